@@ -1,0 +1,57 @@
+#pragma once
+// The framework's exception hierarchy. Every exception records the call stack
+// of the place that constructed it, as routine names in the form the error
+// reporter reads ("Module.Method%result%parameters").
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class RuntimeException : public std::exception {
+public:
+  explicit RuntimeException(std::string message = {}, int32_t errorNumber = 0);
+
+  const char* what() const noexcept override { return mMessage.c_str(); }
+
+  const std::string& Message() const { return mMessage; }
+  void SetMessage(std::string message) { mMessage = std::move(message); }
+  int32_t ErrorNumber() const { return mErrorNumber; }
+  void SetErrorNumber(int32_t errorNumber) { mErrorNumber = errorNumber; }
+  // The reason text shown beside the message in error reports.
+  const std::string& Reason() const { return mReason; }
+  void SetReason(std::string reason) { mReason = std::move(reason); }
+  // Routine names of the stack at construction, innermost first.
+  const std::vector<std::string>& Stack() const { return mStack; }
+  // The exception's run-time type name, e.g. "NilObjectException".
+  virtual std::string TypeName() const { return "RuntimeException"; }
+
+private:
+  std::string mMessage;
+  std::string mReason;
+  int32_t mErrorNumber = 0;
+  std::vector<std::string> mStack;
+};
+
+#define FW_DECLARE_EXCEPTION(Name, Base)                                       \
+  class Name : public Base {                                                   \
+  public:                                                                      \
+    using Base::Base;                                                          \
+    std::string TypeName() const override { return #Name; }                    \
+  };
+
+FW_DECLARE_EXCEPTION(NilObjectException, RuntimeException)
+FW_DECLARE_EXCEPTION(OutOfBoundsException, RuntimeException)
+FW_DECLARE_EXCEPTION(KeyNotFoundException, RuntimeException)
+FW_DECLARE_EXCEPTION(TypeMismatchException, RuntimeException)
+FW_DECLARE_EXCEPTION(InvalidArgumentException, RuntimeException)
+FW_DECLARE_EXCEPTION(UnsupportedFormatException, RuntimeException)
+FW_DECLARE_EXCEPTION(UnsupportedOperationException, RuntimeException)
+FW_DECLARE_EXCEPTION(IOException, RuntimeException)
+FW_DECLARE_EXCEPTION(XmlException, RuntimeException)
+FW_DECLARE_EXCEPTION(RegExException, RuntimeException)
+FW_DECLARE_EXCEPTION(FunctionNotFoundException, RuntimeException)
+FW_DECLARE_EXCEPTION(EndException, RuntimeException)
+
+} // namespace fw
