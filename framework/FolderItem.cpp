@@ -1,0 +1,346 @@
+#include "framework/FolderItem.h"
+
+#include "framework/Exceptions.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fw {
+
+namespace {
+
+IOException Failure(const std::string& what, const std::string& path, int error = errno) {
+  return IOException(what + " \"" + path + "\": " + std::strerror(error), error);
+}
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string Join(const std::string& folder, std::string_view name) {
+  return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
+}
+
+struct stat StatOf(const std::string& path) {
+  struct stat info{};
+  if (::stat(path.c_str(), &info) != 0) throw Failure("Cannot get information on", path);
+  return info;
+}
+
+// Where writing to the path lands: the final target of a chain of links.
+std::string WriteTarget(std::string path) {
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat info{};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+    if (length < 0) throw Failure("Cannot read the link", path);
+    target.resize(static_cast<size_t>(length));
+    path = target.starts_with('/') ? target : Join(Folder(path), target);
+  }
+  throw Failure("Cannot resolve", path, ELOOP);
+}
+
+// Closes the descriptor and removes the temporary file unless released.
+class TemporaryFile {
+public:
+  explicit TemporaryFile(const std::string& target) {
+    static std::atomic<unsigned> counter{0};
+    const std::string folder = Folder(target);
+    const std::string name = target.substr(target.rfind('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      mPath = Join(folder, "." + name + "." + std::to_string(::getpid()) + "-" +
+                               std::to_string(counter++) + ".tmp");
+      mDescriptor = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (mDescriptor >= 0 || errno != EEXIST) break;
+    }
+    if (mDescriptor < 0) throw Failure("Cannot create a file beside", target);
+  }
+  ~TemporaryFile() {
+    if (mDescriptor >= 0) ::close(mDescriptor);
+    if (!mPath.empty()) ::unlink(mPath.c_str());
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int Descriptor() const { return mDescriptor; }
+  const std::string& Path() const { return mPath; }
+  void Close(const std::string& target) {
+    const int descriptor = mDescriptor;
+    mDescriptor = -1;
+    if (::close(descriptor) != 0) throw Failure("Cannot write", target);
+  }
+  void Release() { mPath.clear(); }
+
+private:
+  std::string mPath;
+  int mDescriptor = -1;
+};
+
+void WriteAtomically(const std::string& path, const char* data, size_t size) {
+  const std::string target = WriteTarget(path);
+  TemporaryFile temporary(target);
+  struct stat existing{};
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
+  }
+  while (size > 0) {
+    const ssize_t written = ::write(temporary.Descriptor(), data, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw Failure("Cannot write", target);
+    }
+    data += written;
+    size -= static_cast<size_t>(written);
+  }
+  if (::fsync(temporary.Descriptor()) != 0) throw Failure("Cannot write", target);
+  temporary.Close(target);
+  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) throw Failure("Cannot replace", target);
+  temporary.Release();
+  // Make the rename itself durable; a failure here loses nothing written.
+  const int folder = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
+}
+
+std::string ReadAll(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) throw Failure("Cannot open", path);
+  std::string contents;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+    if (count == 0) break;
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(descriptor);
+      throw Failure("Cannot read", path, error);
+    }
+    contents.append(buffer, static_cast<size_t>(count));
+  }
+  ::close(descriptor);
+  return contents;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+Date DateOf(const struct timespec& time) {
+  return Date::FromUnixTime(static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9);
+}
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+} // namespace
+
+FolderItem::FolderItem(std::string_view nativePath) : mPath(nativePath) {
+  if (mPath.empty()) throw InvalidArgumentException("A file path cannot be empty.");
+  // The system would silently cut the path at a NUL and name another file.
+  if (mPath.find('\0') != std::string::npos) {
+    throw InvalidArgumentException("A file path cannot hold a NUL character.");
+  }
+  if (!mPath.starts_with('/')) {
+    std::unique_ptr<char, decltype(&std::free)> cwd(::getcwd(nullptr, 0), &std::free);
+    if (!cwd) throw Failure("Cannot resolve", mPath);
+    mPath = Join(cwd.get(), mPath);
+  }
+  while (mPath.size() > 1 && mPath.ends_with('/')) mPath.pop_back();
+}
+
+Ref<FolderItem> FolderItem::FromNativePath(std::string_view path) { return New<FolderItem>(path); }
+
+Ref<FolderItem> FolderItem::FromURLPath(std::string_view url) {
+  constexpr std::string_view kScheme = "file://";
+  if (!url.starts_with(kScheme)) {
+    throw InvalidArgumentException("\"" + std::string(url) + "\" is not a file URL.");
+  }
+  url.remove_prefix(kScheme.size());
+  if (url.starts_with("localhost/")) url.remove_prefix(9);
+  if (!url.starts_with('/')) {
+    throw InvalidArgumentException("The file URL names another host.");
+  }
+  std::string path;
+  for (size_t i = 0; i < url.size(); ++i) {
+    if (url[i] == '%' && i + 2 < url.size() && HexDigit(url[i + 1]) >= 0 &&
+        HexDigit(url[i + 2]) >= 0) {
+      path += static_cast<char>(HexDigit(url[i + 1]) * 16 + HexDigit(url[i + 2]));
+      i += 2;
+    } else {
+      path += url[i];
+    }
+  }
+  return New<FolderItem>(path);
+}
+
+std::string FolderItem::Name() const {
+  return mPath == "/" ? mPath : mPath.substr(mPath.rfind('/') + 1);
+}
+
+std::string FolderItem::URLPath() const {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string url = "file://";
+  for (unsigned char c : mPath) {
+    if (std::isalnum(c) || std::strchr("/-._~", c)) {
+      url += static_cast<char>(c);
+    } else {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    }
+  }
+  if (mPath != "/" && IsFolder()) url += '/';
+  return url;
+}
+
+Ref<FolderItem> FolderItem::Parent() const {
+  if (mPath == "/") return nullptr;
+  return New<FolderItem>(Folder(mPath));
+}
+
+Ref<FolderItem> FolderItem::Child(std::string_view name) const {
+  return New<FolderItem>(Join(mPath, name));
+}
+
+bool FolderItem::Exists() const {
+  struct stat info{};
+  return ::stat(mPath.c_str(), &info) == 0;
+}
+
+bool FolderItem::IsFolder() const {
+  struct stat info{};
+  return ::stat(mPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool FolderItem::IsReadable() const { return ::access(mPath.c_str(), R_OK) == 0; }
+
+bool FolderItem::IsWriteable() const { return ::access(mPath.c_str(), W_OK) == 0; }
+
+bool FolderItem::IsAlias() const {
+  struct stat info{};
+  return ::lstat(mPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+int64_t FolderItem::Length() const { return static_cast<int64_t>(StatOf(mPath).st_size); }
+
+Date FolderItem::CreationDate() const {
+  struct statx info{};
+  if (::statx(AT_FDCWD, mPath.c_str(), 0, STATX_BTIME | STATX_CTIME, &info) != 0) {
+    throw Failure("Cannot get information on", mPath);
+  }
+  const struct statx_timestamp& time = (info.stx_mask & STATX_BTIME) ? info.stx_btime : info.stx_ctime;
+  return DateOf({static_cast<time_t>(time.tv_sec), static_cast<long>(time.tv_nsec)});
+}
+
+Date FolderItem::ModificationDate() const { return DateOf(StatOf(mPath).st_mtim); }
+
+std::vector<Ref<FolderItem>> FolderItem::Children() const {
+  struct Closer {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+  };
+  std::unique_ptr<DIR, Closer> folder(::opendir(mPath.c_str()));
+  if (!folder) throw Failure("Cannot list", mPath);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  if (errno != 0) throw Failure("Cannot list", mPath);
+  std::sort(names.begin(), names.end());
+  std::vector<Ref<FolderItem>> children;
+  children.reserve(names.size());
+  for (const std::string& name : names) children.push_back(Child(name));
+  return children;
+}
+
+size_t FolderItem::Count() const { return Children().size(); }
+
+void FolderItem::CreateFolder() const {
+  if (::mkdir(mPath.c_str(), 0777) != 0) throw Failure("Cannot create the folder", mPath);
+}
+
+void FolderItem::Remove() const {
+  struct stat info{};
+  if (::lstat(mPath.c_str(), &info) != 0) throw Failure("Cannot remove", mPath);
+  const int result = S_ISDIR(info.st_mode) ? ::rmdir(mPath.c_str()) : ::unlink(mPath.c_str());
+  if (result != 0) throw Failure("Cannot remove", mPath);
+}
+
+std::string FolderItem::ReadAllText() const { return ReadAll(mPath); }
+
+std::vector<uint8_t> FolderItem::ReadAllBytes() const {
+  const std::string contents = ReadAll(mPath);
+  return std::vector<uint8_t>(contents.begin(), contents.end());
+}
+
+void FolderItem::WriteAllText(std::string_view text) const {
+  WriteAtomically(mPath, text.data(), text.size());
+}
+
+void FolderItem::WriteAllBytes(const std::vector<uint8_t>& bytes) const {
+  WriteAtomically(mPath, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+namespace SpecialFolder {
+
+Ref<FolderItem> UserHome() {
+  std::string home = Environment("HOME");
+  if (home.empty()) {
+    if (const passwd* user = ::getpwuid(::getuid())) home = user->pw_dir;
+  }
+  return New<FolderItem>(home.empty() ? "/" : home);
+}
+
+Ref<FolderItem> Documents() {
+  const std::string home = UserHome()->NativePath();
+  std::string config = Environment("XDG_CONFIG_HOME");
+  if (config.empty()) config = home + "/.config";
+  std::ifstream dirs(config + "/user-dirs.dirs");
+  std::string line;
+  constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+  while (std::getline(dirs, line)) {
+    if (!line.starts_with(kKey) || !line.ends_with('"')) continue;
+    std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (value.starts_with("$HOME")) value = home + value.substr(5);
+    if (value.starts_with('/')) return New<FolderItem>(value);
+  }
+  return New<FolderItem>(home + "/Documents");
+}
+
+Ref<FolderItem> ApplicationData() {
+  const std::string data = Environment("XDG_DATA_HOME");
+  if (data.starts_with('/')) return New<FolderItem>(data);
+  return New<FolderItem>(UserHome()->NativePath() + "/.local/share");
+}
+
+Ref<FolderItem> Temporary() {
+  const std::string temporary = Environment("TMPDIR");
+  return New<FolderItem>(temporary.starts_with('/') ? temporary : "/tmp");
+}
+
+} // namespace SpecialFolder
+
+} // namespace fw

@@ -1,0 +1,79 @@
+#pragma once
+// References to files and folders by path. Every read (Exists, Length,
+// IsFolder, dates, contents) follows symbolic links to their target; only
+// IsAlias looks at the link itself. Failures raise IOException carrying
+// errno as the error number.
+#include "framework/Date.h"
+#include "framework/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+class FolderItem {
+public:
+  // A native POSIX path; a relative one is taken from the working folder.
+  explicit FolderItem(std::string_view nativePath);
+
+  static Ref<FolderItem> FromNativePath(std::string_view path);
+  // "file:///a%20b/c.xml"; raises InvalidArgumentException for other schemes.
+  static Ref<FolderItem> FromURLPath(std::string_view url);
+
+  // The last component of the path ("/" for the root).
+  std::string Name() const;
+  // Absolute, without a trailing separator (except "/").
+  const std::string& NativePath() const { return mPath; }
+  // "file://" and the percent-encoded path; a folder's ends in "/".
+  std::string URLPath() const;
+
+  // Nil at "/".
+  Ref<FolderItem> Parent() const;
+  Ref<FolderItem> Child(std::string_view name) const;
+
+  bool Exists() const;
+  bool IsFolder() const;
+  bool IsReadable() const;
+  bool IsWriteable() const;
+  // True for a symbolic link, dangling or not.
+  bool IsAlias() const;
+  int64_t Length() const;
+  // The birth time where the file system records it, else the change time.
+  Date CreationDate() const;
+  Date ModificationDate() const;
+
+  // The entries of a folder, "." and ".." left out, sorted by name (bytes).
+  std::vector<Ref<FolderItem>> Children() const;
+  size_t Count() const;
+
+  void CreateFolder() const;
+  // Removes a file, a link or an empty folder.
+  void Remove() const;
+
+  std::string ReadAllText() const;
+  std::vector<uint8_t> ReadAllBytes() const;
+  // Atomic: the old file stays whole unless the new one is complete. Writing
+  // through a symbolic link replaces the link's target, keeping the link.
+  void WriteAllText(std::string_view text) const;
+  void WriteAllBytes(const std::vector<uint8_t>& bytes) const;
+
+  bool operator==(const FolderItem& other) const { return mPath == other.mPath; }
+
+private:
+  std::string mPath;
+};
+
+namespace SpecialFolder {
+// XDG_DOCUMENTS_DIR from $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents.
+Ref<FolderItem> Documents();
+// $XDG_DATA_HOME, else ~/.local/share.
+Ref<FolderItem> ApplicationData();
+// $TMPDIR, else /tmp.
+Ref<FolderItem> Temporary();
+// $HOME, else the password database's home folder.
+Ref<FolderItem> UserHome();
+} // namespace SpecialFolder
+
+} // namespace fw

@@ -1,0 +1,85 @@
+#pragma once
+// A block of bytes with typed access at byte offsets, little-endian. Every
+// access is checked against the size (OutOfBoundsException), except on a
+// block made on a foreign address whose size is unknown.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "framework/Object.h"
+#include "framework/Ref.h"
+
+namespace fw {
+
+class MemoryBlock : public Object {
+public:
+  // `size` zeroed bytes; a negative size raises InvalidArgumentException.
+  explicit MemoryBlock(int64_t size = 0);
+  // A copy of the bytes.
+  explicit MemoryBlock(std::string_view bytes);
+  // A view of memory the block does not own; `size` -1 when unknown, in which
+  // case accesses cannot be checked and the block cannot be resized.
+  static Ref<MemoryBlock> OnAddress(void *address, int64_t size = -1);
+  // A reference object: share it through Ref, copy bytes with ToString.
+  MemoryBlock(const MemoryBlock &) = delete;
+  MemoryBlock &operator=(const MemoryBlock &) = delete;
+
+  // -1 for a foreign block of unknown size.
+  int64_t Size() const { return mSize; }
+  // Keeps the leading bytes and zeroes new ones; UnsupportedOperationException
+  // on a foreign block.
+  void SetSize(int64_t size);
+  uint8_t *Data() { return mData; }
+  const uint8_t *Data() const { return mData; }
+
+  // Arithmetic values (integers of every width, float, double) at a byte offset.
+  template <class T> T Value(int64_t offset) const {
+    static_assert(std::is_arithmetic_v<T>);
+    T result;
+    std::memcpy(&result, Checked(offset, sizeof(T)), sizeof(T));
+    return result;
+  }
+  template <class T> void SetValue(int64_t offset, T value) {
+    static_assert(std::is_arithmetic_v<T>);
+    std::memcpy(Checked(offset, sizeof(T)), &value, sizeof(T));
+  }
+  // The framework's names for the accessors the bridge uses most.
+  uint8_t Byte(int64_t offset) const { return Value<uint8_t>(offset); }
+  void SetByte(int64_t offset, uint8_t value) { SetValue(offset, value); }
+  uint64_t UInt64Value(int64_t offset) const { return Value<uint64_t>(offset); }
+  void SetUInt64Value(int64_t offset, uint64_t value) { SetValue(offset, value); }
+
+  // `length` bytes from `offset` as a string.
+  std::string StringValue(int64_t offset, int64_t length) const;
+  // Writes the bytes of `text` at `offset` (no terminating zero).
+  void SetStringValue(int64_t offset, std::string_view text);
+  // The bytes from `offset` up to the first zero byte (or the end of the block).
+  std::string CString(int64_t offset) const;
+  // The whole block as a string (not for a block of unknown size).
+  std::string ToString() const;
+
+private:
+  struct Foreign {};
+
+public:
+  // Used by OnAddress only (Foreign cannot be named outside).
+  MemoryBlock(Foreign, void *address, int64_t size);
+
+private:
+  // Address of `length` bytes at `offset` after the bounds check.
+  uint8_t *Checked(int64_t offset, size_t length) const;
+
+  std::vector<uint8_t> mOwned;
+  uint8_t *mData = nullptr;
+  int64_t mSize = 0;
+  bool mForeign = false;
+};
+
+static_assert(std::endian::native == std::endian::little,
+              "typed access copies host-order bytes, which must be little-endian");
+
+} // namespace fw

@@ -1,0 +1,386 @@
+#include "framework/Xml.h"
+
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+
+#include <algorithm>
+
+namespace fw {
+
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+class StringWriter : public pugi::xml_writer {
+public:
+  explicit StringWriter(std::string& out) : mOut(out) {}
+  void write(const void* data, size_t size) override {
+    mOut.append(static_cast<const char*>(data), size);
+  }
+
+private:
+  std::string& mOut;
+};
+
+void Print(pugi::xml_node node, std::string& out) {
+  StringWriter writer(out);
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+}
+
+std::string Text(std::string_view text) { return std::string(text); }
+
+int64_t LineOf(std::string_view text, ptrdiff_t offset) {
+  offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
+  return 1 + std::count(text.begin(), text.begin() + offset, '\n');
+}
+
+} // namespace
+
+// ---- XmlNode ----------------------------------------------------------------
+
+XmlNode::XmlNode(Ref<XmlDocument> document, pugi::xml_node node, pugi::xml_attribute attribute)
+    : mDocument(std::move(document)), mNode(node), mAttribute(attribute) {
+  if (!mNode) mDocument.reset();
+}
+
+bool XmlNode::operator==(const XmlNode& other) const {
+  return mNode == other.mNode && mAttribute == other.mAttribute;
+}
+
+const XmlDocument& XmlNode::Document() const {
+  if (!mDocument) throw NilObjectException("The XML node is Nil.");
+  return *mDocument;
+}
+
+pugi::xml_node XmlNode::RequireNode() const {
+  Document();
+  return mAttribute ? pugi::xml_node() : mNode;
+}
+
+XmlNode XmlNode::Wrap(pugi::xml_node node) const {
+  if (!node || Document().IsHidden(node)) return {};
+  return XmlNode(mDocument, node);
+}
+
+std::string XmlNode::Name() const {
+  Document();
+  if (mAttribute) return mAttribute.name();
+  switch (mNode.type()) {
+  case pugi::node_pcdata: return "#text";
+  case pugi::node_cdata: return "#cdata-section";
+  case pugi::node_comment: return "#comment";
+  case pugi::node_document: return "#document";
+  default: return mNode.name();
+  }
+}
+
+XmlNodeType XmlNode::Type() const {
+  Document();
+  if (mAttribute) return XmlNodeType::Attribute;
+  switch (mNode.type()) {
+  case pugi::node_element: return XmlNodeType::Element;
+  case pugi::node_pcdata: return XmlNodeType::Text;
+  case pugi::node_cdata: return XmlNodeType::CData;
+  case pugi::node_pi: return XmlNodeType::ProcessingInstruction;
+  case pugi::node_comment: return XmlNodeType::Comment;
+  case pugi::node_document: return XmlNodeType::Document;
+  default: return XmlNodeType::Nil;
+  }
+}
+
+std::string XmlNode::Value() const {
+  Document();
+  if (mAttribute) return mAttribute.value();
+  switch (mNode.type()) {
+  case pugi::node_element:
+  case pugi::node_document: return {};
+  default: return mNode.value();
+  }
+}
+
+void XmlNode::SetValue(std::string_view value) {
+  Document();
+  if (mAttribute) {
+    mAttribute.set_value(Text(value).c_str());
+    return;
+  }
+  switch (mNode.type()) {
+  case pugi::node_element:
+  case pugi::node_document: return; // as in the DOM: no effect
+  default: mNode.set_value(Text(value).c_str());
+  }
+}
+
+XmlNode XmlNode::Parent() const {
+  if (RequireNode().type() == pugi::node_null) return {};
+  return Wrap(mNode.parent());
+}
+
+Ref<XmlDocument> XmlNode::OwnerDocument() const {
+  Document();
+  return mDocument;
+}
+
+XmlNode XmlNode::FirstChild() const {
+  pugi::xml_node child = RequireNode().first_child();
+  while (child && Document().IsHidden(child)) child = child.next_sibling();
+  return Wrap(child);
+}
+
+XmlNode XmlNode::LastChild() const { return Wrap(RequireNode().last_child()); }
+
+XmlNode XmlNode::NextSibling() const {
+  pugi::xml_node sibling = RequireNode().next_sibling();
+  while (sibling && Document().IsHidden(sibling)) sibling = sibling.next_sibling();
+  return Wrap(sibling);
+}
+
+XmlNode XmlNode::PreviousSibling() const { return Wrap(RequireNode().previous_sibling()); }
+
+size_t XmlNode::ChildCount() const {
+  size_t count = 0;
+  for (XmlNode child = FirstChild(); child; child = child.NextSibling()) ++count;
+  return count;
+}
+
+XmlNode XmlNode::Child(size_t index) const {
+  size_t i = 0;
+  for (XmlNode child = FirstChild(); child; child = child.NextSibling(), ++i) {
+    if (i == index) return child;
+  }
+  throw OutOfBoundsException("XML child index " + std::to_string(index) + " is out of bounds.");
+}
+
+std::vector<XmlNode> XmlNode::Children() const {
+  std::vector<XmlNode> children;
+  for (XmlNode child = FirstChild(); child; child = child.NextSibling()) children.push_back(child);
+  return children;
+}
+
+size_t XmlNode::AttributeCount() const {
+  pugi::xml_node node = RequireNode();
+  return static_cast<size_t>(std::distance(node.attributes_begin(), node.attributes_end()));
+}
+
+XmlNode XmlNode::AttributeNode(size_t index) const {
+  size_t i = 0;
+  for (pugi::xml_attribute attribute : RequireNode().attributes()) {
+    if (i++ == index) return XmlNode(mDocument, mNode, attribute);
+  }
+  throw OutOfBoundsException("XML attribute index " + std::to_string(index) + " is out of bounds.");
+}
+
+bool XmlNode::HasAttribute(std::string_view name) const {
+  return static_cast<bool>(RequireNode().attribute(Text(name).c_str()));
+}
+
+std::string XmlNode::GetAttribute(std::string_view name) const {
+  return RequireNode().attribute(Text(name).c_str()).value();
+}
+
+void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
+  pugi::xml_node node = RequireNode();
+  if (node.type() != pugi::node_element) {
+    throw UnsupportedOperationException("Only an XML element has attributes.");
+  }
+  std::string key = Text(name);
+  pugi::xml_attribute attribute = node.attribute(key.c_str());
+  if (!attribute) attribute = node.append_attribute(key.c_str());
+  attribute.set_value(Text(value).c_str());
+}
+
+void XmlNode::RemoveAttribute(std::string_view name) {
+  RequireNode().remove_attribute(Text(name).c_str());
+}
+
+namespace {
+
+// A node that may be moved into `parent`: of the same document, and a kind
+// that can stand in a tree.
+void CheckMovable(pugi::xml_node parentNode, const XmlNode& child, pugi::xml_node childNode) {
+  if (!parentNode) throw UnsupportedOperationException("An XML attribute has no children.");
+  if (!childNode || child.Type() == XmlNodeType::Document) {
+    throw InvalidArgumentException("Only an element, text, CDATA, comment or processing "
+                                   "instruction node can be inserted.");
+  }
+  if (childNode.root() != parentNode.root()) {
+    throw XmlException("The node belongs to another XML document; import it first.");
+  }
+}
+
+} // namespace
+
+XmlNode XmlNode::AppendChild(const XmlNode& child) {
+  pugi::xml_node node = RequireNode();
+  if (child.IsNil()) throw NilObjectException("The XML node to append is Nil.");
+  CheckMovable(node, child, child.RequireNode());
+  if (!node.append_move(child.mNode)) {
+    throw XmlException("A " + child.Name() + " node cannot be appended to a " + Name() + " node.");
+  }
+  return child;
+}
+
+XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceChild) {
+  if (referenceChild.IsNil()) return AppendChild(newChild);
+  pugi::xml_node node = RequireNode();
+  if (newChild.IsNil()) throw NilObjectException("The XML node to insert is Nil.");
+  CheckMovable(node, newChild, newChild.RequireNode());
+  if (referenceChild.mNode.parent() != node || referenceChild.mAttribute) {
+    throw InvalidArgumentException("The reference node is not a child of this node.");
+  }
+  if (newChild == referenceChild) return newChild;
+  if (!node.insert_move_before(newChild.mNode, referenceChild.mNode)) {
+    throw XmlException("A " + newChild.Name() + " node cannot be inserted into a " + Name() +
+                       " node.");
+  }
+  return newChild;
+}
+
+XmlNode XmlNode::RemoveChild(const XmlNode& child) {
+  pugi::xml_node node = RequireNode();
+  if (child.IsNil()) throw NilObjectException("The XML node to remove is Nil.");
+  if (child.mAttribute || child.mNode.parent() != node || !node) {
+    throw InvalidArgumentException("The node is not a child of this node.");
+  }
+  mDocument->DetachedNodes().append_move(child.mNode);
+  return child;
+}
+
+XmlNode XmlNode::Clone(bool deep) const {
+  Document();
+  return mDocument->ImportNode(*this, deep);
+}
+
+std::string XmlNode::ToString() const {
+  Document();
+  std::string out;
+  if (mAttribute) {
+    pugi::xml_document scratch;
+    pugi::xml_node holder = scratch.append_child("a");
+    holder.append_copy(mAttribute);
+    Print(holder, out);
+    // "<a name="value"/>" → name="value"
+    return out.substr(3, out.size() - 5);
+  }
+  Print(mNode, out);
+  return out;
+}
+
+// ---- XmlDocument -------------------------------------------------------------
+
+XmlDocument::XmlDocument() : mDocument(std::make_unique<pugi::xml_document>()) {}
+
+Ref<XmlDocument> XmlDocument::FromText(std::string_view text, bool preserveWhitespace) {
+  auto document = New<XmlDocument>();
+  document->SetPreserveWhitespace(preserveWhitespace);
+  document->LoadXml(text);
+  return document;
+}
+
+Ref<XmlDocument> XmlDocument::FromFile(const FolderItem& file, bool preserveWhitespace) {
+  auto document = New<XmlDocument>();
+  document->SetPreserveWhitespace(preserveWhitespace);
+  document->LoadXml(file);
+  return document;
+}
+
+void XmlDocument::LoadXml(std::string_view text) { Load(text, pugi::encoding_utf8); }
+
+// Files may come in UTF-16 or with a byte-order mark; pugixml converts.
+void XmlDocument::LoadXml(const FolderItem& file) { Load(file.ReadAllText(), pugi::encoding_auto); }
+
+void XmlDocument::Load(std::string_view text, pugi::xml_encoding encoding) {
+  // No parse_doctype: a DOCTYPE is skipped unread, and pugixml never loads
+  // DTDs or external entities; unknown entity references stay literal text.
+  unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+  options |= mPreserveWhitespace ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single;
+  auto parsed = std::make_unique<pugi::xml_document>();
+  pugi::xml_parse_result result =
+      parsed->load_buffer(text.data(), text.size(), options, encoding);
+  if (!result) {
+    throw XmlException(std::string(result.description()) + " at line " +
+                       std::to_string(LineOf(text, result.offset)));
+  }
+  if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
+  mDocument = std::move(parsed);
+  mDetached = {};
+}
+
+
+XmlNode XmlDocument::Node() { return XmlNode(shared_from_this(), *mDocument); }
+
+XmlNode XmlDocument::DocumentElement() {
+  for (XmlNode child = FirstChild(); child; child = child.NextSibling()) {
+    if (child.Type() == XmlNodeType::Element) return child;
+  }
+  return {};
+}
+
+size_t XmlDocument::ChildCount() { return Node().ChildCount(); }
+XmlNode XmlDocument::Child(size_t index) { return Node().Child(index); }
+XmlNode XmlDocument::FirstChild() { return Node().FirstChild(); }
+XmlNode XmlDocument::LastChild() { return Node().LastChild(); }
+XmlNode XmlDocument::AppendChild(const XmlNode& child) { return Node().AppendChild(child); }
+
+pugi::xml_node XmlDocument::DetachedNodes() {
+  if (!mDetached) mDetached = mDocument->prepend_child(pugi::node_element);
+  return mDetached;
+}
+
+XmlNode XmlDocument::CreateElement(std::string_view name) {
+  pugi::xml_node node = DetachedNodes().append_child(Text(name).c_str());
+  return XmlNode(shared_from_this(), node);
+}
+
+XmlNode XmlDocument::CreateTextNode(std::string_view text) {
+  pugi::xml_node node = DetachedNodes().append_child(pugi::node_pcdata);
+  node.set_value(Text(text).c_str());
+  return XmlNode(shared_from_this(), node);
+}
+
+XmlNode XmlDocument::CreateComment(std::string_view text) {
+  pugi::xml_node node = DetachedNodes().append_child(pugi::node_comment);
+  node.set_value(Text(text).c_str());
+  return XmlNode(shared_from_this(), node);
+}
+
+XmlNode XmlDocument::CreateCDataSection(std::string_view text) {
+  pugi::xml_node node = DetachedNodes().append_child(pugi::node_cdata);
+  node.set_value(Text(text).c_str());
+  return XmlNode(shared_from_this(), node);
+}
+
+XmlNode XmlDocument::CreateProcessingInstruction(std::string_view target, std::string_view data) {
+  pugi::xml_node node = DetachedNodes().append_child(pugi::node_pi);
+  node.set_name(Text(target).c_str());
+  node.set_value(Text(data).c_str());
+  return XmlNode(shared_from_this(), node);
+}
+
+XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {
+  pugi::xml_node source = node.RequireNode();
+  if (!source || source.type() == pugi::node_document) {
+    throw InvalidArgumentException("Only an element, text, CDATA, comment or processing "
+                                   "instruction node can be imported.");
+  }
+  pugi::xml_node copy;
+  if (deep || source.type() != pugi::node_element) {
+    copy = DetachedNodes().append_copy(source);
+  } else {
+    copy = DetachedNodes().append_child(source.name());
+    for (pugi::xml_attribute attribute : source.attributes()) copy.append_copy(attribute);
+  }
+  return XmlNode(shared_from_this(), copy);
+}
+
+std::string XmlDocument::ToString() const {
+  std::string out(kDeclaration);
+  for (pugi::xml_node child : mDocument->children()) {
+    if (!IsHidden(child)) Print(child, out);
+  }
+  return out;
+}
+
+void XmlDocument::SaveXml(const FolderItem& file) const { file.WriteAllText(ToString()); }
+
+} // namespace fw

@@ -1,0 +1,165 @@
+#pragma once
+// The framework's XML document model, on pugixml.
+//
+// An XmlDocument is always held through a Ref (create it with fw::New). An
+// XmlNode is a small value handle: it shares ownership of its document, so
+// nodes stay valid after every other reference to the document is gone. A
+// default-constructed XmlNode is Nil; asking a Nil node anything but IsNil()
+// raises NilObjectException. Two handles of the same node compare equal.
+//
+// Nodes removed from their parent, and nodes created but not yet inserted,
+// stay in their document (unattached, Parent() is Nil) until it is destroyed,
+// so no handle ever dangles.
+#include "framework/Ref.h"
+
+#include <pugixml.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fw {
+
+class FolderItem;
+class XmlDocument;
+
+enum class XmlNodeType : int {
+  Nil = 0,
+  Element = 1,
+  Attribute = 2,
+  Text = 3,
+  CData = 4,
+  ProcessingInstruction = 7,
+  Comment = 8,
+  Document = 9,
+};
+
+class XmlNode {
+public:
+  XmlNode() = default;
+
+  bool IsNil() const { return !mDocument; }
+  explicit operator bool() const { return !IsNil(); }
+  bool operator==(const XmlNode& other) const;
+
+  // Element: its tag; text "#text"; comment "#comment"; CDATA
+  // "#cdata-section"; processing instruction: its target; document
+  // "#document"; attribute: its name.
+  std::string Name() const;
+  XmlNodeType Type() const;
+  // Text, comment, CDATA and processing-instruction content, or an
+  // attribute's value; "" for elements and documents, where setting it has
+  // no effect.
+  std::string Value() const;
+  void SetValue(std::string_view value);
+
+  XmlNode Parent() const;
+  Ref<XmlDocument> OwnerDocument() const;
+
+  size_t ChildCount() const;
+  // Raises OutOfBoundsException when index >= ChildCount().
+  XmlNode Child(size_t index) const;
+  std::vector<XmlNode> Children() const;
+  XmlNode FirstChild() const;
+  XmlNode LastChild() const;
+  XmlNode NextSibling() const;
+  XmlNode PreviousSibling() const;
+
+  // Attributes of an element, in document order. GetAttribute gives "" for a
+  // missing one; SetAttribute appends a new attribute at the end.
+  size_t AttributeCount() const;
+  XmlNode AttributeNode(size_t index) const;
+  bool HasAttribute(std::string_view name) const;
+  std::string GetAttribute(std::string_view name) const;
+  void SetAttribute(std::string_view name, std::string_view value);
+  void RemoveAttribute(std::string_view name);
+
+  // The child must belong to the same document (see XmlDocument::ImportNode);
+  // it is moved from wherever it is. Each returns the inserted child.
+  XmlNode AppendChild(const XmlNode& child);
+  XmlNode InsertBefore(const XmlNode& newChild, const XmlNode& referenceChild);
+  // Detaches the child and returns it; it stays usable.
+  XmlNode RemoveChild(const XmlNode& child);
+
+  // An unattached copy in the same document.
+  XmlNode Clone(bool deep) const;
+
+  // This node written as XML, raw (no re-indenting), UTF-8.
+  std::string ToString() const;
+
+private:
+  friend class XmlDocument;
+  XmlNode(Ref<XmlDocument> document, pugi::xml_node node, pugi::xml_attribute attribute = {});
+
+  const XmlDocument& Document() const;
+  pugi::xml_node RequireNode() const;
+  XmlNode Wrap(pugi::xml_node node) const;
+
+  Ref<XmlDocument> mDocument;
+  pugi::xml_node mNode;
+  pugi::xml_attribute mAttribute;
+};
+
+class XmlDocument : public std::enable_shared_from_this<XmlDocument> {
+public:
+  XmlDocument();
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
+  // Convenience: a new document parsed from text or from a file.
+  static Ref<XmlDocument> FromText(std::string_view text, bool preserveWhitespace = false);
+  static Ref<XmlDocument> FromFile(const FolderItem& file, bool preserveWhitespace = false);
+
+  // Off (the default): a text node of only whitespace is dropped on parsing
+  // unless it is its element's only child. On: every such node is kept.
+  bool PreserveWhitespace() const { return mPreserveWhitespace; }
+  void SetPreserveWhitespace(bool preserve) { mPreserveWhitespace = preserve; }
+
+  // Replace the document's content. Comments and processing instructions are
+  // kept; the XML declaration and any DOCTYPE are not; no DTD or external
+  // entity is ever loaded. Raises XmlException ("<reason> at line <n>") on
+  // malformed XML, IOException when the file cannot be read.
+  void LoadXml(std::string_view text);
+  void LoadXml(const FolderItem& file);
+
+  // The document node (type Document); the tree hangs from it.
+  XmlNode Node();
+  // The first element child of the document, even after a comment or PI.
+  XmlNode DocumentElement();
+  size_t ChildCount();
+  XmlNode Child(size_t index);
+  XmlNode FirstChild();
+  XmlNode LastChild();
+  XmlNode AppendChild(const XmlNode& child);
+
+  // New unattached nodes of this document.
+  XmlNode CreateElement(std::string_view name);
+  XmlNode CreateTextNode(std::string_view text);
+  XmlNode CreateComment(std::string_view text);
+  XmlNode CreateCDataSection(std::string_view text);
+  XmlNode CreateProcessingInstruction(std::string_view target, std::string_view data);
+  // An unattached copy in this document of a node of any document.
+  XmlNode ImportNode(const XmlNode& node, bool deep);
+
+  // `<?xml version="1.0" encoding="UTF-8"?>`, a line feed, then every node
+  // of the document as it is.
+  std::string ToString() const;
+  // Writes ToString() to the file, atomically.
+  void SaveXml(const FolderItem& file) const;
+
+private:
+  friend class XmlNode;
+  void Load(std::string_view text, pugi::xml_encoding encoding);
+  bool IsHidden(pugi::xml_node node) const { return node == mDetached; }
+  pugi::xml_node DetachedNodes();
+
+  // Documents replaced by LoadXml stay alive: handles may still point in.
+  std::vector<std::unique_ptr<pugi::xml_document>> mRetired;
+  std::unique_ptr<pugi::xml_document> mDocument;
+  pugi::xml_node mDetached;
+  bool mPreserveWhitespace = false;
+};
+
+} // namespace fw

@@ -1,0 +1,139 @@
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fw {
+namespace {
+
+class FolderItemTest : public testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/fwb-folderitem.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root = FolderItem::FromNativePath(pattern);
+  }
+  void TearDown() override {
+    const std::string command = "rm -rf '" + root->NativePath() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+  }
+  Ref<FolderItem> root;
+};
+
+TEST_F(FolderItemTest, WritesReadsAndDescribesFiles) {
+  auto file = root->Child("a b.xml");
+  EXPECT_FALSE(file->Exists());
+  file->WriteAllText("<r/>");
+  EXPECT_TRUE(file->Exists());
+  EXPECT_FALSE(file->IsFolder());
+  EXPECT_EQ(file->Length(), 4);
+  EXPECT_EQ(file->ReadAllText(), "<r/>");
+  file->WriteAllBytes({0, 1, 255});
+  EXPECT_EQ(file->ReadAllBytes(), (std::vector<uint8_t>{0, 1, 255}));
+  EXPECT_EQ(file->Name(), "a b.xml");
+  EXPECT_EQ(*file->Parent(), *root);
+  EXPECT_EQ(file->URLPath(), "file://" + root->NativePath() + "/a%20b.xml");
+  EXPECT_EQ(*FolderItem::FromURLPath(file->URLPath()), *file);
+  EXPECT_LT(std::abs(file->ModificationDate().TotalSeconds() - Date().TotalSeconds()), 60);
+  EXPECT_TRUE(FolderItem::FromNativePath("/")->Parent() == nullptr);
+  EXPECT_THROW(root->Child(std::string("a\0b", 3)), InvalidArgumentException);
+  EXPECT_THROW(FolderItem::FromURLPath("file:///a%00b"), InvalidArgumentException);
+}
+
+TEST_F(FolderItemTest, ChildrenAreSortedByName) {
+  for (const char* name : {"b.xml", "a.xml", "C.xml", "c"}) root->Child(name)->WriteAllText("x");
+  root->Child("folder")->CreateFolder();
+  std::vector<std::string> names;
+  for (const auto& child : root->Children()) names.push_back(child->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"C.xml", "a.xml", "b.xml", "c", "folder"}));
+  EXPECT_EQ(root->Count(), 5u);
+  EXPECT_TRUE(root->Child("folder")->IsFolder());
+  root->Child("folder")->Remove();
+  EXPECT_FALSE(root->Child("folder")->Exists());
+}
+
+TEST_F(FolderItemTest, FollowsSymbolicLinks) {
+  auto target = root->Child("target.xml");
+  target->WriteAllText("old");
+  auto link = root->Child("link.xml");
+  ASSERT_EQ(symlink("target.xml", link->NativePath().c_str()), 0);
+  EXPECT_TRUE(link->IsAlias());
+  EXPECT_FALSE(target->IsAlias());
+  EXPECT_EQ(link->ReadAllText(), "old");
+  EXPECT_EQ(link->Length(), 3);
+  link->WriteAllText("new text");
+  EXPECT_TRUE(link->IsAlias()); // the link stays, its target changes
+  EXPECT_EQ(target->ReadAllText(), "new text");
+
+  auto dangling = root->Child("dangling");
+  ASSERT_EQ(symlink("missing", dangling->NativePath().c_str()), 0);
+  EXPECT_TRUE(dangling->IsAlias());
+  EXPECT_FALSE(dangling->Exists());
+}
+
+TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {
+  auto file = root->Child("keep.xml");
+  file->WriteAllText("old content");
+  // A file-size limit makes the write fail half-way, even for root.
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 16;
+  setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    file->WriteAllText(std::string(1000, 'x'));
+    ADD_FAILURE() << "no exception";
+  } catch (const IOException& error) {
+    EXPECT_EQ(error.ErrorNumber(), EFBIG);
+  }
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(file->ReadAllText(), "old content");
+  EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
+}
+
+TEST_F(FolderItemTest, ErrorsRaiseIOExceptionWithErrno) {
+  auto missing = root->Child("missing");
+  struct Case {
+    const char* what;
+    std::function<void()> action;
+    int error;
+  };
+  const Case cases[] = {
+      {"read", [&] { missing->ReadAllText(); }, ENOENT},
+      {"length", [&] { missing->Length(); }, ENOENT},
+      {"list", [&] { missing->Children(); }, ENOENT},
+      {"remove", [&] { missing->Remove(); }, ENOENT},
+      {"write into a missing folder", [&] { missing->Child("x")->WriteAllText("x"); }, ENOENT},
+      {"create twice", [&] { root->CreateFolder(); }, EEXIST},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.action();
+      ADD_FAILURE() << "no exception";
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.ErrorNumber(), c.error);
+    }
+  }
+}
+
+TEST_F(FolderItemTest, SpecialFoldersFollowXdg) {
+  const char* saved = std::getenv("XDG_CONFIG_HOME");
+  const std::string previous = saved ? saved : "";
+  setenv("XDG_CONFIG_HOME", root->NativePath().c_str(), 1);
+  const std::string home = SpecialFolder::UserHome()->NativePath();
+  EXPECT_EQ(SpecialFolder::Documents()->NativePath(), home + "/Documents");
+  root->Child("user-dirs.dirs")->WriteAllText("# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+  EXPECT_EQ(SpecialFolder::Documents()->NativePath(), home + "/Papers");
+  if (saved) setenv("XDG_CONFIG_HOME", previous.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
+}
+
+} // namespace
+} // namespace fw

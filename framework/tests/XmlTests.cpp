@@ -1,0 +1,196 @@
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+#include "framework/Xml.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace fw {
+namespace {
+
+constexpr std::string_view kDeclaration = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::vector<std::string> Names(const XmlNode& node) {
+  std::vector<std::string> names;
+  for (const XmlNode& child : node.Children()) names.push_back(child.Name());
+  return names;
+}
+
+TEST(XmlTest, NamesTypesAndValuesOfEveryKindOfNode) {
+  auto doc = XmlDocument::FromText(
+      "<?keep this?><r a='1'>text<!--note--><![CDATA[<raw>]]><e/></r>");
+  struct Case {
+    XmlNode node;
+    const char* name;
+    XmlNodeType type;
+    const char* value;
+  };
+  const XmlNode root = doc->DocumentElement();
+  const std::vector<Case> cases = {
+      {doc->Node(), "#document", XmlNodeType::Document, ""},
+      {doc->FirstChild(), "keep", XmlNodeType::ProcessingInstruction, "this"},
+      {root, "r", XmlNodeType::Element, ""},
+      {root.AttributeNode(0), "a", XmlNodeType::Attribute, "1"},
+      {root.Child(0), "#text", XmlNodeType::Text, "text"},
+      {root.Child(1), "#comment", XmlNodeType::Comment, "note"},
+      {root.Child(2), "#cdata-section", XmlNodeType::CData, "<raw>"},
+      {root.Child(3), "e", XmlNodeType::Element, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.node.Name(), c.name);
+    EXPECT_EQ(c.node.Type(), c.type);
+    EXPECT_EQ(c.node.Value(), c.value);
+  }
+}
+
+TEST(XmlTest, WhitespaceRules) {
+  struct Case {
+    const char* xml;
+    bool preserve;
+    std::vector<std::string> rootChildren;
+  };
+  const std::vector<Case> cases = {
+      {"<r>\n  <a/>\n  <b/>\n</r>", false, {"a", "b"}},
+      {"<r>\n  <a/>\n  <b/>\n</r>", true, {"#text", "a", "#text", "b", "#text"}},
+      {"<r><a> </a></r>", false, {"a"}},
+      {"<r> x <a/> </r>", false, {"#text", "a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.xml);
+    auto doc = XmlDocument::FromText(c.xml, c.preserve);
+    EXPECT_EQ(Names(doc->DocumentElement()), c.rootChildren);
+  }
+  // A whitespace-only text that is its element's only child is kept.
+  auto doc = XmlDocument::FromText("<r><a> </a></r>");
+  EXPECT_EQ(doc->DocumentElement().FirstChild().FirstChild().Value(), " ");
+}
+
+// Whitespace outside the root element is not part of the document.
+TEST(XmlTest, RoundTripIsByteExact) {
+  const std::string fixture = std::string(kDeclaration) +
+                              "<!-- leading comment --><?style href=\"a.css\"?>"
+                              "<root z=\"1\" a=\"2\" m=\"&quot;q&quot; &amp; &lt;\">\n"
+                              "  <item>Tom &amp; Jerry &lt;3 &gt;</item>\n"
+                              "  <text><![CDATA[if (a < b) & c]]></text>\n"
+                              "  <empty/>\n"
+                              "  <é lang=\"fr\">déjà vu</é>\n"
+                              "</root>";
+  auto doc = XmlDocument::FromText(fixture, true);
+  EXPECT_EQ(doc->ToString(), fixture);
+  std::vector<std::string> attributes;
+  const XmlNode root = doc->DocumentElement();
+  for (size_t i = 0; i < root.AttributeCount(); ++i) attributes.push_back(root.AttributeNode(i).Name());
+  EXPECT_EQ(attributes, (std::vector<std::string>{"z", "a", "m"}));
+  EXPECT_EQ(root.GetAttribute("m"), "\"q\" & <");
+}
+
+TEST(XmlTest, NeverExpandsExternalEntities) {
+  const std::string xml = "<!DOCTYPE r [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
+                          "<r>&xxe;</r>";
+  auto doc = XmlDocument::FromText(xml);
+  const std::string text = doc->ToString();
+  EXPECT_EQ(text.find("root:"), std::string::npos);
+  EXPECT_EQ(text, std::string(kDeclaration) + "<r>&amp;xxe;</r>");
+}
+
+TEST(XmlTest, RootIsTheFirstElementAfterACommentOrPI) {
+  auto doc = XmlDocument::FromText("<!-- c --><?pi x?><root/>");
+  EXPECT_EQ(doc->FirstChild().Name(), "#comment");
+  EXPECT_EQ(doc->DocumentElement().Name(), "root");
+  EXPECT_EQ(doc->ChildCount(), 3u);
+}
+
+TEST(XmlTest, NodesOutliveTheirDocumentsHandle) {
+  XmlNode item;
+  {
+    auto doc = XmlDocument::FromText("<r><item><name>Club</name></item></r>");
+    item = doc->DocumentElement().FirstChild();
+  }
+  EXPECT_EQ(item.FirstChild().FirstChild().Value(), "Club");
+  EXPECT_EQ(item.OwnerDocument()->DocumentElement(), item.Parent());
+}
+
+TEST(XmlTest, ParseErrorCarriesTheLine) {
+  try {
+    XmlDocument::FromText("<r>\n<a>\n</b>\n</r>");
+    FAIL() << "no exception";
+  } catch (const XmlException& error) {
+    EXPECT_NE(error.Message().find("line 3"), std::string::npos) << error.Message();
+    EXPECT_NE(error.Message().find("mismatch"), std::string::npos) << error.Message();
+  }
+}
+
+TEST(XmlTest, BuildingATreeAndEditingIt) {
+  auto doc = New<XmlDocument>();
+  XmlNode root = doc->AppendChild(doc->CreateElement("darerezodu"));
+  root.SetAttribute("version", "5");
+  root.SetAttribute("auto_indent", "NO");
+  XmlNode second = root.AppendChild(doc->CreateElement("b"));
+  XmlNode first = root.InsertBefore(doc->CreateElement("a"), second);
+  first.AppendChild(doc->CreateTextNode("x & y"));
+  second.AppendChild(doc->CreateTextNode(""));
+  root.AppendChild(doc->CreateComment("end"));
+  doc->Node().InsertBefore(doc->CreateTextNode("\n"), root);
+
+  EXPECT_EQ(doc->ToString(), std::string(kDeclaration) +
+                                 "\n<darerezodu version=\"5\" auto_indent=\"NO\"><a>x &amp; y</a>"
+                                 "<b></b><!--end--></darerezodu>");
+  EXPECT_EQ(first.NextSibling(), second);
+  EXPECT_EQ(second.PreviousSibling(), first);
+  EXPECT_EQ(root.LastChild().Type(), XmlNodeType::Comment);
+
+  XmlNode removed = root.RemoveChild(first);
+  EXPECT_TRUE(removed.Parent().IsNil());
+  EXPECT_EQ(removed.ToString(), "<a>x &amp; y</a>");
+  EXPECT_EQ(Names(root), (std::vector<std::string>{"b", "#comment"}));
+  root.RemoveAttribute("version");
+  EXPECT_EQ(root.AttributeCount(), 1u);
+  EXPECT_EQ(doc->ChildCount(), 2u); // the line feed and the root; unattached nodes never show
+}
+
+TEST(XmlTest, ImportCopiesBetweenDocuments) {
+  auto source = XmlDocument::FromText("<r><spell level=\"1\"><name>Shield</name></spell></r>");
+  auto target = XmlDocument::FromText("<compendium/>");
+  const XmlNode spell = source->DocumentElement().FirstChild();
+
+  EXPECT_THROW(target->DocumentElement().AppendChild(spell), XmlException);
+  XmlNode deep = target->DocumentElement().AppendChild(target->ImportNode(spell, true));
+  XmlNode shallow = spell.OwnerDocument()->ImportNode(spell, false);
+  deep.FirstChild().FirstChild().SetValue("Mage Armor");
+
+  EXPECT_EQ(target->ToString(), std::string(kDeclaration) +
+                                    "<compendium><spell level=\"1\"><name>Mage Armor</name></spell>"
+                                    "</compendium>");
+  EXPECT_EQ(spell.ToString(), "<spell level=\"1\"><name>Shield</name></spell>");
+  EXPECT_EQ(shallow.ToString(), "<spell level=\"1\"/>");
+}
+
+TEST(XmlTest, FilesInUtf16AreReadAndSavedAsUtf8) {
+  char pattern[] = "/tmp/fwb-xml.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const auto file = FolderItem::FromNativePath(pattern)->Child("utf16.xml");
+  // "<r>é</r>" in UTF-16 little endian with a byte-order mark.
+  file->WriteAllBytes({0xFF, 0xFE, '<', 0, 'r', 0, '>', 0, 0xE9, 0, '<', 0, '/', 0, 'r', 0, '>', 0});
+  auto doc = XmlDocument::FromFile(*file);
+  doc->SaveXml(*file);
+  EXPECT_EQ(file->ReadAllText(), std::string(kDeclaration) + "<r>\xC3\xA9</r>");
+  file->Remove();
+  file->Parent()->Remove();
+}
+
+TEST(XmlTest, NilAndOutOfRangeAccessRaise) {
+  XmlNode nil;
+  EXPECT_THROW(nil.Name(), NilObjectException);
+  EXPECT_THROW(nil.ChildCount(), NilObjectException);
+  auto doc = XmlDocument::FromText("<r><a/></r>");
+  EXPECT_THROW(doc->DocumentElement().Child(1), OutOfBoundsException);
+  XmlNode a = doc->DocumentElement().FirstChild();
+  EXPECT_THROW(a.AppendChild(doc->DocumentElement()), XmlException); // its own ancestor
+  EXPECT_TRUE(a.FirstChild().IsNil());
+}
+
+} // namespace
+} // namespace fw
