@@ -1,0 +1,27 @@
+#include "bridge/ClassLookup.h"
+
+#include "bridge/NativeString.h"
+#include "framework/Text.h"
+
+extern "C" Class NSClassFromString(id name); // Foundation
+
+namespace Cocoa {
+
+Class NSClassFromString(std::string_view name) {
+  NativeString nativeName(name);
+  return ::NSClassFromString(nativeName);
+}
+
+std::vector<std::string> ClassNameTreeForObjectPointer(id object) {
+  std::vector<std::string> names;
+  for (Class cls = ObjectClass(object); cls; cls = class_getSuperclass(cls)) {
+    if (const char* name = class_getName(cls)) names.emplace_back(name);
+  }
+  return names;
+}
+
+bool InheritsFromClass(id object, std::string_view className) {
+  return fw::IndexOf(ClassNameTreeForObjectPointer(object), className) >= 0;
+}
+
+} // namespace Cocoa

@@ -1,0 +1,41 @@
+#pragma once
+// Finding native classes by name and walking class chains.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/ObjCRuntime.h"
+
+namespace Cocoa {
+
+// The class of that name, nil when the running system has none.
+Class NSClassFromString(std::string_view name);
+
+// Names of the object's class and of each superclass, most derived first;
+// empty for nil.
+std::vector<std::string> ClassNameTreeForObjectPointer(id object);
+bool InheritsFromClass(id object, std::string_view className);
+
+namespace detail {
+template <size_t N> struct ClassName {
+  char text[N];
+  constexpr ClassName(const char (&name)[N]) { std::copy_n(name, N, text); }
+};
+} // namespace detail
+
+// The class of a name, looked up once per process: the flag is set before
+// the lookup, so a class missing at the first call stays nil for good.
+//   static Class ClassRef() { return Cocoa::CachedClass<"NSNumber">(); }
+template <detail::ClassName Name> Class CachedClass() {
+  static bool lookedUp = false;
+  static Class cls = nullptr;
+  if (!lookedUp) {
+    lookedUp = true;
+    cls = NSClassFromString(Name.text);
+  }
+  return cls;
+}
+
+} // namespace Cocoa

@@ -1,0 +1,202 @@
+#pragma once
+// Run-time Objective-C classes whose methods call into C++ wrappers: the
+// delegates, targets and observers that AppKit and Foundation call back.
+//
+// A wrapper with callbacks
+//  1. makes its class once per process:
+//       static Class DelegateClassID() {
+//         static bool made = false; static Class cls = nullptr;
+//         if (!made) { made = true; cls = Cocoa::MakeDelegateClass("quenblatNSAlert", "NSObject",
+//             {Cocoa::EntryPoint<&NSAlert::HandleHelp>::Method("alertShowHelp:")}); }
+//         return cls; }
+//  2. owns one instance, mapped to itself:
+//       Cocoa::DelegateObject<NSAlert> mDelegate{DelegateClassID(), this};
+//  3. writes its handlers as ordinary members taking C++ values:
+//       bool NSAlert::HandleHelp(const fw::Ref<NSAlert>& alert);
+// EntryPoint derives the type encoding from the handler's C++ signature, so
+// the registered encoding always matches the function. The entry point finds
+// the wrapper through the class's map and answers the neutral result (false,
+// nil, 0) when the wrapper is gone or holds no object; a C++ exception from
+// the handler goes to ReportUnhandledException and the neutral result is
+// returned, since it must not unwind through native frames.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+#include "bridge/AutoreleasePool.h"
+#include "bridge/NSObject.h"
+#include "bridge/NativeString.h"
+#include "bridge/Structures.h"
+#include "bridge/UnhandledException.h"
+
+namespace Cocoa {
+
+struct MethodDescription {
+  std::string selector;
+  IMP implementation;
+  std::string encoding;
+};
+
+// Creates and registers a subclass of `superclassName` with the methods and
+// protocols; raises quenblatException when the name is taken, a protocol or a
+// method is refused, and fw::InvalidArgumentException for a superclass that
+// does not exist (a root class would crash on alloc).
+Class MakeDelegateClass(std::string_view name, std::string_view superclassName,
+                        const std::vector<MethodDescription>& methods,
+                        const std::vector<std::string>& protocols = {});
+
+// The shared map from delegate object to the wrapper that installed it.
+// Entries live exactly as long as the wrapper's DelegateObject.
+template <class W> class DelegateMap {
+public:
+  static void Add(id delegate, W* wrapper) { Entries()[delegate] = wrapper; }
+  static void Remove(id delegate) { Entries().erase(delegate); }
+  static W* Find(id delegate) {
+    auto found = Entries().find(delegate);
+    return found == Entries().end() ? nullptr : found->second;
+  }
+
+private:
+  static std::unordered_map<id, W*>& Entries() {
+    static std::unordered_map<id, W*> entries;
+    return entries;
+  }
+};
+
+// One instance of a run-time class owned by a wrapper and mapped to it. A nil
+// class installs nothing. Destruction removes the entry, then releases.
+template <class W> class DelegateObject {
+public:
+  DelegateObject(Class cls, W* wrapper)
+      : mObject(NSObject::Initialize(NSObject::Allocate(cls))) {
+    if (mObject) DelegateMap<W>::Add(mObject, wrapper);
+  }
+  DelegateObject(const DelegateObject&) = delete;
+  DelegateObject& operator=(const DelegateObject&) = delete;
+  ~DelegateObject() {
+    if (!mObject) return;
+    DelegateMap<W>::Remove(mObject);
+    ReleaseQuietly(mObject);
+  }
+  id Get() const { return mObject; }
+
+private:
+  id mObject;
+};
+
+namespace detail {
+
+template <class T> struct Native { using type = T; };
+template <> struct Native<bool> { using type = unsigned char; };
+template <> struct Native<std::string> { using type = id; };
+template <class T> struct Native<fw::Ref<T>> { using type = id; };
+template <class T> using NativeOf = typename Native<std::remove_cvref_t<T>>::type;
+
+template <class T> std::remove_cvref_t<T> FromNative(NativeOf<T> value) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, bool>) return value != 0;
+  else if constexpr (std::is_same_v<U, std::string>) return StringFromNative(value);
+  else if constexpr (IsRef<U>::value) return WrapBorrowed<typename U::element_type>(value);
+  else return value;
+}
+
+template <class T> NativeOf<T> ToNative(const T& value) {
+  using U = std::remove_cvref_t<T>;
+  if constexpr (std::is_same_v<U, bool>) return value ? 1 : 0;
+  // The wrapper dies on return: the caller's pool keeps the object alive.
+  else if constexpr (IsRef<U>::value) return Send<id>(Send<id>(IdOf(value), "retain"), "autorelease");
+  else return value;
+}
+
+// Type encodings of this platform (BOOL C, NSInteger q, NSUInteger Q).
+template <class T> constexpr const char* EncodingOf() {
+  using U = NativeOf<T>;
+  if constexpr (std::is_void_v<U>) return "v";
+  else if constexpr (std::is_same_v<U, unsigned char>) return "C";
+  else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char>) return "c";
+  else if constexpr (std::is_same_v<U, short>) return "s";
+  else if constexpr (std::is_same_v<U, unsigned short>) return "S";
+  else if constexpr (std::is_same_v<U, int>) return "i";
+  else if constexpr (std::is_same_v<U, unsigned int>) return "I";
+  else if constexpr (std::is_same_v<U, long> || std::is_same_v<U, long long>) return "q";
+  else if constexpr (std::is_same_v<U, unsigned long> || std::is_same_v<U, unsigned long long>) return "Q";
+  else if constexpr (std::is_same_v<U, float>) return "f";
+  else if constexpr (std::is_same_v<U, double>) return "d";
+  else if constexpr (std::is_same_v<U, id>) return "@";
+  else if constexpr (std::is_same_v<U, Class>) return "#";
+  else if constexpr (std::is_same_v<U, SEL>) return ":";
+  else if constexpr (std::is_same_v<U, const char*> || std::is_same_v<U, char*>) return "*";
+  else if constexpr (std::is_pointer_v<U>) return "^v";
+  else if constexpr (std::is_same_v<U, NSRange>) return "{_NSRange=QQ}";
+  else if constexpr (std::is_same_v<U, NSPoint>) return "{_NSPoint=dd}";
+  else if constexpr (std::is_same_v<U, NSSize>) return "{_NSSize=dd}";
+  else if constexpr (std::is_same_v<U, NSRect>) return "{_NSRect={_NSPoint=dd}{_NSSize=dd}}";
+  else static_assert(sizeof(U) == 0, "no type encoding for this callback type");
+}
+
+template <class W, class R, class... A> struct Callback {
+  static std::string Encoding() {
+    std::string encoding = EncodingOf<R>();
+    encoding += "@:";
+    ((encoding += EncodingOf<A>()), ...);
+    return encoding;
+  }
+
+  template <class Invoke>
+  static NativeOf<R> Run(id self, Invoke&& invoke, NativeOf<A>... args) noexcept {
+    try {
+      // Objects the handler autoreleases go here, except an object result,
+      // which must outlive the callback.
+      std::optional<AutoreleasePool> pool;
+      if constexpr (!std::is_same_v<NativeOf<R>, id>) pool.emplace();
+      W* wrapper = DelegateMap<W>::Find(self);
+      bool usable = wrapper != nullptr;
+      if constexpr (std::is_base_of_v<NSObject, W>) usable = usable && wrapper->Id() != nullptr;
+      if (usable) {
+        if constexpr (std::is_void_v<R>) {
+          invoke(*wrapper, FromNative<A>(args)...);
+          return;
+        } else {
+          return ToNative<R>(invoke(*wrapper, FromNative<A>(args)...));
+        }
+      }
+    } catch (...) {
+      ReportUnhandledException(std::current_exception());
+    }
+    if constexpr (!std::is_void_v<R>) return NativeOf<R>{};
+  }
+};
+
+} // namespace detail
+
+// The native-callable entry point of a wrapper's handler member.
+template <auto Handler> struct EntryPoint;
+
+template <class W, class R, class... A, R (W::*Handler)(A...)>
+struct EntryPoint<Handler> {
+  using Callback = detail::Callback<W, R, A...>;
+  static detail::NativeOf<R> Call(id self, SEL, detail::NativeOf<A>... args) {
+    return Callback::Run(self, [](W& w, auto&&... a) -> decltype(auto) { return (w.*Handler)(a...); },
+                         args...);
+  }
+  static MethodDescription Method(std::string selector) {
+    return {std::move(selector), reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&Call)), Callback::Encoding()};
+  }
+};
+
+template <class W, class R, class... A, R (W::*Handler)(A...) const>
+struct EntryPoint<Handler> {
+  using Callback = detail::Callback<W, R, A...>;
+  static detail::NativeOf<R> Call(id self, SEL, detail::NativeOf<A>... args) {
+    return Callback::Run(self, [](W& w, auto&&... a) -> decltype(auto) { return (w.*Handler)(a...); },
+                         args...);
+  }
+  static MethodDescription Method(std::string selector) {
+    return {std::move(selector), reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&Call)), Callback::Encoding()};
+  }
+};
+
+} // namespace Cocoa

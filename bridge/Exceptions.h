@@ -1,0 +1,36 @@
+#pragma once
+// The wrapper library's own exception classes.
+#include <cstdint>
+#include <string>
+
+#include "framework/Exceptions.h"
+
+// Base of operating-system errors.
+class OSError : public fw::RuntimeException {
+public:
+  using fw::RuntimeException::RuntimeException;
+  std::string TypeName() const override { return "OSError"; }
+};
+
+// An operating-system error code with a message.
+class MacOSError : public OSError {
+public:
+  explicit MacOSError(int32_t code) : MacOSError(code, std::string()) {}
+  MacOSError(int32_t code, std::string message) : OSError(std::move(message), code) {}
+  explicit MacOSError(std::string message) : MacOSError(0, std::move(message)) {}
+  std::string TypeName() const override { return "MacOSError"; }
+};
+
+// The wrapper library itself cannot do what was asked; error number -1.
+class quenblatException : public fw::RuntimeException {
+public:
+  explicit quenblatException(std::string message) : fw::RuntimeException(std::move(message), -1) {}
+  std::string TypeName() const override { return "quenblatException"; }
+};
+
+// A member called on a system version outside the range it supports.
+class BadSystemException : public fw::RuntimeException {
+public:
+  explicit BadSystemException(std::string message) : fw::RuntimeException(std::move(message)) {}
+  std::string TypeName() const override { return "BadSystemException"; }
+};

@@ -1,0 +1,407 @@
+#include "bridge/Messaging.h"
+
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "bridge/MethodSignature.h"
+#include "bridge/NSObject.h"
+#include "bridge/NativeException.h"
+#include "bridge/NativeString.h"
+#include "bridge/Trampoline.h"
+#include "bridge/UnhandledException.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace detail {
+namespace {
+
+struct ClassSelector {
+  Class cls;
+  SEL selector;
+  bool operator==(const ClassSelector&) const = default;
+};
+struct ClassSelectorHash {
+  size_t operator()(const ClassSelector& key) const {
+    return std::hash<const void*>()(key.cls) * 31 + std::hash<const void*>()(key.selector);
+  }
+};
+
+std::unordered_map<ClassSelector, std::unique_ptr<Signature>, ClassSelectorHash>& SignatureCache() {
+  static std::unordered_map<ClassSelector, std::unique_ptr<Signature>, ClassSelectorHash> cache;
+  return cache;
+}
+
+std::string MethodName(id receiver, SEL selector) {
+  Class cls = ObjectClass(receiver);
+  return std::string(class_isMetaClass(cls) ? "+[" : "-[") + class_getName(cls) + " " +
+         sel_getName(selector) + "]";
+}
+
+// The encoding a forwarding object (a proxy) gives for a selector it has no
+// method for; "" when it does not know the selector either.
+std::string ForwardedEncoding(id receiver, SEL selector) {
+  if (std::strcmp(sel_getName(selector), "methodSignatureForSelector:") == 0) return {};
+  id methodSignature = Send<id>(receiver, "methodSignatureForSelector:", selector);
+  if (!methodSignature) return {};
+  std::string encoding = Send<const char*>(methodSignature, "methodReturnType");
+  auto count = Send<unsigned long>(methodSignature, "numberOfArguments");
+  for (unsigned long index = 0; index < count; ++index)
+    encoding += Send<const char*>(methodSignature, "getArgumentTypeAtIndex:", index);
+  return encoding;
+}
+
+// The real signature; nullptr when nothing answers the selector.
+const Signature* SignatureFor(id receiver, SEL selector, std::unique_ptr<Signature>& uncached) {
+  ClassSelector key{ObjectClass(receiver), selector};
+  auto& cache = SignatureCache();
+  if (auto found = cache.find(key); found != cache.end()) return found->second.get();
+  if (Method method = class_getInstanceMethod(key.cls, selector))
+    return (cache[key] = ParseSignature(method_getTypeEncoding(method))).get();
+  std::string encoding = ForwardedEncoding(receiver, selector);
+  if (encoding.empty()) return nullptr;
+  uncached = ParseSignature(encoding);
+  return uncached.get();
+}
+
+const char* KindName(Kind kind) {
+  switch (kind) {
+  case Kind::Void: return "nothing";
+  case Kind::Signed:
+  case Kind::Unsigned: return "an integer";
+  case Kind::Floating: return "a floating-point number";
+  case Kind::Pointer: return "a pointer";
+  case Kind::Struct: return "a structure";
+  case Kind::Text: return "text";
+  case Kind::Object: return "an object";
+  }
+  return "?";
+}
+
+bool IsNumber(const NativeType& type) {
+  using K = NativeType::Kind;
+  return type.kind == K::Signed || type.kind == K::Unsigned || type.kind == K::Float || type.kind == K::Double;
+}
+bool IsPointer(const NativeType& type) {
+  using K = NativeType::Kind;
+  return type.kind == K::Pointer || type.kind == K::Object || type.kind == K::CString;
+}
+
+bool ArgumentFits(const Argument& argument, const NativeType& type) {
+  switch (argument.kind) {
+  case Kind::Signed:
+  case Kind::Unsigned:
+  case Kind::Floating: return IsNumber(type);
+  case Kind::Pointer:
+  case Kind::Object: return IsPointer(type);
+  case Kind::Text:
+    return type.kind == NativeType::Kind::Object || type.kind == NativeType::Kind::CString;
+  case Kind::Struct: return type.kind == NativeType::Kind::Struct && type.Size() == argument.size;
+  case Kind::Void: return false;
+  }
+  return false;
+}
+
+bool ResultFits(const ResultSlot& slot, const NativeType& type) {
+  switch (slot.kind) {
+  case Kind::Void: return true;
+  case Kind::Signed:
+  case Kind::Unsigned:
+  case Kind::Floating: return IsNumber(type);
+  case Kind::Pointer: return IsPointer(type);
+  case Kind::Text:
+    return type.kind == NativeType::Kind::Object || type.kind == NativeType::Kind::CString;
+  case Kind::Struct: return type.kind == NativeType::Kind::Struct && type.Size() == slot.size;
+  case Kind::Object: return false;
+  }
+  return false;
+}
+
+// How a C variadic argument travels: integers widened to 64 bits, numbers as
+// double, text as an NSString; structures cannot go.
+NativeType VariadicType(const Argument& argument) {
+  NativeType type;
+  switch (argument.kind) {
+  case Kind::Signed: type = {NativeType::Kind::Signed, &ffi_type_sint64, "q"}; break;
+  case Kind::Unsigned: type = {NativeType::Kind::Unsigned, &ffi_type_uint64, "Q"}; break;
+  case Kind::Floating: type = {NativeType::Kind::Double, &ffi_type_double, "d"}; break;
+  case Kind::Pointer: type = {NativeType::Kind::Pointer, &ffi_type_pointer, "^v"}; break;
+  case Kind::Object:
+  case Kind::Text: type = {NativeType::Kind::Object, &ffi_type_pointer, "@"}; break;
+  case Kind::Struct:
+  case Kind::Void: type = {NativeType::Kind::Void, &ffi_type_void, "(no variadic structure)"}; break;
+  }
+  return type;
+}
+
+// A number held as the widest value of its family.
+struct Number {
+  enum class Family { Signed, Unsigned, Floating } family;
+  int64_t s = 0;
+  uint64_t u = 0;
+  double d = 0;
+};
+
+Number LoadNumber(Kind kind, uint32_t size, const void* data) {
+  Number n{};
+  if (kind == Kind::Floating) {
+    n.family = Number::Family::Floating;
+    n.d = size == sizeof(float) ? *static_cast<const float*>(data) : *static_cast<const double*>(data);
+  } else if (kind == Kind::Signed) {
+    n.family = Number::Family::Signed;
+    switch (size) {
+    case 1: n.s = *static_cast<const int8_t*>(data); break;
+    case 2: n.s = *static_cast<const int16_t*>(data); break;
+    case 4: n.s = *static_cast<const int32_t*>(data); break;
+    default: n.s = *static_cast<const int64_t*>(data); break;
+    }
+  } else {
+    n.family = Number::Family::Unsigned;
+    switch (size) {
+    case 1: n.u = *static_cast<const uint8_t*>(data); break;
+    case 2: n.u = *static_cast<const uint16_t*>(data); break;
+    case 4: n.u = *static_cast<const uint32_t*>(data); break;
+    default: n.u = *static_cast<const uint64_t*>(data); break;
+    }
+  }
+  return n;
+}
+
+Number LoadNative(const NativeType& type, const void* data) {
+  using K = NativeType::Kind;
+  Kind kind = type.kind == K::Signed ? Kind::Signed : type.kind == K::Unsigned ? Kind::Unsigned : Kind::Floating;
+  return LoadNumber(kind, type.Size(), data);
+}
+
+template <class T> T Clamp(const Number& n) {
+  using L = std::numeric_limits<T>;
+  if constexpr (std::is_floating_point_v<T>) {
+    return n.family == Number::Family::Floating ? T(n.d)
+           : n.family == Number::Family::Signed ? T(n.s)
+                                                : T(n.u);
+  } else if (n.family == Number::Family::Floating) {
+    if (std::isnan(n.d)) return 0;
+    if (n.d <= double(L::min())) return L::min();
+    if (n.d >= double(L::max())) return L::max();
+    return T(n.d);
+  } else if (n.family == Number::Family::Signed) {
+    if constexpr (std::is_signed_v<T>) {
+      return n.s < int64_t(L::min()) ? L::min() : n.s > int64_t(L::max()) ? L::max() : T(n.s);
+    } else {
+      return n.s < 0 ? 0 : uint64_t(n.s) > uint64_t(L::max()) ? L::max() : T(n.s);
+    }
+  } else {
+    return n.u > uint64_t(L::max()) ? L::max() : T(n.u);
+  }
+}
+
+// Stores a number into `size` bytes of the given signedness (or float/double).
+void StoreNumber(const Number& n, Kind kind, uint32_t size, void* out) {
+  if (kind == Kind::Floating) {
+    if (size == sizeof(float)) *static_cast<float*>(out) = Clamp<float>(n);
+    else *static_cast<double*>(out) = Clamp<double>(n);
+  } else if (kind == Kind::Signed) {
+    switch (size) {
+    case 1: *static_cast<int8_t*>(out) = Clamp<int8_t>(n); break;
+    case 2: *static_cast<int16_t*>(out) = Clamp<int16_t>(n); break;
+    case 4: *static_cast<int32_t*>(out) = Clamp<int32_t>(n); break;
+    default: *static_cast<int64_t*>(out) = Clamp<int64_t>(n); break;
+    }
+  } else {
+    switch (size) {
+    case 1: *static_cast<uint8_t*>(out) = Clamp<uint8_t>(n); break;
+    case 2: *static_cast<uint16_t*>(out) = Clamp<uint16_t>(n); break;
+    case 4: *static_cast<uint32_t*>(out) = Clamp<uint32_t>(n); break;
+    default: *static_cast<uint64_t*>(out) = Clamp<uint64_t>(n); break;
+    }
+  }
+}
+
+void StoreNative(const Number& n, const NativeType& type, void* out) {
+  using K = NativeType::Kind;
+  Kind kind = type.kind == K::Signed ? Kind::Signed : type.kind == K::Unsigned ? Kind::Unsigned : Kind::Floating;
+  StoreNumber(n, kind, type.Size(), out);
+}
+
+// Native values for one call, and the temporaries that must live through it.
+class CallFrame {
+public:
+  void* Put(const Argument& argument, const NativeType& type) {
+    void* slot = NewSlot(type.Size());
+    switch (argument.kind) {
+    case Kind::Signed:
+    case Kind::Unsigned:
+    case Kind::Floating: StoreNative(LoadNumber(argument.kind, argument.size, argument.data), type, slot); break;
+    case Kind::Pointer: std::memcpy(slot, argument.data, sizeof(void*)); break;
+    case Kind::Object: std::memcpy(slot, &argument.object, sizeof(id)); break;
+    case Kind::Struct: std::memcpy(slot, argument.data, argument.size); break;
+    case Kind::Text: {
+      const void* pointer = nullptr;
+      if (argument.text.data() == nullptr) {
+        // a null C string stays nil
+      } else if (type.kind == NativeType::Kind::Object) {
+        pointer = mStrings.emplace_back(std::make_unique<NativeString>(argument.text))->Get();
+      } else if (argument.textTerminated) {
+        pointer = argument.text.data();
+      } else {
+        pointer = mTexts.emplace_back(argument.text).c_str();
+      }
+      std::memcpy(slot, &pointer, sizeof(void*));
+      break;
+    }
+    case Kind::Void: break;
+    }
+    return slot;
+  }
+
+  void* NewSlot(uint32_t size) {
+    return mSlots.emplace_back((std::max<uint32_t>(size, 8) + 7) / 8, 0).data();
+  }
+
+private:
+  std::deque<std::vector<uint64_t>> mSlots;
+  std::vector<std::unique_ptr<NativeString>> mStrings;
+  std::deque<std::string> mTexts;
+};
+
+struct NativeCall {
+  ffi_cif* cif;
+  IMP imp;
+  void* result;
+  void** values;
+};
+
+void Invoke(void* context) {
+  auto* call = static_cast<NativeCall*>(context);
+  ffi_call(call->cif, FFI_FN(call->imp), call->result, call->values);
+}
+
+// Runs native code inside the @try trampoline; a native exception becomes a
+// C++ one. `body` itself must not throw.
+template <class Body> void Guarded(Body&& body) {
+  auto run = [](void* context) { (*static_cast<std::remove_reference_t<Body>*>(context))(); };
+  if (id exception = LorewrightTryNative(run, &body)) throw NativeException(exception);
+}
+
+void CallGuarded(NativeCall& call) {
+  Guarded([&call] { Invoke(&call); });
+}
+
+// The method's implementation. The lookup runs +initialize, and for a
+// selector nobody implements GNUstep's forwarding hook may raise right here.
+IMP Lookup(id receiver, SEL selector) {
+  IMP imp = nullptr;
+  Guarded([&] { imp = objc_msg_lookup(receiver, selector); });
+  return imp;
+}
+
+// Nothing implements the selector: let the runtime raise its own error.
+void SendUnrecognised(id receiver, SEL selector, IMP imp) {
+  static ffi_cif cif;
+  static ffi_type* types[] = {&ffi_type_pointer, &ffi_type_pointer};
+  static bool prepared = ffi_prep_cif(&cif, FFI_DEFAULT_ABI, 2, &ffi_type_void, types) == FFI_OK;
+  if (!prepared) return;
+  void* values[] = {&receiver, &selector};
+  NativeCall call{&cif, imp, nullptr, values};
+  CallGuarded(call);
+}
+
+void StoreResult(const ResultSlot& slot, const NativeType& type, const void* value) {
+  switch (slot.kind) {
+  case Kind::Void:
+  case Kind::Object: break;
+  case Kind::Signed:
+  case Kind::Unsigned:
+  case Kind::Floating: StoreNumber(LoadNative(type, value), slot.kind, slot.size, slot.data); break;
+  case Kind::Pointer: std::memcpy(slot.data, value, sizeof(void*)); break;
+  case Kind::Struct: std::memcpy(slot.data, value, slot.size); break;
+  case Kind::Text: {
+    void* pointer = *static_cast<void* const*>(value);
+    auto& text = *static_cast<std::string*>(slot.data);
+    if (type.kind == NativeType::Kind::Object) text = StringFromNative(static_cast<id>(pointer));
+    else text = pointer ? static_cast<const char*>(pointer) : "";
+    break;
+  }
+  }
+}
+
+} // namespace
+
+id WrapperId(const NSObject& wrapper) { return wrapper.ConvertedId(); }
+
+void RaiseNilArgument(const char* selector) {
+  throw fw::NilObjectException(std::string("A Nil object was passed to \"") + selector + "\"");
+}
+
+bool Responds(id receiver, const char* selector) {
+  return class_respondsToSelector(ObjectClass(receiver), sel_registerName(selector)) != 0;
+}
+
+void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
+                 const ResultSlot& result, bool variadic) {
+  SEL sel = sel_registerName(selector);
+  IMP imp = Lookup(receiver, sel);
+  std::unique_ptr<Signature> uncached;
+  const Signature* signature = SignatureFor(receiver, sel, uncached);
+  if (!signature) {
+    SendUnrecognised(receiver, sel, imp);
+    return; // a forwarding object swallowed it: the zero result stays
+  }
+  const size_t fixed = signature->arguments.size();
+  if (count < fixed || (count > fixed && !variadic))
+    throw fw::TypeMismatchException(MethodName(receiver, sel) + " takes " + std::to_string(fixed) +
+                                    " arguments, not " + std::to_string(count));
+  std::vector<NativeType> types(signature->arguments);
+  for (size_t index = fixed; index < count; ++index) types.push_back(VariadicType(arguments[index]));
+  for (size_t index = 0; index < count; ++index) {
+    if (!ArgumentFits(arguments[index], types[index]))
+      throw fw::TypeMismatchException(MethodName(receiver, sel) + ": argument " + std::to_string(index + 1) +
+                                      " is " + KindName(arguments[index].kind) + ", the method takes \"" +
+                                      types[index].encoding + "\"");
+  }
+  if (!ResultFits(result, signature->result) ||
+      (result.kind != Kind::Void && signature->result.kind == NativeType::Kind::Void))
+    throw fw::TypeMismatchException(MethodName(receiver, sel) + " returns \"" + signature->result.encoding +
+                                    "\", not " + KindName(result.kind));
+
+  ffi_cif* cif = const_cast<ffi_cif*>(&signature->cif);
+  ffi_cif variadicCif;
+  std::vector<ffi_type*> variadicTypes;
+  if (count > fixed) {
+    variadicTypes = signature->ffiArguments;
+    for (size_t index = fixed; index < count; ++index) variadicTypes.push_back(types[index].ffi);
+    if (ffi_prep_cif_var(&variadicCif, FFI_DEFAULT_ABI, unsigned(fixed + 2), unsigned(count + 2),
+                         signature->result.ffi, variadicTypes.data()) != FFI_OK)
+      throw fw::TypeMismatchException(MethodName(receiver, sel) + ": these variadic arguments cannot be passed");
+    cif = &variadicCif;
+  }
+
+  CallFrame frame;
+  std::vector<void*> values{&receiver, &sel};
+  for (size_t index = 0; index < count; ++index) values.push_back(frame.Put(arguments[index], types[index]));
+  void* answer = frame.NewSlot(signature->result.Size());
+  NativeCall call{cif, imp, answer, values.data()};
+  CallGuarded(call);
+  StoreResult(result, signature->result, answer);
+}
+
+} // namespace detail
+
+void ReleaseQuietly(id object) noexcept {
+  try {
+    Send<void>(object, "release");
+  } catch (...) {
+    ReportUnhandledException(std::current_exception());
+  }
+}
+
+std::string MethodTypeEncoding(id receiver, const char* selector) {
+  Method method = receiver ? class_getInstanceMethod(ObjectClass(receiver), sel_registerName(selector)) : nullptr;
+  return method ? method_getTypeEncoding(method) : "";
+}
+
+} // namespace Cocoa

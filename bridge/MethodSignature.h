@@ -1,0 +1,38 @@
+#pragma once
+// A method's real signature, read from its Objective-C type encoding and
+// prepared for libffi, so the send layer can call any method with its exact
+// native types.
+#include <ffi.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Cocoa::detail {
+
+// One native parameter or result type, read from a type encoding.
+struct NativeType {
+  enum class Kind { Void, Signed, Unsigned, Float, Double, Pointer, Object, CString, Struct };
+  Kind kind = Kind::Void;
+  ffi_type* ffi = &ffi_type_void;
+  std::string encoding;
+  uint32_t Size() const { return uint32_t(ffi->size); }
+};
+
+// A method's real signature, prepared for libffi once.
+struct Signature {
+  NativeType result;
+  std::vector<NativeType> arguments; // after self and _cmd
+  ffi_cif cif{};
+  std::vector<ffi_type*> ffiArguments;
+  std::deque<ffi_type> structTypes;
+  std::deque<std::vector<ffi_type*>> structElements;
+};
+
+// Raises fw::TypeMismatchException for encodings with no C counterpart
+// (unions, bit fields, long double).
+std::unique_ptr<Signature> ParseSignature(const std::string& encoding);
+
+} // namespace Cocoa::detail

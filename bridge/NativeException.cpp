@@ -1,0 +1,34 @@
+#include "bridge/NativeException.h"
+
+#include "bridge/NSObject.h"
+
+namespace Cocoa {
+
+namespace {
+
+// Anything can be thrown in Objective-C; an object that is no NSException
+// goes by its class name and description.
+std::string NameOf(id exception) {
+  std::string name = SendIfResponds<std::string>(exception, "name");
+  return name.empty() && exception ? class_getName(ObjectClass(exception)) : name;
+}
+
+std::string ReasonOf(id exception) {
+  return Cocoa::detail::Responds(exception, "reason") ? Send<std::string>(exception, "reason")
+                                                      : Send<std::string>(exception, "description");
+}
+
+} // namespace
+
+NativeException::NativeException(id exception) : NativeException(NameOf(exception), ReasonOf(exception)) {
+  mObject = WrapBorrowed<NSObject>(exception);
+}
+
+NativeException::NativeException(std::string name, std::string message, int32_t errorNumber)
+    : fw::RuntimeException(std::move(message), errorNumber), mName(std::move(name)) {
+  SetReason(mName);
+}
+
+id NativeException::NativeObject() const { return mObject ? mObject->Id() : nullptr; }
+
+} // namespace Cocoa

@@ -1,0 +1,34 @@
+#pragma once
+// A native (Objective-C) exception caught at the send layer, carried on as a
+// C++ exception: the exception's name and reason, and the native object.
+#include <memory>
+#include <string>
+
+#include "bridge/ObjCRuntime.h"
+#include "framework/Exceptions.h"
+#include "framework/Ref.h"
+
+namespace Cocoa {
+
+class NSObject;
+
+class NativeException : public fw::RuntimeException {
+public:
+  // Reads name and reason from the native exception and keeps it retained.
+  explicit NativeException(id exception);
+
+  // The native name, e.g. "NSInvalidArgumentException"; also the Reason.
+  const std::string& Name() const { return mName; }
+  // The native exception object (nil when made without one).
+  id NativeObject() const;
+  std::string TypeName() const override { return "NSException"; }
+
+protected:
+  NativeException(std::string name, std::string message, int32_t errorNumber = 0);
+
+private:
+  std::string mName;
+  fw::Ref<NSObject> mObject;
+};
+
+} // namespace Cocoa

@@ -1,0 +1,32 @@
+#pragma once
+// Conversion between the framework's UTF-8 strings and NSString.
+#include <string>
+#include <string_view>
+
+#include "bridge/ObjCRuntime.h"
+
+namespace Cocoa {
+
+// A temporary NSString for the length of a call; released when it goes.
+// Text that is not valid UTF-8 gives nil.
+class NativeString {
+public:
+  explicit NativeString(std::string_view text);
+  NativeString(const NativeString&) = delete;
+  NativeString& operator=(const NativeString&) = delete;
+  ~NativeString();
+
+  id Get() const { return mString; }
+  operator id() const { return mString; }
+
+private:
+  id mString;
+};
+
+// A new NSString the caller owns (+1); nil for invalid UTF-8.
+id NewNativeString(std::string_view text);
+
+// The UTF-8 text of an NSString; "" for nil.
+std::string StringFromNative(id string);
+
+} // namespace Cocoa

@@ -1,0 +1,48 @@
+#pragma once
+// The Objective-C runtime as C++ sees it. gcc's own headers define `nil` and
+// `Nil` as macros, which would collide with ordinary C++ names, so the few
+// types and functions the bridge needs are declared here; the declarations
+// match libobjc's, so a file that also includes <objc/runtime.h> still compiles.
+#include <cstddef>
+
+extern "C" {
+
+typedef struct objc_object* id;
+typedef const struct objc_selector* SEL;
+typedef struct objc_class* Class;
+typedef id (*IMP)(id, SEL, ...);
+typedef struct objc_method* Method;
+
+SEL sel_registerName(const char* name);
+const char* sel_getName(SEL selector);
+IMP objc_msg_lookup(id receiver, SEL selector);
+
+Class objc_getClass(const char* name);
+const char* class_getName(Class cls);
+Class class_getSuperclass(Class cls);
+unsigned char class_isMetaClass(Class cls);
+unsigned char class_respondsToSelector(Class cls, SEL selector);
+Method class_getInstanceMethod(Class cls, SEL selector);
+const char* method_getTypeEncoding(Method method);
+
+Class objc_allocateClassPair(Class superclass, const char* name, size_t extraBytes);
+void objc_registerClassPair(Class cls);
+unsigned char class_addMethod(Class cls, SEL selector, IMP implementation, const char* types);
+IMP class_replaceMethod(Class cls, SEL selector, IMP implementation, const char* types);
+id objc_getProtocol(const char* name);
+unsigned char class_addProtocol(Class cls, id protocol);
+
+} // extern "C"
+
+namespace Cocoa {
+
+// The class of an object (the metaclass for a class object); nil for nil.
+// libobjc only has this as an inline function in its header: the first word
+// of every object is its class.
+inline Class ObjectClass(id object) {
+  return object ? *reinterpret_cast<Class*>(object) : nullptr;
+}
+
+inline id AsId(Class cls) { return reinterpret_cast<id>(cls); }
+
+} // namespace Cocoa

@@ -1,0 +1,50 @@
+#include "bridge/SoftFunctions.h"
+
+#include <dlfcn.h>
+
+#include <map>
+#include <string>
+
+#include "framework/Exceptions.h"
+#include "native/carbon/FileSpecs.h"
+#include "native/carbon/SystemAttributes.h"
+#include "native/coremedia/MediaTime.h"
+
+namespace Cocoa::SoftFunctions {
+
+namespace {
+
+using Key = std::pair<std::string, std::string>; // function, framework
+
+template <class F> void* Address(F* function) { return reinterpret_cast<void*>(function); }
+
+// Starts with our own stand-ins for the frameworks this platform lacks.
+std::map<Key, void*, std::less<>>& Registry() {
+  static std::map<Key, void*, std::less<>> registry{
+      {{"Gestalt", "Carbon.framework"}, Address(&native::carbon::Gestalt)},
+      {{"FSMakeFSSpec", "Carbon.framework"}, Address(&native::carbon::FSMakeFSSpec)},
+      {{"CMTimeGetSeconds", "CoreMedia.framework"}, Address(&native::coremedia::CMTimeGetSeconds)},
+  };
+  return registry;
+}
+
+} // namespace
+
+void* Resolve(std::string_view function, std::string_view framework) {
+  auto& registry = Registry();
+  if (auto found = registry.find(Key(function, framework)); found != registry.end()) return found->second;
+  std::string name(function);
+  if (void* address = dlsym(RTLD_DEFAULT, name.c_str())) return address;
+  throw fw::FunctionNotFoundException("Function \"" + name + "\" not found in \"" + std::string(framework) +
+                                      "\"");
+}
+
+void Register(std::string_view function, std::string_view framework, void* address) {
+  Registry()[Key(function, framework)] = address;
+}
+
+void Unregister(std::string_view function, std::string_view framework) {
+  Registry().erase(Key(function, framework));
+}
+
+} // namespace Cocoa::SoftFunctions

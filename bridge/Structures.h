@@ -1,0 +1,45 @@
+#pragma once
+// Records that native calls take and return by value, with exactly the
+// native layout.
+#include <cstdint>
+
+#include "native/coremedia/MediaTime.h"
+
+namespace Cocoa {
+
+struct NSPoint {
+  double x = 0;
+  double y = 0;
+  bool operator==(const NSPoint&) const = default;
+};
+
+struct NSSize {
+  double width = 0;
+  double height = 0;
+  bool operator==(const NSSize&) const = default;
+};
+
+struct NSRect {
+  NSPoint origin;
+  NSSize size;
+  bool operator==(const NSRect&) const = default;
+};
+
+struct NSRange {
+  int64_t location = 0;
+  int64_t length = 0;
+  bool operator==(const NSRange&) const = default;
+};
+
+using CMTime = native::coremedia::CMTime;
+
+static_assert(sizeof(NSPoint) == 16 && sizeof(NSSize) == 16 && sizeof(NSRect) == 32);
+static_assert(sizeof(NSRange) == 16 && sizeof(CMTime) == 24);
+
+inline NSRange NSMakeRange(int64_t location, int64_t length) { return {location, length}; }
+
+// The time in seconds; a soft call of "CMTimeGetSeconds" in
+// "CoreMedia.framework" (fw::FunctionNotFoundException when missing).
+double CMTimeGetSeconds(const CMTime& time);
+
+} // namespace Cocoa

@@ -1,0 +1,55 @@
+#include "bridge/UnhandledException.h"
+
+#include "framework/Exceptions.h"
+#include "framework/System.h"
+
+namespace Cocoa {
+
+namespace {
+
+UnhandledExceptionHandler& Handler() {
+  static UnhandledExceptionHandler handler;
+  return handler;
+}
+
+void Log(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const fw::RuntimeException& e) {
+    fw::System::Log("Unhandled " + e.TypeName() + ": " + e.Message());
+  } catch (const std::exception& e) {
+    fw::System::Log(std::string("Unhandled exception: ") + e.what());
+  } catch (...) {
+    fw::System::Log("Unhandled exception of unknown type");
+  }
+}
+
+void LogQuietly(std::exception_ptr exception) noexcept {
+  try {
+    Log(exception);
+  } catch (...) {
+    // nowhere left to report to
+  }
+}
+
+} // namespace
+
+void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) { Handler() = std::move(handler); }
+
+void ReportUnhandledException(std::exception_ptr exception) noexcept {
+  // The handler may run modal UI that raises again; those are only logged.
+  static bool handling = false;
+  if (!Handler() || handling) {
+    LogQuietly(exception);
+    return;
+  }
+  handling = true;
+  try {
+    Handler()(exception);
+  } catch (...) {
+    LogQuietly(std::current_exception());
+  }
+  handling = false;
+}
+
+} // namespace Cocoa

@@ -1,0 +1,18 @@
+#pragma once
+// Where exceptions go that must not travel on: C++ exceptions never unwind
+// through Objective-C or GNUstep frames, so every entry point native code
+// calls catches everything and hands it here. The application object installs
+// its handler; until then (and while a handler is already running) the
+// exception is logged.
+#include <exception>
+#include <functional>
+
+namespace Cocoa {
+
+using UnhandledExceptionHandler = std::function<void(std::exception_ptr)>;
+
+void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler);
+// Never throws.
+void ReportUnhandledException(std::exception_ptr exception) noexcept;
+
+} // namespace Cocoa

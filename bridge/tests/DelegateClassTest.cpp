@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "bridge/DelegateClass.h"
+#include "bridge/Exceptions.h"
+#include "bridge/NotificationObserver.h"
+#include "bridge/UnhandledException.h"
+#include "bridge/testing/PooledTest.h"
+
+namespace Cocoa {
+namespace {
+
+// A wrapper with callbacks, as AppKit delegate wrappers are written.
+class Recorder {
+public:
+  explicit Recorder(Class cls) : mDelegate(cls, this) {}
+
+  bool ShouldOpen(const std::string& name, long count) {
+    lastName = name;
+    lastCount = count;
+    if (name == "throw") throw std::runtime_error("handler failed");
+    return true;
+  }
+  double Scale(double factor) const { return factor * 2; }
+  // A new object held only by the returned wrapper.
+  fw::Ref<NSObject> Copy(const fw::Ref<NSObject>& object) {
+    return WrapOwned<NSObject>(Send<id>(object->Id(), "mutableCopy"));
+  }
+
+  id Delegate() const { return mDelegate.Get(); }
+  std::string lastName;
+  long lastCount = 0;
+
+private:
+  DelegateObject<Recorder> mDelegate;
+};
+
+class DelegateClassTest : public PooledTest {
+protected:
+  static Class RecorderClass() {
+    static Class cls = MakeDelegateClass("LorewrightTestRecorder", "NSObject",
+                                         {EntryPoint<&Recorder::ShouldOpen>::Method("shouldOpen:count:"),
+                                          EntryPoint<&Recorder::Scale>::Method("scale:"),
+                                          EntryPoint<&Recorder::Copy>::Method("copyOf:")});
+    return cls;
+  }
+  void TearDown() override {
+    SetUnhandledExceptionHandler(nullptr);
+    PooledTest::TearDown();
+  }
+};
+
+TEST_F(DelegateClassTest, EncodingFollowsTheHandlerSignature) {
+  EXPECT_EQ("C@:@q", EntryPoint<&Recorder::ShouldOpen>::Method("x").encoding);
+  EXPECT_EQ("d@:d", EntryPoint<&Recorder::Scale>::Method("x").encoding);
+  Recorder recorder(RecorderClass());
+  EXPECT_EQ("C@:@q", MethodTypeEncoding(recorder.Delegate(), "shouldOpen:count:"));
+}
+
+TEST_F(DelegateClassTest, CallbacksReachTheWrapperWithConvertedArguments) {
+  Recorder recorder(RecorderClass());
+  EXPECT_TRUE(Send<bool>(recorder.Delegate(), "shouldOpen:count:", "Spellbook", 7));
+  EXPECT_EQ("Spellbook", recorder.lastName);
+  EXPECT_EQ(7, recorder.lastCount);
+  EXPECT_EQ(5.0, Send<double>(recorder.Delegate(), "scale:", 2.5));
+}
+
+TEST_F(DelegateClassTest, ObjectResultOutlivesTheHandlersWrapper) {
+  EXPECT_EQ("@@:@", EntryPoint<&Recorder::Copy>::Method("x").encoding);
+  Recorder recorder(RecorderClass());
+  id copy = Send<id>(recorder.Delegate(), "copyOf:", "Scroll of Fire");
+  EXPECT_EQ("Scroll of Fire", Send<std::string>(copy, "description"));
+  EXPECT_EQ(1u, Send<uint64_t>(copy, "retainCount"));
+}
+
+TEST_F(DelegateClassTest, OrphanedDelegateAnswersTheNeutralResult) {
+  id delegate = nullptr;
+  {
+    Recorder recorder(RecorderClass());
+    delegate = Send<id>(recorder.Delegate(), "retain");
+  }
+  EXPECT_FALSE(Send<bool>(delegate, "shouldOpen:count:", "Spellbook", 1));
+  EXPECT_EQ(0.0, Send<double>(delegate, "scale:", 2.5));
+  Send<void>(delegate, "release");
+
+  // An instance no wrapper installed.
+  id stray = NSObject::Initialize(NSObject::Allocate(RecorderClass()));
+  EXPECT_FALSE(Send<bool>(stray, "shouldOpen:count:", "Spellbook", 1));
+  Send<void>(stray, "release");
+}
+
+TEST_F(DelegateClassTest, ThrowingHandlerIsReportedAndAnswersNeutral) {
+  std::string reported;
+  SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const std::exception& error) {
+      reported = error.what();
+    }
+  });
+  Recorder recorder(RecorderClass());
+  EXPECT_FALSE(Send<bool>(recorder.Delegate(), "shouldOpen:count:", "throw", 1));
+  EXPECT_EQ("handler failed", reported);
+}
+
+TEST_F(DelegateClassTest, CreationFailures) {
+  struct Case {
+    const char* name;
+    std::vector<MethodDescription> methods;
+    std::vector<std::string> protocols;
+    std::string message;
+  };
+  auto scale = EntryPoint<&Recorder::Scale>::Method("scale:");
+  const Case cases[] = {
+      {"NSObject", {}, {}, "Could not create new class NSObject"},
+      {"LorewrightTestTwice", {scale, scale}, {}, "Could not add delegate method(s) to new class LorewrightTestTwice"},
+      {"LorewrightTestProtocol", {}, {"LorewrightNoSuchProtocol"},
+       "Could not add protocol LorewrightNoSuchProtocol to class LorewrightTestProtocol"},
+  };
+  for (const Case& c : cases) {
+    try {
+      MakeDelegateClass(c.name, "NSObject", c.methods, c.protocols);
+      ADD_FAILURE() << c.name;
+    } catch (const quenblatException& e) {
+      EXPECT_EQ(c.message, e.Message());
+      EXPECT_EQ(-1, e.ErrorNumber());
+    }
+  }
+  // The name stays taken after a failure.
+  EXPECT_THROW(MakeDelegateClass("LorewrightTestTwice", "NSObject", {}), quenblatException);
+  EXPECT_THROW(MakeDelegateClass("LorewrightTestRoot", "LorewrightNoSuchClass", {}), fw::InvalidArgumentException);
+}
+
+TEST_F(DelegateClassTest, EmptyMethodListGivesAPlainSubclass) {
+  Class cls = MakeDelegateClass("LorewrightTestEmpty", "NSObject", {});
+  ASSERT_NE(nullptr, cls);
+  EXPECT_EQ(CachedClass<"NSObject">(), class_getSuperclass(cls));
+}
+
+class NotificationObserverTest : public PooledTest {
+protected:
+  static id Center() { return Send<id>(CachedClass<"NSNotificationCenter">(), "defaultCenter"); }
+  static void Post(const char* name, id sender = nullptr) {
+    Send<void>(Center(), "postNotificationName:object:", name, sender);
+  }
+  void TearDown() override {
+    SetUnhandledExceptionHandler(nullptr);
+    PooledTest::TearDown();
+  }
+};
+
+TEST_F(NotificationObserverTest, DeliversRegisteredNamesUntilUnregistered) {
+  std::vector<std::string> received;
+  NotificationObserver observer;
+  observer.SetHandler([&](const fw::Ref<NSNotification>& n) {
+    received.push_back(n->Name());
+    EXPECT_EQ(nullptr, n->Object());
+  });
+  observer.Register("LorewrightTestA", nullptr);
+  observer.Register("LorewrightTestB", nullptr);
+  Post("LorewrightTestA");
+  Post("LorewrightTestB");
+  Post("LorewrightTestC");
+  observer.Unregister();
+  Post("LorewrightTestA");
+  EXPECT_EQ((std::vector<std::string>{"LorewrightTestA", "LorewrightTestB"}), received);
+}
+
+TEST_F(NotificationObserverTest, EmptyNameReceivesEverythingFromTheSender) {
+  id sender = NSObject::Initialize(NSObject::Allocate("NSObject"));
+  int count = 0;
+  NotificationObserver observer;
+  observer.SetHandler([&](const fw::Ref<NSNotification>& n) {
+    ++count;
+    EXPECT_EQ(sender, n->Object());
+  });
+  observer.Register("", sender);
+  Post("LorewrightTestA", sender);
+  Post("LorewrightTestB", sender);
+  Post("LorewrightTestB");
+  EXPECT_EQ(2, count);
+  Send<void>(sender, "release");
+}
+
+TEST_F(NotificationObserverTest, ThrowingHandlerDoesNotUnwindThroughTheCentre) {
+  int reported = 0;
+  SetUnhandledExceptionHandler([&](std::exception_ptr) { ++reported; });
+  NotificationObserver observer("LorewrightTestThrow", nullptr);
+  observer.SetHandler([](const fw::Ref<NSNotification>&) { throw std::runtime_error("boom"); });
+  Post("LorewrightTestThrow");
+  EXPECT_EQ(1, reported);
+}
+
+TEST_F(NotificationObserverTest, DestroyedObserverReceivesNothing) {
+  int count = 0;
+  {
+    NotificationObserver observer("LorewrightTestGone", nullptr);
+    observer.SetHandler([&](const fw::Ref<NSNotification>&) { ++count; });
+    Post("LorewrightTestGone");
+  }
+  Post("LorewrightTestGone");
+  EXPECT_EQ(1, count);
+}
+
+} // namespace
+} // namespace Cocoa

@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
+#include "bridge/NativeException.h"
+#include "bridge/NativeString.h"
+#include "bridge/Structures.h"
+#include "bridge/testing/PooledTest.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace {
+
+class MessagingTest : public PooledTest {
+protected:
+  static Class NumberClass() { return CachedClass<"NSNumber">(); }
+  static Class ValueClass() { return CachedClass<"NSValue">(); }
+};
+
+// Leaves a known value in xmm0, as an earlier floating-point call would.
+[[gnu::noinline]] double DirtyFloatRegisters(double seed) {
+  volatile double value = seed * 3.0;
+  return value;
+}
+
+TEST_F(MessagingTest, NilReceiverAnswersZeroOfEveryResultType) {
+  EXPECT_EQ(36.0, DirtyFloatRegisters(12.0));
+  EXPECT_EQ(0.0, Send<double>(id(nullptr), "doubleValue"));
+  EXPECT_EQ(0.0f, Send<float>(id(nullptr), "floatValue"));
+  EXPECT_EQ(0, Send<int64_t>(id(nullptr), "integerValue"));
+  EXPECT_FALSE(Send<bool>(id(nullptr), "boolValue"));
+  EXPECT_EQ(nullptr, Send<id>(id(nullptr), "description"));
+  EXPECT_EQ("", Send<std::string>(id(nullptr), "description"));
+  DirtyFloatRegisters(7.5);
+  EXPECT_EQ(NSRange{}, Send<NSRange>(id(nullptr), "rangeValue"));
+  NSRect rect{{1, 2}, {3, 4}};
+  rect = Send<NSRect>(id(nullptr), "rectValue");
+  EXPECT_EQ(NSRect{}, rect);
+}
+
+TEST_F(MessagingTest, FloatParameterReceivesTheDoubleAsFloat) {
+  // +[NSNumber numberWithFloat:] takes a float: the double arrives narrowed.
+  id number = Send<id>(NumberClass(), "numberWithFloat:", 0.1);
+  EXPECT_EQ(double(0.1f), Send<double>(number, "doubleValue"));
+  EXPECT_EQ(0.1f, Send<float>(number, "floatValue"));
+  EXPECT_EQ(double(0.1f), Send<double>(number, "floatValue"));
+}
+
+TEST_F(MessagingTest, NumbersConvertToTheRealWidthsClamped) {
+  struct Case {
+    const char* factory;
+    int64_t given;
+    int64_t stored;
+  };
+  const Case cases[] = {
+      {"numberWithInt:", 5'000'000'000, INT32_MAX},
+      {"numberWithInt:", -5'000'000'000, INT32_MIN},
+      {"numberWithShort:", 70000, INT16_MAX},
+      {"numberWithUnsignedInt:", -3, 0},
+      {"numberWithLongLong:", 5'000'000'000, 5'000'000'000},
+      {"numberWithBool:", 2, 1},
+  };
+  for (const Case& c : cases) {
+    id number = Send<id>(NumberClass(), c.factory, c.given);
+    EXPECT_EQ(c.stored, Send<int64_t>(number, "longLongValue")) << c.factory << " " << c.given;
+  }
+  id big = Send<id>(NumberClass(), "numberWithLongLong:", 5'000'000'000);
+  EXPECT_EQ(INT32_MAX, Send<int32_t>(big, "longLongValue"));
+  EXPECT_EQ(5e9, Send<double>(big, "longLongValue"));
+  id fraction = Send<id>(NumberClass(), "numberWithDouble:", -2.75);
+  EXPECT_EQ(-2, Send<int>(fraction, "doubleValue"));
+  EXPECT_TRUE(Send<bool>(Send<id>(NumberClass(), "numberWithBool:", true), "boolValue"));
+}
+
+TEST_F(MessagingTest, StructuresPassAndReturnByValue) {
+  id range = Send<id>(ValueClass(), "valueWithRange:", NSMakeRange(3, 0));
+  EXPECT_EQ(NSMakeRange(3, 0), Send<NSRange>(range, "rangeValue"));
+  NSRect rect{{1.5, -2}, {300, 40.25}};
+  id boxed = Send<id>(ValueClass(), "valueWithRect:", rect);
+  EXPECT_EQ(rect, Send<NSRect>(boxed, "rectValue"));
+}
+
+TEST_F(MessagingTest, TextBecomesATemporaryNSStringAndComesBack) {
+  const std::string text = "Zaubertrank – ünïcödé 🐉";
+  id string = Send<id>(CachedClass<"NSString">(), "stringWithString:", text);
+  EXPECT_EQ(text, Send<std::string>(string, "description"));
+  EXPECT_TRUE(Send<bool>(string, "hasPrefix:", "Zauber"));
+  EXPECT_TRUE(Send<bool>(string, "hasSuffix:", std::string_view("🐉 and more").substr(0, 4)));
+  // 🐉 counts two UTF-16 units.
+  EXPECT_EQ(24u, Send<uint64_t>(string, "length"));
+}
+
+TEST_F(MessagingTest, UnrecognisedSelectorRaisesWithTheNativeReason) {
+  id number = Send<id>(NumberClass(), "numberWithInt:", 1);
+  try {
+    Send<void>(number, "lorewrightNoSuchMethod:", 3);
+    FAIL() << "no exception";
+  } catch (const NativeException& e) {
+    EXPECT_EQ("NSInvalidArgumentException", e.Name());
+    EXPECT_NE(std::string::npos, e.Message().find("lorewrightNoSuchMethod:")) << e.Message();
+    EXPECT_NE(nullptr, e.NativeObject());
+  }
+  // The process lives on and messaging still works.
+  EXPECT_EQ(1, Send<int>(number, "intValue"));
+}
+
+TEST_F(MessagingTest, AThrownObjectThatIsNoNSExceptionGoesByItsClass) {
+  id string = Send<id>(CachedClass<"NSString">(), "stringWithString:", "thrown text");
+  NativeException e(string);
+  EXPECT_EQ(class_getName(ObjectClass(string)), e.Name());
+  EXPECT_EQ("thrown text", e.Message());
+  EXPECT_EQ(string, e.NativeObject());
+}
+
+TEST_F(MessagingTest, NativeRangeErrorRaises) {
+  id array = Send<id>(CachedClass<"NSArray">(), "array");
+  EXPECT_THROW(Send<id>(array, "objectAtIndex:", 5), NativeException);
+}
+
+TEST_F(MessagingTest, ArgumentsThatCannotBecomeTheNativeTypeAreRefused) {
+  id number = Send<id>(NumberClass(), "numberWithInt:", 1);
+  EXPECT_THROW(Send<bool>(number, "isEqualToNumber:", 5), fw::TypeMismatchException);
+  EXPECT_THROW(Send<id>(NumberClass(), "numberWithInt:", "5"), fw::TypeMismatchException);
+  EXPECT_THROW(Send<id>(NumberClass(), "numberWithInt:", NSMakeRange(1, 2)), fw::TypeMismatchException);
+  EXPECT_THROW(Send<id>(NumberClass(), "numberWithInt:"), fw::TypeMismatchException);
+  EXPECT_THROW(Send<NSRange>(number, "intValue"), fw::TypeMismatchException);
+  EXPECT_THROW(Send<int>(number, "release"), fw::TypeMismatchException);
+}
+
+TEST_F(MessagingTest, EmptyWrapperArgumentRaisesBeforeSending) {
+  fw::Ref<NSObject> none;
+  id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  EXPECT_THROW(Send<void>(array, "addObject:", none), fw::NilObjectException);
+  EXPECT_EQ(0u, Send<uint64_t>(array, "count"));
+}
+
+TEST_F(MessagingTest, VariadicArgumentsFollowTheFormat) {
+  id text = SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@ has %ld charges, %d uses, weighs %.2f",
+                             "Wand of 100% Fire", 7, int64_t(-3), 1.5f);
+  EXPECT_EQ("Wand of 100% Fire has 7 charges, -3 uses, weighs 1.50", StringFromNative(text));
+  EXPECT_THROW(Send<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@", "x"), fw::TypeMismatchException);
+  EXPECT_THROW(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@", NSMakeRange(1, 2)),
+               fw::TypeMismatchException);
+}
+
+TEST_F(MessagingTest, SendIfRespondsSkipsMissingSelectors) {
+  id number = Send<id>(NumberClass(), "numberWithInt:", 9);
+  EXPECT_EQ(0, SendIfResponds<int>(number, "lorewrightNoSuchMethod"));
+  EXPECT_EQ(9, SendIfResponds<int>(number, "intValue"));
+}
+
+} // namespace
+} // namespace Cocoa

@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "bridge/Tuple.h"
+#include "framework/Exceptions.h"
+
+namespace {
+
+TEST(Tuple, ElementsInOrderAndBounds) {
+  Tuple method({fw::Variant("alertShowHelp:"), fw::Variant(int64_t(0x1234)), fw::Variant("v@:@")});
+  EXPECT_EQ(3, method.Count());
+  EXPECT_EQ("alertShowHelp:", method[0].StringValue());
+  EXPECT_EQ(0x1234, method[1].Int64Value());
+  EXPECT_EQ("v@:@", method[2].StringValue());
+  EXPECT_THROW(method[-1], fw::OutOfBoundsException);
+  EXPECT_THROW(method[3], fw::OutOfBoundsException);
+  EXPECT_EQ(0, Tuple().Count());
+}
+
+TEST(Tuple, Ordering) {
+  struct Case {
+    Tuple a, b;
+    int order;
+  };
+  const Case cases[] = {
+      {Tuple({1, 2}), Tuple({"zzz"}), 1},          // longer wins whatever it holds
+      {Tuple(), Tuple(), 0},
+      {Tuple({1, "b"}), Tuple({1, "B"}), 0},        // text ignores case, as equality does
+      {Tuple({1, "a"}), Tuple({1, "b"}), -1},
+      {Tuple({2.5}), Tuple({int64_t(2)}), 1},
+      {Tuple({int64_t(9007199254740993)}), Tuple({int64_t(9007199254740992)}), 1},
+      {Tuple({false}), Tuple({true}), -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.order, c.a.Compare(&c.b));
+    EXPECT_EQ(-c.order, c.b.Compare(&c.a));
+  }
+  EXPECT_EQ(1, Tuple().Compare(nullptr));
+  EXPECT_TRUE(Tuple({1}) < Tuple({1, 1}));
+  const Tuple text({"one"});
+  EXPECT_THROW(Tuple({1}).Compare(&text), fw::TypeMismatchException);
+}
+
+} // namespace

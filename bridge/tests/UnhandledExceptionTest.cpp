@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "bridge/UnhandledException.h"
+#include "framework/System.h"
+
+namespace Cocoa {
+namespace {
+
+class UnhandledExceptionTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mPreviousSink = fw::System::SetLogSink([this](const std::string& line) { logged.push_back(line); });
+  }
+  void TearDown() override {
+    SetUnhandledExceptionHandler(nullptr);
+    fw::System::SetLogSink(mPreviousSink);
+  }
+  static std::exception_ptr Failure(const char* text) {
+    return std::make_exception_ptr(std::runtime_error(text));
+  }
+  std::vector<std::string> logged;
+
+private:
+  fw::System::LogSink mPreviousSink;
+};
+
+TEST_F(UnhandledExceptionTest, LoggedUntilAHandlerIsInstalled) {
+  ReportUnhandledException(Failure("early"));
+  ASSERT_EQ(1u, logged.size());
+  EXPECT_NE(std::string::npos, logged[0].find("early"));
+}
+
+TEST_F(UnhandledExceptionTest, ExceptionsDuringTheHandlerAreOnlyLogged) {
+  int handled = 0;
+  SetUnhandledExceptionHandler([&](std::exception_ptr) {
+    ++handled;
+    // e.g. a paint handler failing inside the error dialog's modal loop
+    ReportUnhandledException(Failure("nested"));
+    throw std::runtime_error("handler itself failed");
+  });
+  ReportUnhandledException(Failure("first"));
+  EXPECT_EQ(1, handled);
+  ASSERT_EQ(2u, logged.size());
+  EXPECT_NE(std::string::npos, logged[0].find("nested"));
+  EXPECT_NE(std::string::npos, logged[1].find("handler itself failed"));
+  ReportUnhandledException(Failure("second"));
+  EXPECT_EQ(2, handled);
+}
+
+} // namespace
+} // namespace Cocoa
