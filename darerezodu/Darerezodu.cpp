@@ -1,0 +1,125 @@
+// Loading content and collection files and filing their elements.
+#include "darerezodu/Darerezodu.h"
+
+#include "darerezodu/Helpers.h"
+#include "darerezodu/TimeFunction.h"
+#include "darerezodu/ZoXMLExtensions.h"
+#include "framework/Exceptions.h"
+#include "framework/Text.h"
+
+namespace {
+
+bool IsLoadable(const fw::Ref<fw::FolderItem>& file) {
+  // A folder is no file to load, whatever its permissions say.
+  return file && file->Exists() && !file->IsFolder() && file->IsReadable();
+}
+
+// Whitespace between elements is dropped while parsing; the layout adds its
+// own and the spell merge counts child nodes.
+fw::Ref<fw::XmlDocument> Parse(const fw::FolderItem& file) {
+  fw::Ref<fw::XmlDocument> document = fw::XmlDocument::FromFile(file, false);
+  document->SetPreserveWhitespace(true);
+  return document;
+}
+
+// The folder path that replaces the first "../" of a collection's entries;
+// none when the collection's folder has no parent.
+std::optional<std::string> EntryBase(const fw::FolderItem& collection) {
+  const fw::Ref<fw::FolderItem> folder = collection.Parent();
+  const fw::Ref<fw::FolderItem> base = folder ? folder->Parent() : nullptr;
+  if (!base) return std::nullopt;
+  return base->NativePath() + "/";
+}
+
+} // namespace
+
+void Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
+  if (!IsLoadable(file)) return;
+  TimeFunction timer("LoadCollection( " + file->Name() + " )");
+
+  fw::Ref<fw::XmlDocument> document;
+  try {
+    document = Parse(*file);
+  } catch (const fw::XmlException& error) {
+    Helpers::Log("Error loading " + file->Name() + " :: " + error.Message(), 0);
+  }
+  const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(document);
+  if (!nodes) return;
+
+  const std::optional<std::string> base = EntryBase(*file);
+  for (const fw::XmlNode& node : *nodes) {
+    const bool isEntry =
+        ZoXMLExtensions::IsNamed(node, "doc") && !node.GetAttribute("href").empty();
+    if (!isEntry) {
+      Append(node);
+      continue;
+    }
+    const std::string href = node.GetAttribute("href");
+    const bool climbs = fw::InStr(href, "../") > 0;
+    // An entry that climbs above a collection at the top of the file system
+    // names nothing: it is skipped like a missing file.
+    if (climbs && !base) continue;
+    const std::string path = climbs ? fw::Replace(href, "../", *base) : href;
+    LoadXMLFile(fw::FolderItem::FromNativePath(path));
+  }
+}
+
+void Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
+  if (!IsLoadable(file)) return;
+  fw::Ref<fw::XmlDocument> document;
+  try {
+    document = Parse(*file);
+  } catch (const fw::XmlException&) {
+    // A collection entry that does not parse is skipped without a message.
+    return;
+  }
+  if (const auto nodes = GetXMLDocChildren(document)) {
+    for (const fw::XmlNode& node : *nodes) Append(node);
+  }
+}
+
+std::optional<std::vector<fw::XmlNode>>
+Darerezodu::GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document) {
+  if (!document || document->ChildCount() == 0) return std::nullopt;
+  // The root element, also when a comment or processing instruction
+  // stands in front of it.
+  const fw::XmlNode root = document->DocumentElement();
+  if (root.IsNil() || root.FirstChild().IsNil()) return std::nullopt;
+  return ZoXMLExtensions::Children(root);
+}
+
+void Darerezodu::Append(const fw::XmlNode& node) {
+  if (node.IsNil()) {
+    Helpers::Log("Darerezodu.Append :: xNode = Nil", 0);
+    return;
+  }
+  if (Remove2024Tags) {
+    using namespace ZoXMLExtensions;
+    SetValueOfNodeWithName(node, "name",
+                           fw::Trim(fw::Replace(ValueOfNodeWithName(node, "name"), " [2024]", "")));
+    for (const char* field : {"classes", "spells"}) {
+      SetValueOfNodeWithName(
+          node, field, fw::Trim(fw::ReplaceAll(ValueOfNodeWithName(node, field), " [2024]", "")));
+    }
+  }
+
+  const std::string name = node.Name();
+  const auto is = [&](std::string_view kind) { return ZoXMLExtensions::SameName(name, kind); };
+  if (is("item")) {
+    Items.push_back(node);
+  } else if (is("feat")) {
+    Feats.push_back(node);
+  } else if (is("monster")) {
+    Creatures.push_back(node);
+  } else if (is("background")) {
+    Backgrounds.push_back(node);
+  } else if (is("race") || is("species")) {
+    Species.push_back(node);
+  } else if (is("spell")) {
+    MergeSpells(node);
+  } else if (is("class")) {
+    MergeClasses(node);
+  } else if (!is("#comment")) {
+    Helpers::Log("Darerezodu.Append " + name + " :: Failed", 0);
+  }
+}

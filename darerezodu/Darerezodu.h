@@ -1,0 +1,83 @@
+#pragma once
+// The in-memory darerezodu: the content elements of every loaded file, filed
+// by element name into seven lists, and the switches that govern loading and
+// compiling. The lists hold the parsed nodes themselves, so the model shares
+// ownership of the documents they came from.
+#include "darerezodu/NodeNameIndex.h"
+#include "framework/FolderItem.h"
+#include "framework/Ref.h"
+#include "framework/Xml.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Darerezodu {
+public:
+  Darerezodu() = default;
+  virtual ~Darerezodu() = default;
+  // The name index is tied to this object's own lists.
+  Darerezodu(const Darerezodu&) = delete;
+  Darerezodu& operator=(const Darerezodu&) = delete;
+
+  std::vector<fw::XmlNode> Items;
+  std::vector<fw::XmlNode> Feats;
+  std::vector<fw::XmlNode> Backgrounds;
+  // "race" and "species" elements, each under the name it was read with.
+  std::vector<fw::XmlNode> Species;
+  std::vector<fw::XmlNode> Classes;
+  std::vector<fw::XmlNode> Creatures;
+  std::vector<fw::XmlNode> Spells;
+  // Reformat species, spell and monster texts while compiling.
+  bool Formatting = true;
+  // Strip " [2024]" from the name, classes and spells fields as nodes are filed.
+  bool Remove2024Tags = false;
+
+  // Asks for a file in the save dialog and writes the compiled darerezodu
+  // there; does nothing when the dialog is cancelled. A failure to write
+  // reaches the caller.
+  virtual void Save();
+  // Loads a collection file (its "doc" entries name content files relative
+  // to the folder above it) or a content file. A file that does not parse is
+  // logged and contributes nothing.
+  virtual void LoadCollection(const fw::Ref<fw::FolderItem>& file);
+  // Loads one content file; one that does not parse is skipped silently.
+  virtual void LoadXMLFile(const fw::Ref<fw::FolderItem>& file);
+  // A new document: root "darerezodu" holding copies of every list's
+  // elements, laid out with two-space indentation.
+  virtual fw::Ref<fw::XmlDocument> Compile();
+
+protected:
+  virtual void FormatSpecies(fw::XmlNode& node);
+  virtual void FormatMonster(fw::XmlNode& node);
+  virtual void FormatSpells(fw::XmlNode& node);
+  virtual std::string FormatText(const std::string& text);
+
+public:
+  // Names of the classes that carry a filled "hd".
+  virtual std::vector<std::string> GetClassNames() const;
+  // The label that the class's subclass features carry before a colon.
+  virtual std::string GetClassArchetype(const fw::XmlNode& classNode) const;
+  virtual std::vector<std::string> GetSubclassNames(const fw::XmlNode& classNode) const;
+  virtual std::vector<fw::XmlNode> GetFullSpells() const;
+  virtual std::vector<fw::XmlNode> GetItemsMagic() const;
+  virtual std::vector<fw::XmlNode> GetItemsBase() const;
+  virtual std::vector<fw::XmlNode> GetCreaturesNPC() const;
+  virtual std::vector<fw::XmlNode> GetCreaturesMonsters() const;
+
+private:
+  friend struct DarerezoduInternals; // the tests' access to the members below
+
+  void Append(const fw::XmlNode& node);
+  std::optional<std::vector<fw::XmlNode>>
+  GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
+  void MergeClasses(const fw::XmlNode& node);
+  int64_t MatchNodes(const fw::XmlNode& node, const std::vector<fw::XmlNode>& list);
+  void MergeSpells(const fw::XmlNode& node);
+  void TrimArrayEntries(std::vector<std::string>& list);
+  std::vector<std::string> GetSubclassNamesBCK() const;
+
+  std::map<const std::vector<fw::XmlNode>*, NodeNameIndex> mNameIndexes;
+};

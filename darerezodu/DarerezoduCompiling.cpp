@@ -1,0 +1,51 @@
+// Compiling the model into one darerezodu document and saving it.
+#include "darerezodu/Darerezodu.h"
+
+#include "darerezodu/FileTypeMisc.h"
+#include "darerezodu/TimeFunction.h"
+#include "darerezodu/XMLExtensions.h"
+#include "framework/Dialogs.h"
+
+void Darerezodu::Save() {
+  fw::SaveFileDialog dialog;
+  dialog.InitialFolder = fw::SpecialFolder::Documents();
+  dialog.PromptText = "Prompt Text";
+  dialog.SuggestedFileName = "Fight Club 5e Darerezodu.xml";
+  dialog.Title = "Choose where you want to save the darerezodu file.";
+  dialog.Filter = FileTypeMisc::XML();
+  const fw::Ref<fw::FolderItem> file = dialog.ShowModal();
+  if (!file) return;
+  if (const fw::Ref<fw::XmlDocument> document = Compile()) document->SaveXml(*file);
+}
+
+fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
+  TimeFunction timer("Darerezodu.Save()");
+  const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
+  document->SetPreserveWhitespace(true);
+  fw::XmlNode root = document->AppendChild(document->CreateElement("darerezodu"));
+  root.SetAttribute("version", "5");
+  root.SetAttribute("auto_indent", "NO");
+
+  using Formatter = void (Darerezodu::*)(fw::XmlNode&);
+  const std::pair<std::vector<fw::XmlNode>*, Formatter> lists[] = {
+      {&Items, nullptr},
+      {&Species, &Darerezodu::FormatSpecies},
+      {&Classes, nullptr},
+      {&Feats, nullptr},
+      {&Backgrounds, nullptr},
+      {&Spells, &Darerezodu::FormatSpells},
+      {&Creatures, &Darerezodu::FormatMonster},
+  };
+  for (const auto& [list, format] : lists) {
+    for (const fw::XmlNode& entry : *list) {
+      // A working reference: the formatter edits the model's own node, and
+      // a node it puts in the reference is written in its place.
+      fw::XmlNode node = entry;
+      if (Formatting && format) (this->*format)(node);
+      root.AppendChild(document->ImportNode(node, true));
+    }
+  }
+
+  XMLExtensions::IndentDocument(document, "  ");
+  return document;
+}

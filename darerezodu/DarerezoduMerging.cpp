@@ -1,0 +1,152 @@
+// Merging classes and spells of the same name as they are filed.
+#include "darerezodu/Darerezodu.h"
+
+#include "darerezodu/Helpers.h"
+#include "darerezodu/StringExtension.h"
+#include "darerezodu/XMLExtensions.h"
+#include "darerezodu/ZoXMLExtensions.h"
+#include "framework/Text.h"
+
+#include <array>
+
+namespace {
+
+// The single-valued children of a class, in the order a merged class lists them.
+constexpr std::array<const char*, 11> kSingleClassFields = {
+    "name",    "hd",    "proficiency", "spellAbility", "numSkills", "armor",
+    "weapons", "tools", "wealth",      "slotsReset",   "subclass"};
+
+// A spell with more child nodes than this is a full spell; one with fewer
+// is a class-list entry.
+constexpr size_t kClassListEntryChildren = 2;
+
+struct ClassParts {
+  std::array<fw::XmlNode, kSingleClassFields.size()> singles;
+  std::vector<fw::XmlNode> traits;
+  std::vector<fw::XmlNode> levels;
+
+  void AddRepeating(const fw::XmlNode& child) {
+    if (ZoXMLExtensions::IsNamed(child, "trait")) {
+      traits.push_back(child);
+    } else if (ZoXMLExtensions::IsNamed(child, "autolevel")) {
+      levels.push_back(child);
+    }
+  }
+
+  // The last child of each single-valued name wins.
+  void AddBase(const fw::XmlNode& child) {
+    for (size_t i = 0; i < kSingleClassFields.size(); ++i) {
+      if (ZoXMLExtensions::IsNamed(child, kSingleClassFields[i])) {
+        singles[i] = child;
+        return;
+      }
+    }
+    AddRepeating(child);
+  }
+};
+
+} // namespace
+
+int64_t Darerezodu::MatchNodes(const fw::XmlNode& node, const std::vector<fw::XmlNode>& list) {
+  if (node.FirstChild().IsNil()) return -1;
+  const std::string name = ZoXMLExtensions::ValueOfNodeWithName(node, "name");
+  if (list.empty()) return -1;
+  if (name.empty()) {
+    Helpers::Log("MatchNodes() :: Couldn't find " + name, 0);
+    return -1;
+  }
+  // The index answers what a walk from the first element would, including
+  // the nameless elements that walk passes.
+  const NodeNameIndex::Answer answer = mNameIndexes[&list].Find(list, name);
+  for (size_t i = 0; i < answer.NamelessBefore.size(); ++i) {
+    Helpers::Log("MatchNodes() :: Couldn't find xnode name. > " + name, 0);
+  }
+  return answer.Position;
+}
+
+void Darerezodu::MergeClasses(const fw::XmlNode& node) {
+  const int64_t index = MatchNodes(node, Classes);
+  if (index < 0) {
+    Classes.push_back(node);
+    return;
+  }
+  const fw::XmlNode stored = Classes[size_t(index)];
+  const bool nodeIsBase = ZoXMLExtensions::HasNodeWithName(node, "hd") ||
+                          !ZoXMLExtensions::HasNodeWithName(stored, "hd");
+  const fw::XmlNode& base = nodeIsBase ? node : stored;
+  const fw::XmlNode& donor = nodeIsBase ? stored : node;
+
+  ClassParts parts;
+  for (fw::XmlNode child = base.FirstChild(); child; child = child.NextSibling()) {
+    parts.AddBase(child);
+  }
+  for (fw::XmlNode child = donor.FirstChild(); child; child = child.NextSibling()) {
+    parts.AddRepeating(child);
+  }
+
+  // The merged class lives in a document of its own.
+  const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
+  document->SetPreserveWhitespace(true);
+  const fw::XmlNode root = document->AppendChild(document->CreateElement("darerezodu"));
+  fw::XmlNode merged = XMLExtensions::AppendNewChild(root, "class");
+  const auto copy = [&](const fw::XmlNode& child) {
+    merged.AppendChild(document->ImportNode(child, true));
+  };
+  for (const fw::XmlNode& single : parts.singles) {
+    if (!single.IsNil()) copy(single);
+  }
+  for (const fw::XmlNode& trait : parts.traits) copy(trait);
+  for (const fw::XmlNode& level : parts.levels) copy(level);
+  Classes[size_t(index)] = merged;
+}
+
+void Darerezodu::MergeSpells(const fw::XmlNode& node) {
+  const int64_t index = MatchNodes(node, Spells);
+  if (index < 0) {
+    Spells.push_back(node);
+    return;
+  }
+  const fw::XmlNode stored = Spells[size_t(index)];
+  const bool storedIsFull = stored.ChildCount() > kClassListEntryChildren;
+  const bool nodeIsFull = node.ChildCount() > kClassListEntryChildren;
+  if (storedIsFull && nodeIsFull) {
+    Spells.push_back(node);
+    return;
+  }
+
+  std::vector<std::string> classNames;
+  StringExtension::AppendArray(
+      classNames, fw::Split(ZoXMLExtensions::ValueOfNodeWithName(stored, "classes"), ","));
+  StringExtension::AppendArray(
+      classNames, fw::Split(ZoXMLExtensions::ValueOfNodeWithName(node, "classes"), ","));
+  TrimArrayEntries(classNames);
+  const std::string joined = fw::Join(classNames, ", ");
+
+  const fw::XmlNode keeper = !storedIsFull && nodeIsFull ? node : stored;
+  bool hasClasses = false;
+  for (fw::XmlNode child = keeper.FirstChild(); child; child = child.NextSibling()) {
+    if (!ZoXMLExtensions::IsNamed(child, "classes")) continue;
+    hasClasses = true;
+    fw::XmlNode text = child.FirstChild();
+    if (!text.IsNil()) {
+      text.SetValue(joined);
+    } else if (!joined.empty()) {
+      // An empty "classes" element gets the text node that holds the names.
+      child.AppendChild(child.OwnerDocument()->CreateTextNode(joined));
+    }
+  }
+  // A keeper without the field receives it rather than losing the names.
+  if (!hasClasses && !joined.empty()) XMLExtensions::AppendSimpleChild(keeper, "classes", joined);
+  Spells[size_t(index)] = keeper;
+}
+
+void Darerezodu::TrimArrayEntries(std::vector<std::string>& list) {
+  for (size_t i = list.size(); i-- > 0;) {
+    std::string trimmed = fw::Trim(list[i]);
+    if (trimmed.empty()) {
+      list.erase(list.begin() + std::ptrdiff_t(i));
+    } else {
+      list[i] = std::move(trimmed);
+    }
+  }
+}

@@ -1,0 +1,50 @@
+#include "darerezodu/Helpers.h"
+
+#include "darerezodu/DateExtended.h"
+#include "diagnostics/DebugReportModule.h"
+#include "framework/System.h"
+#include "settings/AppSettings.h"
+
+namespace Helpers {
+
+std::vector<std::string> LogMessages;
+
+namespace {
+
+constexpr size_t kLogMessagesKept = 52;
+
+const char* Prefix(int64_t level) {
+  switch (level) {
+  case 0: return "<debug>   [";
+  case 1: return "<notice>   [";
+  case 2: return "<error>   [";
+  case 3: return "<runtime>   [";
+  default: return "<unknown>   [";
+  }
+}
+
+} // namespace
+
+ReportSink ReportSinkForLevel(int64_t level) {
+  switch (level) {
+  case 0: return DebugReportModule::DReportDebug;
+  case 1: return DebugReportModule::DReportNotification;
+  case 2:
+  case 3: return DebugReportModule::DReportError;
+  default: return DebugReportModule::DReport;
+  }
+}
+
+void Log(const std::string& message, int64_t level) {
+  const std::string line =
+      Prefix(level) + NativeSubclass::DateExtended().ISO8601() + "] " + message;
+  if (AppSettings::ExperimentalMode) {
+    ReportSinkForLevel(level)({fw::Variant(line)});
+  } else {
+    fw::System::Log(line);
+  }
+  if (LogMessages.size() >= kLogMessagesKept) LogMessages.erase(LogMessages.begin());
+  LogMessages.push_back(line);
+}
+
+} // namespace Helpers

@@ -1,0 +1,35 @@
+#pragma once
+// Field lookup on content elements. A field is a direct child element named
+// after it (names compared ignoring case); its value is the value of the
+// field's first child node. A field element without children counts as
+// missing. Only direct children are ever searched.
+#include "framework/Xml.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ZoXMLExtensions {
+
+// Every direct child, of every kind, in document order. A Nil node raises
+// fw::NilObjectException.
+std::vector<fw::XmlNode> Children(const fw::XmlNode& node);
+
+// Whether a direct child has the name, whatever it holds. False for Nil.
+bool HasNodeWithName(const fw::XmlNode& node, std::string_view name);
+
+// The first filled field's value; "" when there is none or the node is Nil.
+std::string ValueOfNodeWithName(const fw::XmlNode& node, std::string_view name);
+
+// Writes the value into every filled field of the name; adds nothing.
+void SetValueOfNodeWithName(const fw::XmlNode& node, std::string_view name, std::string_view value);
+
+// The direct children of the name, in document order; empty for Nil.
+std::vector<fw::XmlNode> NodesWithName(const fw::XmlNode& node, std::string_view name);
+
+// Whether two element names are equal, ignoring case.
+bool SameName(std::string_view a, std::string_view b);
+// Whether a node's name is the given one, ignoring case.
+bool IsNamed(const fw::XmlNode& node, std::string_view name);
+
+} // namespace ZoXMLExtensions

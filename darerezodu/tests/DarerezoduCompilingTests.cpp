@@ -1,0 +1,152 @@
+#include "darerezodu/Darerezodu.h"
+#include "darerezodu/FileTypeMisc.h"
+#include "darerezodu/tests/DarerezoduInternals.h"
+#include "darerezodu/tests/TestSupport.h"
+#include "framework/Dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using Strings = std::vector<std::string>;
+
+namespace {
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Answers the save dialog with a fixed file (Nil: cancel) and keeps what it was asked.
+class SaveResponder : public fw::DialogResponder {
+public:
+  explicit SaveResponder(fw::Ref<fw::FolderItem> answer) : mAnswer(std::move(answer)) {}
+
+  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog&, const fw::Window*) override {
+    ADD_FAILURE() << "unexpected open dialog";
+    return nullptr;
+  }
+  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override {
+    ADD_FAILURE() << "unexpected folder dialog";
+    return nullptr;
+  }
+  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog& dialog, const fw::Window*) override {
+    Asked.push_back(dialog);
+    return mAnswer;
+  }
+  int ShowMessage(const fw::MessageDialog&, const fw::Window*) override {
+    ADD_FAILURE() << "unexpected message";
+    return -1;
+  }
+
+  std::vector<fw::SaveFileDialog> Asked;
+
+private:
+  fw::Ref<fw::FolderItem> mAnswer;
+};
+
+const std::filesystem::path kGolden = std::filesystem::path(DZ_TEST_DATA) / "golden";
+
+} // namespace
+
+TEST(DarerezoduCompile, EmptyModelGivesTheRootAlone) {
+  LogCapture log;
+  Darerezodu model;
+  EXPECT_EQ(model.Compile()->ToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n"
+                                         "<darerezodu version=\"5\" auto_indent=\"NO\"/>");
+  ASSERT_EQ(log.Messages().size(), 1u);
+  EXPECT_EQ(log.Messages()[0].rfind("Darerezodu.Save() took ", 0), 0u);
+}
+
+// The main path: a collection with entries and inline content, merged
+// classes and spells, " [2024]" names, a race and a species, saved through
+// the save dialog with formatting off as the main window saves.
+TEST(DarerezoduCompile, SavedCollectionMatchesTheGoldenFile) {
+  FileTypeMisc::Initialize();
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.Remove2024Tags = true;
+  model.LoadCollection(
+      fw::FolderItem::FromNativePath((kGolden / "collections" / "main.xml").string()));
+  model.Formatting = false;
+
+  const auto target = folder.Item("out.xml");
+  const auto responder = fw::New<SaveResponder>(target);
+  {
+    fw::ScopedDialogResponder scope(responder);
+    model.Save();
+  }
+  EXPECT_EQ(ReadFile(folder.Path() / "out.xml"), ReadFile(kGolden / "expected.xml"));
+
+  ASSERT_EQ(responder->Asked.size(), 1u);
+  const fw::SaveFileDialog& dialog = responder->Asked[0];
+  EXPECT_EQ(dialog.Title, "Choose where you want to save the darerezodu file.");
+  EXPECT_EQ(dialog.SuggestedFileName, "Fight Club 5e Darerezodu.xml");
+  EXPECT_EQ(dialog.PromptText, "Prompt Text");
+  EXPECT_EQ(dialog.InitialFolder->NativePath(), fw::SpecialFolder::Documents()->NativePath());
+  ASSERT_TRUE(dialog.Filter);
+  EXPECT_EQ(dialog.Filter->Name(), "text/xml");
+
+  const Strings messages = log.Messages();
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0], "Darerezodu.Append widget :: Failed");
+  EXPECT_EQ(messages[1].rfind("LoadCollection( main.xml ) took ", 0), 0u);
+  EXPECT_EQ(messages[2].rfind("Darerezodu.Save() took ", 0), 0u);
+
+  // A written darerezodu loads again as content.
+  Darerezodu reloaded;
+  reloaded.Formatting = false;
+  reloaded.LoadCollection(target);
+  EXPECT_EQ(reloaded.Compile()->ToString(), model.Compile()->ToString());
+}
+
+TEST(DarerezoduCompile, CancelledSaveWritesAndLogsNothing) {
+  LogCapture log;
+  Darerezodu model;
+  const auto responder = fw::New<SaveResponder>(nullptr);
+  fw::ScopedDialogResponder scope(responder);
+  model.Save();
+  EXPECT_EQ(responder->Asked.size(), 1u);
+  EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST(DarerezoduCompile, FormattingChangesTheModelsOwnNodes) {
+  LogCapture log;
+  Darerezodu model;
+  for (const char* xml : {"<spell><name>S</name><text>Range: 60</text></spell>",
+                          "<item><name>I</name><text>Range: 60</text></item>"}) {
+    DarerezoduInternals::Append(model, Element(xml));
+  }
+  model.Formatting = false;
+  EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range: 60</text></spell>");
+  model.Compile();
+  EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range: 60</text></spell>");
+  model.Formatting = true;
+  const std::string compiled = model.Compile()->ToString();
+  EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range:\n60</text></spell>");
+  EXPECT_EQ(model.Items[0].ToString(), "<item><name>I</name><text>Range: 60</text></item>");
+  EXPECT_NE(compiled.find("<text>Range:\n60</text>"), std::string::npos);
+}
+
+TEST(FileTypeMisc, DescriptionsAfterStartUp) {
+  FileTypeMisc::pAllFileTypes.clear();
+  FileTypeMisc::Initialize();
+  ASSERT_EQ(FileTypeMisc::pAllFileTypes.size(), 3u);
+  EXPECT_EQ(FileTypeMisc::pAllFileTypes[2], FileTypeMisc::XML());
+  EXPECT_EQ(FileTypeMisc::XML(), FileTypeMisc::XML());
+  const fw::FileType& xml = *FileTypeMisc::XML();
+  EXPECT_EQ(xml.Name(), "text/xml");
+  EXPECT_EQ(xml.Extensions(), Strings{".xml"});
+  EXPECT_EQ(xml.MacType(), "TEXT");
+  EXPECT_EQ(xml.MIMEType(), "");
+  EXPECT_TRUE(xml.IsImported());
+  EXPECT_EQ(xml.ConformsTo(), "public.data, public.content");
+  EXPECT_EQ(xml.UTI(), "public.text");
+  EXPECT_EQ(FileTypeMisc::SpecialFolder()->Name(), "special/folder");
+  EXPECT_EQ(FileTypeMisc::SpecialFolder()->MacCreator(), "MACS");
+  EXPECT_EQ(FileTypeMisc::Any()->MacType(), "????");
+}

@@ -1,0 +1,226 @@
+#include "darerezodu/Darerezodu.h"
+#include "darerezodu/tests/DarerezoduInternals.h"
+#include "darerezodu/tests/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using Strings = std::vector<std::string>;
+
+namespace {
+
+const char* kContent = R"(<?xml version="1.0"?>
+<compendium>
+  <ITEM><name>Rope</name></ITEM>
+  <!-- ignored -->
+  <Race><name>Elf</name></Race>
+  <species><name>Dwarf</name></species>
+  <feat><name>Alert</name></feat>
+  <background><name>Sage</name></background>
+  <monster><name>Goblin</name></monster>
+  <spell><name>Light</name><classes>Cleric</classes></spell>
+  <class><name>Fighter</name><hd>10</hd></class>
+  <widget><name>Gizmo</name></widget>
+</compendium>)";
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+} // namespace
+
+TEST(DarerezoduLoading, NewModelIsEmpty) {
+  Darerezodu model;
+  for (const auto* list : {&model.Items, &model.Feats, &model.Backgrounds, &model.Species,
+                           &model.Classes, &model.Creatures, &model.Spells}) {
+    EXPECT_TRUE(list->empty());
+  }
+  EXPECT_TRUE(model.Formatting);
+  EXPECT_FALSE(model.Remove2024Tags);
+}
+
+TEST(DarerezoduLoading, RoutesByElementNameIgnoringCase) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(folder.Write("content.xml", kContent));
+
+  EXPECT_EQ(NamesOf(model.Items), Strings{"Rope"});
+  EXPECT_EQ(NamesOf(model.Species), (Strings{"Elf", "Dwarf"}));
+  EXPECT_EQ(model.Species[0].Name(), "Race");
+  EXPECT_EQ(NamesOf(model.Feats), Strings{"Alert"});
+  EXPECT_EQ(NamesOf(model.Backgrounds), Strings{"Sage"});
+  EXPECT_EQ(NamesOf(model.Creatures), Strings{"Goblin"});
+  EXPECT_EQ(NamesOf(model.Spells), Strings{"Light"});
+  EXPECT_EQ(NamesOf(model.Classes), Strings{"Fighter"});
+
+  const Strings messages = log.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Darerezodu.Append widget :: Failed");
+  EXPECT_TRUE(StartsWith(messages[1], "LoadCollection( content.xml ) took ")) << messages[1];
+}
+
+TEST(DarerezoduLoading, LoadsAccumulate) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(folder.Write("a.xml", "<c><item><name>A</name></item></c>"));
+  model.LoadCollection(folder.Write("b.xml", "<c><item><name>B</name></item></c>"));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "B"}));
+}
+
+TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("a/c/d.xml", "<c><item><name>FromEntry</name></item></c>");
+  // An entry that is itself a collection is read as content: its own
+  // entries are not followed.
+  folder.Write("a/c/nested.xml",
+               R"(<c><doc href="../c/d.xml"/><item><name>Nested</name></item></c>)");
+  folder.Write("a/c/broken.xml", "<c><item>");
+  folder.Write("a/c/empty.xml", "<c/>");
+  const auto collection = folder.Write("a/b/collection.xml", R"(<collection>
+    <item><name>Before</name></item>
+    <DOC href="../c/d.xml"/>
+    <doc href="../c/missing.xml"/>
+    <doc href="../c/broken.xml"/>
+    <doc href="../c/empty.xml"/>
+    <doc href="../c"/>
+    <doc href="../c/nested.xml"/>
+    <doc/>
+    <doc href=""/>
+    <item><name>After</name></item>
+  </collection>)");
+  Darerezodu model;
+  model.LoadCollection(collection);
+
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "Nested", "After"}));
+  const Strings messages = log.Messages();
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0], "Darerezodu.Append doc :: Failed"); // nested.xml's own entry
+  EXPECT_EQ(messages[1], "Darerezodu.Append doc :: Failed");
+  EXPECT_EQ(messages[2], "Darerezodu.Append doc :: Failed");
+  EXPECT_TRUE(StartsWith(messages[3], "LoadCollection( collection.xml ) took "));
+}
+
+TEST(DarerezoduLoading, OnlyTheFirstClimbIsReplaced) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("e.xml", "<c><item><name>E</name></item></c>");
+  Darerezodu model;
+  // <tmp>/a/b/c.xml: "../../e.xml" becomes <tmp>/a/../e.xml, that is <tmp>/e.xml.
+  model.LoadCollection(folder.Write("a/b/c.xml", R"(<c><doc href="../../e.xml"/></c>)"));
+  EXPECT_EQ(NamesOf(model.Items), Strings{"E"});
+}
+
+TEST(DarerezoduLoading, MalformedFileLogsItsErrorAndTheTimerOnly) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(folder.Write("bad.xml", "<c><item></c>"));
+  const Strings messages = log.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_TRUE(StartsWith(messages[0], "Error loading bad.xml :: ")) << messages[0];
+  EXPECT_GT(messages[0].size(), std::string("Error loading bad.xml :: ").size());
+  EXPECT_TRUE(StartsWith(messages[1], "LoadCollection( bad.xml ) took "));
+  EXPECT_TRUE(model.Items.empty());
+}
+
+TEST(DarerezoduLoading, MissingOrFolderArgumentsLoadNothingSilently) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(nullptr);
+  model.LoadCollection(folder.Item("missing.xml"));
+  model.LoadCollection(fw::FolderItem::FromNativePath(folder.Path().string()));
+  model.LoadXMLFile(nullptr);
+  model.LoadXMLFile(folder.Item("missing.xml"));
+  model.LoadXMLFile(folder.Write("bad.xml", "<c"));
+  EXPECT_TRUE(log.Lines.empty());
+}
+
+TEST(DarerezoduLoading, UnreadableFileLoadsNothingSilently) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+  TempFolder folder;
+  LogCapture log;
+  const auto file = folder.Write("locked.xml", kContent);
+  std::filesystem::permissions(folder.Path() / "locked.xml", std::filesystem::perms::none);
+  Darerezodu model;
+  model.LoadCollection(file);
+  EXPECT_TRUE(log.Lines.empty());
+  EXPECT_TRUE(model.Items.empty());
+}
+
+TEST(DarerezoduLoading, RootAfterACommentOrProcessingInstructionStillLoads) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(folder.Write(
+      "lead.xml",
+      "<?xml version=\"1.0\"?><!-- made by hand --><?app x?><c><item><name>A</name></item></c>"));
+  model.LoadCollection(folder.Write("bare.xml", "<c/>"));
+  EXPECT_EQ(NamesOf(model.Items), Strings{"A"});
+  EXPECT_EQ(log.Messages().size(), 2u); // the two timer lines
+}
+
+TEST(DarerezoduLoading, CollectionAtTheTopOfTheFileSystemSkipsClimbingEntries) {
+  const std::filesystem::path path = "/dz-test-collection-" + std::to_string(getpid()) + ".xml";
+  {
+    std::ofstream file(path);
+    if (!file) GTEST_SKIP() << "the root folder is not writable";
+    file << R"(<c><doc href="../x.xml"/><item><name>Inline</name></item></c>)";
+  }
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(fw::FolderItem::FromNativePath(path.string()));
+  std::filesystem::remove(path);
+  EXPECT_EQ(NamesOf(model.Items), Strings{"Inline"});
+  EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+TEST(DarerezoduLoading, Remove2024TagsRewritesNameClassesAndSpells) {
+  struct Case {
+    const char* xml;
+    const char* field;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"<item><name>Fireball [2024]</name></item>", "name", "Fireball"},
+      {"<item><name>Shield [2024] [2024]</name></item>", "name", "Shield [2024]"},
+      {"<item><name> Light </name></item>", "name", "Light"},
+      {"<item><classes>Wizard [2024], Sorcerer [2024]</classes></item>", "classes",
+       "Wizard, Sorcerer"},
+      {"<feat><spells> Shield [2024], Light [2024] </spells></feat>", "spells", "Shield, Light"},
+  };
+  for (const Case& c : cases) {
+    for (const bool remove : {true, false}) {
+      LogCapture log;
+      Darerezodu model;
+      model.Remove2024Tags = remove;
+      const fw::XmlNode node = Element(c.xml);
+      DarerezoduInternals::Append(model, node);
+      const std::string original = ZoXMLExtensions::ValueOfNodeWithName(Element(c.xml), c.field);
+      EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(node, c.field), remove ? c.expected : original)
+          << c.xml;
+    }
+  }
+}
+
+TEST(DarerezoduLoading, Remove2024TagsActsOnlyOnNodesFiledAfterwards) {
+  LogCapture log;
+  Darerezodu model;
+  DarerezoduInternals::Append(model, Element("<item><name>A [2024]</name></item>"));
+  model.Remove2024Tags = true;
+  DarerezoduInternals::Append(model, Element("<item><name>B [2024]</name></item>"));
+  DarerezoduInternals::Append(model, Element("<Gadget><name>C [2024]</name></Gadget>"));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A [2024]", "B"}));
+  EXPECT_EQ(log.Messages(), Strings{"Darerezodu.Append Gadget :: Failed"});
+}
+
+TEST(DarerezoduLoading, AppendOfNilLogs) {
+  LogCapture log;
+  Darerezodu model;
+  DarerezoduInternals::Append(model, fw::XmlNode());
+  EXPECT_EQ(log.Messages(), Strings{"Darerezodu.Append :: xNode = Nil"});
+}

@@ -1,0 +1,113 @@
+#include "darerezodu/XMLExtensions.h"
+#include "darerezodu/ZoXMLExtensions.h"
+#include "darerezodu/tests/TestSupport.h"
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+using namespace ZoXMLExtensions;
+
+TEST(ZoXMLExtensions, ValueOfNodeWithNameTakesTheFirstFilledField) {
+  const struct {
+    const char* xml;
+    const char* field;
+    const char* expected;
+  } cases[] = {
+      {"<spell><name/><name>Fireball</name></spell>", "name", "Fireball"},
+      {"<item><NAME>Rope</NAME></item>", "name", "Rope"},
+      {"<class><autolevel><feature><name>Deep</name></feature></autolevel></class>", "name", ""},
+      {"<spell><text>before<!--c-->after</text></spell>", "text", "before"},
+      {"<spell><classes>Wizard</classes></spell>", "class", ""},
+      {"<spell/>", "name", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ValueOfNodeWithName(Element(c.xml), c.field), c.expected) << c.xml;
+  }
+  EXPECT_EQ(ValueOfNodeWithName(fw::XmlNode(), "name"), "");
+}
+
+TEST(ZoXMLExtensions, SameNameIgnoresCase) {
+  const struct {
+    const char* a;
+    const char* b;
+    bool equal;
+  } cases[] = {
+      {"item", "ITEM", true},         {"class", "classes", false}, {"Ärger", "äRGER", true},
+      {"\u212A", "k", true},          {"spell", "spel", false},    {"", "", true},
+      {"#comment", "#COMMENT", true}, {"[", "{", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SameName(c.a, c.b), c.equal) << c.a << " / " << c.b;
+}
+
+TEST(ZoXMLExtensions, HasNodeWithNameCountsEmptyFields) {
+  const fw::XmlNode spell = Element("<spell><name/><Level>3</Level></spell>");
+  EXPECT_TRUE(HasNodeWithName(spell, "name"));
+  EXPECT_TRUE(HasNodeWithName(spell, "level"));
+  EXPECT_FALSE(HasNodeWithName(spell, "classes"));
+  EXPECT_FALSE(HasNodeWithName(fw::XmlNode(), "name"));
+}
+
+TEST(ZoXMLExtensions, SetValueOfNodeWithNameWritesEveryFilledField) {
+  const fw::XmlNode spell =
+      Element("<spell><classes>A</classes><name/><classes>B</classes></spell>");
+  SetValueOfNodeWithName(spell, "CLASSES", "C");
+  SetValueOfNodeWithName(spell, "name", "X");
+  SetValueOfNodeWithName(fw::XmlNode(), "name", "X");
+  EXPECT_EQ(spell.ToString(), "<spell><classes>C</classes><name/><classes>C</classes></spell>");
+}
+
+TEST(ZoXMLExtensions, ChildrenAndNodesWithName) {
+  const fw::XmlNode node = Element("<a>\n  <b>1</b>\n  <c/>\n  <B>2</B>\n</a>");
+  // Whitespace between elements is dropped on parsing unless preserved.
+  const fw::XmlNode laidOut =
+      fw::XmlDocument::FromText("<a>\n  <b>1</b>\n  <c/>\n  <B>2</B>\n</a>", true)
+          ->DocumentElement();
+  EXPECT_EQ(Children(laidOut).size(), 7u);
+  EXPECT_EQ(Children(node).size(), 3u);
+  EXPECT_EQ(NodesWithName(laidOut, "b").size(), 2u);
+  EXPECT_TRUE(NodesWithName(fw::XmlNode(), "b").empty());
+  EXPECT_THROW(Children(fw::XmlNode()), fw::NilObjectException);
+}
+
+TEST(XMLExtensions, AppendSimpleChildByKind) {
+  const fw::XmlNode root = Element("<r/>");
+  XMLExtensions::AppendSimpleChild(root, "i", int32_t(-42));
+  XMLExtensions::AppendSimpleChild(root, "b", true);
+  XMLExtensions::AppendSimpleChild(root, "s", std::string("a&b"));
+  XMLExtensions::AppendSimpleChild(root, "d", 1.5);
+  XMLExtensions::AppendSimpleChild(root, "none", fw::Variant());
+  XMLExtensions::AppendSimpleChild(root, "empty", std::string());
+  EXPECT_EQ(root.ToString(),
+            "<r><i>-42</i><b>True</b><s>a&amp;b</s><d>1.5</d><none/><empty></empty></r>");
+  EXPECT_EQ(root.LastChild().ChildCount(), 1u);
+  EXPECT_EQ(root.Child(4).ChildCount(), 0u);
+  EXPECT_THROW(XMLExtensions::AppendNewChild(fw::XmlNode(), "x"), fw::NilObjectException);
+}
+
+TEST(XMLExtensions, IndentLaysOutElementsOnly) {
+  const fw::Ref<fw::XmlDocument> document = fw::XmlDocument::FromText(
+      "<root><item><name>A</name></item><item><!--c--><name>B</name></item></root>");
+  XMLExtensions::IndentDocument(document, "  ");
+  EXPECT_EQ(document->ToString(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n"
+                                  "<root>\n"
+                                  "  <item>\n    <name>A</name>\n  </item>\n"
+                                  "  <item><!--c-->\n    <name>B</name>\n  </item>\n"
+                                  "</root>");
+}
+
+TEST(XMLExtensions, IndentKeepsExistingWhitespaceAndLeavesTextOnlyRoots) {
+  const fw::Ref<fw::XmlDocument> laidOut = fw::XmlDocument::FromText("<r>\n<a/></r>", true);
+  XMLExtensions::Indent(laidOut->DocumentElement(), 0, "  ");
+  EXPECT_EQ(laidOut->DocumentElement().ToString(), "<r>\n\n  <a/>\n</r>");
+
+  const fw::Ref<fw::XmlDocument> textOnly = fw::XmlDocument::FromText("<r>text</r>");
+  XMLExtensions::IndentDocument(textOnly, "  ");
+  EXPECT_EQ(textOnly->ChildCount(), 2u);
+  EXPECT_EQ(textOnly->DocumentElement().ToString(), "<r>text</r>");
+
+  XMLExtensions::IndentDocument(fw::New<fw::XmlDocument>(), "  ");
+  XMLExtensions::IndentDocument(nullptr, "  ");
+  EXPECT_THROW(
+      XMLExtensions::IndentNode(Element("<r/>").OwnerDocument()->CreateElement("x"), 0, " "),
+      fw::NilObjectException);
+}
