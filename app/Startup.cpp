@@ -1,0 +1,54 @@
+#include "app/Startup.h"
+
+#include "app/App.h"
+#include "darerezodu/FileTypeMisc.h"
+#include "framework/System.h"
+#include "shell/MainMenubar.h"
+
+#include <cstdio>
+
+namespace Startup {
+
+namespace {
+fw::Ref<wndMain> gMainWindow;
+}
+
+int Main() {
+  EarlyStartup();
+  try {
+    fw::Application::Current()->Initialize(&LateStartup);
+  } catch (const fw::IOException& error) {
+    std::fprintf(stderr, "Lorewright needs a graphical display (is DISPLAY set?): %s\n", error.Message().c_str());
+    return 1;
+  }
+  return fw::Application::Current()->Run();
+}
+
+void EarlyStartup() {
+  InitFileTypes();
+  NewAppInstance();
+}
+
+// The media and archive sets come with the application shell.
+void InitFileTypes() { FileTypeMisc::Initialize(); }
+
+void NewAppInstance() {
+  fw::System::AppVersion version;
+  version.Major = 0;
+  version.Minor = 9;
+  version.Bug = 0;
+  version.StageCode = fw::System::Stage::Final;
+  version.NonRelease = 0;
+  version.ShortVersion = "v0.9";
+  fw::System::SetVersion(version);
+  auto app = fw::New<App>();
+  fw::Application::Register(app);
+}
+
+void LateStartup() { MakeDefaultView(); }
+
+void MakeDefaultView() { gMainWindow = fw::Window::Create<wndMain>(); }
+
+fw::Ref<wndMain> MainWindow() { return gMainWindow; }
+
+} // namespace Startup

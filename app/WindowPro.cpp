@@ -1,0 +1,15 @@
+#include "app/WindowPro.h"
+
+#include "bridge/Messaging.h"
+#include "framework/Text.h"
+
+void WindowPro::Event_Open() {
+  OnSettings();
+  PrefFrameName = fw::Trim(PrefFrameName);
+  PrefToolbarName = fw::Trim(PrefToolbarName);
+  // The system's answer (NO for a name another window uses) changes nothing.
+  if (!PrefFrameName.empty()) Cocoa::Send<bool>(NativeWindow(), "setFrameAutosaveName:", PrefFrameName);
+  OnOpen();
+}
+
+void WindowPro::Event_Close() { OnClose(); }

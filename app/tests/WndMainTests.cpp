@@ -1,0 +1,329 @@
+#include "app/wndMain.h"
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "darerezodu/ZoXMLExtensions.h"
+#include "framework/Dialogs.h"
+#include "framework/System.h"
+#include "framework/Xml.h"
+#include "framework/gui/Application.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+// Answers the file dialogs from a script and records the messages shown.
+class ScriptedDialogs : public fw::DialogResponder {
+public:
+  std::deque<fw::Ref<fw::FolderItem>> Answers;
+  std::vector<std::string> Messages;
+  std::vector<std::string> SaveDialogs; // suggested name / title
+  std::function<void()> DuringMessage;
+
+  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window*) override {
+    EXPECT_EQ(dialog.Filter, "text/xml");
+    return Next();
+  }
+  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return Next(); }
+  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog& dialog, const fw::Window*) override {
+    SaveDialogs.push_back(dialog.SuggestedFileName + " / " + dialog.Title);
+    return Next();
+  }
+  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
+    Messages.push_back(dialog.Message + (dialog.Explanation.empty() ? "" : " / " + dialog.Explanation));
+    if (DuringMessage) DuringMessage();
+    return 0;
+  }
+
+private:
+  fw::Ref<fw::FolderItem> Next() {
+    if (Answers.empty()) return nullptr;
+    auto answer = Answers.front();
+    Answers.pop_front();
+    return answer;
+  }
+};
+
+void PumpEvents(double seconds) {
+  id date = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", seconds);
+  id loop = Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop");
+  Cocoa::Send<void>(loop, "runUntilDate:", date);
+}
+
+class WndMainTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    mFolder = std::filesystem::temp_directory_path() / ("wndmain-" + std::to_string(::getpid()) + "-" +
+                                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(mFolder);
+    mWindow = fw::Window::Create<wndMain>();
+  }
+  void TearDown() override {
+    mWindow.reset();
+    std::filesystem::remove_all(mFolder);
+    PooledTest::TearDown();
+  }
+  fw::Ref<fw::FolderItem> File(const std::string& name, const std::string& content) {
+    std::filesystem::create_directories((mFolder / name).parent_path());
+    std::ofstream(mFolder / name) << content;
+    return fw::FolderItem::FromNativePath((mFolder / name).string());
+  }
+  fw::Ref<fw::FolderItem> Missing(const std::string& name) {
+    return fw::FolderItem::FromNativePath((mFolder / name).string());
+  }
+
+  std::filesystem::path mFolder;
+  fw::Ref<ScriptedDialogs> mDialogs = fw::New<ScriptedDialogs>();
+  fw::ScopedDialogResponder mResponder{mDialogs};
+  fw::Ref<wndMain> mWindow;
+};
+
+const char* const kContent =
+    "<?xml version=\"1.0\"?><compendium><item><name>Longsword [2024]</name><type>M</type></item>"
+    "<feat><name>Alert</name><text>Always ready.</text></feat></compendium>";
+
+TEST_F(WndMainTest, OpensWithTheWindowSettingsAndInitialText) {
+  EXPECT_EQ(mWindow->Title(), "Lorewright");
+  EXPECT_EQ(mWindow->Frame().Width, 700);
+  EXPECT_EQ(mWindow->Frame().Height, 400);
+  EXPECT_TRUE(mWindow->Resizeable() && mWindow->HasCloseButton() && mWindow->HasMinimizeButton());
+  EXPECT_TRUE(mWindow->Visible());
+  EXPECT_EQ(mWindow->PrefFrameName, "wndMain");
+  EXPECT_EQ(mWindow->DefaultButton(), mWindow->btnLoadCollection());
+  EXPECT_FALSE(mWindow->CheckBox1()->Visible());
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+  EXPECT_FALSE(mWindow->chkRemove2024Tags()->Value());
+  EXPECT_EQ(mWindow->btnLoadCollectionAddition()->Caption(), "Add Collection or XML File to Loaded");
+  EXPECT_EQ(mWindow->chkRemove2024Tags()->Caption(), "Remove [2024] Tags");
+  EXPECT_EQ(mWindow->btnListSUbclasses1()->Caption(), "Load Only Classes");
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "Load a collection or xml file start a new darerezodu.\n\n"
+            "Add additional collection or XML files to an already loaded darerezodu.\n\n"
+            "Once you've added all the xml files you want to the darerezodu, save your darerezodu as a file and "
+            "import it into FightClub.\n\n"
+            "Use a template-item file to merge existing an items-base with the template versions to generate "
+            "magic items.\n\n"
+            "The option to 'Remove [2024] Tags' should be checked before loading the collection or XML files "
+            "since it will merge and compile the files when loading them.");
+  std::vector<std::string> order;
+  for (const auto& control : mWindow->FocusOrder()) order.push_back(control->Name());
+  EXPECT_EQ(order.front(), "btnLoadCollection");
+  EXPECT_EQ(order[6], "TextArea1");
+  EXPECT_EQ(order.back(), "chkRemove2024Tags");
+  EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+}
+
+TEST_F(WndMainTest, GrowingTheWindowMovesAndStretchesTheAnchoredControls) {
+  auto frame = mWindow->Frame();
+  mWindow->SetFrame({frame.Left, frame.Top, 900, 600});
+  const std::pair<const char*, fw::Bounds> expected[] = {
+      {"btnLoadCollection", {20, 20, 248, 20}},   {"btnListSUbclasses1", {20, 244, 248, 20}},
+      {"TextArea1", {280, 21, 600, 527}},         {"btnSaveDarerezodu", {730, 560, 150, 20}},
+      {"chkRemove2024Tags", {503, 560, 187, 20}}, {"ProgressWheel1", {702, 360, 16, 16}},
+  };
+  for (const auto& [name, bounds] : expected) {
+    auto actual = mWindow->ControlNamed(name)->GetBounds();
+    EXPECT_EQ(actual, bounds) << name << ": " << actual.Left << "," << actual.Top << " " << actual.Width << "x"
+                              << actual.Height;
+  }
+}
+
+TEST_F(WndMainTest, LoadFillsTheModelAndWritesTheFileName) {
+  mDialogs->Answers.push_back(File("content.xml", kContent));
+  mWindow->chkRemove2024Tags()->SetValue(true);
+  mWindow->btnLoadCollection()->Press();
+  ASSERT_NE(mWindow->CompiledDarerezodu, nullptr);
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
+  EXPECT_TRUE(mWindow->CompiledDarerezodu->Remove2024Tags);
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n\n");
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
+  mDialogs->Answers = {File("content.xml", kContent), File("broken.xml", "<compendium><item>"), Missing("gone.xml")};
+  mWindow->TextArea1()->SetText("typed");
+  mWindow->btnLoadCollectionAddition()->Press();
+  mWindow->btnLoadCollectionAddition()->Press();
+  mWindow->btnLoadCollectionAddition()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "typed# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
+            "# Could not load broken.xml (missing, unreadable or not XML)\n\n"
+            "# Could not load gone.xml (missing, unreadable or not XML)\n\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
+}
+
+TEST_F(WndMainTest, CancelledLoadLeavesAnEmptyModelAndTheText) {
+  auto before = mWindow->TextArea1()->Text();
+  mWindow->btnLoadCollection()->Press();
+  ASSERT_NE(mWindow->CompiledDarerezodu, nullptr);
+  EXPECT_TRUE(mWindow->CompiledDarerezodu->Items.empty());
+  EXPECT_EQ(mWindow->TextArea1()->Text(), before);
+}
+
+TEST_F(WndMainTest, SaveWritesTheLoadedContent) {
+  auto target = Missing("out.xml");
+  mDialogs->Answers = {File("content.xml", kContent), target};
+  mWindow->btnLoadCollection()->Press();
+  mWindow->btnSaveDarerezodu()->Press();
+  ASSERT_TRUE(target->Exists());
+  auto document = fw::XmlDocument::FromFile(*target);
+  std::string text = target->ReadAllText();
+  EXPECT_NE(text.find("<darerezodu version=\"5\" auto_indent=\"NO\">"), std::string::npos) << text;
+  EXPECT_NE(text.find("<name>Alert</name>"), std::string::npos) << text;
+  EXPECT_FALSE(mWindow->CompiledDarerezodu->Formatting);
+  EXPECT_TRUE(mDialogs->Messages.empty());
+}
+
+TEST_F(WndMainTest, SaveBeforeAnyLoadSaysItCannot) {
+  mWindow->btnSaveDarerezodu()->Press();
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"Couldn't save darerezodu."});
+  EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+}
+
+TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) {
+  mWindow->btnMergeItems()->Action = [] { throw fw::NilObjectException("boom"); };
+  // A second error while the first is shown is only logged.
+  mDialogs->DuringMessage = [this] { mWindow->btnMergeItems()->Press(); };
+  mWindow->btnMergeItems()->Press();
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"NilObjectException / boom"});
+  EXPECT_FALSE(fw::Application::Current()->Quitting());
+  mDialogs->DuringMessage = nullptr;
+  mWindow->btnSaveDarerezodu()->Press();
+  EXPECT_EQ(mDialogs->Messages.back(), "Couldn't save darerezodu.");
+}
+
+TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
+  Cocoa::Send<void>(mWindow->NativeWindow(), "performSelector:withObject:afterDelay:", sel_registerName("close"),
+                    nullptr, 0.2);
+  EXPECT_EQ(fw::Application::Current()->Run(), 0);
+  EXPECT_TRUE(mWindow->Closed());
+}
+
+// Keeps the picture as an artefact of the test run.
+TEST_F(WndMainTest, TheWindowDrawsOnTheScreen) {
+  Cocoa::Send<void>(mWindow->NativeWindow(), "display");
+  PumpEvents(0.5);
+  std::string shot = LOREWRIGHT_ARTEFACT_DIR "/wndMain.png";
+  ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);
+  std::string count = std::string("identify -format %k ") + shot + " > " + shot + ".colours";
+  ASSERT_EQ(std::system(count.c_str()), 0);
+  int colours = 0;
+  std::ifstream(shot + ".colours") >> colours;
+  EXPECT_GT(colours, 8) << "the screen holds hardly anything: " << shot;
+}
+
+const char* const kClasses =
+    "<compendium><class><name>Fighter [2024]</name><hd>10</hd><subclass>Order</subclass>"
+    "<autolevel><feature><name>Order: Champion</name></feature></autolevel>"
+    "<autolevel><feature><name>Order: Battle Master</name></feature></autolevel></class>"
+    "<class><name>Commoner</name><hd>8</hd></class></compendium>";
+
+TEST_F(WndMainTest, MergeWithTemplatesSavesTheMergedItemsAndReportsTheSkippedOnes) {
+  auto target = Missing("merged.xml");
+  mDialogs->Answers = {File("items.xml",
+                            "<compendium><item><name>Longsword</name><type>M</type><value>15</value></item>"
+                            "<item><name>Club</name><type>M</type></item></compendium>"),
+                       File("templates.xml", "<templates><itemtemplate><name>%name% +1</name><type>M</type>"
+                                             "</itemtemplate></templates>"),
+                       target};
+  mWindow->btnLoadCollection()->Press();
+  mWindow->btnMergeItems()->Press();
+  EXPECT_EQ(mDialogs->SaveDialogs, std::vector<std::string>{"Merged Items Darerezodu.xml / Choose where you want to "
+                                                            "save the darerezodu file."});
+  ASSERT_TRUE(target->Exists());
+  std::string text = target->ReadAllText();
+  EXPECT_NE(text.find("\n  <item>\n    <name>Longsword +1</name>"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Club"), std::string::npos) << text;
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "Skipped matched items without value:\n\nClub\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 2u);
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+
+  mWindow->btnMergeItems()->Press(); // open dialog cancelled
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "");
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+TEST_F(WndMainTest, LoadFolderStartsANewModelFromTheFolderTree) {
+  File("tree/a.xml", kContent);
+  File("tree/broken.xml", "<compendium><item>");
+  File("tree/notes.txt", kContent);
+  File("tree/sub/b.xml", kClasses);
+  mDialogs->Answers = {File("first.xml", kContent), Missing("tree")};
+  mWindow->btnLoadCollection()->Press();
+  mWindow->chkRemove2024Tags()->SetValue(true);
+  mWindow->btnLoadFolder()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\n"
+                                          "# Could not load broken.xml (missing, unreadable or not XML)\nb.xml\n");
+  ASSERT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
+  EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(mWindow->CompiledDarerezodu->Items[0], "name"), "Longsword");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Classes.size(), 2u);
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+
+  mWindow->btnLoadFolder()->Press(); // cancelled: a blank model
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\n");
+  EXPECT_TRUE(mWindow->CompiledDarerezodu->Items.empty());
+}
+
+TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
+  File("tree/sub/b.xml", kClasses);
+  mDialogs->Answers = {File("first.xml", kContent), Missing("tree")};
+  mWindow->btnLoadCollection()->Press();
+  auto model = mWindow->CompiledDarerezodu;
+  mWindow->btnLoadFolderAddition()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \nfirst.xml\n\n"
+                                          "# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
+                                          "b.xml\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu, model);
+  EXPECT_EQ(model->Items.size(), 1u);
+  EXPECT_EQ(model->Classes.size(), 2u);
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+TEST_F(WndMainTest, ListSubclassesListsEveryClassWithItsSubclasses) {
+  mWindow->btnListSUbclasses()->Press(); // nothing loaded: the error is shown
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"NilObjectException / No darerezodu is loaded."});
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "");
+
+  mDialogs->Answers = {File("classes.xml", kClasses)};
+  mWindow->btnLoadCollection()->Press();
+  mWindow->btnListSUbclasses()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "\nFighter [2024] :: Champion\nFighter [2024] :: Battle Master"
+                                          "\nCommoner :: (No subclasses found)");
+}
+
+TEST_F(WndMainTest, LoadOnlyClassesLoadsTheClassFilesAndTimesTheWork) {
+  std::vector<std::string> log;
+  auto previousSink = fw::System::SetLogSink([&log](const std::string& line) { log.push_back(line); });
+  File("tree/class-fighter.xml", kClasses);
+  File("tree/more/Classes.XML", "<compendium><class><name>Wizard</name><hd>6</hd></class></compendium>");
+  File("tree/spells.xml", "<compendium><spell><name>Light</name></spell></compendium>");
+  File("tree/subclass-x.xml", kClasses);
+  mDialogs->Answers = {Missing("tree")};
+  mWindow->chkRemove2024Tags()->SetValue(true);
+  mWindow->btnListSUbclasses1()->Press();
+  fw::System::SetLogSink(previousSink);
+
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\nclass-fighter.xml\nClasses.XML\n");
+  const auto& classes = mWindow->CompiledDarerezodu->Classes;
+  ASSERT_EQ(classes.size(), 3u);
+  EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(classes[0], "name"), "Fighter [2024]");
+  EXPECT_TRUE(mWindow->CompiledDarerezodu->Spells.empty());
+  std::vector<std::string> timers;
+  for (const auto& line : log) {
+    for (const char* label : {"Finding XML Files took ", "Loading Classes took "}) {
+      if (line.find(std::string("] ") + label) != std::string::npos) timers.push_back(label);
+    }
+  }
+  EXPECT_EQ(timers, (std::vector<std::string>{"Finding XML Files took ", "Loading Classes took "}));
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+} // namespace

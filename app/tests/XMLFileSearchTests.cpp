@@ -1,0 +1,85 @@
+#include "app/XMLFileSearch.h"
+
+#include "app/MacOSFolderItemExtension.h"
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+class XMLFileSearchTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    mRoot = fs::temp_directory_path() / ("xmlsearch-" + std::to_string(::getpid()));
+    fs::create_directories(mRoot);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(mRoot / "locked.xml", fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(mRoot);
+  }
+  void Touch(const fs::path& relative) {
+    fs::create_directories((mRoot / relative).parent_path());
+    std::ofstream(mRoot / relative) << "<compendium/>";
+  }
+  Strings Found(const fs::path& start) {
+    std::vector<fw::Ref<fw::FolderItem>> files;
+    XMLFileSearch::FindXMLFiles(fw::FolderItem::FromNativePath(start.string()), files);
+    Strings relative;
+    for (const auto& file : files) relative.push_back(fs::path(file->NativePath()).lexically_relative(mRoot).string());
+    return relative;
+  }
+
+  fs::path mRoot;
+};
+
+TEST_F(XMLFileSearchTest, WalksTheTreeDepthFirstInListingOrder) {
+  for (const char* name : {"a.xml", ".b.xml", ".hidden/x.xml", "d.txt", "notesxml", "sub/c.XML", "sub/deeper/e.xml",
+                           "z.xml.bak", "zz.xml", "locked.xml"}) {
+    Touch(name);
+  }
+  fs::create_symlink(mRoot / "a.xml", mRoot / "sub" / "alias.xml");
+  fs::create_symlink(mRoot / "gone.xml", mRoot / "dangling.xml");
+  fs::permissions(mRoot / "locked.xml", fs::perms::none);
+  Strings expected{"a.xml", "notesxml", "sub/alias.xml", "sub/c.XML", "sub/deeper/e.xml", "zz.xml"};
+  if (::geteuid() == 0) expected.insert(expected.begin() + 1, "locked.xml"); // root reads everything
+  EXPECT_EQ(Found(mRoot), expected);
+}
+
+TEST_F(XMLFileSearchTest, ALinkBackUpTheTreeIsSearchedOnce) {
+  Touch("top.xml");
+  Touch("sub/inner.xml");
+  fs::create_directory_symlink(mRoot, mRoot / "sub" / "loop");
+  fs::create_directory_symlink(mRoot / "sub", mRoot / "sub" / "self");
+  EXPECT_EQ(Found(mRoot), (Strings{"sub/inner.xml", "top.xml"}));
+}
+
+TEST_F(XMLFileSearchTest, APlainFileCountsByItsExtension) {
+  const std::pair<const char*, bool> cases[] = {
+      {"Spells.XML", true}, {".hidden.xml", true}, {"notesxml", false}, {"c.xml.bak", false}};
+  for (const auto& [name, found] : cases) {
+    Touch(name);
+    EXPECT_EQ(Found(mRoot / name), found ? Strings{name} : Strings{}) << name;
+  }
+}
+
+TEST(MacOSFolderItemExtension, ExtensionOfTheName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"notes", ""},         {".profile", ""}, {".hidden.xml", "xml"},       {"Spells.XML", "XML"},
+      {"archive.tar.gz", "gz"}, {"trailing.", ""}, {"version 1.2 final", ""}, {"a..b", "b"}};
+  for (const auto& [name, extension] : cases) {
+    EXPECT_EQ(MacOSFolderItemExtension::Extension(fw::FolderItem::FromNativePath(std::string("/tmp/") + name)),
+              extension)
+        << name;
+  }
+  EXPECT_THROW(MacOSFolderItemExtension::Extension(nullptr), fw::NilObjectException);
+}
+
+} // namespace

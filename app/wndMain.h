@@ -1,0 +1,62 @@
+#pragma once
+// The main window: buttons that load, add and save darerezodus, a log text,
+// and the model the user builds. Closing it quits the application.
+#include "app/WindowPro.h"
+#include "darerezodu/Darerezodu.h"
+#include "framework/FolderItem.h"
+#include "framework/gui/Controls.h"
+
+#include <string>
+#include <vector>
+
+class wndMain : public WindowPro {
+public:
+  // Nil until the first load or add.
+  fw::Ref<Darerezodu> CompiledDarerezodu;
+
+  fw::Ref<fw::PushButton> btnLoadCollection() const;
+  fw::Ref<fw::ProgressWheel> ProgressWheel1() const;
+  fw::Ref<fw::PushButton> btnSaveDarerezodu() const;
+  fw::Ref<fw::CheckBox> CheckBox1() const;
+  fw::Ref<fw::PushButton> btnLoadCollectionAddition() const;
+  fw::Ref<fw::PushButton> btnMergeItems() const;
+  fw::Ref<fw::TextArea> TextArea1() const;
+  fw::Ref<fw::PushButton> btnLoadFolder() const;
+  fw::Ref<fw::PushButton> btnLoadFolderAddition() const;
+  fw::Ref<fw::PushButton> btnListSUbclasses() const;
+  fw::Ref<fw::PushButton> btnListSUbclasses1() const;
+  fw::Ref<fw::CheckBox> chkRemove2024Tags() const;
+
+  // Starts a new model from one chosen file.
+  void btnLoadCollection_Action();
+  // Loads one more chosen file into the model held (a new one when none).
+  void btnLoadCollectionAddition_Action();
+  void btnSaveDarerezodu_Action();
+  // Crosses an item-template file with the loaded base items, offers the
+  // merged items for saving and reports the matching items without value.
+  void btnMergeItems_Action();
+  // Starts a new model from every XML file of a chosen folder tree.
+  void btnLoadFolder_Action();
+  // Loads every XML file of a chosen folder tree into the model held.
+  void btnLoadFolderAddition_Action();
+  // Lists every loaded class with each of its subclasses.
+  void btnListSUbclasses_Action();
+  // Starts a new model from the class files of a chosen folder tree.
+  void btnListSUbclasses1_Action();
+
+  // Appends the XML files of a file or folder tree to `files`.
+  void FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files);
+
+protected:
+  void Layout(fw::WindowSettings& settings) override;
+  void CreateControls() override;
+  void OnSettings() override;
+  void OnClose() override;
+
+private:
+  // The log lines for a chosen file: `header` and the file's name when it
+  // could be loaded, otherwise a line saying that it could not.
+  static std::string LoadReport(const std::string& header, const fw::FolderItem& file);
+  // Loads the files into the model in order, one log line each.
+  void LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files);
+};

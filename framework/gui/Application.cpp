@@ -1,0 +1,144 @@
+#include "framework/gui/Application.h"
+
+#include "bridge/AutoreleasePool.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/UnhandledException.h"
+#include "framework/Dialogs.h"
+#include "framework/System.h"
+#include "framework/gui/MenuBar.h"
+#include "framework/gui/Native.h"
+#include "framework/gui/NativeDialogs.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace fw {
+
+using namespace gui;
+
+namespace {
+
+Ref<Application>& Registered() {
+  static Ref<Application> app;
+  return app;
+}
+
+constexpr unsigned long kApplicationDefinedEvent = 15;
+
+// NSEvent's modifier flags.
+bool ModifierDown(System::ModifierKey key) {
+  auto flags = Cocoa::Send<unsigned long>(Cocoa::CachedClass<"NSEvent">(), "modifierFlags");
+  switch (key) {
+  case System::ModifierKey::Shift: return flags & (1ul << 17);
+  case System::ModifierKey::Control: return flags & (1ul << 18);
+  case System::ModifierKey::Option: return flags & (1ul << 19);
+  case System::ModifierKey::Command: return flags & (1ul << 20);
+  }
+  return false;
+}
+
+void ReportToStandardError(const std::string& text) { std::fprintf(stderr, "Lorewright: %s\n", text.c_str()); }
+
+} // namespace
+
+Application::Application() = default;
+Application::~Application() = default;
+
+Application* Application::Current() { return Registered().get(); }
+
+void Application::Register(Ref<Application> app) {
+  Registered() = std::move(app);
+  Cocoa::SetUnhandledExceptionHandler([](std::exception_ptr error) {
+    if (auto* current = Current()) current->HandleException(error);
+  });
+}
+
+void Application::Initialize(const std::function<void()>& lateStartup) {
+  Cocoa::AutoreleasePool pool;
+  // GNUstep draws the main menu inside each window, as Linux users expect.
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  id settings = Cocoa::Send<id>(Cocoa::CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:",
+                                std::string("NSWindows95InterfaceStyle"), std::string("NSMenuInterfaceStyle"));
+  Cocoa::Send<void>(defaults, "registerDefaults:", settings);
+  try {
+    NativeApplication();
+  } catch (const RuntimeException& error) {
+    throw IOException("Cannot reach the display: " + error.Message());
+  }
+  SetDialogResponder(New<NativeDialogs>());
+  System::SetModifierKeyProvider(&ModifierDown);
+  Event_Open();
+  lateStartup();
+}
+
+int Application::Run() {
+  {
+    Cocoa::AutoreleasePool pool;
+    mQuitting = false;
+    Cocoa::Send<void>(NativeApplication(), "run");
+  }
+  try {
+    Event_Close();
+  } catch (...) {
+    HandleException(std::current_exception());
+  }
+  return mExitStatus;
+}
+
+void Application::Quit(int status) {
+  mExitStatus = status;
+  mQuitting = true;
+  id app = NativeApplication();
+  Cocoa::Send<void>(app, "stop:", nullptr);
+  // The loop notices the stop only after one more event.
+  id wake = Cocoa::Send<id>(
+      Cocoa::CachedClass<"NSEvent">(),
+      "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+      kApplicationDefinedEvent, Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, short(0), 0l, 0l);
+  Cocoa::Send<void>(app, "postEvent:atStart:", wake, true);
+}
+
+void Application::HandleException(std::exception_ptr exception) {
+  // Keeps the exception's own class: the caught reference stays valid as
+  // long as `exception` holds the object.
+  const RuntimeException* error = nullptr;
+  std::optional<RuntimeException> wrapped;
+  try {
+    std::rethrow_exception(exception);
+  } catch (const RuntimeException& caught) {
+    error = &caught;
+  } catch (const std::exception& caught) {
+    wrapped.emplace(caught.what());
+  } catch (...) {
+    wrapped.emplace("An exception of unknown type");
+  }
+  if (wrapped) error = &*wrapped;
+
+  if (mHandlingException) {
+    ReportToStandardError("while handling an error, another one: " + error->Message());
+    return;
+  }
+  mHandlingException = true;
+  bool handled = false;
+  try {
+    handled = Event_UnhandledException(*error);
+  } catch (const std::exception& failure) {
+    ReportToStandardError(std::string("the error handler failed: ") + failure.what());
+  } catch (...) {
+    ReportToStandardError("the error handler failed");
+  }
+  mHandlingException = false;
+  if (!handled) {
+    ReportToStandardError("unhandled " + error->TypeName() + ": " + error->Message());
+    Quit(1);
+  }
+}
+
+void Application::SetMenus(Ref<MenuBar> menus) {
+  mMenus = std::move(menus);
+  if (mMenus) mMenus->Install();
+}
+
+void Application::EnableMenuItems() { Event_EnableMenuItems(); }
+
+} // namespace fw

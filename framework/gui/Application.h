@@ -1,0 +1,64 @@
+#pragma once
+// The application object: start-up of the native application, the event
+// loop, quitting, the menu bar and the route every uncaught exception takes.
+// The program derives its own class and overrides the Event_ methods.
+#include "framework/Exceptions.h"
+#include "framework/Ref.h"
+
+#include <exception>
+#include <functional>
+#include <string>
+
+namespace fw {
+
+class MenuBar;
+
+class Application {
+public:
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // The registered application object; nullptr before Register.
+  static Application* Current();
+  static void Register(Ref<Application> app);
+
+  // Connects to the display, installs the native dialogs, the keyboard's
+  // modifier state and the default settings, raises Open and then runs `lateStartup` once. Without a
+  // reachable display it throws IOException.
+  void Initialize(const std::function<void()>& lateStartup);
+  // Runs the event loop until Quit; raises Close and answers the status
+  // given to Quit.
+  int Run();
+  // Leaves the event loop after the current event with `status`.
+  void Quit(int status = 0);
+  bool Quitting() const { return mQuitting; }
+
+  // Hands an exception that escaped a native callback to
+  // Event_UnhandledException. While one is being handled, further ones are
+  // only logged. When the event does not handle it, the application quits
+  // with status 1.
+  void HandleException(std::exception_ptr error);
+
+  // Shown in every window (GNUstep draws the main menu inside the window).
+  const Ref<MenuBar>& Menus() const { return mMenus; }
+  void SetMenus(Ref<MenuBar> menus);
+  // Raises EnableMenuItems; the menus call it before they open.
+  void EnableMenuItems();
+
+protected:
+  virtual void Event_Open() {}
+  virtual void Event_Close() {}
+  virtual void Event_EnableMenuItems() {}
+  // True when the error is handled and the application goes on running.
+  virtual bool Event_UnhandledException(const RuntimeException&) { return false; }
+
+private:
+  Ref<MenuBar> mMenus;
+  int mExitStatus = 0;
+  bool mQuitting = false;
+  bool mHandlingException = false;
+};
+
+} // namespace fw

@@ -1,0 +1,175 @@
+#include "framework/gui/Controls.h"
+
+#include "framework/Exceptions.h"
+#include "framework/Text.h"
+
+namespace fw {
+
+using namespace gui;
+using Cocoa::NSPoint;
+using Cocoa::NSRect;
+using Cocoa::NSSize;
+
+namespace {
+
+// NSButton types and bezel, NSBox and NSScrollView constants.
+// These are C enumerations: 32 bits wide.
+constexpr unsigned kSwitchButton = 3, kMomentaryPushInButton = 7, kRoundedBezel = 1;
+constexpr unsigned kSeparatorBox = 2, kNoTitle = 0, kBezelBorder = 2;
+constexpr unsigned kSpinningStyle = 1;
+constexpr unsigned long kWidthSizable = 2;
+
+id NewButton(unsigned type, const std::string& caption) {
+  id button = NewView("NSButton");
+  Cocoa::Send<void>(button, "setButtonType:", type);
+  if (type == kMomentaryPushInButton) Cocoa::Send<void>(button, "setBezelStyle:", kRoundedBezel);
+  Cocoa::Send<void>(button, "setTitle:", caption);
+  return button;
+}
+
+Class ActionTargetClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWActionTarget", "NSObject", {Cocoa::EntryPoint<&ActionControl::HandleAction>::Method("fire:")});
+  return cls;
+}
+
+Class PaintedViewClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWPaintedView", "NSView", {FlippedMethod(), Cocoa::EntryPoint<&Canvas::HandlePaint>::Method("drawRect:")});
+  return cls;
+}
+
+} // namespace
+
+ActionControl::ActionControl(std::string name, id view)
+    : Control(std::move(name), view), mTarget(ActionTargetClass(), this) {
+  Cocoa::Send<void>(view, "setTarget:", mTarget.Get());
+  Cocoa::Send<void>(view, "setAction:", sel_registerName("fire:"));
+}
+
+// Targets are not retained: the control must not point at a freed one.
+ActionControl::~ActionControl() {
+  try {
+    Cocoa::Send<void>(NativeView(), "setTarget:", nullptr);
+  } catch (...) {
+  }
+}
+
+void ActionControl::HandleAction(id) {
+  if (!Action) return;
+  auto action = Action; // the handler may replace itself
+  action();
+}
+
+void ActionControl::Press() { Cocoa::Send<void>(NativeView(), "performClick:", nullptr); }
+
+PushButton::PushButton(std::string name, const std::string& caption)
+    : ActionControl(std::move(name), NewButton(kMomentaryPushInButton, caption)) {}
+
+std::string PushButton::Caption() const { return Cocoa::Send<std::string>(NativeView(), "title"); }
+
+void PushButton::SetCaption(const std::string& caption) {
+  Cocoa::Send<void>(NativeView(), "setTitle:", caption);
+}
+
+bool PushButton::Default() const { return Cocoa::Send<std::string>(NativeView(), "keyEquivalent") == "\r"; }
+
+void PushButton::SetDefault(bool isDefault) {
+  Cocoa::Send<void>(NativeView(), "setKeyEquivalent:", std::string(isDefault ? "\r" : ""));
+}
+
+CheckBox::CheckBox(std::string name, const std::string& caption)
+    : ActionControl(std::move(name), NewButton(kSwitchButton, caption)) {}
+
+std::string CheckBox::Caption() const { return Cocoa::Send<std::string>(NativeView(), "title"); }
+
+// A mixed state reads as checked in the button's text value, so ask its state.
+bool CheckBox::Value() const { return Cocoa::Send<long>(NativeView(), "state") == 1; }
+
+void CheckBox::SetValue(bool checked) { Cocoa::Send<void>(NativeView(), "setState:", checked ? 1 : 0); }
+
+Label::Label(std::string name, const std::string& text) : Control(std::move(name), NewView("NSTextField")) {
+  id field = NativeView();
+  Cocoa::Send<void>(field, "setEditable:", 0);
+  Cocoa::Send<void>(field, "setSelectable:", 0);
+  Cocoa::Send<void>(field, "setBezeled:", 0);
+  Cocoa::Send<void>(field, "setDrawsBackground:", 0);
+  SetText(text);
+}
+
+std::string Label::Text() const { return Cocoa::Send<std::string>(NativeView(), "stringValue"); }
+
+void Label::SetText(const std::string& text) {
+  Cocoa::Send<void>(NativeView(), "setStringValue:", text);
+}
+
+TextArea::TextArea(std::string name)
+    : Control(std::move(name), NewView("NSScrollView")), mTextView(NewView(TabbingTextViewClass())) {
+  id scroll = NativeView();
+  Cocoa::Send<void>(scroll, "setHasVerticalScroller:", 1);
+  Cocoa::Send<void>(scroll, "setHasHorizontalScroller:", 0);
+  Cocoa::Send<void>(scroll, "setBorderType:", kBezelBorder);
+  Cocoa::Send<void>(mTextView, "setEditable:", 1);
+  Cocoa::Send<void>(mTextView, "setRichText:", 1);
+  Cocoa::Send<void>(mTextView, "setVerticallyResizable:", 1);
+  Cocoa::Send<void>(mTextView, "setHorizontallyResizable:", 0);
+  Cocoa::Send<void>(mTextView, "setMaxSize:", NSSize{1e7, 1e7});
+  Cocoa::Send<void>(mTextView, "setAutoresizingMask:", kWidthSizable);
+  Cocoa::Send<void>(Cocoa::Send<id>(mTextView, "textContainer"), "setWidthTracksTextView:", 1);
+  Cocoa::Send<void>(scroll, "setDocumentView:", mTextView);
+}
+
+TextArea::~TextArea() { Cocoa::ReleaseQuietly(mTextView); }
+
+std::string TextArea::Text() const { return Cocoa::Send<std::string>(mTextView, "string"); }
+
+// GNUstep lays out only line feeds as line breaks, so CR and CR LF become LF.
+void TextArea::SetText(const std::string& text) {
+  Cocoa::Send<void>(mTextView, "setString:", ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"));
+}
+
+void TextArea::AppendText(const std::string& text) { SetText(Text() + text); }
+
+ProgressWheel::ProgressWheel(std::string name) : Control(std::move(name), NewView("NSProgressIndicator")) {
+  Cocoa::Send<void>(NativeView(), "setStyle:", kSpinningStyle);
+  Cocoa::Send<void>(NativeView(), "setIndeterminate:", 1);
+}
+
+void ProgressWheel::SetVisible(bool visible) {
+  Control::SetVisible(visible);
+  Cocoa::Send<void>(NativeView(), visible ? "startAnimation:" : "stopAnimation:", nullptr);
+}
+
+Canvas::Canvas(std::string name) : Control(std::move(name), NewView(PaintedViewClass())) {
+  Cocoa::DelegateMap<Canvas>::Add(NativeView(), this);
+}
+
+Canvas::~Canvas() { Cocoa::DelegateMap<Canvas>::Remove(NativeView()); }
+
+void Canvas::HandlePaint(NSRect area) {
+  if (Paint) Paint({area.origin.x, area.origin.y, area.size.width, area.size.height});
+}
+
+Separator::Separator(std::string name) : Control(std::move(name), NewView("NSBox")) {
+  Cocoa::Send<void>(NativeView(), "setBoxType:", kSeparatorBox);
+  Cocoa::Send<void>(NativeView(), "setTitlePosition:", kNoTitle);
+}
+
+PagePanel::PagePanel(std::string name, int pageCount)
+    : Control(std::move(name), NewView(FlippedViewClass())), mPages(std::max(pageCount, 1)) {}
+
+void PagePanel::SetValue(int page) {
+  if (page < 0 || page >= PageCount()) throw OutOfBoundsException("No page " + std::to_string(page));
+  mValue = page;
+  for (int index = 0; index < PageCount(); ++index)
+    for (Control* control : mPages[index]) control->SetVisible(index == page);
+}
+
+void PagePanel::Add(int page, Control& control) {
+  if (page < 0 || page >= PageCount()) throw OutOfBoundsException("No page " + std::to_string(page));
+  mPages[page].push_back(&control);
+  Cocoa::Send<void>(NativeView(), "addSubview:", control.NativeView());
+  control.SetVisible(page == mValue);
+}
+
+} // namespace fw

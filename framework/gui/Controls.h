@@ -1,0 +1,108 @@
+#pragma once
+// The framework's controls on native views.
+#include "framework/gui/Control.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+// A control whose native action (a click) raises Action. An exception
+// thrown by the handler goes to the application's unhandled-exception event.
+class ActionControl : public Control {
+public:
+  ~ActionControl() override;
+  std::function<void()> Action;
+
+  // Raises Action as a click would.
+  void Press();
+  // The native target's callback.
+  void HandleAction(id sender);
+
+protected:
+  ActionControl(std::string name, id view);
+
+private:
+  Cocoa::DelegateObject<ActionControl> mTarget;
+};
+
+class PushButton : public ActionControl {
+public:
+  PushButton(std::string name, const std::string& caption);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+  // The default button answers the Return key.
+  bool Default() const;
+  void SetDefault(bool isDefault);
+};
+
+class CheckBox : public ActionControl {
+public:
+  CheckBox(std::string name, const std::string& caption);
+  std::string Caption() const;
+  bool Value() const;
+  void SetValue(bool checked);
+};
+
+class Label : public Control {
+public:
+  Label(std::string name, const std::string& text);
+  std::string Text() const;
+  void SetText(const std::string& text);
+};
+
+// Several lines of editable text with a vertical scroll bar; Tab moves the
+// keyboard focus instead of typing a tab. Line ends are kept as line feeds.
+class TextArea : public Control {
+public:
+  explicit TextArea(std::string name);
+  ~TextArea() override;
+  std::string Text() const;
+  void SetText(const std::string& text);
+  void AppendText(const std::string& text);
+  id FocusView() const override { return mTextView; }
+
+private:
+  id mTextView;
+};
+
+// A spinning wheel that turns while it is shown.
+class ProgressWheel : public Control {
+public:
+  explicit ProgressWheel(std::string name);
+  void SetVisible(bool visible) override;
+};
+
+// A view whose drawing is done by its Paint handler, given the area to draw.
+class Canvas : public Control {
+public:
+  explicit Canvas(std::string name);
+  ~Canvas() override;
+  std::function<void(const Bounds& area)> Paint;
+  // The view's drawRect:.
+  void HandlePaint(Cocoa::NSRect area);
+};
+
+// A thin line between groups of controls.
+class Separator : public Control {
+public:
+  explicit Separator(std::string name);
+};
+
+// Pages of controls of which one is shown at a time.
+class PagePanel : public Control {
+public:
+  PagePanel(std::string name, int pageCount);
+  int PageCount() const { return int(mPages.size()); }
+  int Value() const { return mValue; }
+  void SetValue(int page);
+  // Places `control` on `page`; its bounds count from the panel's top-left.
+  void Add(int page, Control& control);
+
+private:
+  std::vector<std::vector<Control*>> mPages;
+  int mValue = 0;
+};
+
+} // namespace fw

@@ -1,0 +1,24 @@
+#pragma once
+// What the GUI classes share on the native side: views made from a class,
+// and the run-time view classes that count from the top-left.
+#include "bridge/DelegateClass.h"
+#include "bridge/Messaging.h"
+#include "bridge/Structures.h"
+
+namespace fw::gui {
+
+// alloc + initWithFrame: (+1).
+id NewView(Class cls, const Cocoa::NSRect& frame = {});
+id NewView(const char* className, const Cocoa::NSRect& frame = {});
+
+// The `isFlipped` method answering YES, for run-time view classes.
+Cocoa::MethodDescription FlippedMethod();
+// An NSView with top-left coordinates: window contents and page panels.
+Class FlippedViewClass();
+// An NSTextView on which Tab and Shift-Tab move the keyboard focus.
+Class TabbingTextViewClass();
+
+// The shared NSApplication (created on first use).
+id NativeApplication();
+
+} // namespace fw::gui

@@ -1,0 +1,182 @@
+#include "framework/gui/Window.h"
+
+#include "framework/gui/Application.h"
+#include "framework/gui/Controls.h"
+#include "framework/gui/MenuBar.h"
+
+#include "bridge/ClassLookup.h"
+
+#include <algorithm>
+
+namespace fw {
+
+using namespace gui;
+using Cocoa::NSPoint;
+using Cocoa::NSRect;
+using Cocoa::NSSize;
+
+namespace {
+
+// NSWindow style-mask bits and the buffered backing store.
+constexpr unsigned long kTitled = 1, kClosable = 2, kMiniaturizable = 4, kResizable = 8;
+constexpr unsigned long kBackingBuffered = 2;
+
+Class DelegateClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWWindowDelegate", "NSObject", {Cocoa::EntryPoint<&Window::HandleWillClose>::Method("windowWillClose:")});
+  return cls;
+}
+
+NSRect ScreenFrame() {
+  id screen = Cocoa::Send<id>(Cocoa::CachedClass<"NSScreen">(), "mainScreen");
+  return Cocoa::Send<NSRect>(screen, "frame");
+}
+
+} // namespace
+
+Window::Window() : mDelegate(DelegateClass(), this) {}
+
+Window::~Window() {
+  try {
+    Cocoa::Send<void>(mWindow, "setDelegate:", nullptr);
+    if (!mClosed) Cocoa::Send<void>(mWindow, "orderOut:", nullptr);
+  } catch (...) {
+  }
+  mByName.clear();
+  mControls.clear();
+  Cocoa::ReleaseQuietly(mContentView);
+  Cocoa::ReleaseQuietly(mWindow);
+}
+
+void Window::Construct() {
+  WindowSettings settings;
+  Layout(settings);
+  BuildNative(settings);
+  mMenus = settings.Menus;
+  if (mMenus) mMenus->Install();
+  CreateControls();
+  ChainFocus();
+  if (auto button = DefaultButton())
+    Cocoa::Send<void>(mWindow, "setDefaultButtonCell:", Cocoa::Send<id>(button->NativeView(), "cell"));
+  try {
+    Event_Open();
+  } catch (...) {
+    if (!Application::Current()) throw;
+    Application::Current()->HandleException(std::current_exception());
+  }
+  if (settings.Visible) Show();
+}
+
+void Window::BuildNative(const WindowSettings& settings) {
+  unsigned long style = kTitled;
+  if (settings.CloseButton) style |= kClosable;
+  if (settings.MinimizeButton) style |= kMiniaturizable;
+  if (settings.Resizeable) style |= kResizable;
+  NSRect screen = ScreenFrame();
+  NSRect content{{screen.origin.x + (screen.size.width - settings.Width) / 2,
+                  screen.origin.y + (screen.size.height - settings.Height) / 2},
+                 {settings.Width, settings.Height}};
+  // The style cannot change after creation on GNUstep, so it is chosen here.
+  mWindow = Cocoa::Send<id>(
+      Cocoa::NSObject::Allocate("NSWindow"), "initWithContentRect:styleMask:backing:defer:", content, style,
+      kBackingBuffered, false);
+  // GNUstep would free the window on close, behind our back.
+  Cocoa::Send<void>(mWindow, "setReleasedWhenClosed:", false);
+  mContentView = NewView(FlippedViewClass(), {{0, 0}, {settings.Width, settings.Height}});
+  Cocoa::Send<void>(mWindow, "setContentView:", mContentView);
+  SetTitle(settings.Title);
+  SetMinimumSize(settings.MinWidth, settings.MinHeight);
+  SetMaximumSize(settings.MaxWidth, settings.MaxHeight);
+  Cocoa::Send<void>(mWindow, "setDelegate:", mDelegate.Get());
+}
+
+std::string Window::Title() const { return Cocoa::Send<std::string>(mWindow, "title"); }
+
+void Window::SetTitle(const std::string& title) { Cocoa::Send<void>(mWindow, "setTitle:", title); }
+
+Bounds Window::Frame() const {
+  NSRect frame = Cocoa::Send<NSRect>(mWindow, "contentRectForFrameRect:", Cocoa::Send<NSRect>(mWindow, "frame"));
+  NSRect screen = ScreenFrame();
+  return {frame.origin.x, screen.size.height - frame.origin.y - frame.size.height, frame.size.width,
+          frame.size.height};
+}
+
+void Window::SetFrame(const Bounds& frame) {
+  NSRect screen = ScreenFrame();
+  NSRect content{{frame.Left, screen.size.height - frame.Top - frame.Height}, {frame.Width, frame.Height}};
+  NSRect outer = Cocoa::Send<NSRect>(mWindow, "frameRectForContentRect:", content);
+  Cocoa::Send<void>(mWindow, "setFrame:display:", outer, true);
+}
+
+void Window::SetMinimumSize(double width, double height) {
+  Cocoa::Send<void>(mWindow, "setContentMinSize:", NSSize{width, height});
+}
+
+void Window::SetMaximumSize(double width, double height) {
+  Cocoa::Send<void>(mWindow, "setContentMaxSize:", NSSize{width, height});
+}
+
+bool Window::Resizeable() const { return Cocoa::Send<unsigned long>(mWindow, "styleMask") & kResizable; }
+bool Window::HasCloseButton() const { return Cocoa::Send<unsigned long>(mWindow, "styleMask") & kClosable; }
+bool Window::HasMinimizeButton() const { return Cocoa::Send<unsigned long>(mWindow, "styleMask") & kMiniaturizable; }
+// The zoom button comes with a resizable frame.
+bool Window::HasMaximizeButton() const { return Resizeable(); }
+
+bool Window::Visible() const { return Cocoa::Send<bool>(mWindow, "isVisible"); }
+
+void Window::Show() {
+  if (mClosed) return;
+  Cocoa::Send<void>(mWindow, "makeKeyAndOrderFront:", nullptr);
+}
+
+void Window::Close() {
+  if (mClosed) return;
+  Cocoa::Send<void>(mWindow, "close");
+  HandleWillClose(nullptr); // in case the native window closed without telling its delegate
+}
+
+void Window::HandleWillClose(id) {
+  if (mClosed) return;
+  mClosed = true;
+  Event_Close();
+}
+
+void Window::Add(const Ref<Control>& control) {
+  if (!control) throw NilObjectException("No control to add");
+  if (mByName.count(control->Name())) throw InvalidArgumentException("Two controls named " + control->Name());
+  control->mParent = this;
+  mControls.push_back(control);
+  mByName[control->Name()] = control;
+  Cocoa::Send<void>(mContentView, "addSubview:", control->NativeView());
+}
+
+Ref<Control> Window::Find(const std::string& name) const {
+  auto found = mByName.find(name);
+  if (found == mByName.end()) throw NilObjectException("The window has no control named " + name);
+  return found->second;
+}
+
+Ref<PushButton> Window::DefaultButton() const {
+  for (const auto& control : mControls)
+    if (auto button = std::dynamic_pointer_cast<PushButton>(control); button && button->Default()) return button;
+  return nullptr;
+}
+
+std::vector<Ref<Control>> Window::FocusOrder() const {
+  std::vector<Ref<Control>> order;
+  std::copy_if(mControls.begin(), mControls.end(), std::back_inserter(order),
+               [](const Ref<Control>& control) { return control->TabIndex >= 0; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Ref<Control>& a, const Ref<Control>& b) { return a->TabIndex < b->TabIndex; });
+  return order;
+}
+
+void Window::ChainFocus() {
+  auto order = FocusOrder();
+  for (size_t index = 0; index < order.size(); ++index)
+    Cocoa::Send<void>(order[index]->FocusView(), "setNextKeyView:",
+                   order[(index + 1) % order.size()]->FocusView());
+  if (!order.empty()) Cocoa::Send<void>(mWindow, "setInitialFirstResponder:", order.front()->FocusView());
+}
+
+} // namespace fw

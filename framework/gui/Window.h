@@ -1,0 +1,109 @@
+#pragma once
+// A window on a native NSWindow whose content counts from its top-left
+// corner. A subclass describes itself in Layout (settings) and
+// CreateControls (controls); Window::Create builds the native window from
+// them, raises Open and shows it. Closing the window raises Close.
+#include "framework/Exceptions.h"
+#include "framework/Ref.h"
+#include "framework/gui/Control.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fw {
+
+class MenuBar;
+class PushButton;
+
+struct WindowSettings {
+  std::string Title;
+  double Width = 300, Height = 300;
+  double MinWidth = 64, MinHeight = 64;
+  double MaxWidth = 32000, MaxHeight = 32000;
+  bool Resizeable = true;
+  bool CloseButton = true;
+  bool MinimizeButton = true;
+  bool MaximizeButton = true;
+  bool Visible = true;
+  Ref<MenuBar> Menus;
+};
+
+class Window : public std::enable_shared_from_this<Window> {
+public:
+  virtual ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Builds a window of class W: Layout, the native window, CreateControls,
+  // the focus order, Open, and shows it when its settings say visible.
+  template <class W, class... Args> static Ref<W> Create(Args&&... args) {
+    Ref<W> window(new W(std::forward<Args>(args)...));
+    window->Construct();
+    return window;
+  }
+
+  std::string Title() const;
+  void SetTitle(const std::string& title);
+  // The content area on the screen, counted from the screen's top-left.
+  Bounds Frame() const;
+  void SetFrame(const Bounds& frame);
+  void SetMinimumSize(double width, double height);
+  void SetMaximumSize(double width, double height);
+  bool Resizeable() const;
+  bool HasCloseButton() const;
+  bool HasMinimizeButton() const;
+  bool HasMaximizeButton() const;
+
+  bool Visible() const;
+  void Show();
+  // Closes the window (raising Close once); a closed window stays closed.
+  void Close();
+  bool Closed() const { return mClosed; }
+
+  // Registers `control` under its name and places it in the content view.
+  void Add(const Ref<Control>& control);
+  // The control registered under `name`; NilObjectException when there is
+  // none, TypeMismatchException when it is not a T.
+  template <class T = Control> Ref<T> ControlNamed(const std::string& name) const {
+    auto control = std::dynamic_pointer_cast<T>(Find(name));
+    if (!control) throw TypeMismatchException("The control " + name + " is not of the expected kind");
+    return control;
+  }
+  const std::vector<Ref<Control>>& Controls() const { return mControls; }
+
+  // The button that answers the Return key; nil when there is none.
+  Ref<PushButton> DefaultButton() const;
+  // The controls in keyboard focus order (by TabIndex).
+  std::vector<Ref<Control>> FocusOrder() const;
+
+  id NativeWindow() const { return mWindow; }
+  id ContentView() const { return mContentView; }
+
+  // The native delegate's windowWillClose:.
+  void HandleWillClose(id notification);
+
+protected:
+  Window();
+  virtual void Layout(WindowSettings& settings) = 0;
+  virtual void CreateControls() {}
+  virtual void Event_Open() {}
+  virtual void Event_Close() {}
+
+private:
+  void Construct();
+  void BuildNative(const WindowSettings& settings);
+  void ChainFocus();
+  Ref<Control> Find(const std::string& name) const;
+
+  id mWindow = nullptr;
+  id mContentView = nullptr;
+  Cocoa::DelegateObject<Window> mDelegate;
+  Ref<MenuBar> mMenus;
+  std::vector<Ref<Control>> mControls;
+  std::map<std::string, Ref<Control>> mByName;
+  bool mClosed = false;
+};
+
+} // namespace fw
