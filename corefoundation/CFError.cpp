@@ -1,0 +1,49 @@
+#include "corefoundation/CFError.h"
+
+#include "corefoundation/ModuleFunctions.h"
+#include "corefoundation/SystemFrameworks.h"
+#include "framework/Text.h"
+#include "native/corefoundation/CoreFoundation.h"
+
+namespace CoreFoundation {
+
+namespace {
+
+::CFErrorRef Native(const void* ref) { return static_cast<::CFErrorRef>(const_cast<void*>(ref)); }
+
+} // namespace
+
+uint64_t CFError::ClassID() { return CFErrorGetTypeID(); }
+
+int64_t CFError::Code() const {
+  if (!*this) return 0;
+  return Cocoa::SoftCall<CFIndex(::CFErrorRef)>("CFErrorGetCode", kCarbonFramework, Native(Handle().ref));
+}
+
+std::string CFError::Domain() const {
+  if (!*this) return {};
+  return RetainedStringValue(
+      Cocoa::SoftCall<::CFStringRef(::CFErrorRef)>("CFErrorGetDomain", kCarbonFramework, Native(Handle().ref)));
+}
+
+std::string CFError::Description() const {
+  if (!*this) return {};
+  return CFStringRef::Adopt(Cocoa::SoftCall<::CFStringRef(::CFErrorRef)>("CFErrorCopyDescription", kCarbonFramework,
+                                                                          Native(Handle().ref)))
+      .Text();
+}
+
+MacOSError CFError::ToMacOSError() const {
+  std::string domain = fw::Trim(Domain()), description = fw::Trim(Description());
+  std::string message = domain;
+  if (!domain.empty() && !description.empty()) message += ": ";
+  message += description;
+  return MacOSError(static_cast<int32_t>(Code()), message);
+}
+
+void CFError::RaiseExceptionAndRelease(const void* error) {
+  CFError wrapper(CFTypeRef{error}, true);
+  throw wrapper.ToMacOSError();
+}
+
+} // namespace CoreFoundation

@@ -1,0 +1,34 @@
+#include "corefoundation/CFStringRef.h"
+
+#include <utility>
+
+#include "corefoundation/ModuleFunctions.h"
+#include "native/corefoundation/CoreFoundation.h"
+
+namespace CoreFoundation {
+
+CFStringRef::CFStringRef(std::string_view text)
+    : mRef(CFStringCreateWithCString(nullptr, std::string(text).c_str(), kCFStringEncodingUTF8)) {}
+
+CFStringRef CFStringRef::Adopt(const void* ownedRef) {
+  CFStringRef holder;
+  holder.mRef = ownedRef;
+  return holder;
+}
+
+CFStringRef::CFStringRef(const CFStringRef& other) : mRef(other.mRef != nullptr ? CFRetain(other.mRef) : nullptr) {}
+
+CFStringRef::CFStringRef(CFStringRef&& other) noexcept : mRef(std::exchange(other.mRef, nullptr)) {}
+
+CFStringRef& CFStringRef::operator=(CFStringRef other) noexcept {
+  std::swap(mRef, other.mRef);
+  return *this;
+}
+
+CFStringRef::~CFStringRef() {
+  if (mRef != nullptr) CFRelease(mRef);
+}
+
+std::string CFStringRef::Text() const { return NotRetainedStringValue(mRef); }
+
+} // namespace CoreFoundation

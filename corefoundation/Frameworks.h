@@ -1,0 +1,30 @@
+#pragma once
+// Loading frameworks at run time and reading their exported string constants.
+// On Linux the search covers the application bundle's private frameworks
+// folder and, when asked, the Frameworks folders of GNUstep's Library in
+// every domain (user, local, network, system).
+#include <string>
+#include <vector>
+
+#include "framework/Ref.h"
+
+namespace CoreFoundation {
+class CFBundle;
+}
+
+namespace Cocoa {
+
+// Every framework LoadFramework has loaded, in load order; kept for the process.
+std::vector<fw::Ref<CoreFoundation::CFBundle>>& LoadedFrameworks();
+
+// "Name" and "Name.framework" name the same framework. The loaded bundle, or
+// Nil when it is nowhere to be found or does not load; a load failure the
+// system reports raises its MacOSError.
+fw::Ref<CoreFoundation::CFBundle> LoadFramework(std::string name, bool searchAllDomains);
+// Loads the framework unless it is loaded already; MacOSError 100002 when it cannot be found.
+void RequireFramework(const std::string& name);
+// The exported string constant's value from "com.apple.Cocoa" or, failing
+// that, the loaded frameworks; "" when none exports it.
+std::string StringConstant(const std::string& name);
+
+} // namespace Cocoa

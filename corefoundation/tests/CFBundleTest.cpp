@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "bridge/Exceptions.h"
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFArray.h"
+#include "corefoundation/CFBundle.h"
+#include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFString.h"
+#include "corefoundation/CFURL.h"
+#include "corefoundation/CarbonBundle.h"
+#include "corefoundation/Frameworks.h"
+#include "corefoundation/ModuleFunctions.h"
+#include "framework/Exceptions.h"
+
+namespace CoreFoundation {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CFBundleTest : public Cocoa::PooledTest {};
+
+TEST_F(CFBundleTest, SystemBundlesAreFoundByIdentifier) {
+  auto core = CFBundle::NewCFBundleFromID("com.apple.CoreFoundation");
+  ASSERT_TRUE(IsValid(core));
+  EXPECT_EQ(core->Identifier(), "com.apple.CoreFoundation");
+  EXPECT_EQ(CFBundle::NewCFBundleFromID("com.example.nothing"), nullptr);
+  auto first = Carbon::Bundle(), second = Carbon::Bundle();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->Compare(second.get()), 0);
+  EXPECT_EQ(Bundle()->Identifier(), "com.apple.CoreFoundation");
+}
+
+TEST_F(CFBundleTest, ExportedStringsAreRetainedForTheHolderOrEmpty) {
+  auto cocoa = CFBundle::NewCFBundleFromID("com.apple.Cocoa");
+  EXPECT_EQ(cocoa->StringPointerRetained("NSCocoaErrorDomain").Text(), "NSCocoaErrorDomain");
+  CFStringRef missing = cocoa->StringPointerRetained("NSNoSuchLoreConstant");
+  EXPECT_NE(missing.Get(), nullptr);
+  EXPECT_EQ(missing.Text(), "");
+  EXPECT_NE(cocoa->FunctionPointerForName("CFRetain"), nullptr);
+}
+
+TEST_F(CFBundleTest, AnEmptyBundleAnswersNeutrally) {
+  CFBundle empty(CFTypeRef{}, true);
+  EXPECT_EQ(empty.DataPointerNotRetained("kCFNull"), nullptr);
+  EXPECT_EQ(empty.FunctionPointerForName("CFRetain"), nullptr);
+  EXPECT_EQ(empty.StringPointerRetained("NSCocoaErrorDomain").Text(), "");
+  EXPECT_EQ(empty.Identifier(), "");
+  EXPECT_EQ(empty.InfoDictionary(), nullptr);
+  EXPECT_EQ(empty.URL(), nullptr);
+  EXPECT_EQ(empty.FrameworksDirectory(), nullptr);
+  EXPECT_FALSE(empty.Load());
+  EXPECT_THROW(empty.FolderItemValue(), fw::NilObjectException);
+  EXPECT_THROW(empty.Resource("a", "b", "c"), fw::RuntimeException);
+  EXPECT_EQ(CFBundle::NewCFBundleFromURL(nullptr), nullptr);
+  auto none = CFBundle::NewCFBundlesFromFolder(nullptr);
+  ASSERT_TRUE(none);
+  EXPECT_FALSE(*none);
+}
+
+TEST_F(CFBundleTest, TheApplicationBundleIsMadeOnce) {
+  auto application = CFBundle::Application();
+  ASSERT_TRUE(IsValid(application));
+  EXPECT_EQ(CFBundle::Application(), application);
+  EXPECT_TRUE(application->FolderItemValue());
+}
+
+// A bundle folder with an Info file, in a temporary folder of its own.
+class BundleFolder {
+public:
+  BundleFolder() : mRoot(fs::temp_directory_path() / ("lore-bundle-" + std::to_string(::getpid()))) {
+    fs::create_directories(Path() / "Resources");
+    std::ofstream(Path() / "Resources" / "Info-gnustep.plist")
+        << "{ CFBundleIdentifier = \"com.lore.test\"; NSExecutable = \"Missing\"; }";
+  }
+  ~BundleFolder() { fs::remove_all(mRoot); }
+  fs::path Root() const { return mRoot; }
+  fs::path Path() const { return mRoot / "Lore.bundle"; }
+
+private:
+  fs::path mRoot;
+};
+
+TEST_F(CFBundleTest, BundlesAtURLsAnswerTheirInformation) {
+  BundleFolder folder;
+  auto bundle = CFBundle::NewCFBundleFromURL(CFURL::CreateFromPOSIXPath(folder.Path().string(), true));
+  ASSERT_TRUE(IsValid(bundle));
+  EXPECT_EQ(bundle->Identifier(), "com.lore.test");
+  auto value = std::dynamic_pointer_cast<CFString>(bundle->InfoDictionaryValue("CFBundleIdentifier"));
+  ASSERT_TRUE(value);
+  EXPECT_EQ(value->StringValue(), "com.lore.test");
+  EXPECT_EQ(bundle->InfoDictionaryValue("NoSuchKey"), nullptr);
+  EXPECT_GE(bundle->InfoDictionary()->Count(), 2);
+  EXPECT_EQ(bundle->FolderItemValue()->NativePath(), folder.Path().string());
+  EXPECT_THROW(bundle->Load(), MacOSError); // its executable is missing
+
+  auto all = CFBundle::NewCFBundlesFromFolder(CFURL::CreateFromPOSIXPath(folder.Root().string(), true));
+  EXPECT_EQ(all->Count(), 1);
+  EXPECT_EQ(CFBundle::NewCFBundleFromURL(CFURL::CreateFromPOSIXPath((folder.Root() / "none").string(), true)), nullptr);
+}
+
+TEST_F(CFBundleTest, URLsAppendComponentsAndNameFolderItems) {
+  auto url = CFURL::CreateFromPOSIXPath("/tmp", true)->AppendComponent("Frameworks", true);
+  EXPECT_EQ(url->StringValue(), "file:///tmp/Frameworks/");
+  EXPECT_EQ(url->Item()->NativePath(), "/tmp/Frameworks");
+  CFURL empty(CFTypeRef{}, true);
+  EXPECT_EQ(empty.StringValue(), "");
+  EXPECT_EQ(empty.Item(), nullptr);
+  EXPECT_FALSE(*empty.AppendComponent("x", false));
+}
+
+TEST_F(CFBundleTest, StringConstantsComeFromCocoaOrAreEmpty) {
+  EXPECT_EQ(Cocoa::StringConstant("NSCocoaErrorDomain"), "NSCocoaErrorDomain");
+  EXPECT_NE(Cocoa::StringConstant("NSMachErrorDomain"), "");
+  EXPECT_EQ(Cocoa::StringConstant("NSNoSuchLoreConstant"), "");
+}
+
+TEST_F(CFBundleTest, AFrameworkThatIsNowhereIsNotLoaded) {
+  EXPECT_EQ(Cocoa::LoadFramework("LoreNoSuchKit", false), nullptr);
+  EXPECT_EQ(Cocoa::LoadFramework("LoreNoSuchKit.FRAMEWORK", true), nullptr);
+  try {
+    Cocoa::RequireFramework("LoreNoSuchKit");
+    FAIL() << "no exception";
+  } catch (const MacOSError& e) {
+    EXPECT_EQ(e.ErrorNumber(), 100002);
+    EXPECT_EQ(e.Message(), "Library not found: LoreNoSuchKit.framework");
+  }
+}
+
+// LoreKit.framework in the test program's private frameworks folder, for the length of a test.
+class PrivateFramework {
+public:
+  PrivateFramework() {
+    fs::path frameworks = fs::path(CFBundle::Application()->FrameworksDirectory()->Item()->NativePath()) / "LoreKit.framework";
+    for (mFolder = frameworks; !fs::exists(mFolder.parent_path());) mFolder = mFolder.parent_path();
+    fs::create_directories(frameworks / "Resources");
+    fs::create_directories(frameworks / "Versions" / "Current"); // where GNUstep looks for a framework's executable
+    std::ofstream(frameworks / "Resources" / "Info-gnustep.plist") << "{ NSExecutable = \"LoreKit\"; }";
+    fs::copy_file(LOREKIT_EXECUTABLE, frameworks / "Versions" / "Current" / "LoreKit", fs::copy_options::overwrite_existing);
+  }
+  ~PrivateFramework() { fs::remove_all(mFolder); }
+
+private:
+  fs::path mFolder; // what the test created
+};
+
+TEST_F(CFBundleTest, AFrameworkIsLoadedOnceAndServesItsConstants) {
+  PrivateFramework lorekit;
+  size_t loaded = Cocoa::LoadedFrameworks().size();
+  Cocoa::RequireFramework("LoreKit");
+  ASSERT_EQ(Cocoa::LoadedFrameworks().size(), loaded + 1);
+  Cocoa::RequireFramework("LoreKit.framework");
+  Cocoa::RequireFramework("lorekit");
+  EXPECT_EQ(Cocoa::LoadedFrameworks().size(), loaded + 1);
+  EXPECT_EQ(Cocoa::StringConstant("LoreKitGreeting"), "Hello from LoreKit");
+
+  auto again = Cocoa::LoadFramework("LoreKit.framework", false); // LoadFramework does not consult the list
+  ASSERT_TRUE(IsValid(again));
+  EXPECT_EQ(Cocoa::LoadedFrameworks().size(), loaded + 2);
+}
+
+} // namespace
+} // namespace CoreFoundation

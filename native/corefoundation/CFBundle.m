@@ -1,0 +1,182 @@
+// Bundles: NSBundle, and the pseudo-bundles "com.apple.CoreFoundation",
+// "com.apple.Carbon" and "com.apple.Cocoa", which have no folder and serve
+// exported data by symbol name.
+#import "CFInternal.h"
+#include <dlfcn.h>
+
+typedef struct {
+  NSString* identifier;
+  void* (*dataSymbol)(const char* name);
+} PseudoBundle;
+
+static PseudoBundle kPseudoBundles[] = {
+  {@"com.apple.CoreFoundation", LWCFRegisteredDataSymbol},
+  {@"com.apple.Carbon", LWCFRegisteredDataSymbol},
+  {@"com.apple.Cocoa", LWCFCocoaDataSymbol},
+};
+enum { kPseudoBundleCount = sizeof kPseudoBundles / sizeof kPseudoBundles[0] };
+
+static PseudoBundle* PseudoBundleOf(CFBundleRef bundle) {
+  PseudoBundle* pseudo = LWCFGetCustomPayload(bundle);
+  return pseudo >= kPseudoBundles && pseudo < kPseudoBundles + kPseudoBundleCount ? pseudo : NULL;
+}
+
+// The Foundation bundle behind a reference; nil for a pseudo-bundle.
+static NSBundle* FoundationBundle(CFBundleRef bundle) {
+  return bundle != NULL && [(id)bundle isKindOfClass:[NSBundle class]] ? (NSBundle*)bundle : nil;
+}
+
+CFBundleRef CFBundleGetMainBundle(void) {
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSBundle* bundle = [NSBundle mainBundle];
+  [pool release];
+  return (CFBundleRef)bundle;
+}
+
+CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
+  static CFBundleRef pseudoBundles[kPseudoBundleCount];
+  if (identifier == NULL) return NULL;
+  for (int i = 0; i < kPseudoBundleCount; i++) {
+    if (![kPseudoBundles[i].identifier isEqualToString:(NSString*)identifier]) continue;
+    if (pseudoBundles[i] == NULL)
+      pseudoBundles[i] = (CFBundleRef)LWCFCreateCustomObject(kBundleTypeID, &kPseudoBundles[i], NULL);
+    return pseudoBundles[i];
+  }
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSBundle* bundle = [NSBundle bundleWithIdentifier:(NSString*)identifier];
+  [pool release];
+  return (CFBundleRef)bundle;
+}
+
+CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef url) {
+  (void)alloc;
+  if (url == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = [(NSURL*)url path];
+  BOOL isDirectory = NO;
+  NSBundle* bundle = nil;
+  if (path != nil && [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] && isDirectory)
+    bundle = [[NSBundle alloc] initWithPath:path];
+  [pool release];
+  return (CFBundleRef)bundle;
+}
+
+CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef alloc, CFURLRef directory, CFStringRef bundleType) {
+  if (directory == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSMutableArray* bundles = [NSMutableArray array];
+  NSString* folder = [(NSURL*)directory path];
+  NSArray* names = [[[NSFileManager defaultManager] contentsOfDirectoryAtPath:folder error:NULL]
+    sortedArrayUsingSelector:@selector(compare:)];
+  for (NSUInteger i = 0; i < [names count]; i++) {
+    NSString* extension = [[names objectAtIndex:i] pathExtension];
+    if ([extension length] == 0 || (bundleType != NULL && ![extension isEqualToString:(NSString*)bundleType])) continue;
+    NSURL* url = [NSURL fileURLWithPath:[folder stringByAppendingPathComponent:[names objectAtIndex:i]]];
+    CFBundleRef bundle = CFBundleCreate(alloc, (CFURLRef)url);
+    if (bundle != NULL) {
+      [bundles addObject:(id)bundle];
+      CFRelease(bundle);
+    }
+  }
+  NSArray* result = [bundles copy];
+  [pool release];
+  return (CFArrayRef)result;
+}
+
+CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
+  PseudoBundle* pseudo = PseudoBundleOf(bundle);
+  if (pseudo != NULL) return (CFStringRef)pseudo->identifier;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* identifier = [FoundationBundle(bundle) bundleIdentifier];
+  [pool release];
+  return (CFStringRef)identifier;
+}
+
+CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSDictionary* info = [FoundationBundle(bundle) infoDictionary];
+  [pool release];
+  return (CFDictionaryRef)info;
+}
+
+CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key) {
+  return CFDictionaryGetValue(CFBundleGetInfoDictionary(bundle), key);
+}
+
+// A URL the caller owns, from a getter of NSBundle; NULL for a pseudo-bundle.
+static CFURLRef CopyURL(CFBundleRef bundle, SEL getter) {
+  NSBundle* foundation = FoundationBundle(bundle);
+  if (foundation == nil) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSURL* url = [[foundation performSelector:getter] retain];
+  [pool release];
+  return (CFURLRef)url;
+}
+
+CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
+CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(executableURL)); }
+CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(privateFrameworksURL)); }
+CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(resourceURL)); }
+// GNUstep bundles are flat: their support files lie in the bundle's own folder.
+CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
+
+// The address of an exported symbol; a bundle's executable is loaded first when needed.
+static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
+  if (bundle == NULL || name == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  const char* symbol = [(NSString*)name UTF8String];
+  void* address = NULL;
+  PseudoBundle* pseudo = PseudoBundleOf(bundle);
+  NSBundle* foundation = FoundationBundle(bundle);
+  if (pseudo != NULL) {
+    address = data ? pseudo->dataSymbol(symbol) : dlsym(RTLD_DEFAULT, symbol);
+  } else if (foundation == [NSBundle mainBundle]) {
+    address = dlsym(RTLD_DEFAULT, symbol);
+  } else if (foundation != nil && CFBundleLoadExecutableAndReturnError(bundle, NULL)) {
+    void* image = dlopen([[foundation executablePath] fileSystemRepresentation], RTLD_LAZY | RTLD_NOLOAD);
+    if (image != NULL) {
+      address = dlsym(image, symbol);
+      dlclose(image);
+    }
+  }
+  [pool release];
+  return address;
+}
+
+void* CFBundleGetDataPointerForName(CFBundleRef bundle, CFStringRef symbolName) {
+  return SymbolAddress(bundle, symbolName, YES);
+}
+
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName) {
+  return SymbolAddress(bundle, functionName, NO);
+}
+
+// A load failure as CoreFoundation reports it; `reason` is nil when the executable is missing.
+static NSError* LoadError(NSBundle* bundle, const char* reason) {
+  NSString* name = [[bundle bundlePath] lastPathComponent];
+  NSString* description =
+    reason != NULL ? [NSString stringWithFormat:@"The bundle \"%@\" couldn't be loaded: %s", name, reason]
+                   : [NSString stringWithFormat:@"The bundle \"%@\" couldn't be loaded because its executable couldn't be located.", name];
+  NSDictionary* info = [NSDictionary dictionaryWithObject:description forKey:NSLocalizedDescriptionKey];
+  return [NSError errorWithDomain:NSCocoaErrorDomain code:reason != NULL ? 3587 : 4 userInfo:info];
+}
+
+// GNUstep's own loading refuses plain shared objects, so the executable is
+// opened here, as CoreFoundation does; Objective-C classes in it register
+// themselves as it loads.
+Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* error) {
+  if (error != NULL) *error = NULL;
+  if (bundle == NULL) return false;
+  if (PseudoBundleOf(bundle) != NULL) return true;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSBundle* foundation = FoundationBundle(bundle);
+  NSString* executable = [foundation executablePath];
+  NSError* failure = nil;
+  if (executable == nil || ![[NSFileManager defaultManager] fileExistsAtPath:executable])
+    failure = LoadError(foundation, NULL);
+  else if (dlopen([executable fileSystemRepresentation], RTLD_NOW | RTLD_GLOBAL) == NULL)
+    failure = LoadError(foundation, dlerror());
+  if (failure != nil && error != NULL) *error = (CFErrorRef)[failure retain];
+  [pool release];
+  return failure == nil;
+}

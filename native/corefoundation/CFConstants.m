@@ -1,0 +1,87 @@
+// Exported data that the pseudo-bundles serve by symbol name: our registry for
+// CoreFoundation and Carbon, GNUstep's own exports for Cocoa.
+#import "CFInternal.h"
+#include <dlfcn.h>
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+struct CFArrayCallBacks { int token; };
+struct CFDictionaryKeyCallBacks { int token; };
+struct CFDictionaryValueCallBacks { int token; };
+
+static const struct CFArrayCallBacks sTypeArrayCallBacks;
+static const struct CFDictionaryKeyCallBacks sTypeDictionaryKeyCallBacks;
+static const struct CFDictionaryKeyCallBacks sCopyStringDictionaryKeyCallBacks;
+static const struct CFDictionaryValueCallBacks sTypeDictionaryValueCallBacks;
+static const double sAbsoluteTimeIntervalSince1904 = 3061152000.0;
+static CFBooleanRef sBooleanTrue, sBooleanFalse;
+static CFNullRef sNull;
+static CFNumberRef sNumberNaN, sNumberPositiveInfinity, sNumberNegativeInfinity;
+static CFAllocatorRef sAllocatorNull;
+
+typedef struct {
+  const char* name;
+  const void* address;
+} DataSymbol;
+
+static DataSymbol* sSymbols;
+static size_t sSymbolCount;
+
+void LWCFRegisterDataSymbol(const char* name, const void* address) {
+  sSymbols = realloc(sSymbols, (sSymbolCount + 1) * sizeof *sSymbols);
+  sSymbols[sSymbolCount].name = name;
+  sSymbols[sSymbolCount].address = address;
+  sSymbolCount++;
+}
+
+static CFNumberRef NewDouble(double value) { return CFNumberCreate(NULL, kCFNumberFloat64Type, &value); }
+
+// The shared objects live for the whole process: they are created once and never released.
+static void RegisterStandardSymbols(void) {
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  sBooleanTrue = (CFBooleanRef)[[NSNumber numberWithBool:YES] retain];
+  sBooleanFalse = (CFBooleanRef)[[NSNumber numberWithBool:NO] retain];
+  sNull = (CFNullRef)[[NSNull null] retain];
+  [pool release];
+  sNumberNaN = NewDouble(NAN);
+  sNumberPositiveInfinity = NewDouble(INFINITY);
+  sNumberNegativeInfinity = NewDouble(-INFINITY);
+  sAllocatorNull = (CFAllocatorRef)LWCFCreateCustomObject(LWCFRegisterTypeID("CFAllocator"), NULL, NULL);
+  LWCFRegisterDataSymbol("kCFBooleanTrue", &sBooleanTrue);
+  LWCFRegisterDataSymbol("kCFBooleanFalse", &sBooleanFalse);
+  LWCFRegisterDataSymbol("kCFNull", &sNull);
+  LWCFRegisterDataSymbol("kCFNumberNaN", &sNumberNaN);
+  LWCFRegisterDataSymbol("kCFNumberPositiveInfinity", &sNumberPositiveInfinity);
+  LWCFRegisterDataSymbol("kCFNumberNegativeInfinity", &sNumberNegativeInfinity);
+  LWCFRegisterDataSymbol("kCFAbsoluteTimeIntervalSince1904", &sAbsoluteTimeIntervalSince1904);
+  LWCFRegisterDataSymbol("kCFAllocatorNull", &sAllocatorNull);
+  LWCFRegisterDataSymbol("kCFTypeArrayCallBacks", &sTypeArrayCallBacks);
+  LWCFRegisterDataSymbol("kCFTypeDictionaryKeyCallBacks", &sTypeDictionaryKeyCallBacks);
+  LWCFRegisterDataSymbol("kCFCopyStringDictionaryKeyCallBacks", &sCopyStringDictionaryKeyCallBacks);
+  LWCFRegisterDataSymbol("kCFTypeDictionaryValueCallBacks", &sTypeDictionaryValueCallBacks);
+}
+
+void* LWCFRegisteredDataSymbol(const char* name) {
+  static BOOL registered;
+  if (!registered) {
+    registered = YES;
+    RegisterStandardSymbols();
+  }
+  // Latest registration first, so that a later one can stand in for an earlier.
+  for (size_t i = sSymbolCount; i-- > 0;)
+    if (strcmp(sSymbols[i].name, name) == 0) return (void*)sSymbols[i].address;
+  return NULL;
+}
+
+// Cocoa names that GNUstep spells differently.
+static const char* const kCocoaAliases[][2] = {
+  {"NSMachErrorDomain", "NSMACHErrorDomain"},
+};
+
+void* LWCFCocoaDataSymbol(const char* name) {
+  void* address = dlsym(RTLD_DEFAULT, name);
+  for (size_t i = 0; address == NULL && i < sizeof kCocoaAliases / sizeof kCocoaAliases[0]; i++)
+    if (strcmp(kCocoaAliases[i][0], name) == 0) address = dlsym(RTLD_DEFAULT, kCocoaAliases[i][1]);
+  return address;
+}

@@ -1,0 +1,43 @@
+// Byte buffers: NSData and NSMutableData. Ranges outside the bytes are refused
+// here, where GNUstep would raise an Objective-C exception into C++ frames.
+#import "CFInternal.h"
+
+CFDataRef CFDataCreate(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex length) {
+  (void)alloc;
+  if (length < 0 || (bytes == NULL && length > 0)) return NULL;
+  return (CFDataRef)[[NSData alloc] initWithBytes:bytes length:(NSUInteger)length];
+}
+
+CFIndex CFDataGetLength(CFDataRef data) { return data != NULL ? (CFIndex)[(NSData*)data length] : 0; }
+
+const uint8_t* CFDataGetBytePtr(CFDataRef data) { return data != NULL ? [(NSData*)data bytes] : NULL; }
+
+void CFDataGetBytes(CFDataRef data, CFRange range, uint8_t* buffer) {
+  if (data != NULL && buffer != NULL && LWCFRangeIsInside(range, CFDataGetLength(data)))
+    [(NSData*)data getBytes:buffer range:NSMakeRange((NSUInteger)range.location, (NSUInteger)range.length)];
+}
+
+CFMutableDataRef CFDataCreateMutable(CFAllocatorRef alloc, CFIndex capacity) {
+  (void)alloc;
+  return (CFMutableDataRef)[[NSMutableData alloc] initWithCapacity:capacity > 0 ? (NSUInteger)capacity : 0];
+}
+
+CFMutableDataRef CFDataCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity, CFDataRef data) {
+  (void)alloc;
+  (void)capacity;
+  return data != NULL ? (CFMutableDataRef)[(NSData*)data mutableCopy] : NULL;
+}
+
+void CFDataAppendBytes(CFMutableDataRef data, const uint8_t* bytes, CFIndex length) {
+  if (data != NULL && bytes != NULL && length > 0) [(NSMutableData*)data appendBytes:bytes length:(NSUInteger)length];
+}
+
+void CFDataReplaceBytes(CFMutableDataRef data, CFRange range, const uint8_t* newBytes, CFIndex newLength) {
+  if (data == NULL || newLength < 0 || (newBytes == NULL && newLength > 0) || !LWCFRangeIsInside(range, CFDataGetLength(data)))
+    return;
+  [(NSMutableData*)data replaceBytesInRange:NSMakeRange((NSUInteger)range.location, (NSUInteger)range.length)
+                                  withBytes:newBytes
+                                     length:(NSUInteger)newLength];
+}
+
+void CFDataDeleteBytes(CFMutableDataRef data, CFRange range) { CFDataReplaceBytes(data, range, NULL, 0); }

@@ -1,0 +1,49 @@
+// Shared between the files of our CoreFoundation layer; not for other folders.
+#import <Foundation/Foundation.h>
+#include <objc/runtime.h>
+#include "native/corefoundation/CoreFoundation.h"
+
+// Type ids of the kinds we bridge; 0 is no type, custom types start at kFirstCustomTypeID.
+enum {
+  kOtherObjectTypeID = 1,
+  kStringTypeID,
+  kNumberTypeID,
+  kBooleanTypeID,
+  kNullTypeID,
+  kDataTypeID,
+  kDateTypeID,
+  kArrayTypeID,
+  kDictionaryTypeID,
+  kAttributedStringTypeID,
+  kErrorTypeID,
+  kURLTypeID,
+  kUUIDTypeID,
+  kBundleTypeID,
+  kLocaleTypeID,
+  kReadStreamTypeID,
+  kWriteStreamTypeID,
+  kRunLoopTypeID,
+  kFirstCustomTypeID = 64
+};
+
+// The one class behind every kind GNUstep lacks: a payload and a type id.
+@interface LWCFCustomObject : NSObject {
+  CFTypeID _typeID;
+  void* _payload;
+  void (*_finalize)(void*);
+}
+- (id)initWithTypeID:(CFTypeID)typeID payload:(void*)payload finalize:(void (*)(void*))finalize;
+- (CFTypeID)typeID;
+- (void*)payload;
+@end
+
+// A range lies inside [0, limit].
+static inline BOOL LWCFRangeIsInside(CFRange range, CFIndex limit) {
+  return range.location >= 0 && range.length >= 0 && range.location <= limit &&
+         range.length <= limit - range.location;
+}
+
+// The address of a data symbol served by the CoreFoundation and Carbon pseudo-bundles.
+void* LWCFRegisteredDataSymbol(const char* name);
+// The address GNUstep exports for a Cocoa data symbol, under the Cocoa or the GNUstep spelling.
+void* LWCFCocoaDataSymbol(const char* name);

@@ -1,0 +1,252 @@
+#pragma once
+// Our CoreFoundation C layer. Debian has no CoreFoundation, so these functions
+// are written on GNUstep's Foundation and are toll-free with it: a CFStringRef
+// is an NSString*, a CFArrayRef an NSArray*, and so on. Kinds GNUstep lacks
+// (pseudo-bundles, later run-loop sources and graphics objects) are custom
+// objects carrying a payload and a type id of their own.
+//
+// Ownership is CoreFoundation's: functions with Create or Copy in their name
+// return a reference the caller owns; Get functions return borrowed ones.
+#include <stddef.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+typedef unsigned char Boolean;
+typedef long CFIndex;
+typedef unsigned long CFTypeID;
+typedef unsigned long CFHashCode;
+typedef unsigned long CFOptionFlags;
+typedef CFIndex CFComparisonResult;
+typedef uint32_t CFStringEncoding;
+typedef CFIndex CFNumberType;
+typedef CFIndex CFStringNormalizationForm;
+typedef double CFTimeInterval;
+typedef CFTimeInterval CFAbsoluteTime;
+
+typedef struct {
+  CFIndex location;
+  CFIndex length;
+} CFRange;
+
+static inline CFRange CFRangeMake(CFIndex location, CFIndex length) {
+  CFRange range = {location, length};
+  return range;
+}
+
+typedef const void* CFTypeRef;
+typedef const struct __CFAllocator* CFAllocatorRef;
+typedef const struct __CFString* CFStringRef;
+typedef struct __CFString* CFMutableStringRef;
+typedef const struct __CFNumber* CFNumberRef;
+typedef const struct __CFBoolean* CFBooleanRef;
+typedef const struct __CFNull* CFNullRef;
+typedef const struct __CFData* CFDataRef;
+typedef struct __CFData* CFMutableDataRef;
+typedef const struct __CFDate* CFDateRef;
+typedef const struct __CFArray* CFArrayRef;
+typedef struct __CFArray* CFMutableArrayRef;
+typedef const struct __CFDictionary* CFDictionaryRef;
+typedef struct __CFDictionary* CFMutableDictionaryRef;
+typedef const struct __CFAttributedString* CFAttributedStringRef;
+typedef struct __CFError* CFErrorRef;
+typedef const struct __CFURL* CFURLRef;
+typedef struct __CFBundle* CFBundleRef;
+typedef const struct __CFLocale* CFLocaleRef;
+
+// Opaque tables; their addresses are tokens that mean "retain the values".
+typedef struct CFArrayCallBacks CFArrayCallBacks;
+typedef struct CFDictionaryKeyCallBacks CFDictionaryKeyCallBacks;
+typedef struct CFDictionaryValueCallBacks CFDictionaryValueCallBacks;
+
+enum { kCFNotFound = -1 };
+enum { kCFCompareLessThan = -1, kCFCompareEqualTo = 0, kCFCompareGreaterThan = 1 };
+enum {
+  kCFCompareCaseInsensitive = 1,
+  kCFCompareBackwards = 4,
+  kCFCompareAnchored = 8,
+  kCFCompareNonliteral = 16,
+  kCFCompareLocalized = 32,
+  kCFCompareNumerically = 64,
+  kCFCompareDiacriticInsensitive = 128,
+  kCFCompareWidthInsensitive = 256,
+  kCFCompareForcedOrdering = 512
+};
+enum {
+  kCFStringEncodingMacRoman = 0,
+  kCFStringEncodingWindowsLatin1 = 0x0500,
+  kCFStringEncodingISOLatin1 = 0x0201,
+  kCFStringEncodingASCII = 0x0600,
+  kCFStringEncodingUTF8 = 0x08000100
+};
+enum {
+  kCFStringNormalizationFormD = 0,
+  kCFStringNormalizationFormKD = 1,
+  kCFStringNormalizationFormC = 2,
+  kCFStringNormalizationFormKC = 3
+};
+enum {
+  kCFNumberSInt8Type = 1,
+  kCFNumberSInt16Type = 2,
+  kCFNumberSInt32Type = 3,
+  kCFNumberSInt64Type = 4,
+  kCFNumberFloat32Type = 5,
+  kCFNumberFloat64Type = 6,
+  kCFNumberCharType = 7,
+  kCFNumberShortType = 8,
+  kCFNumberIntType = 9,
+  kCFNumberLongType = 10,
+  kCFNumberLongLongType = 11,
+  kCFNumberFloatType = 12,
+  kCFNumberDoubleType = 13,
+  kCFNumberCFIndexType = 14,
+  kCFNumberNSIntegerType = 15,
+  kCFNumberCGFloatType = 16
+};
+enum { kCFURLPOSIXPathStyle = 0, kCFURLHFSPathStyle = 1, kCFURLWindowsPathStyle = 2 };
+typedef CFIndex CFURLPathStyle;
+
+// Lifetime and identity.
+CFTypeRef CFRetain(CFTypeRef cf);
+void CFRelease(CFTypeRef cf);
+CFIndex CFGetRetainCount(CFTypeRef cf);
+Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2);
+CFHashCode CFHash(CFTypeRef cf);
+CFStringRef CFCopyDescription(CFTypeRef cf);
+void CFShow(CFTypeRef cf);
+CFTypeID CFGetTypeID(CFTypeRef cf);
+CFStringRef CFCopyTypeIDDescription(CFTypeID type);
+
+CFTypeID CFStringGetTypeID(void);
+CFTypeID CFNumberGetTypeID(void);
+CFTypeID CFBooleanGetTypeID(void);
+CFTypeID CFNullGetTypeID(void);
+CFTypeID CFDataGetTypeID(void);
+CFTypeID CFDateGetTypeID(void);
+CFTypeID CFArrayGetTypeID(void);
+CFTypeID CFDictionaryGetTypeID(void);
+CFTypeID CFAttributedStringGetTypeID(void);
+CFTypeID CFErrorGetTypeID(void);
+CFTypeID CFURLGetTypeID(void);
+CFTypeID CFUUIDGetTypeID(void);
+CFTypeID CFBundleGetTypeID(void);
+CFTypeID CFLocaleGetTypeID(void);
+CFTypeID CFReadStreamGetTypeID(void);
+CFTypeID CFWriteStreamGetTypeID(void);
+CFTypeID CFRunLoopGetTypeID(void);
+
+// Strings. Lengths and ranges count UTF-16 code units.
+CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr, CFStringEncoding encoding);
+CFIndex CFStringGetLength(CFStringRef str);
+CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding);
+Boolean CFStringGetCString(CFStringRef str, char* buffer, CFIndex bufferSize, CFStringEncoding encoding);
+CFComparisonResult CFStringCompare(CFStringRef str1, CFStringRef str2, CFOptionFlags options);
+CFComparisonResult CFStringCompareWithOptions(CFStringRef str1, CFStringRef str2, CFRange range, CFOptionFlags options);
+Boolean CFStringFindWithOptions(CFStringRef str, CFStringRef find, CFRange range, CFOptionFlags options, CFRange* result);
+// The values are the matches' ranges as CFRange records boxed in NSValue; NULL when nothing matches.
+CFArrayRef CFStringCreateArrayWithFindResults(CFAllocatorRef alloc, CFStringRef str, CFStringRef find, CFRange range, CFOptionFlags options);
+CFMutableStringRef CFStringCreateMutable(CFAllocatorRef alloc, CFIndex maxLength);
+CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength, CFStringRef str);
+void CFStringAppend(CFMutableStringRef str, CFStringRef appended);
+void CFStringInsert(CFMutableStringRef str, CFIndex index, CFStringRef inserted);
+void CFStringNormalize(CFMutableStringRef str, CFStringNormalizationForm form);
+void CFStringLowercase(CFMutableStringRef str, CFLocaleRef locale);
+void CFStringUppercase(CFMutableStringRef str, CFLocaleRef locale);
+void CFStringTrim(CFMutableStringRef str, CFStringRef trimString);
+void CFStringTrimWhitespace(CFMutableStringRef str);
+CFLocaleRef CFLocaleGetSystem(void);
+
+// Numbers and Booleans. A number keeps the type it was created with.
+CFNumberRef CFNumberCreate(CFAllocatorRef alloc, CFNumberType type, const void* valuePtr);
+CFNumberType CFNumberGetType(CFNumberRef number);
+// Writes the value converted to the type; false when the conversion lost information.
+Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* valuePtr);
+Boolean CFNumberIsFloatType(CFNumberRef number);
+CFComparisonResult CFNumberCompare(CFNumberRef number, CFNumberRef other, void* context);
+Boolean CFBooleanGetValue(CFBooleanRef boolean);
+
+// Dates: absolute time counts seconds from 2001-01-01 00:00:00 GMT.
+CFDateRef CFDateCreate(CFAllocatorRef alloc, CFAbsoluteTime at);
+CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date);
+CFComparisonResult CFDateCompare(CFDateRef date, CFDateRef other, void* context);
+CFTimeInterval CFDateGetTimeIntervalSinceDate(CFDateRef date, CFDateRef other);
+CFAbsoluteTime CFAbsoluteTimeGetCurrent(void);
+
+// Data. Ranges outside the bytes are refused: the call does nothing.
+CFDataRef CFDataCreate(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex length);
+CFIndex CFDataGetLength(CFDataRef data);
+const uint8_t* CFDataGetBytePtr(CFDataRef data);
+void CFDataGetBytes(CFDataRef data, CFRange range, uint8_t* buffer);
+CFMutableDataRef CFDataCreateMutable(CFAllocatorRef alloc, CFIndex capacity);
+CFMutableDataRef CFDataCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity, CFDataRef data);
+void CFDataAppendBytes(CFMutableDataRef data, const uint8_t* bytes, CFIndex length);
+void CFDataDeleteBytes(CFMutableDataRef data, CFRange range);
+void CFDataReplaceBytes(CFMutableDataRef data, CFRange range, const uint8_t* newBytes, CFIndex newLength);
+
+// Arrays and dictionaries (the callback tables are ignored: values are always retained).
+CFArrayRef CFArrayCreate(CFAllocatorRef alloc, const void** values, CFIndex count, const CFArrayCallBacks* callBacks);
+CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity, const CFArrayCallBacks* callBacks);
+CFIndex CFArrayGetCount(CFArrayRef array);
+const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+void CFArrayAppendValue(CFMutableArrayRef array, const void* value);
+CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex capacity,
+                                                 const CFDictionaryKeyCallBacks* keyCallBacks,
+                                                 const CFDictionaryValueCallBacks* valueCallBacks);
+CFIndex CFDictionaryGetCount(CFDictionaryRef dict);
+void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value);
+const void* CFDictionaryGetValue(CFDictionaryRef dict, const void* key);
+
+// Attributed strings and errors.
+CFAttributedStringRef CFAttributedStringCreate(CFAllocatorRef alloc, CFStringRef str, CFDictionaryRef attributes);
+CFStringRef CFAttributedStringGetString(CFAttributedStringRef astr);
+CFIndex CFAttributedStringGetLength(CFAttributedStringRef astr);
+CFErrorRef CFErrorCreate(CFAllocatorRef alloc, CFStringRef domain, CFIndex code, CFDictionaryRef userInfo);
+CFIndex CFErrorGetCode(CFErrorRef err);
+CFStringRef CFErrorGetDomain(CFErrorRef err);
+CFStringRef CFErrorCopyDescription(CFErrorRef err);
+
+// URLs (POSIX paths only).
+CFURLRef CFURLCreateWithString(CFAllocatorRef alloc, CFStringRef text, CFURLRef baseURL);
+CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef alloc, CFStringRef path, CFURLPathStyle style, Boolean isDirectory);
+CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style);
+CFStringRef CFURLGetString(CFURLRef url);
+CFURLRef CFURLCopyAbsoluteURL(CFURLRef url);
+CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef url, CFStringRef component, Boolean isDirectory);
+
+// Bundles. "com.apple.CoreFoundation", "com.apple.Carbon" and "com.apple.Cocoa"
+// are pseudo-bundles serving exported data by symbol name.
+CFBundleRef CFBundleGetMainBundle(void);
+CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier);
+CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef url);
+CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef alloc, CFURLRef directory, CFStringRef bundleType);
+CFStringRef CFBundleGetIdentifier(CFBundleRef bundle);
+CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle);
+CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
+CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
+CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle);
+CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle);
+CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle);
+CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle);
+void* CFBundleGetDataPointerForName(CFBundleRef bundle, CFStringRef symbolName);
+void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
+// On failure *error (when given) receives an error the caller owns.
+Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* error);
+
+// Our extensions for kinds GNUstep lacks.
+// A new type id whose description is the given name (kept, not copied).
+CFTypeID LWCFRegisterTypeID(const char* name);
+// A new custom object (+1) of a registered type; finalize, when given, runs on the payload when it goes.
+CFTypeRef LWCFCreateCustomObject(CFTypeID type, void* payload, void (*finalize)(void* payload));
+// The payload of a custom object; NULL for any other reference.
+void* LWCFGetCustomPayload(CFTypeRef cf);
+// Adds an exported data symbol to those the CoreFoundation and Carbon pseudo-bundles serve.
+void LWCFRegisterDataSymbol(const char* name, const void* address);
+// An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
+void* LWCFAutoreleasePoolPush(void);
+void LWCFAutoreleasePoolPop(void* pool);
+
+#ifdef __cplusplus
+}
+#endif

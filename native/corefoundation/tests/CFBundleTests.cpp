@@ -1,0 +1,103 @@
+#include "native/corefoundation/tests/CFTestSupport.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+class CFBundleTest : public CFTest {};
+
+CFBundleRef BundleWithID(const char* identifier) {
+  return CFBundleGetBundleWithIdentifier(static_cast<CFStringRef>(Owned(Str(identifier)).get()));
+}
+
+TEST_F(CFBundleTest, PseudoBundlesAreSharedAndNamed) {
+  for (const char* identifier : {"com.apple.CoreFoundation", "com.apple.Carbon", "com.apple.Cocoa"}) {
+    SCOPED_TRACE(identifier);
+    CFBundleRef bundle = BundleWithID(identifier);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_EQ(BundleWithID(identifier), bundle);
+    EXPECT_EQ(CFGetTypeID(bundle), CFBundleGetTypeID());
+    EXPECT_EQ(Text(CFBundleGetIdentifier(bundle)), identifier);
+    EXPECT_EQ(CFBundleCopyBundleURL(bundle), nullptr);
+    EXPECT_TRUE(CFBundleLoadExecutableAndReturnError(bundle, nullptr));
+  }
+  EXPECT_EQ(BundleWithID("com.example.nothing"), nullptr);
+}
+
+TEST_F(CFBundleTest, ConstantsAreFoundByNameOrNotAtAll) {
+  EXPECT_EQ(Constant("kCFBooleanTrue"), Constant("kCFBooleanTrue"));
+  EXPECT_NE(Constant("kCFNull"), nullptr);
+  EXPECT_NE(DataSymbol("com.apple.Carbon", "kCFTypeArrayCallBacks"), nullptr);
+  EXPECT_EQ(DataSymbol("com.apple.CoreFoundation", "kCFNoSuchConstant"), nullptr);
+
+  auto* cocoa = static_cast<CFStringRef*>(DataSymbol("com.apple.Cocoa", "NSCocoaErrorDomain"));
+  ASSERT_NE(cocoa, nullptr);
+  EXPECT_EQ(Text(*cocoa), "NSCocoaErrorDomain");
+  auto* mach = static_cast<CFStringRef*>(DataSymbol("com.apple.Cocoa", "NSMachErrorDomain"));
+  ASSERT_NE(mach, nullptr); // GNUstep spells it NSMACHErrorDomain
+  EXPECT_EQ(DataSymbol("com.apple.Cocoa", "NSNoSuchConstantName"), nullptr);
+}
+
+TEST_F(CFBundleTest, RegisteredSymbolsAreServedByTheCoreFoundationAndCarbonBundles) {
+  static const int value = 42;
+  LWCFRegisterDataSymbol("kLoreTestValue", &value);
+  EXPECT_EQ(DataSymbol("com.apple.CoreFoundation", "kLoreTestValue"), &value);
+  EXPECT_EQ(DataSymbol("com.apple.Carbon", "kLoreTestValue"), &value);
+  EXPECT_EQ(DataSymbol("com.apple.Cocoa", "kLoreTestValue"), nullptr);
+}
+
+TEST_F(CFBundleTest, FunctionsAreFoundThroughThePseudoBundles) {
+  Owned name(Str("CFRetain")), missing(Str("CFNoSuchFunction"));
+  CFBundleRef bundle = BundleWithID("com.apple.CoreFoundation");
+  EXPECT_EQ(CFBundleGetFunctionPointerForName(bundle, static_cast<CFStringRef>(name.get())), reinterpret_cast<void*>(&CFRetain));
+  EXPECT_EQ(CFBundleGetFunctionPointerForName(bundle, static_cast<CFStringRef>(missing.get())), nullptr);
+}
+
+TEST_F(CFBundleTest, BundlesComeFromFoldersAndNotFromNothing) {
+  namespace fs = std::filesystem;
+  fs::path folder = fs::temp_directory_path() / ("lore-bundles-" + std::to_string(::getpid()));
+  fs::create_directories(folder / "A.framework");
+  fs::create_directories(folder / "B.bundle");
+  fs::create_directories(folder / "plain");
+  std::ofstream(folder / "C.txt") << "x";
+
+  auto url = [](const fs::path& path, bool isDirectory) {
+    return Owned(CFURLCreateWithFileSystemPath(nullptr, static_cast<CFStringRef>(Owned(Str(path.c_str())).get()),
+                                               kCFURLPOSIXPathStyle, isDirectory));
+  };
+  Owned all(CFBundleCreateBundlesFromDirectory(nullptr, static_cast<CFURLRef>(url(folder, true).get()), nullptr));
+  EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(all.get())), 2);
+  Owned frameworks(CFBundleCreateBundlesFromDirectory(nullptr, static_cast<CFURLRef>(url(folder, true).get()),
+                                                      static_cast<CFStringRef>(Owned(Str("framework")).get())));
+  EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(frameworks.get())), 1);
+
+  Owned bundle(CFBundleCreate(nullptr, static_cast<CFURLRef>(url(folder / "A.framework", true).get())));
+  ASSERT_NE(bundle, nullptr);
+  EXPECT_EQ(CFGetTypeID(bundle.get()), CFBundleGetTypeID());
+  auto ref = const_cast<CFBundleRef>(static_cast<const __CFBundle*>(bundle.get()));
+  Owned bundleURL(CFBundleCopyBundleURL(ref));
+  EXPECT_EQ(Text(Owned(CFURLCopyFileSystemPath(static_cast<CFURLRef>(bundleURL.get()), kCFURLPOSIXPathStyle)).get()),
+            (folder / "A.framework").string());
+  CFErrorRef error = nullptr;
+  EXPECT_FALSE(CFBundleLoadExecutableAndReturnError(ref, &error)); // it has no executable
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(CFErrorGetCode(error), 4);
+  EXPECT_EQ(Text(CFErrorGetDomain(error)), "NSCocoaErrorDomain");
+  EXPECT_EQ(CFGetRetainCount(error), 1);
+  CFRelease(error);
+
+  EXPECT_EQ(CFBundleCreate(nullptr, static_cast<CFURLRef>(url(folder / "missing.framework", true).get())), nullptr);
+  EXPECT_EQ(CFBundleCreate(nullptr, nullptr), nullptr);
+  fs::remove_all(folder);
+}
+
+TEST_F(CFBundleTest, TheMainBundleIsABundle) {
+  CFBundleRef main = CFBundleGetMainBundle();
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(CFBundleGetMainBundle(), main);
+  EXPECT_EQ(CFGetTypeID(main), CFBundleGetTypeID());
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "native/corefoundation/tests/CFTestSupport.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+class CFValueTest : public CFTest {};
+
+CFMutableDataRef MD(const Owned& owned) { return const_cast<CFMutableDataRef>(static_cast<const __CFData*>(owned.get())); }
+CFDataRef D(const Owned& owned) { return static_cast<CFDataRef>(owned.get()); }
+CFDateRef Dt(const Owned& owned) { return static_cast<CFDateRef>(owned.get()); }
+
+std::vector<uint8_t> Bytes(CFDataRef data) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(CFDataGetLength(data)));
+  CFDataGetBytes(data, CFRangeMake(0, CFDataGetLength(data)), bytes.data());
+  return bytes;
+}
+
+TEST_F(CFValueTest, DatesCountFrom2001AndExportThe1904Interval) {
+  auto* interval = static_cast<const double*>(DataSymbol("com.apple.Carbon", "kCFAbsoluteTimeIntervalSince1904"));
+  ASSERT_NE(interval, nullptr);
+  EXPECT_EQ(*interval, 3061152000.0);
+  Owned origin(CFDateCreate(nullptr, 0)), later(CFDateCreate(nullptr, 10));
+  EXPECT_EQ(CFDateGetAbsoluteTime(Dt(later)), 10);
+  EXPECT_EQ(CFDateGetTimeIntervalSinceDate(Dt(later), Dt(origin)), 10);
+  EXPECT_EQ(CFDateGetTimeIntervalSinceDate(Dt(origin), Dt(later)), -10);
+  EXPECT_EQ(CFDateCompare(Dt(origin), Dt(later), nullptr), kCFCompareLessThan);
+  EXPECT_EQ(CFDateCompare(Dt(later), Dt(origin), nullptr), kCFCompareGreaterThan);
+  // 2026 lies about 25 years after the origin.
+  EXPECT_GT(CFAbsoluteTimeGetCurrent(), 25 * 365.0 * 86400);
+}
+
+TEST_F(CFValueTest, DataEditsAndRefusesRangesOutsideItsBytes) {
+  const uint8_t abc[] = {'a', 'b', 'c'};
+  Owned data(CFDataCreateMutable(nullptr, 0));
+  CFDataAppendBytes(MD(data), abc, 3);
+  CFDataReplaceBytes(MD(data), CFRangeMake(0, 1), abc, 3);
+  EXPECT_EQ(Bytes(D(data)), (std::vector<uint8_t>{'a', 'b', 'c', 'b', 'c'}));
+  CFDataDeleteBytes(MD(data), CFRangeMake(1, 2));
+  EXPECT_EQ(Bytes(D(data)), (std::vector<uint8_t>{'a', 'b', 'c'}));
+
+  CFDataDeleteBytes(MD(data), CFRangeMake(2, 2));
+  CFDataReplaceBytes(MD(data), CFRangeMake(-1, 1), abc, 1);
+  uint8_t untouched[2] = {9, 9};
+  CFDataGetBytes(D(data), CFRangeMake(2, 2), untouched);
+  EXPECT_EQ(Bytes(D(data)), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  EXPECT_EQ(untouched[0], 9);
+  EXPECT_EQ(CFDataCreate(nullptr, abc, -1), nullptr);
+
+  Owned copy(CFDataCreateMutableCopy(nullptr, 0, D(data)));
+  CFDataAppendBytes(MD(copy), abc, 1);
+  EXPECT_EQ(CFDataGetLength(D(copy)), 4);
+  EXPECT_EQ(CFDataGetLength(D(data)), 3);
+}
+
+TEST_F(CFValueTest, ArraysRefuseNullValuesAndAnswerBadIndexesWithNull) {
+  Owned a(Str("a"));
+  const void* withNull[] = {a.get(), nullptr};
+  EXPECT_EQ(CFArrayCreate(nullptr, withNull, 2, nullptr), nullptr);
+  Owned array(CFArrayCreate(nullptr, withNull, 1, nullptr));
+  EXPECT_EQ(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(array.get()), 1), nullptr);
+  EXPECT_EQ(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(array.get()), -1), nullptr);
+}
+
+TEST_F(CFValueTest, ErrorsAttributedStringsAndURLsAnswerTheirParts) {
+  Owned domain(Str("NSPOSIXErrorDomain"));
+  Owned error(CFErrorCreate(nullptr, static_cast<CFStringRef>(domain.get()), 2, nullptr));
+  auto err = const_cast<CFErrorRef>(static_cast<const __CFError*>(error.get()));
+  EXPECT_EQ(CFErrorGetCode(err), 2);
+  EXPECT_EQ(Text(CFErrorGetDomain(err)), "NSPOSIXErrorDomain");
+  Owned description(CFErrorCopyDescription(err));
+  EXPECT_NE(Text(description.get()), "<null>");
+
+  Owned text(Str("lore"));
+  Owned attributed(CFAttributedStringCreate(nullptr, static_cast<CFStringRef>(text.get()), nullptr));
+  EXPECT_EQ(CFAttributedStringGetLength(static_cast<CFAttributedStringRef>(attributed.get())), 4);
+  EXPECT_EQ(Text(CFAttributedStringGetString(static_cast<CFAttributedStringRef>(attributed.get()))), "lore");
+
+  Owned path(Str("/tmp/lore"));
+  Owned url(CFURLCreateWithFileSystemPath(nullptr, static_cast<CFStringRef>(path.get()), kCFURLPOSIXPathStyle, false));
+  EXPECT_EQ(Text(Owned(CFURLCopyFileSystemPath(static_cast<CFURLRef>(url.get()), kCFURLPOSIXPathStyle)).get()), "/tmp/lore");
+  EXPECT_EQ(CFURLCreateWithFileSystemPath(nullptr, static_cast<CFStringRef>(path.get()), kCFURLHFSPathStyle, false), nullptr);
+  Owned folder(CFURLCreateWithFileSystemPath(nullptr, static_cast<CFStringRef>(Owned(Str("/tmp")).get()), kCFURLPOSIXPathStyle, true));
+  Owned child(CFURLCreateCopyAppendingPathComponent(nullptr, static_cast<CFURLRef>(folder.get()),
+                                                    static_cast<CFStringRef>(Owned(Str("Frameworks")).get()), true));
+  Owned absolute(CFURLCopyAbsoluteURL(static_cast<CFURLRef>(child.get())));
+  EXPECT_EQ(Text(CFURLGetString(static_cast<CFURLRef>(absolute.get()))), "file:///tmp/Frameworks/");
+}
+
+} // namespace
