@@ -1,0 +1,18 @@
+#pragma once
+// Comparison by content for the wrappers that compare so (strings, numbers).
+// GNUstep raises on "compare:" with nil, so absence is decided here: an
+// absent operand (no object) orders before a present one, two absent ones
+// are equal, and only two present ones reach the native comparison.
+#include <cstdint>
+
+#include "bridge/Messaging.h"
+
+namespace Cocoa {
+
+inline int CompareContents(id receiver, const char* selector, id other) {
+  if (!receiver || !other)
+    return int(receiver != nullptr) - int(other != nullptr);
+  return int(Send<int64_t>(receiver, selector, other));
+}
+
+} // namespace Cocoa

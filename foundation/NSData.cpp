@@ -1,0 +1,134 @@
+#include "foundation/NSData.h"
+
+#include <limits>
+
+#include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+
+namespace {
+
+template <class T> const T& Checked(const fw::Ref<T>& argument) {
+  if (!argument)
+    throw fw::NilObjectException();
+  return *argument;
+}
+
+// The byte count to send for a caller's length: 0 stands for the whole block,
+// and the native side reads exactly that many bytes, so it must lie inside.
+uint64_t CheckedLength(const fw::MemoryBlock& block, uint32_t length) {
+  const int64_t count = length == 0 ? block.Size() : int64_t(length);
+  if (count < 0 || count > block.Size())
+    throw fw::OutOfBoundsException();
+  return uint64_t(count);
+}
+
+id BytesFrom(id receiver, const char* selector, const fw::MemoryBlock& block, uint32_t length) {
+  const uint64_t count = CheckedLength(block, length);
+  return Send<id>(receiver, selector, static_cast<const void*>(block.Data()), count);
+}
+
+id AllocateData() { return NSObject::Allocate("NSData"); }
+
+} // namespace
+
+Class NSData::ClassRef() { return CachedClass<"NSData">(); }
+
+NSData::NSData(const fw::Ref<fw::FolderItem>& file)
+    : NSObject(Cocoa::Send<id>(AllocateData(), "initWithContentsOfFile:", Checked(file).NativePath()), true) {}
+
+NSData::NSData(const fw::Ref<fw::MemoryBlock>& block, uint32_t length)
+    : NSObject(BytesFrom(AllocateData(), "initWithBytes:length:", Checked(block), length), true) {}
+
+NSData::NSData(const fw::Ref<NSData>& other)
+    : NSObject(Cocoa::Send<id>(AllocateData(), "initWithData:", Checked(other).Id()), true) {}
+
+NSData::NSData(const fw::Ref<NSURL>& url)
+    : NSObject(Cocoa::Send<id>(AllocateData(), "initWithContentsOfURL:", Checked(url).Id()), true) {}
+
+NSData::NSData(std::string_view bytes) : NSData(fw::New<fw::MemoryBlock>(bytes), uint32_t(0)) {}
+
+fw::Ref<NSData> NSData::Create() { return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "data")); }
+
+fw::Ref<NSData> NSData::CreateWithData(const fw::Ref<NSData>& other) {
+  if (!IsValid(other))
+    return nullptr;
+  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithData:", other->Id()));
+}
+
+fw::Ref<NSData> NSData::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
+  if (!file)
+    return nullptr;
+  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithContentsOfFile:", file->NativePath()));
+}
+
+fw::Ref<NSData> NSData::CreateWithMemoryBlock(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
+  if (!block)
+    return nullptr;
+  return WrapBorrowed<NSData>(BytesFrom(AsId(ClassRef()), "dataWithBytes:length:", *block, length));
+}
+
+fw::Ref<NSData> NSData::CreateWithString(std::string_view bytes) {
+  return CreateWithMemoryBlock(fw::New<fw::MemoryBlock>(bytes), 0);
+}
+
+fw::Ref<NSData> NSData::CreateWithURL(const fw::Ref<NSURL>& url) {
+  if (!IsValid(url))
+    return nullptr;
+  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithContentsOfURL:", url->Id()));
+}
+
+fw::Ref<fw::MemoryBlock> NSData::Data() const { return Data(uint64_t(Length())); }
+
+int64_t NSData::Length() const { return Send<int64_t>("length"); }
+
+fw::Ref<fw::MemoryBlock> NSData::Data(uint64_t count) const {
+  auto block = fw::New<fw::MemoryBlock>(int64_t(count));
+  if (count > 0)
+    Send<void>("getBytes:length:", static_cast<void*>(block->Data()), count);
+  return block;
+}
+
+void NSData::CheckRange(const NSRange& range) const {
+  const int64_t length = Length();
+  if (range.location < 0 || range.length < 0 || range.location > length || range.length > length - range.location)
+    throw fw::OutOfBoundsException();
+}
+
+fw::Ref<fw::MemoryBlock> NSData::Data(const NSRange& range) const {
+  CheckRange(range);
+  auto block = fw::New<fw::MemoryBlock>(range.length);
+  if (range.length > 0)
+    Send<void>("getBytes:range:", static_cast<void*>(block->Data()), range);
+  return block;
+}
+
+bool NSData::IsEqual(const fw::Ref<NSData>& other) const {
+  return IsValid(other) && Send<bool>("isEqualToData:", other->Id());
+}
+
+NSRange NSData::RangeOfData(const fw::Ref<NSData>& other, uint32_t options, const NSRange& searchRange) const {
+  if (!IsValid(other))
+    return {std::numeric_limits<int64_t>::max(), 0};
+  return Send<NSRange>("rangeOfData:options:range:", other->Id(), uint64_t(options), searchRange);
+}
+
+std::string NSData::StringValue() const { return Data()->ToString(); }
+
+fw::Ref<NSData> NSData::Subdata(const NSRange& range) const {
+  CheckRange(range);
+  return WrapBorrowed<NSData>(Send<id>("subdataWithRange:", range));
+}
+
+fw::Variant NSData::VariantValue() { return Data(); }
+
+bool NSData::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
+  return file && Send<bool>("writeToFile:atomically:", file->NativePath(), atomically);
+}
+
+bool NSData::WriteToURL(const fw::Ref<NSURL>& url, bool atomically) const {
+  return IsValid(url) && Send<bool>("writeToURL:atomically:", url->Id(), atomically);
+}
+
+} // namespace Cocoa

@@ -1,0 +1,150 @@
+#include "foundation/NSMutableArray.h"
+
+#include "bridge/FileManager.h"
+#include "foundation/NSIndexSet.h"
+#include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+
+namespace {
+
+id Allocated() { return NSObject::Allocate("NSMutableArray"); }
+
+id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
+  if (!file) return nullptr;
+  std::string path = FileManager::POSIXPath(file);
+  return Cocoa::Send<id>(Allocated(), "initWithContentsOfFile:", path);
+}
+
+id InitWithContents(const std::vector<fw::Ref<NSObject>>& objects) {
+  if (objects.empty()) return NSObject::Initialize(Allocated());
+  return NSArray::InitWithObjects(NSClassFromString("NSMutableArray"), objects);
+}
+
+// GNUstep raises on a nil object stored in an array.
+id RequireObject(const fw::Ref<NSObject>& object) {
+  if (!IsValid(object)) throw fw::NilObjectException();
+  return object->Id();
+}
+
+} // namespace
+
+NSMutableArray::NSMutableArray() : NSArray(Initialize(Allocated()), true) {}
+
+NSMutableArray::NSMutableArray(uint32_t capacity)
+    : NSArray(Cocoa::Send<id>(Allocated(), "initWithCapacity:", uint64_t(capacity)), true) {}
+
+NSMutableArray::NSMutableArray(const fw::Ref<fw::FolderItem>& file) : NSArray(InitWithFile(file), true) {}
+
+NSMutableArray::NSMutableArray(const fw::Ref<NSArray>& other)
+    : NSArray(Cocoa::Send<id>(Allocated(), "initWithArray:", IdOf(other)), true) {}
+
+NSMutableArray::NSMutableArray(const fw::Ref<NSArray>& other, bool copyItems)
+    : NSArray(Cocoa::Send<id>(Allocated(), "initWithArray:copyItems:", IdOf(other), copyItems), true) {}
+
+NSMutableArray::NSMutableArray(const std::vector<fw::Ref<NSObject>>& objects)
+    : NSArray(InitWithContents(objects), true) {}
+
+NSMutableArray::NSMutableArray(const fw::Ref<NSURL>& url)
+    : NSArray(Cocoa::Send<id>(Allocated(), "initWithContentsOfURL:", IdOf(url)), true) {}
+
+NSMutableArray::NSMutableArray(const std::vector<std::string>& values)
+    : NSMutableArray(NativeStrings(values)) {}
+
+Class NSMutableArray::ClassRef() { return CachedClass<"NSMutableArray">(); }
+
+fw::Ref<NSMutableArray> NSMutableArray::Create() {
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "array"));
+}
+
+fw::Ref<NSMutableArray> NSMutableArray::CreateWithArray(const fw::Ref<NSArray>& other) {
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithArray:", IdOf(other)));
+}
+
+fw::Ref<NSMutableArray> NSMutableArray::CreateWithCapacity(uint32_t capacity) {
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithCapacity:", uint64_t(capacity)));
+}
+
+fw::Ref<NSMutableArray> NSMutableArray::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
+  if (!file) return nullptr;
+  return WrapBorrowed<NSMutableArray>(
+      Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfFile:", FileManager::POSIXPath(file)));
+}
+
+fw::Ref<NSMutableArray> NSMutableArray::CreateWithObject(const fw::Ref<NSObject>& object) {
+  if (!IsValid(object)) return nullptr;
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithObject:", object->Id()));
+}
+
+fw::Ref<NSMutableArray> NSMutableArray::CreateWithObjects(const std::vector<fw::Ref<NSObject>>& objects) {
+  if (objects.empty()) return nullptr;
+  std::vector<id> ids = ObjectIds(objects);
+  return WrapBorrowed<NSMutableArray>(
+      Cocoa::Send<id>(ClassRef(), "arrayWithObjects:count:", ids.data(), uint64_t(ids.size())));
+}
+
+fw::Ref<NSMutableArray> NSMutableArray::CreateWithURL(const fw::Ref<NSURL>& url) {
+  if (!IsValid(url)) return nullptr;
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfURL:", url->Id()));
+}
+
+void NSMutableArray::Append(const fw::Ref<NSArray>& other) { Send<void>("addObjectsFromArray:", IdOf(other)); }
+
+void NSMutableArray::Append(const fw::Ref<NSObject>& object) { Send<void>("addObject:", RequireObject(object)); }
+
+void NSMutableArray::Insert(const fw::Ref<NSArray>& objects, const fw::Ref<NSIndexSet>& indexes) {
+  Send<void>("insertObjects:atIndexes:", IdOf(objects), IsValid(indexes) ? indexes->Id() : nullptr);
+}
+
+void NSMutableArray::Insert(const fw::Ref<NSObject>& object, uint32_t index) {
+  Send<void>("insertObject:atIndex:", RequireObject(object), uint64_t(index));
+}
+
+void NSMutableArray::Remove(const NSRange& range) { Send<void>("removeObjectsInRange:", range); }
+
+void NSMutableArray::Remove(const fw::Ref<NSArray>& other) { Send<void>("removeObjectsInArray:", IdOf(other)); }
+
+void NSMutableArray::Remove(const fw::Ref<NSIndexSet>& indexes) {
+  Send<void>("removeObjectsAtIndexes:", IsValid(indexes) ? indexes->Id() : nullptr);
+}
+
+void NSMutableArray::Remove(const fw::Ref<NSObject>& object) { Send<void>("removeObject:", IdOf(object)); }
+
+void NSMutableArray::Remove(const fw::Ref<NSObject>& object, const NSRange& range) {
+  Send<void>("removeObject:inRange:", IdOf(object), range);
+}
+
+void NSMutableArray::Remove(uint32_t index) { Send<void>("removeObjectAtIndex:", uint64_t(index)); }
+
+void NSMutableArray::RemoveAll() { Send<void>("removeAllObjects"); }
+
+void NSMutableArray::RemoveIdentical(const fw::Ref<NSObject>& object) {
+  Send<void>("removeObjectIdenticalTo:", IdOf(object));
+}
+
+void NSMutableArray::RemoveIdentical(const fw::Ref<NSObject>& object, const NSRange& range) {
+  Send<void>("removeObjectIdenticalTo:inRange:", IdOf(object), range);
+}
+
+void NSMutableArray::RemoveLast() { Send<void>("removeLastObject"); }
+
+void NSMutableArray::Replace(const NSRange& range, const fw::Ref<NSArray>& source) {
+  Send<void>("replaceObjectsInRange:withObjectsFromArray:", range, IdOf(source));
+}
+
+void NSMutableArray::Replace(const NSRange& range, const fw::Ref<NSArray>& source, const NSRange& sourceRange) {
+  Send<void>("replaceObjectsInRange:withObjectsFromArray:range:", range, IdOf(source), sourceRange);
+}
+
+void NSMutableArray::Replace(const fw::Ref<NSArray>& contents) { Send<void>("setArray:", IdOf(contents)); }
+
+void NSMutableArray::Replace(const fw::Ref<NSIndexSet>& indexes, const fw::Ref<NSArray>& objects) {
+  Send<void>("replaceObjectsAtIndexes:withObjects:", IsValid(indexes) ? indexes->Id() : nullptr, IdOf(objects));
+}
+
+void NSMutableArray::Replace(uint32_t index, const fw::Ref<NSObject>& object) {
+  Send<void>("replaceObjectAtIndex:withObject:", uint64_t(index), RequireObject(object));
+}
+
+} // namespace Cocoa

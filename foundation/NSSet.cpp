@@ -1,0 +1,118 @@
+#include "foundation/NSSet.h"
+
+#include <string>
+
+#include "bridge/ObjCRuntime.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSEnumerator.h"
+#include "foundation/NSLocale.h"
+#include "foundation/NSPredicate.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+
+namespace {
+
+id Allocated() { return NSObject::Allocate("NSSet"); }
+
+// GNUstep raises on a nil member.
+id RequireObject(const fw::Ref<NSObject>& object) {
+  if (!IsValid(object)) throw fw::NilObjectException();
+  return object->Id();
+}
+
+SEL Selector(std::string_view name) { return sel_registerName(std::string(name).c_str()); }
+
+} // namespace
+
+NSSet::NSSet(const fw::Ref<NSArray>& array) : NSObject(Cocoa::Send<id>(Allocated(), "initWithArray:", IdOf(array)), true) {}
+
+NSSet::NSSet(const std::vector<fw::Ref<NSObject>>& objects)
+    : NSObject(NSArray::InitWithObjects(NSClassFromString("NSSet"), objects), true) {}
+
+NSSet::NSSet(const fw::Ref<NSSet>& other) : NSObject(Cocoa::Send<id>(Allocated(), "initWithSet:", IdOf(other)), true) {}
+
+NSSet::NSSet(const fw::Ref<NSSet>& other, bool copyItems)
+    : NSObject(Cocoa::Send<id>(Allocated(), "initWithSet:copyItems:", IdOf(other), copyItems), true) {}
+
+Class NSSet::ClassRef() { return CachedClass<"NSSet">(); }
+
+fw::Ref<NSSet> NSSet::Create() { return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "set")); }
+
+fw::Ref<NSSet> NSSet::CreateWithArray(const fw::Ref<NSArray>& array) {
+  return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithArray:", IdOf(array)));
+}
+
+fw::Ref<NSSet> NSSet::CreateWithObject(const fw::Ref<NSObject>& object) {
+  return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithObject:", RequireObject(object)));
+}
+
+fw::Ref<NSSet> NSSet::CreateWithObjects(const std::vector<fw::Ref<NSObject>>& objects) {
+  if (objects.empty()) return nullptr;
+  std::vector<id> ids = NSArray::ObjectIds(objects);
+  return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithObjects:count:", ids.data(), uint64_t(ids.size())));
+}
+
+fw::Ref<NSSet> NSSet::CreateWithSet(const fw::Ref<NSSet>& other) {
+  return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithSet:", IdOf(other)));
+}
+
+fw::Ref<NSArray> NSSet::AllObjects() const { return WrapBorrowed<NSArray>(Send<id>("allObjects")); }
+
+fw::Ref<NSObject> NSSet::AnyObject() const { return WrapBorrowed<NSObject>(Send<id>("anyObject")); }
+
+bool NSSet::ContainsObject(const fw::Ref<NSObject>& object) const {
+  return Send<bool>("containsObject:", IsValid(object) ? object->Id() : nullptr);
+}
+
+uint32_t NSSet::Count() const { return uint32_t(Send<uint64_t>("count")); }
+
+std::string NSSet::Description(const fw::Ref<NSLocale>& locale) const {
+  return Send<std::string>("descriptionWithLocale:", IsValid(locale) ? locale->Id() : nullptr);
+}
+
+fw::Ref<NSEnumerator> NSSet::Enumerator() const { return WrapBorrowed<NSEnumerator>(Send<id>("objectEnumerator")); }
+
+fw::Ref<NSSet> NSSet::FilteredSet(const fw::Ref<NSPredicate>& predicate) const {
+  return WrapBorrowed<NSSet>(Send<id>("filteredSetUsingPredicate:", IsValid(predicate) ? predicate->Id() : nullptr));
+}
+
+bool NSSet::Intersects(const fw::Ref<NSSet>& other) const { return Send<bool>("intersectsSet:", IdOf(other)); }
+
+bool NSSet::IsEqual(const fw::Ref<NSSet>& other) const { return Send<bool>("isEqualToSet:", IdOf(other)); }
+
+bool NSSet::IsSubsetOf(const fw::Ref<NSSet>& other) const { return Send<bool>("isSubsetOfSet:", IdOf(other)); }
+
+void NSSet::MakeObjectsPerformSelector(std::string_view selector) {
+  Send<void>("makeObjectsPerformSelector:", Selector(selector));
+}
+
+void NSSet::MakeObjectsPerformSelector(std::string_view selector, const fw::Ref<NSObject>& argument) {
+  Send<void>("makeObjectsPerformSelector:withObject:", Selector(selector), IdOf(argument));
+}
+
+fw::Ref<NSSet> NSSet::SetByAddingObject(const fw::Ref<NSObject>& object) const {
+  return WrapBorrowed<NSSet>(Send<id>("setByAddingObject:", RequireObject(object)));
+}
+
+fw::Ref<NSSet> NSSet::SetByAddingObjectsFromArray(const fw::Ref<NSArray>& array) const {
+  return WrapBorrowed<NSSet>(Send<id>("setByAddingObjectsFromArray:", IdOf(array)));
+}
+
+fw::Ref<NSSet> NSSet::SetByAddingObjectsFromSet(const fw::Ref<NSSet>& other) const {
+  return WrapBorrowed<NSSet>(Send<id>("setByAddingObjectsFromSet:", IdOf(other)));
+}
+
+fw::Ref<NSArray> NSSet::SortedArray(const fw::Ref<NSArray>& sortDescriptors) const {
+  return WrapBorrowed<NSArray>(Send<id>("sortedArrayUsingDescriptors:", IdOf(sortDescriptors)));
+}
+
+fw::Ref<NSObject> NSSet::Value(std::string_view key) const {
+  return WrapBorrowed<NSObject>(Send<id>("valueForKey:", key));
+}
+
+void NSSet::SetValue(std::string_view key, const fw::Ref<NSObject>& value) {
+  Send<void>("setValue:forKey:", IdOf(value), key);
+}
+
+} // namespace Cocoa

@@ -1,0 +1,33 @@
+#pragma once
+// The conversions between native objects and framework values: the native
+// object for a Variant here, the wrapper for a native pointer in the bridge
+// (NSObjectFromNSPtr, after RegisterFoundationWrappers). Nested collections
+// convert recursively; a collection that contains itself is refused instead
+// of recursing without end.
+#include "bridge/NSObject.h"
+#include "framework/Variant.h"
+
+namespace Cocoa {
+
+// The native object for a framework value: Nil becomes the null object,
+// numbers and Booleans numbers, Strings strings, Dates dates, Colors colours,
+// arrays arrays, Dictionaries dictionaries, MemoryBlocks data; a wrapper
+// stays itself. Anything else (Single, other objects) raises
+// fw::TypeMismatchException: native collections cannot hold a nil.
+fw::Ref<NSObject> NSObjectFromVariant(const fw::Variant& v);
+
+// Marks a collection as being converted for as long as it lives; entering a
+// collection that is already being converted raises
+// fw::InvalidArgumentException.
+class ConversionGuard {
+public:
+  explicit ConversionGuard(const void* collection);
+  ConversionGuard(const ConversionGuard&) = delete;
+  ConversionGuard& operator=(const ConversionGuard&) = delete;
+  ~ConversionGuard();
+
+private:
+  const void* mCollection;
+};
+
+} // namespace Cocoa
