@@ -31,9 +31,11 @@ struct ClassSelectorHash {
   }
 };
 
+// Never destroyed: wrappers held in statics release their objects during exit,
+// after function-local statics such as this one would already be gone.
 std::unordered_map<ClassSelector, std::unique_ptr<Signature>, ClassSelectorHash>& SignatureCache() {
-  static std::unordered_map<ClassSelector, std::unique_ptr<Signature>, ClassSelectorHash> cache;
-  return cache;
+  static auto* cache = new std::unordered_map<ClassSelector, std::unique_ptr<Signature>, ClassSelectorHash>;
+  return *cache;
 }
 
 std::string MethodName(id receiver, SEL selector) {

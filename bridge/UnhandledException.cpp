@@ -7,9 +7,10 @@ namespace Cocoa {
 
 namespace {
 
+// Never destroyed: a release failing during exit still reaches it.
 UnhandledExceptionHandler& Handler() {
-  static UnhandledExceptionHandler handler;
-  return handler;
+  static auto* handler = new UnhandledExceptionHandler;
+  return *handler;
 }
 
 void Log(std::exception_ptr exception) {
