@@ -1,12 +1,11 @@
 #include "corefoundation/CFArray.h"
 
 #include "corefoundation/CFBoolean.h"
-#include "corefoundation/CFBundle.h"
 #include "corefoundation/CFDate.h"
 #include "corefoundation/CFNumber.h"
 #include "corefoundation/CFString.h"
+#include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
-#include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -37,9 +36,7 @@ uint64_t CFArray::ClassID() {
 }
 
 const void* CFArray::DefaultCallbacks() {
-  static const fw::Ref<CFBundle>& bundle = *new fw::Ref<CFBundle>(CFBundle::NewCFBundleFromID("com.apple.CoreFoundation"));
-  if (!bundle) throw fw::NilObjectException("The CoreFoundation bundle is not available.");
-  static const void* const callbacks = bundle->DataPointerNotRetained("kCFTypeArrayCallBacks");
+  static const void* const callbacks = ExportedAddress(Bundle(), "kCFTypeArrayCallBacks");
   return callbacks;
 }
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "corefoundation/CFBundle.h"
+#include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
@@ -16,12 +16,8 @@ namespace {
 std::array<fw::Ref<CFBoolean>, 2> MakeCache() {
   std::array<fw::Ref<CFBoolean>, 2> cache;
   const char* const symbols[] = {"kCFBooleanFalse", "kCFBooleanTrue"};
-  for (size_t value = 0; value < cache.size(); value++) {
-    auto bundle = Bundle();
-    if (!bundle) throw fw::NilObjectException("The CoreFoundation bundle is not available.");
-    auto* address = static_cast<const void* const*>(bundle->DataPointerNotRetained(symbols[value]));
-    cache[value] = fw::New<CFBoolean>(CFTypeRefMake(address != nullptr ? *address : nullptr), false);
-  }
+  for (size_t value = 0; value < cache.size(); value++)
+    cache[value] = fw::New<CFBoolean>(CFTypeRefMake(ExportedReference(Bundle(), symbols[value])), false);
   return cache;
 }
 

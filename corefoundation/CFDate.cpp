@@ -1,8 +1,7 @@
 #include "corefoundation/CFDate.h"
 
-#include "corefoundation/CFBundle.h"
 #include "corefoundation/CarbonBundle.h"
-#include "framework/Exceptions.h"
+#include "corefoundation/ExportedData.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -42,9 +41,7 @@ double CFDate::AbsoluteTimeIntervalSince1904() {
   static double value = 0;
   if (initialized) return value;
   initialized = true;
-  auto carbon = Carbon::Bundle();
-  if (!carbon) throw fw::NilObjectException("The Carbon bundle is not available.");
-  if (auto* address = static_cast<const double*>(carbon->DataPointerNotRetained("kCFAbsoluteTimeIntervalSince1904")))
+  if (auto* address = static_cast<const double*>(ExportedAddress(Carbon::Bundle(), "kCFAbsoluteTimeIntervalSince1904")))
     value = *address;
   return value;
 }

@@ -1,9 +1,8 @@
 #include "corefoundation/CFDictionary.h"
 
-#include "corefoundation/CFBundle.h"
 #include "corefoundation/CarbonBundle.h"
+#include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
-#include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -14,14 +13,12 @@ uint64_t CFDictionary::ClassID() {
 }
 
 const void* CFDictionary::DefaultCallbacks(const char* name) {
-  auto carbon = Carbon::Bundle();
-  if (!carbon) throw fw::NilObjectException("The Carbon bundle is not available.");
-  return carbon->DataPointerNotRetained(name);
+  return ExportedAddress(Carbon::Bundle(), name);
 }
 
 fw::Ref<CFDictionary> CFDictionary::CreateFromDictionary(const fw::Ref<fw::Dictionary>& dictionary) {
-  auto result = fw::New<CFMutableDictionary>();
   if (!dictionary) return nullptr;
+  auto result = fw::New<CFMutableDictionary>();
   for (const auto& [key, value] : *dictionary) result->SetValue(CFTypeFromVariant(key), CFTypeFromVariant(value));
   return result;
 }

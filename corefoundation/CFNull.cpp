@@ -1,8 +1,7 @@
 #include "corefoundation/CFNull.h"
 
-#include "corefoundation/CFBundle.h"
 #include "corefoundation/CarbonBundle.h"
-#include "framework/Exceptions.h"
+#include "corefoundation/ExportedData.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -13,12 +12,7 @@ uint64_t CFNull::ClassID() {
 }
 
 const void* CFNull::CFNullRef() {
-  static const void* const null = [] {
-    auto carbon = Carbon::Bundle();
-    if (!carbon) throw fw::NilObjectException("The Carbon bundle is not available.");
-    auto* address = static_cast<const void* const*>(carbon->DataPointerNotRetained("kCFNull"));
-    return address != nullptr ? *address : nullptr;
-  }();
+  static const void* const null = ExportedReference(Carbon::Bundle(), "kCFNull");
   return null;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "corefoundation/CFBundle.h"
 #include "corefoundation/CarbonBundle.h"
+#include "corefoundation/ExportedData.h"
 #include "corefoundation/SystemFrameworks.h"
 #include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
@@ -112,10 +112,8 @@ fw::Variant CFNumber::Value() const {
 }
 
 fw::Ref<CFNumber> CFNumber::SpecialValue(const char* symbol) {
-  auto carbon = Carbon::Bundle();
-  if (!carbon) throw fw::NilObjectException("The Carbon bundle is not available.");
-  auto* address = static_cast<const void* const*>(carbon->DataPointerNotRetained(symbol));
-  return address != nullptr ? fw::New<CFNumber>(CFTypeRef{*address}, false) : nullptr;
+  const void* number = ExportedReference(Carbon::Bundle(), symbol);
+  return number != nullptr ? fw::New<CFNumber>(CFTypeRef{number}, false) : nullptr;
 }
 
 fw::Ref<CFNumber> CFNumber::NaN() {

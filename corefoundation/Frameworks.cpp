@@ -4,6 +4,7 @@
 #include "bridge/Exceptions.h"
 #include "corefoundation/CFBundle.h"
 #include "corefoundation/CFURL.h"
+#include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
@@ -77,8 +78,7 @@ void RequireFramework(const std::string& name) {
 }
 
 std::string StringConstant(const std::string& name) {
-  auto cocoa = CFBundle::NewCFBundleFromID("com.apple.Cocoa");
-  if (!cocoa) throw fw::NilObjectException("The Cocoa bundle is not available.");
+  auto cocoa = CoreFoundation::RequiredBundle(CFBundle::NewCFBundleFromID("com.apple.Cocoa"));
   if (std::string value = cocoa->StringPointerRetained(name); !value.empty()) return value;
   for (const auto& bundle : LoadedFrameworks())
     if (std::string value = bundle->StringPointerRetained(name); !value.empty()) return value;

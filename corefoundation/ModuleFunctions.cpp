@@ -9,6 +9,7 @@
 #include "corefoundation/CFNull.h"
 #include "corefoundation/CFNumber.h"
 #include "corefoundation/CFString.h"
+#include "corefoundation/ExportedData.h"
 #include "corefoundation/SystemFrameworks.h"
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
@@ -19,12 +20,6 @@
 namespace CoreFoundation {
 
 namespace {
-
-fw::Ref<CFBundle> RequiredBundle() {
-  auto bundle = Bundle();
-  if (!bundle) throw fw::NilObjectException("The CoreFoundation bundle is not available.");
-  return bundle;
-}
 
 // Holds a count for the length of a scope.
 class HeldReference {
@@ -42,12 +37,9 @@ private:
 
 fw::Ref<CFBundle> Bundle() { return CFBundle::NewCFBundleFromID("com.apple.CoreFoundation"); }
 
-CFStringRef CFConstant(const std::string& name) { return RequiredBundle()->StringPointerRetained(name); }
+CFStringRef CFConstant(const std::string& name) { return RequiredBundle(Bundle())->StringPointerRetained(name); }
 
-const void* kCFAllocatorNull() {
-  auto* address = static_cast<const void* const*>(RequiredBundle()->DataPointerNotRetained("kCFAllocatorNull"));
-  return address != nullptr ? *address : nullptr;
-}
+const void* kCFAllocatorNull() { return ExportedReference(Bundle(), "kCFAllocatorNull"); }
 
 fw::Ref<CFType> CFTypeFromVariant(const fw::Variant& value) {
   if (value.IsNil()) return fw::New<CFNull>();

@@ -16,6 +16,7 @@
 #include "corefoundation/Frameworks.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 namespace {
@@ -156,7 +157,13 @@ TEST_F(CFBundleTest, AFrameworkIsLoadedOnceAndServesItsConstants) {
   Cocoa::RequireFramework("LoreKit.framework");
   Cocoa::RequireFramework("lorekit");
   EXPECT_EQ(Cocoa::LoadedFrameworks().size(), loaded + 1);
+  auto* greeting = static_cast<const void* const*>(Cocoa::LoadedFrameworks().back()->DataPointerNotRetained("LoreKitGreeting"));
+  ASSERT_NE(greeting, nullptr);
+  int64_t count = CFGetRetainCount(*greeting);
   EXPECT_EQ(Cocoa::StringConstant("LoreKitGreeting"), "Hello from LoreKit");
+  EXPECT_EQ(CFGetRetainCount(*greeting), count); // the holder's count went back, the constant's stayed
+  EXPECT_EQ(Cocoa::LoadedFrameworks().back()->StringPointerRetained("NSCocoaErrorDomain").Text(), "LoreKitErrorDomain");
+  EXPECT_EQ(Cocoa::StringConstant("NSCocoaErrorDomain"), "NSCocoaErrorDomain"); // Cocoa's comes first
 
   auto again = Cocoa::LoadFramework("LoreKit.framework", false); // LoadFramework does not consult the list
   ASSERT_TRUE(IsValid(again));

@@ -185,6 +185,13 @@ TEST_F(CFValueTest, RaisingAnErrorGivesItsCountBack) {
   EXPECT_THROW(CFError::RaiseExceptionAndRelease(error), MacOSError);
   EXPECT_EQ(CFGetRetainCount(error), 1);
   CFRelease(error);
+
+  try {
+    CFError::RaiseExceptionAndRelease(nullptr); // an empty error still raises
+  } catch (const MacOSError& e) {
+    EXPECT_EQ(e.ErrorNumber(), 0);
+    EXPECT_EQ(e.Message(), "");
+  }
 }
 
 } // namespace
