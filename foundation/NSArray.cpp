@@ -240,8 +240,7 @@ std::string NSArray::Join(std::string_view separator) const {
 
 // GNUstep raises on "arrayByAddingObject:" with nil.
 fw::Ref<NSArray> NSArray::ArrayByAddingObject(const fw::Ref<NSObject>& object) const {
-  if (!IsValid(object)) throw fw::NilObjectException();
-  return WrapBorrowed<NSArray>(Send<id>("arrayByAddingObject:", object->Id()));
+  return WrapBorrowed<NSArray>(Send<id>("arrayByAddingObject:", ElementId(object)));
 }
 
 fw::Ref<NSArray> NSArray::ArrayByAddingObjectsFromArray(const fw::Ref<NSArray>& other) const {
@@ -278,13 +277,15 @@ bool NSArray::Write(const fw::Ref<NSURL>& url, bool atomically) const {
   return Send<bool>("writeToURL:atomically:", IdOf(url), atomically);
 }
 
+id NSArray::ElementId(const fw::Ref<NSObject>& object) {
+  if (!IsValid(object)) throw fw::NilObjectException();
+  return object->Id();
+}
+
 std::vector<id> NSArray::ObjectIds(const std::vector<fw::Ref<NSObject>>& objects) {
   std::vector<id> ids;
   ids.reserve(objects.size());
-  for (const fw::Ref<NSObject>& object : objects) {
-    if (!IsValid(object)) throw fw::NilObjectException();
-    ids.push_back(object->Id());
-  }
+  for (const fw::Ref<NSObject>& object : objects) ids.push_back(ElementId(object));
   return ids;
 }
 

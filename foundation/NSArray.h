@@ -118,6 +118,9 @@ public:
   virtual bool Write(const fw::Ref<fw::FolderItem>& file, bool atomically) const;
   virtual bool Write(const fw::Ref<NSURL>& url, bool atomically) const;
 
+  // For the collections, which raise on a nil element: the object's id;
+  // NilObjectException for Nil or a wrapper without an object.
+  static id ElementId(const fw::Ref<NSObject>& object);
   // For the collections that hand lists of wrappers to native C arrays.
   // The objects' ids for a native C array; NilObjectException for a Nil
   // element or one without an object.

@@ -24,28 +24,33 @@ uint64_t CheckedLength(const fw::MemoryBlock& block, uint32_t length) {
   return uint64_t(count);
 }
 
-id BytesFrom(id receiver, const char* selector, const fw::MemoryBlock& block, uint32_t length) {
-  const uint64_t count = CheckedLength(block, length);
-  return Send<id>(receiver, selector, static_cast<const void*>(block.Data()), count);
+// A new NSData sent `selector` with `arguments`. The arguments are checked
+// by the caller before this allocates: a refusal after "alloc" would leak
+// the allocated object.
+template <class... A> id InitData(const char* selector, const A&... arguments) {
+  return Send<id>(NSObject::Allocate("NSData"), selector, arguments...);
 }
 
-id AllocateData() { return NSObject::Allocate("NSData"); }
+id InitWithBytes(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
+  const uint64_t count = CheckedLength(Checked(block), length);
+  return InitData("initWithBytes:length:", static_cast<const void*>(block->Data()), count);
+}
 
 } // namespace
 
 Class NSData::ClassRef() { return CachedClass<"NSData">(); }
 
 NSData::NSData(const fw::Ref<fw::FolderItem>& file)
-    : NSObject(Cocoa::Send<id>(AllocateData(), "initWithContentsOfFile:", Checked(file).NativePath()), true) {}
+    : NSObject(InitData("initWithContentsOfFile:", Checked(file).NativePath()), true) {}
 
 NSData::NSData(const fw::Ref<fw::MemoryBlock>& block, uint32_t length)
-    : NSObject(BytesFrom(AllocateData(), "initWithBytes:length:", Checked(block), length), true) {}
+    : NSObject(InitWithBytes(block, length), true) {}
 
 NSData::NSData(const fw::Ref<NSData>& other)
-    : NSObject(Cocoa::Send<id>(AllocateData(), "initWithData:", Checked(other).Id()), true) {}
+    : NSObject(InitData("initWithData:", Checked(other).Id()), true) {}
 
 NSData::NSData(const fw::Ref<NSURL>& url)
-    : NSObject(Cocoa::Send<id>(AllocateData(), "initWithContentsOfURL:", Checked(url).Id()), true) {}
+    : NSObject(InitData("initWithContentsOfURL:", Checked(url).Id()), true) {}
 
 NSData::NSData(std::string_view bytes) : NSData(fw::New<fw::MemoryBlock>(bytes), uint32_t(0)) {}
 
@@ -66,7 +71,8 @@ fw::Ref<NSData> NSData::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
 fw::Ref<NSData> NSData::CreateWithMemoryBlock(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
   if (!block)
     return nullptr;
-  return WrapBorrowed<NSData>(BytesFrom(AsId(ClassRef()), "dataWithBytes:length:", *block, length));
+  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithBytes:length:",
+                                              static_cast<const void*>(block->Data()), CheckedLength(*block, length)));
 }
 
 fw::Ref<NSData> NSData::CreateWithString(std::string_view bytes) {

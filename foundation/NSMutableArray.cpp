@@ -3,7 +3,6 @@
 #include "bridge/FileManager.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSURL.h"
-#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
@@ -20,12 +19,6 @@ id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
 id InitWithContents(const std::vector<fw::Ref<NSObject>>& objects) {
   if (objects.empty()) return NSObject::Initialize(Allocated());
   return NSArray::InitWithObjects(NSClassFromString("NSMutableArray"), objects);
-}
-
-// GNUstep raises on a nil object stored in an array.
-id RequireObject(const fw::Ref<NSObject>& object) {
-  if (!IsValid(object)) throw fw::NilObjectException();
-  return object->Id();
 }
 
 } // namespace
@@ -91,14 +84,14 @@ fw::Ref<NSMutableArray> NSMutableArray::CreateWithURL(const fw::Ref<NSURL>& url)
 
 void NSMutableArray::Append(const fw::Ref<NSArray>& other) { Send<void>("addObjectsFromArray:", IdOf(other)); }
 
-void NSMutableArray::Append(const fw::Ref<NSObject>& object) { Send<void>("addObject:", RequireObject(object)); }
+void NSMutableArray::Append(const fw::Ref<NSObject>& object) { Send<void>("addObject:", ElementId(object)); }
 
 void NSMutableArray::Insert(const fw::Ref<NSArray>& objects, const fw::Ref<NSIndexSet>& indexes) {
   Send<void>("insertObjects:atIndexes:", IdOf(objects), IsValid(indexes) ? indexes->Id() : nullptr);
 }
 
 void NSMutableArray::Insert(const fw::Ref<NSObject>& object, uint32_t index) {
-  Send<void>("insertObject:atIndex:", RequireObject(object), uint64_t(index));
+  Send<void>("insertObject:atIndex:", ElementId(object), uint64_t(index));
 }
 
 void NSMutableArray::Remove(const NSRange& range) { Send<void>("removeObjectsInRange:", range); }
@@ -144,7 +137,7 @@ void NSMutableArray::Replace(const fw::Ref<NSIndexSet>& indexes, const fw::Ref<N
 }
 
 void NSMutableArray::Replace(uint32_t index, const fw::Ref<NSObject>& object) {
-  Send<void>("replaceObjectAtIndex:withObject:", uint64_t(index), RequireObject(object));
+  Send<void>("replaceObjectAtIndex:withObject:", uint64_t(index), ElementId(object));
 }
 
 } // namespace Cocoa

@@ -7,19 +7,12 @@
 #include "foundation/NSEnumerator.h"
 #include "foundation/NSLocale.h"
 #include "foundation/NSPredicate.h"
-#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
 namespace {
 
 id Allocated() { return NSObject::Allocate("NSSet"); }
-
-// GNUstep raises on a nil member.
-id RequireObject(const fw::Ref<NSObject>& object) {
-  if (!IsValid(object)) throw fw::NilObjectException();
-  return object->Id();
-}
 
 SEL Selector(std::string_view name) { return sel_registerName(std::string(name).c_str()); }
 
@@ -44,7 +37,7 @@ fw::Ref<NSSet> NSSet::CreateWithArray(const fw::Ref<NSArray>& array) {
 }
 
 fw::Ref<NSSet> NSSet::CreateWithObject(const fw::Ref<NSObject>& object) {
-  return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithObject:", RequireObject(object)));
+  return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithObject:", NSArray::ElementId(object)));
 }
 
 fw::Ref<NSSet> NSSet::CreateWithObjects(const std::vector<fw::Ref<NSObject>>& objects) {
@@ -92,7 +85,7 @@ void NSSet::MakeObjectsPerformSelector(std::string_view selector, const fw::Ref<
 }
 
 fw::Ref<NSSet> NSSet::SetByAddingObject(const fw::Ref<NSObject>& object) const {
-  return WrapBorrowed<NSSet>(Send<id>("setByAddingObject:", RequireObject(object)));
+  return WrapBorrowed<NSSet>(Send<id>("setByAddingObject:", NSArray::ElementId(object)));
 }
 
 fw::Ref<NSSet> NSSet::SetByAddingObjectsFromArray(const fw::Ref<NSArray>& array) const {

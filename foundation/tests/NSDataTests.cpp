@@ -38,6 +38,26 @@ TEST_F(NSDataTest, LengthsBeyondTheBlockAreRefused) {
   EXPECT_THROW(NSData(fw::MemoryBlock::OnAddress(block->Data()), 0), fw::OutOfBoundsException);
 }
 
+// GNUstep's instance counting, active from the first call on.
+extern "C" signed char GSDebugAllocationActive(signed char active);
+extern "C" int GSDebugAllocationCount(Class cls);
+
+// Each "alloc" of NSData is a new object, so a refusal after it would leak.
+TEST_F(NSDataTest, RefusedArgumentsAllocateNothing) {
+  GSDebugAllocationActive(1);
+  id probe = NSObject::Allocate("NSData");
+  Class allocated = Cocoa::Send<Class>(probe, "class");
+  Cocoa::Send<void>(probe, "release");
+  const int before = GSDebugAllocationCount(allocated);
+  EXPECT_THROW(NSData(Block("0123"), 5), fw::OutOfBoundsException);
+  EXPECT_THROW(NSData(fw::Ref<fw::MemoryBlock>(), 0), fw::NilObjectException);
+  EXPECT_THROW(NSData(fw::Ref<fw::FolderItem>()), fw::NilObjectException);
+  EXPECT_THROW(NSData(fw::Ref<NSData>()), fw::NilObjectException);
+  EXPECT_THROW(NSData(fw::Ref<NSURL>()), fw::NilObjectException);
+  EXPECT_EQ(GSDebugAllocationCount(allocated), before);
+  GSDebugAllocationActive(0);
+}
+
 TEST_F(NSDataTest, BytesComeBackAsNewBlocks) {
   NSData data(Block("0123456789"), 0);
   auto all = data.Data();
