@@ -60,9 +60,10 @@ public:
   }
 
 private:
+  // Never destroyed: wrappers held in statics leave the map during exit.
   static std::unordered_map<id, W*>& Entries() {
-    static std::unordered_map<id, W*> entries;
-    return entries;
+    static auto* entries = new std::unordered_map<id, W*>;
+    return *entries;
   }
 };
 
@@ -137,6 +138,14 @@ template <class T> constexpr const char* EncodingOf() {
   else static_assert(sizeof(U) == 0, "no type encoding for this callback type");
 }
 
+// A strong reference to a wrapper held in fw::Ref; nothing for other wrappers.
+template <class W> auto KeepAlive(W* wrapper) {
+  if constexpr (requires { wrapper->weak_from_this().lock(); })
+    return wrapper ? wrapper->weak_from_this().lock() : nullptr;
+  else
+    return nullptr;
+}
+
 template <class W, class R, class... A> struct Callback {
   static std::string Encoding() {
     std::string encoding = EncodingOf<R>();
@@ -155,6 +164,9 @@ template <class W, class R, class... A> struct Callback {
       W* wrapper = DelegateMap<W>::Find(self);
       bool usable = wrapper != nullptr;
       if constexpr (std::is_base_of_v<NSObject, W>) usable = usable && wrapper->Id() != nullptr;
+      // A handler may drop the last reference to its own wrapper (closing the
+      // alert it handles): keep the wrapper alive until the callback is over.
+      [[maybe_unused]] auto keepAlive = KeepAlive(usable ? wrapper : nullptr);
       if (usable) {
         if constexpr (std::is_void_v<R>) {
           invoke(*wrapper, FromNative<A>(args)...);
@@ -170,33 +182,26 @@ template <class W, class R, class... A> struct Callback {
   }
 };
 
+template <auto Handler, class W, class R, class... A> struct HandlerEntryPoint {
+  using Callback = detail::Callback<W, R, A...>;
+  static NativeOf<R> Call(id self, SEL, NativeOf<A>... args) {
+    return Callback::Run(self, [](W& w, auto&&... a) -> decltype(auto) { return (w.*Handler)(a...); },
+                         args...);
+  }
+  static MethodDescription Method(std::string selector) {
+    return {std::move(selector), reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&Call)), Callback::Encoding()};
+  }
+};
+
 } // namespace detail
 
 // The native-callable entry point of a wrapper's handler member.
 template <auto Handler> struct EntryPoint;
 
 template <class W, class R, class... A, R (W::*Handler)(A...)>
-struct EntryPoint<Handler> {
-  using Callback = detail::Callback<W, R, A...>;
-  static detail::NativeOf<R> Call(id self, SEL, detail::NativeOf<A>... args) {
-    return Callback::Run(self, [](W& w, auto&&... a) -> decltype(auto) { return (w.*Handler)(a...); },
-                         args...);
-  }
-  static MethodDescription Method(std::string selector) {
-    return {std::move(selector), reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&Call)), Callback::Encoding()};
-  }
-};
+struct EntryPoint<Handler> : detail::HandlerEntryPoint<Handler, W, R, A...> {};
 
 template <class W, class R, class... A, R (W::*Handler)(A...) const>
-struct EntryPoint<Handler> {
-  using Callback = detail::Callback<W, R, A...>;
-  static detail::NativeOf<R> Call(id self, SEL, detail::NativeOf<A>... args) {
-    return Callback::Run(self, [](W& w, auto&&... a) -> decltype(auto) { return (w.*Handler)(a...); },
-                         args...);
-  }
-  static MethodDescription Method(std::string selector) {
-    return {std::move(selector), reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&Call)), Callback::Encoding()};
-  }
-};
+struct EntryPoint<Handler> : detail::HandlerEntryPoint<Handler, W, R, A...> {};
 
 } // namespace Cocoa

@@ -1,5 +1,7 @@
 #include "bridge/FileManager.h"
 
+#include <algorithm>
+
 #include "bridge/SoftFunctions.h"
 #include "framework/Exceptions.h"
 

@@ -109,8 +109,10 @@ template <class R> constexpr Kind ResultKind() {
   else if constexpr (std::is_enum_v<R>)
     return std::is_signed_v<std::underlying_type_t<R>> ? Kind::Signed : Kind::Unsigned;
   else if constexpr (std::is_integral_v<R>) return std::is_signed_v<R> ? Kind::Signed : Kind::Unsigned;
-  else if constexpr (std::is_floating_point_v<R>) return Kind::Floating;
-  else if constexpr (std::is_same_v<R, std::string>) return Kind::Text;
+  else if constexpr (std::is_floating_point_v<R>) {
+    static_assert(sizeof(R) <= sizeof(double), "long double has no native counterpart");
+    return Kind::Floating;
+  } else if constexpr (std::is_same_v<R, std::string>) return Kind::Text;
   else if constexpr (std::is_pointer_v<R>) return Kind::Pointer;
   else {
     static_assert(std::is_trivially_copyable_v<R> && std::is_class_v<R>,

@@ -81,6 +81,7 @@ private:
     case 'd': return Scalar(K::Double, &ffi_type_double, start);
     case '@':
       if (*mPos == '"') SkipQuoted(); // @"ClassName"
+      else if (*mPos == '?') ++mPos;  // a block
       return Scalar(K::Object, &ffi_type_pointer, start);
     case '*': return Scalar(K::CString, &ffi_type_pointer, start);
     case '#':

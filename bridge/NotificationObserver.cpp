@@ -32,11 +32,22 @@ NotificationObserver::~NotificationObserver() {
   mNotificationCenter = nullptr;
 }
 
+NotificationObserver::ConstantLookup& NotificationObserver::Constants() {
+  static ConstantLookup lookup;
+  return lookup;
+}
+
+void NotificationObserver::SetConstantLookup(ConstantLookup lookup) { Constants() = std::move(lookup); }
+
 void NotificationObserver::Register(std::string_view name, id sender) {
   if (!mObserver.Get()) return; // no observer object: the centre would crash on it
+  std::string resolved(name);
+  if (!resolved.empty() && Constants()) {
+    if (std::string value = Constants()(resolved); !value.empty()) resolved = std::move(value);
+  }
   Send<void>(mNotificationCenter, "addObserver:selector:name:object:", mObserver.Get(),
              sel_registerName("quenblatDispatchNotification:"),
-             name.empty() ? nullptr : NativeString(name).Get(), sender);
+             resolved.empty() ? nullptr : NativeString(resolved).Get(), sender);
 }
 
 void NotificationObserver::Unregister() {

@@ -14,6 +14,11 @@ namespace Cocoa {
 class NotificationObserver {
 public:
   using Handler = std::function<void(const fw::Ref<NSNotification>&)>;
+  // The value of an exported string constant by symbol name, "" when nothing
+  // exports it. Framework loading lives above the bridge, so start-up
+  // installs it; until then names are registered as given.
+  using ConstantLookup = std::function<std::string(const std::string&)>;
+  static void SetConstantLookup(ConstantLookup lookup);
 
   // Observes the default centre.
   NotificationObserver();
@@ -27,7 +32,8 @@ public:
   virtual ~NotificationObserver();
 
   // Adds a registration: `name` empty for every notification, `sender` nil
-  // for any sender. Every registration ends in HandleNotification.
+  // for any sender. A name that is the symbol of an exported constant stands
+  // for the constant's value. Every registration ends in HandleNotification.
   virtual void Register(std::string_view name, id sender);
   // Removes every registration of this observer.
   virtual void Unregister();
@@ -40,6 +46,7 @@ protected:
   virtual void HandleNotification(const fw::Ref<NSNotification>& notification);
 
 private:
+  static ConstantLookup& Constants();
   static Class ClassRef();
   static Class MakeClass(std::string_view name, std::string_view superclassName);
   void Deliver(const fw::Ref<NSNotification>& notification);

@@ -3,8 +3,8 @@
 // patch, computed once per process) and the gates wrappers ask before calling
 // a method that exists only from some version on.
 //
-// Carbon.Bundle (the "com.apple.Carbon" CFBundle) belongs here too; it arrives
-// with the CoreFoundation bundle wrapper.
+// Carbon::Bundle (the "com.apple.Carbon" CFBundle) stands on the CoreFoundation
+// wrappers, so it lives with them (corefoundation/CarbonBundle.h).
 #include <cstdint>
 #include <string>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 #include "bridge/DelegateClass.h"
@@ -138,6 +139,56 @@ TEST_F(DelegateClassTest, EmptyMethodListGivesAPlainSubclass) {
   EXPECT_EQ(CachedClass<"NSObject">(), class_getSuperclass(cls));
 }
 
+// A wrapper whose handler drops the last reference to it.
+class SelfReleasing : public NSObject {
+public:
+  SelfReleasing(Class cls, fw::Ref<SelfReleasing>& owner, bool& destroyed, bool& aliveAfterDrop)
+      : NSObject(NSObject::Initialize(NSObject::Allocate("NSObject")), true), mDelegate(cls, this),
+        mOwner(owner), mDestroyed(destroyed), mAliveAfterDrop(aliveAfterDrop) {}
+  ~SelfReleasing() override { mDestroyed = true; }
+
+  void Close() {
+    mOwner.reset();
+    mAliveAfterDrop = !mDestroyed;
+  }
+  id Delegate() const { return mDelegate.Get(); }
+
+private:
+  DelegateObject<SelfReleasing> mDelegate;
+  fw::Ref<SelfReleasing>& mOwner;
+  bool& mDestroyed;
+  bool& mAliveAfterDrop;
+};
+
+TEST_F(DelegateClassTest, WrapperOutlivesAHandlerThatDropsIt) {
+  static Class cls = MakeDelegateClass("LorewrightTestSelfReleasing", "NSObject",
+                                       {EntryPoint<&SelfReleasing::Close>::Method("close")});
+  bool destroyed = false, aliveAfterDrop = false;
+  fw::Ref<SelfReleasing> wrapper;
+  wrapper = fw::New<SelfReleasing>(cls, wrapper, destroyed, aliveAfterDrop);
+  id delegate = Send<id>(wrapper->Delegate(), "retain");
+  Send<void>(delegate, "close");
+  EXPECT_TRUE(aliveAfterDrop);
+  EXPECT_TRUE(destroyed);
+  Send<void>(delegate, "close"); // orphaned now: nothing happens
+  Send<void>(delegate, "release");
+}
+
+// Constructed before main, so destroyed after every function-local static
+// of the bridge: as wrappers held in statics are.
+std::unique_ptr<Recorder> gRecorderAtExit;
+fw::Ref<NSObject> gWrapperAtExit;
+
+TEST_F(DelegateClassTest, WrappersInStaticsLetGoDuringExit) {
+  EXPECT_EXIT(
+      {
+        gRecorderAtExit = std::make_unique<Recorder>(RecorderClass());
+        gWrapperAtExit = WrapOwned<NSObject>(NSObject::Initialize(NSObject::Allocate("NSMutableString")));
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 class NotificationObserverTest : public PooledTest {
 protected:
   static id Center() { return Send<id>(CachedClass<"NSNotificationCenter">(), "defaultCenter"); }
@@ -181,6 +232,22 @@ TEST_F(NotificationObserverTest, EmptyNameReceivesEverythingFromTheSender) {
   Post("LorewrightTestB");
   EXPECT_EQ(2, count);
   Send<void>(sender, "release");
+}
+
+TEST_F(NotificationObserverTest, ConstantSymbolNamesRegisterForTheirValue) {
+  NotificationObserver::SetConstantLookup([](const std::string& symbol) {
+    return symbol == "LorewrightTestConstantSymbol" ? std::string("LorewrightTestConstantValue") : std::string();
+  });
+  std::vector<std::string> received;
+  NotificationObserver observer;
+  observer.SetHandler([&](const fw::Ref<NSNotification>& n) { received.push_back(n->Name()); });
+  observer.Register("LorewrightTestConstantSymbol", nullptr);
+  observer.Register("LorewrightTestPlain", nullptr);
+  NotificationObserver::SetConstantLookup(nullptr);
+  Post("LorewrightTestConstantSymbol");
+  Post("LorewrightTestConstantValue");
+  Post("LorewrightTestPlain");
+  EXPECT_EQ((std::vector<std::string>{"LorewrightTestConstantValue", "LorewrightTestPlain"}), received);
 }
 
 TEST_F(NotificationObserverTest, ThrowingHandlerDoesNotUnwindThroughTheCentre) {

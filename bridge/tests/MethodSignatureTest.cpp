@@ -23,6 +23,7 @@ TEST(MethodSignature, ReadsResultAndArgumentsWithTheirSizes) {
       {"{_NSRange=QQ}@:{_NSRange=QQ}", K::Struct, 16, {{K::Struct, 16}}},
       {"Vv@:^{Foo=i[4c]}r*[4i]#:", K::Void, 1, {{K::Pointer, 8}, {K::CString, 8}, {K::Pointer, 8}, {K::Pointer, 8}, {K::Pointer, 8}}},
       {"@\"NSString\"@:q", K::Object, 8, {{K::Signed, 8}}},
+      {"v24@0:8@?16", K::Void, 1, {{K::Object, 8}}},
       {"{Six=[6d]}@:C", K::Struct, 48, {{K::Unsigned, 1}}},
       {"{CMTime=qiIq}@:", K::Struct, 24, {}},
   };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/NSObject.h"
 #include "bridge/Sizes.h"
@@ -42,6 +43,13 @@ TEST_F(NSObjectTest, HandMadeRetainAndReleaseBalance) {
   EXPECT_EQ(wrapper, wrapper->Retain());
   EXPECT_EQ(2u, RetainCount(object));
   wrapper->Release();
+  EXPECT_EQ(1u, RetainCount(object));
+  {
+    AutoreleasePool pool;
+    wrapper->Retain();
+    wrapper->Autorelease();
+    EXPECT_EQ(2u, RetainCount(object));
+  }
   EXPECT_EQ(1u, RetainCount(object));
 }
 
