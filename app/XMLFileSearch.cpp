@@ -1,6 +1,6 @@
 #include "app/XMLFileSearch.h"
 
-#include "app/MacOSFolderItemExtension.h"
+#include "darerezodu/MacOSFolderItemExtension.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 

@@ -67,18 +67,6 @@ fw::Ref<fw::Control> MakeControl(const ControlLayout& layout) {
   throw fw::InvalidArgumentException("Unknown control kind");
 }
 
-// Whether the model can read anything from the file: it skips files that are
-// missing, unreadable or not XML without telling.
-bool Loadable(const fw::FolderItem& file) {
-  if (!file.Exists() || file.IsFolder() || !file.IsReadable()) return false;
-  try {
-    fw::XmlDocument::FromFile(file);
-    return true;
-  } catch (const fw::RuntimeException&) {
-    return false;
-  }
-}
-
 fw::Ref<fw::FolderItem> ChooseXMLFile() {
   fw::OpenFileDialog dialog;
   dialog.Filter = FileTypeMisc::XML()->Name();
@@ -87,10 +75,10 @@ fw::Ref<fw::FolderItem> ChooseXMLFile() {
 
 fw::Ref<fw::FolderItem> ChooseFolder() { return fw::SelectFolderDialog().ShowModal(); }
 
-// The log line of one file of a folder.
-std::string FileLine(const fw::FolderItem& file) {
+// The log line of a file: its name, or that it could not be loaded.
+std::string FileLine(const fw::FolderItem& file, bool loaded) {
   const std::string eol(fw::EndOfLine);
-  if (!Loadable(file)) return "# Could not load " + file.Name() + " (missing, unreadable or not XML)" + eol;
+  if (!loaded) return "# Could not load " + file.Name() + " (missing, unreadable or not XML)" + eol;
   return file.Name() + eol;
 }
 
@@ -139,10 +127,9 @@ void wndMain::OnClose() {
   if (auto* app = fw::Application::Current()) app->Quit(0);
 }
 
-std::string wndMain::LoadReport(const std::string& header, const fw::FolderItem& file) {
+std::string wndMain::LoadReport(const std::string& header, const fw::FolderItem& file, bool loaded) {
   std::string eol(fw::EndOfLine);
-  if (!Loadable(file)) return "# Could not load " + file.Name() + " (missing, unreadable or not XML)" + eol + eol;
-  return header + eol + file.Name() + eol + eol;
+  return (loaded ? header + eol : std::string()) + FileLine(file, loaded) + eol;
 }
 
 void wndMain::btnLoadCollection_Action() {
@@ -150,8 +137,8 @@ void wndMain::btnLoadCollection_Action() {
   auto model = fw::New<Darerezodu>();
   model->Remove2024Tags = chkRemove2024Tags()->Value();
   if (auto file = ChooseXMLFile()) {
-    model->LoadCollection(file);
-    TextArea1()->SetText(LoadReport("# Created blank darerezodu and added: ", *file));
+    const bool loaded = model->LoadCollection(file);
+    TextArea1()->SetText(LoadReport("# Created blank darerezodu and added: ", *file, loaded));
   }
   ProgressWheel1()->SetVisible(false);
   CompiledDarerezodu = model;
@@ -162,9 +149,9 @@ void wndMain::btnLoadCollectionAddition_Action() {
   auto model = CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>();
   model->Remove2024Tags = chkRemove2024Tags()->Value();
   if (auto file = ChooseXMLFile()) {
-    model->LoadCollection(file);
-    TextArea1()->AppendText(
-        LoadReport("# Added to the darerezodu: (Creating new darerezodu if none existed)", *file));
+    const bool loaded = model->LoadCollection(file);
+    TextArea1()->AppendText(LoadReport(
+        "# Added to the darerezodu: (Creating new darerezodu if none existed)", *file, loaded));
   }
   ProgressWheel1()->SetVisible(false);
   CompiledDarerezodu = model;
@@ -266,8 +253,8 @@ void wndMain::FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::
 
 void wndMain::LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files) {
   for (const auto& file : files) {
-    model.LoadCollection(file);
-    TextArea1()->AppendText(FileLine(*file));
+    const bool loaded = model.LoadCollection(file);
+    TextArea1()->AppendText(FileLine(*file, loaded));
   }
 }
 

@@ -55,8 +55,8 @@ protected:
 
 private:
   // The log lines for a chosen file: `header` and the file's name when it
-  // could be loaded, otherwise a line saying that it could not.
-  static std::string LoadReport(const std::string& header, const fw::FolderItem& file);
+  // was loaded, otherwise a line saying that it could not be.
+  static std::string LoadReport(const std::string& header, const fw::FolderItem& file, bool loaded);
   // Loads the files into the model in order, one log line each.
   void LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files);
 };

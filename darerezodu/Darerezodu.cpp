@@ -33,8 +33,8 @@ std::optional<std::string> EntryBase(const fw::FolderItem& collection) {
 
 } // namespace
 
-void Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
-  if (!IsLoadable(file)) return;
+bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
+  if (!IsLoadable(file)) return false;
   TimeFunction timer("LoadCollection( " + file->Name() + " )");
 
   fw::Ref<fw::XmlDocument> document;
@@ -42,9 +42,10 @@ void Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
     document = Parse(*file);
   } catch (const fw::XmlException& error) {
     Helpers::Log("Error loading " + file->Name() + " :: " + error.Message(), 0);
+    return false;
   }
   const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(document);
-  if (!nodes) return;
+  if (!nodes) return true;
 
   const std::optional<std::string> base = EntryBase(*file);
   for (const fw::XmlNode& node : *nodes) {
@@ -62,20 +63,22 @@ void Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
     const std::string path = climbs ? fw::Replace(href, "../", *base) : href;
     LoadXMLFile(fw::FolderItem::FromNativePath(path));
   }
+  return true;
 }
 
-void Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!IsLoadable(file)) return;
+bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
+  if (!IsLoadable(file)) return false;
   fw::Ref<fw::XmlDocument> document;
   try {
     document = Parse(*file);
   } catch (const fw::XmlException&) {
     // A collection entry that does not parse is skipped without a message.
-    return;
+    return false;
   }
   if (const auto nodes = GetXMLDocChildren(document)) {
     for (const fw::XmlNode& node : *nodes) Append(node);
   }
+  return true;
 }
 
 std::optional<std::vector<fw::XmlNode>>
@@ -104,7 +107,7 @@ void Darerezodu::Append(const fw::XmlNode& node) {
   }
 
   const std::string name = node.Name();
-  const auto is = [&](std::string_view kind) { return ZoXMLExtensions::SameName(name, kind); };
+  const auto is = [&](std::string_view kind) { return fw::Equals(name, kind); };
   if (is("item")) {
     Items.push_back(node);
   } else if (is("feat")) {

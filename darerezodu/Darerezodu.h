@@ -41,10 +41,13 @@ public:
   virtual void Save();
   // Loads a collection file (its "doc" entries name content files relative
   // to the folder above it) or a content file. A file that does not parse is
-  // logged and contributes nothing.
-  virtual void LoadCollection(const fw::Ref<fw::FolderItem>& file);
+  // logged and contributes nothing. Returns whether the file itself was read
+  // and parsed (false when missing, unreadable, a folder or not XML),
+  // whatever became of its entries.
+  virtual bool LoadCollection(const fw::Ref<fw::FolderItem>& file);
   // Loads one content file; one that does not parse is skipped silently.
-  virtual void LoadXMLFile(const fw::Ref<fw::FolderItem>& file);
+  // Returns whether it was read and parsed.
+  virtual bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file);
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation.
   virtual fw::Ref<fw::XmlDocument> Compile();

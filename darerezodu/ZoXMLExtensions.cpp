@@ -2,34 +2,11 @@
 
 #include "framework/Text.h"
 
-#include <algorithm>
-
 namespace ZoXMLExtensions {
 
 std::vector<fw::XmlNode> Children(const fw::XmlNode& node) { return node.Children(); }
 
-namespace {
-
-bool IsAscii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
-} // namespace
-
-bool SameName(std::string_view a, std::string_view b) {
-  // Names are almost always ASCII; comparing those directly spares the
-  // loader the case folding of every code point.
-  if (IsAscii(a) && IsAscii(b)) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
-  }
-  return fw::Equals(a, b);
-}
-
-bool IsNamed(const fw::XmlNode& node, std::string_view name) { return SameName(node.Name(), name); }
+bool IsNamed(const fw::XmlNode& node, std::string_view name) { return fw::Equals(node.Name(), name); }
 
 bool HasNodeWithName(const fw::XmlNode& node, std::string_view name) {
   if (node.IsNil()) return false;

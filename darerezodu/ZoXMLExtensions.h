@@ -27,8 +27,6 @@ void SetValueOfNodeWithName(const fw::XmlNode& node, std::string_view name, std:
 // The direct children of the name, in document order; empty for Nil.
 std::vector<fw::XmlNode> NodesWithName(const fw::XmlNode& node, std::string_view name);
 
-// Whether two element names are equal, ignoring case.
-bool SameName(std::string_view a, std::string_view b);
 // Whether a node's name is the given one, ignoring case.
 bool IsNamed(const fw::XmlNode& node, std::string_view name);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -235,10 +236,27 @@ std::partial_ordering Date::operator<=>(const Date& other) const {
   return Moment() <=> other.Moment();
 }
 
-int64_t Ticks() {
+namespace {
+
+int64_t SteadyTicks() {
   using namespace std::chrono;
   return duration_cast<duration<int64_t, std::ratio<1, 60>>>(steady_clock::now().time_since_epoch())
       .count();
+}
+
+TickSource& CurrentTickSource() {
+  static TickSource source = SteadyTicks;
+  return source;
+}
+
+} // namespace
+
+int64_t Ticks() { return CurrentTickSource()(); }
+
+TickSource SetTickSource(TickSource source) {
+  TickSource previous = std::move(CurrentTickSource());
+  CurrentTickSource() = source ? std::move(source) : SteadyTicks;
+  return previous;
 }
 
 double Microseconds() {

@@ -6,6 +6,7 @@
 // is January of the next year, day 0 the last day of the previous month.
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -76,6 +77,11 @@ private:
 
 // 1/60 s since an arbitrary fixed moment (steady clock).
 int64_t Ticks();
+// Where Ticks reads its count, replaceable so tests can control elapsed time.
+// Installs a source (an empty one restores the steady clock); returns the
+// previous one.
+using TickSource = std::function<int64_t()>;
+TickSource SetTickSource(TickSource source);
 // Microseconds since the same kind of moment (steady clock).
 double Microseconds();
 

@@ -90,15 +90,9 @@ private:
   int mDescriptor = -1;
 };
 
-void WriteAtomically(const std::string& path, const char* data, size_t size) {
-  const std::string target = WriteTarget(path);
-  TemporaryFile temporary(target);
-  struct stat existing{};
-  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
-    ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
-  }
+void WriteAll(int descriptor, const std::string& target, const char* data, size_t size) {
   while (size > 0) {
-    const ssize_t written = ::write(temporary.Descriptor(), data, size);
+    const ssize_t written = ::write(descriptor, data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       throw Failure("Cannot write", target);
@@ -106,17 +100,34 @@ void WriteAtomically(const std::string& path, const char* data, size_t size) {
     data += written;
     size -= static_cast<size_t>(written);
   }
-  if (::fsync(temporary.Descriptor()) != 0) throw Failure("Cannot write", target);
-  temporary.Close(target);
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) throw Failure("Cannot replace", target);
-  temporary.Release();
-  // Make the rename itself durable; a failure here loses nothing written.
-  const int folder = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
-  }
 }
+
+// Gathers small pieces into large writes: pugixml hands over a few
+// kilobytes at a time, and a system call for each costs more than the copy.
+class BufferedWriter {
+public:
+  BufferedWriter(int descriptor, const std::string& target)
+      : mDescriptor(descriptor), mTarget(target) {}
+
+  void Write(const char* data, size_t size) {
+    if (mBuffer.size() + size > kCapacity) Flush();
+    if (size >= kCapacity) {
+      WriteAll(mDescriptor, mTarget, data, size);
+    } else {
+      mBuffer.append(data, size);
+    }
+  }
+  void Flush() {
+    WriteAll(mDescriptor, mTarget, mBuffer.data(), mBuffer.size());
+    mBuffer.clear();
+  }
+
+private:
+  static constexpr size_t kCapacity = size_t{1} << 20;
+  int mDescriptor;
+  const std::string& mTarget;
+  std::string mBuffer;
+};
 
 std::string ReadAll(const std::string& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -297,11 +308,35 @@ std::vector<uint8_t> FolderItem::ReadAllBytes() const {
 }
 
 void FolderItem::WriteAllText(std::string_view text) const {
-  WriteAtomically(mPath, text.data(), text.size());
+  WriteAtomically([&](const PieceWriter& write) { write(text.data(), text.size()); });
 }
 
 void FolderItem::WriteAllBytes(const std::vector<uint8_t>& bytes) const {
-  WriteAtomically(mPath, reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  WriteAtomically([&](const PieceWriter& write) {
+    write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  });
+}
+
+void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& write)>& produce) const {
+  const std::string target = WriteTarget(mPath);
+  TemporaryFile temporary(target);
+  struct stat existing{};
+  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+    ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
+  }
+  BufferedWriter writer(temporary.Descriptor(), target);
+  produce([&](const char* data, size_t size) { writer.Write(data, size); });
+  writer.Flush();
+  if (::fsync(temporary.Descriptor()) != 0) throw Failure("Cannot write", target);
+  temporary.Close(target);
+  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) throw Failure("Cannot replace", target);
+  temporary.Release();
+  // Make the rename itself durable; a failure here loses nothing written.
+  const int folder = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder >= 0) {
+    ::fsync(folder);
+    ::close(folder);
+  }
 }
 
 namespace SpecialFolder {

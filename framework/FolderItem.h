@@ -6,7 +6,9 @@
 #include "framework/Date.h"
 #include "framework/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,11 @@ public:
   // through a symbolic link replaces the link's target, keeping the link.
   void WriteAllText(std::string_view text) const;
   void WriteAllBytes(const std::vector<uint8_t>& bytes) const;
+  // The same atomic write for contents produced piece by piece: `produce`
+  // hands each piece to the writer it receives. A failed write raises from
+  // that writer; any exception leaves the old file whole.
+  using PieceWriter = std::function<void(const char* data, size_t size)>;
+  void WriteAtomically(const std::function<void(const PieceWriter& write)>& produce) const;
 
   bool operator==(const FolderItem& other) const { return mPath == other.mPath; }
 

@@ -175,6 +175,17 @@ Converter OpenConverter(TextEncoding encoding) {
   return converter;
 }
 
+int AsciiFold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+// Code point order of the folded texts.
+int CompareFolded(std::string_view a, std::string_view b) {
+  auto left = Decode(a, Case::Ignore).codes;
+  auto right = Decode(b, Case::Ignore).codes;
+  auto order =
+      std::lexicographical_compare_three_way(left.begin(), left.end(), right.begin(), right.end());
+  return (order > 0) - (order < 0);
+}
+
 } // namespace
 
 bool Equals(std::string_view a, std::string_view b, Case letterCase) {
@@ -187,11 +198,19 @@ int Compare(std::string_view a, std::string_view b, Case letterCase) {
     int order = a.compare(b);
     return (order > 0) - (order < 0);
   }
-  auto left = Decode(a, Case::Ignore).codes;
-  auto right = Decode(b, Case::Ignore).codes;
-  auto order =
-      std::lexicographical_compare_three_way(left.begin(), left.end(), right.begin(), right.end());
-  return (order > 0) - (order < 0);
+  // Most texts compared are plain ASCII, whose folding is A-Z to a-z; decode
+  // and fold only from the first byte that is not, which always starts a
+  // code point since everything before it is ASCII.
+  const size_t common = std::min(a.size(), b.size());
+  for (size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (x >= 0x80 || y >= 0x80) return CompareFolded(a.substr(i), b.substr(i));
+    const int order = AsciiFold(x) - AsciiFold(y);
+    if (order != 0) return (order > 0) - (order < 0);
+  }
+  // Folding never empties a code point, so the longer text is the greater.
+  return (a.size() > b.size()) - (a.size() < b.size());
 }
 
 std::string FoldCase(std::string_view text) {

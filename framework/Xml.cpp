@@ -22,9 +22,25 @@ private:
   std::string& mOut;
 };
 
+// Hands pugixml's output straight on to a file being written.
+class PieceWriterAdapter : public pugi::xml_writer {
+public:
+  explicit PieceWriterAdapter(const FolderItem::PieceWriter& write) : mWrite(write) {}
+  void write(const void* data, size_t size) override {
+    mWrite(static_cast<const char*>(data), size);
+  }
+
+private:
+  const FolderItem::PieceWriter& mWrite;
+};
+
+void Print(pugi::xml_node node, pugi::xml_writer& writer) {
+  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+}
+
 void Print(pugi::xml_node node, std::string& out) {
   StringWriter writer(out);
-  node.print(writer, "", pugi::format_raw, pugi::encoding_utf8);
+  Print(node, writer);
 }
 
 std::string Text(std::string_view text) { return std::string(text); }
@@ -373,14 +389,26 @@ XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {
   return XmlNode(shared_from_this(), copy);
 }
 
-std::string XmlDocument::ToString() const {
-  std::string out(kDeclaration);
+void XmlDocument::WriteTo(pugi::xml_writer& writer) const {
+  writer.write(kDeclaration.data(), kDeclaration.size());
   for (pugi::xml_node child : mDocument->children()) {
-    if (!IsHidden(child)) Print(child, out);
+    if (!IsHidden(child)) Print(child, writer);
   }
+}
+
+std::string XmlDocument::ToString() const {
+  std::string out;
+  StringWriter writer(out);
+  WriteTo(writer);
   return out;
 }
 
-void XmlDocument::SaveXml(const FolderItem& file) const { file.WriteAllText(ToString()); }
+void XmlDocument::SaveXml(const FolderItem& file) const {
+  // Streamed: a large document is never held as one text in memory.
+  file.WriteAtomically([this](const FolderItem::PieceWriter& write) {
+    PieceWriterAdapter writer(write);
+    WriteTo(writer);
+  });
+}
 
 } // namespace fw

@@ -146,11 +146,13 @@ public:
   // `<?xml version="1.0" encoding="UTF-8"?>`, a line feed, then every node
   // of the document as it is.
   std::string ToString() const;
-  // Writes ToString() to the file, atomically.
+  // Writes the bytes of ToString() to the file, atomically.
   void SaveXml(const FolderItem& file) const;
 
 private:
   friend class XmlNode;
+  // The bytes of ToString(), in pieces.
+  void WriteTo(pugi::xml_writer& writer) const;
   void Load(std::string_view text, pugi::xml_encoding encoding);
   bool IsHidden(pugi::xml_node node) const { return node == mDetached; }
   pugi::xml_node DetachedNodes();

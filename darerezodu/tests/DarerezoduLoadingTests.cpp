@@ -140,6 +140,31 @@ TEST(DarerezoduLoading, MissingOrFolderArgumentsLoadNothingSilently) {
   EXPECT_TRUE(log.Lines.empty());
 }
 
+TEST(DarerezoduLoading, LoadersTellWhetherTheFileItselfWasLoaded) {
+  TempFolder folder;
+  LogCapture log;
+  const struct {
+    const char* what;
+    fw::Ref<fw::FolderItem> file;
+    bool loaded;
+  } cases[] = {
+      {"content", folder.Write("content.xml", kContent), true},
+      {"root without children", folder.Write("bare.xml", "<c/>"), true},
+      {"entry naming a missing file",
+       folder.Write("a/dangling.xml", R"(<c><doc href="../missing.xml"/></c>)"), true},
+      {"malformed", folder.Write("bad.xml", "<c><item></c>"), false},
+      {"empty", folder.Write("empty.xml", ""), false},
+      {"missing", folder.Item("missing.xml"), false},
+      {"folder", folder.Item("a"), false},
+      {"Nil", nullptr, false},
+  };
+  for (const auto& c : cases) {
+    Darerezodu model;
+    EXPECT_EQ(model.LoadCollection(c.file), c.loaded) << c.what;
+    EXPECT_EQ(model.LoadXMLFile(c.file), c.loaded) << c.what;
+  }
+}
+
 TEST(DarerezoduLoading, UnreadableFileLoadsNothingSilently) {
   if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
   TempFolder folder;
@@ -147,7 +172,7 @@ TEST(DarerezoduLoading, UnreadableFileLoadsNothingSilently) {
   const auto file = folder.Write("locked.xml", kContent);
   std::filesystem::permissions(folder.Path() / "locked.xml", std::filesystem::perms::none);
   Darerezodu model;
-  model.LoadCollection(file);
+  EXPECT_FALSE(model.LoadCollection(file));
   EXPECT_TRUE(log.Lines.empty());
   EXPECT_TRUE(model.Items.empty());
 }

@@ -2,6 +2,7 @@
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/tests/TestSupport.h"
 #include "diagnostics/DebugReportModule.h"
+#include "framework/Date.h"
 #include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>
@@ -71,14 +72,25 @@ TEST(HelpersLog, SinkByLevel) {
   }
 }
 
-TEST(TimeFunction, LogsOnceWhenDestroyed) {
-  LogCapture log;
-  {
-    TimeFunction timer("Darerezodu.Save()");
-    EXPECT_TRUE(log.Lines.empty());
+TEST(TimeFunction, LogsTheElapsedSecondsOnceWhenDestroyed) {
+  const struct {
+    int64_t ticks;
+    const char* message;
+  } cases[] = {
+      {90, "Darerezodu.Save() took 1.5 seconds"},
+      {0, "Darerezodu.Save() took 0 seconds"},
+      {20, "Darerezodu.Save() took 0.3333333333333333 seconds"},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    int64_t now = 1000;
+    const fw::TickSource previous = fw::SetTickSource([&] { return now; });
+    {
+      TimeFunction timer("Darerezodu.Save()");
+      EXPECT_TRUE(log.Lines.empty());
+      now += c.ticks;
+    }
+    fw::SetTickSource(previous);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
   }
-  ASSERT_EQ(log.Messages().size(), 1u);
-  EXPECT_TRUE(std::regex_match(log.Messages()[0],
-                               std::regex(R"(Darerezodu\.Save\(\) took \d+(\.\d+)? seconds)")))
-      << log.Messages()[0];
 }

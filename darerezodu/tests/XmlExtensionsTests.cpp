@@ -26,17 +26,17 @@ TEST(ZoXMLExtensions, ValueOfNodeWithNameTakesTheFirstFilledField) {
   EXPECT_EQ(ValueOfNodeWithName(fw::XmlNode(), "name"), "");
 }
 
-TEST(ZoXMLExtensions, SameNameIgnoresCase) {
+TEST(ZoXMLExtensions, IsNamedIgnoresCase) {
   const struct {
-    const char* a;
-    const char* b;
-    bool equal;
+    const char* xml;
+    const char* name;
+    bool named;
   } cases[] = {
-      {"item", "ITEM", true},         {"class", "classes", false}, {"Ärger", "äRGER", true},
-      {"\u212A", "k", true},          {"spell", "spel", false},    {"", "", true},
-      {"#comment", "#COMMENT", true}, {"[", "{", false},
+      {"<item/>", "ITEM", true},        {"<class/>", "classes", false},
+      {"<\u00C4rger/>", "\u00E4RGER", true}, {"<\u212A/>", "k", true},
+      {"<spell/>", "spel", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(SameName(c.a, c.b), c.equal) << c.a << " / " << c.b;
+  for (const auto& c : cases) EXPECT_EQ(IsNamed(Element(c.xml), c.name), c.named) << c.xml;
 }
 
 TEST(ZoXMLExtensions, HasNodeWithNameCountsEmptyFields) {

@@ -102,5 +102,16 @@ TEST(DateTest, TicksMoveForward) {
   EXPECT_LT(start, Microseconds());
 }
 
+TEST(DateTest, TickSourceCanBeReplacedAndRestored) {
+  const TickSource steady = SetTickSource([] { return int64_t{42}; });
+  EXPECT_EQ(Ticks(), 42);
+  EXPECT_EQ(SetTickSource(steady)(), 42); // hands back the installed source
+  EXPECT_NE(Ticks(), 42);
+  SetTickSource({}); // an empty source means the steady clock again
+  const int64_t ticks = Ticks();
+  EXPECT_LE(ticks, Ticks());
+  EXPECT_GT(ticks, 42);
+}
+
 } // namespace
 } // namespace fw

@@ -33,6 +33,32 @@ TEST(Text, InStrCountsCharactersAndIgnoresCaseBeyondAscii) {
   EXPECT_EQ(FoldCase("\xFFÄ"), "\xFFä");
 }
 
+TEST(Text, CompareIgnoringCaseOrdersFoldedCodePoints) {
+  const struct {
+    const char *a;
+    const char *b;
+    int order;
+  } cases[] = {
+      {"Item", "iTEM", 0},
+      {"[", "A", -1}, // folds to lower case: '[' sorts before 'a'
+      {"abc", "ABCD", -1},
+      {"", "", 0},
+      {"k", "\u212A", 0}, // the Kelvin sign folds to an ASCII letter
+      {"spell\u212A", "SPELLk", 0},
+      {"\u017Fx", "SX", 0},
+      {"abz", "AB\u00C4", -1},
+      {"Na\u00EFve", "NA\u00CFVE", 0},
+      {"item\xFF", "ITEM", 1},
+      {"item", "ITEM\u00E9", -1},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+    EXPECT_EQ(Compare(c.a, c.b), c.order);
+    EXPECT_EQ(Compare(c.b, c.a), -c.order);
+    EXPECT_EQ(Equals(c.a, c.b), c.order == 0);
+  }
+}
+
 TEST(Text, ReplaceKeepsOriginalTextAroundCaseBlindMatches) {
   EXPECT_EQ(Replace("Ölfass ölfass", "ÖL", "Wein"), "Weinfass ölfass");
   EXPECT_EQ(ReplaceAll("Ölfass ölfass", "ÖL", "Wein"), "Weinfass Weinfass");

@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace fw {
 namespace {
@@ -179,6 +183,44 @@ TEST(XmlTest, FilesInUtf16AreReadAndSavedAsUtf8) {
   EXPECT_EQ(file->ReadAllText(), std::string(kDeclaration) + "<r>\xC3\xA9</r>");
   file->Remove();
   file->Parent()->Remove();
+}
+
+TEST(XmlTest, SaveWritesToStringBytesAndAFailedSaveKeepsTheOldFile) {
+  char pattern[] = "/tmp/fwb-xml.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const auto folder = FolderItem::FromNativePath(pattern);
+  const auto file = folder->Child("large.xml");
+  // Many times pugixml's output buffer, so the file is written in pieces.
+  auto doc = XmlDocument::FromText("<?pi data?><!--c--><r/>");
+  XmlNode root = doc->DocumentElement();
+  for (int i = 0; i < 2000; ++i) {
+    XmlNode spell = root.AppendChild(doc->CreateElement("spell"));
+    spell.SetAttribute("n", std::to_string(i));
+    spell.AppendChild(doc->CreateTextNode("Fire & <ice> \xC3\xA9"));
+  }
+  doc->SaveXml(*file);
+  EXPECT_EQ(file->ReadAllText(), doc->ToString());
+
+  file->WriteAllText("old content");
+  // A file-size limit makes the save fail half-way, even for root.
+  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit previous{};
+  getrlimit(RLIMIT_FSIZE, &previous);
+  rlimit small = previous;
+  small.rlim_cur = 50000;
+  setrlimit(RLIMIT_FSIZE, &small);
+  try {
+    doc->SaveXml(*file);
+    ADD_FAILURE() << "no exception";
+  } catch (const IOException& error) {
+    EXPECT_EQ(error.ErrorNumber(), EFBIG);
+  }
+  setrlimit(RLIMIT_FSIZE, &previous);
+  std::signal(SIGXFSZ, previousHandler);
+  EXPECT_EQ(file->ReadAllText(), "old content");
+  EXPECT_EQ(folder->Count(), 1u); // no temporary file left behind
+  file->Remove();
+  folder->Remove();
 }
 
 TEST(XmlTest, NilAndOutOfRangeAccessRaise) {

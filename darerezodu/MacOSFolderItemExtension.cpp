@@ -1,4 +1,4 @@
-#include "app/MacOSFolderItemExtension.h"
+#include "darerezodu/MacOSFolderItemExtension.h"
 
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
