@@ -1,6 +1,9 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "bridge/NotificationObserver.h"
+#include "bridge/UnhandledException.h"
+#include "corefoundation/Frameworks.h"
 #include "darerezodu/FileTypeMisc.h"
 #include "framework/System.h"
 #include "shell/MainMenubar.h"
@@ -14,17 +17,25 @@ fw::Ref<wndMain> gMainWindow;
 }
 
 int Main() {
-  EarlyStartup();
   try {
-    fw::Application::Current()->Initialize(&LateStartup);
-  } catch (const fw::IOException& error) {
-    std::fprintf(stderr, "Lorewright needs a graphical display (is DISPLAY set?): %s\n", error.Message().c_str());
+    EarlyStartup();
+    try {
+      fw::Application::Current()->Initialize(&LateStartup);
+    } catch (const fw::DisplayUnavailableException& error) {
+      std::fprintf(stderr, "Lorewright needs a graphical display (is DISPLAY set?): %s\n", error.Message().c_str());
+      return 1;
+    }
+    return fw::Application::Current()->Run();
+  } catch (...) {
+    // A start-up that failed half-way must not look like a clean exit.
+    Cocoa::ReportUnhandledException(std::current_exception());
     return 1;
   }
-  return fw::Application::Current()->Run();
 }
 
 void EarlyStartup() {
+  // Notification names may be given as the symbols of exported constants.
+  Cocoa::NotificationObserver::SetConstantLookup(&Cocoa::StringConstant);
   InitFileTypes();
   NewAppInstance();
 }

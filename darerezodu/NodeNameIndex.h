@@ -5,7 +5,9 @@
 // the nameless elements passed on the way. It follows a list that grows at
 // its end and is changed in place only where it last answered, as the
 // merges change theirs; a list that shrinks, or that no longer holds the
-// nodes an answer rests on, is indexed anew.
+// nodes an answer rests on, is indexed anew. A name is read when its element
+// is first indexed: renaming an element already in the list (through a query
+// result, say) is not seen, and lookups then answer by its former name.
 #include "framework/Xml.h"
 
 #include <cstdint>

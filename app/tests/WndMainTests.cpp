@@ -2,6 +2,7 @@
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "bridge/NotificationObserver.h"
 #include "bridge/testing/PooledTest.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Dialogs.h"
@@ -324,6 +325,21 @@ TEST_F(WndMainTest, LoadOnlyClassesLoadsTheClassFilesAndTimesTheWork) {
   }
   EXPECT_EQ(timers, (std::vector<std::string>{"Finding XML Files took ", "Loading Classes took "}));
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+} // namespace
+
+namespace {
+
+TEST(Startup, NotificationNamesGivenAsConstantSymbolsStandForTheirValues) {
+  Cocoa::AutoreleasePool pool;
+  std::vector<std::string> received;
+  Cocoa::NotificationObserver observer;
+  observer.SetHandler([&](const fw::Ref<Cocoa::NSNotification>& n) { received.push_back(n->Name()); });
+  observer.Register("NSFontAttributeName", nullptr); // GNUstep's value: "NSFont"
+  id centre = Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
+  Cocoa::Send<void>(centre, "postNotificationName:object:", std::string("NSFont"), nullptr);
+  EXPECT_EQ(received, std::vector<std::string>{"NSFont"});
 }
 
 } // namespace

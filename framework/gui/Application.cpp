@@ -63,7 +63,7 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
   try {
     NativeApplication();
   } catch (const RuntimeException& error) {
-    throw IOException("Cannot reach the display: " + error.Message());
+    throw DisplayUnavailableException("Cannot reach the display: " + error.Message());
   }
   SetDialogResponder(New<NativeDialogs>());
   System::SetModifierKeyProvider(&ModifierDown);

@@ -13,6 +13,9 @@ namespace fw {
 
 class MenuBar;
 
+// Raised by Application::Initialize when no display can be reached.
+FW_DECLARE_EXCEPTION(DisplayUnavailableException, IOException)
+
 class Application {
 public:
   Application();
@@ -26,7 +29,7 @@ public:
 
   // Connects to the display, installs the native dialogs, the keyboard's
   // modifier state and the default settings, raises Open and then runs `lateStartup` once. Without a
-  // reachable display it throws IOException.
+  // reachable display it throws DisplayUnavailableException.
   void Initialize(const std::function<void()>& lateStartup);
   // Runs the event loop until Quit; raises Close and answers the status
   // given to Quit.
