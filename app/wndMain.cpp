@@ -190,22 +190,18 @@ void wndMain::btnMergeItems_Action() {
 }
 
 void wndMain::btnLoadFolder_Action() {
-  ProgressWheel1()->SetVisible(true);
   TextArea1()->SetText("# Created blank darerezodu and added:" + std::string(fw::EndOfLine));
-  auto model = fw::New<Darerezodu>();
-  model->Remove2024Tags = chkRemove2024Tags()->Value();
-  std::vector<fw::Ref<fw::FolderItem>> files;
-  if (const auto folder = ChooseFolder()) FindXMLFiles(folder, files);
-  LoadFiles(*model, files);
-  ProgressWheel1()->SetVisible(false);
-  CompiledDarerezodu = model;
+  LoadChosenFolderInto(fw::New<Darerezodu>());
 }
 
 void wndMain::btnLoadFolderAddition_Action() {
-  ProgressWheel1()->SetVisible(true);
   TextArea1()->AppendText("# Added to the darerezodu: (Creating new darerezodu if none existed):" +
                           std::string(fw::EndOfLine));
-  auto model = CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>();
+  LoadChosenFolderInto(CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>());
+}
+
+void wndMain::LoadChosenFolderInto(const fw::Ref<Darerezodu>& model) {
+  ProgressWheel1()->SetVisible(true);
   model->Remove2024Tags = chkRemove2024Tags()->Value();
   std::vector<fw::Ref<fw::FolderItem>> files;
   if (const auto folder = ChooseFolder()) FindXMLFiles(folder, files);

@@ -59,4 +59,7 @@ private:
   static std::string LoadReport(const std::string& header, const fw::FolderItem& file, bool loaded);
   // Loads the files into the model in order, one log line each.
   void LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files);
+  // The folder actions' common part: every XML file of a folder the user
+  // chooses goes into `model`, which then becomes the window's model.
+  void LoadChosenFolderInto(const fw::Ref<Darerezodu>& model);
 };

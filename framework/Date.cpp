@@ -146,41 +146,18 @@ int Date::Hour() const { return static_cast<int>(Split().hour); }
 int Date::Minute() const { return static_cast<int>(Split().minute); }
 int Date::Second() const { return static_cast<int>(Split().second); }
 
-void Date::SetYear(int year) {
+void Date::SetField(int64_t Fields::*field, int value) {
   Fields fields = Split();
-  fields.year = year;
+  fields.*field = value;
   Assign(fields);
 }
 
-void Date::SetMonth(int month) {
-  Fields fields = Split();
-  fields.month = month;
-  Assign(fields);
-}
-
-void Date::SetDay(int day) {
-  Fields fields = Split();
-  fields.day = day;
-  Assign(fields);
-}
-
-void Date::SetHour(int hour) {
-  Fields fields = Split();
-  fields.hour = hour;
-  Assign(fields);
-}
-
-void Date::SetMinute(int minute) {
-  Fields fields = Split();
-  fields.minute = minute;
-  Assign(fields);
-}
-
-void Date::SetSecond(int second) {
-  Fields fields = Split();
-  fields.second = second;
-  Assign(fields);
-}
+void Date::SetYear(int year) { SetField(&Fields::year, year); }
+void Date::SetMonth(int month) { SetField(&Fields::month, month); }
+void Date::SetDay(int day) { SetField(&Fields::day, day); }
+void Date::SetHour(int hour) { SetField(&Fields::hour, hour); }
+void Date::SetMinute(int minute) { SetField(&Fields::minute, minute); }
+void Date::SetSecond(int second) { SetField(&Fields::second, second); }
 
 int Date::DayOfWeek() const {
   const int64_t days = FloorDiv(static_cast<int64_t>(std::floor(mTotalSeconds)), kSecondsPerDay);

@@ -69,6 +69,8 @@ private:
   };
   Fields Split() const;
   void Assign(const Fields& fields);
+  // Sets one field and normalises the rest (month 13 is January of next year).
+  void SetField(int64_t Fields::*field, int value);
   double Moment() const;
 
   double mTotalSeconds = 0;
