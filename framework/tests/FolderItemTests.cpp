@@ -1,11 +1,10 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/tests/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fw {
@@ -80,20 +79,15 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {
   auto file = root->Child("keep.xml");
   file->WriteAllText("old content");
   // A file-size limit makes the write fail half-way, even for root.
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit small = previous;
-  small.rlim_cur = 16;
-  setrlimit(RLIMIT_FSIZE, &small);
-  try {
-    file->WriteAllText(std::string(1000, 'x'));
-    ADD_FAILURE() << "no exception";
-  } catch (const IOException& error) {
-    EXPECT_EQ(error.ErrorNumber(), EFBIG);
+  {
+    testing_support::ScopedFileSizeLimit limit(16);
+    try {
+      file->WriteAllText(std::string(1000, 'x'));
+      ADD_FAILURE() << "no exception";
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.ErrorNumber(), EFBIG);
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(file->ReadAllText(), "old content");
   EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
 }

@@ -1,15 +1,14 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/tests/FileSizeLimit.h"
 #include "framework/Xml.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <csignal>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 
 namespace fw {
 namespace {
@@ -203,20 +202,15 @@ TEST(XmlTest, SaveWritesToStringBytesAndAFailedSaveKeepsTheOldFile) {
 
   file->WriteAllText("old content");
   // A file-size limit makes the save fail half-way, even for root.
-  auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit previous{};
-  getrlimit(RLIMIT_FSIZE, &previous);
-  rlimit small = previous;
-  small.rlim_cur = 50000;
-  setrlimit(RLIMIT_FSIZE, &small);
-  try {
-    doc->SaveXml(*file);
-    ADD_FAILURE() << "no exception";
-  } catch (const IOException& error) {
-    EXPECT_EQ(error.ErrorNumber(), EFBIG);
+  {
+    testing_support::ScopedFileSizeLimit limit(50000);
+    try {
+      doc->SaveXml(*file);
+      ADD_FAILURE() << "no exception";
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.ErrorNumber(), EFBIG);
+    }
   }
-  setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previousHandler);
   EXPECT_EQ(file->ReadAllText(), "old content");
   EXPECT_EQ(folder->Count(), 1u); // no temporary file left behind
   file->Remove();
