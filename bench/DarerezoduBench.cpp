@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <malloc.h>
 #include <stdlib.h>
 
 namespace {
@@ -203,6 +204,12 @@ const Collection& CollectionAt(int percent) {
   return found->second;
 }
 
+// Every timed run starts from a heap holding no memory freed by earlier runs,
+// as in a fresh launch. Otherwise a size measured after a larger one reuses
+// pages already faulted in, while the largest size pays the page faults
+// (costly on virtual machines), and the ratio grows with the order of runs.
+void StartCold() { malloc_trim(0); }
+
 // Seconds per iteration of the floor, by scale, for the ratio.
 std::map<int, double> gFloorSeconds;
 std::map<int, size_t> gOutputBytes;
@@ -226,12 +233,18 @@ void BM_Floor(benchmark::State& state) {
   const std::string output(gOutputBytes[percent], 'x');
   double seconds = 0;
   for (auto _ : state) {
+    StartCold();
     const auto start = std::chrono::steady_clock::now();
-    for (const fs::path& path : collection.contents) {
-      pugi::xml_document document;
-      benchmark::DoNotOptimize(document.load_file(path.c_str()));
+    {
+      // Every file stays parsed until the output is written, as in any tool
+      // that writes out the whole collection; freeing each file at once
+      // would spare the floor the memory the model cannot do without.
+      std::vector<pugi::xml_document> documents(collection.contents.size());
+      for (size_t i = 0; i < documents.size(); ++i) {
+        benchmark::DoNotOptimize(documents[i].load_file(collection.contents[i].c_str()));
+      }
+      std::ofstream(target, std::ios::binary) << output;
     }
-    std::ofstream(target, std::ios::binary) << output;
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
   gFloorSeconds[percent] = seconds / double(state.iterations());
@@ -245,6 +258,7 @@ void Full(benchmark::State& state, bool formatting) {
   const Collection& collection = CollectionAt(percent);
   double seconds = 0;
   for (auto _ : state) {
+    StartCold();
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(CompileAndSave(collection, formatting, collection.folder / "out.xml"));
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

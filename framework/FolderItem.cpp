@@ -106,8 +106,11 @@ void WriteAll(int descriptor, const std::string& target, const char* data, size_
 // kilobytes at a time, and a system call for each costs more than the copy.
 class BufferedWriter {
 public:
+  // The buffer never holds more than kCapacity, so it is never reallocated.
   BufferedWriter(int descriptor, const std::string& target)
-      : mDescriptor(descriptor), mTarget(target) {}
+      : mDescriptor(descriptor), mTarget(target) {
+    mBuffer.reserve(kCapacity);
+  }
 
   void Write(const char* data, size_t size) {
     if (mBuffer.size() + size > kCapacity) Flush();

@@ -3,6 +3,9 @@
 #include "framework/Exceptions.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <utility>
 
 #define PCRE2_CODE_UNIT_WIDTH 8
 #include <pcre2.h>
@@ -15,6 +18,31 @@ std::string ErrorText(int code) {
   PCRE2_UCHAR buffer[256];
   if (pcre2_get_error_message(code, buffer, sizeof buffer) < 0) return "unknown error";
   return reinterpret_cast<const char*>(buffer);
+}
+
+// Compiled patterns shared by every RegEx of a thread: callers often build a
+// new RegEx for each text they edit, and compiling, with the JIT, costs more
+// than matching most texts. Dropped whole when full; a few hundred distinct
+// patterns is far more than any caller uses.
+std::shared_ptr<pcre2_code> CompiledCode(const std::string& pattern, uint32_t flags) {
+  constexpr size_t kCapacity = 256;
+  thread_local std::map<std::pair<std::string, uint32_t>, std::shared_ptr<pcre2_code>> cache;
+  auto key = std::make_pair(pattern, flags);
+  if (const auto found = cache.find(key); found != cache.end()) return found->second;
+  int error = 0;
+  PCRE2_SIZE errorOffset = 0;
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                                   flags, &error, &errorOffset, nullptr);
+  if (!code) {
+    throw RegExException(ErrorText(error) + " at offset " + std::to_string(errorOffset) +
+                         " of the pattern \"" + pattern + "\"");
+  }
+  // Without the JIT (unsupported or refused) the interpreter matches alike.
+  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);
+  std::shared_ptr<pcre2_code> shared(code, &pcre2_code_free);
+  if (cache.size() >= kCapacity) cache.clear();
+  cache.emplace(std::move(key), shared);
+  return shared;
 }
 
 } // namespace
@@ -52,13 +80,10 @@ int64_t RegExMatch::SubExpressionLengthB(size_t index) const {
 struct RegEx::Compiled {
   std::string pattern;
   RegExOptions options;
-  pcre2_code* code = nullptr;
+  std::shared_ptr<pcre2_code> code;
   pcre2_match_data* matchData = nullptr;
 
-  ~Compiled() {
-    pcre2_match_data_free(matchData);
-    pcre2_code_free(code);
-  }
+  ~Compiled() { pcre2_match_data_free(matchData); }
 };
 
 RegEx::RegEx() = default;
@@ -79,19 +104,11 @@ const RegEx::Compiled& RegEx::Compile() {
   if (!mOptions.Greedy) flags |= PCRE2_UNGREEDY;
   if (mOptions.DotMatchAll) flags |= PCRE2_DOTALL;
   if (!mOptions.TreatTargetAsOneLine) flags |= PCRE2_MULTILINE;
-  int error = 0;
-  PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(mSearchPattern.data()),
-                                   mSearchPattern.size(), flags, &error, &errorOffset, nullptr);
-  if (!code) {
-    throw RegExException(ErrorText(error) + " at offset " + std::to_string(errorOffset) +
-                         " of the pattern \"" + mSearchPattern + "\"");
-  }
   auto compiled = std::make_unique<Compiled>();
+  compiled->code = CompiledCode(mSearchPattern, flags);
   compiled->pattern = mSearchPattern;
   compiled->options = mOptions;
-  compiled->code = code;
-  compiled->matchData = pcre2_match_data_create_from_pattern(code, nullptr);
+  compiled->matchData = pcre2_match_data_create_from_pattern(compiled->code.get(), nullptr);
   mCompiled = std::move(compiled);
   return *mCompiled;
 }
@@ -101,14 +118,19 @@ RegEx::Offsets RegEx::Match(std::string_view target, size_t startPosition, bool 
   if (startPosition > target.size()) return {};
   uint32_t flags = notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0;
   if (!mOptions.MatchEmpty) flags |= PCRE2_NOTEMPTY;
-  const int result = pcre2_match(compiled.code, reinterpret_cast<PCRE2_SPTR>(target.data()),
-                                 target.size(), startPosition, flags, compiled.matchData, nullptr);
+  const auto match = [&](uint32_t extra) {
+    return pcre2_match(compiled.code.get(), reinterpret_cast<PCRE2_SPTR>(target.data()),
+                       target.size(), startPosition, flags | extra, compiled.matchData, nullptr);
+  };
+  int result = match(0);
+  // The JIT's stack is small; the interpreter keeps its frames on the heap.
+  if (result == PCRE2_ERROR_JIT_STACKLIMIT) result = match(PCRE2_NO_JIT);
   if (result == PCRE2_ERROR_NOMATCH) return {};
   if (result < 0) throw RegExException(ErrorText(result));
   const uint32_t pairs = pcre2_get_ovector_count(compiled.matchData);
   const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled.matchData);
   uint32_t groups = 0;
-  pcre2_pattern_info(compiled.code, PCRE2_INFO_CAPTURECOUNT, &groups);
+  pcre2_pattern_info(compiled.code.get(), PCRE2_INFO_CAPTURECOUNT, &groups);
   Offsets offsets;
   for (uint32_t i = 0; i < 2 * (groups + 1) && i < 2 * pairs; ++i) {
     // Groups beyond the last one that matched are not filled in.

@@ -60,8 +60,48 @@ int64_t Find(const Characters &text, const Characters &find, int64_t from) {
   return hit == text.codes.end() ? -1 : hit - text.codes.begin();
 }
 
+int AsciiFold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
+
+bool IsAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// In plain ASCII a character is a byte and folding is A-Z to a-z, so these
+// give the decoded results without decoding, which most texts never need.
+
+// Byte index of `find` in `text` at or after `from`, or -1.
+int64_t FindAscii(std::string_view text, std::string_view find, size_t from, Case letterCase) {
+  if (find.empty() || from > text.size()) return -1;
+  const auto same = [letterCase](char x, char y) {
+    return letterCase == Case::Ignore ? AsciiFold(static_cast<unsigned char>(x)) ==
+                                          AsciiFold(static_cast<unsigned char>(y))
+                                    : x == y;
+  };
+  const auto hit =
+      std::search(text.begin() + std::ptrdiff_t(from), text.end(), find.begin(), find.end(), same);
+  return hit == text.end() ? -1 : hit - text.begin();
+}
+
+std::string ReplaceAsciiOccurrences(std::string_view text, std::string_view find,
+                                    std::string_view replacement, Case letterCase, bool all) {
+  std::string result;
+  size_t copied = 0;
+  for (int64_t at = FindAscii(text, find, 0, letterCase); at >= 0;
+       at = all ? FindAscii(text, find, copied, letterCase) : -1) {
+    result.append(text.substr(copied, size_t(at) - copied));
+    result.append(replacement);
+    copied = size_t(at) + find.size();
+  }
+  result.append(text.substr(copied));
+  return result;
+}
+
 std::string ReplaceOccurrences(std::string_view text, std::string_view find,
                                std::string_view replacement, Case letterCase, bool all) {
+  if (IsAscii(text) && IsAscii(find)) {
+    return ReplaceAsciiOccurrences(text, find, replacement, letterCase, all);
+  }
   Characters haystack = Decode(text, letterCase);
   Characters needle = Decode(find, letterCase);
   std::string result;
@@ -78,6 +118,12 @@ std::string ReplaceOccurrences(std::string_view text, std::string_view find,
 
 // Character index range [first, last) as a byte slice.
 std::string Slice(std::string_view text, int64_t first, int64_t last) {
+  if (IsAscii(text)) {
+    const int64_t count = int64_t(text.size());
+    first = std::clamp<int64_t>(first, 0, count);
+    last = std::clamp<int64_t>(last, first, count);
+    return std::string(text.substr(size_t(first), size_t(last - first)));
+  }
   Characters characters = Decode(text);
   int64_t count = int64_t(characters.codes.size());
   first = std::clamp<int64_t>(first, 0, count);
@@ -86,7 +132,7 @@ std::string Slice(std::string_view text, int64_t first, int64_t last) {
       text.substr(characters.offsets[first], characters.offsets[last] - characters.offsets[first]));
 }
 
-std::string TrimEnds(std::string_view text, bool start, bool end) {
+std::string TrimDecoded(std::string_view text, bool start, bool end) {
   Characters characters = Decode(text);
   size_t first = 0, last = characters.codes.size();
   while (start && first < last && u_isUWhiteSpace(characters.codes[first]))
@@ -95,6 +141,23 @@ std::string TrimEnds(std::string_view text, bool start, bool end) {
     --last;
   return std::string(
       text.substr(characters.offsets[first], characters.offsets[last] - characters.offsets[first]));
+}
+
+// The ASCII white space characters; a byte below 0x80 is always a character
+// of its own in UTF-8.
+bool IsAsciiSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string TrimEnds(std::string_view text, bool start, bool end) {
+  // Ends of plain ASCII are trimmed byte by byte; decoding is needed only
+  // when the trim reaches a character beyond ASCII.
+  size_t first = 0, last = text.size();
+  const auto ascii = [&](size_t i) { return static_cast<unsigned char>(text[i]) < 0x80; };
+  while (start && first < last && ascii(first) && IsAsciiSpace(text[first])) ++first;
+  while (end && last > first && ascii(last - 1) && IsAsciiSpace(text[last - 1])) --last;
+  const bool startDone = !start || first == last || ascii(first);
+  const bool endDone = !end || first == last || ascii(last - 1);
+  if (startDone && endDone) return std::string(text.substr(first, last - first));
+  return TrimDecoded(text, start, end);
 }
 
 using CaseMapper = int32_t (*)(const UCaseMap *, char *, int32_t, const char *, int32_t,
@@ -175,8 +238,6 @@ Converter OpenConverter(TextEncoding encoding) {
   return converter;
 }
 
-int AsciiFold(unsigned char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
-
 // Code point order of the folded texts.
 int CompareFolded(std::string_view a, std::string_view b) {
   auto left = Decode(a, Case::Ignore).codes;
@@ -232,6 +293,7 @@ std::string FoldCase(std::string_view text) {
 int64_t InStr(std::string_view text, std::string_view find, int64_t start, Case letterCase) {
   if (start < 1)
     start = 1;
+  if (IsAscii(text) && IsAscii(find)) return FindAscii(text, find, size_t(start - 1), letterCase) + 1;
   return Find(Decode(text, letterCase), Decode(find, letterCase), start - 1) + 1;
 }
 
@@ -290,7 +352,9 @@ std::string Uppercase(std::string_view text) { return MapCase(text, &ucasemap_ut
 std::string Lowercase(std::string_view text) { return MapCase(text, &ucasemap_utf8ToLower); }
 std::string Titlecase(std::string_view text) { return MapCase(text, &TitleMapper); }
 
-int64_t Len(std::string_view text) { return int64_t(Decode(text).codes.size()); }
+int64_t Len(std::string_view text) {
+  return IsAscii(text) ? int64_t(text.size()) : int64_t(Decode(text).codes.size());
+}
 
 std::string Left(std::string_view text, int64_t count) { return Slice(text, 0, count); }
 

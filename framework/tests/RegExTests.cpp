@@ -93,6 +93,32 @@ TEST(RegExTest, BadPatternRaisesWithPcreMessage) {
   }
 }
 
+// Compiled patterns are shared between expressions, but only under the
+// same options; a pattern that does not compile raises every time.
+TEST(RegExTest, ExpressionsWithTheSamePatternKeepTheirOwnOptions) {
+  RegEx blind, exact;
+  blind.SetSearchPattern("abc");
+  exact.SetSearchPattern("abc");
+  exact.Options().CaseSensitive = true;
+  EXPECT_TRUE(blind.Search("ABC"));
+  EXPECT_FALSE(exact.Search("ABC"));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    RegEx bad;
+    bad.SetSearchPattern("(unclosed");
+    EXPECT_THROW(bad.Search("text"), RegExException);
+  }
+}
+
+// Deep backtracking outgrows the JIT's stack; the search must still succeed.
+TEST(RegExTest, LongRepeatedGroupStillMatches) {
+  RegEx regex;
+  regex.SetSearchPattern("(a|b)*c");
+  const std::string target = std::string(20000, 'a') + "c";
+  const auto match = regex.Search(target);
+  ASSERT_TRUE(match);
+  EXPECT_EQ(match->SubExpressionString(1), "a");
+}
+
 TEST(RegExTest, InvalidUtf8TargetDoesNotFailTheSearch) {
   RegEx regex;
   regex.SetSearchPattern("b");

@@ -20,6 +20,8 @@ TEST(Text, InStrCountsCharactersAndIgnoresCaseBeyondAscii) {
            {"abcabc", "ABC", 2, 4},
            {"abc", "", 1, 0},
            {"abc", "c", 9, 0},
+           {"abc", "C", 3, 3},
+           {"k\u212A", "K", 2, 2}, // the Kelvin sign folds to "k"
        })
     EXPECT_EQ(InStr(c.text, c.find, c.start), c.expected) << c.text << " / " << c.find;
   EXPECT_EQ(InStr("Abc", "a", 1, Case::Sensitive), 0);
@@ -66,6 +68,22 @@ TEST(Text, ReplaceKeepsOriginalTextAroundCaseBlindMatches) {
   EXPECT_EQ(ReplaceAll("aaaa", "aa", "a"), "aa");
   EXPECT_EQ(ReplaceAll("xAx", "a", "aa"), "xaax");
   EXPECT_EQ(ReplaceAll("abc", "", "z"), "abc");
+}
+
+// Plain ASCII takes a shorter way than other text; both must agree.
+TEST(Text, ReplaceTrimAndSliceAgreeForAsciiAndOtherText) {
+  EXPECT_EQ(ReplaceAll("Bard [2024], CLERIC [2024]", " [2024]", ""), "Bard, CLERIC");
+  EXPECT_EQ(ReplaceAll("aAaA", "aa", "b"), "bb");
+  EXPECT_EQ(ReplaceAll("aAaA", "aa", "b", Case::Sensitive), "aAaA");
+  // The Kelvin sign folds to "k": text beyond ASCII is never matched bytewise.
+  EXPECT_EQ(ReplaceAll("k\u212A", "K", "x"), "xx");
+  EXPECT_EQ(Trim("\v\f x\r\n"), "x");
+  EXPECT_EQ(Trim("\x1F" "x\x1F"), "\x1F" "x\x1F"); // a separator, not white space
+  EXPECT_EQ(Trim(" \u2003x y\u00A0 "), "x y");
+  EXPECT_EQ(Trim(" \t "), "");
+  EXPECT_EQ(Mid("abcd", 2, 2), "bc");
+  EXPECT_EQ(Right("abcd", 9), "abcd");
+  EXPECT_EQ(Len("abc"), 3);
 }
 
 TEST(Text, SplitKeepsEmptyPiecesAndJoinReverses) {
