@@ -7,6 +7,10 @@
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace {
 
 bool IsLoadable(const fw::Ref<fw::FolderItem>& file) {
@@ -20,6 +24,35 @@ fw::Ref<fw::XmlDocument> Parse(const fw::FolderItem& file) {
   fw::Ref<fw::XmlDocument> document = fw::XmlDocument::FromFile(file, false);
   document->SetPreserveWhitespace(true);
   return document;
+}
+
+// Strips " [2024]" from the name (first tag only), classes and spells fields
+// (every tag) in one pass over the children, as filing does it for every
+// node. A field reads like ZoXMLExtensions::ValueOfNodeWithName (its first
+// filled occurrence) and is written like SetValueOfNodeWithName (into every
+// filled occurrence).
+void RemoveYearTags(const fw::XmlNode& node) {
+  struct Field {
+    std::string_view name;
+    bool everyTag;
+    std::optional<std::string> untagged; // from the first filled occurrence
+  };
+  Field fields[] = {{"name", false, {}}, {"classes", true, {}}, {"spells", true, {}}};
+  for (fw::XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
+    fw::XmlNode content = child.FirstChild();
+    if (!content) continue;
+    const std::string childName = child.Name();
+    for (Field& field : fields) {
+      if (!fw::Equals(childName, field.name)) continue;
+      const std::string current = content.Value();
+      if (!field.untagged) {
+        field.untagged = fw::Trim(field.everyTag ? fw::ReplaceAll(current, " [2024]", "")
+                                                 : fw::Replace(current, " [2024]", ""));
+      }
+      if (current != *field.untagged) content.SetValue(*field.untagged);
+      break;
+    }
+  }
 }
 
 // The folder path that replaces the first "../" of a collection's entries;
@@ -96,15 +129,7 @@ void Darerezodu::Append(const fw::XmlNode& node) {
     Helpers::Log("Darerezodu.Append :: xNode = Nil", 0);
     return;
   }
-  if (Remove2024Tags) {
-    using namespace ZoXMLExtensions;
-    SetValueOfNodeWithName(node, "name",
-                           fw::Trim(fw::Replace(ValueOfNodeWithName(node, "name"), " [2024]", "")));
-    for (const char* field : {"classes", "spells"}) {
-      SetValueOfNodeWithName(
-          node, field, fw::Trim(fw::ReplaceAll(ValueOfNodeWithName(node, field), " [2024]", "")));
-    }
-  }
+  if (Remove2024Tags) RemoveYearTags(node);
 
   const std::string name = node.Name();
   const auto is = [&](std::string_view kind) { return fw::Equals(name, kind); };

@@ -232,6 +232,24 @@ TEST(DarerezoduLoading, Remove2024TagsRewritesNameClassesAndSpells) {
   }
 }
 
+// Each field takes the tagless form of its first filled occurrence, written
+// into every filled occurrence; empty ones and other fields stay untouched.
+TEST(DarerezoduLoading, Remove2024TagsRewritesRepeatedFieldsFromTheFirstFilledOne) {
+  LogCapture log;
+  Darerezodu model;
+  model.Remove2024Tags = true;
+  const fw::XmlNode node = Element(
+      "<spell><NAME/><Name>Fire [2024] [2024] </Name><classes>Wizard [2024]</classes>"
+      "<name>Other [2024]</name><spells><x/></spells><text>Keep [2024]</text>"
+      "<Classes> Bard [2024] </Classes><SPELLS> Light [2024] </SPELLS><spells>Dark</spells>"
+      "</spell>");
+  DarerezoduInternals::Append(model, node);
+  EXPECT_EQ(node.ToString(),
+            "<spell><NAME/><Name>Fire [2024]</Name><classes>Wizard</classes>"
+            "<name>Fire [2024]</name><spells><x/></spells><text>Keep [2024]</text>"
+            "<Classes>Wizard</Classes><SPELLS></SPELLS><spells></spells></spell>");
+}
+
 TEST(DarerezoduLoading, Remove2024TagsActsOnlyOnNodesFiledAfterwards) {
   LogCapture log;
   Darerezodu model;
