@@ -22,6 +22,14 @@ constexpr double kSecondsFrom1904To1970 = kDaysFrom1904To1970 * kSecondsPerDay;
 
 int64_t FloorDiv(int64_t a, int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
+// The whole seconds of a total, held where the calendar arithmetic cannot
+// overflow (about 285 million years either way); NaN counts as 0.
+int64_t WholeSeconds(double totalSeconds) {
+  constexpr double kLimit = 9e15;
+  if (std::isnan(totalSeconds)) return 0;
+  return static_cast<int64_t>(std::floor(std::clamp(totalSeconds, -kLimit, kLimit)));
+}
+
 // Days since 1970-01-01 of a proleptic Gregorian date; month 1…12.
 int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
   year -= month <= 2;
@@ -118,7 +126,7 @@ Date Date::FromUnixTime(double seconds) {
 }
 
 Date::Fields Date::Split() const {
-  const auto whole = static_cast<int64_t>(std::floor(mTotalSeconds));
+  const int64_t whole = WholeSeconds(mTotalSeconds);
   const int64_t days = FloorDiv(whole, kSecondsPerDay);
   const int64_t secondOfDay = whole - days * kSecondsPerDay;
   Fields fields{};
@@ -130,7 +138,8 @@ Date::Fields Date::Split() const {
 }
 
 void Date::Assign(const Fields& fields) {
-  const double fraction = mTotalSeconds - std::floor(mTotalSeconds);
+  const double fraction =
+      std::isfinite(mTotalSeconds) ? mTotalSeconds - std::floor(mTotalSeconds) : 0;
   const int64_t year = fields.year + FloorDiv(fields.month - 1, 12);
   const int64_t month = fields.month - 1 - FloorDiv(fields.month - 1, 12) * 12 + 1;
   const int64_t days = DaysFromCivil(year, month, 1) + kDaysFrom1904To1970 + fields.day - 1;
@@ -160,14 +169,14 @@ void Date::SetMinute(int minute) { SetField(&Fields::minute, minute); }
 void Date::SetSecond(int second) { SetField(&Fields::second, second); }
 
 int Date::DayOfWeek() const {
-  const int64_t days = FloorDiv(static_cast<int64_t>(std::floor(mTotalSeconds)), kSecondsPerDay);
+  const int64_t days = FloorDiv(WholeSeconds(mTotalSeconds), kSecondsPerDay);
   // 1904-01-01 was a Friday (6).
   return static_cast<int>((days % 7 + 7 + 5) % 7 + 1);
 }
 
 int Date::DayOfYear() const {
   const Fields fields = Split();
-  const int64_t days = FloorDiv(static_cast<int64_t>(std::floor(mTotalSeconds)), kSecondsPerDay);
+  const int64_t days = FloorDiv(WholeSeconds(mTotalSeconds), kSecondsPerDay);
   return static_cast<int>(days - kDaysFrom1904To1970 - DaysFromCivil(fields.year, 1, 1) + 1);
 }
 

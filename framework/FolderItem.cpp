@@ -1,10 +1,10 @@
 #include "framework/FolderItem.h"
 
 #include "framework/Exceptions.h"
+#include "framework/Text.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -60,7 +60,9 @@ public:
   explicit TemporaryFile(const std::string& target) {
     static std::atomic<unsigned> counter{0};
     const std::string folder = Folder(target);
-    const std::string name = target.substr(target.rfind('/') + 1);
+    // A short prefix of the name keeps the temporary name within the file
+    // system's limit when the target's own name is near it.
+    const std::string name = target.substr(target.rfind('/') + 1).substr(0, 64);
     for (int attempt = 0; attempt < 100; ++attempt) {
       mPath = Join(folder, "." + name + "." + std::to_string(::getpid()) + "-" +
                                std::to_string(counter++) + ".tmp");
@@ -152,13 +154,6 @@ std::string ReadAll(const std::string& path) {
   return contents;
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 Date DateOf(const struct timespec& time) {
   return Date::FromUnixTime(static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9);
 }
@@ -196,17 +191,7 @@ Ref<FolderItem> FolderItem::FromURLPath(std::string_view url) {
   if (!url.starts_with('/')) {
     throw InvalidArgumentException("The file URL names another host.");
   }
-  std::string path;
-  for (size_t i = 0; i < url.size(); ++i) {
-    if (url[i] == '%' && i + 2 < url.size() && HexDigit(url[i + 1]) >= 0 &&
-        HexDigit(url[i + 2]) >= 0) {
-      path += static_cast<char>(HexDigit(url[i + 1]) * 16 + HexDigit(url[i + 2]));
-      i += 2;
-    } else {
-      path += url[i];
-    }
-  }
-  return New<FolderItem>(path);
+  return New<FolderItem>(DecodeURLComponent(url));
 }
 
 std::string FolderItem::Name() const {
@@ -214,17 +199,8 @@ std::string FolderItem::Name() const {
 }
 
 std::string FolderItem::URLPath() const {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string url = "file://";
-  for (unsigned char c : mPath) {
-    if (std::isalnum(c) || std::strchr("/-._~", c)) {
-      url += static_cast<char>(c);
-    } else {
-      url += '%';
-      url += kHex[c >> 4];
-      url += kHex[c & 15];
-    }
-  }
+  // Every "%" the encoder writes starts an escape, so "%2F" is only ever a "/".
+  std::string url = "file://" + ReplaceAll(EncodeURLComponent(mPath), "%2F", "/", Case::Sensitive);
   if (mPath != "/" && IsFolder()) url += '/';
   return url;
 }
@@ -235,6 +211,10 @@ Ref<FolderItem> FolderItem::Parent() const {
 }
 
 Ref<FolderItem> FolderItem::Child(std::string_view name) const {
+  // Anything else would name an item outside this folder, or the folder itself.
+  if (name.empty() || name == "." || name == ".." || name.find('/') != std::string_view::npos) {
+    throw InvalidArgumentException("\"" + std::string(name) + "\" is not a file name.");
+  }
   return New<FolderItem>(Join(mPath, name));
 }
 

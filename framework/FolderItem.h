@@ -33,6 +33,7 @@ public:
 
   // Nil at "/".
   Ref<FolderItem> Parent() const;
+  // Raises InvalidArgumentException for "", ".", ".." or a name with a "/".
   Ref<FolderItem> Child(std::string_view name) const;
 
   bool Exists() const;

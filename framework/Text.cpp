@@ -365,7 +365,8 @@ std::string Right(std::string_view text, int64_t count) {
 
 std::string Mid(std::string_view text, int64_t start, int64_t count) {
   int64_t first = std::max<int64_t>(start, 1) - 1;
-  return Slice(text, first, count < 0 ? INT64_MAX : first + count);
+  // A count reaching past the end (negative: all the rest) must not overflow.
+  return Slice(text, first, count < 0 || count > INT64_MAX - first ? INT64_MAX : first + count);
 }
 
 double Val(std::string_view text) {
@@ -466,7 +467,7 @@ std::string EncodeBase64(std::string_view bytes, int lineLength) {
   std::string wrapped;
   for (size_t i = 0; i < text.size(); i += size_t(lineLength)) {
     if (i > 0)
-      wrapped += EndOfLine;
+      wrapped += "\r\n";
     wrapped += text.substr(i, size_t(lineLength));
   }
   return wrapped;

@@ -80,9 +80,10 @@ std::string EncodeHex(std::string_view bytes);
 std::string DecodeHex(std::string_view text);
 
 // Base64 (RFC 4648, with padding). lineLength > 0 wraps the text in lines of
-// that many characters separated by EndOfLine. Decoding skips every character
-// outside the alphabet (line breaks, blanks) and stops at padding.
-std::string EncodeBase64(std::string_view bytes, int lineLength = 0);
+// that many characters separated by CR LF; 0 writes one line. Decoding skips
+// every character outside the alphabet (line breaks, blanks) and stops at
+// padding.
+std::string EncodeBase64(std::string_view bytes, int lineLength = 76);
 std::string DecodeBase64(std::string_view text);
 
 // Percent-encoding of every byte except A-Z a-z 0-9 - _ . ~; decoding turns

@@ -209,27 +209,24 @@ void XmlNode::RemoveAttribute(std::string_view name) {
   RequireNode().remove_attribute(Text(name).c_str());
 }
 
-namespace {
-
-// A node that may be moved into `parent`: of the same document, and a kind
-// that can stand in a tree.
-void CheckMovable(pugi::xml_node parentNode, const XmlNode& child, pugi::xml_node childNode) {
-  if (!parentNode) throw UnsupportedOperationException("An XML attribute has no children.");
-  if (!childNode || child.Type() == XmlNodeType::Document) {
+void XmlNode::CheckMovable(pugi::xml_node node, const XmlNode& child) const {
+  if (!node) throw UnsupportedOperationException("An XML attribute has no children.");
+  const pugi::xml_node childNode = child.RequireNode();
+  if (!childNode || childNode.type() == pugi::node_document) {
     throw InvalidArgumentException("Only an element, text, CDATA, comment or processing "
                                    "instruction node can be inserted.");
   }
-  if (childNode.root() != parentNode.root()) {
+  // Comparing the documents is cheaper than finding both roots. A node from
+  // before a LoadXml passes here, but pugixml's own move check turns it down.
+  if (child.mDocument != mDocument) {
     throw XmlException("The node belongs to another XML document; import it first.");
   }
 }
 
-} // namespace
-
 XmlNode XmlNode::AppendChild(const XmlNode& child) {
   pugi::xml_node node = RequireNode();
   if (child.IsNil()) throw NilObjectException("The XML node to append is Nil.");
-  CheckMovable(node, child, child.RequireNode());
+  CheckMovable(node, child);
   if (!node.append_move(child.mNode)) {
     throw XmlException("A " + child.Name() + " node cannot be appended to a " + Name() + " node.");
   }
@@ -240,7 +237,7 @@ XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceC
   if (referenceChild.IsNil()) return AppendChild(newChild);
   pugi::xml_node node = RequireNode();
   if (newChild.IsNil()) throw NilObjectException("The XML node to insert is Nil.");
-  CheckMovable(node, newChild, newChild.RequireNode());
+  CheckMovable(node, newChild);
   if (referenceChild.mNode.parent() != node || referenceChild.mAttribute) {
     throw InvalidArgumentException("The reference node is not a child of this node.");
   }
@@ -258,7 +255,11 @@ XmlNode XmlNode::RemoveChild(const XmlNode& child) {
   if (child.mAttribute || child.mNode.parent() != node || !node) {
     throw InvalidArgumentException("The node is not a child of this node.");
   }
-  mDocument->DetachedNodes().append_move(child.mNode);
+  // A parent from before a LoadXml has no place for detached nodes; its
+  // children stay where they are.
+  if (!mDocument->DetachedNodes().append_move(child.mNode)) {
+    throw XmlException("The node belongs to a document replaced by LoadXml.");
+  }
   return child;
 }
 
@@ -348,29 +349,28 @@ XmlNode XmlDocument::CreateElement(std::string_view name) {
   return XmlNode(shared_from_this(), node);
 }
 
-XmlNode XmlDocument::CreateTextNode(std::string_view text) {
-  pugi::xml_node node = DetachedNodes().append_child(pugi::node_pcdata);
-  node.set_value(Text(text).c_str());
+XmlNode XmlDocument::CreateWithValue(pugi::xml_node_type type, std::string_view value) {
+  pugi::xml_node node = DetachedNodes().append_child(type);
+  node.set_value(Text(value).c_str());
   return XmlNode(shared_from_this(), node);
+}
+
+XmlNode XmlDocument::CreateTextNode(std::string_view text) {
+  return CreateWithValue(pugi::node_pcdata, text);
 }
 
 XmlNode XmlDocument::CreateComment(std::string_view text) {
-  pugi::xml_node node = DetachedNodes().append_child(pugi::node_comment);
-  node.set_value(Text(text).c_str());
-  return XmlNode(shared_from_this(), node);
+  return CreateWithValue(pugi::node_comment, text);
 }
 
 XmlNode XmlDocument::CreateCDataSection(std::string_view text) {
-  pugi::xml_node node = DetachedNodes().append_child(pugi::node_cdata);
-  node.set_value(Text(text).c_str());
-  return XmlNode(shared_from_this(), node);
+  return CreateWithValue(pugi::node_cdata, text);
 }
 
 XmlNode XmlDocument::CreateProcessingInstruction(std::string_view target, std::string_view data) {
-  pugi::xml_node node = DetachedNodes().append_child(pugi::node_pi);
-  node.set_name(Text(target).c_str());
-  node.set_value(Text(data).c_str());
-  return XmlNode(shared_from_this(), node);
+  XmlNode node = CreateWithValue(pugi::node_pi, data);
+  node.mNode.set_name(Text(target).c_str());
+  return node;
 }
 
 XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {

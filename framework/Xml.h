@@ -95,6 +95,8 @@ private:
 
   const XmlDocument& Document() const;
   pugi::xml_node RequireNode() const;
+  // Raises unless `child` may be moved under `node` (this node's own).
+  void CheckMovable(pugi::xml_node node, const XmlNode& child) const;
   XmlNode Wrap(pugi::xml_node node) const;
 
   Ref<XmlDocument> mDocument;
@@ -156,6 +158,8 @@ private:
   void Load(std::string_view text, pugi::xml_encoding encoding);
   bool IsHidden(pugi::xml_node node) const { return node == mDetached; }
   pugi::xml_node DetachedNodes();
+  // A new unattached node of a kind that holds a value.
+  XmlNode CreateWithValue(pugi::xml_node_type type, std::string_view value);
 
   // Documents replaced by LoadXml stay alive: handles may still point in.
   std::vector<std::unique_ptr<pugi::xml_document>> mRetired;

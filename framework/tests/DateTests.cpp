@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 
@@ -40,6 +41,19 @@ TEST(DateTest, FieldsAndWeekdaysAcrossTheEpoch) {
   const Date leap(2024, 12, 31, 0, 0, 0, 0);
   EXPECT_EQ(leap.DayOfYear(), 366);
   EXPECT_EQ(leap.DayOfWeek(), 3); // a Tuesday
+}
+
+TEST(DateTest, TotalSecondsBeyondTheCalendarStayUsable) {
+  Date date(2000, 1, 1, 0, 0, 0, 0);
+  date.SetTotalSeconds(std::nan(""));
+  EXPECT_EQ(date.SQLDateTime(), "1904-01-01 00:00:00");
+  date.SetDay(2);
+  EXPECT_EQ(date.SQLDateTime(), "1904-01-02 00:00:00");
+  for (double huge : {1e300, -HUGE_VAL}) {
+    date.SetTotalSeconds(huge);
+    EXPECT_GT(std::abs(date.Year()), 100000000);
+    EXPECT_GE(date.DayOfWeek(), 1);
+  }
 }
 
 TEST(DateTest, SettersNormalise) {

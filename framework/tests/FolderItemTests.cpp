@@ -38,9 +38,15 @@ TEST_F(FolderItemTest, WritesReadsAndDescribesFiles) {
   EXPECT_EQ(*file->Parent(), *root);
   EXPECT_EQ(file->URLPath(), "file://" + root->NativePath() + "/a%20b.xml");
   EXPECT_EQ(*FolderItem::FromURLPath(file->URLPath()), *file);
+  auto odd = root->Child("50%2F \u00E4");
+  EXPECT_EQ(odd->URLPath(), "file://" + root->NativePath() + "/50%252F%20%C3%A4");
+  EXPECT_EQ(*FolderItem::FromURLPath(odd->URLPath()), *odd);
   EXPECT_LT(std::abs(file->ModificationDate().TotalSeconds() - Date().TotalSeconds()), 60);
   EXPECT_TRUE(FolderItem::FromNativePath("/")->Parent() == nullptr);
-  EXPECT_THROW(root->Child(std::string("a\0b", 3)), InvalidArgumentException);
+  for (std::string name : {std::string("a\0b", 3), std::string(), std::string("."),
+                           std::string(".."), std::string("../x"), std::string("a/b")}) {
+    EXPECT_THROW(root->Child(name), InvalidArgumentException) << name;
+  }
   EXPECT_THROW(FolderItem::FromURLPath("file:///a%00b"), InvalidArgumentException);
 }
 
@@ -73,6 +79,13 @@ TEST_F(FolderItemTest, FollowsSymbolicLinks) {
   ASSERT_EQ(symlink("missing", dangling->NativePath().c_str()), 0);
   EXPECT_TRUE(dangling->IsAlias());
   EXPECT_FALSE(dangling->Exists());
+}
+
+TEST_F(FolderItemTest, WritesFilesWhoseNamesAreNearTheLimit) {
+  auto file = root->Child(std::string(250, 'n') + ".xml");
+  file->WriteAllText("long");
+  EXPECT_EQ(file->ReadAllText(), "long");
+  EXPECT_EQ(root->Count(), 1u);
 }
 
 TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {

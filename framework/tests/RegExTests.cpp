@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 namespace fw {
 namespace {
 
@@ -107,6 +110,27 @@ TEST(RegExTest, ExpressionsWithTheSamePatternKeepTheirOwnOptions) {
     bad.SetSearchPattern("(unclosed");
     EXPECT_THROW(bad.Search("text"), RegExException);
   }
+}
+
+// Compiled patterns are cached per thread: an expression compiled on a thread
+// that has ended, or on several threads at once, still matches alike.
+TEST(RegExTest, CompiledPatternsOutliveTheirThreadAndAreNotShared) {
+  RegEx fromWorker;
+  fromWorker.SetSearchPattern("(\\w+)@");
+  std::thread([&] { EXPECT_TRUE(fromWorker.Search("me@here")); }).join();
+  ASSERT_TRUE(fromWorker.Search("you@there"));
+  EXPECT_EQ(fromWorker.Search("you@there")->SubExpressionString(1), "you");
+
+  std::vector<std::thread> workers;
+  std::vector<std::string> results(4);
+  for (size_t i = 0; i < results.size(); ++i) {
+    workers.emplace_back([&results, i] {
+      for (int round = 0; round < 300; ++round)
+        results[i] = ReplaceAll("a1b22c" + std::to_string(round % 7), "\\d+", "#");
+    });
+  }
+  for (std::thread& worker : workers) worker.join();
+  for (const std::string& result : results) EXPECT_EQ(result, "a#b#c#");
 }
 
 // Deep backtracking outgrows the JIT's stack; the search must still succeed.

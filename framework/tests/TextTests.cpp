@@ -102,6 +102,8 @@ TEST(Text, SlicesTrimAndCaseWorkOnCharacters) {
   EXPECT_EQ(Mid("ÄÖÜß", 2, 2), "ÖÜ");
   EXPECT_EQ(Mid("ÄÖÜß", 3), "Üß");
   EXPECT_EQ(Mid("abc", 7), "");
+  EXPECT_EQ(Mid("ÄÖÜ", 2, INT64_MAX), "ÖÜ"); // a count past the end must not overflow
+  EXPECT_EQ(Mid("abc", 2, INT64_MAX), "bc");
   EXPECT_EQ(Trim(" \t\u00A0x y\n"), "x y");
   EXPECT_EQ(LTrim("  x  "), "x  ");
   EXPECT_EQ(RTrim("  x  "), "  x");
@@ -159,8 +161,10 @@ TEST(Text, HexBase64AndUrlEncodingsRoundTrip) {
   std::string all;
   for (int i = 0; i < 256; ++i)
     all += char(i);
+  EXPECT_EQ(EncodeBase64(all).find("\r\n"), 76u); // wrapped at 76 by default
+  EXPECT_EQ(EncodeBase64(all, 0).size(), 344u);
   std::string wrapped = EncodeBase64(all, 45);
-  auto lines = Split(wrapped, EndOfLine);
+  auto lines = Split(wrapped, "\r\n");
   ASSERT_EQ(lines.size(), 8u); // 344 characters
   for (size_t i = 0; i + 1 < lines.size(); ++i)
     EXPECT_EQ(lines[i].size(), 45u);

@@ -40,6 +40,10 @@ TEST(XmlTest, NamesTypesAndValuesOfEveryKindOfNode) {
       {root.Child(1), "#comment", XmlNodeType::Comment, "note"},
       {root.Child(2), "#cdata-section", XmlNodeType::CData, "<raw>"},
       {root.Child(3), "e", XmlNodeType::Element, ""},
+      {doc->CreateTextNode("t"), "#text", XmlNodeType::Text, "t"},
+      {doc->CreateComment("c"), "#comment", XmlNodeType::Comment, "c"},
+      {doc->CreateCDataSection("<d>"), "#cdata-section", XmlNodeType::CData, "<d>"},
+      {doc->CreateProcessingInstruction("pi", "p"), "pi", XmlNodeType::ProcessingInstruction, "p"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -215,6 +219,17 @@ TEST(XmlTest, SaveWritesToStringBytesAndAFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(folder->Count(), 1u); // no temporary file left behind
   file->Remove();
   folder->Remove();
+}
+
+TEST(XmlTest, NodesFromBeforeALoadCannotMoveIntoTheNewContent) {
+  auto doc = XmlDocument::FromText("<old><a/></old>");
+  XmlNode old = doc->DocumentElement();
+  doc->LoadXml("<new/>");
+  EXPECT_THROW(doc->DocumentElement().AppendChild(old.FirstChild()), XmlException);
+  EXPECT_THROW(old.AppendChild(doc->CreateElement("b")), XmlException);
+  EXPECT_THROW(old.RemoveChild(old.FirstChild()), XmlException);
+  EXPECT_EQ(old.ToString(), "<old><a/></old>");
+  EXPECT_EQ(doc->ToString(), std::string(kDeclaration) + "<new/>");
 }
 
 TEST(XmlTest, NilAndOutOfRangeAccessRaise) {
