@@ -5,6 +5,7 @@
 
 #include "bridge/ClassLookup.h"
 #include "bridge/WrapperRegistry.h"
+#include "foundation/ColorComponents.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
@@ -22,8 +23,9 @@ namespace {
 // The colour as a native calibrated RGB colour; the class exists only when
 // the GUI library is loaded.
 fw::Ref<NSObject> NativeColor(const fw::Color& color) {
+  const ColorComponents c = ComponentsOfColor(color);
   id native = Cocoa::Send<id>(CachedClass<"NSColor">(), "colorWithCalibratedRed:green:blue:alpha:",
-                       color.Red / 255.0, color.Green / 255.0, color.Blue / 255.0, 1.0);
+                              c.Red, c.Green, c.Blue, c.Alpha);
   if (!native) throw fw::TypeMismatchException();
   return NSObjectFromNSPtr(native, false, false);
 }
