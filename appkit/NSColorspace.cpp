@@ -27,7 +27,7 @@ std::vector<fw::Ref<NSColorspace>> NSColorspace::AvailableColorSpaces(NSColorSpa
 }
 
 void* NSColorspace::CGColorSpace() const { return SendIfResponds<void*>("CGColorSpace"); }
-void* NSColorspace::ColorSyncProfile() const { return SendIfResponds<void*>("colorSyncProfile"); }
+void* NSColorspace::ColorSyncProfile() const { return Send<void*>("colorSyncProfile"); }
 NSColorspace::NSColorSpaceModel NSColorspace::ColorSpaceModel() const {
   return Send<NSColorSpaceModel>("colorSpaceModel");
 }

@@ -89,6 +89,28 @@ TEST_F(NSColorTest, ComponentsInTheColoursOwnSpace) {
   EXPECT_TRUE(fw::New<NSColor>(nullptr, false)->Components().empty());
 }
 
+// Counts the class receives while a test stands in for the native factory.
+std::vector<int64_t> gCountsSent;
+id RecordCount(id, SEL, id, const double*, int64_t count) {
+  gCountsSent.push_back(count);
+  return nullptr;
+}
+
+TEST_F(NSColorTest, ColourSpaceColourSendsOnlyTheSpacesComponentsAndAlpha) {
+  const char* selector = "colorWithColorSpace:components:count:";
+  Class meta = ObjectClass(AsId(NSClassFromString("NSColor")));
+  const std::string encoding = MethodTypeEncoding(AsId(NSClassFromString("NSColor")), selector);
+  IMP original = class_replaceMethod(meta, sel_registerName(selector),
+                                     RecordingDouble::Implementation(&RecordCount), encoding.c_str());
+  gCountsSent.clear();
+  auto rgb = NSColorspace::DeviceRGBColorSpace();
+  NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3});
+  NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3, 1, 1});
+  NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3, 1});
+  class_replaceMethod(meta, sel_registerName(selector), original, encoding.c_str());
+  EXPECT_EQ(std::vector<int64_t>{4}, gCountsSent);
+}
+
 TEST_F(NSColorTest, ColourSpaceColourNeedsExactlyTheSpacesComponentsAndAlpha) {
   auto rgb = NSColorspace::DeviceRGBColorSpace();
   EXPECT_EQ(nullptr, NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3}));

@@ -41,7 +41,9 @@ TEST_F(NSColorspaceTest, DeviceRGBDescribesItself) {
   auto space = NSColorspace::DeviceRGBColorSpace();
   EXPECT_EQ(Model::RGB, space->ColorSpaceModel());
   EXPECT_EQ(3, space->NumberOfColorComponents());
-  EXPECT_EQ(nullptr, space->CGColorSpace());
+  EXPECT_EQ(nullptr, space->CGColorSpace());  // missing on this system
+  EXPECT_NO_THROW(space->ColorSyncProfile());
+  EXPECT_NE("", space->LocalizedName());
   auto again = NSColorspace::DeviceRGBColorSpace();
   EXPECT_NE(space, again);
   EXPECT_EQ(space->Id(), again->Id());
