@@ -2,6 +2,8 @@
 
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
+#include "appkit/NSGraphicsContext.h"
+#include "appkit/NSImage.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"
 
@@ -12,6 +14,8 @@ void RegisterAppKitWrappers() {
     RegisterFoundationWrappers();
     RegisterWrapper<NSColor>("NSColor");
     RegisterWrapper<NSColorspace>("NSColorSpace");
+    RegisterWrapper<NSGraphicsContext>("NSGraphicsContext");
+    RegisterWrapper<NSImage>("NSImage");
     return true;
   }();
 }

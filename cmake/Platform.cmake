@@ -22,3 +22,6 @@ target_compile_options(gnustep_objc INTERFACE
     -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1 -DGNU_RUNTIME=1 -D_NATIVE_OBJC_EXCEPTIONS
     -fno-strict-aliasing -Wall -Wno-import>)
 target_include_directories(gnustep_objc SYSTEM INTERFACE /usr/include/GNUstep)
+
+# cairo: the surfaces of framework pictures and the image shims' scaling.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
