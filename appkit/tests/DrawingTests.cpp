@@ -54,6 +54,16 @@ TEST_F(DrawingTest, TheCurrentContextReadTwiceIsTheSame) {
   EXPECT_EQ(0, first->Compare(second.get()));
 }
 
+TEST_F(DrawingTest, APicturesGraphicsGetsAContext) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  NSGraphicsContext context(picture->Graphics());
+  EXPECT_NE(nullptr, context.Id());
+  EXPECT_TRUE(IsValid(NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), true)));
+  EXPECT_EQ(nullptr, NSGraphicsContext(fw::Ref<fw::Graphics>()).Id());
+  EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(fw::Ref<fw::Graphics>(), false));
+  EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(static_cast<void*>(nullptr), false));
+}
+
 TEST_F(DrawingTest, AConcatenatedTransformMovesTheDrawing) {
   auto bitmap = Drawn([] {
     auto transform = NSAffineTransform::Create();

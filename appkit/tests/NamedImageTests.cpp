@@ -14,10 +14,12 @@ TEST_F(NamedImageTest, TheApplicationsImagesExist) {
   EXPECT_TRUE(IsValid(NSImage::MenuMixedStateTemplate()));
 }
 
-TEST_F(NamedImageTest, TemplateNamesAnswerGNUstepsExports) {
+TEST_F(NamedImageTest, NamesGNUstepSpellsOtherwiseFindItsImages) {
   EXPECT_EQ("NSActionTemplate", NSImage::NSImageNameActionTemplate());
   EXPECT_EQ("NSAddTemplate", NSImage::NSImageNameAddTemplate());
   EXPECT_EQ("NSMenuMixedState", NSImage::NSImageNameMenuMixedStateTemplate());
+  EXPECT_TRUE(IsValid(NSImage::Folder()));
+  EXPECT_TRUE(IsValid(NSImage::MenuOnStateTemplate()));
   EXPECT_EQ("", NSImage::NSImageHintCTM());
   EXPECT_EQ(nullptr, NSImage::HintCTM());
 }

@@ -109,12 +109,16 @@ static const char* const kCocoaAliases[][2] = {
 
 // Cocoa constants GNUstep does not export, with the text under which its
 // image class finds the image.
+static NSString* sFolder = @"NSFolder";
 static NSString* sMenuMixedState = @"NSMenuMixedState";
+static NSString* sMenuOnState = @"NSMenuCheckmark";
 static const struct {
   const char* name;
   NSString** value;
 } kCocoaStandIns[] = {
+  {"NSImageNameFolder", &sFolder},
   {"NSImageNameMenuMixedStateTemplate", &sMenuMixedState},
+  {"NSImageNameMenuOnStateTemplate", &sMenuOnState},
 };
 
 void* LWCFCocoaDataSymbol(const char* name) {
