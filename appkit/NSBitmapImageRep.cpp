@@ -137,8 +137,7 @@ fw::Ref<fw::MemoryBlock> NSBitmapImageRep::BitmapDataPlanes() const {
 
 fw::Ref<CoreGraphics::CGImage> NSBitmapImageRep::CGImageValue() const {
   if (!Carbon::IsLeopard()) return nullptr;
-  void* image = Send<void*>("CGImage");
-  return image ? fw::New<CoreGraphics::CGImage>(CoreFoundation::CFTypeRef{image}, false) : nullptr;
+  return CoreGraphics::CGImage::Borrowed(Send<void*>("CGImage"));
 }
 
 void NSBitmapImageRep::ColorizeByMappingGray(double midPoint, const fw::Ref<NSColor>& midPointColor,

@@ -97,8 +97,8 @@ fw::Ref<fw::Picture> NSImage::MakePicture() const {
 fw::Ref<CoreGraphics::CGImage> NSImage::CGImageForProposedRect(NSRect& rect,
                                                                const fw::Ref<NSGraphicsContext>& context,
                                                                const fw::Ref<NSDictionary>& hints) const {
-  void* image = Send<void*>("CGImageForProposedRect:context:hints:", &rect, IdOf(context), IdOf(hints));
-  return image ? fw::New<CoreGraphics::CGImage>(CoreFoundation::CFTypeRef{image}, false) : nullptr;
+  return CoreGraphics::CGImage::Borrowed(
+      Send<void*>("CGImageForProposedRect:context:hints:", &rect, IdOf(context), IdOf(hints)));
 }
 
 fw::Variant NSImage::VariantValue() { return MakePicture(); }

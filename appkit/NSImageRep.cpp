@@ -11,8 +11,8 @@ Class NSImageRep::ClassRef() { return CachedClass<"NSImageRep">(); }
 fw::Ref<CoreGraphics::CGImage> NSImageRep::CGImageForProposedRect(NSRect& rect,
                                                                   const fw::Ref<NSGraphicsContext>& context,
                                                                   const fw::Ref<NSDictionary>& hints) const {
-  void* image = Send<void*>("CGImageForProposedRect:context:hints:", &rect, IdOf(context), IdOf(hints));
-  return image ? fw::New<CoreGraphics::CGImage>(CoreFoundation::CFTypeRef{image}, false) : nullptr;
+  return CoreGraphics::CGImage::Borrowed(
+      Send<void*>("CGImageForProposedRect:context:hints:", &rect, IdOf(context), IdOf(hints)));
 }
 
 void NSImageRep::Draw() const { Send<bool>("draw"); }

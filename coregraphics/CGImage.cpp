@@ -15,6 +15,10 @@ CGImageRef ImageRef(const CGImage& image) { return static_cast<CGImageRef>(const
 
 uint64_t CGImage::ClassID() { return CGImageGetTypeID(); }
 
+fw::Ref<CGImage> CGImage::Borrowed(void* image) {
+  return image ? fw::New<CGImage>(CoreFoundation::CFTypeRef{image}, false) : nullptr;
+}
+
 fw::Ref<CGImage> CGImage::NewCGImage(const fw::Ref<fw::Picture>& picture) {
   if (!picture) return nullptr;
   return fw::New<CGImage>(CoreFoundation::CFTypeRef{picture->CopyOSHandle(fw::Picture::CGImageHandle)}, true);

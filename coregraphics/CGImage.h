@@ -18,6 +18,8 @@ public:
   CGImage(CoreFoundation::CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
 
   static uint64_t ClassID();
+  // A native image answer, retained; Nil for NULL.
+  static fw::Ref<CGImage> Borrowed(void* image);
   // An image of the picture's pixels, owned; Nil for a Nil picture.
   static fw::Ref<CGImage> NewCGImage(const fw::Ref<fw::Picture>& picture);
 
