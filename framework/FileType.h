@@ -4,6 +4,7 @@
 // changing any field of a registered type, or destroying it, withdraws the
 // registration.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fw {

@@ -60,6 +60,7 @@ const std::string& Word(const std::vector<std::string>& words, size_t index) {
 
 } // namespace
 
+// In doubles: a day count too large for 64-bit seconds lies beyond the calendar anyway.
 void DatePro::AddDays(int64_t days) { SetTotalSeconds(TotalSeconds() + static_cast<double>(days) * 86400.0); }
 
 void DatePro::SubtractDays(int64_t days) { SetTotalSeconds(TotalSeconds() - static_cast<double>(days) * 86400.0); }
@@ -67,10 +68,10 @@ void DatePro::SubtractDays(int64_t days) { SetTotalSeconds(TotalSeconds() - stat
 int64_t DatePro::DaysFromNow() const {
   const DatePro now;
   // Moments, so a date kept in another zone than the local one counts right.
-  const double difference =
-      (TotalSeconds() - GMTOffset() * 3600.0) - (now.TotalSeconds() - now.GMTOffset() * 3600.0);
-  const double days = std::trunc(difference) / 60.0 / 60.0 / 24.0;
-  return static_cast<int64_t>(difference < 0 ? std::floor(days) : std::ceil(days));
+  const double seconds =
+      std::trunc((TotalSeconds() - GMTOffset() * 3600.0) - (now.TotalSeconds() - now.GMTOffset() * 3600.0));
+  const double days = seconds / 60.0 / 60.0 / 24.0;
+  return static_cast<int64_t>(seconds < 0 ? std::floor(days) : std::ceil(days));
 }
 
 std::string DatePro::ToString() const { return ISO8601(); }
