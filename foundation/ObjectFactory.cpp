@@ -61,7 +61,7 @@ fw::Ref<NSObject> NSObjectFromVariant(const fw::Variant& v) {
     if (auto dictionary = std::dynamic_pointer_cast<fw::Dictionary>(object))
       return NSDictionary::CreateFromDictionary(dictionary);
     if (auto block = std::dynamic_pointer_cast<fw::MemoryBlock>(object)) return fw::New<NSData>(block, 0);
-    throw fw::TypeMismatchException();
+    return nullptr;
   }
   default:
     throw fw::TypeMismatchException();
