@@ -6,6 +6,7 @@
 #include "corefoundation/CFString.h"
 #include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
+#include "foundation/ConversionGuard.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
@@ -137,7 +138,10 @@ fw::Ref<CFArray> CFArray::Clone() const {
 
 fw::Variant CFArray::VariantValue() const {
   std::vector<fw::Variant> values;
-  for (int64_t i = 0; i < Count(); ++i) values.push_back(CFValue(i)->VariantValue());
+  if (*this) {
+    Cocoa::ConversionGuard guard(Handle().ref);
+    for (int64_t i = 0; i < Count(); ++i) values.push_back(CFValue(i)->VariantValue());
+  }
   return fw::Variant::Array(fw::Variant::TypeObject, std::move(values));
 }
 

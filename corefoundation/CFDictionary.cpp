@@ -3,6 +3,7 @@
 #include "corefoundation/CarbonBundle.h"
 #include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
+#include "foundation/ConversionGuard.h"
 #include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
 
@@ -96,6 +97,8 @@ std::vector<fw::Ref<CFType>> CFDictionary::Keys() const {
 
 fw::Ref<NativeSubclass::DictionaryCaseSensitive> CFDictionary::AsDictionary() const {
   auto result = fw::New<NativeSubclass::DictionaryCaseSensitive>();
+  if (!*this) return result;
+  Cocoa::ConversionGuard guard(Handle().ref);
   for (const fw::Ref<CFType>& key : Keys()) result->SetValue(key->VariantValue(), Value(key)->VariantValue());
   return result;
 }
@@ -116,6 +119,7 @@ CFMutableDictionary::CFMutableDictionary(const fw::Ref<CFDictionary>& other)
 
 CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictionary) : CFMutableDictionary() {
   if (!dictionary) return;
+  Cocoa::ConversionGuard guard(dictionary.get());
   for (const auto& [key, value] : *dictionary) SetValue(CFTypeFromVariant(key), CFTypeFromVariant(value));
 }
 

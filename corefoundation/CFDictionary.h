@@ -70,7 +70,8 @@ public:
   CFMutableDictionary();
   // A mutable copy; Nil or a wrapper without a reference gives a wrapper without one.
   explicit CFMutableDictionary(const fw::Ref<CFDictionary>& other);
-  // Every entry, converted by CFTypeFromVariant; Nil gives an empty dictionary.
+  // Every entry, converted by CFTypeFromVariant; Nil gives an empty
+  // dictionary, one that contains itself raises InvalidArgumentException.
   explicit CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictionary);
 
   // The text's or file's property list; Nil when there is none,

@@ -1,7 +1,6 @@
 #include "foundation/ObjectFactory.h"
 
 #include <string_view>
-#include <unordered_set>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/WrapperRegistry.h"
@@ -28,11 +27,6 @@ fw::Ref<NSObject> NativeColor(const fw::Color& color) {
                               c.Red, c.Green, c.Blue, c.Alpha);
   if (!native) throw fw::TypeMismatchException();
   return NSObjectFromNSPtr(native, false, false);
-}
-
-std::unordered_set<const void*>& CollectionsInConversion() {
-  thread_local std::unordered_set<const void*> collections;
-  return collections;
 }
 
 } // namespace
@@ -66,17 +60,6 @@ fw::Ref<NSObject> NSObjectFromVariant(const fw::Variant& v) {
   default:
     throw fw::TypeMismatchException();
   }
-}
-
-ConversionGuard::ConversionGuard(const void* collection) : mCollection(collection) {
-  if (!CollectionsInConversion().insert(collection).second) {
-    mCollection = nullptr;
-    throw fw::InvalidArgumentException("A collection that contains itself cannot be converted.");
-  }
-}
-
-ConversionGuard::~ConversionGuard() {
-  if (mCollection) CollectionsInConversion().erase(mCollection);
 }
 
 } // namespace Cocoa

@@ -3,8 +3,9 @@
 // object for a Variant here, the wrapper for a native pointer in the bridge
 // (NSObjectFromNSPtr, after RegisterFoundationWrappers). Nested collections
 // convert recursively; a collection that contains itself is refused instead
-// of recursing without end.
+// of recursing without end (ConversionGuard).
 #include "bridge/NSObject.h"
+#include "foundation/ConversionGuard.h"
 #include "framework/Variant.h"
 
 namespace Cocoa {
@@ -18,19 +19,5 @@ namespace Cocoa {
 // element that gives Nil (TypeMismatchException): native collections cannot
 // hold a nil.
 fw::Ref<NSObject> NSObjectFromVariant(const fw::Variant& v);
-
-// Marks a collection as being converted for as long as it lives; entering a
-// collection that is already being converted raises
-// fw::InvalidArgumentException.
-class ConversionGuard {
-public:
-  explicit ConversionGuard(const void* collection);
-  ConversionGuard(const ConversionGuard&) = delete;
-  ConversionGuard& operator=(const ConversionGuard&) = delete;
-  ~ConversionGuard();
-
-private:
-  const void* mCollection;
-};
 
 } // namespace Cocoa

@@ -14,7 +14,11 @@
 #include "corefoundation/CFDictionary.h"
 #include "corefoundation/CFString.h"
 #include "foundation/DictionaryCaseSensitive.h"
+#include "foundation/FoundationWrappers.h"
+#include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSMutableDictionary.h"
+#include "foundation/NSNumber.h"
 #include "foundation/NSString.h"
 
 namespace Cocoa {
@@ -174,16 +178,30 @@ TEST_F(NSNotificationTest, CentrePostsNotificationsAndRemovesObservers) {
 
 // The concrete classes GNUstep hands out get their nearest wrapper; borrowed
 // objects are retained once for the wrapper's life, owned ones taken over.
-TEST_F(NSNotificationTest, FactoryGivesTheBridgeWrappers) {
+TEST_F(NSNotificationTest, FactoryGivesTheNearestWrapper) {
   RegisterBridgeWrappers();
+  RegisterFoundationWrappers();
   auto note = NSNotification::Create("LorewrightTestFactory", nullptr, nullptr);
+  auto dictionary = NSMutableDictionary::Create();
+  auto boolean = NSNumber::CreateWithBoolean(true);
+  auto array = NSArray::CreateWithObjects({boolean});
   struct Case {
     id object;
+    const char* nativeClass;
     const std::type_info& wrapper;
   };
-  const Case cases[] = {{note->Id(), typeid(NSNotification)}, {Center(), typeid(NSNotificationCenter)}};
+  const Case cases[] = {
+      {note->Id(), nullptr, typeid(NSNotification)},
+      {Center(), nullptr, typeid(NSNotificationCenter)},
+      {dictionary->Id(), "GSMutableDictionary", typeid(NSMutableDictionary)},
+      {boolean->Id(), "NSBoolNumber", typeid(NSNumber)},
+      {array->Id(), "GSInlineArray", typeid(NSArray)},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.wrapper.name());
+    if (c.nativeClass) {
+      EXPECT_STREQ(class_getName(ObjectClass(c.object)), c.nativeClass);
+    }
     const uint64_t before = RetainCount(c.object);
     {
       fw::Ref<NSObject> wrapper = NSObjectFromNSPtr(c.object, false, false);

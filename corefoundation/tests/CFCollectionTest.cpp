@@ -116,6 +116,18 @@ TEST_F(CFCollectionTest, ArraysConvertToAndFromVariants) {
 #pragma GCC diagnostic pop
 }
 
+// Without the guard these recurse until the stack overflows.
+TEST_F(CFCollectionTest, NativeCollectionsThatContainThemselvesAreRefused) {
+  auto array = fw::New<CFMutableArray>(0);
+  array->Append(array);
+  EXPECT_THROW(array->VariantValue(), fw::InvalidArgumentException);
+  array->SetValue(0, Str("x"));
+  auto dictionary = fw::New<CFMutableDictionary>();
+  dictionary->SetValue(Str("me"), dictionary);
+  EXPECT_THROW(dictionary->AsDictionary(), fw::InvalidArgumentException);
+  dictionary->Clear();
+}
+
 TEST_F(CFCollectionTest, DictionaryFromArrays) {
   EXPECT_EQ(CFDictionary(std::vector<fw::Ref<CFType>>{}, {}).Count(), 0);
   EXPECT_THROW(CFDictionary({Str("a"), Str("b"), Str("c")}, {Num(1), Num(2)}), fw::OutOfBoundsException);
@@ -205,6 +217,10 @@ TEST_F(CFCollectionTest, MutableDictionaryStoresRemovesAndClears) {
   framework->SetValue("x", fw::Variant::Array(fw::Variant::TypeString, {"s"}));
   CFMutableDictionary fromFramework(framework);
   EXPECT_EQ(fromFramework.AsDictionary()->Value("x").ArrayValue()[0].StringValue(), "s");
+  // Without the guard this recurses until the stack overflows.
+  framework->SetValue("self", fw::Variant::Array(fw::Variant::TypeObject, {framework}));
+  EXPECT_THROW(CFMutableDictionary{framework}, fw::InvalidArgumentException);
+  framework->Clear();
 }
 
 TEST_F(CFCollectionTest, AttributedStrings) {
