@@ -11,6 +11,7 @@
 #include "appkit/NSColor.h"
 #include "appkit/NSImage.h"
 #include "appkit/tests/ImageTestSupport.h"
+#include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "framework/Exceptions.h"
@@ -125,6 +126,16 @@ TEST_F(NSBitmapImageRepTest, ShimmedMembersAnswer) {
   NSBitmapImageRep again(image);
   EXPECT_EQ(4, again.PixelsWide());
   EXPECT_EQ(nullptr, NSBitmapImageRep(fw::Ref<CIImage>()).Id());
+}
+
+TEST_F(NSBitmapImageRepTest, GatedMembersAnswerNothingBelowTheirVersion) {
+  auto bitmap = RGBA();
+  auto image = bitmap->CGImageValue();
+  ScopedSystemVersion tiger("10.4");
+  EXPECT_EQ(nullptr, NSBitmapImageRep(image).Id());
+  EXPECT_EQ(nullptr, bitmap->CGImageValue());
+  EXPECT_EQ(nullptr, bitmap->ColorSpace());
+  EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(nullptr));
 }
 
 TEST_F(NSBitmapImageRepTest, PropertyKeysAreReadOnce) {

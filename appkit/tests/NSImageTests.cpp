@@ -9,6 +9,8 @@
 #include "appkit/NSImageRep.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/tests/ImageTestSupport.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
 #include "coregraphics/CGImage.h"
 #include "foundation/NSData.h"
 #include "foundation/NSURL.h"
@@ -183,6 +185,18 @@ TEST_F(NSImageTest, TIFFDataReadsBackAsTheSameImage) {
     ASSERT_NE(nullptr, again.Id());
     ExpectSamePixels(*AsymmetricPicture(), *again.MakePicture());
   }
+}
+
+TEST_F(NSImageTest, FlippedFocusIsGatedAtSnowLeopard) {
+  RecordingDouble native("LorewrightRecordingImage", {{"lockFocusFlipped:", "v@:C"}});
+  auto image = fw::New<NSImage>(native.NewInstance(), true);
+  {
+    ScopedSystemVersion leopard("10.5");
+    image->LockFocusFlipped(true);
+  }
+  EXPECT_TRUE(native.Sent().empty());
+  image->LockFocusFlipped(true);
+  EXPECT_EQ(std::vector<std::string>{"lockFocusFlipped:"}, native.Sent());
 }
 
 TEST_F(NSImageTest, TypeListsAreNeverNil) {
