@@ -44,8 +44,9 @@ Context::~Context() { cairo_destroy(cr); }
 Scope::Scope(Context& context, PathUse use, bool clipped) : mContext(context), mUse(use) {
   cairo_t* cr = context.cr;
   cairo_save(cr);
-  cairo_new_path(cr);
   cairo_identity_matrix(cr);
+  mFoundPath = cairo_copy_path(cr);
+  cairo_new_path(cr);
   if (clipped) {
     for (const ClipPath& clip : context.state.clips) {
       cairo_append_path(cr, clip.path.get());
@@ -74,6 +75,9 @@ Scope::~Scope() {
   if (mUse == PathUse::kEdit && mDrawable) mContext.path = CopyDevicePath(cr);
   if (mUse == PathUse::kPaint || mUse == PathUse::kOwn) mContext.path.reset();
   cairo_new_path(cr);
+  cairo_identity_matrix(cr);
+  if (mFoundPath->status == CAIRO_STATUS_SUCCESS) cairo_append_path(cr, mFoundPath);
+  cairo_path_destroy(mFoundPath);
   cairo_restore(cr);
 }
 

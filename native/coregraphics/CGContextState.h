@@ -91,6 +91,7 @@ private:
   Context& mContext;
   PathUse mUse;
   bool mDrawable;
+  cairo_path_t* mFoundPath; // the cairo_t's own, put back afterwards
 };
 
 // Puts a paint on cr as its source, for cr's current matrix.

@@ -64,6 +64,74 @@ TEST(CGDrawing, AxialShadingRunsFromTheFunctionsStartToItsEnd) {
   EXPECT_LT(right & 0xFF, 25u);
 }
 
+extern "C" void RedCorner(void*, CGContextRef cell) {
+  CGContextSetRGBFillColor(cell, 1, 0, 0, 1);
+  CGContextFillRect(cell, {{0, 0}, {1, 1}});
+}
+
+TEST(CGDrawing, PatternsRepeatTheirCell) {
+  CGPatternCallbacks callbacks = {0, RedCorner, nullptr};
+  Owned<CGPatternRef> pattern(
+      CGPatternCreate(nullptr, {{0, 0}, {2, 2}}, {1, 0, 0, 1, 0, 0}, 2, 2, kCGPatternTilingConstantSpacing, true, &callbacks));
+  Canvas canvas(4, 4);
+  const CGFloat opaque = 1;
+  CGContextSetFillPattern(canvas.get(), pattern.get(), &opaque);
+  CGContextFillRect(canvas.get(), {{0, 0}, {4, 4}});
+  struct Pixel {
+    size_t x, y;
+    uint32_t expected;
+  } pixels[] = {{0, 0, kRed}, {2, 0, kRed}, {2, 2, kRed}, {1, 0, kClear}, {0, 1, kClear}, {3, 3, kClear}};
+  for (const Pixel& p : pixels) EXPECT_EQ(canvas.At(p.x, p.y), p.expected) << p.x << "," << p.y;
+}
+
+TEST(CGDrawing, AlphaLayersAndMasksFadeWhatIsPainted) {
+  Canvas canvas(4, 1);
+  CGContextSetRGBFillColor(canvas.get(), 0, 0, 1, 1);
+  CGContextSetAlpha(canvas.get(), 0.5);
+  CGContextBeginTransparencyLayer(canvas.get(), nullptr);
+  CGContextFillRect(canvas.get(), {{0, 0}, {2, 1}});
+  CGContextFillRect(canvas.get(), {{0, 0}, {1, 1}}); // overlaps inside the layer: still half in the end
+  CGContextEndTransparencyLayer(canvas.get());
+  EXPECT_EQ(canvas.At(0, 0), 0x80000080u);
+  EXPECT_EQ(canvas.At(1, 0), 0x80000080u);
+  // A grey mask lets through as much as it is white.
+  const uint8_t grey[] = {255, 0};
+  Owned<CFDataRef> bytes(CFDataCreate(nullptr, grey, 2));
+  Owned<CGDataProviderRef> provider(CGDataProviderCreateWithCFData(bytes.get()));
+  Owned<CGContextRef> maskContext(CGBitmapContextCreate(nullptr, 2, 1, 8, 2, Owned<CGColorSpaceRef>(CGColorSpaceCreateDeviceGray()).get(), 0));
+  CGContextSetRGBFillColor(maskContext.get(), 1, 1, 1, 1);
+  CGContextFillRect(maskContext.get(), {{0, 0}, {1, 1}});
+  Owned<CGImageRef> mask(CGBitmapContextCreateImage(maskContext.get()));
+  CGContextSetAlpha(canvas.get(), 1);
+  CGContextClipToMask(canvas.get(), {{2, 0}, {2, 1}}, mask.get());
+  CGContextFillRect(canvas.get(), {{0, 0}, {4, 1}});
+  EXPECT_EQ(canvas.At(2, 0), kBlue);
+  EXPECT_EQ(canvas.At(3, 0), kClear);
+  EXPECT_EQ(canvas.At(0, 0), 0x80000080u); // outside the mask's rectangle nothing paints
+}
+
+TEST(CGDrawing, ABorrowedCairoContextIsLeftAsItWasFound) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, 1, 0);
+  cairo_move_to(cr, 0, 0);
+  Owned<CGContextRef> context(LWCGContextCreateWithCairo(cr, {1, 0, 0, -1, 0, 4}));
+  CGContextSetRGBFillColor(context.get(), 0, 1, 0, 1);
+  CGContextTranslateCTM(context.get(), 2, 0);
+  CGContextFillRect(context.get(), {{0, 0}, {1, 1}});
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  EXPECT_EQ(m.x0, 1);
+  EXPECT_TRUE(cairo_has_current_point(cr));
+  EXPECT_EQ(CGContextGetCTM(context.get()).tx, 2); // the base stays out of the CTM
+  cairo_surface_flush(surface);
+  auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
+  EXPECT_EQ(pixels[3 * 4 + 2], kGreen); // device (2, bottom row)
+  context.reset();
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+}
+
 TEST(CGDrawing, AnAsymmetricImageIsDrawnUpright) {
   const uint32_t pixels[] = {kRed, kGreen, kBlue, kWhite}; // top row first
   Owned<CGImageRef> image(LWCGImageCreateWithARGB32(2, 2, pixels, 8));

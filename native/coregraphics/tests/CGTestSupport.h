@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for the tests of our CoreGraphics layer: an owner for +1
 // references and an RGB bitmap context whose pixels the test reads back.
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
