@@ -237,6 +237,25 @@ bool ImageToUser(CGRect rect, const Image& image, cairo_matrix_t* userToImage) {
   return true;
 }
 
+// The fill or the stroke paint of the state.
+using PaintSlot = Paint GState::*;
+
+void SetRGBPaint(CGContextRef c, PaintSlot slot, RGBA color) {
+  if (Context* context = ContextOf(c)) context->state.*slot = Paint{color, nullptr, {}};
+}
+
+void SetColorPaint(CGContextRef c, PaintSlot slot, CGColorRef color) {
+  Color* value = Get<Color>(color);
+  if (value != nullptr) SetRGBPaint(c, slot, ToRGBA(*Get<ColorSpace>(value->space.get()), value->components.data()));
+}
+
+void SetPatternPaint(CGContextRef c, PaintSlot slot, CGPatternRef pattern, const CGFloat* components) {
+  Context* context = ContextOf(c);
+  Pattern* p = Get<Pattern>(pattern);
+  if (context != nullptr && p != nullptr && components != nullptr)
+    context->state.*slot = PatternPaint(*context, *p, components);
+}
+
 } // namespace
 
 extern "C" {
@@ -649,39 +668,22 @@ CGRect CGContextConvertRectToUserSpace(CGContextRef c, CGRect rect) {
 }
 
 void CGContextSetRGBFillColor(CGContextRef c, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
-  if (Context* context = ContextOf(c)) context->state.fill = Paint{{red, green, blue, alpha}, nullptr, {}};
+  SetRGBPaint(c, &GState::fill, {red, green, blue, alpha});
 }
 
 void CGContextSetRGBStrokeColor(CGContextRef c, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
-  if (Context* context = ContextOf(c)) context->state.stroke = Paint{{red, green, blue, alpha}, nullptr, {}};
+  SetRGBPaint(c, &GState::stroke, {red, green, blue, alpha});
 }
 
-void CGContextSetFillColorWithColor(CGContextRef c, CGColorRef color) {
-  Context* context = ContextOf(c);
-  Color* value = Get<Color>(color);
-  if (context == nullptr || value == nullptr) return;
-  context->state.fill = Paint{ToRGBA(*Get<ColorSpace>(value->space.get()), value->components.data()), nullptr, {}};
-}
-
-void CGContextSetStrokeColorWithColor(CGContextRef c, CGColorRef color) {
-  Context* context = ContextOf(c);
-  Color* value = Get<Color>(color);
-  if (context == nullptr || value == nullptr) return;
-  context->state.stroke = Paint{ToRGBA(*Get<ColorSpace>(value->space.get()), value->components.data()), nullptr, {}};
-}
+void CGContextSetFillColorWithColor(CGContextRef c, CGColorRef color) { SetColorPaint(c, &GState::fill, color); }
+void CGContextSetStrokeColorWithColor(CGContextRef c, CGColorRef color) { SetColorPaint(c, &GState::stroke, color); }
 
 void CGContextSetFillPattern(CGContextRef c, CGPatternRef pattern, const CGFloat* components) {
-  Context* context = ContextOf(c);
-  Pattern* p = Get<Pattern>(pattern);
-  if (context == nullptr || p == nullptr || components == nullptr) return;
-  context->state.fill = PatternPaint(*context, *p, components);
+  SetPatternPaint(c, &GState::fill, pattern, components);
 }
 
 void CGContextSetStrokePattern(CGContextRef c, CGPatternRef pattern, const CGFloat* components) {
-  Context* context = ContextOf(c);
-  Pattern* p = Get<Pattern>(pattern);
-  if (context == nullptr || p == nullptr || components == nullptr) return;
-  context->state.stroke = PatternPaint(*context, *p, components);
+  SetPatternPaint(c, &GState::stroke, pattern, components);
 }
 
 void CGContextSetPatternPhase(CGContextRef c, CGSize phase) {
