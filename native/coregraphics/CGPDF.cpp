@@ -28,6 +28,7 @@ struct PDFPage {
   CGPDFDocumentRef documentRef;
   size_t number;
   mutable QPDFObjectHandle dictionary; // qpdf reads through non-const handles
+  CGPDFObjectHandle* dictionaryHandle;
 };
 
 struct PDFDocument {
@@ -39,6 +40,7 @@ struct PDFDocument {
   CGPDFDocumentRef self = nullptr;
   std::vector<CGPDFPageRef> pages;
   std::deque<CGPDFObjectHandle> handles; // handed out, owned here
+  CGPDFObjectHandle *catalog = nullptr, *info = nullptr, *id = nullptr;
   GBytes* popplerBytes = nullptr;
   PopplerDocument* poppler = nullptr;
 
@@ -65,9 +67,15 @@ struct PDFDocument {
     pdf = std::move(candidate);
     password = text;
     encrypted = pdf->isEncrypted();
+    catalog = Handle(pdf->getRoot());
+    info = Handle(pdf->getTrailer().getKey("/Info"));
+    QPDFObjectHandle identifier = pdf->getTrailer().getKey("/ID");
+    id = identifier.isArray() ? Handle(identifier) : nullptr;
     size_t number = 0;
-    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*pdf).getAllPages())
-      pages.push_back(Make<CGPDFPageRef>(new PDFPage{this, self, ++number, page.getObjectHandle()}));
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*pdf).getAllPages()) {
+      QPDFObjectHandle dictionary = page.getObjectHandle();
+      pages.push_back(Make<CGPDFPageRef>(new PDFPage{this, self, ++number, dictionary, Handle(dictionary)}));
+    }
     return true;
   }
 
@@ -180,19 +188,17 @@ CGPDFPageRef CGPDFDocumentGetPage(CGPDFDocumentRef document, size_t pageNumber) 
 
 CGPDFDictionaryRef CGPDFDocumentGetCatalog(CGPDFDocumentRef document) {
   PDFDocument* d = DocumentOf(document);
-  return d != nullptr && d->pdf ? d->Handle(d->pdf->getRoot()) : nullptr;
+  return d != nullptr ? d->catalog : nullptr;
 }
 
 CGPDFDictionaryRef CGPDFDocumentGetInfo(CGPDFDocumentRef document) {
   PDFDocument* d = DocumentOf(document);
-  return d != nullptr && d->pdf ? d->Handle(d->pdf->getTrailer().getKey("/Info")) : nullptr;
+  return d != nullptr ? d->info : nullptr;
 }
 
 CGPDFArrayRef CGPDFDocumentGetID(CGPDFDocumentRef document) {
   PDFDocument* d = DocumentOf(document);
-  if (d == nullptr || !d->pdf) return nullptr;
-  QPDFObjectHandle id = d->pdf->getTrailer().getKey("/ID");
-  return id.isArray() ? d->Handle(id) : nullptr;
+  return d != nullptr ? d->id : nullptr;
 }
 
 void CGPDFDocumentGetVersion(CGPDFDocumentRef document, int* majorVersion, int* minorVersion) {
@@ -256,7 +262,7 @@ int CGPDFPageGetRotationAngle(CGPDFPageRef page) {
 
 CGPDFDictionaryRef CGPDFPageGetDictionary(CGPDFPageRef page) {
   PDFPage* p = PageOf(page);
-  return p != nullptr && p->document != nullptr ? p->document->Handle(p->dictionary) : nullptr;
+  return p != nullptr && p->document != nullptr ? p->dictionaryHandle : nullptr;
 }
 
 CGAffineTransform CGPDFPageGetDrawingTransform(CGPDFPageRef page, CGPDFBox box, CGRect rect, int rotate,
