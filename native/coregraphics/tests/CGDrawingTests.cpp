@@ -132,6 +132,20 @@ TEST(CGDrawing, ABorrowedCairoContextIsLeftAsItWasFound) {
   cairo_surface_destroy(surface);
 }
 
+TEST(CGDrawing, ValuesCairoRefusesDoNotBreakTheContext) {
+  Canvas canvas(2, 1);
+  CGContextSetRGBFillColor(canvas.get(), 1, 0, 0, 1);
+  const CGFloat zeros[] = {0, 0};
+  CGContextSetLineDash(canvas.get(), 0, zeros, 2); // draws solid
+  CGContextSaveGState(canvas.get());
+  CGContextScaleCTM(canvas.get(), 0, 0); // draws nothing
+  CGContextFillRect(canvas.get(), {{0, 0}, {1, 1}});
+  CGContextRestoreGState(canvas.get());
+  EXPECT_EQ(canvas.At(0, 0), kClear);
+  CGContextFillRect(canvas.get(), {{0, 0}, {1, 1}});
+  EXPECT_EQ(canvas.At(0, 0), kRed);
+}
+
 TEST(CGDrawing, AnAsymmetricImageIsDrawnUpright) {
   const uint32_t pixels[] = {kRed, kGreen, kBlue, kWhite}; // top row first
   Owned<CGImageRef> image(LWCGImageCreateWithARGB32(2, 2, pixels, 8));
