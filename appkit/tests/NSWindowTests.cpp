@@ -3,10 +3,13 @@
 #include "appkit/NSScreen.h"
 #include "appkit/NSDrawer.h"
 #include "appkit/NSView.h"
+#include "appkit/AppKitWrappers.h"
+#include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
+#include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
@@ -116,6 +119,18 @@ TEST_F(NSWindowTest, AWrapperWithoutAWindowAnswersZeros) {
   EXPECT_TRUE(empty.ChildWindows().empty());
   EXPECT_FALSE(Cocoa::IsValid(empty.WindowController()));
   ASSERT_NE(empty.WindowController(), nullptr);
+}
+
+TEST_F(NSWindowTest, TheFactoryWrapsWindowsControllersAndTheApplication) {
+  Cocoa::RegisterAppKitWrappers();
+  auto window = NewNativeWindow();
+  auto controller = fw::New<Cocoa::NSWindowController>(window);
+  EXPECT_NE(std::dynamic_pointer_cast<NSWindow>(Cocoa::NSObjectFromNSPtr(window->Id(), false, true)), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<Cocoa::NSWindowController>(Cocoa::NSObjectFromNSPtr(controller->Id(), false, true)),
+            nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<Cocoa::NSApplication>(
+                Cocoa::NSObjectFromNSPtr(Cocoa::NSApplication::App()->Id(), false, true)),
+            nullptr);
 }
 
 TEST_F(NSWindowTest, ClassServices) {
