@@ -24,8 +24,6 @@ fw::Ref<NSApplication> NSApplication::App() {
 
 Class NSApplication::ClassRef() { return CachedClass<"NSApplication">(); }
 
-void NSApplication::SendAction(const char* selector) { Send<void>(selector, Id()); }
-
 fw::Ref<NSWindow> NSApplication::KeyWindow() const { return WrapAlways<NSWindow>(Send<id>("keyWindow")); }
 fw::Ref<NSWindow> NSApplication::MainWindow() const { return WrapAlways<NSWindow>(Send<id>("mainWindow")); }
 fw::Ref<NSWindow> NSApplication::ModalWindow() const { return WrapAlways<NSWindow>(Send<id>("modalWindow")); }

@@ -165,9 +165,6 @@ public:
   virtual void OrderFrontStandardAboutPanel();
   // A Nil options dictionary passes nil.
   virtual void OrderFrontStandardAboutPanel(const fw::Ref<NSDictionary>& options);
-
-private:
-  void SendAction(const char* selector);
 };
 
 } // namespace Cocoa

@@ -455,7 +455,6 @@ public:
   virtual void VisualizeConstraints(const fw::Ref<NSArray>& constraints);
 
 private:
-  void SendAction(const char* selector);
   // Whether the native window answers every one of the selectors.
   bool RespondsToAll(std::initializer_list<const char*> selectors) const;
   bool CollectionBit(int64_t bit, bool available) const;

@@ -22,7 +22,7 @@ id NewController(const fw::Ref<NSWindow>& window) {
 NSWindowController::NSWindowController(const fw::Ref<NSWindow>& window) : NSResponder(NewController(window), true) {}
 
 void NSWindowController::Close() { Send<void>("close"); }
-void NSWindowController::ShowWindow() { Send<void>("showWindow:", Id()); }
+void NSWindowController::ShowWindow() { SendAction("showWindow:"); }
 void NSWindowController::SynchronizeWindowTitleWithDocumentName() {
   Send<void>("synchronizeWindowTitleWithDocumentName");
 }

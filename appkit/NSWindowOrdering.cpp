@@ -10,8 +10,6 @@
 
 namespace Cocoa {
 
-void NSWindow::SendAction(const char* selector) { Send<void>(selector, Id()); }
-
 void NSWindow::MakeKeyAndOrderFront() { SendAction("makeKeyAndOrderFront:"); }
 void NSWindow::OrderFront() { SendAction("orderFront:"); }
 void NSWindow::OrderBack() { SendAction("orderBack:"); }
