@@ -1,5 +1,5 @@
 #pragma once
-// Cocoa::NSImage: a native image; its own members arrive with the colours, images and drawing.
+// Cocoa::NSImage: a native image; its own members arrive with the images.
 #include "bridge/NSObject.h"
 
 namespace Cocoa {

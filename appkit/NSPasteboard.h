@@ -1,5 +1,6 @@
 #pragma once
-// Cocoa::NSPasteboard: a native pasteboard; its own members arrive with the pasteboard wrappers.
+// Cocoa::NSPasteboard: a native pasteboard; its own members arrive with the
+// pasteboard services.
 #include "bridge/NSObject.h"
 
 namespace Cocoa {

@@ -5,6 +5,7 @@
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
+#include "foundation/NSDateFormatter.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSMutableArray.h"
@@ -40,6 +41,7 @@ void RegisterFoundationWrappers() {
     RegisterWrapper<NSTimeZone>("NSTimeZone");
     RegisterWrapper<NSUserDefaults>("NSUserDefaults");
     RegisterWrapper<NSDate>("NSDate");
+    RegisterWrapper<NSDateFormatter>("NSDateFormatter");
     RegisterWrapper<NSURL>("NSURL");
     return true;
   }();

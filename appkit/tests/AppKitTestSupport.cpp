@@ -4,8 +4,7 @@
 
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
-#include "bridge/VersionGates.h"
-#include "native/carbon/SystemAttributes.h"
+#include "bridge/testing/RecordingDouble.h"
 
 extern "C" IMP method_getImplementation(Method method);
 
@@ -46,54 +45,18 @@ void SetAnimationBehavior(id self, SEL, int64_t behavior) { AnimationBehaviors()
 int64_t CollectionBehavior(id self, SEL) { return CollectionBehaviors()[self]; }
 void SetCollectionBehavior(id self, SEL, int64_t behavior) { CollectionBehaviors()[self] = behavior; }
 
-void RecordNothing(id, SEL selector) { ReceivedMessages().push_back({sel_getName(selector)}); }
-void RecordObject(id, SEL selector, id object) {
-  ReceivedMessages().push_back({sel_getName(selector), reinterpret_cast<uint64_t>(object)});
-}
-void RecordNumber(id, SEL selector, uint64_t number) {
-  ReceivedMessages().push_back({sel_getName(selector), number});
-}
-
 } // namespace
 
 const char* StyledWindowClass() {
   static Class cls = Cocoa::MakeDelegateClass(
       "LWTestStyledWindow", "NSWindow",
-      {{"styleMask", AsIMP(&StyleMask), "Q@:"},
-       {"setStyleMask:", AsIMP(&SetStyleMask), "v@:Q"},
-       {"animationBehavior", AsIMP(&AnimationBehavior), "q@:"},
-       {"setAnimationBehavior:", AsIMP(&SetAnimationBehavior), "v@:q"},
-       {"collectionBehavior", AsIMP(&CollectionBehavior), "q@:"},
-       {"setCollectionBehavior:", AsIMP(&SetCollectionBehavior), "v@:q"}});
+      {{"styleMask", Cocoa::RecordingDouble::Implementation(&StyleMask), "Q@:"},
+       {"setStyleMask:", Cocoa::RecordingDouble::Implementation(&SetStyleMask), "v@:Q"},
+       {"animationBehavior", Cocoa::RecordingDouble::Implementation(&AnimationBehavior), "q@:"},
+       {"setAnimationBehavior:", Cocoa::RecordingDouble::Implementation(&SetAnimationBehavior), "v@:q"},
+       {"collectionBehavior", Cocoa::RecordingDouble::Implementation(&CollectionBehavior), "q@:"},
+       {"setCollectionBehavior:", Cocoa::RecordingDouble::Implementation(&SetCollectionBehavior), "v@:q"}});
   return class_getName(cls);
-}
-
-std::vector<Received>& ReceivedMessages() {
-  static std::vector<Received> received;
-  return received;
-}
-
-id NewRecordingObject(const std::vector<std::string>& noArgument, const std::vector<std::string>& objectArgument,
-                      const std::vector<std::string>& numberArgument) {
-  static int made = 0;
-  std::vector<Cocoa::MethodDescription> methods;
-  for (const auto& selector : noArgument) methods.push_back({selector, AsIMP(&RecordNothing), "v@:"});
-  for (const auto& selector : objectArgument)
-    methods.push_back({selector, AsIMP(&RecordObject), "v@:@"});
-  for (const auto& selector : numberArgument)
-    methods.push_back({selector, AsIMP(&RecordNumber), "v@:Q"});
-  Class cls = Cocoa::MakeDelegateClass("LWTestRecorder" + std::to_string(++made), "NSObject", methods);
-  return Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate(cls));
-}
-
-EmulatedVersion::EmulatedVersion(const std::string& version) {
-  native::carbon::SetEmulatedSystemVersion(version);
-  Carbon::ForgetSystemVersion();
-}
-
-EmulatedVersion::~EmulatedVersion() {
-  native::carbon::SetEmulatedSystemVersion("");
-  Carbon::ForgetSystemVersion();
 }
 
 uint64_t RetainCount(id object) { return Cocoa::Send<uint64_t>(object, "retainCount"); }

@@ -1,11 +1,9 @@
 #pragma once
-// What the AppKit wrapper tests share: framework windows to wrap, a native
-// window class whose style mask can change, an object that records the
-// messages it receives, and a scoped emulated system version.
+// What the AppKit wrapper tests share: framework windows to wrap and a
+// native window class whose style mask can change.
 #include <cstdint>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "bridge/ObjCRuntime.h"
 #include "framework/gui/Window.h"
@@ -36,28 +34,7 @@ private:
 // behaviour that is kept.
 const char* StyledWindowClass();
 
-// A native object answering the selectors named, each taking nothing, one
-// object or one unsigned number; it records every call.
-struct Received {
-  std::string selector;
-  uint64_t argument = 0; // the object's pointer or the number
-};
-id NewRecordingObject(const std::vector<std::string>& noArgument, const std::vector<std::string>& objectArgument,
-                      const std::vector<std::string>& numberArgument);
-std::vector<Received>& ReceivedMessages();
-
-// The emulated system version for one scope.
-class EmulatedVersion {
-public:
-  explicit EmulatedVersion(const std::string& version);
-  ~EmulatedVersion();
-  EmulatedVersion(const EmulatedVersion&) = delete;
-  EmulatedVersion& operator=(const EmulatedVersion&) = delete;
-};
-
 uint64_t RetainCount(id object);
 
-// A C function as a method implementation.
-template <class F> IMP AsIMP(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void*>(function)); }
 
 } // namespace appkit_testing

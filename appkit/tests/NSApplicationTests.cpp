@@ -2,9 +2,10 @@
 #include "appkit/NSEvent.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/AppKitTestSupport.h"
-#include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
 #include "corefoundation/CFArray.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDate.h"
@@ -15,10 +16,9 @@
 
 namespace {
 
-using appkit_testing::AsIMP;
-using appkit_testing::EmulatedVersion;
-using appkit_testing::ReceivedMessages;
 using appkit_testing::RetainCount;
+using Cocoa::RecordingDouble;
+using Cocoa::ScopedSystemVersion;
 using Cocoa::NSApplication;
 using Cocoa::NSRect;
 using Cocoa::NSWindow;
@@ -42,6 +42,20 @@ fw::Ref<Cocoa::NSDate> DateFromNow(double seconds) {
 
 fw::Ref<Cocoa::NSString> Mode(const std::string& name) { return fw::New<Cocoa::NSString>(std::string_view(name)); }
 
+// The one argument each recorded message came with, in order.
+std::vector<uint64_t>& Arguments() {
+  static std::vector<uint64_t> arguments;
+  return arguments;
+}
+void NoteObject(id, SEL selector, id object) {
+  RecordingDouble::Note(selector);
+  Arguments().push_back(reinterpret_cast<uint64_t>(object));
+}
+void NoteNumber(id, SEL selector, uint64_t number) {
+  RecordingDouble::Note(selector);
+  Arguments().push_back(number);
+}
+
 class NSApplicationTest : public Cocoa::PooledTest {
 protected:
   // As the running application has: GNUstep tracks the key and main
@@ -50,7 +64,7 @@ protected:
 
   void SetUp() override {
     PooledTest::SetUp();
-    ReceivedMessages().clear();
+    Arguments().clear();
   }
 };
 
@@ -109,9 +123,9 @@ void StopModalWithCode(id, SEL, id) {
 }
 
 TEST_F(NSApplicationTest, AModalLoopReturnsTheCodeItWasStoppedWith) {
-  static Class stopper = Cocoa::MakeDelegateClass(
-      "LWTestModalStopper", "NSObject", {{"stop:", AsIMP(&StopModalWithCode), "v@:@"}});
-  id target = Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate(stopper));
+  RecordingDouble stopper("LWTestModalStopper",
+                         {{"stop:", "v@:@", RecordingDouble::Implementation(&StopModalWithCode)}});
+  id target = stopper.NewInstance();
   auto app = NSApplication::App();
   auto window = fw::New<NSWindow>(NSRect{{0, 0}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
   Cocoa::NSArray modes(std::vector<std::string>{NSApplication::NSModalPanelRunLoopMode()});
@@ -124,11 +138,17 @@ TEST_F(NSApplicationTest, AModalLoopReturnsTheCodeItWasStoppedWith) {
 }
 
 TEST_F(NSApplicationTest, ActionsAndPanelsPassTheApplicationAsSender) {
-  id recorder = appkit_testing::NewRecordingObject(
-      {"stopModal", "abortModal"}, {"terminate:", "hide:", "orderFrontColorPanel:", "orderFrontStandardAboutPanel:",
-                                    "orderFrontStandardAboutPanelWithOptions:", "arrangeInFront:", "removeWindowsItem:"},
-      {});
-  auto app = fw::New<NSApplication>(recorder, true);
+  const IMP noteObject = RecordingDouble::Implementation(&NoteObject);
+  RecordingDouble recorder("LWTestRecordingApplication",
+                           {{"stopModal", "v@:"},
+                            {"terminate:", "v@:@", noteObject},
+                            {"hide:", "v@:@", noteObject},
+                            {"orderFrontColorPanel:", "v@:@", noteObject},
+                            {"orderFrontStandardAboutPanel:", "v@:@", noteObject},
+                            {"orderFrontStandardAboutPanelWithOptions:", "v@:@", noteObject},
+                            {"arrangeInFront:", "v@:@", noteObject},
+                            {"removeWindowsItem:", "v@:@", noteObject}});
+  auto app = fw::New<NSApplication>(recorder.NewInstance(), true);
   app->Terminate();
   app->Hide();
   app->OrderFrontColorPanel();
@@ -137,45 +157,43 @@ TEST_F(NSApplicationTest, ActionsAndPanelsPassTheApplicationAsSender) {
   app->ArrangeInFront();
   app->RemoveWindowsItem(nullptr);
   app->StopModal();
-  const auto self = reinterpret_cast<uint64_t>(recorder);
-  const std::vector<std::pair<std::string, uint64_t>> expected{
-      {"terminate:", self},          {"hide:", self},           {"orderFrontColorPanel:", self},
-      {"orderFrontStandardAboutPanel:", self}, {"orderFrontStandardAboutPanelWithOptions:", 0},
-      {"arrangeInFront:", self},     {"removeWindowsItem:", 0}, {"stopModal", 0}};
-  ASSERT_EQ(ReceivedMessages().size(), expected.size());
-  for (size_t index = 0; index < expected.size(); ++index) {
-    EXPECT_EQ(ReceivedMessages()[index].selector, expected[index].first);
-    EXPECT_EQ(ReceivedMessages()[index].argument, expected[index].second) << expected[index].first;
-  }
   EXPECT_THROW(app->UpdateWindowsItem(nullptr), fw::NilObjectException);
+  EXPECT_EQ(recorder.Sent(), (std::vector<std::string>{"terminate:", "hide:", "orderFrontColorPanel:",
+                                                        "orderFrontStandardAboutPanel:",
+                                                        "orderFrontStandardAboutPanelWithOptions:", "arrangeInFront:",
+                                                        "removeWindowsItem:", "stopModal"}));
+  const auto self = reinterpret_cast<uint64_t>(app->Id());
+  EXPECT_EQ(Arguments(), (std::vector<uint64_t>{self, self, self, self, 0, self, 0}));
 }
 
 TEST_F(NSApplicationTest, RemoteNotificationsAreGatedOnTheSystemVersion) {
-  id recorder = appkit_testing::NewRecordingObject({}, {}, {"registerForRemoteNotificationTypes:"});
-  auto app = fw::New<NSApplication>(recorder, true);
+  RecordingDouble recorder(
+      "LWTestRemoteNotifications",
+      {{"registerForRemoteNotificationTypes:", "v@:Q", RecordingDouble::Implementation(&NoteNumber)}});
+  auto app = fw::New<NSApplication>(recorder.NewInstance(), true);
   struct Case {
     const char* version;
     std::vector<uint64_t> sent;
   };
   for (const Case& c : {Case{"10.6", {}}, Case{"10.7", {1, 4}}, Case{"10.8", {1, 2, 3, 4}}}) {
-    EmulatedVersion version(c.version);
-    ReceivedMessages().clear();
+    ScopedSystemVersion version(c.version);
+    Arguments().clear();
     for (int64_t types : {1, 2, 3, 4}) app->RegisterForRemoteNotification(NSApplication::NSRemoteNotificationType(types));
-    std::vector<uint64_t> sent;
-    for (const auto& message : ReceivedMessages()) sent.push_back(message.argument);
-    EXPECT_EQ(sent, c.sent) << c.version;
+    EXPECT_EQ(Arguments(), c.sent) << c.version;
   }
 }
 
 // Below every gate nothing is sent, even by a wrapper without an object.
 TEST_F(NSApplicationTest, ClosedGatesSendNothing) {
-  const std::vector<std::string> gated{"setHelpMenu:", "dockTile", "currentSystemPresentationOptions",
-                                       "userInterfaceLayoutDirection", "unregisterForRemoteNotifications",
-                                       "completeStateRestoration", "extendStateRestoration",
-                                       "enableRelaunchOnLogin", "disableRelaunchOnLogin"};
-  id recorder = appkit_testing::NewRecordingObject(gated, {}, {});
-  EmulatedVersion tiger("10.4");
-  for (const fw::Ref<NSApplication>& app : {fw::New<NSApplication>(recorder, true), fw::New<NSApplication>()}) {
+  std::vector<RecordingDouble::Method> gated;
+  for (const char* selector : {"dockTile", "currentSystemPresentationOptions", "userInterfaceLayoutDirection",
+                               "unregisterForRemoteNotifications", "completeStateRestoration",
+                               "extendStateRestoration", "enableRelaunchOnLogin", "disableRelaunchOnLogin"})
+    gated.push_back({selector, "@@:"});
+  gated.push_back({"setHelpMenu:", "v@:@"});
+  RecordingDouble recorder("LWTestGatedApplication", gated);
+  ScopedSystemVersion tiger("10.4");
+  for (const fw::Ref<NSApplication>& app : {fw::New<NSApplication>(recorder.NewInstance(), true), fw::New<NSApplication>()}) {
     app->SetHelpMenu(nullptr);
     EXPECT_EQ(app->DockTile(), nullptr);
     EXPECT_EQ(app->CurrentSystemPresentationOptions(), 0u);
@@ -186,17 +204,17 @@ TEST_F(NSApplicationTest, ClosedGatesSendNothing) {
     app->EnableRelaunchOnLogin();
     app->DisableRelaunchOnLogin();
   }
-  auto window = fw::New<NSWindow>(nullptr, false);
-  for (const fw::Ref<NSWindow>& each :
-       {window, fw::New<NSWindow>(NSRect{{0, 0}, {50, 50}}, 1u, NSWindow::NSBackingStoreType::Buffered, true)}) {
-    EXPECT_FALSE(each->FullSizeContentView());
-    EXPECT_FALSE(each->TitlebarAppearsTransparent());
-    EXPECT_EQ(each->Subtitle(), "");
-    EXPECT_FALSE(each->IsFullscreen());
-    EXPECT_FALSE(each->Managed());
-    each->SetManaged(true);
+  EXPECT_TRUE(recorder.Sent().empty());
+  for (const fw::Ref<NSWindow>& window :
+       {fw::New<NSWindow>(nullptr, false),
+        fw::New<NSWindow>(NSRect{{0, 0}, {50, 50}}, 1u, NSWindow::NSBackingStoreType::Buffered, true)}) {
+    EXPECT_FALSE(window->FullSizeContentView());
+    EXPECT_FALSE(window->TitlebarAppearsTransparent());
+    EXPECT_EQ(window->Subtitle(), "");
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_FALSE(window->Managed());
+    window->SetManaged(true);
   }
-  EXPECT_TRUE(ReceivedMessages().empty());
 }
 
 } // namespace

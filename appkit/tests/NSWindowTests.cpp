@@ -11,6 +11,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
 
@@ -266,7 +267,7 @@ TEST_F(StyleMaskTest, FullSizeContentViewAndFullScreenBits) {
   wrapper->SetFullSizeContentView(false);
   EXPECT_EQ(wrapper->StyleMask(), 0xFu);
   {
-    appkit_testing::EmulatedVersion mavericks("10.9");
+    Cocoa::ScopedSystemVersion mavericks("10.9");
     wrapper->SetFullSizeContentView(true);
     EXPECT_EQ(wrapper->StyleMask(), 0xFu);
     wrapper->SetStyleMask(0x800F);
@@ -279,7 +280,7 @@ TEST_F(StyleMaskTest, FullSizeContentViewAndFullScreenBits) {
   };
   for (const Case& c : {Case{"10.10", 0x4000, true}, Case{"10.10", 0xFFFF, true}, Case{"10.10", 0xBFFF, false},
                         Case{"10.7", 0x4001, true}, Case{"10.6", 0x4001, false}}) {
-    appkit_testing::EmulatedVersion version(c.version);
+    Cocoa::ScopedSystemVersion version(c.version);
     wrapper->SetStyleMask(c.mask);
     EXPECT_EQ(wrapper->IsFullscreen(), c.fullscreen) << c.version << " " << c.mask;
   }
@@ -336,7 +337,7 @@ TEST_F(StyleMaskTest, CollectionBehaviourBits) {
     bool managed, fullscreen;
   };
   for (const Gate& g : {Gate{"10.5", false, false}, Gate{"10.6", true, false}, Gate{"10.7", true, true}}) {
-    appkit_testing::EmulatedVersion version(g.version);
+    Cocoa::ScopedSystemVersion version(g.version);
     EXPECT_EQ(window->Managed(), g.managed) << g.version;
     EXPECT_EQ(window->IgnoresCycle(), g.managed) << g.version;
     EXPECT_EQ(window->FullscreenAllowed(), g.fullscreen) << g.version;
