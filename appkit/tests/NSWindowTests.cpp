@@ -286,16 +286,20 @@ TEST_F(StyleMaskTest, FullSizeContentViewAndFullScreenBits) {
   }
 }
 
+// Nothing is left half done where GNUstep lacks a step.
 TEST_F(StyleMaskTest, OnGNUstepsOwnWindowsTheStyleStaysAsCreated) {
   auto window = fw::Window::Create<TestWindow>("Plain", false, true);
   NSWindow wrapper(std::static_pointer_cast<fw::Window>(window));
   const uint32_t created = wrapper.StyleMask();
   wrapper.MakeHUDWindow();
   wrapper.SetFullSizeContentView(true);
-  wrapper.SetContentBorderBottomThickness(24);
   EXPECT_EQ(wrapper.StyleMask(), created);
-  EXPECT_EQ(wrapper.BackingType(), NSWindow::NSBackingStoreType::Buffered);
-  EXPECT_EQ(wrapper.ContentBorderBottomThickness(), 0.0);
+  auto retained = fw::New<NSWindow>(NSRect{{0, 0}, {80, 60}}, 1u, NSWindow::NSBackingStoreType::Retained, true);
+  retained->SetContentBorderBottomThickness(24);
+  EXPECT_EQ(retained->BackingType(), NSWindow::NSBackingStoreType::Retained);
+  EXPECT_EQ(retained->ContentBorderBottomThickness(), 0.0);
+  retained->SetBackingType(NSWindow::NSBackingStoreType::Buffered);
+  EXPECT_EQ(retained->BackingType(), NSWindow::NSBackingStoreType::Buffered);
 }
 
 // The kept answer is process-wide: this is the binary's only test that asks it.
