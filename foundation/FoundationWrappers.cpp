@@ -1,6 +1,7 @@
 #include "foundation/FoundationWrappers.h"
 
 #include "bridge/WrapperRegistry.h"
+#include "native/shims/PlatformShims.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSData.h"
@@ -24,6 +25,7 @@ namespace Cocoa {
 
 void RegisterFoundationWrappers() {
   [[maybe_unused]] static const bool registered = [] {
+    Shims::InstallPlatformShims();
     RegisterWrapper<NSArray>("NSArray");
     RegisterWrapper<NSMutableArray>("NSMutableArray");
     RegisterWrapper<NSData>("NSData");
