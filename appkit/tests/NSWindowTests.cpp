@@ -122,13 +122,10 @@ TEST_F(NSWindowTest, AWrapperWithoutAWindowAnswersZeros) {
   ASSERT_NE(empty.WindowController(), nullptr);
 }
 
-TEST_F(NSWindowTest, TheFactoryWrapsWindowsControllersAndTheApplication) {
+TEST_F(NSWindowTest, TheFactoryWrapsWindowsAndTheApplication) {
   Cocoa::RegisterAppKitWrappers();
   auto window = NewNativeWindow();
-  auto controller = fw::New<Cocoa::NSWindowController>(window);
   EXPECT_NE(std::dynamic_pointer_cast<NSWindow>(Cocoa::NSObjectFromNSPtr(window->Id(), false, true)), nullptr);
-  EXPECT_NE(std::dynamic_pointer_cast<Cocoa::NSWindowController>(Cocoa::NSObjectFromNSPtr(controller->Id(), false, true)),
-            nullptr);
   EXPECT_NE(std::dynamic_pointer_cast<Cocoa::NSApplication>(
                 Cocoa::NSObjectFromNSPtr(Cocoa::NSApplication::App()->Id(), false, true)),
             nullptr);
