@@ -46,7 +46,7 @@ fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<NSW
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<fw::Window>& window) {
   return Borrowed(
-      Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", window ? window->NativeWindow() : nullptr));
+      Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", window ? window->Handle() : nullptr));
 }
 
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CurrentContext() {
