@@ -5,7 +5,7 @@
 #include "framework/Text.h"
 #include "settings/XMLDictionary.h"
 #include "settings/tests/LoopbackHTTPServer.h"
-#include "settings/tests/SettingsTesting.h"
+#include "darerezodu/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ protected:
     }
   };
   fw::Ref<Recorder> mDialogs = fw::New<Recorder>();
-  settings_testing::LogCapture mLog;
+  LogCapture mLog;
 };
 
 TEST_F(UpdateCheckerTest, ComparesTheFeedVersionWithTheApplications) {

@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
 #include "framework/Text.h"
+#include "darerezodu/tests/TestSupport.h"
 #include "settings/tests/SettingsTesting.h"
 
 #include <gtest/gtest.h>
@@ -195,8 +196,8 @@ TEST(XMLDictionaryReader, NilInputsRaise) {
   EXPECT_THROW(XMLDictionary::LoadXML(nullptr, std::string("<dict/>")), fw::NilObjectException);
   EXPECT_FALSE(XMLDictionary::LoadXML(nullptr, std::string("<dict")));
   EXPECT_THROW(XMLDictionary::LoadXML(fw::New<Dictionary>(), fw::Ref<fw::FolderItem>()), fw::NilObjectException);
-  settings_testing::TempFolder folder;
-  EXPECT_THROW(XMLDictionary::LoadXML(fw::New<Dictionary>(), folder.Child("missing.plist")), fw::IOException);
+  TempFolder folder;
+  EXPECT_THROW(XMLDictionary::LoadXML(fw::New<Dictionary>(), folder.Item("missing.plist")), fw::IOException);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/MemoryBlock.h"
 #include "framework/Text.h"
 #include "framework/tests/FileSizeLimit.h"
+#include "darerezodu/tests/TestSupport.h"
 #include "settings/tests/SettingsTesting.h"
 
 #include <gtest/gtest.h>
@@ -151,13 +152,13 @@ TEST(XMLDictionaryWriter, SharedContainersAreWrittenInFullAndOnlyCyclesAreCut) {
 
 TEST(XMLDictionaryWriter, NilDictionaryRaises) {
   EXPECT_THROW(XMLDictionary::ExportXMLString(nullptr, true, true), fw::NilObjectException);
-  settings_testing::TempFolder folder;
-  EXPECT_THROW(XMLDictionary::SaveXML(nullptr, folder.Child("x.plist"), true, true), fw::NilObjectException);
+  TempFolder folder;
+  EXPECT_THROW(XMLDictionary::SaveXML(nullptr, folder.Item("x.plist"), true, true), fw::NilObjectException);
 }
 
 TEST(XMLDictionaryWriter, SaveReplacesTheFileAndAFailedSaveLeavesItWhole) {
-  settings_testing::TempFolder folder;
-  auto file = folder.Child("Preferences.plist");
+  TempFolder folder;
+  auto file = folder.Item("Preferences.plist");
   file->WriteAllText(std::string(10000, 'x'));
   ASSERT_TRUE(XMLDictionary::SaveXML(NameAndCount(), file, true, true));
   const std::string saved = file->ReadAllText();
@@ -169,7 +170,7 @@ TEST(XMLDictionaryWriter, SaveReplacesTheFileAndAFailedSaveLeavesItWhole) {
     EXPECT_THROW(XMLDictionary::SaveXML(big, file, true, true), fw::IOException);
   }
   EXPECT_EQ(file->ReadAllText(), saved);
-  EXPECT_EQ(folder.Item()->Count(), 1u); // no temporary file left behind
+  EXPECT_EQ(fw::FolderItem::FromNativePath(folder.Path().string())->Count(), 1u); // no temporary file left behind
 }
 
 TEST(XMLDictionaryWriter, StorageFunctions) {
