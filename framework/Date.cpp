@@ -211,6 +211,8 @@ void Date::SetSQLDateTime(std::string_view text) {
   }
   const std::vector<int> date = ParseNumbers(text.substr(0, blank), '-', 3);
   const std::vector<int> time = ParseNumbers(text.substr(blank + 1), ':', 3);
+  // A full clock reading names a whole second: no fraction of the old moment stays.
+  mTotalSeconds = 0;
   Assign({date[0], date[1], date[2], time[0], time[1], time[2]});
 }
 

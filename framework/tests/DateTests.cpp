@@ -93,6 +93,13 @@ TEST(DateTest, SqlTexts) {
   EXPECT_EQ(date.SQLDateTime(), "2001-02-03 04:05:06");
 }
 
+TEST(DateTest, SQLDateTimeSetsAWholeSecond) {
+  Date date(2001, 2, 3, 4, 5, 6, 0.0);
+  date.SetTotalSeconds(date.TotalSeconds() + 0.75);
+  date.SetSQLDateTime("1970-01-01 00:00:00");
+  EXPECT_EQ(date.TotalSeconds(), 2082844800.0);
+}
+
 TEST(DateTest, LocalZoneComesFromTZ) {
   const char* saved = std::getenv("TZ");
   const std::string previous = saved ? saved : "";
