@@ -58,9 +58,14 @@ double LocalOffsetHours(time_t moment) {
   return static_cast<double>(local.tm_gmtoff) / 3600.0;
 }
 
-double UnixNow() {
+double SystemClock() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+ClockSource& CurrentClock() {
+  static ClockSource clock = SystemClock;
+  return clock;
 }
 
 // "2024-05-01" style: exactly `count` decimal integers joined by `separator`.
@@ -95,7 +100,7 @@ std::string Format(const char* pattern, int64_t a, int64_t b, int64_t c) {
 
 } // namespace
 
-Date::Date() : Date(FromUnixTime(UnixNow())) {}
+Date::Date() : Date(FromUnixTime(CurrentClock()())) {}
 
 Date::Date(int year, int month, int day, int hour, int minute, int second)
     : Date(year, month, day, hour, minute, second, 0) {
@@ -238,6 +243,10 @@ TickSource& CurrentTickSource() {
 }
 
 } // namespace
+
+ClockSource SetClockSource(ClockSource source) {
+  return std::exchange(CurrentClock(), source ? std::move(source) : SystemClock);
+}
 
 int64_t Ticks() { return CurrentTickSource()(); }
 

@@ -135,4 +135,19 @@ TEST(DateTest, TickSourceCanBeReplacedAndRestored) {
 }
 
 } // namespace
+TEST(DateTest, ClockSourceFixesNow) {
+  const char* saved = std::getenv("TZ");
+  const std::string previous = saved ? saved : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  SetClockSource([] { return 1709820309.0; }); // 2024-03-07 14:05:09 GMT
+  const Date now;
+  SetClockSource({});
+  const Date later;
+  if (saved) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(now.SQLDateTime(), "2024-03-07 14:05:09");
+  EXPECT_GT(later.Year(), 2024);
+}
+
 } // namespace fw
