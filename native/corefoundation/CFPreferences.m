@@ -1,6 +1,8 @@
 // Preferences on the user defaults, one persistent domain per application.
 #import "CFInternal.h"
 
+#include <sys/stat.h>
+
 // The token that stands for the running application's own domain.
 static NSString* const kCurrentApplicationToken = @"kCFPreferencesCurrentApplication";
 
@@ -35,10 +37,35 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
   [pool release];
 }
 
+// GNUstep's synchronize answers YES even when it could not write the file,
+// and then forgets that the domain changed. So the domain is marked changed
+// before every synchronisation, and a synchronisation counts only when the
+// file was replaced: GNUstep writes a new file beside the old one and renames
+// it over, so a failed write leaves the old file, and its inode, in place.
+static BOOL Replaced(NSString* path, const struct stat* before, BOOL existed) {
+  struct stat after;
+  if (stat([path fileSystemRepresentation], &after) != 0) return NO;
+  return !existed || after.st_ino != before->st_ino || after.st_dev != before->st_dev;
+}
+
 Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
   if (applicationID == NULL) return false;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  BOOL written = [[NSUserDefaults standardUserDefaults] synchronize];
+  NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
+  NSString* name = DomainName(applicationID);
+  NSDictionary* domain = [defaults persistentDomainForName:name];
+  BOOL written;
+  if (domain == nil) {
+    written = [defaults synchronize];
+  } else {
+    NSString* path = [[GSDefaultsRootForUser(NSUserName()) stringByAppendingPathComponent:name]
+        stringByAppendingPathExtension:@"plist"];
+    struct stat before;
+    const BOOL existed = stat([path fileSystemRepresentation], &before) == 0;
+    [defaults setPersistentDomain:domain forName:name];
+    [defaults synchronize];
+    written = Replaced(path, &before, existed);
+  }
   [pool release];
   return written ? true : false;
 }

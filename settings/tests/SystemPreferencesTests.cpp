@@ -40,6 +40,13 @@ std::string DomainFile() {
   return contents.str();
 }
 
+// The domain as a fresh read of its file gives it.
+fw::Ref<fw::Dictionary> DomainOnDisk() {
+  auto domain = fw::New<fw::Dictionary>();
+  EXPECT_TRUE(XMLDictionary::LoadXML(domain, fw::FolderItem::FromNativePath(DomainFilePath())));
+  return domain;
+}
+
 class SystemPreferencesTest : public Cocoa::PooledTest {
 protected:
   void SetUp() override {
@@ -121,11 +128,15 @@ TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
       Variant::Array(Variant::TypeObject, {Variant("ok"), Variant(1.5f)}),
       Variant(fw::New<fw::Dictionary>(fw::Dictionary{{"nil", Variant()}})),
   };
+  auto cycle = fw::New<fw::Dictionary>();
+  cycle->SetValue("inner", fw::New<fw::Dictionary>(fw::Dictionary{{"outer", cycle}}));
   for (const auto& value : refused) {
     SCOPED_TRACE(value.VarType());
     EXPECT_THROW(mApp->SetValue("sp.bad", value), fw::UnsupportedFormatException);
     EXPECT_EQ(mApp->Value("sp.bad", "").StringValue(), "before");
   }
+  EXPECT_THROW(mApp->SetValue("sp.bad", cycle), fw::UnsupportedFormatException); // not an endless descent
+  cycle->Remove("inner");
 }
 
 TEST_F(SystemPreferencesTest, AFailedSyncLeavesTheDomainFileWholeAndTheStoreDirty) {
@@ -146,29 +157,25 @@ TEST_F(SystemPreferencesTest, AFailedSyncLeavesTheDomainFileWholeAndTheStoreDirt
 }
 
 TEST_F(SystemPreferencesTest, AFailedUpdateCheckChangesNoPreference) {
-  mApp->Sync(true);
-  const std::string keysBefore = DomainFile();
+  mApp->SetValue("sp.kept", "before");
+  mApp->Sync(false);
+  const auto keysBefore = DomainOnDisk()->Keys();
   LogCapture log;
-  const std::string urls[] = {
-      settings_testing::LoopbackHTTPServer::ClosedPortURL(),
-      "",
-  };
   settings_testing::LoopbackHTTPServer missing(404, "", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
   settings_testing::LoopbackHTTPServer malformed(200, "<plist>", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
-  for (const std::string& url : {urls[0], urls[1], missing.URL(), malformed.URL()}) {
+  for (const std::string& url :
+       {settings_testing::LoopbackHTTPServer::ClosedPortURL(), std::string(), missing.URL(), malformed.URL()}) {
     SCOPED_TRACE(url);
     mApp->SetValue("sp.kept", "unsynced " + url);
     AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(url);
     EXPECT_NO_THROW(AppSettings::CheckForUpdates(true));
     EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::Failed);
+    EXPECT_TRUE(mApp->IsDirty()); // the check itself synced nothing
     mApp->Sync(false);
-    EXPECT_FALSE(mApp->IsDirty());
-    // The domain file holds exactly what was there plus the one preference written.
-    EXPECT_NE(DomainFile().find("unsynced " + url), std::string::npos);
+    const auto onDisk = DomainOnDisk();
+    EXPECT_EQ(onDisk->Keys(), keysBefore);
+    EXPECT_EQ(onDisk->Value("sp.kept").StringValue(), "unsynced " + url);
   }
-  mApp->Remove("sp.kept");
-  mApp->Sync(false);
-  EXPECT_EQ(DomainFile(), keysBefore);
 }
 
 } // namespace
