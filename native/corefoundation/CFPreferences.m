@@ -38,33 +38,24 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
 }
 
 // GNUstep's synchronize answers YES even when it could not write the file,
-// and then forgets that the domain changed. So the domain is marked changed
-// before every synchronisation, and a synchronisation counts only when the
-// file was replaced: GNUstep writes a new file beside the old one and renames
-// it over, so a failed write leaves the old file, and its inode, in place.
-static BOOL Replaced(NSString* path, const struct stat* before, BOOL existed) {
-  struct stat after;
-  if (stat([path fileSystemRepresentation], &after) != 0) return NO;
-  return !existed || after.st_ino != before->st_ino || after.st_dev != before->st_dev;
-}
-
+// and then takes the domain for written, so no later synchronize writes it
+// either. The domain's file is therefore read back: when it does not hold the
+// domain, the domain is written to it here, atomically (a failed write leaves
+// the old file whole and answers NO, so the change stays pending).
 Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
   if (applicationID == NULL) return false;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
   NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
   NSString* name = DomainName(applicationID);
+  BOOL written = [defaults synchronize];
   NSDictionary* domain = [defaults persistentDomainForName:name];
-  BOOL written;
-  if (domain == nil) {
-    written = [defaults synchronize];
-  } else {
+  if (written && domain != nil) {
     NSString* path = [[GSDefaultsRootForUser(NSUserName()) stringByAppendingPathComponent:name]
         stringByAppendingPathExtension:@"plist"];
-    struct stat before;
-    const BOOL existed = stat([path fileSystemRepresentation], &before) == 0;
-    [defaults setPersistentDomain:domain forName:name];
-    [defaults synchronize];
-    written = Replaced(path, &before, existed);
+    if (![[NSDictionary dictionaryWithContentsOfFile:path] isEqual:domain]) {
+      written = [domain writeToFile:path atomically:YES];
+      if (written) chmod([path fileSystemRepresentation], S_IRUSR | S_IWUSR);
+    }
   }
   [pool release];
   return written ? true : false;
