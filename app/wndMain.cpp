@@ -11,6 +11,8 @@
 #include "framework/Text.h"
 #include "framework/Xml.h"
 #include "framework/gui/Application.h"
+#include "settings/AppSettings.h"
+#include "settings/KyrSmartPreferences.h"
 #include "shell/MainMenubar.h"
 
 #include <algorithm>
@@ -122,6 +124,11 @@ void wndMain::CreateControls() {
 }
 
 void wndMain::OnSettings() { PrefFrameName = "wndMain"; }
+
+void wndMain::OnOpen() {
+  if (AppSettings::Prefs()->Value("KUCheckForUpdatesAtStartUp", false).BooleanValue())
+    AppSettings::CheckForUpdates(true);
+}
 
 void wndMain::OnClose() {
   if (auto* app = fw::Application::Current()) app->Quit(0);

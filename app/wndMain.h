@@ -51,6 +51,8 @@ protected:
   void Layout(fw::WindowSettings& settings) override;
   void CreateControls() override;
   void OnSettings() override;
+  // Checks for updates when the user asked for it at start-up.
+  void OnOpen() override;
   void OnClose() override;
 
 private:

@@ -4,6 +4,7 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET libffi)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 # GNUstep: Debian links with --as-needed, which silently drops libraries that
 # are reached only through objc_msg_lookup; class lookup then finds nothing.

@@ -4,6 +4,7 @@
 // IsAlias looks at the link itself. Failures raise IOException carrying
 // errno as the error number.
 #include "framework/Date.h"
+#include "framework/Object.h"
 #include "framework/Ref.h"
 
 #include <cstddef>
@@ -15,7 +16,8 @@
 
 namespace fw {
 
-class FolderItem {
+// An Object, so a Variant can carry a file reference.
+class FolderItem : public Object {
 public:
   // A native POSIX path; a relative one is taken from the working folder.
   explicit FolderItem(std::string_view nativePath);

@@ -169,6 +169,13 @@ const std::vector<Variant> &Variant::ArrayValue() const {
   Mismatch();
 }
 
+void Variant::ArrayAppend(Variant element) const {
+  auto v = std::get_if<ArrayData>(&mValue);
+  if (!v)
+    Mismatch();
+  v->elements->push_back(std::move(element));
+}
+
 bool Variant::operator==(const Variant &other) const {
   if (IsNumeric() && other.IsNumeric()) {
     bool exact = !std::holds_alternative<float>(mValue) &&

@@ -9,6 +9,11 @@
 #include "framework/System.h"
 #include "framework/Xml.h"
 #include "framework/gui/Application.h"
+#include "settings/AppSettings.h"
+#include "settings/KyrSmartPreferences.h"
+#include "settings/UpdateChecker.h"
+#include "settings/XMLDictionary.h"
+#include "settings/tests/LoopbackHTTPServer.h"
 
 #include <gtest/gtest.h>
 
@@ -202,10 +207,29 @@ TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) 
 }
 
 TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
+  AppSettings::Prefs()->SetValue("wndMainTest.pending", "unsynced");
   Cocoa::Send<void>(mWindow->Handle(), "performSelector:withObject:afterDelay:", sel_registerName("close"),
                     nullptr, 0.2);
   EXPECT_EQ(fw::Application::Current()->Run(), 0);
   EXPECT_TRUE(mWindow->Closed());
+  EXPECT_FALSE(AppSettings::Prefs()->IsDirty()); // the application synced as it closed
+  AppSettings::Prefs()->Remove("wndMainTest.pending");
+  AppSettings::Prefs()->Sync(false);
+}
+
+TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSet) {
+  auto feed = fw::New<fw::Dictionary>(fw::Dictionary{{"Version", "0.9"}});
+  settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true));
+  setenv("LOREWRIGHT_UPDATE_URL", server.URL().c_str(), 1);
+  AppSettings::AppInit(); // the checker for the configured feed
+  unsetenv("LOREWRIGHT_UPDATE_URL");
+  for (bool checkAtStartUp : {false, true}) {
+    AppSettings::Prefs()->SetValue("KUCheckForUpdatesAtStartUp", checkAtStartUp);
+    fw::Window::Create<wndMain>();
+  }
+  AppSettings::Prefs()->Remove("KUCheckForUpdatesAtStartUp");
+  EXPECT_EQ(server.Requests(), 1);
+  EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::UpToDate);
 }
 
 // Keeps the picture as an artefact of the test run.
