@@ -15,6 +15,14 @@
 
 namespace fw {
 
+// The device and inode of a file: two paths lead to the same file (through
+// hard or symbolic links) exactly when their identities are equal.
+struct FileIdentity {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
 class FolderItem {
 public:
   // A native POSIX path; a relative one is taken from the working folder.
@@ -43,6 +51,8 @@ public:
   // True for a symbolic link, dangling or not.
   bool IsAlias() const;
   int64_t Length() const;
+  // The identity of the file the path leads to, links followed.
+  FileIdentity Identity() const;
   // The birth time where the file system records it, else the change time.
   Date CreationDate() const;
   Date ModificationDate() const;
