@@ -9,9 +9,12 @@
 #include "framework/System.h"
 #include "framework/Xml.h"
 #include "framework/gui/Application.h"
+#include "framework/gui/Controls.h"
+#include "framework/gui/tests/Signal.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -155,18 +158,28 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "typed# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
+            "typed\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
             "# Could not load broken.xml (missing, unreadable or not XML)\n\n"
             "# Could not load gone.xml (missing, unreadable or not XML)\n\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
 
-TEST_F(WndMainTest, CancelledLoadLeavesAnEmptyModelAndTheText) {
-  auto before = mWindow->TextArea1()->Text();
+TEST_F(WndMainTest, CancelledLoadKeepsTheModelAndTheText) {
+  mWindow->btnLoadCollection()->Press(); // nothing loaded yet: still nothing
+  EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+
+  auto target = Missing("out.xml");
+  mDialogs->Answers = {File("content.xml", kContent)};
   mWindow->btnLoadCollection()->Press();
-  ASSERT_NE(mWindow->CompiledDarerezodu, nullptr);
-  EXPECT_TRUE(mWindow->CompiledDarerezodu->Items.empty());
-  EXPECT_EQ(mWindow->TextArea1()->Text(), before);
+  const auto model = mWindow->CompiledDarerezodu;
+  const auto text = mWindow->TextArea1()->Text();
+  mWindow->btnLoadCollection()->Press(); // cancelled
+  EXPECT_EQ(mWindow->CompiledDarerezodu, model);
+  EXPECT_EQ(model->Items.size(), 1u);
+  EXPECT_EQ(mWindow->TextArea1()->Text(), text);
+  mDialogs->Answers = {target};
+  mWindow->btnSaveDarerezodu()->Press();
+  EXPECT_NE(target->ReadAllText().find("<name>Alert</name>"), std::string::npos);
 }
 
 TEST_F(WndMainTest, SaveWritesTheLoadedContent) {
@@ -325,6 +338,99 @@ TEST_F(WndMainTest, LoadOnlyClassesLoadsTheClassFilesAndTimesTheWork) {
   }
   EXPECT_EQ(timers, (std::vector<std::string>{"Finding XML Files took ", "Loading Classes took "}));
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
+  File("tree/c/d.xml", kContent);
+  const auto collection = File("tree/b/collection.xml", R"(<c><doc href="../c/d.xml"/>
+      <doc href="../c/missing.xml"/><doc href="../c/d.xml"/></c>)");
+  mDialogs->Answers = {collection, Missing("tree")};
+  mWindow->btnLoadCollection()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n"
+                                          "# Could not load missing.xml (missing, unreadable or not XML)\n\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
+
+  // The folder holds the collection and the file it names.
+  mWindow->btnLoadFolder()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
+                                          "# Could not load missing.xml (missing, unreadable or not XML)\nd.xml\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
+}
+
+TEST_F(WndMainTest, AFailingMergeNamesItsFileAndLeavesTheWindowReady) {
+  const auto templates = File("templates.xml", "Not XML");
+  mDialogs->Answers = {templates};
+  mWindow->btnMergeItems()->Press();
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"XmlException / No document element found at line 1 in \"" +
+                                                         templates->NativePath() + "\""});
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+  for (const auto& control : mWindow->Controls()) EXPECT_TRUE(control->Enabled()) << control->Name();
+}
+
+TEST_F(WndMainTest, ReportsStartOnANewLineAndTheTextShowsItsEnd) {
+  mDialogs->Answers = {File("classes.xml", kClasses), File("content.xml", kContent), File("more.xml", kContent)};
+  mWindow->btnLoadCollection()->Press();
+  mWindow->btnListSUbclasses()->Press();
+  mWindow->btnLoadCollectionAddition()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "\nFighter [2024] :: Champion\nFighter [2024] :: Battle Master\nCommoner :: (No subclasses found)\n"
+            "# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n");
+
+  std::string longText;
+  for (int line = 0; line < 300; ++line) longText += "line " + std::to_string(line) + "\n";
+  mWindow->TextArea1()->SetText(longText);
+  mWindow->btnLoadCollectionAddition()->Press();
+  id textView = mWindow->TextArea1()->FocusView();
+  const auto visible = Cocoa::Send<Cocoa::NSRect>(textView, "visibleRect");
+  const auto whole = Cocoa::Send<Cocoa::NSRect>(textView, "bounds");
+  EXPECT_GT(whole.size.height, 2 * visible.size.height);
+  EXPECT_GE(visible.origin.y + visible.size.height, whole.size.height - 1);
+}
+
+// Waits, after each file it loads, until the window has painted.
+class PausingDarerezodu : public Darerezodu {
+public:
+  fw::testing::Signal Painted;
+  std::atomic<bool> PaintedInTime = true;
+
+  bool LoadCollection(const fw::Ref<fw::FolderItem>& file) override {
+    const bool loaded = Darerezodu::LoadCollection(file);
+    if (!Painted.Wait()) PaintedInTime = false;
+    return loaded;
+  }
+};
+
+TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
+  File("tree/a.xml", kContent);
+  File("tree/b.xml", kClasses);
+  const auto model = fw::New<PausingDarerezodu>();
+  mWindow->CompiledDarerezodu = model;
+  const auto probe = fw::New<fw::Canvas>("Probe");
+  mWindow->Add(probe);
+  probe->SetBounds({0, 0, 10, 10});
+  bool buttonsOff = false;
+  // Counts the paints while the wheel shows (a click paints the window too).
+  probe->Paint = [&](const fw::Bounds&) {
+    if (!mWindow->ProgressWheel1()->Visible()) return;
+    buttonsOff = !mWindow->btnLoadFolder()->Enabled() && !mWindow->btnSaveDarerezodu()->Enabled();
+    model->Painted.Raise();
+  };
+  // Repaint requests that only a turning event loop answers.
+  id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(),
+                             "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:", 0.05,
+                             probe->NativeView(), sel_registerName("display"), nullptr, true);
+  mDialogs->Answers = {Missing("tree")};
+  mWindow->btnLoadFolderAddition()->Press();
+  Cocoa::Send<void>(timer, "invalidate");
+  EXPECT_TRUE(model->PaintedInTime);
+  EXPECT_TRUE(buttonsOff);
+  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
+      "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"));
+  EXPECT_EQ(model->Items.size(), 1u);
+  EXPECT_EQ(model->Classes.size(), 2u);
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+  EXPECT_TRUE(mWindow->btnLoadFolder()->Enabled());
 }
 
 } // namespace
