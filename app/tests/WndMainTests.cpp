@@ -67,6 +67,9 @@ protected:
     mFolder = std::filesystem::temp_directory_path() / ("wndmain-" + std::to_string(::getpid()) + "-" +
                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(mFolder);
+    // Every test starts from the layout's frame, not the one a test before saved.
+    id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+    Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame wndMain"));
     mWindow = fw::Window::Create<wndMain>();
   }
   void TearDown() override {
@@ -136,6 +139,29 @@ TEST_F(WndMainTest, GrowingTheWindowMovesAndStretchesTheAnchoredControls) {
     auto actual = mWindow->ControlNamed(name)->GetBounds();
     EXPECT_EQ(actual, bounds) << name << ": " << actual.Left << "," << actual.Top << " " << actual.Width << "x"
                               << actual.Height;
+  }
+}
+
+TEST_F(WndMainTest, EveryControlLiesInsideTheContentBelowTheMenuStrip) {
+  id contentView = mWindow->ContentView();
+  const auto content = Cocoa::Send<Cocoa::NSRect>(contentView, "frame");
+  EXPECT_EQ(content.size, (Cocoa::NSSize{700, 400}));
+  EXPECT_EQ(mWindow->Frame().Height, 400);
+  int strips = 0;
+  id siblings = Cocoa::Send<id>(Cocoa::Send<id>(contentView, "superview"), "subviews");
+  for (long index = 0; index < Cocoa::Send<long>(siblings, "count"); ++index) {
+    id view = Cocoa::Send<id>(siblings, "objectAtIndex:", index);
+    if (!Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSMenuView">())) continue;
+    ++strips;
+    // Counted from the bottom: the strip starts where the content ends.
+    EXPECT_GE(Cocoa::Send<Cocoa::NSRect>(view, "frame").origin.y, content.origin.y + content.size.height);
+  }
+  EXPECT_EQ(strips, 1);
+  for (const auto& control : mWindow->Controls()) {
+    const fw::Bounds bounds = control->GetBounds();
+    EXPECT_TRUE(bounds.Left >= 0 && bounds.Top >= 0 && bounds.Left + bounds.Width <= 700 &&
+                bounds.Top + bounds.Height <= 400)
+        << control->Name();
   }
 }
 
@@ -431,6 +457,43 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   EXPECT_EQ(model->Classes.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
   EXPECT_TRUE(mWindow->btnLoadFolder()->Enabled());
+}
+
+// Posts a left click on the middle of `control`, as the X server would
+// deliver it, and handles the events.
+void Click(const fw::Window& window, const fw::Control& control) {
+  const fw::Bounds bounds = control.GetBounds();
+  const auto point = Cocoa::Send<Cocoa::NSPoint>(window.ContentView(), "convertPoint:toView:",
+                                                 Cocoa::NSPoint{bounds.Left + bounds.Width / 2,
+                                                                bounds.Top + bounds.Height / 2},
+                                                 nullptr);
+  id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+  const long number = Cocoa::Send<long>(window.NativeWindow(), "windowNumber");
+  for (unsigned long type : {1ul, 2ul}) { // left mouse down, up
+    id event = Cocoa::Send<id>(
+        Cocoa::CachedClass<"NSEvent">(),
+        "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+        type, point, 0ul, 0.0, number, nullptr, 0l, 1l, 1.0f);
+    Cocoa::Send<void>(app, "postEvent:atStart:", event, false);
+  }
+  for (int turn = 0; turn < 10; ++turn) {
+    id until = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.02);
+    id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, until,
+                               std::string("NSDefaultRunLoopMode"), true);
+    if (event) Cocoa::Send<void>(app, "sendEvent:", event);
+  }
+}
+
+TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
+  id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+  // As a window manager leaves a fresh application until it has launched.
+  Cocoa::Send<void>(app, "deactivate");
+  id centre = Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
+  Cocoa::Send<void>(centre, "postNotificationName:object:", std::string("NSApplicationDidFinishLaunchingNotification"),
+                    app);
+  EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
+  Click(*mWindow, *mWindow->btnListSUbclasses()); // with nothing loaded, it reports an error
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"NilObjectException / No darerezodu is loaded."});
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
+#include "bridge/NotificationObserver.h"
 #include "bridge/UnhandledException.h"
 #include "framework/Dialogs.h"
 #include "framework/System.h"
@@ -67,6 +68,11 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
   }
   SetDialogResponder(New<NativeDialogs>());
   System::SetModifierKeyProvider(&ModifierDown);
+  // A window manager may leave a freshly started application inactive; its
+  // window would then take the first click only to become active.
+  mLaunched = std::make_unique<Cocoa::NotificationObserver>();
+  mLaunched->SetHandler([this](const Ref<Cocoa::NSNotification>&) { Activate(); });
+  mLaunched->Register("NSApplicationDidFinishLaunchingNotification", NativeApplication());
   Event_Open();
   lateStartup();
 }
@@ -97,6 +103,8 @@ void Application::Quit(int status) {
       kApplicationDefinedEvent, Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, short(0), 0l, 0l);
   Cocoa::Send<void>(app, "postEvent:atStart:", wake, true);
 }
+
+void Application::Activate() { Cocoa::Send<void>(NativeApplication(), "activateIgnoringOtherApps:", true); }
 
 void Application::HandleException(std::exception_ptr exception) {
   // Keeps the exception's own class: the caught reference stays valid as

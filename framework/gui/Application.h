@@ -7,7 +7,12 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
+
+namespace Cocoa {
+class NotificationObserver;
+}
 
 namespace fw {
 
@@ -29,13 +34,17 @@ public:
 
   // Connects to the display, installs the native dialogs, the keyboard's
   // modifier state and the default settings, raises Open and then runs `lateStartup` once. Without a
-  // reachable display it throws DisplayUnavailableException.
+  // reachable display it throws DisplayUnavailableException. The application
+  // activates itself once it has finished launching.
   void Initialize(const std::function<void()>& lateStartup);
   // Runs the event loop until Quit; raises Close and answers the status
   // given to Quit.
   int Run();
   // Leaves the event loop after the current event with `status`.
   void Quit(int status = 0);
+  // Brings the application to the front with the keyboard focus, so that
+  // the first click on its window acts.
+  void Activate();
   bool Quitting() const { return mQuitting; }
 
   // Hands an exception that escaped a native callback to
@@ -59,6 +68,7 @@ protected:
 
 private:
   Ref<MenuBar> mMenus;
+  std::unique_ptr<Cocoa::NotificationObserver> mLaunched;
   int mExitStatus = 0;
   bool mQuitting = false;
   bool mHandlingException = false;
