@@ -227,7 +227,8 @@ void wndMain::btnLoadCollectionAddition_Action() {
   auto model = CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>();
   model->Remove2024Tags = chkRemove2024Tags()->Value();
   if (const auto file = ChooseXMLFile()) {
-    AppendOnNewLine(LoadChosenFile(*model, file, "# Added to the darerezodu: (Creating new darerezodu if none existed)"));
+    AppendOnNewLine(
+        LoadChosenFile(*model, file, "# Added to the darerezodu: (Creating new darerezodu if none existed)"));
   }
   CompiledDarerezodu = model;
 }

@@ -116,7 +116,8 @@ void Window::SetFrame(const Bounds& frame) {
       Cocoa::Send<NSRect>(mWindow, "contentRectForFrameRect:", Cocoa::Send<NSRect>(mWindow, "frame")).size.height -
       Cocoa::Send<NSRect>(mContentView, "frame").size.height;
   const NSRect screen = ScreenFrame();
-  const NSRect content{{frame.Left, screen.size.height - frame.Top - frame.Height}, {frame.Width, frame.Height + strip}};
+  const NSRect content{{frame.Left, screen.size.height - frame.Top - frame.Height},
+                       {frame.Width, frame.Height + strip}};
   const NSRect outer = Cocoa::Send<NSRect>(mWindow, "frameRectForContentRect:", content);
   Cocoa::Send<void>(mWindow, "setFrame:display:", outer, true);
 }
