@@ -2,17 +2,13 @@
 // The application object: start-up of the native application, the event
 // loop, quitting, the menu bar and the route every uncaught exception takes.
 // The program derives its own class and overrides the Event_ methods.
+#include "bridge/DelegateClass.h"
 #include "framework/Exceptions.h"
 #include "framework/Ref.h"
 
 #include <exception>
 #include <functional>
-#include <memory>
 #include <string>
-
-namespace Cocoa {
-class NotificationObserver;
-}
 
 namespace fw {
 
@@ -45,6 +41,8 @@ public:
   // Brings the application to the front with the keyboard focus, so that
   // the first click on its window acts.
   void Activate();
+  // The launch notification's observer method: activates the application.
+  void HandleLaunched(id notification);
   bool Quitting() const { return mQuitting; }
 
   // Hands an exception that escaped a native callback to
@@ -68,7 +66,7 @@ protected:
 
 private:
   Ref<MenuBar> mMenus;
-  std::unique_ptr<Cocoa::NotificationObserver> mLaunched;
+  Cocoa::DelegateObject<Application> mLaunchObserver;
   int mExitStatus = 0;
   bool mQuitting = false;
   bool mHandlingException = false;
