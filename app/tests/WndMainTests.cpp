@@ -468,7 +468,7 @@ void Click(const fw::Window& window, const fw::Control& control) {
                                                                 bounds.Top + bounds.Height / 2},
                                                  nullptr);
   id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
-  const long number = Cocoa::Send<long>(window.NativeWindow(), "windowNumber");
+  const long number = Cocoa::Send<long>(window.Handle(), "windowNumber");
   for (unsigned long type : {1ul, 2ul}) { // left mouse down, up
     id event = Cocoa::Send<id>(
         Cocoa::CachedClass<"NSEvent">(),
