@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -68,6 +69,7 @@ std::optional<std::string> EntryBase(const fw::FolderItem& collection) {
 
 bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
   if (!IsLoadable(file)) return false;
+  if (AlreadyLoaded(*file)) return true;
   TimeFunction timer("LoadCollection( " + file->Name() + " )");
 
   fw::Ref<fw::XmlDocument> document;
@@ -77,6 +79,7 @@ bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
     Helpers::Log("Error loading " + file->Name() + " :: " + error.Message(), 0);
     return false;
   }
+  mLoadedFiles.insert(file->Identity());
   const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(document);
   if (!nodes) return true;
 
@@ -94,13 +97,15 @@ bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
     // names nothing: it is skipped like a missing file.
     if (climbs && !base) continue;
     const std::string path = climbs ? fw::Replace(href, "../", *base) : href;
-    LoadXMLFile(fw::FolderItem::FromNativePath(path));
+    const fw::Ref<fw::FolderItem> entry = fw::FolderItem::FromNativePath(path);
+    if (!LoadXMLFile(entry)) mSkippedEntries.push_back(entry);
   }
   return true;
 }
 
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
   if (!IsLoadable(file)) return false;
+  if (AlreadyLoaded(*file)) return true;
   fw::Ref<fw::XmlDocument> document;
   try {
     document = Parse(*file);
@@ -108,9 +113,18 @@ bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
     // A collection entry that does not parse is skipped without a message.
     return false;
   }
+  mLoadedFiles.insert(file->Identity());
   if (const auto nodes = GetXMLDocChildren(document)) {
     for (const fw::XmlNode& node : *nodes) Append(node);
   }
+  return true;
+}
+
+std::vector<fw::Ref<fw::FolderItem>> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
+
+bool Darerezodu::AlreadyLoaded(const fw::FolderItem& file) const {
+  if (!mLoadedFiles.contains(file.Identity())) return false;
+  Helpers::Log("Skipped " + file.Name() + " :: already loaded", 0);
   return true;
 }
 

@@ -239,6 +239,11 @@ bool FolderItem::IsAlias() const {
 
 int64_t FolderItem::Length() const { return static_cast<int64_t>(StatOf(mPath).st_size); }
 
+FileIdentity FolderItem::Identity() const {
+  const struct stat info = StatOf(mPath);
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 Date FolderItem::CreationDate() const {
   struct statx info{};
   if (::statx(AT_FDCWD, mPath.c_str(), 0, STATX_BTIME | STATX_CTIME, &info) != 0) {

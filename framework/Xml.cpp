@@ -304,9 +304,9 @@ Ref<XmlDocument> XmlDocument::FromFile(const FolderItem& file, bool preserveWhit
 void XmlDocument::LoadXml(std::string_view text) { Load(text, pugi::encoding_utf8); }
 
 // Files may come in UTF-16 or with a byte-order mark; pugixml converts.
-void XmlDocument::LoadXml(const FolderItem& file) { Load(file.ReadAllText(), pugi::encoding_auto); }
+void XmlDocument::LoadXml(const FolderItem& file) { Load(file.ReadAllText(), pugi::encoding_auto, &file); }
 
-void XmlDocument::Load(std::string_view text, pugi::xml_encoding encoding) {
+void XmlDocument::Load(std::string_view text, pugi::xml_encoding encoding, const FolderItem* source) {
   // No parse_doctype: a DOCTYPE is skipped unread, and pugixml never loads
   // DTDs or external entities; unknown entity references stay literal text.
   unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
@@ -316,7 +316,8 @@ void XmlDocument::Load(std::string_view text, pugi::xml_encoding encoding) {
       parsed->load_buffer(text.data(), text.size(), options, encoding);
   if (!result) {
     throw XmlException(std::string(result.description()) + " at line " +
-                       std::to_string(LineOf(text, result.offset)));
+                       std::to_string(LineOf(text, result.offset)) +
+                       (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
   if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
   mDocument = std::move(parsed);

@@ -155,7 +155,8 @@ private:
   friend class XmlNode;
   // The bytes of ToString(), in pieces.
   void WriteTo(pugi::xml_writer& writer) const;
-  void Load(std::string_view text, pugi::xml_encoding encoding);
+  // A parse error names `source` when the text came from a file.
+  void Load(std::string_view text, pugi::xml_encoding encoding, const FolderItem* source = nullptr);
   bool IsHidden(pugi::xml_node node) const { return node == mDetached; }
   pugi::xml_node DetachedNodes();
   // A new unattached node of a kind that holds a value.

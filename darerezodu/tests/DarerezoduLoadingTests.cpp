@@ -267,3 +267,47 @@ TEST(DarerezoduLoading, AppendOfNilLogs) {
   DarerezoduInternals::Append(model, fw::XmlNode());
   EXPECT_EQ(log.Messages(), Strings{"Darerezodu.Append :: xNode = Nil"});
 }
+
+TEST(DarerezoduLoading, AFileIsLoadedOnceHoweverItIsReached) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("c/d.xml", "<c><item><name>D</name></item></c>");
+  folder.Write("c/e.xml", "<c><item><name>E</name></item></c>");
+  ASSERT_EQ(::link((folder.Path() / "c/d.xml").c_str(), (folder.Path() / "c/hard.xml").c_str()), 0);
+  ASSERT_EQ(::symlink("d.xml", (folder.Path() / "c/soft.xml").c_str()), 0);
+  const auto collection = folder.Write("b/collection.xml", R"(<c>
+    <doc href="../c/d.xml"/><doc href="../c/hard.xml"/><doc href="../c/soft.xml"/>
+    <doc href="../c/d.xml"/><doc href="../b/collection.xml"/><doc href="../c/e.xml"/></c>)");
+  Darerezodu model;
+  EXPECT_TRUE(model.LoadCollection(collection));
+  // A folder load finds the collection's files again; a second model reads them afresh.
+  EXPECT_TRUE(model.LoadCollection(folder.Item("c/e.xml")));
+  EXPECT_TRUE(model.LoadCollection(collection));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"D", "E"}));
+  Darerezodu other;
+  other.LoadCollection(folder.Item("c/soft.xml"));
+  EXPECT_EQ(NamesOf(other.Items), Strings{"D"});
+
+  Strings skips;
+  for (const std::string& message : log.Messages())
+    if (!StartsWith(message, "LoadCollection(")) skips.push_back(message);
+  EXPECT_EQ(skips, (Strings{"Skipped hard.xml :: already loaded", "Skipped soft.xml :: already loaded",
+                            "Skipped d.xml :: already loaded", "Skipped collection.xml :: already loaded",
+                            "Skipped e.xml :: already loaded", "Skipped collection.xml :: already loaded"}));
+}
+
+TEST(DarerezoduLoading, EntriesThatCouldNotBeLoadedAreKeptForTheCaller) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("c/good.xml", "<c><item><name>Good</name></item></c>");
+  folder.Write("c/broken.xml", "<c><item>");
+  const auto collection = folder.Write("b/collection.xml", R"(<c><doc href="../c/missing.xml"/>
+    <doc href="../c/good.xml"/><doc href="../c/broken.xml"/><doc href="../c"/></c>)");
+  Darerezodu model;
+  model.LoadCollection(collection);
+  Strings skipped;
+  for (const auto& entry : model.TakeSkippedEntries()) skipped.push_back(entry->Name());
+  EXPECT_EQ(skipped, (Strings{"missing.xml", "broken.xml", "c"}));
+  EXPECT_TRUE(model.TakeSkippedEntries().empty());
+  EXPECT_EQ(NamesOf(model.Items), Strings{"Good"});
+}

@@ -75,6 +75,13 @@ TEST_F(FolderItemTest, FollowsSymbolicLinks) {
   EXPECT_TRUE(link->IsAlias()); // the link stays, its target changes
   EXPECT_EQ(target->ReadAllText(), "new text");
 
+  auto hardLink = root->Child("hard.xml");
+  ASSERT_EQ(::link(target->NativePath().c_str(), hardLink->NativePath().c_str()), 0);
+  EXPECT_EQ(link->Identity(), target->Identity());
+  EXPECT_EQ(hardLink->Identity(), target->Identity());
+  root->Child("other.xml")->WriteAllText("new text");
+  EXPECT_NE(root->Child("other.xml")->Identity(), target->Identity());
+
   auto dangling = root->Child("dangling");
   ASSERT_EQ(symlink("missing", dangling->NativePath().c_str()), 0);
   EXPECT_TRUE(dangling->IsAlias());
@@ -115,6 +122,7 @@ TEST_F(FolderItemTest, ErrorsRaiseIOExceptionWithErrno) {
   const Case cases[] = {
       {"read", [&] { missing->ReadAllText(); }, ENOENT},
       {"length", [&] { missing->Length(); }, ENOENT},
+      {"identity", [&] { missing->Identity(); }, ENOENT},
       {"list", [&] { missing->Children(); }, ENOENT},
       {"remove", [&] { missing->Remove(); }, ENOENT},
       {"write into a missing folder", [&] { missing->Child("x")->WriteAllText("x"); }, ENOENT},

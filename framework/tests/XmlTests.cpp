@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,21 @@ TEST(XmlTest, ParseErrorCarriesTheLine) {
     EXPECT_NE(error.Message().find("line 3"), std::string::npos) << error.Message();
     EXPECT_NE(error.Message().find("mismatch"), std::string::npos) << error.Message();
   }
+}
+
+TEST(XmlTest, ParseErrorOfAFileNamesTheFile) {
+  char pattern[] = "/tmp/fwb-xml.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const auto file = FolderItem::FromNativePath(pattern)->Child("templates.xml");
+  file->WriteAllText("<r>\n</b>");
+  try {
+    XmlDocument::FromFile(*file);
+    ADD_FAILURE() << "no exception";
+  } catch (const XmlException& error) {
+    EXPECT_EQ(error.Message(), "Start-end tags mismatch at line 2 in \"" + file->NativePath() + "\"");
+  }
+  file->Remove();
+  file->Parent()->Remove();
 }
 
 TEST(XmlTest, BuildingATreeAndEditingIt) {
