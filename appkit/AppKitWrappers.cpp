@@ -1,5 +1,7 @@
 #include "appkit/AppKitWrappers.h"
 
+#include "appkit/NSColor.h"
+#include "appkit/NSColorspace.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"
 
@@ -8,6 +10,8 @@ namespace Cocoa {
 void RegisterAppKitWrappers() {
   [[maybe_unused]] static const bool registered = [] {
     RegisterFoundationWrappers();
+    RegisterWrapper<NSColor>("NSColor");
+    RegisterWrapper<NSColorspace>("NSColorSpace");
     return true;
   }();
 }

@@ -38,6 +38,9 @@ static_assert(sizeof(NSRange) == 16 && sizeof(CMTime) == 24);
 
 inline NSRange NSMakeRange(int64_t location, int64_t length) { return {location, length}; }
 
+// The native ordering answer, carried unchanged.
+enum class NSComparisonResult : int64_t { Ascending = -1, Same = 0, Descending = 1 };
+
 // The time in seconds; a soft call of "CMTimeGetSeconds" in
 // "CoreMedia.framework" (fw::FunctionNotFoundException when missing).
 double CMTimeGetSeconds(const CMTime& time);

@@ -14,13 +14,6 @@ namespace {
 
 constexpr double kSecondsFrom1904To1970 = 2082844800.0;
 
-// Zero-filled to at least `width` digits.
-std::string Digits(int64_t value, int width) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
-  return buffer;
-}
-
 struct OffsetParts {
   bool negative;
   int64_t hours;
@@ -35,9 +28,15 @@ OffsetParts SplitOffset(double offset) {
   return {offset < 0, static_cast<int64_t>(hours), static_cast<int64_t>(minutes)};
 }
 
-int Number(std::string_view piece) { return static_cast<int>(StringLib::IntegerValue(piece)); }
-
 } // namespace
+
+std::string DateExtended::Digits(int64_t value, int width) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%0*lld", width, static_cast<long long>(value));
+  return buffer;
+}
+
+int DateExtended::Number(std::string_view piece) { return static_cast<int>(StringLib::IntegerValue(piece)); }
 
 std::string DateExtended::FileTimeStamp() const {
   return Digits(Year(), 4) + "-" + Digits(Month(), 2) + "-" + Digits(Day(), 2) + "_" +

@@ -42,6 +42,12 @@ public:
 
   // The text without its last `count` characters.
   static std::string Chop(std::string_view text, int64_t count);
+
+protected:
+  // Zero-filled to at least `width` digits.
+  static std::string Digits(int64_t value, int width);
+  // A piece of text as a whole number, cut toward zero.
+  static int Number(std::string_view piece);
 };
 
 } // namespace NativeSubclass

@@ -1,6 +1,6 @@
 #pragma once
 // The file types of the darerezodu workflows' dialogs. Initialize() builds
-// them once at start-up; until then the accessors answer Nil.
+// and registers them once at start-up; until then the accessors answer Nil.
 #include "framework/FileType.h"
 #include "framework/Ref.h"
 

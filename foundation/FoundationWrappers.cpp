@@ -1,10 +1,12 @@
 #include "foundation/FoundationWrappers.h"
 
 #include "bridge/WrapperRegistry.h"
+#include "native/shims/PlatformShims.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
+#include "foundation/NSDateFormatter.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSMutableArray.h"
@@ -23,6 +25,7 @@ namespace Cocoa {
 
 void RegisterFoundationWrappers() {
   [[maybe_unused]] static const bool registered = [] {
+    Shims::InstallPlatformShims();
     RegisterWrapper<NSArray>("NSArray");
     RegisterWrapper<NSMutableArray>("NSMutableArray");
     RegisterWrapper<NSData>("NSData");
@@ -40,6 +43,7 @@ void RegisterFoundationWrappers() {
     RegisterWrapper<NSTimeZone>("NSTimeZone");
     RegisterWrapper<NSUserDefaults>("NSUserDefaults");
     RegisterWrapper<NSDate>("NSDate");
+    RegisterWrapper<NSDateFormatter>("NSDateFormatter");
     RegisterWrapper<NSURL>("NSURL");
     return true;
   }();

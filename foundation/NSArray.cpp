@@ -129,7 +129,10 @@ fw::Ref<NSArray> NSArray::CreateFromObjectsArray(const fw::Variant& array) {
       case fw::Variant::TypeString: native = fw::New<NSString>(std::string_view(element.StringValue())); break;
       case fw::Variant::TypeDouble: native = fw::New<NSNumber>(element.DoubleValue()); break;
       case fw::Variant::TypeDate: native = fw::New<NSDate>(element.DateValue()); break;
-      case fw::Variant::TypeObject: native = NSObjectFromVariant(element); break;
+      case fw::Variant::TypeObject:
+        native = NSObjectFromVariant(element);
+        if (!native) throw fw::TypeMismatchException();
+        break;
       default: break;
       }
       if (!native) break;
@@ -169,11 +172,7 @@ fw::Ref<fw::MemoryBlock> NSArray::ValuesArray(const NSRange& range) const {
 }
 
 std::vector<fw::Ref<NSObject>> NSArray::Values(const NSRange& range) const {
-  fw::Ref<fw::MemoryBlock> block = ValuesArray(range);
-  std::vector<fw::Ref<NSObject>> values;
-  for (int64_t k = 0; k < range.length; ++k)
-    values.push_back(fw::New<NSObject>(reinterpret_cast<id>(quenblat_32_64bits_savviness::bsPtrValueFromCArray(block, k)), false));
-  return values;
+  return WrappedValues<NSObject>(range);
 }
 
 std::vector<fw::Ref<NSObject>> NSArray::ToObjectArray() const { return Values(NSMakeRange(0, int64_t(Count()))); }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridge/NSObject.h"
+#include "bridge/Sizes.h"
 #include "bridge/Structures.h"
 #include "framework/FolderItem.h"
 #include "framework/MemoryBlock.h"
@@ -80,6 +81,18 @@ public:
   virtual fw::Ref<fw::MemoryBlock> ValuesArray(const NSRange& range) const;
   // Plain NSObject wrappers of the range's elements.
   virtual std::vector<fw::Ref<NSObject>> Values(const NSRange& range) const;
+  // The range's elements, or all of them, each in a new W that retains it,
+  // in order and without a class test.
+  template <class W> std::vector<fw::Ref<W>> WrappedValues(const NSRange& range) const {
+    fw::Ref<fw::MemoryBlock> block = ValuesArray(range);
+    std::vector<fw::Ref<W>> values;
+    for (int64_t k = 0; k < range.length; ++k)
+      values.push_back(fw::New<W>(reinterpret_cast<id>(quenblat_32_64bits_savviness::bsPtrValueFromCArray(block, k)), false));
+    return values;
+  }
+  template <class W> std::vector<fw::Ref<W>> WrappedElements() const {
+    return WrappedValues<W>(NSMakeRange(0, int64_t(Count())));
+  }
   virtual std::vector<fw::Ref<NSObject>> ToObjectArray() const;
   // Every element's text, without a class test.
   virtual std::vector<std::string> ToStringArray() const;

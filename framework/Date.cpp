@@ -58,9 +58,14 @@ double LocalOffsetHours(time_t moment) {
   return static_cast<double>(local.tm_gmtoff) / 3600.0;
 }
 
-double UnixNow() {
+double SystemClock() {
   using namespace std::chrono;
   return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+ClockSource& CurrentClock() {
+  static ClockSource clock = SystemClock;
+  return clock;
 }
 
 // "2024-05-01" style: exactly `count` decimal integers joined by `separator`.
@@ -95,7 +100,7 @@ std::string Format(const char* pattern, int64_t a, int64_t b, int64_t c) {
 
 } // namespace
 
-Date::Date() : Date(FromUnixTime(UnixNow())) {}
+Date::Date() : Date(FromUnixTime(CurrentClock()())) {}
 
 Date::Date(int year, int month, int day, int hour, int minute, int second)
     : Date(year, month, day, hour, minute, second, 0) {
@@ -211,6 +216,8 @@ void Date::SetSQLDateTime(std::string_view text) {
   }
   const std::vector<int> date = ParseNumbers(text.substr(0, blank), '-', 3);
   const std::vector<int> time = ParseNumbers(text.substr(blank + 1), ':', 3);
+  // A full clock reading names a whole second: no fraction of the old moment stays.
+  mTotalSeconds = 0;
   Assign({date[0], date[1], date[2], time[0], time[1], time[2]});
 }
 
@@ -236,6 +243,10 @@ TickSource& CurrentTickSource() {
 }
 
 } // namespace
+
+ClockSource SetClockSource(ClockSource source) {
+  return std::exchange(CurrentClock(), source ? std::move(source) : SystemClock);
+}
 
 int64_t Ticks() { return CurrentTickSource()(); }
 

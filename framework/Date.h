@@ -77,6 +77,12 @@ private:
   double mGMTOffset = 0;
 };
 
+// Where Date() reads the current moment, as seconds since 1970-01-01
+// 00:00:00 GMT; replaceable so tests can fix the time. Installs a source (an
+// empty one restores the system clock); returns the previous one.
+using ClockSource = std::function<double()>;
+ClockSource SetClockSource(ClockSource source);
+
 // 1/60 s since an arbitrary fixed moment (steady clock).
 int64_t Ticks();
 // Where Ticks reads its count, replaceable so tests can control elapsed time.

@@ -4,7 +4,7 @@ namespace fw {
 
 // Only the return addresses are taken here: naming them reads the debug
 // information, which would make every throw cost milliseconds.
-RuntimeException::RuntimeException(std::string message, int32_t errorNumber)
+RuntimeException::RuntimeException(std::string message, int64_t errorNumber)
     : mMessage(std::move(message)), mErrorNumber(errorNumber), mStack(CapturedStack::Capture()) {}
 
 } // namespace fw

@@ -93,6 +93,13 @@ TEST(DateTest, SqlTexts) {
   EXPECT_EQ(date.SQLDateTime(), "2001-02-03 04:05:06");
 }
 
+TEST(DateTest, SQLDateTimeSetsAWholeSecond) {
+  Date date(2001, 2, 3, 4, 5, 6, 0.0);
+  date.SetTotalSeconds(date.TotalSeconds() + 0.75);
+  date.SetSQLDateTime("1970-01-01 00:00:00");
+  EXPECT_EQ(date.TotalSeconds(), 2082844800.0);
+}
+
 TEST(DateTest, LocalZoneComesFromTZ) {
   const char* saved = std::getenv("TZ");
   const std::string previous = saved ? saved : "";
@@ -128,4 +135,19 @@ TEST(DateTest, TickSourceCanBeReplacedAndRestored) {
 }
 
 } // namespace
+TEST(DateTest, ClockSourceFixesNow) {
+  const char* saved = std::getenv("TZ");
+  const std::string previous = saved ? saved : "";
+  setenv("TZ", "UTC", 1);
+  tzset();
+  SetClockSource([] { return 1709820309.0; }); // 2024-03-07 14:05:09 GMT
+  const Date now;
+  SetClockSource({});
+  const Date later;
+  if (saved) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+  tzset();
+  EXPECT_EQ(now.SQLDateTime(), "2024-03-07 14:05:09");
+  EXPECT_GT(later.Year(), 2024);
+}
+
 } // namespace fw

@@ -1,0 +1,82 @@
+#include "diagnostics/ErrorReport.h"
+
+#include "framework/Text.h"
+#include "shell/Keywords.h"
+
+namespace ErrorReport {
+
+namespace {
+
+// The heading of a section, with the empty line under it.
+void Heading(std::vector<std::string>& lines, std::string_view words) {
+  lines.push_back("_____ " + std::string(words) + " _____");
+  lines.emplace_back();
+}
+
+} // namespace
+
+std::string Compose(const Contents& contents) {
+  std::vector<std::string> lines;
+  if (contents.Saved) {
+    lines.push_back("Please email this file to " + contents.SupportAddress + ". Thanks!");
+    lines.emplace_back();
+  }
+  lines.push_back(contents.Title);
+  lines.push_back("DateTime: " + contents.DateTime);
+  lines.push_back("Location: " + contents.Location);
+  if (contents.Error && !contents.Error->Message().empty()) lines.push_back("Message: " + contents.Error->Message());
+  if (contents.Error && !contents.Error->Reason().empty()) lines.push_back("Reason: " + contents.Error->Reason());
+  lines.emplace_back();
+  if (!contents.SystemInformation.empty()) {
+    Heading(lines, "System Information");
+    lines.insert(lines.end(), contents.SystemInformation.begin(), contents.SystemInformation.end());
+    lines.emplace_back();
+  }
+  Heading(lines, "User Description");
+  lines.push_back(contents.Description);
+  lines.emplace_back();
+  Heading(lines, "Stack");
+  lines.push_back(contents.Stack);
+  lines.emplace_back();
+  if (!contents.LogMessages.empty()) {
+    lines.emplace_back();
+    Heading(lines, "Log Messages");
+    lines.insert(lines.end(), contents.LogMessages.begin(), contents.LogMessages.end());
+  }
+  if (!fw::Trim(contents.ExtraMessage).empty()) {
+    lines.emplace_back();
+    Heading(lines, "Other Messages");
+    lines.push_back(contents.ExtraMessage);
+  }
+  return fw::Join(lines, "\n");
+}
+
+std::string Title(const fw::RuntimeException* error) {
+  return "RuntimeException: " + (error ? error->TypeName() : Keywords::kNotAvailable(""));
+}
+
+std::string Location(std::string_view location, const std::vector<std::string>& stackLines) {
+  if (!location.empty() || stackLines.empty()) return std::string(location);
+  return fw::Replace(stackLines.front(), "Sub ", "", fw::Case::Sensitive);
+}
+
+std::vector<std::string> SystemInformation(std::string_view releaseName, std::string_view versionText) {
+  return {"macOS " + std::string(releaseName),
+          "Version: " + fw::Replace(versionText, "Version ", "", fw::Case::Sensitive),
+          sizeof(void*) == 8 ? "Kind: 64-bit." : "Kind: 32-bit."};
+}
+
+std::string Subject(std::string_view version) {
+  return "[Bug Report] " + std::string(kProductName) + " " + std::string(version);
+}
+
+std::string MailLink(std::string_view supportAddress, std::string_view subject, std::string_view body) {
+  return "mailto:" + fw::EncodeURLComponent(supportAddress) + "?subject=" + fw::EncodeURLComponent(subject) +
+         "&body=" + fw::EncodeURLComponent(body);
+}
+
+std::string SuggestedFileName(const fw::Date& now) {
+  return std::string(kProductName) + " Error Report " + fw::ReplaceAll(now.SQLDateTime(), ":", "-") + ".txt";
+}
+
+} // namespace ErrorReport

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSDateFormatter.h"
+#include "foundation/NSLocale.h"
+#include "foundation/NSTimeZone.h"
+#include "foundation/tests/DateTesting.h"
+
+namespace Cocoa {
+namespace {
+
+using Style = NSDateFormatter::NSDateFormatterStyle;
+using Behavior = NSDateFormatter::NSDateFormatterBehavior;
+
+class NSDateFormatterTest : public FixedZoneTest {
+protected:
+  static fw::Ref<NSDateFormatter> UTCFormatter(std::string_view pattern) {
+    auto formatter = fw::New<NSDateFormatter>();
+    formatter->SetDateFormat(pattern);
+    formatter->SetTimeZone(fw::New<NSTimeZone>("UTC"));
+    return formatter;
+  }
+};
+
+TEST_F(NSDateFormatterTest, PatternRoundTripAndUnparseableText) {
+  auto formatter = UTCFormatter("yyyy-MM-dd HH:mm:ss");
+  const double instant = UnixTime(2021, 7, 4, 13, 45, 30);
+  EXPECT_EQ("2021-07-04 13:45:30", formatter->StringValue(NSDate::DateSince1970(instant)));
+  auto parsed = formatter->DateValue("2021-07-04 13:45:30");
+  ASSERT_TRUE(IsValid(parsed));
+  EXPECT_DOUBLE_EQ(instant, parsed->TimeIntervalSince1970());
+  EXPECT_EQ(nullptr, formatter->DateValue("hello"));
+}
+
+TEST_F(NSDateFormatterTest, PatternWrittenIsThePatternTheNativeFormatterHolds) {
+  auto formatter = UTCFormatter("dd.MM.yyyy");
+  EXPECT_EQ("dd.MM.yyyy", formatter->DateFormat());
+  EXPECT_EQ("dd.MM.yyyy", Send<std::string>(formatter->Id(), "dateFormat"));
+  Send<void>(formatter->Id(), "setDateFormat:", "HH:mm");
+  EXPECT_EQ("HH:mm", formatter->DateFormat());
+}
+
+TEST_F(NSDateFormatterTest, AbsentDateGivesEmptyTextWithoutSending) {
+  RecordingDouble native("LorewrightRecordingFormatter", {{"stringFromDate:", "@@:@"}});
+  auto formatter = fw::New<NSDateFormatter>(native.NewInstance(), true);
+  EXPECT_EQ("", formatter->StringValue(nullptr));
+  EXPECT_EQ("", formatter->StringValue(fw::New<NSDate>(nullptr, false)));
+  EXPECT_TRUE(native.Sent().empty());
+}
+
+TEST_F(NSDateFormatterTest, SnowLeopardGates) {
+  auto date = NSDate::DateSince1970(UnixTime(2021, 7, 4, 13, 45, 30));
+  auto formatter = fw::New<NSDateFormatter>();
+  {
+    ScopedSystemVersion leopard("10.5");
+    EXPECT_EQ("", NSDateFormatter::LocalizedString(date, Style::Short, Style::Short));
+    formatter->SetDoesRelativeDateFormatting(true);
+    EXPECT_FALSE(formatter->DoesRelativeDateFormatting());
+  }
+  ScopedSystemVersion snowLeopard("10.6");
+  EXPECT_NE("", NSDateFormatter::LocalizedString(date, Style::Short, Style::Short));
+  formatter->SetDoesRelativeDateFormatting(true);
+  EXPECT_TRUE(formatter->DoesRelativeDateFormatting());
+}
+
+TEST_F(NSDateFormatterTest, EverySymbolListReadsTheNativeList) {
+  using Getter = fw::Ref<NSArray> (NSDateFormatter::*)() const;
+  using Setter = void (NSDateFormatter::*)(const fw::Ref<NSArray>&);
+  const struct {
+    const char* getter;
+    Getter get;
+    Setter set;
+  } lists[] = {
+      {"eraSymbols", &NSDateFormatter::EraSymbols, &NSDateFormatter::SetEraSymbols},
+      {"longEraSymbols", &NSDateFormatter::LongEraSymbols, &NSDateFormatter::SetLongEraSymbols},
+      {"monthSymbols", &NSDateFormatter::MonthSymbols, &NSDateFormatter::SetMonthSymbols},
+      {"quarterSymbols", &NSDateFormatter::QuarterSymbols, &NSDateFormatter::SetQuarterSymbols},
+      {"shortMonthSymbols", &NSDateFormatter::ShortMonthSymbols, &NSDateFormatter::SetShortMonthSymbols},
+      {"shortQuarterSymbols", &NSDateFormatter::ShortQuarterSymbols, &NSDateFormatter::SetShortQuarterSymbols},
+      {"shortStandaloneMonthSymbols", &NSDateFormatter::ShortStandaloneMonthSymbols,
+       &NSDateFormatter::SetShortStandaloneMonthSymbols},
+      {"shortStandaloneQuarterSymbols", &NSDateFormatter::ShortStandaloneQuarterSymbols,
+       &NSDateFormatter::SetShortStandaloneQuarterSymbols},
+      {"shortStandaloneWeekdaySymbols", &NSDateFormatter::ShortStandaloneWeekdaySymbols,
+       &NSDateFormatter::SetShortStandaloneWeekdaySymbols},
+      {"shortWeekdaySymbols", &NSDateFormatter::ShortWeekdaySymbols, &NSDateFormatter::SetShortWeekdaySymbols},
+      {"standaloneMonthSymbols", &NSDateFormatter::StandaloneMonthSymbols,
+       &NSDateFormatter::SetStandaloneMonthSymbols},
+      {"standaloneQuarterSymbols", &NSDateFormatter::StandaloneQuarterSymbols,
+       &NSDateFormatter::SetStandaloneQuarterSymbols},
+      {"standaloneWeekdaySymbols", &NSDateFormatter::StandaloneWeekdaySymbols,
+       &NSDateFormatter::SetStandaloneWeekdaySymbols},
+      {"veryShortMonthSymbols", &NSDateFormatter::VeryShortMonthSymbols,
+       &NSDateFormatter::SetVeryShortMonthSymbols},
+      {"veryShortStandaloneMonthSymbols", &NSDateFormatter::VeryShortStandaloneMonthSymbols,
+       &NSDateFormatter::SetVeryShortStandaloneMonthSymbols},
+      {"veryShortStandaloneWeekdaySymbols", &NSDateFormatter::VeryShortStandaloneWeekdaySymbols,
+       &NSDateFormatter::SetVeryShortStandaloneWeekdaySymbols},
+      {"veryShortWeekdaySymbols", &NSDateFormatter::VeryShortWeekdaySymbols,
+       &NSDateFormatter::SetVeryShortWeekdaySymbols},
+      {"weekdaySymbols", &NSDateFormatter::WeekdaySymbols, &NSDateFormatter::SetWeekdaySymbols},
+  };
+  auto formatter = fw::New<NSDateFormatter>();
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.getter);
+    // GNUstep's formatter keeps its own lists: the setters must only arrive.
+    EXPECT_NO_THROW(((*formatter).*list.set)(fw::New<NSArray>(std::vector<std::string>{"a", "b"})));
+    EXPECT_NO_THROW(((*formatter).*list.set)(nullptr));
+    fw::Ref<NSArray> first = ((*formatter).*list.get)();
+    ASSERT_TRUE(IsValid(first));
+    EXPECT_FALSE(first->ToStringArray().empty());
+    EXPECT_EQ(WrapBorrowed<NSArray>(Send<id>(formatter->Id(), list.getter))->ToStringArray(), first->ToStringArray());
+    EXPECT_NE(first, ((*formatter).*list.get)());
+  }
+  EXPECT_EQ("January", formatter->MonthSymbols()->ToStringArray().at(0));
+}
+
+TEST_F(NSDateFormatterTest, DefaultBehaviorBelongsToTheClass) {
+  const Behavior saved = NSDateFormatter::DefaultFormatterBehavior();
+  NSDateFormatter::SetDefaultFormatterBehavior(Behavior::Behavior10_4);
+  EXPECT_EQ(Behavior::Behavior10_4, NSDateFormatter::DefaultFormatterBehavior());
+  NSDateFormatter::SetDefaultFormatterBehavior(saved);
+}
+
+TEST_F(NSDateFormatterTest, SettingsAreWrittenAndRead) {
+  auto formatter = fw::New<NSDateFormatter>();
+  formatter->SetDateStyle(Style::Long);
+  formatter->SetTimeStyle(Style::None);
+  formatter->SetLocale(fw::New<NSLocale>("de_DE"));
+  auto start = NSDate::DateSince1970(0);
+  formatter->SetTwoDigitStartDate(start);
+  EXPECT_EQ(Style::Long, formatter->DateStyle());
+  EXPECT_EQ(Style::None, formatter->TimeStyle());
+  EXPECT_NE("", formatter->AMSymbol());
+  EXPECT_EQ("de_DE", formatter->Locale()->LocaleIdentifier());
+  EXPECT_TRUE(formatter->TwoDigitStartDate()->IsEqual(start));
+  formatter->SetLocale(nullptr);
+  EXPECT_NE("de_DE", formatter->Locale() ? formatter->Locale()->LocaleIdentifier() : "");
+  EXPECT_NE("", NSDateFormatter::LocalizedDateFormat("yMMMd", nullptr));
+}
+
+} // namespace
+} // namespace Cocoa

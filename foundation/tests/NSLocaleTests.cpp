@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bridge/NativeString.h"
+#include "bridge/testing/PooledTest.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSLocale.h"
+
+namespace Cocoa {
+namespace {
+
+class NSLocaleTest : public PooledTest {};
+
+uint64_t NativeCount(const char* selector) {
+  return Send<uint64_t>(Send<id>(NSLocale::ClassRef(), selector), "count");
+}
+
+TEST_F(NSLocaleTest, CodeListsHoldEveryNativeElementInOrder) {
+  const struct {
+    const char* selector;
+    std::function<std::vector<std::string>()> list;
+  } lists[] = {
+      {"availableLocaleIdentifiers", NSLocale::AvailableLocaleIdentifiers},
+      {"commonISOCurrencyCodes", NSLocale::CommonISOCurrencyCodes},
+      {"ISOCountryCodes", NSLocale::ISOCountryCodes},
+      {"ISOCurrencyCodes", NSLocale::ISOCurrencyCodes},
+      {"ISOLanguageCodes", NSLocale::ISOLanguageCodes},
+      {"preferredLanguages", NSLocale::PreferredLanguages},
+  };
+  for (const auto& list : lists) {
+    SCOPED_TRACE(list.selector);
+    EXPECT_EQ(NativeCount(list.selector), list.list().size());
+  }
+  const std::vector<std::string> countries = NSLocale::ISOCountryCodes();
+  EXPECT_NE(countries.end(), std::find(countries.begin(), countries.end(), "FR"));
+  auto native = WrapBorrowed<NSArray>(Send<id>(NSLocale::ClassRef(), "ISOCountryCodes"));
+  EXPECT_EQ(native->ToStringArray(), countries);
+}
+
+TEST_F(NSLocaleTest, IdentifiersAndComponents) {
+  auto components = NSLocale::Components("fr_CA");
+  ASSERT_TRUE(IsValid(components));
+  EXPECT_EQ("fr_CA", NSLocale::LocaleID(components));
+  EXPECT_EQ(NSLocale::LocaleID(nullptr), NSLocale::LocaleID(fw::New<NSDictionary>(nullptr, false)));
+  EXPECT_EQ("fr_CA", fw::New<NSLocale>("fr_CA")->LocaleIdentifier());
+  EXPECT_NE(NSLocale::CurrentLocale(), NSLocale::CurrentLocale());
+}
+
+TEST_F(NSLocaleTest, LocaleObjectIsNotRetainedForTheCaller) {
+  auto locale = fw::New<NSLocale>("fr_CA");
+  id country = locale->LocaleObject(NSLocale::NSLocaleCountryCode());
+  ASSERT_NE(nullptr, country);
+  const auto before = Send<uint64_t>(country, "retainCount");
+  EXPECT_EQ(country, locale->LocaleObject(NSLocale::NSLocaleCountryCode()));
+  EXPECT_EQ(before, Send<uint64_t>(country, "retainCount"));
+  EXPECT_EQ("CA", StringFromNative(country));
+  EXPECT_EQ(nullptr, locale->LocaleObject("no such key"));
+}
+
+TEST_F(NSLocaleTest, ConstantsAreTheExportedTexts) {
+  EXPECT_EQ("gregorian", NSLocale::NSGregorianCalendar());
+  EXPECT_EQ("", NSLocale::NSISO8601Calendar());  // exported empty here
+  const std::function<std::string()> constants[] = {
+      NSLocale::NSBuddhistCalendar, NSLocale::NSLocaleCountryCode, NSLocale::NSLocaleIdentifier,
+      NSLocale::NSRepublicOfChinaCalendar, NSLocale::NSLocaleUsesMetricSystem};
+  for (const auto& constant : constants) EXPECT_NE("", constant());
+}
+
+} // namespace
+} // namespace Cocoa

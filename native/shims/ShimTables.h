@@ -1,0 +1,10 @@
+#pragma once
+// The shim tables, one per group of GNUstep classes; PlatformShims.cpp
+// installs them all.
+#include <span>
+
+#include "native/shims/PlatformShims.h"
+
+namespace Cocoa::Shims {
+
+} // namespace Cocoa::Shims

@@ -1,0 +1,30 @@
+#include "shell/WindowGeometry.h"
+
+namespace WindowExtensions {
+
+std::optional<Cocoa::NSRect> SmoothResizeFrame(const ContentArea& content, int64_t newWidth, int64_t newHeight,
+                                               int64_t anchor, double mainScreenHeight,
+                                               const std::function<double(const Cocoa::NSRect&)>& contentHeightOfFrame) {
+  double x = static_cast<double>(content.Left);
+  double y = static_cast<double>(content.Top);
+  const double dw = static_cast<double>(newWidth - content.Width);
+  const double dh = static_cast<double>(newHeight - content.Height);
+  switch (static_cast<ResizeAnchor>(anchor)) {
+  case ResizeAnchor::TopLeft: break;
+  case ResizeAnchor::TopRight: x -= dw; break;
+  case ResizeAnchor::BottomLeft: y -= dh; break;
+  case ResizeAnchor::BottomRight: x -= dw; y -= dh; break;
+  case ResizeAnchor::TopMiddle: x -= dw / 2; break;
+  case ResizeAnchor::LeftMiddle: y -= dh / 2; break;
+  case ResizeAnchor::BottomMiddle: x -= dw / 2; y -= dh; break;
+  case ResizeAnchor::RightMiddle: x -= dw; y -= dh / 2; break;
+  case ResizeAnchor::Centre: x -= dw / 2; y -= dh / 2; break;
+  default: return std::nullopt;
+  }
+  const double height = static_cast<double>(newHeight);
+  Cocoa::NSRect frame{{x, mainScreenHeight - y - height}, {static_cast<double>(newWidth), height}};
+  frame.size.height = height + (height - contentHeightOfFrame(frame));
+  return frame;
+}
+
+} // namespace WindowExtensions
