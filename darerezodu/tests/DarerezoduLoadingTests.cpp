@@ -27,6 +27,12 @@ const char* kContent = R"(<?xml version="1.0"?>
   <widget><name>Gizmo</name></widget>
 </compendium>)";
 
+std::string Repeated(const std::string& piece, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
+
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
 }
@@ -271,11 +277,10 @@ TEST(DarerezoduLoading, DeepNestingLoadsCompilesAndSaves) {
   constexpr size_t kDepth = 100000;
   TempFolder folder;
   LogCapture log;
-  std::string xml = "<c><item><name>Deep</name>";
-  for (size_t i = 0; i < kDepth; ++i) xml += "<a>";
-  for (size_t i = 0; i < kDepth; ++i) xml += "</a>";
   Darerezodu model;
-  model.LoadCollection(folder.Write("deep.xml", xml + "</item></c>"));
+  model.LoadCollection(folder.Write("deep.xml", "<c><item><name>Deep</name>" +
+                                                    Repeated("<a>", kDepth) +
+                                                    Repeated("</a>", kDepth) + "</item></c>"));
   ASSERT_EQ(model.Items.size(), 1u);
   model.Compile()->SaveXml(*folder.Item("out.xml"));
   const std::string saved = folder.Item("out.xml")->ReadAllText();
@@ -294,8 +299,7 @@ TEST(DarerezoduLoading, NamelessSpellsAreReportedOncePerSpell) {
   constexpr size_t kSpells = 2000;
   TempFolder folder;
   LogCapture log;
-  std::string xml = "<c>";
-  for (size_t i = 0; i < kSpells; ++i) xml += "<spell><level>1</level></spell>";
+  std::string xml = "<c>" + Repeated("<spell><level>1</level></spell>", kSpells);
   for (size_t i = 0; i < kSpells; ++i) {
     xml += "<spell><name>S" + std::to_string(i) + "</name><level>1</level></spell>";
   }
