@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fw {
@@ -110,6 +113,41 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {
   }
   EXPECT_EQ(file->ReadAllText(), "old content");
   EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
+}
+
+// A FIFO would block the read for ever and a device never ends: anything
+// but a regular file is refused before a byte is read.
+TEST_F(FolderItemTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = root->NativePath() + "/fifo.xml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/urandom"),
+                                 root->NativePath()}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(FolderItem(path).ReadAllText(), IOException);
+  }
+  // A regular file that reports no size (as under /proc) is still read whole.
+  EXPECT_NE(FolderItem("/proc/self/status").ReadAllText().find("Pid:"), std::string::npos);
+}
+
+// The save runs in a child process that is killed half-way through writing.
+TEST_F(FolderItemTest, KilledWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+  auto file = root->Child("keep.xml");
+  file->WriteAllText("old content");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    file->WriteAtomically([](const FolderItem::PieceWriter& write) {
+      const std::string piece(1 << 20, 'x');
+      for (int i = 0; i < 4; ++i) write(piece.data(), piece.size());
+      ::raise(SIGKILL);
+    });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(file->ReadAllText(), "old content");
+  EXPECT_EQ(root->Count(), 1u);
 }
 
 TEST_F(FolderItemTest, ErrorsRaiseIOExceptionWithErrno) {
