@@ -2,6 +2,9 @@
 
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
+#include "appkit/NSFont.h"
+#include "appkit/NSFontDescriptor.h"
+#include "appkit/NSFontManager.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"
 
@@ -12,6 +15,9 @@ void RegisterAppKitWrappers() {
     RegisterFoundationWrappers();
     RegisterWrapper<NSColor>("NSColor");
     RegisterWrapper<NSColorspace>("NSColorSpace");
+    RegisterWrapper<NSFont>("NSFont");
+    RegisterWrapper<NSFontDescriptor>("NSFontDescriptor");
+    RegisterWrapper<NSFontManager>("NSFontManager");
     return true;
   }();
 }

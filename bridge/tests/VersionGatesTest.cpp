@@ -97,6 +97,8 @@ TEST_F(VersionGatesTest, MissingSystemAttributeQueryPassesThroughUncached) {
 TEST(SoftFunctions, ResolvesStandInsThenLoadedLibrariesElseRaisesNamingBoth) {
   EXPECT_DOUBLE_EQ(0.5, Cocoa::CMTimeGetSeconds({1, 2, 1, 0}));
   EXPECT_NE(nullptr, Cocoa::SoftFunctions::Resolve("strlen", "Cocoa.framework"));
+  EXPECT_TRUE(Cocoa::SoftFunctions::Exists("ATSFontFindFromName", "Carbon.framework"));
+  EXPECT_FALSE(Cocoa::SoftFunctions::Exists("ATSFontGetFileSpecification", "Carbon.framework"));
   try {
     Cocoa::SoftFunctions::Resolve("LorewrightNoSuchFunction", "Carbon.framework");
     FAIL();

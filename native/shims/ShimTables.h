@@ -7,4 +7,7 @@
 
 namespace Cocoa::Shims {
 
+// NSFont's isVertical and verticalFont.
+std::span<const Shim> FontShims();
+
 } // namespace Cocoa::Shims
