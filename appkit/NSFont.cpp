@@ -1,6 +1,8 @@
 #include "appkit/NSFont.h"
 
+#include "appkit/NSAffineTransform.h"
 #include "appkit/NSFontDescriptor.h"
+#include "appkit/NSGraphicsContext.h"
 #include "foundation/NSCharacterSet.h"
 #include "framework/Exceptions.h"
 
@@ -41,6 +43,13 @@ fw::Ref<NSFont> NSFont::FontWithName(std::string_view name, const NSFontMatrix& 
 fw::Ref<NSFont> NSFont::FontWithDescriptor(const fw::Ref<NSFontDescriptor>& descriptor, double size) {
   if (!descriptor) throw fw::NilObjectException("FontWithDescriptor of a Nil descriptor");
   return Borrowed(Cocoa::Send<id>(ClassRef(), "fontWithDescriptor:size:", descriptor->Id(), size));
+}
+
+fw::Ref<NSFont> NSFont::FontWithDescriptor(const fw::Ref<NSFontDescriptor>& descriptor,
+                                           const fw::Ref<NSAffineTransform>& transform) {
+  if (!descriptor || !transform) throw fw::NilObjectException("FontWithDescriptor of a Nil descriptor or transform");
+  return Borrowed(
+      Cocoa::Send<id>(ClassRef(), "fontWithDescriptor:textTransform:", descriptor->Id(), transform->Id()));
 }
 
 double NSFont::LabelFontSize() { return Cocoa::Send<double>(ClassRef(), "labelFontSize"); }
@@ -94,6 +103,12 @@ fw::Ref<NSFont> NSFont::ScreenFontWithRenderingMode(NSFontRenderingMode mode) co
   return Borrowed(Send<id>("screenFontWithRenderingMode:", mode));
 }
 void NSFont::Set() const { Send<void>("set"); }
+void NSFont::Set(const fw::Ref<NSGraphicsContext>& context) const {
+  if (IsValid(context)) Send<void>("setInContext:", context->Id());
+}
+fw::Ref<NSAffineTransform> NSFont::TextTransform() const {
+  return WrapBorrowed<NSAffineTransform>(Send<id>("textTransform"));
+}
 double NSFont::UnderlinePosition() const { return Send<double>("underlinePosition"); }
 double NSFont::UnderlineThickness() const { return Send<double>("underlineThickness"); }
 fw::Ref<NSFont> NSFont::VerticalFont() const { return Borrowed(Send<id>("verticalFont")); }

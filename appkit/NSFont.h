@@ -11,8 +11,10 @@
 
 namespace Cocoa {
 
+class NSAffineTransform;
 class NSCharacterSet;
 class NSFontDescriptor;
+class NSGraphicsContext;
 
 class NSFont : public NSObject {
 public:
@@ -51,6 +53,9 @@ public:
   static fw::Ref<NSFont> FontWithName(std::string_view name, const NSFontMatrix& matrix);
   // NilObjectException for a Nil descriptor.
   static fw::Ref<NSFont> FontWithDescriptor(const fw::Ref<NSFontDescriptor>& descriptor, double size);
+  // NilObjectException for a Nil descriptor or transform.
+  static fw::Ref<NSFont> FontWithDescriptor(const fw::Ref<NSFontDescriptor>& descriptor,
+                                            const fw::Ref<NSAffineTransform>& transform);
 
   static double LabelFontSize();
   static double SmallSystemFontSize();
@@ -87,6 +92,9 @@ public:
   virtual fw::Ref<NSFont> ScreenFontWithRenderingMode(NSFontRenderingMode mode) const;
   // Makes the font the current font of the current drawing context.
   virtual void Set() const;
+  // Makes it the current font of the context; nothing without a context.
+  virtual void Set(const fw::Ref<NSGraphicsContext>& context) const;
+  virtual fw::Ref<NSAffineTransform> TextTransform() const;
   virtual double UnderlinePosition() const;
   virtual double UnderlineThickness() const;
   virtual fw::Ref<NSFont> VerticalFont() const;

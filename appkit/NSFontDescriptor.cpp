@@ -1,5 +1,6 @@
 #include "appkit/NSFontDescriptor.h"
 
+#include "appkit/NSAffineTransform.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
@@ -21,6 +22,11 @@ fw::Ref<NSFontDescriptor> NSFontDescriptor::FontDescriptorWithName(std::string_v
   return WrapBorrowed<NSFontDescriptor>(Cocoa::Send<id>(ClassRef(), "fontDescriptorWithName:size:", name, size));
 }
 
+fw::Ref<NSFontDescriptor> NSFontDescriptor::FontDescriptorWithName(std::string_view name,
+                                                                   const fw::Ref<NSAffineTransform>& matrix) {
+  return WrapBorrowed<NSFontDescriptor>(Cocoa::Send<id>(ClassRef(), "fontDescriptorWithName:matrix:", name, IdOf(matrix)));
+}
+
 fw::Ref<NSDictionary> NSFontDescriptor::FontAttributes() const {
   return WrapBorrowed<NSDictionary>(Send<id>("fontAttributes"));
 }
@@ -36,6 +42,10 @@ fw::Ref<NSFontDescriptor> NSFontDescriptor::FontDescriptorWithFace(std::string_v
 
 fw::Ref<NSFontDescriptor> NSFontDescriptor::FontDescriptorWithFamily(std::string_view family) const {
   return WrapBorrowed<NSFontDescriptor>(Send<id>("fontDescriptorWithFamily:", family));
+}
+
+fw::Ref<NSFontDescriptor> NSFontDescriptor::FontDescriptorWithMatrix(const fw::Ref<NSAffineTransform>& matrix) const {
+  return WrapBorrowed<NSFontDescriptor>(Send<id>("fontDescriptorWithMatrix:", IdOf(matrix)));
 }
 
 fw::Ref<NSFontDescriptor> NSFontDescriptor::FontDescriptorWithSize(double size) const {
@@ -58,6 +68,10 @@ std::vector<fw::Ref<NSFontDescriptor>> NSFontDescriptor::MatchingFontDescriptors
 
 fw::Ref<NSFontDescriptor> NSFontDescriptor::MatchingFontDescriptorWithMandatoryKeys(const fw::Ref<NSSet>& keys) const {
   return WrapBorrowed<NSFontDescriptor>(Send<id>("matchingFontDescriptorWithMandatoryKeys:", IdOf(keys)));
+}
+
+fw::Ref<NSAffineTransform> NSFontDescriptor::Matrix() const {
+  return WrapBorrowed<NSAffineTransform>(Send<id>("matrix"));
 }
 
 fw::Ref<NSObject> NSFontDescriptor::ObjectForKey(std::string_view key) const {

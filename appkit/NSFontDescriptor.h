@@ -11,6 +11,7 @@
 
 namespace Cocoa {
 
+class NSAffineTransform;
 class NSDictionary;
 class NSSet;
 
@@ -24,11 +25,14 @@ public:
   // Absent wrapper arguments are sent as nil. Nil for a nil answer.
   static fw::Ref<NSFontDescriptor> FontDescriptorWithFontAttributes(const fw::Ref<NSDictionary>& attributes);
   static fw::Ref<NSFontDescriptor> FontDescriptorWithName(std::string_view name, double size);
+  static fw::Ref<NSFontDescriptor> FontDescriptorWithName(std::string_view name,
+                                                          const fw::Ref<NSAffineTransform>& matrix);
 
   virtual fw::Ref<NSDictionary> FontAttributes() const;
   virtual fw::Ref<NSFontDescriptor> FontDescriptorByAddingAttributes(const fw::Ref<NSDictionary>& attributes) const;
   virtual fw::Ref<NSFontDescriptor> FontDescriptorWithFace(std::string_view face) const;
   virtual fw::Ref<NSFontDescriptor> FontDescriptorWithFamily(std::string_view family) const;
+  virtual fw::Ref<NSFontDescriptor> FontDescriptorWithMatrix(const fw::Ref<NSAffineTransform>& matrix) const;
   virtual fw::Ref<NSFontDescriptor> FontDescriptorWithSize(double size) const;
   virtual fw::Ref<NSFontDescriptor> FontDescriptorWithSymbolicTraits(uint32_t traits) const;
   // One wrapper per match, in the native order; empty, never Nil, when
@@ -38,6 +42,7 @@ public:
   virtual fw::Ref<NSFontDescriptor> MatchingFontDescriptorWithMandatoryKeys(const fw::Ref<NSSet>& keys) const;
   // The value as a plain NSObject whatever its class; Nil when there is none.
   // The key is sent as it is (the value of a key getter, not a symbol name).
+  virtual fw::Ref<NSAffineTransform> Matrix() const;
   virtual fw::Ref<NSObject> ObjectForKey(std::string_view key) const;
   virtual double PointSize() const;
   virtual std::string PostscriptName() const;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "appkit/NSAffineTransform.h"
 #include "appkit/NSFont.h"
 #include "appkit/NSFontDescriptor.h"
 #include "appkit/tests/FontTesting.h"
@@ -53,6 +54,19 @@ TEST_F(NSFontDescriptorTest, DerivedDescriptors) {
   EXPECT_EQ("DejaVuSans", copy->PostscriptName());
   auto added = fw::New<NSFontDescriptor>(nullptr)->FontDescriptorByAddingAttributes(attributes);
   EXPECT_EQ("DejaVuSans", added->PostscriptName());
+}
+
+TEST_F(NSFontDescriptorTest, Matrices) {
+  auto scaled = ScaledTransform(2);
+  auto descriptor = NSFontDescriptor::FontDescriptorWithName("DejaVuSans", scaled);
+  ASSERT_TRUE(IsValid(descriptor));
+  auto matrix = descriptor->Matrix();
+  ASSERT_TRUE(IsValid(matrix));
+  EXPECT_EQ(2, Cocoa::Send<NSFont::NSFontMatrix>(matrix->Id(), "transformStruct").m11);
+  auto rescaled = descriptor->FontDescriptorWithMatrix(ScaledTransform(3));
+  EXPECT_EQ(3, Cocoa::Send<NSFont::NSFontMatrix>(rescaled->Matrix()->Id(), "transformStruct").m22);
+  // Absent matrices are sent as nil.
+  EXPECT_EQ(nullptr, NSFontDescriptor::FontDescriptorWithName("DejaVuSans", nullptr)->Matrix());
 }
 
 TEST_F(NSFontDescriptorTest, AConstructorWithoutAttributesStillGivesADescriptor) {

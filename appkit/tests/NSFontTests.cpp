@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "appkit/NSAffineTransform.h"
 #include "appkit/NSFont.h"
 #include "appkit/NSFontDescriptor.h"
+#include "appkit/NSGraphicsContext.h"
 #include "appkit/tests/FontTesting.h"
+#include "bridge/testing/RecordingDouble.h"
 #include "foundation/NSCharacterSet.h"
 #include "framework/Exceptions.h"
 
@@ -42,6 +45,28 @@ TEST_F(NSFontTest, FontsByName) {
   EXPECT_EQ("DejaVuSans-Bold", described->FontName());
   EXPECT_DOUBLE_EQ(9, described->PointSize());
   EXPECT_THROW(NSFont::FontWithDescriptor(nullptr, 9), fw::NilObjectException);
+}
+
+TEST_F(NSFontTest, FontsWithATransform) {
+  auto descriptor = NSFont::FontWithName("DejaVuSans", 10)->FontDescriptor();
+  auto font = NSFont::FontWithDescriptor(descriptor, ScaledTransform(16));
+  ASSERT_TRUE(IsValid(font));
+  EXPECT_EQ("DejaVuSans", font->FontName());
+  auto transform = font->TextTransform();
+  ASSERT_TRUE(IsValid(transform));
+  EXPECT_THROW(NSFont::FontWithDescriptor(descriptor, fw::Ref<NSAffineTransform>()), fw::NilObjectException);
+  EXPECT_THROW(NSFont::FontWithDescriptor(nullptr, ScaledTransform(2)), fw::NilObjectException);
+}
+
+TEST_F(NSFontTest, SetInAContextNeedsAContext) {
+  RecordingDouble native("LorewrightRecordingFont", {{"setInContext:", "v@:@"}});
+  auto font = fw::New<NSFont>(native.NewInstance(), true);
+  font->Set(nullptr);
+  font->Set(fw::New<NSGraphicsContext>(nullptr, false));
+  EXPECT_TRUE(native.Sent().empty());
+  RecordingDouble context("LorewrightRecordingContext", {});
+  font->Set(fw::New<NSGraphicsContext>(context.NewInstance(), true));
+  EXPECT_EQ(std::vector<std::string>{"setInContext:"}, native.Sent());
 }
 
 TEST_F(NSFontTest, MatrixRoundTrip) {

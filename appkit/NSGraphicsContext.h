@@ -1,0 +1,13 @@
+#pragma once
+// Cocoa::NSGraphicsContext: a native drawing context; its own members arrive
+// with the drawing wrappers.
+#include "bridge/NSObject.h"
+
+namespace Cocoa {
+
+class NSGraphicsContext : public NSObject {
+public:
+  using NSObject::NSObject;
+};
+
+} // namespace Cocoa
