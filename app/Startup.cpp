@@ -1,9 +1,8 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
-#include "bridge/NotificationObserver.h"
+#include "appkit/Wrappers.h"
 #include "bridge/UnhandledException.h"
-#include "corefoundation/Frameworks.h"
 #include "darerezodu/FileTypeMisc.h"
 #include "framework/System.h"
 #include "shell/MainMenubar.h"
@@ -34,8 +33,8 @@ int Main() {
 }
 
 void EarlyStartup() {
-  // Notification names may be given as the symbols of exported constants.
-  Cocoa::NotificationObserver::SetConstantLookup(&Cocoa::StringConstant);
+  // The wrapper factory knows every wrapper class before anything is wrapped.
+  Cocoa::RegisterWrappers();
   InitFileTypes();
   NewAppInstance();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/Exceptions.h"
+#include "framework/Text.h"
 
 // Base of operating-system errors.
 class OSError : public fw::RuntimeException {
@@ -15,9 +16,17 @@ public:
 // An operating-system error code with a message.
 class MacOSError : public OSError {
 public:
-  explicit MacOSError(int32_t code) : MacOSError(code, std::string()) {}
-  MacOSError(int32_t code, std::string message) : OSError(std::move(message), code) {}
+  explicit MacOSError(int64_t code) : MacOSError(code, std::string()) {}
+  MacOSError(int64_t code, std::string message) : OSError(std::move(message), code) {}
   explicit MacOSError(std::string message) : MacOSError(0, std::move(message)) {}
+  // A native error's form: the trimmed domain and description joined by
+  // ": ", each left out when empty.
+  static MacOSError FromNativeError(int64_t code, const std::string& domain, const std::string& description) {
+    std::string message = fw::Trim(domain);
+    const std::string trimmedDescription = fw::Trim(description);
+    if (!message.empty() && !trimmedDescription.empty()) message += ": ";
+    return MacOSError(code, message + trimmedDescription);
+  }
   std::string TypeName() const override { return "MacOSError"; }
 };
 

@@ -24,7 +24,7 @@ NativeException::NativeException(id exception) : NativeException(NameOf(exceptio
   mObject = WrapBorrowed<NSObject>(exception);
 }
 
-NativeException::NativeException(std::string name, std::string message, int32_t errorNumber)
+NativeException::NativeException(std::string name, std::string message, int64_t errorNumber)
     : fw::RuntimeException(std::move(message), errorNumber), mName(std::move(name)) {
   SetReason(mName);
 }

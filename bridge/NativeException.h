@@ -24,7 +24,7 @@ public:
   std::string TypeName() const override { return "NSException"; }
 
 protected:
-  NativeException(std::string name, std::string message, int32_t errorNumber = 0);
+  NativeException(std::string name, std::string message, int64_t errorNumber = 0);
 
 private:
   std::string mName;

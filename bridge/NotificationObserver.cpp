@@ -2,6 +2,7 @@
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Exceptions.h"
+#include "corefoundation/Frameworks.h"
 
 namespace Cocoa {
 
@@ -32,18 +33,11 @@ NotificationObserver::~NotificationObserver() {
   mNotificationCenter = nullptr;
 }
 
-NotificationObserver::ConstantLookup& NotificationObserver::Constants() {
-  static ConstantLookup lookup;
-  return lookup;
-}
-
-void NotificationObserver::SetConstantLookup(ConstantLookup lookup) { Constants() = std::move(lookup); }
-
 void NotificationObserver::Register(std::string_view name, id sender) {
   if (!mObserver.Get()) return; // no observer object: the centre would crash on it
   std::string resolved(name);
-  if (!resolved.empty() && Constants()) {
-    if (std::string value = Constants()(resolved); !value.empty()) resolved = std::move(value);
+  if (!resolved.empty()) {
+    if (std::string value = StringConstant(resolved); !value.empty()) resolved = std::move(value);
   }
   Send<void>(mNotificationCenter, "addObserver:selector:name:object:", mObserver.Get(),
              sel_registerName("quenblatDispatchNotification:"),

@@ -14,11 +14,6 @@ namespace Cocoa {
 class NotificationObserver {
 public:
   using Handler = std::function<void(const fw::Ref<NSNotification>&)>;
-  // The value of an exported string constant by symbol name, "" when nothing
-  // exports it. Framework loading lives above the bridge, so start-up
-  // installs it; until then names are registered as given.
-  using ConstantLookup = std::function<std::string(const std::string&)>;
-  static void SetConstantLookup(ConstantLookup lookup);
 
   // Observes the default centre.
   NotificationObserver();
@@ -46,7 +41,6 @@ protected:
   virtual void HandleNotification(const fw::Ref<NSNotification>& notification);
 
 private:
-  static ConstantLookup& Constants();
   static Class ClassRef();
   static Class MakeClass(std::string_view name, std::string_view superclassName);
   void Deliver(const fw::Ref<NSNotification>& notification);

@@ -4,17 +4,20 @@
 #include <utility>
 
 #include "bridge/ClassLookup.h"
-#include "bridge/NSNotification.h"
 
 namespace Cocoa {
 
 namespace {
 
-// The bridge's own wrappers are known from the first use.
-std::unordered_map<std::string, WrapperMaker>& Registry() {
-  static std::unordered_map<std::string, WrapperMaker> registry{
-      {"NSObject", &detail::MakeWrapper<NSObject>},
-      {"NSNotification", &detail::MakeWrapper<NSNotification>},
+struct Registration {
+  WrapperMaker make;
+  const std::type_info* wrapperType;
+};
+
+// The plain wrapper is known from the first use.
+std::unordered_map<std::string, Registration>& Registry() {
+  static std::unordered_map<std::string, Registration> registry{
+      {"NSObject", {&detail::MakeWrapper<NSObject>, &typeid(NSObject)}},
   };
   return registry;
 }
@@ -23,8 +26,8 @@ std::unordered_map<std::string, WrapperMaker>& Registry() {
 
 namespace detail {
 
-void RegisterWrapperMaker(std::string nativeClassName, WrapperMaker make) {
-  Registry()[std::move(nativeClassName)] = make;
+void RegisterWrapperMaker(std::string nativeClassName, WrapperMaker make, const std::type_info& wrapperType) {
+  Registry()[std::move(nativeClassName)] = {make, &wrapperType};
 }
 
 } // namespace detail
@@ -34,9 +37,14 @@ fw::Ref<NSObject> NSObjectFromNSPtr(id p, bool hasOwnership, bool nilForPlainNSO
     auto found = Registry().find(name);
     if (found == Registry().end()) continue;
     if (name == "NSObject" && nilForPlainNSObject) return nullptr;
-    return found->second(p, hasOwnership);
+    return found->second.make(p, hasOwnership);
   }
   return nullptr;
+}
+
+const std::type_info* RegisteredWrapperType(const std::string& nativeClassName) {
+  auto found = Registry().find(nativeClassName);
+  return found != Registry().end() ? found->second.wrapperType : nullptr;
 }
 
 } // namespace Cocoa

@@ -16,6 +16,7 @@
 //   }
 // Self-registering static objects would be dropped from static libraries.
 #include <string>
+#include <typeinfo>
 #include <utility>
 
 #include "bridge/NSObject.h"
@@ -29,16 +30,19 @@ namespace detail {
 template <class W> fw::Ref<NSObject> MakeWrapper(id object, bool hasOwnership) {
   return fw::New<W>(object, hasOwnership);
 }
-void RegisterWrapperMaker(std::string nativeClassName, WrapperMaker make);
+void RegisterWrapperMaker(std::string nativeClassName, WrapperMaker make, const std::type_info& wrapperType);
 } // namespace detail
 
 // Objects of the native class `nativeClassName`, and of its subclasses
 // without a registration of their own, get a W. A later registration of the
-// same name replaces the earlier one. "NSObject" (a plain NSObject) and
-// "NSNotification" are registered from the start.
+// same name replaces the earlier one. "NSObject" (a plain NSObject) is
+// registered from the start.
 template <class W> void RegisterWrapper(std::string nativeClassName) {
-  detail::RegisterWrapperMaker(std::move(nativeClassName), &detail::MakeWrapper<W>);
+  detail::RegisterWrapperMaker(std::move(nativeClassName), &detail::MakeWrapper<W>, typeid(W));
 }
+
+// The wrapper class registered for exactly that native name; null when none is.
+const std::type_info* RegisteredWrapperType(const std::string& nativeClassName);
 
 // A new wrapper of the most derived class of p's class chain that has one;
 // for a chain that reaches only NSObject, Nil when nilForPlainNSObject, else

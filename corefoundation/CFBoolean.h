@@ -2,11 +2,12 @@
 // CoreFoundation::CFBoolean: one of the system's two Boolean objects. The class
 // keeps one shared wrapper per value (Get, GetTrue, GetFalse); a native Boolean
 // is answered with the shared wrapper of its value.
+#include "corefoundation/CFPropertyList.h"
 #include "corefoundation/CFType.h"
 
 namespace CoreFoundation {
 
-class CFBoolean : public CFType {
+class CFBoolean : public CFType, public CFPropertyList {
 public:
   CFBoolean(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
   // A new wrapper of the system object for the value (the shared one's reference, retained).
@@ -16,6 +17,15 @@ public:
   // False for an empty wrapper.
   bool BooleanValue() const;
   fw::Variant VariantValue() const override { return BooleanValue(); }
+  const void* Reference() const override { return CFType::Reference(); }
+  // The text's or file's property list; Nil when there is none,
+  // IllegalCastException when its root is of another kind.
+  static fw::Ref<CFBoolean> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {
+    return PropertyListFromFile<CFBoolean>(file, Immutable);
+  }
+  static fw::Ref<CFBoolean> CreateFromPListString(std::string_view text) {
+    return PropertyListFromString<CFBoolean>(text, Immutable);
+  }
 
   using CFType::Compare;
   // 0 for the same value; false orders before true.

@@ -4,13 +4,14 @@
 // bytes (OutOfBoundsException) before they reach the system.
 #include <string_view>
 
+#include "corefoundation/CFPropertyList.h"
 #include "corefoundation/CFType.h"
 #include "framework/MemoryBlock.h"
 #include "framework/Ref.h"
 
 namespace CoreFoundation {
 
-class CFData : public CFType {
+class CFData : public CFType, public CFPropertyList {
 public:
   CFData(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
   // A copy of the block's bytes; Nil leaves the wrapper empty, a block of
@@ -22,6 +23,15 @@ public:
   fw::Ref<fw::MemoryBlock> Data() const;
   int64_t Length() const;
   fw::Variant VariantValue() const override { return Data(); }
+  const void* Reference() const override { return CFType::Reference(); }
+  // The text's or file's property list; Nil when there is none,
+  // IllegalCastException when its root is of another kind.
+  static fw::Ref<CFData> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {
+    return PropertyListFromFile<CFData>(file, Immutable);
+  }
+  static fw::Ref<CFData> CreateFromPListString(std::string_view text) {
+    return PropertyListFromString<CFData>(text, Immutable);
+  }
 
 protected:
   CFData() = default;
@@ -30,6 +40,14 @@ protected:
 class CFMutableData : public CFData {
 public:
   CFMutableData(CFTypeRef ref, bool owned) : CFData(ref, owned) {}
+  // The text's or file's property list; Nil when there is none,
+  // IllegalCastException when its root is of another kind.
+  static fw::Ref<CFMutableData> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {
+    return PropertyListFromFile<CFMutableData>(file, MutableContainersAndLeaves);
+  }
+  static fw::Ref<CFMutableData> CreateFromPListString(std::string_view text) {
+    return PropertyListFromString<CFMutableData>(text, MutableContainersAndLeaves);
+  }
   CFMutableData();
   // A mutable copy of the data's bytes; Nil makes empty data.
   explicit CFMutableData(const fw::Ref<CFData>& data);

@@ -3,9 +3,50 @@
 #include "corefoundation/CarbonBundle.h"
 #include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
+#include "foundation/ConversionGuard.h"
+#include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
+
+namespace {
+
+::CFDictionaryRef Native(const void* ref) { return static_cast<::CFDictionaryRef>(ref); }
+::CFMutableDictionaryRef NativeMutable(const void* ref) {
+  return static_cast<::CFMutableDictionaryRef>(const_cast<void*>(ref));
+}
+
+// The reference a key or value wrapper stands for; nil for Nil or a wrapper without one.
+const void* ReferenceOf(const fw::Ref<CFType>& wrapper) { return wrapper ? wrapper->Reference() : nullptr; }
+
+const void* ReferenceOrRefuse(const fw::Ref<CFType>& wrapper) {
+  const void* reference = ReferenceOf(wrapper);
+  if (reference == nullptr) throw fw::NilObjectException();
+  return reference;
+}
+
+} // namespace
+
+CFDictionary::CFDictionary(const fw::Ref<CFDictionary>& other)
+    : CFType(CFTypeRef{IsValid(other) ? CFDictionaryCreateCopy(nullptr, Native(other->Handle().ref)) : nullptr}, true,
+             ClassID()) {}
+
+CFDictionary::CFDictionary(const std::vector<fw::Ref<CFType>>& keys, const std::vector<fw::Ref<CFType>>& values)
+    : CFType(CFTypeRef{[&] {
+               if (keys.size() != values.size()) throw fw::OutOfBoundsException();
+               static const void* const keyCallbacks = DefaultCallbacks("kCFTypeDictionaryKeyCallBacks");
+               static const void* const valueCallbacks = DefaultCallbacks("kCFTypeDictionaryValueCallBacks");
+               std::vector<const void*> nativeKeys, nativeValues;
+               for (size_t i = 0; i < keys.size(); ++i) {
+                 nativeKeys.push_back(ReferenceOrRefuse(keys[i]));
+                 nativeValues.push_back(ReferenceOrRefuse(values[i]));
+               }
+               return CFDictionaryCreate(nullptr, nativeKeys.data(), nativeValues.data(),
+                                         static_cast<CFIndex>(nativeKeys.size()),
+                                         static_cast<const CFDictionaryKeyCallBacks*>(keyCallbacks),
+                                         static_cast<const CFDictionaryValueCallBacks*>(valueCallbacks));
+             }()},
+             true, ClassID()) {}
 
 uint64_t CFDictionary::ClassID() {
   static const uint64_t id = CFDictionaryGetTypeID();
@@ -18,13 +59,48 @@ const void* CFDictionary::DefaultCallbacks(const char* name) {
 
 fw::Ref<CFDictionary> CFDictionary::CreateFromDictionary(const fw::Ref<fw::Dictionary>& dictionary) {
   if (!dictionary) return nullptr;
-  auto result = fw::New<CFMutableDictionary>();
-  for (const auto& [key, value] : *dictionary) result->SetValue(CFTypeFromVariant(key), CFTypeFromVariant(value));
-  return result;
+  return fw::New<CFMutableDictionary>(dictionary);
 }
 
-int64_t CFDictionary::Count() const {
-  return *this ? CFDictionaryGetCount(static_cast<::CFDictionaryRef>(Handle().ref)) : 0;
+int64_t CFDictionary::Count() const { return *this ? CFDictionaryGetCount(Native(Handle().ref)) : 0; }
+
+fw::Ref<CFType> CFDictionary::Value(const fw::Ref<CFType>& key) const {
+  const void* value = nullptr;
+  if (!*this || ReferenceOf(key) == nullptr ||
+      !CFDictionaryGetValueIfPresent(Native(Handle().ref), ReferenceOf(key), &value))
+    return nullptr;
+  return NewObject(CFTypeRef{value}, false, Immutable);
+}
+
+fw::Ref<CFType> CFDictionary::Lookup(const fw::Ref<CFType>& key, const fw::Ref<CFType>& defaultValue) const {
+  fw::Ref<CFType> value = Value(key);
+  return value ? value : defaultValue;
+}
+
+bool CFDictionary::HasKey(const fw::Ref<CFType>& key) const {
+  return *this && ReferenceOf(key) != nullptr && CFDictionaryContainsKey(Native(Handle().ref), ReferenceOf(key));
+}
+
+bool CFDictionary::HasValue(const fw::Ref<CFType>& value) const {
+  return *this && ReferenceOf(value) != nullptr && CFDictionaryContainsValue(Native(Handle().ref), ReferenceOf(value));
+}
+
+std::vector<fw::Ref<CFType>> CFDictionary::Keys() const {
+  std::vector<fw::Ref<CFType>> keys;
+  const int64_t count = Count();
+  if (count <= 0) return keys;
+  std::vector<const void*> references(static_cast<size_t>(count));
+  CFDictionaryGetKeysAndValues(Native(Handle().ref), references.data(), nullptr);
+  for (const void* reference : references) keys.push_back(NewObject(CFTypeRef{reference}, false, Immutable));
+  return keys;
+}
+
+fw::Ref<NativeSubclass::DictionaryCaseSensitive> CFDictionary::AsDictionary() const {
+  auto result = fw::New<NativeSubclass::DictionaryCaseSensitive>();
+  if (!*this) return result;
+  Cocoa::ConversionGuard guard(Handle().ref);
+  for (const fw::Ref<CFType>& key : Keys()) result->SetValue(key->VariantValue(), Value(key)->VariantValue());
+  return result;
 }
 
 CFMutableDictionary::CFMutableDictionary()
@@ -36,12 +112,29 @@ CFMutableDictionary::CFMutableDictionary()
                    }()},
                    true) {}
 
+CFMutableDictionary::CFMutableDictionary(const fw::Ref<CFDictionary>& other)
+    : CFDictionary(
+          CFTypeRef{IsValid(other) ? CFDictionaryCreateMutableCopy(nullptr, 0, Native(other->Handle().ref)) : nullptr},
+          true) {}
+
+CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictionary) : CFMutableDictionary() {
+  if (!dictionary) return;
+  Cocoa::ConversionGuard guard(dictionary.get());
+  for (const auto& [key, value] : *dictionary) SetValue(CFTypeFromVariant(key), CFTypeFromVariant(value));
+}
+
 // Through Reference, so that an empty CFNull (a Nil value) is stored as the system's null.
 void CFMutableDictionary::SetValue(const fw::Ref<CFType>& key, const fw::Ref<CFType>& value) {
-  const void* nativeKey = key ? key->Reference() : nullptr;
-  const void* nativeValue = value ? value->Reference() : nullptr;
-  if (*this && nativeKey != nullptr && nativeValue != nullptr)
-    CFDictionarySetValue(static_cast<::CFMutableDictionaryRef>(const_cast<void*>(Handle().ref)), nativeKey, nativeValue);
+  if (*this && ReferenceOf(key) != nullptr && ReferenceOf(value) != nullptr)
+    CFDictionarySetValue(NativeMutable(Handle().ref), ReferenceOf(key), ReferenceOf(value));
+}
+
+void CFMutableDictionary::Remove(const fw::Ref<CFType>& key) {
+  if (*this && ReferenceOf(key) != nullptr) CFDictionaryRemoveValue(NativeMutable(Handle().ref), ReferenceOf(key));
+}
+
+void CFMutableDictionary::Clear() {
+  if (*this) CFDictionaryRemoveAllValues(NativeMutable(Handle().ref));
 }
 
 } // namespace CoreFoundation

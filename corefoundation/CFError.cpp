@@ -2,7 +2,6 @@
 
 #include "corefoundation/ModuleFunctions.h"
 #include "corefoundation/SystemFrameworks.h"
-#include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -33,13 +32,7 @@ std::string CFError::Description() const {
       .Text();
 }
 
-MacOSError CFError::ToMacOSError() const {
-  std::string domain = fw::Trim(Domain()), description = fw::Trim(Description());
-  std::string message = domain;
-  if (!domain.empty() && !description.empty()) message += ": ";
-  message += description;
-  return MacOSError(static_cast<int32_t>(Code()), message);
-}
+MacOSError CFError::ToMacOSError() const { return MacOSError::FromNativeError(Code(), Domain(), Description()); }
 
 void CFError::RaiseExceptionAndRelease(const void* error) {
   CFError wrapper(CFTypeRef{error}, true);

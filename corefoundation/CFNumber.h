@@ -2,11 +2,12 @@
 // CoreFoundation::CFNumber: a native number made from a Double, a 32-bit or a
 // 64-bit integer, read back as any of them, as the system's type code or as a
 // variant of the matching kind; plus the system's three special numbers.
+#include "corefoundation/CFPropertyList.h"
 #include "corefoundation/CFType.h"
 
 namespace CoreFoundation {
 
-class CFNumber : public CFType {
+class CFNumber : public CFType, public CFPropertyList {
 public:
   CFNumber(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
   // A Double, a 32-bit or a 64-bit integer; any other value raises TypeMismatchException.
@@ -28,6 +29,15 @@ public:
   // the number cannot be read so without loss, or for an empty wrapper.
   fw::Variant Value() const;
   fw::Variant VariantValue() const override { return Value(); }
+  const void* Reference() const override { return CFType::Reference(); }
+  // The text's or file's property list; Nil when there is none,
+  // IllegalCastException when its root is of another kind.
+  static fw::Ref<CFNumber> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {
+    return PropertyListFromFile<CFNumber>(file, Immutable);
+  }
+  static fw::Ref<CFNumber> CreateFromPListString(std::string_view text) {
+    return PropertyListFromString<CFNumber>(text, Immutable);
+  }
 
   // Shared wrappers of the system's special numbers; Nil when not exported.
   static fw::Ref<CFNumber> NaN();

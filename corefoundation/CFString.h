@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "corefoundation/CFStringRef.h"
+#include "corefoundation/CFPropertyList.h"
 #include "corefoundation/CFType.h"
 #include "framework/Text.h"
 
@@ -13,7 +14,7 @@ namespace CoreFoundation {
 
 class CFArray;
 
-class CFString : public CFType {
+class CFString : public CFType, public CFPropertyList {
 public:
   CFString(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
   // Text up to its first zero byte; bytes the encoding rejects give an empty wrapper.
@@ -24,6 +25,15 @@ public:
   std::string StringValue() const;
   operator std::string() const { return StringValue(); }
   fw::Variant VariantValue() const override { return StringValue(); }
+  const void* Reference() const override { return CFType::Reference(); }
+  // The text's or file's property list; Nil when there is none,
+  // IllegalCastException when its root is of another kind.
+  static fw::Ref<CFString> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {
+    return PropertyListFromFile<CFString>(file, Immutable);
+  }
+  static fw::Ref<CFString> CreateFromPListString(std::string_view text) {
+    return PropertyListFromString<CFString>(text, Immutable);
+  }
   int64_t Length() const;
 
   using CFType::Compare;
@@ -47,6 +57,14 @@ protected:
 class CFMutableString : public CFString {
 public:
   CFMutableString(CFTypeRef ref, bool owned) : CFString(ref, owned) {}
+  // The text's or file's property list; Nil when there is none,
+  // IllegalCastException when its root is of another kind.
+  static fw::Ref<CFMutableString> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {
+    return PropertyListFromFile<CFMutableString>(file, MutableContainersAndLeaves);
+  }
+  static fw::Ref<CFMutableString> CreateFromPListString(std::string_view text) {
+    return PropertyListFromString<CFMutableString>(text, MutableContainersAndLeaves);
+  }
   // A mutable copy of UTF-8 text.
   explicit CFMutableString(std::string_view text);
   explicit CFMutableString(int64_t capacity);

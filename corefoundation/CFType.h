@@ -19,12 +19,16 @@
 // deadlock GNUstep's own teardown.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
+#include "framework/FolderItem.h"
 #include "framework/Object.h"
 #include "framework/Ref.h"
 #include "framework/Variant.h"
 
 namespace CoreFoundation {
+
+class CFPropertyList;
 
 // One native reference as it crosses the wrappers' interfaces; nil is nullptr.
 struct CFTypeRef {
@@ -85,6 +89,12 @@ public:
   static fw::Ref<CFType> NewObject(CFTypeRef ref, bool owned, int64_t mutability);
   // A borrowed wrapper of the immutable class for a reference given as a number.
   static fw::Ref<CFType> FromHandle(int64_t handle);
+
+  // The property list in the text's bytes or the file's (CFPropertyList.h),
+  // its wrapper made with the mutability code; Nil when they hold none. A
+  // file that cannot be read raises the framework's exception.
+  static fw::Ref<CFPropertyList> CreateFromPListString(std::string_view text, int64_t mutability);
+  static fw::Ref<CFPropertyList> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file, int64_t mutability);
 
 protected:
   CFType() = default;

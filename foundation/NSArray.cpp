@@ -129,7 +129,10 @@ fw::Ref<NSArray> NSArray::CreateFromObjectsArray(const fw::Variant& array) {
       case fw::Variant::TypeString: native = fw::New<NSString>(std::string_view(element.StringValue())); break;
       case fw::Variant::TypeDouble: native = fw::New<NSNumber>(element.DoubleValue()); break;
       case fw::Variant::TypeDate: native = fw::New<NSDate>(element.DateValue()); break;
-      case fw::Variant::TypeObject: native = NSObjectFromVariant(element); break;
+      case fw::Variant::TypeObject:
+        native = NSObjectFromVariant(element);
+        if (!native) throw fw::TypeMismatchException();
+        break;
       default: break;
       }
       if (!native) break;

@@ -54,6 +54,16 @@ NSData::NSData(const fw::Ref<NSURL>& url)
 
 NSData::NSData(std::string_view bytes) : NSData(fw::New<fw::MemoryBlock>(bytes), uint32_t(0)) {}
 
+NSData::NSData(const fw::Ref<fw::MemoryBlock>& block)
+    : NSObject(
+          [&]() -> id {
+            if (!block) return nullptr;
+            if (block->Size() < 0) throw fw::TypeMismatchException();
+            return Cocoa::Send<id>(NSClassFromString("NSData"), "dataWithBytes:length:",
+                                   static_cast<const void*>(block->Data()), uint64_t(block->Size()));
+          }(),
+          false) {}
+
 fw::Ref<NSData> NSData::Create() { return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "data")); }
 
 fw::Ref<NSData> NSData::CreateWithData(const fw::Ref<NSData>& other) {

@@ -30,6 +30,10 @@ public:
   explicit NSData(const fw::Ref<NSURL>& url);
   // The string's bytes as they are.
   explicit NSData(std::string_view bytes);
+  // The block's whole bytes through the class factory; Nil leaves the
+  // wrapper without an object, a block of unknown (negative) size raises
+  // TypeMismatchException. Nothing is sent in either case.
+  explicit NSData(const fw::Ref<fw::MemoryBlock>& block);
 
   static Class ClassRef();
   static fw::Ref<NSData> Create();

@@ -71,7 +71,7 @@ fw::Ref<NSDictionary> NSDictionary::CreateFromDictionary(const fw::Ref<fw::Dicti
     fw::Variant key = d->Key(i);
     fw::Ref<NSObject> nativeKey = NSObjectFromVariant(key);
     fw::Ref<NSObject> nativeValue = NSObjectFromVariant(d->Value(key));
-    if (!nativeKey->Id() || !nativeValue->Id()) throw fw::TypeMismatchException();
+    if (!IsValid(nativeKey) || !IsValid(nativeValue)) throw fw::TypeMismatchException();
     collected->SetValue(nativeKey->Id(), nativeValue->Id());
   }
   return collected->Copy();

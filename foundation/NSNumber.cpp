@@ -17,6 +17,8 @@ template <class T> id Box(const char* selector, T value) {
 
 Class NSNumber::ClassRef() { return CachedClass<"NSNumber">(); }
 
+NSNumber::NSNumber(const fw::Ref<fw::MemoryBlock>& bytes, std::string_view type) : NSValue(ClassRef(), bytes, type) {}
+
 NSNumber::NSNumber(bool value) : NSValue(Box("numberWithBool:", value), false) {}
 NSNumber::NSNumber(double value) : NSValue(Box("numberWithDouble:", value), false) {}
 NSNumber::NSNumber(int8_t value) : NSValue(Box("numberWithChar:", value), false) {}

@@ -25,6 +25,9 @@ public:
   explicit NSNumber(uint16_t value);
   explicit NSNumber(uint32_t value);
   explicit NSNumber(uint64_t value);
+  // A native number of the block's first bytes read as `type`; as NSValue's
+  // constructor for a Nil or short block or a refused type.
+  NSNumber(const fw::Ref<fw::MemoryBlock>& bytes, std::string_view type);
 
   static Class ClassRef();
   // Nil when the native side answers nil.

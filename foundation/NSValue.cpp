@@ -35,7 +35,10 @@ id NSValue::InitWithBytes(Class cls, const fw::MemoryBlock& block, std::string_v
 }
 
 NSValue::NSValue(const fw::Ref<fw::MemoryBlock>& bytes, std::string_view type)
-    : NSObject(InitWithBytes(NSClassFromString("NSValue"), Checked(bytes), type), true) {}
+    : NSValue(NSClassFromString("NSValue"), bytes, type) {}
+
+NSValue::NSValue(Class cls, const fw::Ref<fw::MemoryBlock>& bytes, std::string_view type)
+    : NSObject(InitWithBytes(cls, Checked(bytes), type), true) {}
 
 fw::Ref<NSValue> NSValue::CreateWithBytes(const fw::Ref<fw::MemoryBlock>& block, std::string_view type) {
   if (!block)

@@ -42,6 +42,8 @@ public:
   std::string objCType() const;
 
 protected:
+  // The same, boxed in an object of `cls` (a subclass's own class).
+  NSValue(Class cls, const fw::Ref<fw::MemoryBlock>& bytes, std::string_view type);
   // The object "initWithBytes:objCType:" makes of an allocated `cls` object,
   // owned; nil without sending when the block is too small for the type.
   static id InitWithBytes(Class cls, const fw::MemoryBlock& block, std::string_view type);

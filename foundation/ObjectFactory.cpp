@@ -1,7 +1,6 @@
 #include "foundation/ObjectFactory.h"
 
 #include <string_view>
-#include <unordered_set>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/WrapperRegistry.h"
@@ -30,11 +29,6 @@ fw::Ref<NSObject> NativeColor(const fw::Color& color) {
   return NSObjectFromNSPtr(native, false, false);
 }
 
-std::unordered_set<const void*>& CollectionsInConversion() {
-  thread_local std::unordered_set<const void*> collections;
-  return collections;
-}
-
 } // namespace
 
 fw::Ref<NSObject> NSObjectFromVariant(const fw::Variant& v) {
@@ -61,22 +55,11 @@ fw::Ref<NSObject> NSObjectFromVariant(const fw::Variant& v) {
     if (auto dictionary = std::dynamic_pointer_cast<fw::Dictionary>(object))
       return NSDictionary::CreateFromDictionary(dictionary);
     if (auto block = std::dynamic_pointer_cast<fw::MemoryBlock>(object)) return fw::New<NSData>(block, 0);
-    throw fw::TypeMismatchException();
+    return nullptr;
   }
   default:
     throw fw::TypeMismatchException();
   }
-}
-
-ConversionGuard::ConversionGuard(const void* collection) : mCollection(collection) {
-  if (!CollectionsInConversion().insert(collection).second) {
-    mCollection = nullptr;
-    throw fw::InvalidArgumentException("A collection that contains itself cannot be converted.");
-  }
-}
-
-ConversionGuard::~ConversionGuard() {
-  if (mCollection) CollectionsInConversion().erase(mCollection);
 }
 
 } // namespace Cocoa

@@ -3,31 +3,21 @@
 // object for a Variant here, the wrapper for a native pointer in the bridge
 // (NSObjectFromNSPtr, after RegisterFoundationWrappers). Nested collections
 // convert recursively; a collection that contains itself is refused instead
-// of recursing without end.
+// of recursing without end (ConversionGuard).
 #include "bridge/NSObject.h"
+#include "foundation/ConversionGuard.h"
 #include "framework/Variant.h"
 
 namespace Cocoa {
 
 // The native object for a framework value: Nil becomes the null object,
-// numbers and Booleans numbers, Strings strings, Dates dates, Colors colours,
-// arrays arrays, Dictionaries dictionaries, MemoryBlocks data; a wrapper
-// stays itself. Anything else (Single, other objects) raises
-// fw::TypeMismatchException: native collections cannot hold a nil.
+// numbers and Booleans numbers, Strings strings, Dates dates, Colors
+// calibrated RGB colours (opacity from the transparency byte), arrays arrays,
+// Dictionaries dictionaries, MemoryBlocks data; a wrapper stays itself. An
+// object of any other class gives Nil; any other kind of value (Single)
+// raises fw::TypeMismatchException. The collection conversions refuse an
+// element that gives Nil (TypeMismatchException): native collections cannot
+// hold a nil.
 fw::Ref<NSObject> NSObjectFromVariant(const fw::Variant& v);
-
-// Marks a collection as being converted for as long as it lives; entering a
-// collection that is already being converted raises
-// fw::InvalidArgumentException.
-class ConversionGuard {
-public:
-  explicit ConversionGuard(const void* collection);
-  ConversionGuard(const ConversionGuard&) = delete;
-  ConversionGuard& operator=(const ConversionGuard&) = delete;
-  ~ConversionGuard();
-
-private:
-  const void* mCollection;
-};
 
 } // namespace Cocoa

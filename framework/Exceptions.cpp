@@ -20,7 +20,7 @@ bool IsExceptionConstructor(const std::string &routine) {
 
 } // namespace
 
-RuntimeException::RuntimeException(std::string message, int32_t errorNumber)
+RuntimeException::RuntimeException(std::string message, int64_t errorNumber)
     : mMessage(std::move(message)), mErrorNumber(errorNumber), mStack(CaptureStack()) {
   size_t own = 0;
   while (own < mStack.size() && IsExceptionConstructor(mStack[own]))

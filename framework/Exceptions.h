@@ -11,14 +11,14 @@ namespace fw {
 
 class RuntimeException : public std::exception {
 public:
-  explicit RuntimeException(std::string message = {}, int32_t errorNumber = 0);
+  explicit RuntimeException(std::string message = {}, int64_t errorNumber = 0);
 
   const char* what() const noexcept override { return mMessage.c_str(); }
 
   const std::string& Message() const { return mMessage; }
   void SetMessage(std::string message) { mMessage = std::move(message); }
-  int32_t ErrorNumber() const { return mErrorNumber; }
-  void SetErrorNumber(int32_t errorNumber) { mErrorNumber = errorNumber; }
+  int64_t ErrorNumber() const { return mErrorNumber; }
+  void SetErrorNumber(int64_t errorNumber) { mErrorNumber = errorNumber; }
   // The reason text shown beside the message in error reports.
   const std::string& Reason() const { return mReason; }
   void SetReason(std::string reason) { mReason = std::move(reason); }
@@ -30,7 +30,7 @@ public:
 private:
   std::string mMessage;
   std::string mReason;
-  int32_t mErrorNumber = 0;
+  int64_t mErrorNumber = 0;
   std::vector<std::string> mStack;
 };
 
@@ -45,6 +45,8 @@ FW_DECLARE_EXCEPTION(NilObjectException, RuntimeException)
 FW_DECLARE_EXCEPTION(OutOfBoundsException, RuntimeException)
 FW_DECLARE_EXCEPTION(KeyNotFoundException, RuntimeException)
 FW_DECLARE_EXCEPTION(TypeMismatchException, RuntimeException)
+// A cast of an object to a class or interface it does not have.
+FW_DECLARE_EXCEPTION(IllegalCastException, RuntimeException)
 FW_DECLARE_EXCEPTION(InvalidArgumentException, RuntimeException)
 FW_DECLARE_EXCEPTION(UnsupportedFormatException, RuntimeException)
 FW_DECLARE_EXCEPTION(UnsupportedOperationException, RuntimeException)

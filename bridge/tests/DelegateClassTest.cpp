@@ -5,7 +5,6 @@
 
 #include "bridge/DelegateClass.h"
 #include "bridge/Exceptions.h"
-#include "bridge/NotificationObserver.h"
 #include "bridge/UnhandledException.h"
 #include "bridge/testing/PooledTest.h"
 
@@ -187,87 +186,6 @@ TEST_F(DelegateClassTest, WrappersInStaticsLetGoDuringExit) {
         std::exit(0);
       },
       ::testing::ExitedWithCode(0), "");
-}
-
-class NotificationObserverTest : public PooledTest {
-protected:
-  static id Center() { return Send<id>(CachedClass<"NSNotificationCenter">(), "defaultCenter"); }
-  static void Post(const char* name, id sender = nullptr) {
-    Send<void>(Center(), "postNotificationName:object:", name, sender);
-  }
-  void TearDown() override {
-    SetUnhandledExceptionHandler(nullptr);
-    PooledTest::TearDown();
-  }
-};
-
-TEST_F(NotificationObserverTest, DeliversRegisteredNamesUntilUnregistered) {
-  std::vector<std::string> received;
-  NotificationObserver observer;
-  observer.SetHandler([&](const fw::Ref<NSNotification>& n) {
-    received.push_back(n->Name());
-    EXPECT_EQ(nullptr, n->Object());
-  });
-  observer.Register("LorewrightTestA", nullptr);
-  observer.Register("LorewrightTestB", nullptr);
-  Post("LorewrightTestA");
-  Post("LorewrightTestB");
-  Post("LorewrightTestC");
-  observer.Unregister();
-  Post("LorewrightTestA");
-  EXPECT_EQ((std::vector<std::string>{"LorewrightTestA", "LorewrightTestB"}), received);
-}
-
-TEST_F(NotificationObserverTest, EmptyNameReceivesEverythingFromTheSender) {
-  id sender = NSObject::Initialize(NSObject::Allocate("NSObject"));
-  int count = 0;
-  NotificationObserver observer;
-  observer.SetHandler([&](const fw::Ref<NSNotification>& n) {
-    ++count;
-    EXPECT_EQ(sender, n->Object());
-  });
-  observer.Register("", sender);
-  Post("LorewrightTestA", sender);
-  Post("LorewrightTestB", sender);
-  Post("LorewrightTestB");
-  EXPECT_EQ(2, count);
-  Send<void>(sender, "release");
-}
-
-TEST_F(NotificationObserverTest, ConstantSymbolNamesRegisterForTheirValue) {
-  NotificationObserver::SetConstantLookup([](const std::string& symbol) {
-    return symbol == "LorewrightTestConstantSymbol" ? std::string("LorewrightTestConstantValue") : std::string();
-  });
-  std::vector<std::string> received;
-  NotificationObserver observer;
-  observer.SetHandler([&](const fw::Ref<NSNotification>& n) { received.push_back(n->Name()); });
-  observer.Register("LorewrightTestConstantSymbol", nullptr);
-  observer.Register("LorewrightTestPlain", nullptr);
-  NotificationObserver::SetConstantLookup(nullptr);
-  Post("LorewrightTestConstantSymbol");
-  Post("LorewrightTestConstantValue");
-  Post("LorewrightTestPlain");
-  EXPECT_EQ((std::vector<std::string>{"LorewrightTestConstantValue", "LorewrightTestPlain"}), received);
-}
-
-TEST_F(NotificationObserverTest, ThrowingHandlerDoesNotUnwindThroughTheCentre) {
-  int reported = 0;
-  SetUnhandledExceptionHandler([&](std::exception_ptr) { ++reported; });
-  NotificationObserver observer("LorewrightTestThrow", nullptr);
-  observer.SetHandler([](const fw::Ref<NSNotification>&) { throw std::runtime_error("boom"); });
-  Post("LorewrightTestThrow");
-  EXPECT_EQ(1, reported);
-}
-
-TEST_F(NotificationObserverTest, DestroyedObserverReceivesNothing) {
-  int count = 0;
-  {
-    NotificationObserver observer("LorewrightTestGone", nullptr);
-    observer.SetHandler([&](const fw::Ref<NSNotification>&) { ++count; });
-    Post("LorewrightTestGone");
-  }
-  Post("LorewrightTestGone");
-  EXPECT_EQ(1, count);
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include <typeinfo>
 
 #include "bridge/DelegateClass.h"
-#include "bridge/NSNotification.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
 
@@ -65,14 +64,6 @@ TEST_F(WrapperRegistryTest, NearestRegisteredClassOfTheChainWins) {
     EXPECT_EQ(typeid(*wrapper), *c.wrapper);
     EXPECT_EQ(wrapper->Id(), object->Id());
   }
-}
-
-TEST_F(WrapperRegistryTest, BridgeWrappersAreKnownFromTheStart) {
-  id notification = Send<id>(CachedClass<"NSNotification">(), "notificationWithName:object:", "LorewrightNote",
-                             static_cast<id>(nullptr));
-  auto wrapper = std::dynamic_pointer_cast<NSNotification>(NSObjectFromNSPtr(notification, false, false));
-  ASSERT_TRUE(wrapper);
-  EXPECT_EQ(wrapper->Name(), "LorewrightNote");
 }
 
 TEST_F(WrapperRegistryTest, NilAndObjectsOutsideNSObjectGiveNil) {

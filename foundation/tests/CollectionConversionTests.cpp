@@ -68,13 +68,18 @@ TEST_F(CollectionConversionTest, NestedArraysRoundTrip) {
   EXPECT_EQ(NSArray(std::vector<std::string>{}).VariantValue().ArrayValue().size(), 0u);
 }
 
+// A single value without a native form gives Nil (objects) or raises
+// (Single); inside a collection both raise, as native collections hold no nil.
 TEST_F(CollectionConversionTest, ValuesWithoutANativeFormAreRefused) {
   EXPECT_THROW(NSObjectFromVariant(fw::Variant(1.5f)), fw::TypeMismatchException);
-  EXPECT_THROW(NSObjectFromVariant(fw::Variant(fw::New<fw::Object>())), fw::TypeMismatchException);
+  EXPECT_FALSE(NSObjectFromVariant(fw::Variant(fw::New<fw::Object>())));
   EXPECT_THROW(NSArray::CreateFromObjectsArray(fw::Variant::Array(fw::Variant::TypeObject, {fw::New<fw::Object>()})),
                fw::TypeMismatchException);
   auto single = fw::New<fw::Dictionary>(std::initializer_list<std::pair<fw::Variant, fw::Variant>>{{"k", 1.5f}});
   EXPECT_THROW(NSDictionary::CreateFromDictionary(single), fw::TypeMismatchException);
+  auto object = fw::New<fw::Dictionary>(
+      std::initializer_list<std::pair<fw::Variant, fw::Variant>>{{"k", fw::Variant(fw::New<fw::Object>())}});
+  EXPECT_THROW(NSDictionary::CreateFromDictionary(object), fw::TypeMismatchException);
 }
 
 TEST_F(CollectionConversionTest, DictionariesRoundTripWithExactKeys) {

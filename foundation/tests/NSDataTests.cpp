@@ -38,6 +38,15 @@ TEST_F(NSDataTest, LengthsBeyondTheBlockAreRefused) {
   EXPECT_THROW(NSData(fw::MemoryBlock::OnAddress(block->Data()), 0), fw::OutOfBoundsException);
 }
 
+TEST_F(NSDataTest, WholeBlockThroughTheFactory) {
+  NSData data(Block("0123"));
+  EXPECT_EQ(data.Length(), 4);
+  EXPECT_EQ(data.Data()->ToString(), "0123");
+  EXPECT_FALSE(NSData(fw::Ref<fw::MemoryBlock>()).Id());
+  char byte = 0;
+  EXPECT_THROW(NSData(fw::MemoryBlock::OnAddress(&byte)), fw::TypeMismatchException);
+}
+
 // GNUstep's instance counting, active from the first call on.
 extern "C" signed char GSDebugAllocationActive(signed char active);
 extern "C" int GSDebugAllocationCount(Class cls);

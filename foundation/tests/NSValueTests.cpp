@@ -139,6 +139,18 @@ TEST_F(NSNumberTest, VariantValueKeepsEveryValue) {
 }
 
 // GNUstep raises on "compare:" with nil: absent numbers are ordered here.
+// The number made from bytes is a native number, so its number getters answer.
+TEST_F(NSNumberTest, MadeFromBytesReadsBack) {
+  int64_t value = -1234567890123;
+  auto block = fw::New<fw::MemoryBlock>(std::string_view(reinterpret_cast<const char*>(&value), sizeof value));
+  NSNumber number(block, "q");
+  ASSERT_TRUE(number.Id());
+  EXPECT_EQ(number.Int64Value(), value);
+  EXPECT_EQ(number.GetObjcType(), "q");
+  EXPECT_FALSE(NSNumber(fw::New<fw::MemoryBlock>(2), "q").Id());
+  EXPECT_THROW(NSNumber(fw::Ref<fw::MemoryBlock>(), "q"), fw::NilObjectException);
+}
+
 TEST_F(NSNumberTest, ComparesByValue) {
   auto five = NSNumber::CreateWithInt32(5000);
   EXPECT_EQ(five->Compare(NSNumber::CreateWithDouble(5000.0)), 0);

@@ -19,6 +19,7 @@ static CFBooleanRef sBooleanTrue, sBooleanFalse;
 static CFNullRef sNull;
 static CFNumberRef sNumberNaN, sNumberPositiveInfinity, sNumberNegativeInfinity;
 static CFAllocatorRef sAllocatorNull;
+static CFStringRef sPreferencesCurrentApplication;
 
 typedef struct {
   const char* name;
@@ -56,6 +57,8 @@ static void RegisterStandardSymbols(void) {
   LWCFRegisterDataSymbol("kCFNumberNegativeInfinity", &sNumberNegativeInfinity);
   LWCFRegisterDataSymbol("kCFAbsoluteTimeIntervalSince1904", &sAbsoluteTimeIntervalSince1904);
   LWCFRegisterDataSymbol("kCFAllocatorNull", &sAllocatorNull);
+  sPreferencesCurrentApplication = (CFStringRef)LWCFPreferencesCurrentApplication();
+  LWCFRegisterDataSymbol("kCFPreferencesCurrentApplication", &sPreferencesCurrentApplication);
   LWCFRegisterDataSymbol("kCFTypeArrayCallBacks", &sTypeArrayCallBacks);
   LWCFRegisterDataSymbol("kCFTypeDictionaryKeyCallBacks", &sTypeDictionaryKeyCallBacks);
   LWCFRegisterDataSymbol("kCFCopyStringDictionaryKeyCallBacks", &sCopyStringDictionaryKeyCallBacks);

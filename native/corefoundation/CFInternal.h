@@ -45,5 +45,7 @@ static inline BOOL LWCFRangeIsInside(CFRange range, CFIndex limit) {
 
 // The address of a data symbol served by the CoreFoundation and Carbon pseudo-bundles.
 void* LWCFRegisteredDataSymbol(const char* name);
+// The token of kCFPreferencesCurrentApplication: the running application's own domain.
+NSString* LWCFPreferencesCurrentApplication(void);
 // The address GNUstep exports for a Cocoa data symbol, under the Cocoa or the GNUstep spelling.
 void* LWCFCocoaDataSymbol(const char* name);

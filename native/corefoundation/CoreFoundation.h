@@ -55,6 +55,14 @@ typedef struct __CFError* CFErrorRef;
 typedef const struct __CFURL* CFURLRef;
 typedef struct __CFBundle* CFBundleRef;
 typedef const struct __CFLocale* CFLocaleRef;
+typedef const struct __CFUUID* CFUUIDRef;
+typedef CFTypeRef CFPropertyListRef;
+
+// A UUID's sixteen bytes, first to last.
+typedef struct {
+  uint8_t byte0, byte1, byte2, byte3, byte4, byte5, byte6, byte7;
+  uint8_t byte8, byte9, byte10, byte11, byte12, byte13, byte14, byte15;
+} CFUUIDBytes;
 
 // Opaque tables; their addresses are tokens that mean "retain the values".
 typedef struct CFArrayCallBacks CFArrayCallBacks;
@@ -185,18 +193,57 @@ void CFDataAppendBytes(CFMutableDataRef data, const uint8_t* bytes, CFIndex leng
 void CFDataDeleteBytes(CFMutableDataRef data, CFRange range);
 void CFDataReplaceBytes(CFMutableDataRef data, CFRange range, const uint8_t* newBytes, CFIndex newLength);
 
-// Arrays and dictionaries (the callback tables are ignored: values are always retained).
+// Arrays and dictionaries (the callback tables are ignored: values are always
+// retained). Bulk transfers go through C arrays of pointers. NULL values,
+// keys and collections, and indexes or ranges outside the array are refused:
+// the call does nothing or answers NULL, 0 or false.
 CFArrayRef CFArrayCreate(CFAllocatorRef alloc, const void** values, CFIndex count, const CFArrayCallBacks* callBacks);
+CFArrayRef CFArrayCreateCopy(CFAllocatorRef alloc, CFArrayRef array);
 CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity, const CFArrayCallBacks* callBacks);
 CFIndex CFArrayGetCount(CFArrayRef array);
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index);
+void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values);
 void CFArrayAppendValue(CFMutableArrayRef array, const void* value);
+void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value);
+CFDictionaryRef CFDictionaryCreate(CFAllocatorRef alloc, const void** keys, const void** values, CFIndex count,
+                                   const CFDictionaryKeyCallBacks* keyCallBacks,
+                                   const CFDictionaryValueCallBacks* valueCallBacks);
+CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef alloc, CFDictionaryRef dict);
 CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex capacity,
                                                  const CFDictionaryKeyCallBacks* keyCallBacks,
                                                  const CFDictionaryValueCallBacks* valueCallBacks);
+CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity, CFDictionaryRef dict);
 CFIndex CFDictionaryGetCount(CFDictionaryRef dict);
-void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value);
 const void* CFDictionaryGetValue(CFDictionaryRef dict, const void* key);
+Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef dict, const void* key, const void** value);
+Boolean CFDictionaryContainsKey(CFDictionaryRef dict, const void* key);
+Boolean CFDictionaryContainsValue(CFDictionaryRef dict, const void* value);
+// Either buffer may be NULL; keys and values come in the same order.
+void CFDictionaryGetKeysAndValues(CFDictionaryRef dict, const void** keys, const void** values);
+void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value);
+void CFDictionaryRemoveValue(CFMutableDictionaryRef dict, const void* key);
+void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dict);
+
+// Property lists on GNUstep's serialisation: XML, binary and OpenStep text.
+// Mutability 0 immutable, 1 mutable containers, 2 mutable containers and
+// leaves. On failure *errorString (when given) receives a text the caller owns.
+CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRef xmlData, CFOptionFlags mutabilityOption,
+                                                  CFStringRef* errorString);
+
+// Preferences, kept in the user defaults: the domain of
+// kCFPreferencesCurrentApplication is named by the bundle identifier, or by
+// the process name when there is none. A NULL value removes the key.
+CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID);
+void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID);
+Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);
+
+// UUIDs: NSUUID.
+CFUUIDRef CFUUIDCreate(CFAllocatorRef alloc);
+CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes);
+// NULL for text that is no UUID.
+CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef text);
+CFStringRef CFUUIDCreateString(CFAllocatorRef alloc, CFUUIDRef uuid);
+CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid);
 
 // Attributed strings and errors.
 CFAttributedStringRef CFAttributedStringCreate(CFAllocatorRef alloc, CFStringRef str, CFDictionaryRef attributes);

@@ -1,0 +1,15 @@
+#include "appkit/Wrappers.h"
+
+#include "appkit/AppKitWrappers.h"
+#include "bridge/BridgeWrappers.h"
+#include "foundation/FoundationWrappers.h"
+
+namespace Cocoa {
+
+void RegisterWrappers() {
+  RegisterBridgeWrappers();
+  RegisterFoundationWrappers();
+  RegisterAppKitWrappers();
+}
+
+} // namespace Cocoa

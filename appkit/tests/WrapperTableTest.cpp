@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeinfo>
+
+#include "appkit/Wrappers.h"
+#include "bridge/WrapperRegistry.h"
+
+namespace Cocoa {
+namespace {
+
+// The C++ name of a wrapper class, "Cocoa::NSArray".
+std::string NameOf(const std::type_info& type) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+  return status == 0 ? name.get() : type.name();
+}
+
+struct Entry {
+  const char* nativeName;
+  const char* wrapper; // nullptr: passed on to the next class of the chain
+};
+
+// Every native class name the factory knows, with its wrapper class.
+const Entry kTable[] = {
+    {"AVAsset", "Cocoa::AVAsset"},
+    {"AVAssetTrack", "Cocoa::AVAssetTrack"},
+    {"AVMetadataItem", "Cocoa::AVMetadataItem"},
+    {"NSApplication", "Cocoa::NSApplication"},
+    {"NSArray", "Cocoa::NSArray"},
+    {"NSAttributedString", "Cocoa::NSAttributedString"},
+    {"NSBundle", "Cocoa::NSBundle"},
+    {"NSCell", "Cocoa::NSCell"},
+    {"NSCharacterSet", "Cocoa::NSCharacterSet"},
+    {"NSColor", "Cocoa::NSColor"},
+    {"NSColorSpace", "Cocoa::NSColorspace"},
+    {"NSData", "Cocoa::NSData"},
+    {"NSDate", "Cocoa::NSDate"},
+    {"NSDateFormatter", "Cocoa::NSDateFormatter"},
+    {"NSDictionary", "Cocoa::NSDictionary"},
+    {"NSEvent", "Cocoa::NSEvent"},
+    {"NSFileHandle", "Cocoa::NSFileHandle"},
+    {"NSFont", "Cocoa::NSFont"},
+    {"NSFontManager", "Cocoa::NSFontManager"},
+    {"NSGraphicsContext", "Cocoa::NSGraphicsContext"},
+    {"NSHost", "Cocoa::NSHost"},
+    {"NSImage", "Cocoa::NSImage"},
+    {"NSIndexSet", "Cocoa::NSIndexSet"},
+    {"NSMenu", "Cocoa::NSMenu"},
+    {"NSMenuItem", "Cocoa::NSMenuItem"},
+    {"NSMutableArray", "Cocoa::NSMutableArray"},
+    {"NSMutableAttributedString", "Cocoa::NSMutableAttributedString"},
+    {"NSMutableCharacterSet", "Cocoa::NSMutableCharacterSet"},
+    {"NSMutableDictionary", "Cocoa::NSMutableDictionary"},
+    {"NSMutableIndexSet", "Cocoa::NSMutableIndexSet"},
+    {"NSMutableParagraphStyle", "Cocoa::NSMutableParagraphStyle"},
+    {"NSMutableString", "Cocoa::NSMutableString"},
+    {"NSNetService", "Cocoa::NSNetService"},
+    {"NSNetServiceBrowser", "Cocoa::NSNetServiceBrowser"},
+    {"NSNotification", "Cocoa::NSNotification"},
+    {"NSNotificationCenter", "Cocoa::NSNotificationCenter"},
+    {"NSNull", "Cocoa::NSNull"},
+    {"NSNumber", "Cocoa::NSNumber"},
+    {"NSObject", "Cocoa::NSObject"},
+    {"NSParagraphStyle", "Cocoa::NSParagraphStyle"},
+    {"NSPasteboard", "Cocoa::NSPasteboard"},
+    {"NSPasteboardItem", "Cocoa::NSPasteboardItem"},
+    {"NSPathComponentCell", nullptr},
+    {"NSPipe", "Cocoa::NSPipe"},
+    {"NSPrinter", "Cocoa::NSPrinter"},
+    {"NSProcessInfo", "Cocoa::NSProcessInfo"},
+    {"NSResponder", "Cocoa::NSResponder"},
+    {"NSRunLoop", "Cocoa::NSRunLoop"},
+    {"NSRunningApplication", "Cocoa::NSRunningApplication"},
+    {"NSSpeechSynthesizer", "Cocoa::NSSpeechSynthesizer"},
+    {"NSString", "Cocoa::NSString"},
+    {"NSTableColumn", "Cocoa::NSTableColumn"},
+    {"NSTableHeaderView", "Cocoa::NSTableHeaderView"},
+    {"NSTableViewDataSource", nullptr},
+    {"NSText", "Cocoa::NSText"},
+    {"NSTimeZone", "Cocoa::NSTimeZone"},
+    {"NSURL", "Cocoa::NSURL"},
+    {"NSUserDefaults", "Cocoa::NSUserDefaults"},
+    {"NSValue", "Cocoa::NSValue"},
+    {"NSView", "Cocoa::NSView"},
+    {"NSWindow", "Cocoa::NSWindow"},
+    {"NSWorkspace", "Cocoa::NSWorkspace"},
+    {"ODNode", "Cocoa::ODNode"},
+    {"ODSession", "Cocoa::ODSession"},
+};
+
+// Wrappers of subsystems that have not landed yet. This list only shrinks:
+// a name leaves it when its wrapper is registered.
+const std::set<std::string> kStillToCome = {
+    "AVAsset",           "AVAssetTrack",       "AVMetadataItem",       "NSApplication",
+    "NSAttributedString", "NSBundle",          "NSCell",               "NSColor",
+    "NSColorSpace",      "NSDateFormatter",    "NSEvent",              "NSFileHandle",
+    "NSFont",            "NSFontManager",      "NSGraphicsContext",    "NSHost",
+    "NSImage",           "NSMenu",             "NSMenuItem",           "NSMutableAttributedString",
+    "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",  "NSParagraphStyle",
+    "NSPasteboard",      "NSPasteboardItem",   "NSPipe",               "NSPrinter",
+    "NSProcessInfo",     "NSResponder",        "NSRunLoop",            "NSRunningApplication",
+    "NSSpeechSynthesizer", "NSTableColumn",    "NSTableHeaderView",    "NSText",
+    "NSView",            "NSWindow",           "NSWorkspace",          "ODNode",
+    "ODSession",
+};
+
+TEST(WrapperTable, EveryRegisteredNameGivesItsWrapperClass) {
+  RegisterWrappers();
+  EXPECT_EQ(std::size(kTable), 64u);
+  for (const Entry& entry : kTable) {
+    SCOPED_TRACE(entry.nativeName);
+    const std::type_info* registered = RegisteredWrapperType(entry.nativeName);
+    if (entry.wrapper == nullptr) {
+      EXPECT_EQ(registered, nullptr) << "passed on to the next class of the chain";
+    } else if (registered != nullptr) {
+      EXPECT_EQ(NameOf(*registered), entry.wrapper);
+    } else {
+      EXPECT_TRUE(kStillToCome.count(entry.nativeName)) << "a wrapper that exists must be registered";
+    }
+  }
+}
+
+} // namespace
+} // namespace Cocoa

@@ -1,0 +1,36 @@
+#include "corefoundation/CFAttributedString.h"
+
+#include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFStringRef.h"
+#include "corefoundation/ModuleFunctions.h"
+#include "native/corefoundation/CoreFoundation.h"
+
+namespace CoreFoundation {
+
+namespace {
+
+::CFAttributedStringRef Native(const void* ref) { return static_cast<::CFAttributedStringRef>(ref); }
+
+CFTypeRef NewAttributedString(std::string_view text, const fw::Ref<CFDictionary>& attributes) {
+  CFStringRef string(text);
+  auto nativeAttributes = IsValid(attributes) ? static_cast<::CFDictionaryRef>(attributes->Handle().ref) : nullptr;
+  return CFTypeRef{CFAttributedStringCreate(nullptr, static_cast<::CFStringRef>(string.Get()), nativeAttributes)};
+}
+
+} // namespace
+
+CFAttributedString::CFAttributedString(std::string_view text, const fw::Ref<CFDictionary>& attributes)
+    : CFType(NewAttributedString(text, attributes), true, ClassID()) {}
+
+uint64_t CFAttributedString::ClassID() {
+  static const uint64_t id = CFAttributedStringGetTypeID();
+  return id;
+}
+
+std::string CFAttributedString::GetString() const {
+  return *this ? RetainedStringValue(CFAttributedStringGetString(Native(Handle().ref))) : std::string();
+}
+
+int64_t CFAttributedString::Length() const { return *this ? CFAttributedStringGetLength(Native(Handle().ref)) : 0; }
+
+} // namespace CoreFoundation

@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <typeinfo>
+
+#include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFArray.h"
+#include "corefoundation/CFBoolean.h"
+#include "corefoundation/CFData.h"
+#include "corefoundation/CFDate.h"
+#include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFNumber.h"
+#include "corefoundation/CFPreferences.h"
+#include "corefoundation/CFPropertyList.h"
+#include "corefoundation/CFString.h"
+#include "corefoundation/CFUUID.h"
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+#include "framework/MemoryBlock.h"
+
+namespace CoreFoundation {
+namespace {
+
+class CFPropertyListTest : public Cocoa::PooledTest {};
+
+const char* const kNestedXML = R"(<?xml version="1.0" encoding="UTF-8"?>
+<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">
+<plist version="1.0">
+<dict>
+  <key>list</key>
+  <array><string>a</string><integer>2</integer><true/></array>
+  <key>inner</key>
+  <dict><key>Name</key><string>upper</string><key>name</key><string>lower</string></dict>
+  <key>bytes</key>
+  <data>AAEC</data>
+  <key>real</key>
+  <real>1.5</real>
+</dict>
+</plist>
+)";
+
+const char* const kArrayXML = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><array><string>a</string><dict><key>k</key><string>v</string></dict></array></plist>
+)";
+
+// An XML property list with the given root element.
+std::string Plist(const std::string& root) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + root + "</plist>\n";
+}
+
+void CheckNested(const fw::Ref<CFDictionary>& root) {
+  ASSERT_TRUE(IsValid(root));
+  EXPECT_EQ(root->Count(), 4);
+  auto list = std::dynamic_pointer_cast<CFArray>(root->Value(fw::New<CFString>("list")));
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->CFValue(2), CFBoolean::GetTrue());
+  auto inner = root->AsDictionary()->Value("inner").ObjectValue<fw::Dictionary>();
+  ASSERT_TRUE(inner);
+  EXPECT_EQ(inner->Count(), 2);
+  auto bytes = root->Value(fw::New<CFString>("bytes"));
+  EXPECT_EQ(typeid(*bytes), typeid(CFData));
+}
+
+// The same nested property list, written in the binary format by GNUstep.
+std::string BinaryOf(const char* xml) {
+  std::string error;
+  auto root = NewCFPropertyList(xml, Immutable, error);
+  id data = Cocoa::Send<id>(Cocoa::NSClassFromString("NSPropertyListSerialization"),
+                            "dataFromPropertyList:format:errorDescription:", static_cast<id>(const_cast<void*>(root->Reference())),
+                            int64_t(200), static_cast<void*>(nullptr));
+  const auto length = Cocoa::Send<uint64_t>(data, "length");
+  const auto* bytes = Cocoa::Send<const char*>(data, "bytes");
+  return std::string(bytes, length);
+}
+
+TEST_F(CFPropertyListTest, NestedXMLAndBinaryParseToTheirWrappers) {
+  std::string error = "stale";
+  auto root = NewCFPropertyList(kNestedXML, Immutable, error);
+  EXPECT_EQ(error, "");
+  ASSERT_TRUE(root);
+  auto immutable = std::dynamic_pointer_cast<CFDictionary>(root);
+  EXPECT_EQ(typeid(*immutable), typeid(CFDictionary));
+  CheckNested(immutable);
+
+  const std::string binary = BinaryOf(kNestedXML);
+  ASSERT_EQ(binary.rfind("bplist", 0), 0u);
+  auto mutableRoot = CFMutableDictionary::CreateFromPListString(binary);
+  ASSERT_TRUE(mutableRoot);
+  EXPECT_EQ(typeid(*mutableRoot), typeid(CFMutableDictionary));
+  CheckNested(mutableRoot);
+  // Mutability 2 makes the leaves mutable too.
+  EXPECT_EQ(typeid(*CFType::NewObject(mutableRoot->Value(fw::New<CFString>("bytes"))->Handle(), false,
+                                      MutableContainersAndLeaves)),
+            typeid(CFMutableData));
+  mutableRoot->SetValue(fw::New<CFString>("added"), CFBoolean::GetFalse());
+  EXPECT_EQ(mutableRoot->Count(), 5);
+}
+
+TEST_F(CFPropertyListTest, TextThatIsNoPropertyListGivesNilAndAnError) {
+  for (const char* text : {"{", "hello world"}) {
+    SCOPED_TRACE(text);
+    std::string error;
+    EXPECT_FALSE(NewCFPropertyList(text, Immutable, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(CFType::CreateFromPListString(text, Immutable));
+    EXPECT_FALSE(CFDictionary::CreateFromPListString(text));
+    EXPECT_FALSE(CFArray::CreateFromPListString(text));
+    EXPECT_THROW(CFMutableArray::CreateFromPListString(text), fw::NilObjectException);
+  }
+  std::string error;
+  EXPECT_THROW(NewCFPropertyList(fw::Ref<CFData>(), Immutable, error), fw::NilObjectException);
+}
+
+TEST_F(CFPropertyListTest, CreatorsCastTheRootToTheirClass) {
+  EXPECT_THROW(CFDictionary::CreateFromPListString(kArrayXML), fw::IllegalCastException);
+  EXPECT_THROW(CFMutableDictionary::CreateFromPListString(kArrayXML), fw::IllegalCastException);
+  EXPECT_THROW(CFString::CreateFromPListString(kNestedXML), fw::IllegalCastException);
+  EXPECT_FALSE(CFArray::CreateFromPListString(kNestedXML));
+  EXPECT_THROW(CFMutableArray::CreateFromPListString(kNestedXML), fw::NilObjectException);
+  EXPECT_EQ(CFString::CreateFromPListString(Plist("<string>s</string>"))->StringValue(), "s");
+  EXPECT_EQ(typeid(*CFMutableString::CreateFromPListString(Plist("<string>s</string>"))),
+            typeid(CFMutableString));
+  EXPECT_EQ(CFNumber::CreateFromPListString(Plist("<integer>42</integer>"))->VariantValue().Int64Value(), 42);
+  EXPECT_TRUE(CFBoolean::CreateFromPListString(Plist("<true/>"))->BooleanValue());
+  EXPECT_TRUE(CFDate::CreateFromPListString(Plist("<date>2020-01-02T03:04:05Z</date>")));
+  EXPECT_EQ(CFData::CreateFromPListString(Plist("<data>AAEC</data>"))->Length(), 3);
+
+  auto array = CFArray::CreateFromPListString(kArrayXML);
+  ASSERT_TRUE(array);
+  EXPECT_EQ(array->Count(), 2);
+  // The mutable array is rebuilt from the framework values.
+  auto rebuilt = CFMutableArray::CreateFromPListString(kArrayXML);
+  EXPECT_EQ(typeid(*rebuilt), typeid(CFMutableArray));
+  EXPECT_EQ(rebuilt->Count(), 2);
+  rebuilt->Append(fw::New<CFString>("b"));
+  EXPECT_EQ(rebuilt->Count(), 3);
+}
+
+TEST_F(CFPropertyListTest, FilesAreReadWhole) {
+  auto file = fw::SpecialFolder::Temporary()->Child("lorewright-plist-test.plist");
+  file->WriteAllText(kNestedXML);
+  CheckNested(CFDictionary::CreateFromPListFile(file));
+  file->Remove();
+  EXPECT_THROW(CFDictionary::CreateFromPListFile(file), fw::IOException);
+  EXPECT_THROW(CFType::CreateFromPListFile(nullptr, Immutable), fw::NilObjectException);
+}
+
+TEST_F(CFPropertyListTest, UUIDsRoundTripByBytesAndText) {
+  CFUUID first, second;
+  EXPECT_NE(first.StringValue(), second.StringValue());
+  EXPECT_EQ(CFUUID(first.GetBytes()).StringValue(), first.StringValue());
+  EXPECT_EQ(CFUUID(first.StringValue()).GetBytes(), first.GetBytes());
+
+  CFUUID::CFUUIDBytes counting;
+  for (uint8_t i = 0; i < 16; ++i) counting.bytes[i] = i;
+  CFUUID made(counting);
+  EXPECT_EQ(made.GetBytes(), counting);
+  EXPECT_EQ(made.StringValue().rfind("00010203", 0), 0u) << made.StringValue();
+  EXPECT_EQ(made.VariantValue().StringValue(), made.StringValue());
+
+  CFUUID empty("");
+  EXPECT_FALSE(empty);
+  EXPECT_EQ(empty.StringValue(), "");
+  EXPECT_EQ(empty.GetBytes(), CFUUID::CFUUIDBytes{});
+  EXPECT_FALSE(CFUUID("not a uuid"));
+}
+
+// The isolated defaults folder the test run points GNUstep at.
+std::string DefaultsFolder() {
+  std::ifstream config(std::getenv("GNUSTEP_CONFIG_FILE") ? std::getenv("GNUSTEP_CONFIG_FILE") : "");
+  const std::string prefix = "GNUSTEP_USER_DEFAULTS_DIR=";
+  for (std::string line; std::getline(config, line);)
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+  return {};
+}
+
+TEST_F(CFPropertyListTest, PreferencesStoreReadRemoveAndSync) {
+  ASSERT_NE(CFPreferences::CurrentApplication(), nullptr);
+  EXPECT_FALSE(CFPreferences::Value("LorewrightMissing"));
+  EXPECT_TRUE(CFPreferences::VariantValue("LorewrightMissing", fw::Variant()).IsNil());
+  EXPECT_EQ(CFPreferences::VariantValue("LorewrightMissing", int64_t(3)).Int64Value(), 3);
+
+  CFPreferences::SetValue("LorewrightText", fw::New<CFString>("kept"));
+  EXPECT_TRUE(CFPreferences::Dirty());
+  auto stored = std::dynamic_pointer_cast<CFString>(CFPreferences::Value("LorewrightText"));
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->StringValue(), "kept");
+  EXPECT_EQ(CFPreferences::VariantValue("LorewrightText", fw::Variant()).StringValue(), "kept");
+
+  auto dictionary = fw::New<CFMutableDictionary>();
+  dictionary->SetValue(fw::New<CFString>("k"), fw::New<CFString>("v"));
+  CFPreferences::SetValue("LorewrightDictionary", dictionary);
+  auto readBack = CFPreferences::Value("LorewrightDictionary");
+  EXPECT_EQ(typeid(*readBack), typeid(CFDictionary));
+
+  ASSERT_TRUE(CFPreferences::Sync());
+  EXPECT_FALSE(CFPreferences::Dirty());
+  const std::string folder = DefaultsFolder();
+  ASSERT_FALSE(folder.empty());
+  // Without a bundle identifier the domain is named by the process.
+  const std::string process = Cocoa::Send<std::string>(
+      Cocoa::Send<id>(Cocoa::NSClassFromString("NSProcessInfo"), "processInfo"), "processName");
+  auto saved = CFDictionary::CreateFromPListFile(fw::FolderItem::FromNativePath(folder)->Child(process + ".plist"));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->AsDictionary()->Value("LorewrightText").StringValue(), "kept");
+
+  CFPreferences::SetValue("LorewrightText", nullptr);
+  EXPECT_TRUE(CFPreferences::Dirty());
+  EXPECT_FALSE(CFPreferences::Value("LorewrightText"));
+  EXPECT_TRUE(CFPreferences::Sync());
+}
+
+} // namespace
+} // namespace CoreFoundation
