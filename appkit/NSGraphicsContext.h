@@ -1,6 +1,5 @@
 #pragma once
-// Cocoa::NSGraphicsContext: a native drawing context; its own members arrive
-// with the drawing wrappers.
+// Cocoa::NSGraphicsContext: a native graphics context; its own members arrive with the drawing wrappers.
 #include "bridge/NSObject.h"
 
 namespace Cocoa {

@@ -8,6 +8,7 @@
 #include "framework/Exceptions.h"
 #include "native/carbon/FileSpecs.h"
 #include "native/carbon/SystemAttributes.h"
+#include "native/coregraphics/CoreGraphics.h"
 #include "native/coremedia/MediaTime.h"
 #include "native/fonts/FontService.h"
 
@@ -27,8 +28,12 @@ std::map<Key, void*, std::less<>> StandIns() {
       {{"CMTimeGetSeconds", "CoreMedia.framework"}, Address(&native::coremedia::CMTimeGetSeconds)},
   };
   size_t count = 0;
+  const LWCGFunctionEntry* coreGraphics = LWCGFunctionTable(&count);
+  for (size_t i = 0; i < count; i++) standIns[{coreGraphics[i].name, "Carbon.framework"}] = coreGraphics[i].address;
   const LWATSFunctionEntry* fontService = LWATSFunctionTable(&count);
   for (size_t i = 0; i < count; i++) standIns[{fontService[i].name, "Carbon.framework"}] = fontService[i].address;
+  // CoreGraphics opens the faces of the font service's fonts.
+  LWCGSetPlatformFontResolver(&LWATSFontGetFace);
   return standIns;
 }
 
