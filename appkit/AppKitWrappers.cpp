@@ -5,7 +5,6 @@
 #include "appkit/NSColorspace.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSFont.h"
-#include "appkit/NSFontDescriptor.h"
 #include "appkit/NSFontManager.h"
 #include "appkit/NSGraphicsContext.h"
 #include "appkit/NSImage.h"
@@ -40,7 +39,6 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSPasteboard>("NSPasteboard");
     RegisterWrapper<NSRunningApplication>("NSRunningApplication");
     RegisterWrapper<NSFont>("NSFont");
-    RegisterWrapper<NSFontDescriptor>("NSFontDescriptor");
     RegisterWrapper<NSFontManager>("NSFontManager");
     return true;
   }();
