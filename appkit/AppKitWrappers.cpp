@@ -4,6 +4,8 @@
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
 #include "appkit/NSEvent.h"
+#include "appkit/NSFont.h"
+#include "appkit/NSFontManager.h"
 #include "appkit/NSGraphicsContext.h"
 #include "appkit/NSImage.h"
 #include "appkit/NSMenu.h"
@@ -36,6 +38,8 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSMenuItem>("NSMenuItem");
     RegisterWrapper<NSPasteboard>("NSPasteboard");
     RegisterWrapper<NSRunningApplication>("NSRunningApplication");
+    RegisterWrapper<NSFont>("NSFont");
+    RegisterWrapper<NSFontManager>("NSFontManager");
     return true;
   }();
 }

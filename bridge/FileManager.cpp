@@ -1,9 +1,11 @@
 #include "bridge/FileManager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "bridge/SoftFunctions.h"
 #include "framework/Exceptions.h"
+#include "native/carbon/FileReferences.h"
 
 namespace FileManager {
 
@@ -18,7 +20,12 @@ std::string POSIXPath(const fw::Ref<fw::FolderItem>& item) {
   return item->NativePath();
 }
 
-fw::Ref<fw::FolderItem> GetFolderItemFromFSRef(const FSRef&) { return nullptr; }
+fw::Ref<fw::FolderItem> GetFolderItemFromFSRef(const FSRef& ref) {
+  const fw::Ref<fw::MemoryBlock> record = ref.Data();
+  if (!record || record->Size() < FSRef::RecordSize) return nullptr;
+  const std::optional<std::string> path = native::carbon::PathOfFSRef(record->Data());
+  return path ? fw::FolderItem::FromNativePath(*path) : nullptr;
+}
 
 fw::Ref<fw::FolderItem> GetFolderItemFromFSSpec(const FSSpec& spec) {
   constexpr int32_t RootParent = 1;

@@ -36,7 +36,7 @@ public:
   explicit FSRef(fw::Ref<fw::MemoryBlock> data);
   virtual ~FSRef() = default;
 
-  // Always Nil: records are not converted back to files.
+  // The file a record written by our font service names; Nil for any other.
   virtual fw::Ref<fw::FolderItem> FolderItem() const;
   virtual bool IsValid() const { return mData != nullptr; }
   // The record's block itself, for native functions to read or write.
@@ -49,7 +49,8 @@ private:
 // The item's POSIX path; fw::NilObjectException for Nil.
 std::string POSIXPath(const fw::Ref<fw::FolderItem>& item);
 
-// Nil for every record.
+// The file of a record that names a path (as our font service writes them);
+// Nil for every other record.
 fw::Ref<fw::FolderItem> GetFolderItemFromFSRef(const FSRef& ref);
 
 // The file the record names, built by walking up its parents with

@@ -10,6 +10,7 @@
 #include "native/carbon/SystemAttributes.h"
 #include "native/coregraphics/CoreGraphics.h"
 #include "native/coremedia/MediaTime.h"
+#include "native/fonts/FontService.h"
 
 namespace Cocoa::SoftFunctions {
 
@@ -29,6 +30,10 @@ std::map<Key, void*, std::less<>> StandIns() {
   size_t count = 0;
   const LWCGFunctionEntry* coreGraphics = LWCGFunctionTable(&count);
   for (size_t i = 0; i < count; i++) standIns[{coreGraphics[i].name, "Carbon.framework"}] = coreGraphics[i].address;
+  const LWATSFunctionEntry* fontService = LWATSFunctionTable(&count);
+  for (size_t i = 0; i < count; i++) standIns[{fontService[i].name, "Carbon.framework"}] = fontService[i].address;
+  // CoreGraphics opens the faces of the font service's fonts.
+  LWCGSetPlatformFontResolver(&LWATSFontGetFace);
   return standIns;
 }
 
@@ -37,16 +42,21 @@ std::map<Key, void*, std::less<>>& Registry() {
   return registry;
 }
 
+void* Find(std::string_view function, std::string_view framework) {
+  auto& registry = Registry();
+  if (auto found = registry.find(Key(function, framework)); found != registry.end()) return found->second;
+  return dlsym(RTLD_DEFAULT, std::string(function).c_str());
+}
+
 } // namespace
 
 void* Resolve(std::string_view function, std::string_view framework) {
-  auto& registry = Registry();
-  if (auto found = registry.find(Key(function, framework)); found != registry.end()) return found->second;
-  std::string name(function);
-  if (void* address = dlsym(RTLD_DEFAULT, name.c_str())) return address;
-  throw fw::FunctionNotFoundException("Function \"" + name + "\" not found in \"" + std::string(framework) +
-                                      "\"");
+  if (void* address = Find(function, framework)) return address;
+  throw fw::FunctionNotFoundException("Function \"" + std::string(function) + "\" not found in \"" +
+                                      std::string(framework) + "\"");
 }
+
+bool Exists(std::string_view function, std::string_view framework) { return Find(function, framework) != nullptr; }
 
 void Register(std::string_view function, std::string_view framework, void* address) {
   Registry()[Key(function, framework)] = address;

@@ -16,6 +16,8 @@ namespace SoftFunctions {
 // The function's address; raises when neither the registry nor the loaded
 // libraries have it.
 void* Resolve(std::string_view function, std::string_view framework);
+// The run-time test whether the function exists, by the same lookup.
+bool Exists(std::string_view function, std::string_view framework);
 
 // Registry entries (stand-ins fill them; tests remove one to see the failure
 // path and put it back).

@@ -98,7 +98,7 @@ const Entry kTable[] = {
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
     "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSBundle", "NSCell",
-    "NSDateFormatter", "NSFileHandle", "NSFont", "NSFontManager", "NSHost",
+    "NSDateFormatter", "NSFileHandle", "NSHost",
     "NSMutableAttributedString", "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",
     "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
     "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",

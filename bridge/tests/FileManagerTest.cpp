@@ -6,6 +6,7 @@
 #include "bridge/Sizes.h"
 #include "bridge/SoftFunctions.h"
 #include "framework/Exceptions.h"
+#include "native/carbon/FileReferences.h"
 
 namespace FileManager {
 namespace {
@@ -26,6 +27,16 @@ TEST(FileManager, FSRefHoldsItsBlock) {
   EXPECT_FALSE(FSRef(nullptr).IsValid());
   auto block = fw::New<fw::MemoryBlock>(4);
   EXPECT_EQ(block, FSRef(block).Data());
+}
+
+TEST(FileManager, ARecordNamingAPathGivesItsFile) {
+  FSRef ref;
+  native::carbon::MakePathFSRef("/tmp/spells.xml", ref.Data()->Data());
+  auto item = ref.FolderItem();
+  ASSERT_NE(nullptr, item);
+  EXPECT_EQ("/tmp/spells.xml", item->NativePath());
+  EXPECT_EQ(nullptr, GetFolderItemFromFSRef(FSRef(fw::New<fw::MemoryBlock>(4))));
+  EXPECT_EQ(nullptr, GetFolderItemFromFSRef(FSRef(nullptr)));
 }
 
 TEST(FileManager, FSSpecWalkEndsInNil) {

@@ -10,6 +10,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "native/carbon/SystemAttributes.h"
 #include "native/coregraphics/CoreGraphics.h"
+#include "native/fonts/FontService.h"
 
 namespace Carbon {
 namespace {
@@ -99,6 +100,8 @@ TEST(SoftFunctions, ResolvesStandInsThenLoadedLibrariesElseRaisesNamingBoth) {
   EXPECT_DOUBLE_EQ(0.5, Cocoa::CMTimeGetSeconds({1, 2, 1, 0}));
   EXPECT_NE(nullptr, Cocoa::SoftFunctions::Resolve("strlen", "Cocoa.framework"));
   EXPECT_EQ(reinterpret_cast<void*>(&CGImageGetWidth), Cocoa::SoftFunctions::Resolve("CGImageGetWidth", "Carbon.framework"));
+  EXPECT_TRUE(Cocoa::SoftFunctions::Exists("ATSFontFindFromName", "Carbon.framework"));
+  EXPECT_FALSE(Cocoa::SoftFunctions::Exists("ATSFontGetFileSpecification", "Carbon.framework"));
   try {
     Cocoa::SoftFunctions::Resolve("LorewrightNoSuchFunction", "Carbon.framework");
     FAIL();
@@ -110,6 +113,22 @@ TEST(SoftFunctions, ResolvesStandInsThenLoadedLibrariesElseRaisesNamingBoth) {
   Cocoa::SoftFunctions::Unregister("CMTimeGetSeconds", "CoreMedia.framework");
   EXPECT_THROW(Cocoa::CMTimeGetSeconds({1, 2, 1, 0}), fw::FunctionNotFoundException);
   Cocoa::SoftFunctions::Register("CMTimeGetSeconds", "CoreMedia.framework", seconds);
+}
+
+TEST(SoftFunctions, CoreGraphicsOpensTheFontServicesFaces) {
+  using Find = ATSFontRef(CFStringRef, ATSOptionFlags);
+  CFStringRef name = CFStringCreateWithCString(nullptr, "DejaVu Sans Bold", kCFStringEncodingUTF8);
+  ATSFontRef reference = Cocoa::SoftCall<Find>("ATSFontFindFromName", "Carbon.framework", name, 0u);
+  CFRelease(name);
+  ASSERT_NE(0u, reference);
+  CGFontRef font = Cocoa::SoftCall<CGFontRef(void*)>("CGFontCreateWithPlatformFont", "Carbon.framework", &reference);
+  ASSERT_NE(nullptr, font);
+  CFStringRef postScript = CGFontCopyPostScriptName(font);
+  char text[64] = {};
+  CFStringGetCString(postScript, text, sizeof text, kCFStringEncodingUTF8);
+  EXPECT_STREQ("DejaVuSans-Bold", text);
+  CFRelease(postScript);
+  CFRelease(font);
 }
 
 TEST(Exceptions, ConstructorsSetCodeAndMessage) {

@@ -135,23 +135,19 @@ id BitmapColorSpace(id self, SEL) {
   });
 }
 
-template <class F> IMP Implementation(F* function) {
-  return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function));
-}
-
 #define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
 
 const Shim kImageShims[] = {
-    {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", Implementation(&ImageInitWithCGImage)},
+    {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", AsIMP(&ImageInitWithCGImage)},
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
-     Implementation(&ImageCGImageForProposedRect)},
-    {"NSImage", "isTemplate", "C@:", Implementation(&ImageIsTemplate)},
-    {"NSImage", "setTemplate:", "v@:C", Implementation(&ImageSetTemplate)},
+     AsIMP(&ImageCGImageForProposedRect)},
+    {"NSImage", "isTemplate", "C@:", AsIMP(&ImageIsTemplate)},
+    {"NSImage", "setTemplate:", "v@:C", AsIMP(&ImageSetTemplate)},
     {"NSImageRep", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
-     Implementation(&RepresentationCGImageForProposedRect)},
-    {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", Implementation(&BitmapInitWithCGImage)},
-    {"NSBitmapImageRep", "CGImage", "^v@:", Implementation(&BitmapCGImage)},
-    {"NSBitmapImageRep", "colorSpace", "@@:", Implementation(&BitmapColorSpace)},
+     AsIMP(&RepresentationCGImageForProposedRect)},
+    {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", AsIMP(&BitmapInitWithCGImage)},
+    {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
+    {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},
 };
 
 #undef LW_RECT

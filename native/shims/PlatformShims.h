@@ -20,6 +20,9 @@ struct Shim {
   bool replace = false;
 };
 
+// A plain C++ function `R f(id self, SEL _cmd, A...)` as a method implementation.
+template <class F> IMP AsIMP(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function)); }
+
 // Installs every shim once per process, before any wrapper sends a message.
 // A shim whose class is not loaded (no GNUstep GUI in the process) is skipped.
 void InstallPlatformShims();

@@ -9,5 +9,7 @@ namespace Cocoa::Shims {
 
 // NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images and the template flag.
 std::span<const Shim> ImageShims();
+// NSFont's isVertical and verticalFont.
+std::span<const Shim> FontShims();
 
 } // namespace Cocoa::Shims

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include "appkit/NSAffineTransform.h"
+#include "appkit/NSFont.h"
+#include "appkit/NSFontDescriptor.h"
+#include "appkit/NSGraphicsContext.h"
+#include "appkit/tests/FontTesting.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "foundation/NSCharacterSet.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace {
+
+using NSFontTest = FontTest;
+
+TEST_F(NSFontTest, StandardFontsOfASize) {
+  using Factory = fw::Ref<NSFont> (*)(double);
+  const Factory factories[] = {
+      &NSFont::BoldSystemFontOfSize, &NSFont::ControlContentFontOfSize, &NSFont::LabelFont,
+      &NSFont::MenuBarFont,          &NSFont::MenuFont,                 &NSFont::MessageFont,
+      &NSFont::PaletteFont,          &NSFont::SystemFontOfSize,         &NSFont::TitleBarFont,
+      &NSFont::ToolTipsFont,         &NSFont::UserFixedPitchFont,       &NSFont::UserFont,
+  };
+  for (Factory factory : factories) {
+    auto font = factory(13.5);
+    ASSERT_TRUE(IsValid(font));
+    EXPECT_DOUBLE_EQ(13.5, font->PointSize());
+  }
+  auto first = NSFont::SystemFontOfSize(12);
+  auto second = NSFont::SystemFontOfSize(12);
+  EXPECT_NE(first, second);
+  EXPECT_EQ("DejaVuSans", first->FontName());
+  EXPECT_EQ("DejaVuSansMono", NSFont::UserFixedPitchFont(10)->FontName());
+}
+
+TEST_F(NSFontTest, FontsByName) {
+  auto font = NSFont::FontWithName("DejaVuSans-Bold", 20);
+  ASSERT_TRUE(IsValid(font));
+  EXPECT_EQ("DejaVu Sans", font->FamilyName());
+  EXPECT_DOUBLE_EQ(20, font->PointSize());
+  EXPECT_EQ(nullptr, NSFont::FontWithName("LorewrightNoSuchFont", 12));
+  auto described = NSFont::FontWithDescriptor(font->FontDescriptor(), 9);
+  ASSERT_TRUE(IsValid(described));
+  EXPECT_EQ("DejaVuSans-Bold", described->FontName());
+  EXPECT_DOUBLE_EQ(9, described->PointSize());
+  EXPECT_THROW(NSFont::FontWithDescriptor(nullptr, 9), fw::NilObjectException);
+}
+
+TEST_F(NSFontTest, FontsWithATransform) {
+  auto descriptor = NSFont::FontWithName("DejaVuSans", 10)->FontDescriptor();
+  auto font = NSFont::FontWithDescriptor(descriptor, ScaledTransform(16));
+  ASSERT_TRUE(IsValid(font));
+  EXPECT_EQ("DejaVuSans", font->FontName());
+  auto transform = font->TextTransform();
+  ASSERT_TRUE(IsValid(transform));
+  EXPECT_THROW(NSFont::FontWithDescriptor(descriptor, fw::Ref<NSAffineTransform>()), fw::NilObjectException);
+  EXPECT_THROW(NSFont::FontWithDescriptor(nullptr, ScaledTransform(2)), fw::NilObjectException);
+}
+
+TEST_F(NSFontTest, SetInAContextNeedsAContext) {
+  RecordingDouble native("LorewrightRecordingFont", {{"setInContext:", "v@:@"}});
+  auto font = fw::New<NSFont>(native.NewInstance(), true);
+  font->Set(nullptr);
+  font->Set(fw::New<NSGraphicsContext>(nullptr, false));
+  EXPECT_TRUE(native.Sent().empty());
+  RecordingDouble context("LorewrightRecordingContext", {});
+  font->Set(fw::New<NSGraphicsContext>(context.NewInstance(), true));
+  EXPECT_EQ(std::vector<std::string>{"setInContext:"}, native.Sent());
+}
+
+TEST_F(NSFontTest, MatrixRoundTrip) {
+  const NSFont::NSFontMatrix matrix{12, 0, 0, 12, 0, 0};
+  auto font = NSFont::FontWithName("DejaVuSans", matrix);
+  ASSERT_TRUE(IsValid(font));
+  EXPECT_EQ(matrix, font->Matrix());
+  EXPECT_DOUBLE_EQ(12, font->PointSize());
+  // A wrapper without a font has no matrix to read.
+  EXPECT_EQ(NSFont::NSFontMatrix{}, fw::New<NSFont>(nullptr, false)->Matrix());
+}
+
+TEST_F(NSFontTest, Metrics) {
+  auto font = NSFont::SystemFontOfSize(100);
+  EXPECT_GT(font->Ascender(), 50);
+  EXPECT_LT(font->Descender(), 0);
+  EXPECT_GT(font->XHeight(), 0);
+  // Glyph 36 is "A" in DejaVu Sans (GNUstep finds no glyph by name).
+  const uint32_t glyph = 36;
+  EXPECT_GT(font->AdvancementForGlyph(glyph).width, 0);
+  EXPECT_GT(font->BoundingRectForGlyph(glyph).size.height, 0);
+  EXPECT_GT(font->BoundingRectForFont().size.width, 0);
+  EXPECT_GT(font->MaximumAdvancement().width, 0);
+  EXPECT_EQ(0, font->ItalicAngle());
+  EXPECT_TRUE(font->CoveredCharacterSet()->CharacterIsMember("A"));
+}
+
+TEST_F(NSFontTest, ThirtyTwoBitResultsArriveWhole) {
+  auto font = NSFont::SystemFontOfSize(12);
+  EXPECT_EQ(NSFont::NSStringEncoding(Cocoa::Send<int64_t>(font->Id(), "mostCompatibleStringEncoding")),
+            font->MostCompatibleStringEncoding());
+  EXPECT_EQ(NSFont::NSFontRenderingMode(Cocoa::Send<int64_t>(font->Id(), "renderingMode")), font->RenderingMode());
+  EXPECT_EQ(0u, font->GlyphWithName("lorewright-no-such-glyph"));
+}
+
+TEST_F(NSFontTest, NoFontIsVertical) {
+  auto font = NSFont::SystemFontOfSize(12);
+  EXPECT_FALSE(font->IsVertical());
+  EXPECT_EQ(font->Id(), font->VerticalFont()->Id());
+}
+
+TEST_F(NSFontTest, AWrapperWithoutAFontAnswersZeros) {
+  auto empty = fw::New<NSFont>(nullptr, false);
+  EXPECT_EQ(NSRect{}, empty->BoundingRectForGlyph(36));
+  EXPECT_EQ(NSSize{}, empty->MaximumAdvancement());
+  EXPECT_EQ(0, empty->PointSize());
+  EXPECT_EQ("", empty->FontName());
+  EXPECT_EQ(nullptr, empty->ScreenFont());
+}
+
+TEST_F(NSFontTest, UserFontsSendAbsentFontsAsNil) {
+  auto saved = NSFont::UserFont(0);
+  NSFont::SetUserFont(NSFont::FontWithName("DejaVuSans-Bold", 11));
+  EXPECT_EQ("DejaVuSans-Bold", NSFont::UserFont(11)->FontName());
+  NSFont::SetUserFont(nullptr);
+  EXPECT_NE("DejaVuSans-Bold", NSFont::UserFont(11)->FontName());
+  NSFont::SetUserFont(saved);
+}
+
+TEST_F(NSFontTest, StandardSizes) {
+  EXPECT_GT(NSFont::SystemFontSize(), 0);
+  EXPECT_GT(NSFont::SmallSystemFontSize(), 0);
+  EXPECT_GT(NSFont::LabelFontSize(), 0);
+  EXPECT_GT(NSFont::SystemFontSizeForControlSize(NSFont::NSControlSize::Regular), 0);
+}
+
+} // namespace
+} // namespace Cocoa

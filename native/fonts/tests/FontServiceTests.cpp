@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "native/carbon/FileReferences.h"
+#include "native/fonts/FontService.h"
+
+namespace {
+
+// A native string released at the end of the scope.
+class ScopedString {
+public:
+  explicit ScopedString(const char* text) : mString(CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8)) {}
+  ~ScopedString() { CFRelease(mString); }
+  CFStringRef get() const { return mString; }
+
+private:
+  CFStringRef mString;
+};
+
+std::string Take(CFStringRef string) {
+  char buffer[256] = {};
+  CFStringGetCString(string, buffer, sizeof buffer, kCFStringEncodingUTF8);
+  CFRelease(string);
+  return buffer;
+}
+
+ATSFontRef DejaVuSans() { return ATSFontFindFromName(ScopedString("DejaVu Sans").get(), 0); }
+
+TEST(FontService, FullAndPostScriptNamesFindTheSameFace) {
+  const ATSFontRef byName = DejaVuSans();
+  ASSERT_NE(0u, byName);
+  EXPECT_EQ(byName, ATSFontFindFromPostScriptName(ScopedString("DejaVuSans").get(), 0));
+  EXPECT_EQ(byName, DejaVuSans());
+  const ATSFontRef bold = ATSFontFindFromName(ScopedString("DejaVu Sans Bold").get(), 0);
+  EXPECT_NE(0u, bold);
+  EXPECT_NE(byName, bold);
+}
+
+TEST(FontService, UnknownNamesFindNothing) {
+  EXPECT_EQ(0u, ATSFontFindFromName(ScopedString("Lorewright No Such Font").get(), 0));
+  EXPECT_EQ(0u, ATSFontFindFromPostScriptName(ScopedString("LorewrightNoSuchFont").get(), 0));
+  EXPECT_EQ(0u, ATSFontFindFromName(ScopedString("").get(), 0));
+  EXPECT_EQ(0u, ATSFontFindFromName(nullptr, 0));
+}
+
+TEST(FontService, NamesOfAFace) {
+  const ATSFontRef font = ATSFontFindFromName(ScopedString("DejaVu Sans Bold").get(), 0);
+  CFStringRef name = nullptr;
+  ASSERT_EQ(0, ATSFontGetName(font, 0, &name));
+  EXPECT_EQ("DejaVu Sans Bold", Take(name));
+  ASSERT_EQ(0, ATSFontGetPostScriptName(font, 0, &name));
+  EXPECT_EQ("DejaVuSans-Bold", Take(name));
+}
+
+TEST(FontService, MetricsNormalisedToTheEm) {
+  ATSFontMetrics metrics{};
+  ASSERT_EQ(0, ATSFontGetHorizontalMetrics(DejaVuSans(), 0, &metrics));
+  EXPECT_GT(metrics.ascent, 0.5);
+  EXPECT_LT(metrics.ascent, 1.5);
+  EXPECT_LT(metrics.descent, 0.0);
+  EXPECT_GT(metrics.capHeight, metrics.xHeight);
+  EXPECT_GT(metrics.xHeight, 0.0);
+  EXPECT_GT(metrics.maxAdvanceWidth, metrics.avgAdvanceWidth);
+  EXPECT_LT(metrics.underlinePosition, 0.0);
+  EXPECT_GT(metrics.underlineThickness, 0.0);
+  EXPECT_EQ(0.0, metrics.italicAngle);
+  ATSFontMetrics vertical{};
+  ASSERT_EQ(0, ATSFontGetVerticalMetrics(DejaVuSans(), 0, &vertical));
+  EXPECT_EQ(0.0, vertical.ascent);
+  EXPECT_EQ(0.0, vertical.maxAdvanceWidth);
+  static_assert(sizeof(ATSFontMetrics) == 116);
+}
+
+TEST(FontService, UnknownReferencesFail) {
+  CFStringRef name = nullptr;
+  ATSFontMetrics metrics{};
+  std::array<unsigned char, native::carbon::FSRefRecordSize> record{};
+  for (ATSFontRef bad : {0u, 0xFFFFu}) {
+    EXPECT_NE(0, ATSFontGetName(bad, 0, &name));
+    EXPECT_NE(0, ATSFontGetPostScriptName(bad, 0, &name));
+    EXPECT_NE(0, ATSFontGetHorizontalMetrics(bad, 0, &metrics));
+    EXPECT_NE(0, ATSFontGetVerticalMetrics(bad, 0, &metrics));
+    EXPECT_NE(0, ATSFontGetFileReference(bad, record.data()));
+  }
+  EXPECT_EQ(nullptr, name);
+  EXPECT_EQ(0.0, metrics.ascent);
+}
+
+TEST(FontService, FileAndFaceOfAReference) {
+  std::array<unsigned char, native::carbon::FSRefRecordSize> record{};
+  ASSERT_EQ(0, ATSFontGetFileReference(DejaVuSans(), record.data()));
+  const auto path = native::carbon::PathOfFSRef(record.data());
+  ASSERT_TRUE(path);
+  EXPECT_EQ("DejaVuSans.ttf", path->substr(path->rfind('/') + 1));
+  char face[4096];
+  long index = -1;
+  ASSERT_TRUE(LWATSFontGetFace(DejaVuSans(), face, sizeof face, &index));
+  EXPECT_EQ(*path, face);
+  EXPECT_EQ(0, index);
+  EXPECT_FALSE(LWATSFontGetFace(DejaVuSans(), face, 4, &index));
+  EXPECT_FALSE(LWATSFontGetFace(0, face, sizeof face, &index));
+}
+
+} // namespace
