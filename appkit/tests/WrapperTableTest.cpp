@@ -97,7 +97,7 @@ const Entry kTable[] = {
 // Wrappers of subsystems that have not landed yet. This list only shrinks:
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
-    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSBundle", "NSCell",
+    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSCell",
     "NSDateFormatter", "NSFileHandle", "NSFont", "NSFontManager", "NSHost",
     "NSMutableAttributedString", "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",
     "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
