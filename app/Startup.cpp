@@ -24,7 +24,10 @@ int Main() {
       std::fprintf(stderr, "Lorewright needs a graphical display (is DISPLAY set?): %s\n", error.Message().c_str());
       return 1;
     }
-    return fw::Application::Current()->Run();
+    const int status = fw::Application::Current()->Run();
+    // Native objects let go while the caller's autorelease pool is still up.
+    gMainWindow.reset();
+    return status;
   } catch (...) {
     // A start-up that failed half-way must not look like a clean exit.
     Cocoa::ReportUnhandledException(std::current_exception());

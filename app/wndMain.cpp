@@ -11,10 +11,15 @@
 #include "framework/Text.h"
 #include "framework/Xml.h"
 #include "framework/gui/Application.h"
+#include "framework/gui/BackgroundWork.h"
+#include "settings/AppSettings.h"
+#include "settings/KyrSmartPreferences.h"
 #include "shell/MainMenubar.h"
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -82,6 +87,65 @@ std::string FileLine(const fw::FolderItem& file, bool loaded) {
   return file.Name() + eol;
 }
 
+std::string NotLoadedLines(const std::vector<fw::Ref<fw::FolderItem>>& files) {
+  std::string lines;
+  for (const auto& file : files) lines += FileLine(*file, false);
+  return lines;
+}
+
+// Log text that the work writes, handed over to the main thread as it comes.
+class PendingText {
+public:
+  void Append(const std::string& text) {
+    std::lock_guard lock(mMutex);
+    mText += text;
+  }
+  // Appends what has come so far to the text area.
+  void MoveTo(fw::TextArea& area) {
+    std::string text;
+    {
+      std::lock_guard lock(mMutex);
+      text = std::exchange(mText, {});
+    }
+    if (!text.empty()) area.AppendText(text);
+  }
+
+private:
+  std::mutex mMutex;
+  std::string mText;
+};
+
+// Loads the files into the model in order, one log line each (and one for
+// every collection entry that could not be loaded).
+void LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files, PendingText& log) {
+  for (const auto& file : files) {
+    const bool loaded = model.LoadCollection(file);
+    log.Append(FileLine(*file, loaded) + NotLoadedLines(model.TakeSkippedEntries()));
+  }
+}
+
+// While work runs: the wheel shows and the buttons that start work are off.
+class Busy {
+public:
+  explicit Busy(wndMain& window) : mWindow(window) { Show(true); }
+  ~Busy() {
+    try {
+      Show(false);
+    } catch (...) {
+    }
+  }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+private:
+  void Show(bool busy) {
+    mWindow.ProgressWheel1()->SetVisible(busy);
+    for (const auto& control : mWindow.Controls())
+      if (std::dynamic_pointer_cast<fw::PushButton>(control)) control->SetEnabled(!busy);
+  }
+  wndMain& mWindow;
+};
+
 } // namespace
 
 void wndMain::Layout(fw::WindowSettings& settings) {
@@ -123,37 +187,56 @@ void wndMain::CreateControls() {
 
 void wndMain::OnSettings() { PrefFrameName = "wndMain"; }
 
+void wndMain::OnOpen() {
+  if (AppSettings::Prefs()->Value("KUCheckForUpdatesAtStartUp", false).BooleanValue())
+    AppSettings::CheckForUpdates(true);
+}
+
 void wndMain::OnClose() {
   if (auto* app = fw::Application::Current()) app->Quit(0);
 }
 
-std::string wndMain::LoadReport(const std::string& header, const fw::FolderItem& file, bool loaded) {
-  std::string eol(fw::EndOfLine);
-  return (loaded ? header + eol : std::string()) + FileLine(file, loaded) + eol;
+void wndMain::RunWork(const std::function<void()>& work, const std::function<void()>& turned) {
+  Busy busy(*this);
+  fw::BackgroundWork background;
+  background.Turned = turned;
+  // The wheel gives way to a dialog the work shows (the save dialog).
+  background.DialogShown = [this](bool shown) { ProgressWheel1()->SetVisible(!shown); };
+  background.Run(work);
+}
+
+std::string wndMain::LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file,
+                                    const std::string& header) {
+  bool loaded = false;
+  RunWork([&] { loaded = model.LoadCollection(file); });
+  const std::string eol(fw::EndOfLine);
+  return (loaded ? header + eol : std::string()) + FileLine(*file, loaded) +
+         NotLoadedLines(model.TakeSkippedEntries()) + eol;
+}
+
+void wndMain::AppendOnNewLine(const std::string& text) {
+  const std::string current = TextArea1()->Text();
+  const bool onNewLine = current.empty() || current.back() == '\n';
+  TextArea1()->AppendText((onNewLine ? "" : std::string(fw::EndOfLine)) + text);
 }
 
 void wndMain::btnLoadCollection_Action() {
-  ProgressWheel1()->SetVisible(true);
+  const auto file = ChooseXMLFile();
+  // A cancelled load leaves the model and the log text as they were.
+  if (!file) return;
   auto model = fw::New<Darerezodu>();
   model->Remove2024Tags = chkRemove2024Tags()->Value();
-  if (auto file = ChooseXMLFile()) {
-    const bool loaded = model->LoadCollection(file);
-    TextArea1()->SetText(LoadReport("# Created blank darerezodu and added: ", *file, loaded));
-  }
-  ProgressWheel1()->SetVisible(false);
+  TextArea1()->SetText(LoadChosenFile(*model, file, "# Created blank darerezodu and added: "));
   CompiledDarerezodu = model;
 }
 
 void wndMain::btnLoadCollectionAddition_Action() {
-  ProgressWheel1()->SetVisible(true);
   auto model = CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>();
   model->Remove2024Tags = chkRemove2024Tags()->Value();
-  if (auto file = ChooseXMLFile()) {
-    const bool loaded = model->LoadCollection(file);
-    TextArea1()->AppendText(LoadReport(
-        "# Added to the darerezodu: (Creating new darerezodu if none existed)", *file, loaded));
+  if (const auto file = ChooseXMLFile()) {
+    AppendOnNewLine(
+        LoadChosenFile(*model, file, "# Added to the darerezodu: (Creating new darerezodu if none existed)"));
   }
-  ProgressWheel1()->SetVisible(false);
   CompiledDarerezodu = model;
 }
 
@@ -164,29 +247,26 @@ void wndMain::btnSaveDarerezodu_Action() {
     message.ShowModal();
     return;
   }
-  CompiledDarerezodu->Formatting = CheckBox1()->Value();
-  CompiledDarerezodu->Save();
+  const auto model = CompiledDarerezodu;
+  model->Formatting = CheckBox1()->Value();
+  // Its save dialog comes back to the main thread.
+  RunWork([&] { model->Save(); });
 }
 
 void wndMain::btnMergeItems_Action() {
-  ProgressWheel1()->SetVisible(true);
   TextArea1()->SetText("");
   const auto source = CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>();
   const auto templates = ChooseXMLFile();
-  if (!templates) {
-    ProgressWheel1()->SetVisible(false);
-    return;
-  }
+  if (!templates) return;
   TemplateMerge merge;
-  merge.MergeTemplates(fw::XmlDocument::FromFile(*templates), source->Items);
+  RunWork([&] { merge.MergeTemplates(fw::XmlDocument::FromFile(*templates), source->Items); });
   fw::SaveFileDialog dialog;
   dialog.InitialFolder = fw::SpecialFolder::Documents();
   dialog.SuggestedFileName = "Merged Items Darerezodu.xml";
   dialog.Title = "Choose where you want to save the darerezodu file.";
   dialog.Filter = FileTypeMisc::XML();
-  if (const auto target = dialog.ShowModal()) merge.Save(*target);
+  if (const auto target = dialog.ShowModal()) RunWork([&] { merge.Save(*target); });
   TextArea1()->SetText(merge.Report());
-  ProgressWheel1()->SetVisible(false);
 }
 
 void wndMain::btnLoadFolder_Action() {
@@ -195,63 +275,74 @@ void wndMain::btnLoadFolder_Action() {
 }
 
 void wndMain::btnLoadFolderAddition_Action() {
-  TextArea1()->AppendText("# Added to the darerezodu: (Creating new darerezodu if none existed):" +
-                          std::string(fw::EndOfLine));
+  AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" +
+                  std::string(fw::EndOfLine));
   LoadChosenFolderInto(CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>());
 }
 
 void wndMain::LoadChosenFolderInto(const fw::Ref<Darerezodu>& model) {
-  ProgressWheel1()->SetVisible(true);
   model->Remove2024Tags = chkRemove2024Tags()->Value();
-  std::vector<fw::Ref<fw::FolderItem>> files;
-  if (const auto folder = ChooseFolder()) FindXMLFiles(folder, files);
-  LoadFiles(*model, files);
-  ProgressWheel1()->SetVisible(false);
+  if (const auto folder = ChooseFolder()) {
+    PendingText log;
+    RunWork(
+        [&] {
+          std::vector<fw::Ref<fw::FolderItem>> files, unlisted;
+          FindXMLFiles(folder, files, &unlisted);
+          log.Append(NotLoadedLines(unlisted));
+          LoadFiles(*model, files, log);
+        },
+        [&] { log.MoveTo(*TextArea1()); });
+  }
   CompiledDarerezodu = model;
 }
 
 void wndMain::btnListSUbclasses_Action() {
   TextArea1()->SetText("");
   if (!CompiledDarerezodu) throw fw::NilObjectException("No darerezodu is loaded.");
+  const auto model = CompiledDarerezodu;
   const std::string eol(fw::EndOfLine);
   std::string listing;
-  for (const fw::XmlNode& classNode : CompiledDarerezodu->Classes) {
-    const std::string name = ZoXMLExtensions::ValueOfNodeWithName(classNode, "name");
-    const std::vector<std::string> subclasses = CompiledDarerezodu->GetSubclassNames(classNode);
-    if (subclasses.empty()) listing += eol + name + " :: (No subclasses found)";
-    for (const std::string& subclass : subclasses) listing += eol + name + " :: " + subclass;
-  }
+  RunWork([&] {
+    for (const fw::XmlNode& classNode : model->Classes) {
+      const std::string name = ZoXMLExtensions::ValueOfNodeWithName(classNode, "name");
+      const std::vector<std::string> subclasses = model->GetSubclassNames(classNode);
+      if (subclasses.empty()) listing += eol + name + " :: (No subclasses found)";
+      for (const std::string& subclass : subclasses) listing += eol + name + " :: " + subclass;
+    }
+  });
   TextArea1()->SetText(listing);
 }
 
 // Names keep their " [2024]" tags here, whatever the check box says.
 void wndMain::btnListSUbclasses1_Action() {
-  ProgressWheel1()->SetVisible(true);
   TextArea1()->SetText("# Created blank darerezodu and added:" + std::string(fw::EndOfLine));
   auto model = fw::New<Darerezodu>();
-  std::vector<fw::Ref<fw::FolderItem>> files;
   if (const auto folder = ChooseFolder()) {
-    TimeFunction finding("Finding XML Files");
-    FindXMLFiles(folder, files);
+    PendingText log;
+    RunWork(
+        [&] {
+          std::vector<fw::Ref<fw::FolderItem>> files, unlisted;
+          {
+            TimeFunction finding("Finding XML Files");
+            FindXMLFiles(folder, files, &unlisted);
+          }
+          TimeFunction loading("Loading Classes");
+          log.Append(NotLoadedLines(unlisted));
+          std::vector<fw::Ref<fw::FolderItem>> classFiles;
+          std::copy_if(files.begin(), files.end(), std::back_inserter(classFiles),
+                       [](const auto& file) { return StringExtension::StartsWith(file->Name(), "class"); });
+          LoadFiles(*model, classFiles, log);
+        },
+        [&] { log.MoveTo(*TextArea1()); });
+  } else {
+    TimeFunction loading("Loading Classes"); // timed also when nothing was chosen
   }
-  TimeFunction loading("Loading Classes");
-  std::vector<fw::Ref<fw::FolderItem>> classFiles;
-  std::copy_if(files.begin(), files.end(), std::back_inserter(classFiles),
-               [](const auto& file) { return StringExtension::StartsWith(file->Name(), "class"); });
-  LoadFiles(*model, classFiles);
-  ProgressWheel1()->SetVisible(false);
   CompiledDarerezodu = model;
 }
 
-void wndMain::FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files) {
-  XMLFileSearch::FindXMLFiles(item, files);
-}
-
-void wndMain::LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files) {
-  for (const auto& file : files) {
-    const bool loaded = model.LoadCollection(file);
-    TextArea1()->AppendText(FileLine(*file, loaded));
-  }
+void wndMain::FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
+                           std::vector<fw::Ref<fw::FolderItem>>* unlisted) {
+  XMLFileSearch::FindXMLFiles(item, files, unlisted);
 }
 
 fw::Ref<fw::PushButton> wndMain::btnLoadCollection() const { return ControlNamed<fw::PushButton>("btnLoadCollection"); }

@@ -6,6 +6,7 @@
 #include "framework/FolderItem.h"
 #include "framework/gui/Controls.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,21 +45,29 @@ public:
   // Starts a new model from the class files of a chosen folder tree.
   void btnListSUbclasses1_Action();
 
-  // Appends the XML files of a file or folder tree to `files`.
-  void FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files);
+  // Appends the XML files of a file or folder tree to `files`, and the
+  // folders that could not be listed to `unlisted` when given.
+  void FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
+                    std::vector<fw::Ref<fw::FolderItem>>* unlisted = nullptr);
 
 protected:
   void Layout(fw::WindowSettings& settings) override;
   void CreateControls() override;
   void OnSettings() override;
+  // Checks for updates when the user asked for it at start-up.
+  void OnOpen() override;
   void OnClose() override;
 
 private:
-  // The log lines for a chosen file: `header` and the file's name when it
-  // was loaded, otherwise a line saying that it could not be.
-  static std::string LoadReport(const std::string& header, const fw::FolderItem& file, bool loaded);
-  // Loads the files into the model in order, one log line each.
-  void LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files);
+  // Runs `work` on a worker thread while the window keeps answering: the
+  // wheel turns and the buttons that start work are disabled until it ends,
+  // however it ends. `turned` runs on the main thread meanwhile.
+  void RunWork(const std::function<void()>& work, const std::function<void()>& turned = {});
+  // Loads a file chosen in the dialog into `model`; answers the text that
+  // reports it under `header`.
+  std::string LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file, const std::string& header);
+  // Appends `text` to the log text, on a line of its own.
+  void AppendOnNewLine(const std::string& text);
   // The folder actions' common part: every XML file of a folder the user
   // chooses goes into `model`, which then becomes the window's model.
   void LoadChosenFolderInto(const fw::Ref<Darerezodu>& model);

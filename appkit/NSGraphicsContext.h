@@ -1,12 +1,82 @@
 #pragma once
-// Cocoa::NSGraphicsContext: a native graphics context; its own members arrive with the drawing wrappers.
+// Cocoa::NSGraphicsContext: a native drawing context; contexts over framework
+// pictures, bitmaps, ports and windows, the current context, saving and
+// restoring the graphics state, and the rendering settings.
+#include <cstdint>
+
+#include "appkit/NSImage.h"
 #include "bridge/NSObject.h"
+#include "bridge/Structures.h"
+
+namespace fw {
+class Graphics;
+class Window;
+}
 
 namespace Cocoa {
 
+class CIContext;
+class NSBitmapImageRep;
+class NSDictionary;
+class NSWindow;
+
 class NSGraphicsContext : public NSObject {
 public:
+  // The native rendering intents and interpolations, passed through unchanged.
+  enum class NSColorRenderingIntent : int64_t {};
+  enum class NSImageInterpolation : int64_t {};
+
   using NSObject::NSObject;
+  // A context over the graphics' CoreGraphics context, retained; a Nil
+  // graphics leaves a wrapper without an object. Native drawing does not
+  // reach our own surfaces here.
+  explicit NSGraphicsContext(const fw::Ref<fw::Graphics>& graphics, bool flipped = false);
+
+  // The factories retain the context; Nil for a nil answer. Absent wrapper
+  // arguments are sent as nil; a Nil graphics or nil port sends nothing.
+  static fw::Ref<NSGraphicsContext> CreateWithAttributes(const fw::Ref<NSDictionary>& attributes);
+  // Drawing through such a context crashes the platform's cairo back end.
+  static fw::Ref<NSGraphicsContext> CreateWithBitmapImageRep(const fw::Ref<NSBitmapImageRep>& bitmap);
+  static fw::Ref<NSGraphicsContext> CreateWithGraphicsPort(const fw::Ref<fw::Graphics>& graphics, bool flipped);
+  static fw::Ref<NSGraphicsContext> CreateWithGraphicsPort(void* port, bool flipped);
+  static fw::Ref<NSGraphicsContext> CreateWithWindow(const fw::Ref<NSWindow>& window);
+  static fw::Ref<NSGraphicsContext> CreateWithWindow(const fw::Ref<fw::Window>& window);
+
+  // A new wrapper at every read; Nil when there is none (needs the
+  // application object).
+  static fw::Ref<NSGraphicsContext> CurrentContext();
+  static void SetCurrentContext(const fw::Ref<NSGraphicsContext>& context);
+  static bool CurrentContextDrawingToScreen();
+  static void SetGraphicsState(int64_t state);
+  // The current context's graphics state (named apart from the instance pair).
+  static void SaveCurrentState();
+  static void RestoreCurrentState();
+
+  virtual void Flush() const;
+  virtual void RestoreState() const;
+  virtual void SaveState() const;
+
+  bool Antialias() const;
+  void SetAntialias(bool antialias);
+  fw::Ref<NSDictionary> Attribs() const;
+  // Stored nowhere where the platform lacks the setting: reads as 0.
+  NSColorRenderingIntent ColorRenderingIntent() const;
+  void SetColorRenderingIntent(NSColorRenderingIntent intent);
+  NSImage::NSComposite CompositingOperation() const;
+  void SetCompositingOperation(NSImage::NSComposite operation);
+  // Nil: there is no Core Image here.
+  fw::Ref<CIContext> CoreIMageContext() const;
+  bool DrawingToScreen() const;
+  bool Flipped() const;
+  // The native CoreGraphics context, not retained.
+  void* GraphicsPort() const;
+  NSImageInterpolation ImageInterpolation() const;
+  void SetImageInterpolation(NSImageInterpolation interpolation);
+  NSPoint PatternPhase() const;
+  void SetPatternPhase(const NSPoint& phase);
+
+private:
+  static Class ClassRef();
 };
 
 } // namespace Cocoa

@@ -204,11 +204,31 @@ const Collection& CollectionAt(int percent) {
   return found->second;
 }
 
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM").
+size_t StatusBytes(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with(field + ":")) return std::stoull(line.substr(field.size() + 1)) * 1024;
+  }
+  return 0;
+}
+
 // Every timed run starts from a heap holding no memory freed by earlier runs,
 // as in a fresh launch. Otherwise a size measured after a larger one reuses
 // pages already faulted in, while the largest size pays the page faults
 // (costly on virtual machines), and the ratio grows with the order of runs.
-void StartCold() { malloc_trim(0); }
+// The peak resident size is reset too, so each run's peak can be read.
+void StartCold() {
+  malloc_trim(0);
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// How far the resident size rose above `baseline` since StartCold.
+size_t PeakAbove(size_t baseline) {
+  const size_t peak = StatusBytes("VmHWM");
+  return peak > baseline ? peak - baseline : 0;
+}
 
 // Seconds per iteration of the floor, by scale, for the ratio.
 std::map<int, double> gFloorSeconds;
@@ -232,8 +252,10 @@ void BM_Floor(benchmark::State& state) {
   }
   const std::string output(gOutputBytes[percent], 'x');
   double seconds = 0;
+  size_t peak = 0;
   for (auto _ : state) {
     StartCold();
+    const size_t baseline = StatusBytes("VmRSS");
     const auto start = std::chrono::steady_clock::now();
     {
       // Every file stays parsed until the output is written, as in any tool
@@ -246,7 +268,9 @@ void BM_Floor(benchmark::State& state) {
       std::ofstream(target, std::ios::binary) << output;
     }
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    peak = std::max(peak, PeakAbove(baseline));
   }
+  state.counters["peak_x_in"] = double(peak) / double(collection.bytes);
   gFloorSeconds[percent] = seconds / double(state.iterations());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(collection.bytes));
   state.counters["files"] = double(collection.contents.size());
@@ -257,12 +281,17 @@ void Full(benchmark::State& state, bool formatting) {
   const int percent = int(state.range(0));
   const Collection& collection = CollectionAt(percent);
   double seconds = 0;
+  size_t peak = 0;
   for (auto _ : state) {
     StartCold();
+    const size_t baseline = StatusBytes("VmRSS");
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(CompileAndSave(collection, formatting, collection.folder / "out.xml"));
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    peak = std::max(peak, PeakAbove(baseline));
   }
+  // Peak memory of one load + compile + save over the input's bytes.
+  state.counters["peak_x_in"] = double(peak) / double(collection.bytes);
   const double perIteration = seconds / double(state.iterations());
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(collection.bytes));
   state.counters["MB_out"] = double(fs::file_size(collection.folder / "out.xml")) / 1e6;

@@ -25,8 +25,11 @@ fw::Ref<fw::FolderItem> GetFolderItemFromFSSpec(const FSSpec& spec) {
   if (spec.parentDirectory == RootParent) return nullptr;
   FSSpec parent;
   const unsigned char noName[1] = {0};
+  // Copies: the packed record's fields may be misaligned for a reference.
+  const int16_t volume = spec.volume;
+  const int32_t parentDirectory = spec.parentDirectory;
   int16_t error = Cocoa::SoftCall<int16_t(int16_t, int32_t, const unsigned char*, FSSpec*)>(
-      "FSMakeFSSpec", "Carbon.framework", spec.volume, spec.parentDirectory, noName, &parent);
+      "FSMakeFSSpec", "Carbon.framework", volume, parentDirectory, noName, &parent);
   if (error != 0) return nullptr;
   fw::Ref<fw::FolderItem> folder = GetFolderItemFromFSSpec(parent);
   if (!folder) return nullptr;

@@ -90,6 +90,16 @@ template <class W> fw::Ref<W> WrapOwned(id object) {
 // object, so it compares equal to Nil without being Nil.
 template <class W> fw::Ref<W> WrapAlways(id object) { return fw::New<W>(object, false); }
 
+// alloc and the initialiser on the class of that name, the answer owned by
+// the caller; nil, with nothing allocated, when the class is missing or its
+// instances lack the initialiser (a selector the running kit does not have).
+template <class... A> id AllocateAndInitIfResponds(std::string_view className, const char* initializer,
+                                                    const A&... args) {
+  Class cls = NSClassFromString(className);
+  if (!cls || !class_respondsToSelector(cls, sel_registerName(initializer))) return nullptr;
+  return Cocoa::Send<id>(NSObject::Allocate(cls), initializer, args...);
+}
+
 // The validity test: the wrapper exists and holds a native object.
 template <class W> bool IsValid(const fw::Ref<W>& wrapper) {
   return wrapper && wrapper->Id() != nullptr;

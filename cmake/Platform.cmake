@@ -4,6 +4,7 @@ pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-8)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET libffi)
+pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 
 # GNUstep: Debian links with --as-needed, which silently drops libraries that
 # are reached only through objc_msg_lookup; class lookup then finds nothing.
@@ -22,3 +23,6 @@ target_compile_options(gnustep_objc INTERFACE
     -DGNUSTEP -DGNUSTEP_BASE_LIBRARY=1 -DGNU_GUI_LIBRARY=1 -DGNU_RUNTIME=1 -D_NATIVE_OBJC_EXCEPTIONS
     -fno-strict-aliasing -Wall -Wno-import>)
 target_include_directories(gnustep_objc SYSTEM INTERFACE /usr/include/GNUstep)
+
+# cairo: the surfaces of framework pictures and the image shims' scaling.
+pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

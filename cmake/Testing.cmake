@@ -1,10 +1,45 @@
-# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN])
+# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN] [SERIAL])
 # Builds one GoogleTest binary and registers its tests with CTest.
 # DISPLAY marks tests that need an X server: scripts/test runs those under
-# xvfb-run (CTest label "display"); the rest carry the label "headless".
+# xvfb-run (CTest label "display"); the rest carry the label "headless" and
+# are gathered in the target "headless_tests".
 # OWN_MAIN leaves out gtest_main for binaries that bring their own main().
+# SERIAL runs each test alone, for tests of a file every run of the binary
+# shares (GNUstep keeps one defaults domain per program name).
+add_custom_target(headless_tests)
+
+# Whether the targets link GNUstep, directly or through what they link.
+function(lorewright_links_gnustep result)
+  set(pending ${ARGN})
+  set(seen)
+  set(found FALSE)
+  while(pending)
+    list(POP_FRONT pending item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(item IN_LIST seen OR NOT TARGET ${item})
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    if(item MATCHES "^gnustep_(base|gui)$")
+      set(found TRUE)
+      break()
+    endif()
+    get_target_property(type ${item} TYPE)
+    foreach(property INTERFACE_LINK_LIBRARIES LINK_LIBRARIES)
+      if(property STREQUAL "LINK_LIBRARIES" AND type STREQUAL "INTERFACE_LIBRARY")
+        continue()
+      endif()
+      get_target_property(links ${item} ${property})
+      if(links)
+        list(APPEND pending ${links})
+      endif()
+    endforeach()
+  endwhile()
+  set(${result} ${found} PARENT_SCOPE)
+endfunction()
+
 function(lorewright_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
@@ -13,6 +48,25 @@ function(lorewright_add_test name)
   set(label headless)
   if(ARG_DISPLAY)
     set(label display)
+    # The sanitizer build covers the headless suites only.
+    if(LOREWRIGHT_SANITIZE)
+      return()
+    endif()
+  else()
+    add_dependencies(headless_tests ${name})
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} TIMEOUT 120)
+  set(serial FALSE)
+  if(ARG_SERIAL)
+    set(serial TRUE)
+  endif()
+  # Under the sanitizers, scripts/test turns leak detection off, and it is
+  # turned back on where GNUstep is not loaded: its runtime keeps what it
+  # allocates at start-up to the end, but our own leaks must show.
+  set(environment)
+  lorewright_links_gnustep(gnustep ${ARG_LIBRARIES})
+  if(LOREWRIGHT_SANITIZE AND NOT gnustep)
+    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+                       PROPERTIES LABELS ${label} TIMEOUT 120 RUN_SERIAL ${serial} ${environment})
 endfunction()

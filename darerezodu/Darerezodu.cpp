@@ -7,21 +7,32 @@
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
-bool IsLoadable(const fw::Ref<fw::FolderItem>& file) {
-  // A folder is no file to load, whatever its permissions say.
-  return file && file->Exists() && !file->IsFolder() && file->IsReadable();
+// The file's bytes; none when it is absent, missing, a folder, anything but
+// a regular file (a FIFO would block, a device never ends), or cannot be
+// read.
+std::optional<std::string> ReadLoadable(const fw::Ref<fw::FolderItem>& file) {
+  if (!file) return std::nullopt;
+  try {
+    return file->ReadAllText();
+  } catch (const fw::IOException&) {
+    return std::nullopt;
+  }
 }
 
-// Whitespace between elements is dropped while parsing; the layout adds its
-// own and the spell merge counts child nodes.
-fw::Ref<fw::XmlDocument> Parse(const fw::FolderItem& file) {
-  fw::Ref<fw::XmlDocument> document = fw::XmlDocument::FromFile(file, false);
+// Parsed in place from the bytes. Whitespace between elements is dropped
+// while parsing; the layout adds its own and the spell merge counts child
+// nodes.
+fw::Ref<fw::XmlDocument> Parse(std::string contents) {
+  const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
+  document->LoadFileContents(std::move(contents));
   document->SetPreserveWhitespace(true);
   return document;
 }
@@ -55,32 +66,35 @@ void RemoveYearTags(const fw::XmlNode& node) {
   }
 }
 
-// The folder path that replaces the first "../" of a collection's entries;
-// none when the collection's folder has no parent.
-std::optional<std::string> EntryBase(const fw::FolderItem& collection) {
-  const fw::Ref<fw::FolderItem> folder = collection.Parent();
-  const fw::Ref<fw::FolderItem> base = folder ? folder->Parent() : nullptr;
-  if (!base) return std::nullopt;
-  return base->NativePath() + "/";
+// An entry's file: a relative href is resolved against the collection's own
+// folder, whatever the working folder, and its "." and ".." steps are taken
+// in the path as written ("../c/d.xml" from /a/b names /a/c/d.xml). (An href
+// cannot hold a NUL: the parser refuses a document with a reference to one.)
+fw::Ref<fw::FolderItem> EntryFile(const fw::FolderItem& collection, const std::string& href) {
+  std::filesystem::path path(href);
+  if (path.is_relative()) path = std::filesystem::path(collection.NativePath()).parent_path() / path;
+  return fw::FolderItem::FromNativePath(path.lexically_normal().string());
 }
 
 } // namespace
 
 bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
-  if (!IsLoadable(file)) return false;
+  std::optional<std::string> contents = ReadLoadable(file);
+  if (!contents) return false;
+  if (AlreadyLoaded(*file)) return true;
   TimeFunction timer("LoadCollection( " + file->Name() + " )");
 
   fw::Ref<fw::XmlDocument> document;
   try {
-    document = Parse(*file);
+    document = Parse(std::move(*contents));
   } catch (const fw::XmlException& error) {
     Helpers::Log("Error loading " + file->Name() + " :: " + error.Message(), 0);
     return false;
   }
+  mLoadedFiles.insert(file->Identity());
   const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(document);
   if (!nodes) return true;
 
-  const std::optional<std::string> base = EntryBase(*file);
   for (const fw::XmlNode& node : *nodes) {
     const bool isEntry =
         ZoXMLExtensions::IsNamed(node, "doc") && !node.GetAttribute("href").empty();
@@ -88,29 +102,35 @@ bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
       Append(node);
       continue;
     }
-    const std::string href = node.GetAttribute("href");
-    const bool climbs = fw::InStr(href, "../") > 0;
-    // An entry that climbs above a collection at the top of the file system
-    // names nothing: it is skipped like a missing file.
-    if (climbs && !base) continue;
-    const std::string path = climbs ? fw::Replace(href, "../", *base) : href;
-    LoadXMLFile(fw::FolderItem::FromNativePath(path));
+    const fw::Ref<fw::FolderItem> entry = EntryFile(*file, node.GetAttribute("href"));
+    if (!LoadXMLFile(entry)) mSkippedEntries.push_back(entry);
   }
   return true;
 }
 
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!IsLoadable(file)) return false;
+  std::optional<std::string> contents = ReadLoadable(file);
+  if (!contents) return false;
+  if (AlreadyLoaded(*file)) return true;
   fw::Ref<fw::XmlDocument> document;
   try {
-    document = Parse(*file);
+    document = Parse(std::move(*contents));
   } catch (const fw::XmlException&) {
     // A collection entry that does not parse is skipped without a message.
     return false;
   }
+  mLoadedFiles.insert(file->Identity());
   if (const auto nodes = GetXMLDocChildren(document)) {
     for (const fw::XmlNode& node : *nodes) Append(node);
   }
+  return true;
+}
+
+std::vector<fw::Ref<fw::FolderItem>> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
+
+bool Darerezodu::AlreadyLoaded(const fw::FolderItem& file) const {
+  if (!mLoadedFiles.contains(file.Identity())) return false;
+  Helpers::Log("Skipped " + file.Name() + " :: already loaded", 0);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,19 @@ public:
   // to the folder above it) or a content file. A file that does not parse is
   // logged and contributes nothing. Returns whether the file itself was read
   // and parsed (false when missing, unreadable, a folder or not XML),
-  // whatever became of its entries.
+  // whatever became of its entries. Entries that could not be loaded are
+  // kept for TakeSkippedEntries.
+  //
+  // Both loaders read a file (by device and inode, whatever the path) at
+  // most once per model: a later reference is logged and skipped, and
+  // counts as loaded.
   virtual bool LoadCollection(const fw::Ref<fw::FolderItem>& file);
   // Loads one content file; one that does not parse is skipped silently.
   // Returns whether it was read and parsed.
   virtual bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file);
+  // The collection entries that named a missing, unreadable or malformed
+  // file since the last call, in load order.
+  std::vector<fw::Ref<fw::FolderItem>> TakeSkippedEntries();
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation.
   virtual fw::Ref<fw::XmlDocument> Compile();
@@ -82,5 +91,10 @@ private:
   void TrimArrayEntries(std::vector<std::string>& list);
   std::vector<std::string> GetSubclassNamesBCK() const;
 
+  // True, with a log line, when the file was loaded into this model before.
+  bool AlreadyLoaded(const fw::FolderItem& file) const;
+
   std::map<const std::vector<fw::XmlNode>*, NodeNameIndex> mNameIndexes;
+  std::set<fw::FileIdentity> mLoadedFiles;
+  std::vector<fw::Ref<fw::FolderItem>> mSkippedEntries;
 };

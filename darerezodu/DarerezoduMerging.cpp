@@ -55,10 +55,11 @@ int64_t Darerezodu::MatchNodes(const fw::XmlNode& node, const std::vector<fw::Xm
     Helpers::Log("MatchNodes() :: Couldn't find " + name, 0);
     return -1;
   }
-  // The index answers what a walk from the first element would, including
-  // the nameless elements that walk passes.
+  // The index answers what a walk from the first element would. A nameless
+  // element the walk passes is reported only the first time: reporting it on
+  // every lookup would write lines by the square of the list's length.
   const NodeNameIndex::Answer answer = mNameIndexes[&list].Find(list, name);
-  for (size_t i = 0; i < answer.NamelessBefore.size(); ++i) {
+  for (size_t i = 0; i < answer.NamelessPassedFirst.size(); ++i) {
     Helpers::Log("MatchNodes() :: Couldn't find xnode name. > " + name, 0);
   }
   return answer.Position;

@@ -13,6 +13,10 @@ NodeNameIndex::Answer NodeNameIndex::Find(const std::vector<fw::XmlNode>& list,
     answer = Lookup(key);
   }
   mLastAnswer = answer.Position;
+  for (size_t position : answer.NamelessPassedFirst) {
+    mPassed.insert(mNodes[position]);
+    mNamelessUnpassed.erase(position);
+  }
   return answer;
 }
 
@@ -44,7 +48,7 @@ void NodeNameIndex::Rebuild(const std::vector<fw::XmlNode>& list) {
   mNodes.assign(list.size(), fw::XmlNode());
   mKeys.assign(list.size(), std::string());
   mPositions.clear();
-  mNameless.clear();
+  mNamelessUnpassed.clear();
   mLastAnswer = -1;
   for (size_t position = 0; position < list.size(); ++position) Enter(position, list[position]);
 }
@@ -53,7 +57,7 @@ void NodeNameIndex::Enter(size_t position, const fw::XmlNode& node) {
   mNodes[position] = node;
   mKeys[position] = fw::FoldCase(ZoXMLExtensions::ValueOfNodeWithName(node, "name"));
   if (mKeys[position].empty()) {
-    mNameless.insert(position);
+    if (!mPassed.contains(node)) mNamelessUnpassed.insert(position);
   } else {
     mPositions[mKeys[position]].insert(position);
   }
@@ -62,7 +66,7 @@ void NodeNameIndex::Enter(size_t position, const fw::XmlNode& node) {
 void NodeNameIndex::Leave(size_t position) {
   const std::string& key = mKeys[position];
   if (key.empty()) {
-    mNameless.erase(position);
+    mNamelessUnpassed.erase(position);
     return;
   }
   const auto entry = mPositions.find(key);
@@ -75,9 +79,9 @@ NodeNameIndex::Answer NodeNameIndex::Lookup(const std::string& key) const {
   Answer answer;
   const auto entry = mPositions.find(key);
   if (entry != mPositions.end()) answer.Position = int64_t(*entry->second.begin());
-  const auto end =
-      answer.Position < 0 ? mNameless.end() : mNameless.lower_bound(size_t(answer.Position));
-  answer.NamelessBefore.assign(mNameless.begin(), end);
+  const auto end = answer.Position < 0 ? mNamelessUnpassed.end()
+                                       : mNamelessUnpassed.lower_bound(size_t(answer.Position));
+  answer.NamelessPassedFirst.assign(mNamelessUnpassed.begin(), end);
   return answer;
 }
 
@@ -86,7 +90,7 @@ bool NodeNameIndex::StillHolds(const std::vector<fw::XmlNode>& list, const Answe
     return position < list.size() && list[position] == mNodes[position];
   };
   if (answer.Position >= 0 && !holds(size_t(answer.Position))) return false;
-  for (size_t position : answer.NamelessBefore) {
+  for (size_t position : answer.NamelessPassedFirst) {
     if (!holds(position)) return false;
   }
   return true;

@@ -8,6 +8,8 @@
 // nodes an answer rests on, is indexed anew. A name is read when its element
 // is first indexed: renaming an element already in the list (through a query
 // result, say) is not seen, and lookups then answer by its former name.
+// It also remembers which nameless elements a lookup has passed, so that
+// each is reported once, however many lookups pass it later.
 #include "framework/Xml.h"
 
 #include <cstdint>
@@ -15,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class NodeNameIndex {
@@ -23,8 +26,8 @@ public:
     // Position of the first element of the name, -1 when there is none.
     int64_t Position = -1;
     // Positions of the elements without a name before Position (all of
-    // them when Position is -1), in ascending order.
-    std::vector<size_t> NamelessBefore;
+    // them when Position is -1) that no earlier lookup passed, ascending.
+    std::vector<size_t> NamelessPassedFirst;
   };
 
   // `name` must not be empty.
@@ -41,6 +44,7 @@ private:
   std::vector<fw::XmlNode> mNodes;
   std::vector<std::string> mKeys; // folded name per position, "" when nameless
   std::unordered_map<std::string, std::set<size_t>> mPositions;
-  std::set<size_t> mNameless;
+  std::set<size_t> mNamelessUnpassed;
+  std::unordered_set<fw::XmlNode> mPassed; // nameless elements already passed
   int64_t mLastAnswer = -1;
 };

@@ -21,7 +21,8 @@ void AppendSimpleChild(const fw::XmlNode& parent, std::string_view name, const f
 // Lays an element tree out in place: before every child element a line feed
 // and `unit` repeated depth + 1 times; after the last one a line feed and the
 // element's own indentation. Elements holding only text stay on one line.
-// Whitespace already in the tree is kept.
+// Whitespace already in the tree is kept. Indentation stops growing 64
+// levels down, so deep nesting lays out to a size linear in the input.
 void Indent(const fw::XmlNode& node, int64_t depth, std::string_view unit);
 
 // Inserts a line feed and `unit` repeated count times in front of the node.

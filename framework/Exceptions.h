@@ -2,6 +2,8 @@
 // The framework's exception hierarchy. Every exception records the call stack
 // of the place that constructed it, as routine names in the form the error
 // reporter reads ("Module.Method%result%parameters").
+#include "framework/StackTrace.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -22,8 +24,9 @@ public:
   // The reason text shown beside the message in error reports.
   const std::string& Reason() const { return mReason; }
   void SetReason(std::string reason) { mReason = std::move(reason); }
-  // Routine names of the stack at construction, innermost first.
-  const std::vector<std::string>& Stack() const { return mStack; }
+  // Routine names of the stack at construction, innermost first; named when
+  // first read.
+  const std::vector<std::string>& Stack() const { return mStack.Names(); }
   // The exception's run-time type name, e.g. "NilObjectException".
   virtual std::string TypeName() const { return "RuntimeException"; }
 
@@ -31,7 +34,7 @@ private:
   std::string mMessage;
   std::string mReason;
   int64_t mErrorNumber = 0;
-  std::vector<std::string> mStack;
+  CapturedStack mStack;
 };
 
 #define FW_DECLARE_EXCEPTION(Name, Base)                                       \

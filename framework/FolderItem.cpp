@@ -54,22 +54,19 @@ std::string WriteTarget(std::string path) {
   throw Failure("Cannot resolve", path, ELOOP);
 }
 
-// Closes the descriptor and removes the temporary file unless released.
+// The new contents of a file being replaced. Where the file system allows,
+// the file has no name until it is complete (O_TMPFILE), so a process killed
+// while writing leaves nothing behind; elsewhere it is a hidden file beside
+// the target. Closes the descriptor and removes a named file unless it was
+// put in place.
 class TemporaryFile {
 public:
-  explicit TemporaryFile(const std::string& target) {
-    static std::atomic<unsigned> counter{0};
-    const std::string folder = Folder(target);
-    // A short prefix of the name keeps the temporary name within the file
-    // system's limit when the target's own name is near it.
-    const std::string name = target.substr(target.rfind('/') + 1).substr(0, 64);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      mPath = Join(folder, "." + name + "." + std::to_string(::getpid()) + "-" +
-                               std::to_string(counter++) + ".tmp");
-      mDescriptor = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-      if (mDescriptor >= 0 || errno != EEXIST) break;
+  explicit TemporaryFile(const std::string& target) : mTarget(target) {
+    // Linking an anonymous file into place goes through /proc.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+      mDescriptor = ::open(Folder(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     }
-    if (mDescriptor < 0) throw Failure("Cannot create a file beside", target);
+    if (mDescriptor < 0) CreateNamed();
   }
   ~TemporaryFile() {
     if (mDescriptor >= 0) ::close(mDescriptor);
@@ -79,16 +76,54 @@ public:
   TemporaryFile& operator=(const TemporaryFile&) = delete;
 
   int Descriptor() const { return mDescriptor; }
-  const std::string& Path() const { return mPath; }
-  void Close(const std::string& target) {
+
+  // Puts the complete file in the target's place.
+  void Replace() {
+    if (mPath.empty()) Link();
     const int descriptor = mDescriptor;
     mDescriptor = -1;
-    if (::close(descriptor) != 0) throw Failure("Cannot write", target);
+    if (::close(descriptor) != 0) throw Failure("Cannot write", mTarget);
+    if (::rename(mPath.c_str(), mTarget.c_str()) != 0) throw Failure("Cannot replace", mTarget);
+    mPath.clear();
   }
-  void Release() { mPath.clear(); }
 
 private:
-  std::string mPath;
+  // A short prefix of the name keeps the temporary name within the file
+  // system's limit when the target's own name is near it.
+  std::string NextName() const {
+    static std::atomic<unsigned> counter{0};
+    const std::string name = mTarget.substr(mTarget.rfind('/') + 1).substr(0, 64);
+    return Join(Folder(mTarget), "." + name + "." + std::to_string(::getpid()) + "-" +
+                                     std::to_string(counter++) + ".tmp");
+  }
+
+  void CreateNamed() {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      mPath = NextName();
+      mDescriptor = ::open(mPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+      if (mDescriptor >= 0) return;
+      if (errno != EEXIST) break;
+    }
+    mPath.clear();
+    throw Failure("Cannot create a file beside", mTarget);
+  }
+
+  // Gives the anonymous file a name of its own, to be renamed over the target.
+  void Link() {
+    const std::string self = "/proc/self/fd/" + std::to_string(mDescriptor);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string path = NextName();
+      if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+        mPath = path;
+        return;
+      }
+      if (errno != EEXIST) break;
+    }
+    throw Failure("Cannot create a file beside", mTarget);
+  }
+
+  std::string mTarget;
+  std::string mPath; // empty while the file has no name
   int mDescriptor = -1;
 };
 
@@ -134,23 +169,55 @@ private:
   std::string mBuffer;
 };
 
-std::string ReadAll(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (descriptor < 0) throw Failure("Cannot open", path);
-  std::string contents;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+// Closes a descriptor when it goes out of scope.
+class OpenFile {
+public:
+  explicit OpenFile(int descriptor) : mDescriptor(descriptor) {}
+  ~OpenFile() { ::close(mDescriptor); }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  int Descriptor() const { return mDescriptor; }
+
+private:
+  int mDescriptor;
+};
+
+// Reads at most `size` bytes at `data`; fewer only at the end of the file.
+size_t ReadUpTo(int descriptor, const std::string& path, char* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t count = ::read(descriptor, data + done, size - done);
     if (count == 0) break;
     if (count < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(descriptor);
-      throw Failure("Cannot read", path, error);
+      throw Failure("Cannot read", path);
     }
-    contents.append(buffer, static_cast<size_t>(count));
+    done += static_cast<size_t>(count);
   }
-  ::close(descriptor);
+  return done;
+}
+
+// Only a regular file is read: a FIFO would block for ever and a device such
+// as /dev/zero never ends. Opening without blocking lets us look at what was
+// opened before reading anything.
+std::string ReadAll(const std::string& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) throw Failure("Cannot open", path);
+  const OpenFile file(descriptor);
+  struct stat info{};
+  if (::fstat(descriptor, &info) != 0) throw Failure("Cannot read", path);
+  if (!S_ISREG(info.st_mode)) {
+    throw IOException("Cannot read \"" + path + "\": not a regular file",
+                      S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+  }
+  // One allocation of the file's size, read into directly; files that say
+  // they are empty (as those under /proc do) or grow meanwhile read on.
+  std::string contents(static_cast<size_t>(info.st_size), '\0');
+  contents.resize(ReadUpTo(descriptor, path, contents.data(), contents.size()));
+  char more[65536];
+  while (const size_t count = ReadUpTo(descriptor, path, more, sizeof more)) {
+    contents.append(more, count);
+  }
   return contents;
 }
 
@@ -239,6 +306,11 @@ bool FolderItem::IsAlias() const {
 
 int64_t FolderItem::Length() const { return static_cast<int64_t>(StatOf(mPath).st_size); }
 
+FileIdentity FolderItem::Identity() const {
+  const struct stat info = StatOf(mPath);
+  return {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+}
+
 Date FolderItem::CreationDate() const {
   struct statx info{};
   if (::statx(AT_FDCWD, mPath.c_str(), 0, STATX_BTIME | STATX_CTIME, &info) != 0) {
@@ -311,9 +383,7 @@ void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& wri
   produce([&](const char* data, size_t size) { writer.Write(data, size); });
   writer.Flush();
   if (::fsync(temporary.Descriptor()) != 0) throw Failure("Cannot write", target);
-  temporary.Close(target);
-  if (::rename(temporary.Path().c_str(), target.c_str()) != 0) throw Failure("Cannot replace", target);
-  temporary.Release();
+  temporary.Replace();
   // Make the rename itself durable; a failure here loses nothing written.
   const int folder = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {

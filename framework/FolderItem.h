@@ -4,6 +4,7 @@
 // IsAlias looks at the link itself. Failures raise IOException carrying
 // errno as the error number.
 #include "framework/Date.h"
+#include "framework/Object.h"
 #include "framework/Ref.h"
 
 #include <cstddef>
@@ -15,7 +16,16 @@
 
 namespace fw {
 
-class FolderItem {
+// The device and inode of a file: two paths lead to the same file (through
+// hard or symbolic links) exactly when their identities are equal.
+struct FileIdentity {
+  uint64_t Device = 0;
+  uint64_t Inode = 0;
+  auto operator<=>(const FileIdentity&) const = default;
+};
+
+// An Object, so a Variant can carry a file reference.
+class FolderItem : public Object {
 public:
   // A native POSIX path; a relative one is taken from the working folder.
   explicit FolderItem(std::string_view nativePath);
@@ -43,6 +53,8 @@ public:
   // True for a symbolic link, dangling or not.
   bool IsAlias() const;
   int64_t Length() const;
+  // The identity of the file the path leads to, links followed.
+  FileIdentity Identity() const;
   // The birth time where the file system records it, else the change time.
   Date CreationDate() const;
   Date ModificationDate() const;

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 namespace fw {
 namespace {
@@ -226,13 +227,41 @@ std::string RoutineName(std::string_view demangled) {
   return routine;
 }
 
-std::vector<std::string> CaptureStack(int skipFrames) {
-  // Names come from the debug information where there is some (it also knows
-  // local, inlined and split-off cold code), else from the dynamic symbols.
+struct CapturedStack::State {
+  std::vector<uintptr_t> addresses;
+  int skipFrames = 0;
+  std::once_flag named;
+  std::vector<std::string> names;
+};
+
+namespace {
+
+// Names come from the debug information where there is some (it also knows
+// local, inlined and split-off cold code), else from the dynamic symbols.
+backtrace_state *DebugInformation() {
   static backtrace_state *state = backtrace_create_state(nullptr, 1, &IgnoreError, nullptr);
+  return state;
+}
+
+// "fw.NilObjectException.RuntimeException%%s" and the like: the constructors
+// of an exception being made.
+bool IsExceptionConstructor(const std::string &routine) {
+  std::string name = routine.substr(0, routine.find('%'));
+  auto last = name.rfind('.');
+  if (last == std::string::npos)
+    return false;
+  std::string member = name.substr(last + 1);
+  std::string owner = name.substr(0, last);
+  owner = owner.substr(owner.rfind('.') + 1);
+  return owner.ends_with("Exception") && (member == owner || member.ends_with("Exception"));
+}
+
+// One name per frame, inlined frames included, innermost first.
+std::vector<std::string> NamesOf(const std::vector<uintptr_t> &addresses, int skipFrames) {
   struct Walk {
-    std::vector<std::string> stack;
+    std::vector<std::string> names;
     int skip;
+    bool systemModule = false;
   } walk{{}, skipFrames};
   auto frame = [](void *data, uintptr_t pc, const char *, int, const char *function) -> int {
     auto &walk = *static_cast<Walk *>(data);
@@ -249,15 +278,50 @@ std::vector<std::string> CaptureStack(int skipFrames) {
     std::string name = RoutineName(Demangle(function));
     if (name.empty() || IsRuntimeRoutine(name))
       return 0;
+    if (walk.names.empty() && walk.skip == 0 && IsExceptionConstructor(name))
+      return 0;
     if (walk.skip > 0)
       --walk.skip;
     else
-      walk.stack.push_back(std::move(name));
+      walk.names.push_back(std::move(name));
     return 0;
   };
-  if (state)
-    backtrace_full(state, 1, frame, &IgnoreError, &walk); // 1: this function
-  return walk.stack;
+  backtrace_state *state = DebugInformation();
+  if (!state)
+    return {};
+  for (uintptr_t pc : addresses)
+    backtrace_pcinfo(state, pc, frame, &IgnoreError, &walk);
+  return walk.names;
+}
+
+} // namespace
+
+// Kept out of line: the frame skipped below must be this function's own.
+[[gnu::noinline]] CapturedStack CapturedStack::Capture(int skipFrames) {
+  CapturedStack stack;
+  stack.mState = std::make_shared<State>();
+  stack.mState->skipFrames = skipFrames;
+  auto add = [](void *data, uintptr_t pc) -> int {
+    static_cast<std::vector<uintptr_t> *>(data)->push_back(pc);
+    return 0;
+  };
+  if (backtrace_state *state = DebugInformation())
+    backtrace_simple(state, 1, add, &IgnoreError, &stack.mState->addresses); // 1: this function
+  return stack;
+}
+
+const std::vector<std::string> &CapturedStack::Names() const {
+  static const std::vector<std::string> none;
+  if (!mState)
+    return none;
+  std::call_once(mState->named,
+                 [this] { mState->names = NamesOf(mState->addresses, mState->skipFrames); });
+  return mState->names;
+}
+
+std::vector<std::string> CaptureStack(int skipFrames) {
+  // One more: this function.
+  return CapturedStack::Capture(skipFrames + 1).Names();
 }
 
 } // namespace fw

@@ -12,6 +12,8 @@ namespace fw {
 namespace {
 
 template <class... Ts> struct Overloaded : Ts... { using Ts::operator()...; };
+// Needed before C++20's aggregate deduction reached every compiler (clang 14).
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>;
 
 // A double as an integer of type T: truncated toward zero, clamped, NaN as 0.
 template <class T> T ClampToInteger(double value) {
@@ -167,6 +169,13 @@ const std::vector<Variant> &Variant::ArrayValue() const {
   if (auto v = std::get_if<ArrayData>(&mValue))
     return *v->elements;
   Mismatch();
+}
+
+void Variant::ArrayAppend(Variant element) const {
+  auto v = std::get_if<ArrayData>(&mValue);
+  if (!v)
+    Mismatch();
+  v->elements->push_back(std::move(element));
 }
 
 bool Variant::operator==(const Variant &other) const {

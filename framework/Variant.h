@@ -91,6 +91,9 @@ public:
   }
   // The elements of an array; TypeMismatchException for anything else.
   const std::vector<Variant> &ArrayValue() const;
+  // Adds an element at the end of the array itself, so every variant that
+  // holds the array sees it; TypeMismatchException for anything else.
+  void ArrayAppend(Variant element) const;
 
   // Numbers equal by value whatever their width; text equal ignoring case;
   // dates by moment; objects and arrays by identity; values of different

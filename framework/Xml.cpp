@@ -45,6 +45,50 @@ void Print(pugi::xml_node node, std::string& out) {
 
 std::string Text(std::string_view text) { return std::string(text); }
 
+// "&#0;", "&#x000;": a character reference to NUL.
+bool HoldsNulReference(std::string_view text) {
+  for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
+    size_t digit = at + 2;
+    if (digit < text.size() && (text[digit] == 'x' || text[digit] == 'X')) ++digit;
+    const size_t end = text.find_first_not_of('0', digit);
+    if (end != digit && end != std::string_view::npos && text[end] == ';') return true;
+  }
+  return false;
+}
+
+// A reference that may be "&#" in any encoding pugixml reads: '#' within a
+// few bytes after '&' (UTF-16 and UTF-32 put zero bytes between them).
+bool MayHoldCharacterReference(std::string_view bytes) {
+  for (size_t at = bytes.find('&'); at != std::string_view::npos; at = bytes.find('&', at + 1)) {
+    if (bytes.substr(at + 1, 4).find('#') != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+// XML has no NUL character, and a parsed text or attribute would end at one
+// (pugixml keeps C strings), so "a.xml&#0;b" would read as "a.xml". Only a
+// document that may hold such a reference is parsed a second time, without
+// decoding references, to find one in a text or an attribute (comments and
+// CDATA sections hold them as plain text).
+void RefuseNulReferences(std::string_view bytes, pugi::xml_encoding encoding) {
+  if (!MayHoldCharacterReference(bytes)) return;
+  pugi::xml_document literal;
+  const unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata;
+  if (!literal.load_buffer(bytes.data(), bytes.size(), options, encoding)) return;
+  struct Finder : pugi::xml_tree_walker {
+    bool found = false;
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() == pugi::node_pcdata) found = found || HoldsNulReference(node.value());
+      for (pugi::xml_attribute attribute : node.attributes()) {
+        found = found || HoldsNulReference(attribute.value());
+      }
+      return !found;
+    }
+  } finder;
+  literal.traverse(finder);
+  if (finder.found) throw XmlException("A character reference to NUL is not allowed in XML.");
+}
+
 int64_t LineOf(std::string_view text, ptrdiff_t offset) {
   offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
   return 1 + std::count(text.begin(), text.begin() + offset, '\n');
@@ -249,6 +293,23 @@ XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceC
   return newChild;
 }
 
+XmlNode XmlNode::InsertTextBefore(std::string_view text, const XmlNode& referenceChild) {
+  pugi::xml_node node = RequireNode();
+  if (!node) throw UnsupportedOperationException("An XML attribute has no children.");
+  pugi::xml_node inserted;
+  if (referenceChild.IsNil()) {
+    inserted = node.append_child(pugi::node_pcdata);
+  } else {
+    if (referenceChild.mNode.parent() != node || referenceChild.mAttribute) {
+      throw InvalidArgumentException("The reference node is not a child of this node.");
+    }
+    inserted = node.insert_child_before(pugi::node_pcdata, referenceChild.mNode);
+  }
+  if (!inserted) throw XmlException("A text node cannot be inserted into a " + Name() + " node.");
+  inserted.set_value(Text(text).c_str());
+  return Wrap(inserted);
+}
+
 XmlNode XmlNode::RemoveChild(const XmlNode& child) {
   pugi::xml_node node = RequireNode();
   if (child.IsNil()) throw NilObjectException("The XML node to remove is Nil.");
@@ -285,7 +346,13 @@ std::string XmlNode::ToString() const {
 
 // ---- XmlDocument -------------------------------------------------------------
 
-XmlDocument::XmlDocument() : mDocument(std::make_unique<pugi::xml_document>()) {}
+struct XmlDocument::Tree : pugi::xml_document {
+  std::string source;
+};
+
+XmlDocument::XmlDocument() : mDocument(std::make_unique<Tree>()) {}
+
+XmlDocument::~XmlDocument() = default;
 
 Ref<XmlDocument> XmlDocument::FromText(std::string_view text, bool preserveWhitespace) {
   auto document = New<XmlDocument>();
@@ -301,28 +368,47 @@ Ref<XmlDocument> XmlDocument::FromFile(const FolderItem& file, bool preserveWhit
   return document;
 }
 
-void XmlDocument::LoadXml(std::string_view text) { Load(text, pugi::encoding_utf8); }
-
-// Files may come in UTF-16 or with a byte-order mark; pugixml converts.
-void XmlDocument::LoadXml(const FolderItem& file) { Load(file.ReadAllText(), pugi::encoding_auto); }
-
-void XmlDocument::Load(std::string_view text, pugi::xml_encoding encoding) {
-  // No parse_doctype: a DOCTYPE is skipped unread, and pugixml never loads
-  // DTDs or external entities; unknown entity references stay literal text.
+// No parse_doctype: a DOCTYPE is skipped unread, and pugixml never loads
+// DTDs or external entities; unknown entity references stay literal text.
+unsigned XmlDocument::ParseOptions() const {
   unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-  options |= mPreserveWhitespace ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single;
-  auto parsed = std::make_unique<pugi::xml_document>();
-  pugi::xml_parse_result result =
-      parsed->load_buffer(text.data(), text.size(), options, encoding);
-  if (!result) {
-    throw XmlException(std::string(result.description()) + " at line " +
-                       std::to_string(LineOf(text, result.offset)));
-  }
-  if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
-  mDocument = std::move(parsed);
-  mDetached = {};
+  return options | (mPreserveWhitespace ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single);
 }
 
+void XmlDocument::LoadXml(std::string_view text) {
+  RefuseNulReferences(text, pugi::encoding_utf8);
+  auto tree = std::make_unique<Tree>();
+  const pugi::xml_parse_result result =
+      tree->load_buffer(text.data(), text.size(), ParseOptions(), pugi::encoding_utf8);
+  Adopt(std::move(tree), result, text);
+}
+
+void XmlDocument::LoadXml(const FolderItem& file) { LoadFileContents(file.ReadAllText(), &file); }
+
+// Files may come in UTF-16 or with a byte-order mark; pugixml converts.
+void XmlDocument::LoadFileContents(std::string contents, const FolderItem* source) {
+  RefuseNulReferences(contents, pugi::encoding_auto);
+  auto tree = std::make_unique<Tree>();
+  tree->source = std::move(contents);
+  const pugi::xml_parse_result result = tree->load_buffer_inplace(
+      tree->source.data(), tree->source.size(), ParseOptions(), pugi::encoding_auto);
+  // The parse has rewritten what it read (decoded references, joined CR LF),
+  // so the error's line is counted in the rewritten bytes: near enough.
+  const std::string_view text = tree->source;
+  Adopt(std::move(tree), result, text, source);
+}
+
+void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
+                        std::string_view text, const FolderItem* source) {
+  if (!result) {
+    throw XmlException(std::string(result.description()) + " at line " +
+                       std::to_string(LineOf(text, result.offset)) +
+                       (source ? " in \"" + source->NativePath() + "\"" : ""));
+  }
+  if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
+  mDocument = std::move(tree);
+  mDetached = {};
+}
 
 XmlNode XmlDocument::Node() { return XmlNode(shared_from_this(), *mDocument); }
 

@@ -43,6 +43,8 @@ public:
   bool IsNil() const { return !mDocument; }
   explicit operator bool() const { return !IsNil(); }
   bool operator==(const XmlNode& other) const;
+  // Equal for handles of the same node.
+  size_t Hash() const { return mNode.hash_value() ^ (mAttribute.hash_value() << 1); }
 
   // Element: its tag; text "#text"; comment "#comment"; CDATA
   // "#cdata-section"; processing instruction: its target; document
@@ -80,6 +82,11 @@ public:
   // it is moved from wherever it is. Each returns the inserted child.
   XmlNode AppendChild(const XmlNode& child);
   XmlNode InsertBefore(const XmlNode& newChild, const XmlNode& referenceChild);
+  // A new text node put straight before the reference child (at the end
+  // when it is Nil); returned. The same as creating the node and inserting
+  // it, without the check that an insertion is not a cycle, which walks up
+  // to the root: laying out a deep tree would cost the square of its depth.
+  XmlNode InsertTextBefore(std::string_view text, const XmlNode& referenceChild);
   // Detaches the child and returns it; it stays usable.
   XmlNode RemoveChild(const XmlNode& child);
 
@@ -107,6 +114,7 @@ private:
 class XmlDocument : public std::enable_shared_from_this<XmlDocument> {
 public:
   XmlDocument();
+  ~XmlDocument();
   XmlDocument(const XmlDocument&) = delete;
   XmlDocument& operator=(const XmlDocument&) = delete;
 
@@ -122,9 +130,15 @@ public:
   // Replace the document's content. Comments and processing instructions are
   // kept; the XML declaration and any DOCTYPE are not; no DTD or external
   // entity is ever loaded. Raises XmlException ("<reason> at line <n>") on
-  // malformed XML, IOException when the file cannot be read.
+  // malformed XML, IOException when the file cannot be read (or is not a
+  // regular file).
   void LoadXml(std::string_view text);
   void LoadXml(const FolderItem& file);
+  // As LoadXml for a file whose bytes were already read: they are parsed in
+  // place and kept by the document, whose names and texts point into them
+  // (no copy). The encoding is detected as for a file; a parse error names
+  // `source` when given.
+  void LoadFileContents(std::string contents, const FolderItem* source = nullptr);
 
   // The document node (type Document); the tree hangs from it.
   XmlNode Node();
@@ -155,17 +169,27 @@ private:
   friend class XmlNode;
   // The bytes of ToString(), in pieces.
   void WriteTo(pugi::xml_writer& writer) const;
-  void Load(std::string_view text, pugi::xml_encoding encoding);
+  // A parsed tree and the bytes it was parsed from in place, if any.
+  struct Tree;
+  unsigned ParseOptions() const;
+  // Makes the parsed tree the document's content, or raises XmlException
+  // (naming `source` when the text came from a file).
+  void Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
+             std::string_view text, const FolderItem* source = nullptr);
   bool IsHidden(pugi::xml_node node) const { return node == mDetached; }
   pugi::xml_node DetachedNodes();
   // A new unattached node of a kind that holds a value.
   XmlNode CreateWithValue(pugi::xml_node_type type, std::string_view value);
 
   // Documents replaced by LoadXml stay alive: handles may still point in.
-  std::vector<std::unique_ptr<pugi::xml_document>> mRetired;
-  std::unique_ptr<pugi::xml_document> mDocument;
+  std::vector<std::unique_ptr<Tree>> mRetired;
+  std::unique_ptr<Tree> mDocument;
   pugi::xml_node mDetached;
   bool mPreserveWhitespace = false;
 };
 
 } // namespace fw
+
+template <> struct std::hash<fw::XmlNode> {
+  size_t operator()(const fw::XmlNode& node) const noexcept { return node.Hash(); }
+};

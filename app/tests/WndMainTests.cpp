@@ -9,9 +9,17 @@
 #include "framework/System.h"
 #include "framework/Xml.h"
 #include "framework/gui/Application.h"
+#include "framework/gui/Controls.h"
+#include "framework/gui/tests/Signal.h"
+#include "settings/AppSettings.h"
+#include "settings/KyrSmartPreferences.h"
+#include "settings/UpdateChecker.h"
+#include "settings/XMLDictionary.h"
+#include "settings/tests/LoopbackHTTPServer.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -64,6 +72,9 @@ protected:
     mFolder = std::filesystem::temp_directory_path() / ("wndmain-" + std::to_string(::getpid()) + "-" +
                                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(mFolder);
+    // Every test starts from the layout's frame, not the one a test before saved.
+    id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+    Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame wndMain"));
     mWindow = fw::Window::Create<wndMain>();
   }
   void TearDown() override {
@@ -136,6 +147,29 @@ TEST_F(WndMainTest, GrowingTheWindowMovesAndStretchesTheAnchoredControls) {
   }
 }
 
+TEST_F(WndMainTest, EveryControlLiesInsideTheContentBelowTheMenuStrip) {
+  id contentView = mWindow->ContentView();
+  const auto content = Cocoa::Send<Cocoa::NSRect>(contentView, "frame");
+  EXPECT_EQ(content.size, (Cocoa::NSSize{700, 400}));
+  EXPECT_EQ(mWindow->Frame().Height, 400);
+  int strips = 0;
+  id siblings = Cocoa::Send<id>(Cocoa::Send<id>(contentView, "superview"), "subviews");
+  for (long index = 0; index < Cocoa::Send<long>(siblings, "count"); ++index) {
+    id view = Cocoa::Send<id>(siblings, "objectAtIndex:", index);
+    if (!Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSMenuView">())) continue;
+    ++strips;
+    // Counted from the bottom: the strip starts where the content ends.
+    EXPECT_GE(Cocoa::Send<Cocoa::NSRect>(view, "frame").origin.y, content.origin.y + content.size.height);
+  }
+  EXPECT_EQ(strips, 1);
+  for (const auto& control : mWindow->Controls()) {
+    const fw::Bounds bounds = control->GetBounds();
+    EXPECT_TRUE(bounds.Left >= 0 && bounds.Top >= 0 && bounds.Left + bounds.Width <= 700 &&
+                bounds.Top + bounds.Height <= 400)
+        << control->Name();
+  }
+}
+
 TEST_F(WndMainTest, LoadFillsTheModelAndWritesTheFileName) {
   mDialogs->Answers.push_back(File("content.xml", kContent));
   mWindow->chkRemove2024Tags()->SetValue(true);
@@ -155,18 +189,28 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "typed# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
+            "typed\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
             "# Could not load broken.xml (missing, unreadable or not XML)\n\n"
             "# Could not load gone.xml (missing, unreadable or not XML)\n\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
 
-TEST_F(WndMainTest, CancelledLoadLeavesAnEmptyModelAndTheText) {
-  auto before = mWindow->TextArea1()->Text();
+TEST_F(WndMainTest, CancelledLoadKeepsTheModelAndTheText) {
+  mWindow->btnLoadCollection()->Press(); // nothing loaded yet: still nothing
+  EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+
+  auto target = Missing("out.xml");
+  mDialogs->Answers = {File("content.xml", kContent)};
   mWindow->btnLoadCollection()->Press();
-  ASSERT_NE(mWindow->CompiledDarerezodu, nullptr);
-  EXPECT_TRUE(mWindow->CompiledDarerezodu->Items.empty());
-  EXPECT_EQ(mWindow->TextArea1()->Text(), before);
+  const auto model = mWindow->CompiledDarerezodu;
+  const auto text = mWindow->TextArea1()->Text();
+  mWindow->btnLoadCollection()->Press(); // cancelled
+  EXPECT_EQ(mWindow->CompiledDarerezodu, model);
+  EXPECT_EQ(model->Items.size(), 1u);
+  EXPECT_EQ(mWindow->TextArea1()->Text(), text);
+  mDialogs->Answers = {target};
+  mWindow->btnSaveDarerezodu()->Press();
+  EXPECT_NE(target->ReadAllText().find("<name>Alert</name>"), std::string::npos);
 }
 
 TEST_F(WndMainTest, SaveWritesTheLoadedContent) {
@@ -202,10 +246,29 @@ TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) 
 }
 
 TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
+  AppSettings::Prefs()->SetValue("wndMainTest.pending", "unsynced");
   Cocoa::Send<void>(mWindow->Handle(), "performSelector:withObject:afterDelay:", sel_registerName("close"),
                     nullptr, 0.2);
   EXPECT_EQ(fw::Application::Current()->Run(), 0);
   EXPECT_TRUE(mWindow->Closed());
+  EXPECT_FALSE(AppSettings::Prefs()->IsDirty()); // the application synced as it closed
+  AppSettings::Prefs()->Remove("wndMainTest.pending");
+  AppSettings::Prefs()->Sync(false);
+}
+
+TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSet) {
+  auto feed = fw::New<fw::Dictionary>(fw::Dictionary{{"Version", "0.9"}});
+  settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true));
+  setenv("LOREWRIGHT_UPDATE_URL", server.URL().c_str(), 1);
+  AppSettings::AppInit(); // the checker for the configured feed
+  unsetenv("LOREWRIGHT_UPDATE_URL");
+  for (bool checkAtStartUp : {false, true}) {
+    AppSettings::Prefs()->SetValue("KUCheckForUpdatesAtStartUp", checkAtStartUp);
+    fw::Window::Create<wndMain>();
+  }
+  AppSettings::Prefs()->Remove("KUCheckForUpdatesAtStartUp");
+  EXPECT_EQ(server.Requests(), 1);
+  EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::UpToDate);
 }
 
 // Keeps the picture as an artefact of the test run.
@@ -325,6 +388,136 @@ TEST_F(WndMainTest, LoadOnlyClassesLoadsTheClassFilesAndTimesTheWork) {
   }
   EXPECT_EQ(timers, (std::vector<std::string>{"Finding XML Files took ", "Loading Classes took "}));
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
+  File("tree/c/d.xml", kContent);
+  const auto collection = File("tree/b/collection.xml", R"(<c><doc href="../c/d.xml"/>
+      <doc href="../c/missing.xml"/><doc href="../c/d.xml"/></c>)");
+  mDialogs->Answers = {collection, Missing("tree")};
+  mWindow->btnLoadCollection()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n"
+                                          "# Could not load missing.xml (missing, unreadable or not XML)\n\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
+
+  // The folder holds the collection and the file it names.
+  mWindow->btnLoadFolder()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
+                                          "# Could not load missing.xml (missing, unreadable or not XML)\nd.xml\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
+}
+
+TEST_F(WndMainTest, AFailingMergeNamesItsFileAndLeavesTheWindowReady) {
+  const auto templates = File("templates.xml", "Not XML");
+  mDialogs->Answers = {templates};
+  mWindow->btnMergeItems()->Press();
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"XmlException / No document element found at line 1 in \"" +
+                                                         templates->NativePath() + "\""});
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+  for (const auto& control : mWindow->Controls()) EXPECT_TRUE(control->Enabled()) << control->Name();
+}
+
+TEST_F(WndMainTest, ReportsStartOnANewLineAndTheTextShowsItsEnd) {
+  mDialogs->Answers = {File("classes.xml", kClasses), File("content.xml", kContent), File("more.xml", kContent)};
+  mWindow->btnLoadCollection()->Press();
+  mWindow->btnListSUbclasses()->Press();
+  mWindow->btnLoadCollectionAddition()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "\nFighter [2024] :: Champion\nFighter [2024] :: Battle Master\nCommoner :: (No subclasses found)\n"
+            "# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n");
+
+  std::string longText;
+  for (int line = 0; line < 300; ++line) longText += "line " + std::to_string(line) + "\n";
+  mWindow->TextArea1()->SetText(longText);
+  mWindow->btnLoadCollectionAddition()->Press();
+  id textView = mWindow->TextArea1()->FocusView();
+  const auto visible = Cocoa::Send<Cocoa::NSRect>(textView, "visibleRect");
+  const auto whole = Cocoa::Send<Cocoa::NSRect>(textView, "bounds");
+  EXPECT_GT(whole.size.height, 2 * visible.size.height);
+  EXPECT_GE(visible.origin.y + visible.size.height, whole.size.height - 1);
+}
+
+// Waits, after each file it loads, until the window has painted.
+class PausingDarerezodu : public Darerezodu {
+public:
+  fw::testing::Signal Painted;
+  std::atomic<bool> PaintedInTime = true;
+
+  bool LoadCollection(const fw::Ref<fw::FolderItem>& file) override {
+    const bool loaded = Darerezodu::LoadCollection(file);
+    if (!Painted.Wait()) PaintedInTime = false;
+    return loaded;
+  }
+};
+
+TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
+  File("tree/a.xml", kContent);
+  File("tree/b.xml", kClasses);
+  const auto model = fw::New<PausingDarerezodu>();
+  mWindow->CompiledDarerezodu = model;
+  const auto probe = fw::New<fw::Canvas>("Probe");
+  mWindow->Add(probe);
+  probe->SetBounds({0, 0, 10, 10});
+  bool buttonsOff = false;
+  // Counts the paints while the wheel shows (a click paints the window too).
+  probe->Paint = [&](const fw::Bounds&) {
+    if (!mWindow->ProgressWheel1()->Visible()) return;
+    buttonsOff = !mWindow->btnLoadFolder()->Enabled() && !mWindow->btnSaveDarerezodu()->Enabled();
+    model->Painted.Raise();
+  };
+  // Repaint requests that only a turning event loop answers.
+  id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(),
+                             "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:", 0.05,
+                             probe->NativeView(), sel_registerName("display"), nullptr, true);
+  mDialogs->Answers = {Missing("tree")};
+  mWindow->btnLoadFolderAddition()->Press();
+  Cocoa::Send<void>(timer, "invalidate");
+  EXPECT_TRUE(model->PaintedInTime);
+  EXPECT_TRUE(buttonsOff);
+  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
+      "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"));
+  EXPECT_EQ(model->Items.size(), 1u);
+  EXPECT_EQ(model->Classes.size(), 2u);
+  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+  EXPECT_TRUE(mWindow->btnLoadFolder()->Enabled());
+}
+
+// Posts a left click on the middle of `control`, as the X server would
+// deliver it, and handles the events.
+void Click(const fw::Window& window, const fw::Control& control) {
+  const fw::Bounds bounds = control.GetBounds();
+  const auto point = Cocoa::Send<Cocoa::NSPoint>(window.ContentView(), "convertPoint:toView:",
+                                                 Cocoa::NSPoint{bounds.Left + bounds.Width / 2,
+                                                                bounds.Top + bounds.Height / 2},
+                                                 nullptr);
+  id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+  const long number = Cocoa::Send<long>(window.Handle(), "windowNumber");
+  for (unsigned long type : {1ul, 2ul}) { // left mouse down, up
+    id event = Cocoa::Send<id>(
+        Cocoa::CachedClass<"NSEvent">(),
+        "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+        type, point, 0ul, 0.0, number, nullptr, 0l, 1l, 1.0f);
+    Cocoa::Send<void>(app, "postEvent:atStart:", event, false);
+  }
+  for (int turn = 0; turn < 10; ++turn) {
+    id until = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.02);
+    id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, until,
+                               std::string("NSDefaultRunLoopMode"), true);
+    if (event) Cocoa::Send<void>(app, "sendEvent:", event);
+  }
+}
+
+TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
+  id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+  // As a window manager leaves a fresh application until it has launched.
+  Cocoa::Send<void>(app, "deactivate");
+  id centre = Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
+  Cocoa::Send<void>(centre, "postNotificationName:object:", std::string("NSApplicationDidFinishLaunchingNotification"),
+                    app);
+  EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
+  Click(*mWindow, *mWindow->btnListSUbclasses()); // with nothing loaded, it reports an error
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"NilObjectException / No darerezodu is loaded."});
 }
 
 } // namespace

@@ -1,9 +1,13 @@
 #include "app/XMLFileSearch.h"
 
+#include "framework/Exceptions.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -37,6 +41,25 @@ protected:
   fs::path mRoot;
 };
 
+// Runs `check` where permissions apply: as root, in a child process that
+// gives root up.
+void AsUnprivilegedUser(const std::function<void()>& check) {
+  if (::geteuid() != 0) {
+    check();
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    check();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed without privileges";
+}
+
 TEST_F(XMLFileSearchTest, WalksTheTreeDepthFirstInListingOrder) {
   for (const char* name : {"a.xml", ".b.xml", ".hidden/x.xml", "d.txt", "notesxml", "sub/c.XML", "sub/deeper/e.xml",
                            "z.xml.bak", "zz.xml", "locked.xml"}) {
@@ -65,6 +88,21 @@ TEST_F(XMLFileSearchTest, APlainFileCountsByItsExtension) {
     Touch(name);
     EXPECT_EQ(Found(mRoot / name), found ? Strings{name} : Strings{}) << name;
   }
+}
+
+TEST_F(XMLFileSearchTest, AFolderThatCannotBeListedIsReportedOrRaised) {
+  Touch("closed/inner.xml");
+  fs::permissions(mRoot / "closed", fs::perms::none);
+  const auto closed = fw::FolderItem::FromNativePath((mRoot / "closed").string());
+  AsUnprivilegedUser([&] {
+    std::vector<fw::Ref<fw::FolderItem>> files, unlisted;
+    XMLFileSearch::FindXMLFiles(closed, files, &unlisted);
+    EXPECT_TRUE(files.empty());
+    ASSERT_EQ(unlisted.size(), 1u);
+    EXPECT_EQ(*unlisted[0], *closed);
+    EXPECT_THROW(XMLFileSearch::FindXMLFiles(closed, files), fw::IOException);
+  });
+  fs::permissions(mRoot / "closed", fs::perms::owner_all);
 }
 
 } // namespace

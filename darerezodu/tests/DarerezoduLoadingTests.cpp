@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Strings = std::vector<std::string>;
@@ -23,6 +26,12 @@ const char* kContent = R"(<?xml version="1.0"?>
   <class><name>Fighter</name><hd>10</hd></class>
   <widget><name>Gizmo</name></widget>
 </compendium>)";
+
+std::string Repeated(const std::string& piece, size_t count) {
+  std::string text;
+  for (size_t i = 0; i < count; ++i) text += piece;
+  return text;
+}
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
@@ -189,19 +198,158 @@ TEST(DarerezoduLoading, RootAfterACommentOrProcessingInstructionStillLoads) {
   EXPECT_EQ(log.Messages().size(), 2u); // the two timer lines
 }
 
-TEST(DarerezoduLoading, CollectionAtTheTopOfTheFileSystemSkipsClimbingEntries) {
-  const std::filesystem::path path = "/dz-test-collection-" + std::to_string(getpid()) + ".xml";
+TEST(DarerezoduLoading, CollectionAtTheTopOfTheFileSystemResolvesClimbingEntriesThere) {
+  const std::string suffix = std::to_string(getpid()) + ".xml";
+  const std::filesystem::path collection = "/dz-test-collection-" + suffix;
+  const std::filesystem::path entry = "/dz-test-entry-" + suffix;
   {
-    std::ofstream file(path);
+    std::ofstream file(collection);
     if (!file) GTEST_SKIP() << "the root folder is not writable";
-    file << R"(<c><doc href="../x.xml"/><item><name>Inline</name></item></c>)";
+    file << "<c><doc href=\"../dz-test-entry-" + suffix + "\"/><item><name>Inline</name></item></c>";
   }
+  std::ofstream(entry) << "<c><item><name>Entry</name></item></c>";
   LogCapture log;
   Darerezodu model;
-  model.LoadCollection(fw::FolderItem::FromNativePath(path.string()));
-  std::filesystem::remove(path);
-  EXPECT_EQ(NamesOf(model.Items), Strings{"Inline"});
+  model.LoadCollection(fw::FolderItem::FromNativePath(collection.string()));
+  std::filesystem::remove(collection);
+  std::filesystem::remove(entry);
+  // "/" has no folder above it: "../" stays at the top, as in any path.
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"Entry", "Inline"}));
   EXPECT_EQ(log.Messages().size(), 1u);
+}
+
+// Files from the internet or from other people: whatever an entry names, it
+// is skipped like a missing file when it cannot be read as one, and loading
+// goes on with the next entry.
+TEST(DarerezoduLoading, HostileEntriesAreSkippedAndLoadingGoesOn) {
+  TempFolder folder;
+  folder.Write("good.xml", "<c><item><name>Good</name></item></c>");
+  ASSERT_EQ(mkfifo((folder.Path() / "fifo.xml").c_str(), 0600), 0);
+  const struct {
+    const char* what;
+    std::string href;
+  } cases[] = {
+      {"FIFO (would block for ever)", "fifo.xml"},
+      {"device that never ends", "/dev/zero"},
+      {"device of random bytes", "/dev/urandom"},
+      {"file that fails to read", "/proc/self/mem"},
+      {"vanished file", "gone.xml"},
+      {"folder", "."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Darerezodu model;
+    EXPECT_TRUE(model.LoadCollection(folder.Write(
+        "collection.xml", "<c><doc href=\"" + c.href +
+                              "\"/><doc href=\"good.xml\"/><item><name>Inline</name></item></c>")));
+    EXPECT_EQ(NamesOf(model.Items), (Strings{"Good", "Inline"}));
+    EXPECT_EQ(log.Messages().size(), 1u); // the timer line
+    // Chosen directly, it is unreadable: nothing is logged or timed.
+    if (c.href == ".") continue;
+    const auto file = c.href.starts_with("/") ? fw::FolderItem::FromNativePath(c.href)
+                                              : folder.Item(c.href);
+    EXPECT_FALSE(model.LoadCollection(file));
+    EXPECT_FALSE(model.LoadXMLFile(file));
+    EXPECT_EQ(log.Messages().size(), 1u);
+  }
+}
+
+// The parser would cut the href at the NUL and name good.xml; XML has no NUL
+// character, so the collection is refused as malformed.
+TEST(DarerezoduLoading, HrefHoldingANulIsRefusedAndLogged) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("good.xml", "<c><item><name>Good</name></item></c>");
+  Darerezodu model;
+  EXPECT_FALSE(model.LoadCollection(
+      folder.Write("collection.xml", R"(<c><doc href="good.xml&#0;.evil"/></c>)")));
+  EXPECT_TRUE(model.Items.empty());
+  const Strings messages = log.Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "Error loading collection.xml :: A character reference to NUL is not "
+                         "allowed in XML.");
+}
+
+// No walk on the way from file to saved darerezodu may recurse as deep as
+// the input nests.
+TEST(DarerezoduLoading, DeepNestingLoadsCompilesAndSaves) {
+  constexpr size_t kDepth = 100000;
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(folder.Write("deep.xml", "<c><item><name>Deep</name>" +
+                                                    Repeated("<a>", kDepth) +
+                                                    Repeated("</a>", kDepth) + "</item></c>"));
+  ASSERT_EQ(model.Items.size(), 1u);
+  model.Compile()->SaveXml(*folder.Item("out.xml"));
+  const std::string saved = folder.Item("out.xml")->ReadAllText();
+  size_t opened = 0; // "<a>", and "<a/>" innermost
+  for (size_t at = saved.find("<a"); at != std::string::npos; at = saved.find("<a", at + 2)) {
+    ++opened;
+  }
+  EXPECT_EQ(opened, kDepth);
+  // The indentation stops growing, so the layout stays linear in the depth.
+  EXPECT_LT(saved.size(), kDepth * 300);
+}
+
+// A nameless spell is reported the first time a lookup passes it, not by
+// every lookup: the lines grow with the spells, not with their square.
+TEST(DarerezoduLoading, NamelessSpellsAreReportedOncePerSpell) {
+  constexpr size_t kSpells = 2000;
+  TempFolder folder;
+  LogCapture log;
+  std::string xml = "<c>" + Repeated("<spell><level>1</level></spell>", kSpells);
+  for (size_t i = 0; i < kSpells; ++i) {
+    xml += "<spell><name>S" + std::to_string(i) + "</name><level>1</level></spell>";
+  }
+  Darerezodu model;
+  model.LoadCollection(folder.Write("spells.xml", xml + "</c>"));
+  EXPECT_EQ(model.Spells.size(), 2 * kSpells);
+  const Strings messages = log.Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                       "MatchNodes() :: Couldn't find xnode name. > S0"),
+            std::ptrdiff_t(kSpells));
+  // Besides: "Couldn't find " for each nameless spell but the first (the list
+  // was empty), and the timer line.
+  EXPECT_EQ(messages.size(), 2 * kSpells);
+}
+
+// Changes the working folder for the life of the object.
+class WorkingFolder {
+public:
+  explicit WorkingFolder(const std::filesystem::path& path)
+      : mPrevious(std::filesystem::current_path()) {
+    std::filesystem::current_path(path);
+  }
+  ~WorkingFolder() { std::filesystem::current_path(mPrevious); }
+  WorkingFolder(const WorkingFolder&) = delete;
+  WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+  std::filesystem::path mPrevious;
+};
+
+TEST(DarerezoduLoading, RelativeEntriesResolveAgainstTheCollectionsFolder) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("a/x.xml", "<c><item><name>X</name></item></c>");
+  folder.Write("a/sub/y.xml", "<c><item><name>Y</name></item></c>");
+  folder.Write("c/d.xml", "<c><item><name>D</name></item></c>");
+  // Decoys where the old reading, relative to the working folder, looked.
+  folder.Write("w1/x.xml", "<c><item><name>Decoy</name></item></c>");
+  folder.Write("w1/sub/y.xml", "<c><item><name>Decoy</name></item></c>");
+  std::filesystem::create_directories(folder.Path() / "w2");
+  const auto collection = folder.Write("a/collection.xml", R"(<c>
+    <doc href="x.xml"/><doc href="sub/y.xml"/><doc href="sub/../x.xml"/><doc href="./sub/y.xml"/>
+    <doc href="../c/d.xml"/></c>)");
+  for (const char* working : {"w1", "w2"}) {
+    SCOPED_TRACE(working);
+    WorkingFolder cwd(folder.Path() / working);
+    Darerezodu model;
+    model.LoadCollection(collection);
+    EXPECT_EQ(NamesOf(model.Items), (Strings{"X", "Y", "X", "Y", "D"}));
+  }
 }
 
 TEST(DarerezoduLoading, Remove2024TagsRewritesNameClassesAndSpells) {
@@ -266,4 +414,48 @@ TEST(DarerezoduLoading, AppendOfNilLogs) {
   Darerezodu model;
   DarerezoduInternals::Append(model, fw::XmlNode());
   EXPECT_EQ(log.Messages(), Strings{"Darerezodu.Append :: xNode = Nil"});
+}
+
+TEST(DarerezoduLoading, AFileIsLoadedOnceHoweverItIsReached) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("c/d.xml", "<c><item><name>D</name></item></c>");
+  folder.Write("c/e.xml", "<c><item><name>E</name></item></c>");
+  ASSERT_EQ(::link((folder.Path() / "c/d.xml").c_str(), (folder.Path() / "c/hard.xml").c_str()), 0);
+  ASSERT_EQ(::symlink("d.xml", (folder.Path() / "c/soft.xml").c_str()), 0);
+  const auto collection = folder.Write("b/collection.xml", R"(<c>
+    <doc href="../c/d.xml"/><doc href="../c/hard.xml"/><doc href="../c/soft.xml"/>
+    <doc href="../c/d.xml"/><doc href="../b/collection.xml"/><doc href="../c/e.xml"/></c>)");
+  Darerezodu model;
+  EXPECT_TRUE(model.LoadCollection(collection));
+  // A folder load finds the collection's files again; a second model reads them afresh.
+  EXPECT_TRUE(model.LoadCollection(folder.Item("c/e.xml")));
+  EXPECT_TRUE(model.LoadCollection(collection));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"D", "E"}));
+  Darerezodu other;
+  other.LoadCollection(folder.Item("c/soft.xml"));
+  EXPECT_EQ(NamesOf(other.Items), Strings{"D"});
+
+  Strings skips;
+  for (const std::string& message : log.Messages())
+    if (!StartsWith(message, "LoadCollection(")) skips.push_back(message);
+  EXPECT_EQ(skips, (Strings{"Skipped hard.xml :: already loaded", "Skipped soft.xml :: already loaded",
+                            "Skipped d.xml :: already loaded", "Skipped collection.xml :: already loaded",
+                            "Skipped e.xml :: already loaded", "Skipped collection.xml :: already loaded"}));
+}
+
+TEST(DarerezoduLoading, EntriesThatCouldNotBeLoadedAreKeptForTheCaller) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("c/good.xml", "<c><item><name>Good</name></item></c>");
+  folder.Write("c/broken.xml", "<c><item>");
+  const auto collection = folder.Write("b/collection.xml", R"(<c><doc href="../c/missing.xml"/>
+    <doc href="../c/good.xml"/><doc href="../c/broken.xml"/><doc href="../c"/></c>)");
+  Darerezodu model;
+  model.LoadCollection(collection);
+  Strings skipped;
+  for (const auto& entry : model.TakeSkippedEntries()) skipped.push_back(entry->Name());
+  EXPECT_EQ(skipped, (Strings{"missing.xml", "broken.xml", "c"}));
+  EXPECT_TRUE(model.TakeSkippedEntries().empty());
+  EXPECT_EQ(NamesOf(model.Items), Strings{"Good"});
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using Strings = std::vector<std::string>;
@@ -89,15 +90,10 @@ TEST(ClassMerge, NamelessClassesAreAppendedAndLogged) {
   EXPECT_EQ(log.Messages(), (Strings{
                                 "MatchNodes() :: Couldn't find ",
                                 "MatchNodes() :: Couldn't find ",
+                                // The first lookup that passes each nameless class.
                                 "MatchNodes() :: Couldn't find xnode name. > Bard",
                                 "MatchNodes() :: Couldn't find xnode name. > Bard",
                                 "MatchNodes() :: Couldn't find xnode name. > Bard",
-                                "MatchNodes() :: Couldn't find xnode name. > Bard",
-                                "MatchNodes() :: Couldn't find xnode name. > Bard",
-                                "MatchNodes() :: Couldn't find xnode name. > Bard",
-                                "MatchNodes() :: Couldn't find xnode name. > Cleric",
-                                "MatchNodes() :: Couldn't find xnode name. > Cleric",
-                                "MatchNodes() :: Couldn't find xnode name. > Cleric",
                             }));
 }
 
@@ -187,7 +183,8 @@ TEST(SpellMerge, TrimArrayEntries) {
 }
 
 // The name index must answer exactly what a walk of the list would, log lines
-// included, over a long mixed run of merges.
+// included (one for each nameless element the first time a walk passes it),
+// over a long mixed run of merges.
 TEST(MatchNodes, IndexAnswersLikeAListWalk) {
   const std::vector<std::string> names = {"Alpha", "ALPHA", "Beta", "beta",  "Gamma",
                                           "Ärger", "ärger", "",     "Delta "};
@@ -196,6 +193,7 @@ TEST(MatchNodes, IndexAnswersLikeAListWalk) {
 
   LogCapture log;
   Darerezodu model;
+  std::vector<fw::XmlNode> passed;
   for (int step = 0; step < 600; ++step) {
     const bool isClass = pick(2) == 0;
     std::string xml = isClass ? "<class>" : "<spell>";
@@ -220,7 +218,10 @@ TEST(MatchNodes, IndexAnswersLikeAListWalk) {
           expected = int64_t(i);
           break;
         }
-        if (stored.empty()) ++namelessPassed;
+        if (stored.empty() && std::find(passed.begin(), passed.end(), list[i]) == passed.end()) {
+          passed.push_back(list[i]);
+          ++namelessPassed;
+        }
       }
     }
     const size_t before = log.Lines.size();

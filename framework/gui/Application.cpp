@@ -37,12 +37,29 @@ bool ModifierDown(System::ModifierKey key) {
   return false;
 }
 
+Class LaunchObserverClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWLaunchObserver", "NSObject",
+      {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:")});
+  return cls;
+}
+
+id NotificationCentre() {
+  return Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
+}
+
 void ReportToStandardError(const std::string& text) { std::fprintf(stderr, "Lorewright: %s\n", text.c_str()); }
 
 } // namespace
 
-Application::Application() = default;
-Application::~Application() = default;
+Application::Application() : mLaunchObserver(LaunchObserverClass(), this) {}
+
+Application::~Application() {
+  try {
+    Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mLaunchObserver.Get());
+  } catch (...) {
+  }
+}
 
 Application* Application::Current() { return Registered().get(); }
 
@@ -67,6 +84,11 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
   }
   SetDialogResponder(New<NativeDialogs>());
   System::SetModifierKeyProvider(&ModifierDown);
+  // A window manager may leave a freshly started application inactive; its
+  // window would then take the first click only to become active.
+  Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mLaunchObserver.Get(),
+                    sel_registerName("applicationDidFinishLaunching:"),
+                    std::string("NSApplicationDidFinishLaunchingNotification"), NativeApplication());
   Event_Open();
   lateStartup();
 }
@@ -97,6 +119,10 @@ void Application::Quit(int status) {
       kApplicationDefinedEvent, Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, short(0), 0l, 0l);
   Cocoa::Send<void>(app, "postEvent:atStart:", wake, true);
 }
+
+void Application::Activate() { Cocoa::Send<void>(NativeApplication(), "activateIgnoringOtherApps:", true); }
+
+void Application::HandleLaunched(id) { Activate(); }
 
 void Application::HandleException(std::exception_ptr exception) {
   // Keeps the exception's own class: the caught reference stays valid as

@@ -2,6 +2,7 @@
 // The application object: start-up of the native application, the event
 // loop, quitting, the menu bar and the route every uncaught exception takes.
 // The program derives its own class and overrides the Event_ methods.
+#include "bridge/DelegateClass.h"
 #include "framework/Exceptions.h"
 #include "framework/Ref.h"
 
@@ -29,13 +30,19 @@ public:
 
   // Connects to the display, installs the native dialogs, the keyboard's
   // modifier state and the default settings, raises Open and then runs `lateStartup` once. Without a
-  // reachable display it throws DisplayUnavailableException.
+  // reachable display it throws DisplayUnavailableException. The application
+  // activates itself once it has finished launching.
   void Initialize(const std::function<void()>& lateStartup);
   // Runs the event loop until Quit; raises Close and answers the status
   // given to Quit.
   int Run();
   // Leaves the event loop after the current event with `status`.
   void Quit(int status = 0);
+  // Brings the application to the front with the keyboard focus, so that
+  // the first click on its window acts.
+  void Activate();
+  // The launch notification's observer method: activates the application.
+  void HandleLaunched(id notification);
   bool Quitting() const { return mQuitting; }
 
   // Hands an exception that escaped a native callback to
@@ -59,6 +66,7 @@ protected:
 
 private:
   Ref<MenuBar> mMenus;
+  Cocoa::DelegateObject<Application> mLaunchObserver;
   int mExitStatus = 0;
   bool mQuitting = false;
   bool mHandlingException = false;

@@ -39,6 +39,9 @@ Class PaintedViewClass() {
   return cls;
 }
 
+// GNUstep lays out only line feeds as line breaks, so CR and CR LF become LF.
+std::string WithLineFeeds(const std::string& text) { return ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"); }
+
 } // namespace
 
 ActionControl::ActionControl(std::string name, id view)
@@ -123,12 +126,15 @@ TextArea::~TextArea() { Cocoa::ReleaseQuietly(mTextView); }
 
 std::string TextArea::Text() const { return Cocoa::Send<std::string>(mTextView, "string"); }
 
-// GNUstep lays out only line feeds as line breaks, so CR and CR LF become LF.
-void TextArea::SetText(const std::string& text) {
-  Cocoa::Send<void>(mTextView, "setString:", ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"));
-}
+void TextArea::SetText(const std::string& text) { Cocoa::Send<void>(mTextView, "setString:", WithLineFeeds(text)); }
 
-void TextArea::AppendText(const std::string& text) { SetText(Text() + text); }
+void TextArea::AppendText(const std::string& text) {
+  const auto end = [this] {
+    return Cocoa::NSMakeRange(Cocoa::Send<int64_t>(Cocoa::Send<id>(mTextView, "textStorage"), "length"), 0);
+  };
+  Cocoa::Send<void>(mTextView, "replaceCharactersInRange:withString:", end(), WithLineFeeds(text));
+  Cocoa::Send<void>(mTextView, "scrollRangeToVisible:", end());
+}
 
 ProgressWheel::ProgressWheel(std::string name) : Control(std::move(name), NewView("NSProgressIndicator")) {
   Cocoa::Send<void>(NativeView(), "setStyle:", kSpinningStyle);

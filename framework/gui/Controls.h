@@ -60,6 +60,7 @@ public:
   ~TextArea() override;
   std::string Text() const;
   void SetText(const std::string& text);
+  // Adds `text` at the end and scrolls the end into view.
   void AppendText(const std::string& text);
   id FocusView() const override { return mTextView; }
 

@@ -24,10 +24,38 @@ id NativeArray(const std::vector<std::string>& texts) {
   return array;
 }
 
-// Title, prompt and first folder, which every panel shares.
+// The text field inside `view` that shows `text`; nil when none does.
+id FieldShowing(id view, const std::string& text) {
+  if (Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSTextField">()) &&
+      Cocoa::Send<std::string>(view, "stringValue") == text)
+    return view;
+  id views = Cocoa::Send<id>(view, "subviews");
+  for (long index = 0; index < Cocoa::Send<long>(views, "count"); ++index)
+    if (id found = FieldShowing(Cocoa::Send<id>(views, "objectAtIndex:", index), text)) return found;
+  return nullptr;
+}
+
+// GNUstep shows the title as a heading as wide as its text: the panel is
+// widened to it rather than cut it off.
+void FitHeading(id panel, const std::string& title) {
+  id content = Cocoa::Send<id>(panel, "contentView");
+  id heading = FieldShowing(content, title);
+  if (!heading) return;
+  const NSRect place =
+      Cocoa::Send<NSRect>(heading, "convertRect:toView:", Cocoa::Send<NSRect>(heading, "bounds"), content);
+  const NSSize size = Cocoa::Send<NSRect>(content, "frame").size;
+  const double width = place.origin.x * 2 + place.size.width;
+  if (width > size.width) Cocoa::Send<void>(panel, "setContentSize:", NSSize{width, size.height});
+}
+
+// Title, prompt and first folder, which every panel shares. GNUstep's
+// "prompt" is the name field's label: the prompt text is the message.
 void Prepare(id panel, const std::string& title, const std::string& prompt, const Ref<FolderItem>& folder) {
-  if (!title.empty()) Cocoa::Send<void>(panel, "setTitle:", title);
-  if (!prompt.empty()) Cocoa::Send<void>(panel, "setPrompt:", prompt);
+  if (!title.empty()) {
+    Cocoa::Send<void>(panel, "setTitle:", title);
+    FitHeading(panel, title);
+  }
+  Cocoa::Send<void>(panel, "setMessage:", prompt);
   if (folder) {
     id url = Cocoa::Send<id>(Cocoa::CachedClass<"NSURL">(), "fileURLWithPath:isDirectory:",
                                          folder->NativePath(), true);
@@ -35,12 +63,14 @@ void Prepare(id panel, const std::string& title, const std::string& prompt, cons
   }
 }
 
-Ref<FolderItem> RunPanel(id panel) {
-  if (Cocoa::Send<long>(panel, "runModal") != kModalOK) return nullptr;
+Ref<FolderItem> Answer(id panel, long response) {
+  if (response != kModalOK) return nullptr;
   auto path = Cocoa::Send<std::string>(Cocoa::Send<id>(panel, "URL"), "path");
   if (path.empty()) return nullptr;
   return FolderItem::FromNativePath(path);
 }
+
+Ref<FolderItem> RunPanel(id panel) { return Answer(panel, Cocoa::Send<long>(panel, "runModal")); }
 
 id OpenPanel(bool folders) {
   id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSOpenPanel">(), "openPanel");
@@ -82,15 +112,16 @@ Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Wind
   Cocoa::AutoreleasePool pool;
   id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
   Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
-  if (!dialog.SuggestedFileName.empty())
-    Cocoa::Send<void>(panel, "setNameFieldStringValue:", dialog.SuggestedFileName);
+  Cocoa::Send<void>(panel, "setNameFieldLabel:", std::string("Name:"));
   if (dialog.Filter && !dialog.Filter->Extensions().empty()) {
     std::vector<std::string> extensions;
     for (const auto& extension : dialog.Filter->Extensions())
       extensions.push_back(extension.starts_with(".") ? extension.substr(1) : extension);
     Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
   }
-  return RunPanel(panel);
+  // The shared panel's runModal would offer the previous file name again.
+  const std::string folder = Cocoa::Send<std::string>(panel, "directory");
+  return Answer(panel, Cocoa::Send<long>(panel, "runModalForDirectory:file:", folder, dialog.SuggestedFileName));
 }
 
 int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window*) {

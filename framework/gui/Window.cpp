@@ -63,7 +63,14 @@ void Window::Construct() {
   Layout(settings);
   BuildNative(settings);
   mMenus = settings.Menus;
-  if (mMenus) mMenus->Install();
+  if (mMenus) {
+    mMenus->Install();
+    // GNUstep shows the menu as a strip at the window's top; it is placed
+    // now, so that the content keeps the size asked for, below the strip.
+    Cocoa::Send<void>(mWindow, "setMenu:", Cocoa::Send<id>(NativeApplication(), "mainMenu"));
+    const Bounds place = Frame();
+    SetFrame({place.Left, place.Top, settings.Width, settings.Height});
+  }
   CreateControls();
   ChainFocus();
   if (auto button = DefaultButton())
@@ -106,16 +113,23 @@ std::string Window::Title() const { return Cocoa::Send<std::string>(mWindow, "ti
 void Window::SetTitle(const std::string& title) { Cocoa::Send<void>(mWindow, "setTitle:", title); }
 
 Bounds Window::Frame() const {
-  NSRect frame = Cocoa::Send<NSRect>(mWindow, "contentRectForFrameRect:", Cocoa::Send<NSRect>(mWindow, "frame"));
-  NSRect screen = ScreenFrame();
-  return {frame.origin.x, screen.size.height - frame.origin.y - frame.size.height, frame.size.width,
-          frame.size.height};
+  const NSRect inWindow = Cocoa::Send<NSRect>(mContentView, "convertRect:toView:",
+                                               Cocoa::Send<NSRect>(mContentView, "bounds"), nullptr);
+  const NSRect content = Cocoa::Send<NSRect>(mWindow, "convertRectToScreen:", inWindow);
+  const NSRect screen = ScreenFrame();
+  return {content.origin.x, screen.size.height - content.origin.y - content.size.height, content.size.width,
+          content.size.height};
 }
 
 void Window::SetFrame(const Bounds& frame) {
-  NSRect screen = ScreenFrame();
-  NSRect content{{frame.Left, screen.size.height - frame.Top - frame.Height}, {frame.Width, frame.Height}};
-  NSRect outer = Cocoa::Send<NSRect>(mWindow, "frameRectForContentRect:", content);
+  // The menu strip, if any, lies between the content view and the frame's top.
+  const double strip =
+      Cocoa::Send<NSRect>(mWindow, "contentRectForFrameRect:", Cocoa::Send<NSRect>(mWindow, "frame")).size.height -
+      Cocoa::Send<NSRect>(mContentView, "frame").size.height;
+  const NSRect screen = ScreenFrame();
+  const NSRect content{{frame.Left, screen.size.height - frame.Top - frame.Height},
+                       {frame.Width, frame.Height + strip}};
+  const NSRect outer = Cocoa::Send<NSRect>(mWindow, "frameRectForContentRect:", content);
   Cocoa::Send<void>(mWindow, "setFrame:display:", outer, true);
 }
 

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fw {
@@ -75,6 +78,13 @@ TEST_F(FolderItemTest, FollowsSymbolicLinks) {
   EXPECT_TRUE(link->IsAlias()); // the link stays, its target changes
   EXPECT_EQ(target->ReadAllText(), "new text");
 
+  auto hardLink = root->Child("hard.xml");
+  ASSERT_EQ(::link(target->NativePath().c_str(), hardLink->NativePath().c_str()), 0);
+  EXPECT_EQ(link->Identity(), target->Identity());
+  EXPECT_EQ(hardLink->Identity(), target->Identity());
+  root->Child("other.xml")->WriteAllText("new text");
+  EXPECT_NE(root->Child("other.xml")->Identity(), target->Identity());
+
   auto dangling = root->Child("dangling");
   ASSERT_EQ(symlink("missing", dangling->NativePath().c_str()), 0);
   EXPECT_TRUE(dangling->IsAlias());
@@ -105,6 +115,41 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
 }
 
+// A FIFO would block the read for ever and a device never ends: anything
+// but a regular file is refused before a byte is read.
+TEST_F(FolderItemTest, OnlyRegularFilesAreRead) {
+  const std::string fifo = root->NativePath() + "/fifo.xml";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero"), std::string("/dev/urandom"),
+                                 root->NativePath()}) {
+    SCOPED_TRACE(path);
+    EXPECT_THROW(FolderItem(path).ReadAllText(), IOException);
+  }
+  // A regular file that reports no size (as under /proc) is still read whole.
+  EXPECT_NE(FolderItem("/proc/self/status").ReadAllText().find("Pid:"), std::string::npos);
+}
+
+// The save runs in a child process that is killed half-way through writing.
+TEST_F(FolderItemTest, KilledWriteLeavesTheOldFileWholeAndNoTemporaryFile) {
+  auto file = root->Child("keep.xml");
+  file->WriteAllText("old content");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    file->WriteAtomically([](const FolderItem::PieceWriter& write) {
+      const std::string piece(1 << 20, 'x');
+      for (int i = 0; i < 4; ++i) write(piece.data(), piece.size());
+      ::raise(SIGKILL);
+    });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(file->ReadAllText(), "old content");
+  EXPECT_EQ(root->Count(), 1u);
+}
+
 TEST_F(FolderItemTest, ErrorsRaiseIOExceptionWithErrno) {
   auto missing = root->Child("missing");
   struct Case {
@@ -115,6 +160,7 @@ TEST_F(FolderItemTest, ErrorsRaiseIOExceptionWithErrno) {
   const Case cases[] = {
       {"read", [&] { missing->ReadAllText(); }, ENOENT},
       {"length", [&] { missing->Length(); }, ENOENT},
+      {"identity", [&] { missing->Identity(); }, ENOENT},
       {"list", [&] { missing->Children(); }, ENOENT},
       {"remove", [&] { missing->Remove(); }, ENOENT},
       {"write into a missing folder", [&] { missing->Child("x")->WriteAllText("x"); }, ENOENT},

@@ -41,6 +41,16 @@ TEST(Variant, TypeCodes) {
   EXPECT_THROW(Variant(1).ArrayValue(), TypeMismatchException);
 }
 
+TEST(Variant, AppendingReachesEveryHolderOfTheArray) {
+  Variant array = Variant::Array(Variant::TypeObject, {});
+  Variant alias = array;
+  alias.ArrayAppend("a");
+  alias.ArrayAppend(2);
+  ASSERT_EQ(array.ArrayValue().size(), 2u);
+  EXPECT_EQ(array.ArrayValue()[1].VarType(), Variant::TypeInt32);
+  EXPECT_THROW(Variant("a").ArrayAppend(1), TypeMismatchException);
+}
+
 TEST(Variant, Conversions) {
   struct Row {
     Variant value;

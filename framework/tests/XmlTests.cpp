@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,45 @@ TEST(XmlTest, ParseErrorCarriesTheLine) {
     EXPECT_NE(error.Message().find("line 3"), std::string::npos) << error.Message();
     EXPECT_NE(error.Message().find("mismatch"), std::string::npos) << error.Message();
   }
+}
+
+TEST(XmlTest, ParseErrorOfAFileNamesTheFile) {
+  char pattern[] = "/tmp/fwb-xml.XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const auto file = FolderItem::FromNativePath(pattern)->Child("templates.xml");
+  file->WriteAllText("<r>\n</b>");
+  try {
+    XmlDocument::FromFile(*file);
+    ADD_FAILURE() << "no exception";
+  } catch (const XmlException& error) {
+    EXPECT_EQ(error.Message(), "Start-end tags mismatch at line 2 in \"" + file->NativePath() + "\"");
+  }
+  file->Remove();
+  file->Parent()->Remove();
+}
+
+// A parsed text would end at the NUL ("a.xml&#0;x" would read as "a.xml"),
+// and XML has no such character: the document is refused. In comments and
+// CDATA sections the reference is plain text.
+TEST(XmlTest, CharacterReferencesToNulAreRefused) {
+  for (const char* xml : {"<r a=\"a.xml&#0;x\"/>", "<r>a&#x00;b</r>", "<r><b c=\"&#000;\"/></r>"}) {
+    EXPECT_THROW(XmlDocument::FromText(xml), XmlException) << xml;
+  }
+  for (const char* xml : {"<r><!-- &#0; --></r>", "<r><![CDATA[&#0;]]></r>", "<r>&#10;&#x30;</r>"}) {
+    EXPECT_NO_THROW(XmlDocument::FromText(xml)) << xml;
+  }
+}
+
+TEST(XmlTest, FileContentsAreParsedInPlace) {
+  auto document = New<XmlDocument>();
+  std::string contents = "<r a=\"1\">t&amp;u<b/></r>";
+  document->LoadFileContents(std::move(contents));
+  const XmlNode root = document->DocumentElement();
+  EXPECT_EQ(root.GetAttribute("a"), "1");
+  EXPECT_EQ(root.FirstChild().Value(), "t&u");
+  EXPECT_THROW(document->LoadFileContents("<r><a&#0;/>"), XmlException);
+  EXPECT_THROW(document->LoadFileContents("<r a=\"&#0;\"/>"), XmlException);
+  EXPECT_EQ(root.GetAttribute("a"), "1"); // a failed load keeps the content
 }
 
 TEST(XmlTest, BuildingATreeAndEditingIt) {

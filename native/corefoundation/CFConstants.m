@@ -77,14 +77,58 @@ void* LWCFRegisteredDataSymbol(const char* name) {
   return NULL;
 }
 
-// Cocoa names that GNUstep spells differently.
+// Cocoa names that GNUstep spells differently; the template image names it
+// exports without "Template".
 static const char* const kCocoaAliases[][2] = {
   {"NSMachErrorDomain", "NSMACHErrorDomain"},
+  {"NSImageNameActionTemplate", "NSImageNameAction"},
+  {"NSImageNameAddTemplate", "NSImageNameAdd"},
+  {"NSImageNameBluetoothTemplate", "NSImageNameBluetooth"},
+  {"NSImageNameColumnViewTemplate", "NSImageNameColumnView"},
+  {"NSImageNameEnterFullScreenTemplate", "NSImageNameEnterFullScreen"},
+  {"NSImageNameExitFullScreenTemplate", "NSImageNameExitFullScreen"},
+  {"NSImageNameFlowViewTemplate", "NSImageNameFlowView"},
+  {"NSImageNameFollowLinkFreestandingTemplate", "NSImageNameFollowLinkFreestanding"},
+  {"NSImageNameGoLeftTemplate", "NSImageNameGoLeft"},
+  {"NSImageNameGoRightTemplate", "NSImageNameGoRight"},
+  {"NSImageNameIChatTheaterTemplate", "NSImageNameIChatTheater"},
+  {"NSImageNameIconViewTemplate", "NSImageNameIconView"},
+  {"NSImageNameInvalidDataFreestandingTemplate", "NSImageNameInvalidDataFreestanding"},
+  {"NSImageNameLeftFacingTriangleTemplate", "NSImageNameLeftFacingTriangle"},
+  {"NSImageNameListViewTemplate", "NSImageNameListView"},
+  {"NSImageNameLockLockedTemplate", "NSImageNameLockLocked"},
+  {"NSImageNameLockUnlockedTemplate", "NSImageNameLockUnlocked"},
+  {"NSImageNamePathTemplate", "NSImageNamePath"},
+  {"NSImageNameRefreshTemplate", "NSImageNameRefresh"},
+  {"NSImageNameRefreshFreestandingTemplate", "NSImageNameRefreshFreestanding"},
+  {"NSImageNameRemoveTemplate", "NSImageNameRemove"},
+  {"NSImageNameRevealFreestandingTemplate", "NSImageNameRevealFreestanding"},
+  {"NSImageNameRightFacingTriangleTemplate", "NSImageNameRightFacingTriangle"},
+  {"NSImageNameSlideshowTemplate", "NSImageNameSlideshow"},
+  {"NSImageNameSmartBadgeTemplate", "NSImageNameSmartBadge"},
+  {"NSImageNameStopProgressTemplate", "NSImageNameStopProgress"},
+  {"NSImageNameStopProgressFreestandingTemplate", "NSImageNameStopProgressFreestanding"},
+};
+
+// Cocoa constants GNUstep does not export, with the text under which its
+// image class finds the image.
+static NSString* sFolder = @"NSFolder";
+static NSString* sMenuMixedState = @"NSMenuMixedState";
+static NSString* sMenuOnState = @"NSMenuCheckmark";
+static const struct {
+  const char* name;
+  NSString** value;
+} kCocoaStandIns[] = {
+  {"NSImageNameFolder", &sFolder},
+  {"NSImageNameMenuMixedStateTemplate", &sMenuMixedState},
+  {"NSImageNameMenuOnStateTemplate", &sMenuOnState},
 };
 
 void* LWCFCocoaDataSymbol(const char* name) {
   void* address = dlsym(RTLD_DEFAULT, name);
   for (size_t i = 0; address == NULL && i < sizeof kCocoaAliases / sizeof kCocoaAliases[0]; i++)
     if (strcmp(kCocoaAliases[i][0], name) == 0) address = dlsym(RTLD_DEFAULT, kCocoaAliases[i][1]);
+  for (size_t i = 0; address == NULL && i < sizeof kCocoaStandIns / sizeof kCocoaStandIns[0]; i++)
+    if (strcmp(kCocoaStandIns[i].name, name) == 0) address = kCocoaStandIns[i].value;
   return address;
 }

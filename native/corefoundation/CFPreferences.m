@@ -1,6 +1,8 @@
 // Preferences on the user defaults, one persistent domain per application.
 #import "CFInternal.h"
 
+#include <sys/stat.h>
+
 // The token that stands for the running application's own domain.
 static NSString* const kCurrentApplicationToken = @"kCFPreferencesCurrentApplication";
 
@@ -35,10 +37,26 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
   [pool release];
 }
 
+// GNUstep's synchronize answers YES even when it could not write the file,
+// and then takes the domain for written, so no later synchronize writes it
+// either. The domain's file is therefore read back: when it does not hold the
+// domain, the domain is written to it here, atomically (a failed write leaves
+// the old file whole and answers NO, so the change stays pending).
 Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
   if (applicationID == NULL) return false;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  BOOL written = [[NSUserDefaults standardUserDefaults] synchronize];
+  NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
+  NSString* name = DomainName(applicationID);
+  BOOL written = [defaults synchronize];
+  NSDictionary* domain = [defaults persistentDomainForName:name];
+  if (written && domain != nil) {
+    NSString* path = [[GSDefaultsRootForUser(NSUserName()) stringByAppendingPathComponent:name]
+        stringByAppendingPathExtension:@"plist"];
+    if (![[NSDictionary dictionaryWithContentsOfFile:path] isEqual:domain]) {
+      written = [domain writeToFile:path atomically:YES];
+      if (written) chmod([path fileSystemRepresentation], S_IRUSR | S_IWUSR);
+    }
+  }
   [pool release];
   return written ? true : false;
 }

@@ -7,4 +7,7 @@
 
 namespace Cocoa::Shims {
 
+// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images and the template flag.
+std::span<const Shim> ImageShims();
+
 } // namespace Cocoa::Shims

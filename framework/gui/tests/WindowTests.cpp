@@ -112,3 +112,62 @@ TEST(DialogFilter, NamesTheExtensionsOfTheFileTypes) {
 }
 
 } // namespace
+
+namespace {
+
+// Runs `inside` while the next modal panel is up, then cancels it.
+fw::Ref<fw::PushButton> WhileModal(id panel, std::function<void()> inside) {
+  auto trigger = fw::New<fw::PushButton>("Trigger", "");
+  trigger->Action = [panel, inside] {
+    inside();
+    Cocoa::Send<void>(panel, "cancel:", nullptr);
+    // A modal loop notices its end only with the next event.
+    id wake = Cocoa::Send<id>(
+        Cocoa::CachedClass<"NSEvent">(),
+        "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:", 15ul,
+        Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, short(0), 0l, 0l);
+    Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"),
+                      "postEvent:atStart:", wake, true);
+  };
+  id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(), "timerWithTimeInterval:target:selector:userInfo:repeats:",
+                             0.1, trigger->NativeView(), sel_registerName("performClick:"), nullptr, false);
+  Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop"), "addTimer:forMode:", timer,
+                    std::string("NSModalPanelRunLoopMode"));
+  return trigger;
+}
+
+TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) {
+  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
+  Cocoa::Send<void>(panel, "setNameFieldStringValue:", std::string("previous.xml")); // an earlier dialog's
+  fw::SaveFileDialog dialog;
+  dialog.Title = "Choose where you want to save the darerezodu file.";
+  dialog.PromptText = "Prompt Text";
+  dialog.SuggestedFileName = "Merged Items Darerezodu.xml";
+  std::string name, label;
+  double headingEnd = 0, width = 0;
+  auto trigger = WhileModal(panel, [&] {
+    name = Cocoa::Send<std::string>(panel, "nameFieldStringValue");
+    label = Cocoa::Send<std::string>(panel, "nameFieldLabel");
+    id content = Cocoa::Send<id>(panel, "contentView");
+    width = Cocoa::Send<Cocoa::NSRect>(content, "frame").size.width;
+    std::function<void(id)> find = [&](id view) {
+      if (Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSTextField">()) &&
+          Cocoa::Send<std::string>(view, "stringValue") == dialog.Title) {
+        const auto place = Cocoa::Send<Cocoa::NSRect>(view, "convertRect:toView:",
+                                                      Cocoa::Send<Cocoa::NSRect>(view, "bounds"), content);
+        headingEnd = place.origin.x + place.size.width;
+      }
+      id views = Cocoa::Send<id>(view, "subviews");
+      for (long index = 0; index < Cocoa::Send<long>(views, "count"); ++index)
+        find(Cocoa::Send<id>(views, "objectAtIndex:", index));
+    };
+    find(content);
+  });
+  EXPECT_EQ(fw::NativeDialogs().SaveFile(dialog, nullptr), nullptr);
+  EXPECT_EQ(name, "Merged Items Darerezodu.xml");
+  EXPECT_EQ(label, "Name:");
+  EXPECT_GT(headingEnd, 0);
+  EXPECT_LE(headingEnd, width);
+}
+
+} // namespace

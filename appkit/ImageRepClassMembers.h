@@ -1,0 +1,97 @@
+#pragma once
+// The shared members that NSImageRep and NSBitmapImageRep both have: each
+// sends to its own native class (Rep::ClassRef()) and wraps what it makes as
+// Rep, whatever the native class of the answer. Absent wrapper arguments go
+// as nil; native classes are raw pointers, neither wrapped nor retained.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "appkit/ImageLists.h"
+#include "bridge/FileManager.h"
+#include "bridge/NSObject.h"
+#include "bridge/Sizes.h"
+#include "framework/FolderItem.h"
+
+namespace Cocoa {
+
+class NSData;
+class NSPasteboard;
+class NSURL;
+
+template <class Rep> class ImageRepClassMembers {
+public:
+  static bool CanInitWithData(const fw::Ref<NSData>& data) {
+    return Cocoa::Send<bool>(Rep::ClassRef(), "canInitWithData:", IdOf(data));
+  }
+  static bool CanInitWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
+    return Cocoa::Send<bool>(Rep::ClassRef(), "canInitWithPasteboard:", IdOf(pasteboard));
+  }
+  static Class ClassForData(const fw::Ref<NSData>& data) {
+    return Cocoa::Send<Class>(Rep::ClassRef(), "imageRepClassForData:", IdOf(data));
+  }
+  static Class ClassForFileType(std::string_view type) {
+    return Cocoa::Send<Class>(Rep::ClassRef(), "imageRepClassForFileType:", type);
+  }
+  static Class ClassForPasteboardType(std::string_view type) {
+    return Cocoa::Send<Class>(Rep::ClassRef(), "imageRepClassForPasteboardType:", type);
+  }
+  // nil where the platform lacks the lookup.
+  static Class ClassForType(std::string_view type) {
+    return Cocoa::SendIfResponds<Class>(AsId(Rep::ClassRef()), "imageRepClassForType:", type);
+  }
+  static std::vector<Class> RegisteredImageRepClasses() {
+    auto array = WrapBorrowed<NSArray>(Cocoa::Send<id>(Rep::ClassRef(), "registeredImageRepClasses"));
+    if (!array) return {};
+    const auto count = int64_t(array->Count());
+    const fw::Ref<fw::MemoryBlock> block = array->ValuesArray(NSMakeRange(0, count));
+    std::vector<Class> classes;
+    for (int64_t k = 0; k < count; ++k)
+      classes.push_back(reinterpret_cast<Class>(quenblat_32_64bits_savviness::bsPtrValueFromCArray(block, k)));
+    return classes;
+  }
+  static void RegisterImageRepClass(Class cls) { Cocoa::Send<void>(Rep::ClassRef(), "registerImageRepClass:", cls); }
+  static void UnregisterImageRepClass(Class cls) {
+    Cocoa::Send<void>(Rep::ClassRef(), "unregisterImageRepClass:", cls);
+  }
+
+  // The readable types; empty where the native class answers nil or lacks the list.
+  static std::vector<std::string> ImageFileTypes() { return TypeList(Rep::ClassRef(), "imageFileTypes"); }
+  static std::vector<std::string> ImagePasteboardTypes() { return TypeList(Rep::ClassRef(), "imagePasteboardTypes"); }
+  static std::vector<std::string> ImageTypes() { return TypeList(Rep::ClassRef(), "imageTypes"); }
+  static std::vector<std::string> ImageUnfilteredFileTypes() {
+    return TypeList(Rep::ClassRef(), "imageUnfilteredFileTypes");
+  }
+  static std::vector<std::string> ImageUnfilteredPasteboardTypes() {
+    return TypeList(Rep::ClassRef(), "imageUnfilteredPasteboardTypes");
+  }
+  static std::vector<std::string> ImageUnfilteredTypes() { return TypeList(Rep::ClassRef(), "imageUnfilteredTypes"); }
+
+  // The representation the system chooses, retained; Nil for a nil answer
+  // and, with nothing sent, for a Nil file.
+  static fw::Ref<Rep> CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
+    if (!file) return nullptr;
+    return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfFile:", FileManager::POSIXPath(file)));
+  }
+  static fw::Ref<Rep> CreateWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
+    return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithPasteboard:", IdOf(pasteboard)));
+  }
+  static fw::Ref<Rep> CreateWithURL(const fw::Ref<NSURL>& url) {
+    return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfURL:", IdOf(url)));
+  }
+  // Every representation, in order, each retained; empty for a nil answer
+  // and, with nothing sent, for a Nil file.
+  static std::vector<fw::Ref<Rep>> CreatesWithFile(const fw::Ref<fw::FolderItem>& file) {
+    if (!file) return {};
+    return WrappedElementsOf<Rep>(
+        Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfFile:", FileManager::POSIXPath(file)));
+  }
+  static std::vector<fw::Ref<Rep>> CreatesWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
+    return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithPasteboard:", IdOf(pasteboard)));
+  }
+  static std::vector<fw::Ref<Rep>> CreatesWithURL(const fw::Ref<NSURL>& url) {
+    return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfURL:", IdOf(url)));
+  }
+};
+
+} // namespace Cocoa

@@ -1,0 +1,99 @@
+#include "appkit/NSGraphicsContext.h"
+
+#include "appkit/CIImage.h"
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSWindow.h"
+#include "foundation/NSDictionary.h"
+#include "framework/gui/Picture.h"
+#include "framework/gui/Window.h"
+
+namespace Cocoa {
+
+namespace {
+
+void* PortOf(const fw::Graphics& graphics) { return graphics.Handle(fw::Graphics::CGContextHandle); }
+
+id ContextWithPort(Class cls, void* port, bool flipped) {
+  return Cocoa::Send<id>(cls, "graphicsContextWithGraphicsPort:flipped:", port, flipped);
+}
+
+fw::Ref<NSGraphicsContext> Borrowed(id context) { return WrapBorrowed<NSGraphicsContext>(context); }
+
+} // namespace
+
+NSGraphicsContext::NSGraphicsContext(const fw::Ref<fw::Graphics>& graphics, bool flipped)
+    : NSObject(graphics ? ContextWithPort(NSClassFromString("NSGraphicsContext"), PortOf(*graphics), flipped)
+                        : nullptr,
+               false) {}
+
+Class NSGraphicsContext::ClassRef() { return CachedClass<"NSGraphicsContext">(); }
+
+fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithAttributes(const fw::Ref<NSDictionary>& attributes) {
+  return Borrowed(Cocoa::Send<id>(ClassRef(), "graphicsContextWithAttributes:", IdOf(attributes)));
+}
+fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithBitmapImageRep(const fw::Ref<NSBitmapImageRep>& bitmap) {
+  return Borrowed(Cocoa::Send<id>(ClassRef(), "graphicsContextWithBitmapImageRep:", IdOf(bitmap)));
+}
+fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithGraphicsPort(const fw::Ref<fw::Graphics>& graphics,
+                                                                     bool flipped) {
+  return graphics ? CreateWithGraphicsPort(PortOf(*graphics), flipped) : nullptr;
+}
+fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithGraphicsPort(void* port, bool flipped) {
+  return port ? Borrowed(ContextWithPort(ClassRef(), port, flipped)) : nullptr;
+}
+fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<NSWindow>& window) {
+  return Borrowed(Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", IdOf(window)));
+}
+fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<fw::Window>& window) {
+  return Borrowed(
+      Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", window ? window->Handle() : nullptr));
+}
+
+fw::Ref<NSGraphicsContext> NSGraphicsContext::CurrentContext() {
+  return Borrowed(Cocoa::Send<id>(ClassRef(), "currentContext"));
+}
+void NSGraphicsContext::SetCurrentContext(const fw::Ref<NSGraphicsContext>& context) {
+  Cocoa::Send<void>(ClassRef(), "setCurrentContext:", IdOf(context));
+}
+bool NSGraphicsContext::CurrentContextDrawingToScreen() {
+  return Cocoa::Send<bool>(ClassRef(), "currentContextDrawingToScreen");
+}
+void NSGraphicsContext::SetGraphicsState(int64_t state) { Cocoa::Send<void>(ClassRef(), "setGraphicsState:", state); }
+void NSGraphicsContext::SaveCurrentState() { Cocoa::Send<void>(ClassRef(), "saveGraphicsState"); }
+void NSGraphicsContext::RestoreCurrentState() { Cocoa::Send<void>(ClassRef(), "restoreGraphicsState"); }
+
+void NSGraphicsContext::Flush() const { Send<void>("flushGraphics"); }
+void NSGraphicsContext::RestoreState() const { Send<void>("restoreGraphicsState"); }
+void NSGraphicsContext::SaveState() const { Send<void>("saveGraphicsState"); }
+
+bool NSGraphicsContext::Antialias() const { return Send<bool>("shouldAntialias"); }
+void NSGraphicsContext::SetAntialias(bool antialias) { Send<void>("setShouldAntialias:", antialias); }
+fw::Ref<NSDictionary> NSGraphicsContext::Attribs() const { return WrapBorrowed<NSDictionary>(Send<id>("attributes")); }
+NSGraphicsContext::NSColorRenderingIntent NSGraphicsContext::ColorRenderingIntent() const {
+  return SendIfResponds<NSColorRenderingIntent>("colorRenderingIntent");
+}
+void NSGraphicsContext::SetColorRenderingIntent(NSColorRenderingIntent intent) {
+  SendIfResponds<void>("setColorRenderingIntent:", intent);
+}
+NSImage::NSComposite NSGraphicsContext::CompositingOperation() const {
+  return Send<NSImage::NSComposite>("compositingOperation");
+}
+void NSGraphicsContext::SetCompositingOperation(NSImage::NSComposite operation) {
+  Send<void>("setCompositingOperation:", operation);
+}
+fw::Ref<CIContext> NSGraphicsContext::CoreIMageContext() const {
+  return WrapBorrowed<CIContext>(SendIfResponds<id>("CIContext"));
+}
+bool NSGraphicsContext::DrawingToScreen() const { return Send<bool>("isDrawingToScreen"); }
+bool NSGraphicsContext::Flipped() const { return Send<bool>("isFlipped"); }
+void* NSGraphicsContext::GraphicsPort() const { return Send<void*>("graphicsPort"); }
+NSGraphicsContext::NSImageInterpolation NSGraphicsContext::ImageInterpolation() const {
+  return Send<NSImageInterpolation>("imageInterpolation");
+}
+void NSGraphicsContext::SetImageInterpolation(NSImageInterpolation interpolation) {
+  Send<void>("setImageInterpolation:", interpolation);
+}
+NSPoint NSGraphicsContext::PatternPhase() const { return Send<NSPoint>("patternPhase"); }
+void NSGraphicsContext::SetPatternPhase(const NSPoint& phase) { Send<void>("setPatternPhase:", phase); }
+
+} // namespace Cocoa

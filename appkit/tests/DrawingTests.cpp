@@ -1,0 +1,91 @@
+// Drawing needs the display: into an image between LockFocus and
+// UnlockFocus, read back from the focused image.
+#include <gtest/gtest.h>
+
+#include "appkit/NSAffineTransform.h"
+#include "appkit/NSBezierPath.h"
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSGraphicsContext.h"
+#include "appkit/NSImage.h"
+#include "appkit/tests/ImageTestSupport.h"
+
+namespace Cocoa {
+namespace {
+
+class DrawingTest : public ImageTest {
+protected:
+  // Draws into an 8 × 8 image with red filling and answers what it holds.
+  // The read-back goes through the current transform, so the drawing's own
+  // state is restored first.
+  template <class F> static fw::Ref<NSBitmapImageRep> Drawn(F&& draw) {
+    NSImage image(NSSize{8, 8});
+    image.LockFocus();
+    NSGraphicsContext::SaveCurrentState();
+    NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+    draw();
+    NSGraphicsContext::RestoreCurrentState();
+    auto bitmap = fw::New<NSBitmapImageRep>(NSRect{{0, 0}, {8, 8}});
+    image.UnlockFocus();
+    return bitmap;
+  }
+  static bool IsRed(const fw::Ref<NSBitmapImageRep>& bitmap, int64_t x, int64_t y) {
+    auto color = bitmap->GetColor(x, y);
+    return IsValid(color) && color->AlphaComponent() > 0.9 && color->RedComponent() > 0.9 &&
+           color->GreenComponent() < 0.1;
+  }
+};
+
+TEST_F(DrawingTest, AFilledPathColoursItsPixels) {
+  auto bitmap = Drawn([] { NSBezierPath::bezierPathWithRect({{0, 0}, {4, 8}})->fill(); });
+  ASSERT_EQ(8, bitmap->PixelsWide());
+  EXPECT_TRUE(IsRed(bitmap, 1, 3));
+  EXPECT_FALSE(IsRed(bitmap, 6, 3));
+}
+
+TEST_F(DrawingTest, TheCurrentContextReadTwiceIsTheSame) {
+  NSImage image(NSSize{4, 4});
+  image.LockFocus();
+  auto first = NSGraphicsContext::CurrentContext();
+  auto second = NSGraphicsContext::CurrentContext();
+  image.UnlockFocus();
+  ASSERT_TRUE(IsValid(first));
+  EXPECT_NE(first, second);
+  EXPECT_EQ(0, first->Compare(second.get()));
+}
+
+TEST_F(DrawingTest, APicturesGraphicsGetsAContext) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  NSGraphicsContext context(picture->Graphics());
+  EXPECT_NE(nullptr, context.Id());
+  EXPECT_TRUE(IsValid(NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), true)));
+  EXPECT_EQ(nullptr, NSGraphicsContext(fw::Ref<fw::Graphics>()).Id());
+  EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(fw::Ref<fw::Graphics>(), false));
+  EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(static_cast<void*>(nullptr), false));
+}
+
+TEST_F(DrawingTest, AConcatenatedTransformMovesTheDrawing) {
+  auto bitmap = Drawn([] {
+    auto transform = NSAffineTransform::Create();
+    transform->Translate(4, 0);
+    transform->Concat();
+    NSBezierPath::bezierPathWithRect({{0, 0}, {2, 8}})->fill();
+  });
+  EXPECT_FALSE(IsRed(bitmap, 1, 3));
+  EXPECT_TRUE(IsRed(bitmap, 5, 3));
+}
+
+TEST_F(DrawingTest, ARepresentationWithoutPixelsIsDrawnForItsImage) {
+  NSImage image(NSSize{6, 6});
+  image.LockFocus();
+  NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+  NSBezierPath::fillRect({{0, 0}, {6, 6}});
+  image.UnlockFocus();
+  auto picture = image.MakePicture();
+  ASSERT_NE(nullptr, picture);
+  EXPECT_EQ(6, picture->Width());
+  EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(2, 2));
+}
+
+} // namespace
+} // namespace Cocoa

@@ -1,0 +1,51 @@
+#pragma once
+// Fixtures of the image tests: the registered wrappers (and so the shims)
+// and small pictures made in the test.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "appkit/AppKitWrappers.h"
+#include "bridge/testing/PooledTest.h"
+#include "framework/gui/Picture.h"
+
+namespace Cocoa {
+
+class ImageTest : public PooledTest {
+protected:
+  void SetUp() override {
+    RegisterAppKitWrappers();
+    PooledTest::SetUp();
+  }
+};
+
+// 2 × 2, every pixel different, one of them half transparent: shows
+// orientation, channel order and the handling of alpha.
+inline fw::Ref<fw::Picture> AsymmetricPicture() {
+  auto picture = fw::New<fw::Picture>(2, 2);
+  picture->SetPixel(0, 0, fw::Color::RGB(255, 0, 0));
+  picture->SetPixel(1, 0, fw::Color::RGB(0, 255, 0));
+  picture->SetPixel(0, 1, fw::Color::RGB(0, 0, 255));
+  picture->SetPixel(1, 1, fw::Color::RGB(255, 255, 255, 128));
+  return picture;
+}
+
+// Channels equal within the rounding that premultiplied alpha brings.
+inline void ExpectSameColor(fw::Color expected, fw::Color actual) {
+  EXPECT_NEAR(expected.Red, actual.Red, 2);
+  EXPECT_NEAR(expected.Green, actual.Green, 2);
+  EXPECT_NEAR(expected.Blue, actual.Blue, 2);
+  EXPECT_NEAR(expected.Alpha, actual.Alpha, 2);
+}
+
+inline void ExpectSamePixels(const fw::Picture& expected, const fw::Picture& actual) {
+  ASSERT_EQ(expected.Width(), actual.Width());
+  ASSERT_EQ(expected.Height(), actual.Height());
+  for (int64_t y = 0; y < expected.Height(); ++y)
+    for (int64_t x = 0; x < expected.Width(); ++x) {
+      SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+      ExpectSameColor(expected.Pixel(x, y), actual.Pixel(x, y));
+    }
+}
+
+} // namespace Cocoa

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <list>
+#include <vector>
+
+#include "appkit/CIImage.h"
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSColorspace.h"
+#include "coregraphics/CGImage.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSImage.h"
+#include "appkit/tests/ImageTestSupport.h"
+#include "bridge/testing/ScopedSystemVersion.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSData.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace {
+
+using FileType = NSBitmapImageRep::NSBitmapImageFileType;
+
+class NSBitmapImageRepTest : public ImageTest {
+protected:
+  // An RGBA bitmap over pixel memory of the fixture, which outlives it.
+  fw::Ref<NSBitmapImageRep> RGBA(int64_t width = 4, int64_t height = 4) {
+    auto& pixels = mPixels.emplace_back(size_t(width * height * 4));
+    auto planes = fw::New<fw::MemoryBlock>(8);
+    planes->SetUInt64Value(0, reinterpret_cast<uint64_t>(pixels.data()));
+    return fw::New<NSBitmapImageRep>(planes, width, height, 8, 4, true, false, "NSDeviceRGBColorSpace", width * 4, 32);
+  }
+
+private:
+  std::list<std::vector<uint8_t>> mPixels;
+};
+
+TEST_F(NSBitmapImageRepTest, PixelsAndColoursRoundTrip) {
+  auto bitmap = RGBA();
+  ASSERT_NE(nullptr, bitmap->Id());
+  EXPECT_EQ(4, bitmap->SamplesPerPixel());
+  EXPECT_EQ(64, bitmap->BitmapData()->Size());
+  auto samples = fw::New<fw::MemoryBlock>(4 * 8);
+  for (int k = 0; k < 4; ++k) samples->SetValue<uint64_t>(k * 8, uint64_t(40 * (k + 1)));
+  bitmap->SetPixel(samples, 2, 1);
+  auto read = bitmap->GetPixel(2, 1);
+  ASSERT_EQ(32, read->Size());
+  EXPECT_EQ(samples->ToString(), read->ToString());
+  EXPECT_NE(read, bitmap->GetPixel(2, 1));
+
+  bitmap->SetColor(NSColor::ColorWithRGB(1, 0, 0, 1), 3, 3);
+  auto color = bitmap->GetColor(3, 3);
+  ASSERT_TRUE(IsValid(color));
+  EXPECT_DOUBLE_EQ(1.0, color->RedComponent());
+  EXPECT_DOUBLE_EQ(0.0, color->GreenComponent());
+}
+
+TEST_F(NSBitmapImageRepTest, CallerMemoryShorterThanTheNativeReadIsRefused) {
+  auto bitmap = RGBA();
+  EXPECT_THROW(bitmap->SetPixel(fw::New<fw::MemoryBlock>(31), 0, 0), fw::OutOfBoundsException);
+  EXPECT_NO_THROW(bitmap->SetPixel(nullptr, 0, 0));
+  EXPECT_THROW(NSBitmapImageRep(fw::New<fw::MemoryBlock>(7), 4, 4, 8, 4, true, false, "NSDeviceRGBColorSpace", 16, 32),
+               fw::OutOfBoundsException);
+  EXPECT_THROW(NSBitmapImageRep(fw::New<fw::MemoryBlock>(8), 4, 4, 8, 4, true, true, "NSDeviceRGBColorSpace", 4, 8),
+               fw::OutOfBoundsException);
+  EXPECT_THROW(NSBitmapImageRep(nullptr, 4, 4, 8, 4, true, false, "NSDeviceRGBColorSpace", 16, 32),
+               fw::NilObjectException);
+}
+
+TEST_F(NSBitmapImageRepTest, CompressionFactorTravelsAsASingle) {
+  auto bitmap = RGBA();
+  bitmap->SetCompression(NSTIFFCompression(5), 0.5);
+  NSTIFFCompression compression{};
+  double factor = 0;
+  bitmap->GetCompression(compression, factor);
+  EXPECT_EQ(NSTIFFCompression(5), compression);
+  EXPECT_EQ(0.5, factor);
+  EXPECT_TRUE(IsValid(bitmap->TIFFRepresentation(NSTIFFCompression(5), 0.5)));
+}
+
+TEST_F(NSBitmapImageRepTest, CompressionTypesIncludeNoneAndLZW) {
+  auto types = NSBitmapImageRep::TIFFCompressionTypes();
+  EXPECT_NE(types.end(), std::find(types.begin(), types.end(), NSTIFFCompression(1)));
+  EXPECT_NE(types.end(), std::find(types.begin(), types.end(), NSTIFFCompression(5)));
+}
+
+TEST_F(NSBitmapImageRepTest, PNGAndTIFFDataReadBackAsBitmaps) {
+  auto source = NSImage::CreateWithPicture(AsymmetricPicture())->Representations().at(0);
+  auto bitmap = fw::New<NSBitmapImageRep>(source->Id(), false);
+  for (auto data : {bitmap->Representation(FileType(4), nullptr), bitmap->TIFFRepresentation()}) {
+    ASSERT_TRUE(IsValid(data));
+    auto again = NSBitmapImageRep::CreateWithData(data);
+    ASSERT_TRUE(IsValid(again));
+    EXPECT_EQ(2, again->PixelsWide());
+    EXPECT_EQ(2, again->PixelsHigh());
+    auto image = fw::New<NSImage>(NSSize{2, 2});
+    image->AddRepresentation(again);
+    ExpectSamePixels(*AsymmetricPicture(), *image->MakePicture());
+  }
+}
+
+TEST_F(NSBitmapImageRepTest, ATwoPageTIFFGivesTwoRepresentationsInOrder) {
+  auto first = RGBA();
+  auto second = RGBA(2, 3);
+  auto pages = fw::New<NSArray>(std::vector<fw::Ref<NSObject>>{first, second});
+  auto data = NSBitmapImageRep::TIFFRepresentation(pages);
+  ASSERT_TRUE(IsValid(data));
+  auto bitmaps = NSBitmapImageRep::CreatesWithData(data);
+  ASSERT_EQ(2u, bitmaps.size());
+  EXPECT_EQ(4, bitmaps[0]->PixelsWide());
+  EXPECT_EQ(2, bitmaps[1]->PixelsWide());
+  NSImage image(data);
+  auto representations = image.Representations();
+  ASSERT_EQ(2u, representations.size());
+  EXPECT_EQ(4, representations[0]->PixelsWide());
+  EXPECT_EQ(3, representations[1]->PixelsHigh());
+}
+
+TEST_F(NSBitmapImageRepTest, ShimmedMembersAnswer) {
+  auto bitmap = RGBA();
+  auto space = bitmap->ColorSpace();
+  ASSERT_TRUE(IsValid(space));
+  EXPECT_EQ(3, space->NumberOfColorComponents());
+  auto image = bitmap->CGImageValue();
+  ASSERT_TRUE(CoreFoundation::IsValid(image));
+  NSBitmapImageRep again(image);
+  EXPECT_EQ(4, again.PixelsWide());
+  EXPECT_EQ(nullptr, NSBitmapImageRep(fw::Ref<CIImage>()).Id());
+}
+
+TEST_F(NSBitmapImageRepTest, GatedMembersAnswerNothingBelowTheirVersion) {
+  auto bitmap = RGBA();
+  auto image = bitmap->CGImageValue();
+  ScopedSystemVersion tiger("10.4");
+  EXPECT_EQ(nullptr, NSBitmapImageRep(image).Id());
+  EXPECT_EQ(nullptr, bitmap->CGImageValue());
+  EXPECT_EQ(nullptr, bitmap->ColorSpace());
+  EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(nullptr));
+}
+
+TEST_F(NSBitmapImageRepTest, PropertyKeysAreReadOnce) {
+  EXPECT_NE("", NSBitmapImageRep::NSImageCompressionFactor());
+  EXPECT_EQ(NSBitmapImageRep::NSImageCompressionFactor(), NSBitmapImageRep::NSImageCompressionFactor());
+  EXPECT_EQ("", NSBitmapImageRep::NSImageFallbackBackgroundColor());
+}
+
+TEST_F(NSBitmapImageRepTest, NilFilesSendNothing) {
+  EXPECT_EQ(nullptr, NSBitmapImageRep::CreateWithFile(nullptr));
+  EXPECT_TRUE(NSBitmapImageRep::CreatesWithFile(nullptr).empty());
+  EXPECT_EQ(nullptr, NSImageRep::CreateWithFile(nullptr));
+  EXPECT_FALSE(NSImageRep::RegisteredImageRepClasses().empty());
+}
+
+} // namespace
+} // namespace Cocoa

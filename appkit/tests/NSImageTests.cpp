@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSImage.h"
+#include "appkit/NSImageRep.h"
+#include "appkit/NSPasteboard.h"
+#include "appkit/tests/ImageTestSupport.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
+#include "coregraphics/CGImage.h"
+#include "foundation/NSData.h"
+#include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace {
+
+class NSImageTest : public ImageTest {};
+
+TEST_F(NSImageTest, PictureBecomesAnImageAndComesBackWithItsPixels) {
+  auto picture = AsymmetricPicture();
+  auto image = NSImage::CreateWithPicture(picture);
+  ASSERT_TRUE(IsValid(image));
+  EXPECT_EQ((NSSize{2, 2}), image->Size());
+  auto back = image->MakePicture();
+  ASSERT_NE(nullptr, back);
+  ExpectSamePixels(*picture, *back);
+  auto fromFactory = NSImage::CreateFromPicture(picture);
+  ASSERT_TRUE(IsValid(fromFactory));
+  ExpectSamePixels(*picture, *fromFactory->MakePicture());
+}
+
+TEST_F(NSImageTest, AnIconSizedDownGivesAPictureOfThatSize) {
+  auto image = NSImage::CreateWithPicture(fw::New<fw::Picture>(48, 48));
+  image->SetSize(NSSize{16, 16});
+  auto picture = image->MakePicture();
+  ASSERT_NE(nullptr, picture);
+  EXPECT_EQ(16, picture->Width());
+  EXPECT_EQ(16, picture->Height());
+  auto held = image->VariantValue().ObjectValue<fw::Picture>();
+  ASSERT_NE(nullptr, held);
+  EXPECT_EQ(16, held->Width());
+}
+
+TEST_F(NSImageTest, MakeCGImageReplacesOnlyPositiveSides) {
+  NSImage image(NSSize{100, 50});
+  image.AddRepresentation(NSImage::CreateWithPicture(fw::New<fw::Picture>(100, 50))->Representations().at(0));
+  const struct {
+    double width, height;
+    size_t expectedWidth, expectedHeight;
+  } cases[] = {{0, 40, 100, 40}, {-1, -1, 100, 50}, {std::nan(""), 20, 100, 20}, {10, 0, 10, 50}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << " × " << c.height);
+    auto cgImage = image.MakeCGImage(c.width, c.height);
+    ASSERT_TRUE(CoreFoundation::IsValid(cgImage));
+    auto picture = cgImage->MakePicture();
+    EXPECT_EQ(int64_t(c.expectedWidth), picture->Width());
+    EXPECT_EQ(int64_t(c.expectedHeight), picture->Height());
+  }
+}
+
+TEST_F(NSImageTest, AbsentArgumentsAreRefusedWithTheirMessage) {
+  const struct {
+    const char* message;
+    std::function<void()> construct;
+  } cases[] = {
+      {"NSImage.Constructor: CGImage argument cannot be nil.",
+       [] { NSImage(fw::Ref<CoreGraphics::CGImage>(), NSSize{}); }},
+      {"NSImage.Constructor: Folderitem argument cannot be nil.", [] { NSImage(fw::Ref<fw::FolderItem>()); }},
+      {"NSImage.Constructor: NSData argument cannot be nil.", [] { NSImage(fw::Ref<NSData>()); }},
+      {"NSImage.Constructor: NSData argument cannot be nil.",
+       [] { NSImage(fw::New<NSData>(static_cast<id>(nullptr), false)); }},
+      {"NSImage.Constructor: NSPasteboard argument cannot be nil.", [] { NSImage(fw::Ref<NSPasteboard>()); }},
+      {"NSImage.Constructor: NSURL argument cannot be nil.", [] { NSImage(fw::Ref<NSURL>()); }},
+      {"NSImage.Constructor: Picture argument cannot be nil.", [] { NSImage(fw::Ref<fw::Picture>()); }},
+      {"NSImage.Constructor: Picture argument cannot be nil.",
+       [] { NSImage::CreateWithPicture(fw::Ref<fw::Picture>()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      c.construct();
+      ADD_FAILURE() << "nothing raised";
+    } catch (const fw::NilObjectException& error) {
+      EXPECT_EQ(c.message, error.Message());
+    }
+  }
+  EXPECT_EQ(nullptr, NSImage::CreateFromPicture(nullptr));
+}
+
+TEST_F(NSImageTest, WhatCannotBeReadGivesAWrapperWithoutAnObject) {
+  NSImage missing(fw::FolderItem::FromNativePath("/nonexistent/lorewright.png"));
+  EXPECT_EQ(nullptr, missing.Id());
+  EXPECT_EQ(nullptr, missing.MakePicture());
+  NSImage notAnImage(fw::New<NSData>(std::string_view("no image")));
+  EXPECT_EQ(nullptr, notAnImage.Id());
+  NSImage icon(static_cast<void*>(nullptr));  // the platform has no icon references
+  EXPECT_EQ(nullptr, icon.Id());
+}
+
+TEST_F(NSImageTest, SizeKeepsTheAspectWhereASideIsZero) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    NSSize start;
+    double width, height;
+    NSSize expected;
+  } cases[] = {
+      {{200, 100}, 0, 0, {200, 100}}, {{200, 100}, 0, 50, {100, 50}}, {{200, 100}, 50, 0, {50, 25}},
+      {{200, 100}, 30, 40, {30, 40}}, {{0, 0}, 50, 0, {0, 0}},          {{0, 0}, 0, 50, {0, 0}},
+      {{200, 100}, -50, 0, {200, 100}}, {{200, 100}, inf, 0, {200, 100}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start.width << " × " << c.start.height << " to " << c.width << ", "
+                                    << c.height);
+    NSImage image(c.start);
+    image.SetSize(c.width, c.height);
+    EXPECT_EQ(c.expected, image.Size());
+  }
+}
+
+TEST_F(NSImageTest, MaxSizeFitsTheLargerSide) {
+  const struct {
+    NSSize start;
+    double largest;
+    NSSize expected;
+  } cases[] = {
+      {{100, 200}, 64, {32, 64}}, {{200, 100}, 64, {64, 32}}, {{50, 200}, 64, {16, 64}},
+      {{32, 32}, 64, {32, 32}},   {{100, 200}, 0, {100, 200}}, {{100, 200}, -64, {100, 200}},
+      {{0, 0}, 64, {0, 0}},       {{0, 0}, -64, {0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.start.width << " × " << c.start.height << " within " << c.largest);
+    NSImage image(c.start);
+    image.SetMaxSize(c.largest);
+    EXPECT_EQ(c.expected, image.Size());
+  }
+}
+
+TEST_F(NSImageTest, CopyOwnsTheNativeCopyAndIsNeverNil) {
+  NSImage image(NSSize{4, 4});
+  auto copy = image.Copy();
+  ASSERT_TRUE(IsValid(copy));
+  EXPECT_NE(image.Id(), copy->Id());
+  EXPECT_EQ(1u, Send<uint64_t>(copy->Id(), "retainCount"));
+  auto emptyCopy = fw::New<NSImage>(static_cast<id>(nullptr), false)->Copy();
+  ASSERT_NE(nullptr, emptyCopy);
+  EXPECT_EQ(nullptr, emptyCopy->Id());
+}
+
+TEST_F(NSImageTest, TemplateIsAlwaysOff) {
+  auto image = NSImage::PreferencesGeneral();
+  ASSERT_TRUE(IsValid(image));
+  image->SetTemplate(true);
+  EXPECT_FALSE(image->Template());
+  image->SetTemplate(false);
+  EXPECT_FALSE(image->Template());
+}
+
+TEST_F(NSImageTest, RepresentationsAreBaseWrappersInOrderAndAddingNoneIsRefused) {
+  NSImage image(NSSize{2, 2});
+  EXPECT_TRUE(image.Representations().empty());
+  auto first = NSImage::CreateWithPicture(AsymmetricPicture())->Representations().at(0);
+  auto second = NSImage::CreateWithPicture(fw::New<fw::Picture>(3, 3))->Representations().at(0);
+  image.AddRepresentations({first, second});
+  auto representations = image.Representations();
+  ASSERT_EQ(2u, representations.size());
+  EXPECT_EQ(first->Id(), representations[0]->Id());
+  EXPECT_EQ(second->Id(), representations[1]->Id());
+  EXPECT_EQ(nullptr, std::dynamic_pointer_cast<NSBitmapImageRep>(representations[0]));
+  EXPECT_THROW(image.AddRepresentations({}), fw::NilObjectException);
+  EXPECT_THROW(image.AddRepresentations({first, nullptr}), fw::NilObjectException);
+  EXPECT_EQ(2u, image.Representations().size());
+  EXPECT_TRUE(fw::New<NSImage>(static_cast<id>(nullptr), false)->Representations().empty());
+}
+
+TEST_F(NSImageTest, TIFFDataReadsBackAsTheSameImage) {
+  auto image = NSImage::CreateWithPicture(AsymmetricPicture());
+  for (auto data : {image->TIFFRepresentation(), image->TIFFRepresentation(NSTIFFCompression(5), 0.5)}) {
+    ASSERT_TRUE(IsValid(data));
+    NSImage again(data);
+    ASSERT_NE(nullptr, again.Id());
+    ExpectSamePixels(*AsymmetricPicture(), *again.MakePicture());
+  }
+}
+
+TEST_F(NSImageTest, FlippedFocusIsGatedAtSnowLeopard) {
+  RecordingDouble native("LorewrightRecordingImage", {{"lockFocusFlipped:", "v@:C"}});
+  auto image = fw::New<NSImage>(native.NewInstance(), true);
+  {
+    ScopedSystemVersion leopard("10.5");
+    image->LockFocusFlipped(true);
+  }
+  EXPECT_TRUE(native.Sent().empty());
+  image->LockFocusFlipped(true);
+  EXPECT_EQ(std::vector<std::string>{"lockFocusFlipped:"}, native.Sent());
+}
+
+TEST_F(NSImageTest, TypeListsAreNeverNil) {
+  EXPECT_FALSE(NSImage::ImageFileTypes().empty());
+  EXPECT_TRUE(NSImage::ImageTypes().empty());  // the platform lacks the list
+  EXPECT_NO_THROW(NSImage::PasteboardTypes());
+}
+
+} // namespace
+} // namespace Cocoa

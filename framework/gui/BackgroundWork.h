@@ -1,0 +1,26 @@
+#pragma once
+// Long work off the main thread. The work runs on a worker thread while the
+// main thread keeps turning the event loop, so windows repaint, resize and
+// animate meanwhile. Native objects belong to the main thread: the work must
+// not touch them. A dialog the work shows is shown on the main thread while
+// the work waits for its answer.
+#include <functional>
+
+namespace fw {
+
+class BackgroundWork {
+public:
+  // Raised on the main thread after every turn of the event loop and once
+  // more when the work has ended.
+  std::function<void()> Turned;
+  // Raised on the main thread before (true) and after (false) each dialog
+  // that the work shows.
+  std::function<void(bool shown)> DialogShown;
+
+  // Runs `work` on a worker thread and returns when it has ended, with the
+  // exception it threw, if any. Events are handled meanwhile. Called on the
+  // main thread.
+  void Run(const std::function<void()>& work);
+};
+
+} // namespace fw

@@ -1,0 +1,59 @@
+// libFuzzer target for the loader: each input is loaded as a content (or
+// collection) file and through a collection that names it twice, so its
+// classes and spells merge with their own copies; the model is then
+// compiled with text formatting and saved to memory.
+#include "darerezodu/Darerezodu.h"
+#include "framework/FolderItem.h"
+#include "framework/System.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <stdlib.h>
+
+namespace {
+
+// A folder of our own for the input's files, removed at exit.
+class Workspace {
+public:
+  Workspace() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "dz-fuzz.XXXXXX").string();
+    mFolder = fw::FolderItem::FromNativePath(mkdtemp(pattern.data()));
+    Write("collection.xml", R"(<collection><doc href="a.xml"/><doc href="b.xml"/></collection>)");
+    // The model's timer and merge lines would flood the system log.
+    fw::System::SetLogSink([](const std::string&) {});
+  }
+  ~Workspace() { std::filesystem::remove_all(mFolder->NativePath()); }
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  fw::Ref<fw::FolderItem> Item(std::string_view name) const { return mFolder->Child(name); }
+  // Plainly, without the atomic writer's fsync: thousands of inputs a second.
+  void Write(std::string_view name, std::string_view contents) const {
+    std::ofstream(Item(name)->NativePath(), std::ios::binary | std::ios::trunc)
+        .write(contents.data(), std::streamsize(contents.size()));
+  }
+
+private:
+  fw::Ref<fw::FolderItem> mFolder;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const Workspace workspace;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  workspace.Write("a.xml", input);
+  workspace.Write("b.xml", input);
+
+  Darerezodu model;
+  model.LoadCollection(workspace.Item("a.xml"));
+  model.LoadCollection(workspace.Item("collection.xml"));
+  model.Formatting = true;
+  model.Compile()->ToString();
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include "settings/AppSettings.h"
+
+namespace AppSettings {
+
+bool ExperimentalMode = false;
+
+} // namespace AppSettings

@@ -1,0 +1,74 @@
+#pragma once
+// The preferences store: typed values under text keys, read with a default
+// and written only when they change. The mode is chosen at construction:
+//
+// - system-preferences mode: the values live in the application's own domain
+//   of the system's preferences (CoreFoundation::CFPreferences). Every store
+//   in this mode shares that domain and its one dirty flag, so a Sync through
+//   any of them makes the changes of all durable.
+// - file mode: the values live in this store's own dictionary, mirrored to
+//   "Preferences.plist" in a folder named after the application in the
+//   application-support folder. The file is read at construction and written
+//   by Sync, atomically.
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+#include "framework/Ref.h"
+#include "framework/Variant.h"
+
+#include <string>
+
+namespace CoreFoundation {
+class CFType;
+}
+
+class KyrSmartPreferences {
+public:
+  // In file mode an empty name raises RuntimeException; the first load
+  // happens here (a file that is missing or unreadable leaves the store empty).
+  KyrSmartPreferences(std::string appName, bool useAppSupportFolder);
+  // Syncs when dirty.
+  virtual ~KyrSmartPreferences();
+  KyrSmartPreferences(const KyrSmartPreferences&) = delete;
+  KyrSmartPreferences& operator=(const KyrSmartPreferences&) = delete;
+
+  // Deletes the key. In system-preferences mode this marks the domain dirty
+  // even when the key was absent.
+  virtual void Remove(const std::string& key);
+  // Makes the changes durable when forced or dirty. A failure leaves the
+  // store dirty, so the next Sync tries again. In file mode a clean Sync
+  // re-reads the file.
+  virtual void Sync(bool force);
+  // Stores the value unless the same value is stored already. In
+  // system-preferences mode Nil, Single, Currency, Color, other objects and
+  // arrays of such elements raise UnsupportedFormatException (use Remove to
+  // delete); file mode holds any value as it is given.
+  virtual void SetValue(const std::string& key, const fw::Variant& value);
+  // The stored value, or `defaultValue` when nothing is stored.
+  virtual fw::Variant Value(const std::string& key, const fw::Variant& defaultValue);
+  // The stored array; an empty one when nothing is stored, Nil for a stored non-array.
+  virtual fw::Variant ValueAsArray(const std::string& key);
+  // The stored dictionary (in file mode the store's own object); a new empty
+  // one when nothing is stored, Nil for anything else.
+  virtual fw::Ref<fw::Dictionary> ValueAsDict(const std::string& key);
+
+  bool IsDirty() const;
+
+  // The folder `name` in the user's application-support folder, made when
+  // `create` is true and it is missing; a reference to the missing folder
+  // otherwise. Nil (after a log line) when it cannot be had.
+  // RuntimeException for an empty name.
+  static fw::Ref<fw::FolderItem> AppSupportFolder(const std::string& name, bool create);
+
+private:
+  // File mode: saves when dirty, else reloads.
+  void SyncPrefsFile();
+  // System-preferences mode: writes unless the domain holds an equal value.
+  void SetSystemValue(const std::string& key, const fw::Variant& value);
+  // The native value a store in system-preferences mode keeps for a value.
+  static fw::Ref<CoreFoundation::CFType> ToCFType(const fw::Variant& value);
+
+  std::string mAppName;
+  bool mUseAppSupportFolder;
+  fw::Ref<fw::Dictionary> mPrefsDict; // file mode only
+  bool mIsDirty = false;              // file mode only
+};

@@ -1,0 +1,66 @@
+// The file side of the preferences store's file mode: "Preferences.plist" in
+// the application's folder of the application-support folder.
+#include "settings/KyrSmartPreferences.h"
+
+#include "framework/Exceptions.h"
+#include "framework/System.h"
+#include "settings/XMLDictionary.h"
+
+#include <functional>
+
+namespace {
+
+constexpr const char* kPrefsFileName = "Preferences.plist";
+
+// A file that cannot be read or written is a failed step to log, like one
+// that does not parse; the writer replaces the file atomically, so a failed
+// save leaves the old one whole.
+bool Attempt(const std::function<bool()>& step) {
+  try {
+    return step();
+  } catch (const fw::IOException&) {
+    return false;
+  }
+}
+
+} // namespace
+
+void KyrSmartPreferences::SyncPrefsFile() {
+  const bool dirty = IsDirty();
+  auto folder = AppSupportFolder(mAppName, dirty);
+  if (!folder || !folder->Exists()) return;
+  auto file = folder->Child(kPrefsFileName);
+  if (dirty) {
+    if (Attempt([&] { return XMLDictionary::SaveXML(mPrefsDict, file, true, true); })) mIsDirty = false;
+    else fw::System::Log("Can't save prefs at: " + file->NativePath());
+  } else if (file->Exists()) {
+    if (!Attempt([&] { return XMLDictionary::LoadXML(mPrefsDict, file); }))
+      fw::System::Log("Can't read prefs at: " + file->NativePath());
+  }
+}
+
+fw::Ref<fw::FolderItem> KyrSmartPreferences::AppSupportFolder(const std::string& name, bool create) {
+  if (name.empty()) throw fw::RuntimeException();
+  auto base = fw::SpecialFolder::ApplicationData();
+  if (!base || !base->Exists()) {
+    fw::System::Log("Can't locate app data folder");
+    return nullptr;
+  }
+  auto folder = base->Child(name);
+  if (!folder->Exists()) {
+    if (!create) return folder;
+    try {
+      folder->CreateFolder();
+    } catch (const fw::IOException&) {
+    }
+    if (!folder->Exists()) {
+      fw::System::Log("Can't create App data folder at: " + folder->NativePath());
+      return nullptr;
+    }
+  }
+  if (!folder->IsFolder()) {
+    fw::System::Log("App data folder not a dir at: " + folder->NativePath());
+    return nullptr;
+  }
+  return folder;
+}

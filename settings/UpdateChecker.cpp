@@ -1,0 +1,165 @@
+#include "settings/UpdateChecker.h"
+
+#include "darerezodu/Helpers.h"
+#include "framework/Dialogs.h"
+#include "framework/Dictionary.h"
+#include "framework/Exceptions.h"
+#include "framework/RegEx.h"
+#include "framework/System.h"
+#include "framework/Text.h"
+#include "settings/XMLDictionary.h"
+
+#include <curl/curl.h>
+
+#include <array>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+namespace Tarnel {
+
+namespace {
+
+// Major, minor, bug-fix, stage (0 development … 3 final), non-release: ordered as they compare.
+using VersionKey = std::array<int64_t, 5>;
+
+VersionKey ApplicationVersion() {
+  const auto& version = fw::System::Version();
+  return {version.Major, version.Minor, version.Bug, int64_t(version.StageCode), version.NonRelease};
+}
+
+// "1.2", "1.2.3", "1.2.3b4", "1.0dev2", "2.5a1"; anything else is malformed.
+VersionKey ParseVersion(const std::string& text) {
+  fw::RegEx pattern;
+  pattern.SetSearchPattern(R"(^(\d{1,9})\.(\d{1,9})(?:\.(\d{1,9}))?(?:(dev|a|b)(\d{1,9}))?$)");
+  pattern.Options().CaseSensitive = true;
+  auto match = pattern.Search(text);
+  if (!match) throw fw::UnsupportedFormatException("malformed version \"" + text + "\" in the feed");
+  const std::string stage = match->SubExpressionString(4);
+  const int64_t stageCode = stage == "dev" ? 0 : stage == "a" ? 1 : stage == "b" ? 2 : 3;
+  auto number = [&](size_t index) { return int64_t(fw::Val(match->SubExpressionString(index))); };
+  return {number(1), number(2), number(3), stageCode, number(5)};
+}
+
+// The feed as the application reads it: the version, whether it is required, its page.
+struct Feed {
+  std::string version;
+  bool required = false;
+  std::string page;
+};
+
+Feed ReadFeed(const std::string& body) {
+  auto values = fw::New<fw::Dictionary>();
+  if (!XMLDictionary::LoadXML(values, body)) throw fw::UnsupportedFormatException("the feed is not a property list");
+  const fw::Variant version = values->Lookup("Version", {});
+  if (version.VarType() != fw::Variant::TypeString) throw fw::UnsupportedFormatException("the feed has no version");
+  return {version.StringValue(), values->Lookup("Required", false).BooleanValue(),
+          values->Lookup("URL", "").StringValue()};
+}
+
+void Announce(const Feed& feed) {
+  fw::MessageDialog box;
+  box.Title = "Lorewright";
+  box.Message = "Lorewright " + feed.version + " is available." +
+                (feed.required ? " This update is required." : "");
+  box.Explanation = feed.page.empty() ? "" : "You can get it from " + feed.page;
+  box.ShowModal();
+}
+
+// Plain HTTP only to this machine (where the tests serve their feeds); every
+// other address must be HTTPS, verified.
+std::string AllowedProtocols(const std::string& url) {
+  std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
+  char* scheme = nullptr;
+  char* host = nullptr;
+  std::string allowed = "https";
+  if (parts && curl_url_set(parts.get(), CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+      curl_url_get(parts.get(), CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+      curl_url_get(parts.get(), CURLUPART_HOST, &host, 0) == CURLUE_OK) {
+    const std::string hostName = host;
+    if (fw::Equals(scheme, "http") && (hostName == "127.0.0.1" || hostName == "[::1]" || fw::Equals(hostName, "localhost")))
+      allowed = "http";
+  }
+  curl_free(scheme);
+  curl_free(host);
+  return allowed;
+}
+
+struct Download {
+  std::string body;
+  bool tooLarge = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+  auto& download = *static_cast<Download*>(user);
+  const size_t length = size * count;
+  if (download.body.size() + length > UpdateChecker::kMaxFeedBytes) {
+    download.tooLarge = true;
+    return 0; // stops the transfer
+  }
+  download.body.append(data, length);
+  return length;
+}
+
+} // namespace
+
+UpdateChecker::UpdateChecker(std::string feedURL) : mFeedURL(std::move(feedURL)) {}
+
+std::string UpdateChecker::ConfiguredFeedURL() {
+  if (const char* url = std::getenv("LOREWRIGHT_UPDATE_URL")) return url;
+  return LOREWRIGHT_UPDATE_URL;
+}
+
+void UpdateChecker::Check() {
+  try {
+    if (mFeedURL.empty()) throw fw::InvalidArgumentException("no update feed is configured");
+    mResult = Evaluate(Fetch());
+  } catch (const fw::RuntimeException& error) {
+    Helpers::Log("Tarnel.UpdateChecker :: check failed: " + error.Message(), 1);
+    mResult = Failed;
+  }
+}
+
+int64_t UpdateChecker::Evaluate(const std::string& body) const {
+  const Feed feed = ReadFeed(body);
+  if (ParseVersion(feed.version) <= ApplicationVersion()) return UpToDate;
+  Announce(feed);
+  return feed.required ? UpdateRequired : UpdateAvailable;
+}
+
+std::string UpdateChecker::Fetch() const {
+  static std::once_flag initialised;
+  std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
+  if (!curl) throw fw::IOException("the network library could not start");
+
+  Download download;
+  char error[CURL_ERROR_SIZE] = "";
+  const std::string protocols = AllowedProtocols(mFeedURL);
+  CURL* handle = curl.get();
+  curl_easy_setopt(handle, CURLOPT_URL, mFeedURL.c_str());
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocols.c_str());
+  curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 3L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, long(ConnectTimeout.count()));
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, long(TotalTimeout.count()));
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxFeedBytes));
+  curl_easy_setopt(handle, CURLOPT_USERAGENT, ("Lorewright/" + fw::System::Version().ShortVersion).c_str());
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
+  curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+
+  const CURLcode code = curl_easy_perform(handle);
+  if (download.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+    throw fw::IOException("the feed is larger than " + fw::Str(int64_t(kMaxFeedBytes)) + " bytes");
+  if (code != CURLE_OK)
+    throw fw::IOException(std::string(curl_easy_strerror(code)) + (error[0] ? std::string(": ") + error : ""));
+  long status = 0;
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200) throw fw::IOException("the server answered HTTP " + fw::Str(int64_t(status)));
+  return download.body;
+}
+
+} // namespace Tarnel

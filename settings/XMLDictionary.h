@@ -1,0 +1,53 @@
+#pragma once
+// Dictionaries stored as XML in one of two forms: the property-list form
+// (root "plist", version 1.0) and the xmldict form (root "xmldict", version
+// 1.1), and read back from either. A "storage" is a variant holding a
+// dictionary or an array; both are walked as numbered entries.
+//
+// Values the property-list form cannot hold (Nil, colours, file references,
+// other objects) are written as "false"; the xmldict form writes "null",
+// "color" and "file". Dates carry a "Z" in the property-list form and are
+// then written in UTC; the xmldict form writes the date's own wall-clock time.
+#include "framework/Dictionary.h"
+#include "framework/FolderItem.h"
+#include "framework/Ref.h"
+#include "framework/Variant.h"
+#include "framework/Xml.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace XMLDictionary {
+
+// A new document holding the dictionary. NilObjectException for Nil.
+fw::Ref<fw::XmlDocument> ExportXML(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent);
+// The document's text, its DOCTYPE on the second line.
+std::string ExportXMLString(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent);
+// Replaces the file with the text, atomically: a failed write raises
+// IOException and leaves the old file whole. False for a Nil file.
+bool SaveXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file, bool propertyList,
+             bool indent);
+
+// The dictionary a storage holds; Nil for an array or any other value.
+fw::Ref<fw::Dictionary> StorageDictionary(const fw::Variant& storage);
+// Entries of a storage: a dictionary's pairs in its own order, an array's
+// elements (without keys); nothing for any other value.
+int64_t StorageCount(const fw::Variant& storage);
+// The key of entry `index`; Nil for an array or anything else.
+fw::Variant StorageKey(const fw::Variant& storage, int64_t index);
+// The value of entry `index` (32-bit integers of an array come back 64 bits wide).
+fw::Variant StorageValue(const fw::Variant& storage, int64_t index);
+// A dictionary's value under the key; Nil when absent or not a dictionary.
+fw::Variant StorageByKey(const fw::Variant& storage, const fw::Variant& key);
+
+// Add the document's entries to the dictionary (never clearing it; a nested
+// dictionary it already holds is filled further). False when the text is not
+// well-formed XML or the root, the first element of a "plist" or the version
+// is not accepted. The file form lets IOException through; a Nil dictionary
+// raises NilObjectException once the input is parsed.
+bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file);
+bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text);
+bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::XmlDocument>& document);
+
+} // namespace XMLDictionary

@@ -1,0 +1,164 @@
+#include "settings/XMLDictionary.h"
+
+#include "framework/Date.h"
+#include "framework/Exceptions.h"
+#include "framework/MemoryBlock.h"
+#include "framework/Text.h"
+
+#include <vector>
+
+namespace XMLDictionary {
+
+namespace {
+
+constexpr std::string_view kPropertyListDoctype =
+    R"(<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">)";
+constexpr std::string_view kXmldictDoctype =
+    R"(<!DOCTYPE xmldict PUBLIC "-//Pellucord//DTD XMLDICT 1.1//EN" "https://lorewright.invalid/dtd/xmldict-1.1.dtd">)";
+
+// Base64 lines are this wide, not the encoder's default.
+constexpr int kBase64LineLength = 45;
+// Indentation off is a start so deep below zero that no real nesting climbs out of it.
+constexpr int64_t kNoIndentation = -1000;
+
+// Puts EOL and `count` tabs before the node and, when closing, as its last
+// child, so its end tag lines up with its start tag. Nothing for a negative count.
+void IndentNode(fw::XmlNode node, int64_t count, bool closing) {
+  if (count < 0) return;
+  const std::string text = std::string(fw::EndOfLine) + std::string(size_t(count), '\t');
+  auto document = node.OwnerDocument();
+  node.Parent().InsertBefore(document->CreateTextNode(text), node);
+  if (closing) node.AppendChild(document->CreateTextNode(text));
+}
+
+bool IsLoneArrayEntry(const fw::Variant& storage, const fw::Variant& key) {
+  return StorageCount(storage) == 1 && fw::Equals(key.StringValue(), "cfarray");
+}
+
+// The date's digits: in UTC with "T" and "Z" for the property-list form (so
+// every reader gets the same moment), its own wall-clock time for xmldict.
+std::string DateText(const fw::Date& date, bool propertyList) {
+  if (!propertyList) return date.SQLDateTime();
+  fw::Date utc = date;
+  utc.SetGMTOffset(0);
+  return fw::Replace(utc.SQLDateTime(), " ", "T") + "Z";
+}
+
+class EntryWriter {
+public:
+  EntryWriter(const fw::Ref<fw::XmlDocument>& document, bool propertyList)
+      : mDocument(document), mPropertyList(propertyList) {}
+
+  // Appends the storage's entries to the parent. A container already on the
+  // path from the root (one that contains itself) is written empty; one met
+  // again elsewhere is written in full.
+  void Write(const fw::Variant& storage, fw::XmlNode parent, int64_t depth) {
+    for (const auto& open : mPath)
+      if (open == storage) return;
+    mPath.push_back(storage);
+    const int64_t count = StorageCount(storage);
+    for (int64_t i = 0; i < count; i++) {
+      const fw::Variant key = StorageKey(storage, i);
+      if (!key.IsNil() && !IsLoneArrayEntry(storage, key)) {
+        auto keyElement = parent.AppendChild(mDocument->CreateElement("key"));
+        keyElement.AppendChild(mDocument->CreateTextNode(key.StringValue()));
+        IndentNode(keyElement, depth, false);
+      }
+      WriteValue(StorageValue(storage, i), parent, depth);
+    }
+    mPath.pop_back();
+  }
+
+private:
+  void WriteValue(const fw::Variant& value, fw::XmlNode parent, int64_t depth) {
+    const std::string unsupported = mPropertyList ? "false" : "null";
+    fw::XmlNode element;
+    bool closing = false;
+    auto withText = [&](std::string_view name, std::string_view text) {
+      element = mDocument->CreateElement(name);
+      element.AppendChild(mDocument->CreateTextNode(text));
+    };
+    auto withBase64 = [&](std::string_view name, std::string_view bytes) {
+      element = mDocument->CreateElement(name);
+      closing = true;
+      const std::string encoded = fw::EncodeBase64(bytes, kBase64LineLength);
+      if (encoded.empty()) return;
+      for (const auto& line : fw::Split(encoded, "\r\n"))
+        IndentNode(element.AppendChild(mDocument->CreateTextNode(line)), depth, false);
+    };
+    auto container = [&](std::string_view name) {
+      element = mDocument->CreateElement(name);
+      closing = true;
+      Write(value, element, depth + 1);
+    };
+
+    switch (value.IsArray() ? int32_t(fw::Variant::TypeArray) : value.VarType()) {
+    case fw::Variant::TypeArray: container("array"); break;
+    case fw::Variant::TypeNil: element = mDocument->CreateElement(unsupported); break;
+    case fw::Variant::TypeInt32:
+    case fw::Variant::TypeInt64: withText("integer", fw::Str(value.Int64Value())); break;
+    case fw::Variant::TypeDouble: withText("real", fw::Str(value.DoubleValue())); break;
+    case fw::Variant::TypeDate: withText("date", DateText(*value.DateValue(), mPropertyList)); break;
+    case fw::Variant::TypeString: withText("string", value.StringValue()); break;
+    case fw::Variant::TypeBoolean: element = mDocument->CreateElement(value.BooleanValue() ? "true" : "false"); break;
+    case fw::Variant::TypeColor:
+      if (mPropertyList) element = mDocument->CreateElement(unsupported);
+      else withText("color", "#" + fw::Hex(value.ColorValue().Value()));
+      break;
+    case fw::Variant::TypeObject:
+      if (value.ObjectValue<fw::Dictionary>()) container("dict");
+      else if (auto block = value.ObjectValue<fw::MemoryBlock>()) withBase64("data", block->ToString());
+      else if (auto file = value.ObjectValue<fw::FolderItem>(); file && !mPropertyList)
+        withBase64("file", file->NativePath());
+      else element = mDocument->CreateElement(unsupported);
+      break;
+    default: element = mDocument->CreateElement(unsupported); break;
+    }
+    parent.AppendChild(element);
+    IndentNode(element, depth, closing);
+  }
+
+  fw::Ref<fw::XmlDocument> mDocument;
+  bool mPropertyList;
+  std::vector<fw::Variant> mPath;
+};
+
+} // namespace
+
+fw::Ref<fw::XmlDocument> ExportXML(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent) {
+  if (!dictionary) throw fw::NilObjectException();
+  auto document = fw::New<fw::XmlDocument>();
+  const fw::Variant storage(dictionary);
+  auto root = document->AppendChild(document->CreateElement(propertyList ? "plist" : "xmldict"));
+  root.SetAttribute("version", propertyList ? "1.0" : "1.1");
+  fw::XmlNode entries = root;
+  fw::XmlNode dict;
+  if (propertyList && !(dictionary->Count() == 1 && dictionary->HasKey("cfarray")))
+    entries = dict = root.AppendChild(document->CreateElement("dict"));
+  EntryWriter(document, propertyList).Write(storage, entries, indent ? 1 : kNoIndentation);
+  IndentNode(root, 0, true);
+  if (dict) IndentNode(dict, 0, true);
+  document->AppendChild(document->CreateTextNode(fw::EndOfLine));
+  return document;
+}
+
+std::string ExportXMLString(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent) {
+  if (!dictionary) throw fw::NilObjectException();
+  const std::string text = ExportXML(dictionary, propertyList, indent)->ToString();
+  // The document's text ends its declaration with a line break of its own,
+  // and the EOL node before the root then ends the DOCTYPE line.
+  const size_t afterDeclaration = text.find(fw::EndOfLine) + fw::EndOfLine.size();
+  return text.substr(0, afterDeclaration) + std::string(propertyList ? kPropertyListDoctype : kXmldictDoctype) +
+         text.substr(afterDeclaration);
+}
+
+bool SaveXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file, bool propertyList,
+             bool indent) {
+  if (!dictionary) throw fw::NilObjectException();
+  const std::string text = ExportXMLString(dictionary, propertyList, indent);
+  if (text.empty() || !file) return false;
+  file->WriteAllText(text);
+  return true;
+}
+
+} // namespace XMLDictionary

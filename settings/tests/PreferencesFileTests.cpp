@@ -1,0 +1,152 @@
+#include "settings/KyrSmartPreferences.h"
+
+#include "framework/Date.h"
+#include "framework/Exceptions.h"
+#include "framework/tests/FileSizeLimit.h"
+#include "darerezodu/tests/TestSupport.h"
+#include "settings/tests/SettingsTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fw::Variant;
+
+// A store in file mode under a private application-support folder.
+class PreferencesFileTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (const char* saved = std::getenv("XDG_DATA_HOME")) mSavedDataHome = saved;
+    setenv("XDG_DATA_HOME", mDataHome.Path().c_str(), 1);
+  }
+  void TearDown() override {
+    if (mSavedDataHome.empty()) unsetenv("XDG_DATA_HOME");
+    else setenv("XDG_DATA_HOME", mSavedDataHome.c_str(), 1);
+  }
+
+  fw::Ref<fw::FolderItem> AppFolder() const { return mDataHome.Item("LoreTest"); }
+  fw::Ref<fw::FolderItem> PrefsFile() const { return AppFolder()->Child("Preferences.plist"); }
+
+  TempFolder mDataHome;
+  LogCapture mLog;
+  std::string mSavedDataHome;
+};
+
+TEST_F(PreferencesFileTest, FirstSyncAfterAChangeCreatesTheFileThatANewStoreReads) {
+  settings_testing::ScopedTimeZone berlin("Europe/Berlin");
+  {
+    KyrSmartPreferences store("LoreTest", true);
+    EXPECT_FALSE(AppFolder()->Exists());
+    EXPECT_FALSE(store.IsDirty());
+    auto nested = fw::New<fw::Dictionary>(fw::Dictionary{{"list", Variant::Array(Variant::TypeString, {"a", "b"})}});
+    store.SetValue("int", 7);
+    store.SetValue("double", 2.5);
+    store.SetValue("text", "Abc");
+    store.SetValue("flag", true);
+    store.SetValue("date", fw::New<fw::Date>(2024, 7, 1, 12, 30, 15));
+    store.SetValue("nested", nested);
+    EXPECT_TRUE(store.IsDirty());
+    EXPECT_FALSE(AppFolder()->Exists()); // nothing on disk before Sync
+    store.Sync(false);
+    EXPECT_FALSE(store.IsDirty());
+    EXPECT_TRUE(PrefsFile()->Exists());
+  }
+  KyrSmartPreferences reread("LoreTest", true);
+  EXPECT_FALSE(reread.IsDirty());
+  EXPECT_EQ(reread.Value("int", 0).VarType(), Variant::TypeInt64);
+  EXPECT_EQ(reread.Value("int", 0).Int64Value(), 7);
+  EXPECT_EQ(reread.Value("double", 0).DoubleValue(), 2.5);
+  EXPECT_EQ(reread.Value("text", "").StringValue(), "Abc");
+  EXPECT_TRUE(reread.Value("flag", false).BooleanValue());
+  EXPECT_EQ(reread.Value("date", {}).DateValue()->SQLDateTime(), "2024-07-01 12:30:15");
+  EXPECT_EQ(reread.ValueAsDict("nested")->Value("list").ArrayValue().at(1).StringValue(), "b");
+  EXPECT_EQ(reread.Value("absent", "default").StringValue(), "default");
+  EXPECT_TRUE(mLog.Lines.empty());
+}
+
+TEST_F(PreferencesFileTest, OnlyARealChangeMakesTheStoreDirty) {
+  KyrSmartPreferences store("LoreTest", true);
+  store.SetValue("text", "abc");
+  store.Sync(false);
+  store.SetValue("text", "abc");
+  EXPECT_FALSE(store.IsDirty());
+  store.SetValue("text", "ABC"); // a change of letter case is a change
+  EXPECT_TRUE(store.IsDirty());
+  store.Sync(false);
+  store.Remove("absent");
+  EXPECT_FALSE(store.IsDirty());
+  store.Remove("text");
+  EXPECT_TRUE(store.IsDirty());
+}
+
+TEST_F(PreferencesFileTest, ArraysAndDictionariesWithDefaults) {
+  KyrSmartPreferences store("LoreTest", true);
+  EXPECT_TRUE(store.ValueAsArray("absent").IsArray());
+  EXPECT_TRUE(store.ValueAsArray("absent").ArrayValue().empty());
+  store.SetValue("text", "x");
+  EXPECT_TRUE(store.ValueAsArray("text").IsNil());
+  EXPECT_EQ(store.ValueAsDict("absent")->Count(), 0);
+  store.SetValue("number", 3);
+  EXPECT_EQ(store.ValueAsDict("number"), nullptr);
+  auto own = fw::New<fw::Dictionary>();
+  store.SetValue("dict", own);
+  EXPECT_EQ(store.ValueAsDict("dict"), own);
+}
+
+TEST_F(PreferencesFileTest, AFileThatCannotBeReadIsLoggedAndTheStoreKeepsWhatItHad) {
+  AppFolder()->CreateFolder();
+  PrefsFile()->WriteAllText("<plist><dict><key>a</key>");
+  KyrSmartPreferences store("LoreTest", true);
+  ASSERT_EQ(mLog.Lines, std::vector<std::string>{"Can't read prefs at: " + PrefsFile()->NativePath()});
+  EXPECT_FALSE(store.IsDirty());
+  store.SetValue("kept", 1);
+  store.Sync(false);
+  PrefsFile()->Remove();
+  PrefsFile()->CreateFolder(); // a folder in the file's place cannot be read as text
+  mLog.Lines.clear();
+  store.Sync(true);
+  EXPECT_EQ(mLog.Lines, std::vector<std::string>{"Can't read prefs at: " + PrefsFile()->NativePath()});
+  EXPECT_EQ(store.Value("kept", 0).Int64Value(), 1);
+}
+
+TEST_F(PreferencesFileTest, AFailedSaveLeavesTheFileWholeAndTheStoreDirty) {
+  KyrSmartPreferences store("LoreTest", true);
+  store.SetValue("small", 1);
+  store.Sync(false);
+  const std::string before = PrefsFile()->ReadAllText();
+  store.SetValue("large", std::string(100000, 'x'));
+  {
+    fw::testing_support::ScopedFileSizeLimit limit(4096);
+    store.Sync(false);
+  }
+  EXPECT_EQ(mLog.Lines, std::vector<std::string>{"Can't save prefs at: " + PrefsFile()->NativePath()});
+  EXPECT_EQ(PrefsFile()->ReadAllText(), before);
+  EXPECT_TRUE(store.IsDirty());
+  store.Sync(false);
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_EQ(KyrSmartPreferences("LoreTest", true).Value("large", "").StringValue().size(), 100000u);
+}
+
+TEST_F(PreferencesFileTest, AppSupportFolder) {
+  EXPECT_THROW(KyrSmartPreferences::AppSupportFolder("", false), fw::RuntimeException);
+  EXPECT_THROW(KyrSmartPreferences("", true), fw::RuntimeException);
+
+  auto missing = KyrSmartPreferences::AppSupportFolder("LoreTest", false);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(missing->Exists());
+  EXPECT_TRUE(KyrSmartPreferences::AppSupportFolder("LoreTest", true)->IsFolder());
+
+  mDataHome.Item("Taken")->WriteAllText("not a folder");
+  EXPECT_EQ(KyrSmartPreferences::AppSupportFolder("Taken", true), nullptr);
+  EXPECT_EQ(mLog.Lines.back(), "App data folder not a dir at: " + mDataHome.Item("Taken")->NativePath());
+
+  setenv("XDG_DATA_HOME", mDataHome.Item("Taken")->NativePath().c_str(), 1); // a file as the base
+  EXPECT_EQ(KyrSmartPreferences::AppSupportFolder("LoreTest", true), nullptr);
+  EXPECT_EQ(mLog.Lines.back(), "Can't create App data folder at: " + (mDataHome.Path() / "Taken" / "LoreTest").string());
+
+  setenv("XDG_DATA_HOME", (mDataHome.Path() / "nowhere").c_str(), 1);
+  EXPECT_EQ(KyrSmartPreferences::AppSupportFolder("LoreTest", true), nullptr);
+  EXPECT_EQ(mLog.Lines.back(), "Can't locate app data folder");
+}
+
+} // namespace

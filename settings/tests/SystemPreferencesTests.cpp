@@ -1,0 +1,181 @@
+// The store in system-preferences mode, in the isolated defaults folder of
+// scripts/isolated-env: both application stores share the domain.
+#include "settings/KyrSmartPreferences.h"
+
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFPreferences.h"
+#include "framework/Date.h"
+#include "framework/Exceptions.h"
+#include "framework/tests/FileSizeLimit.h"
+#include "settings/AppSettings.h"
+#include "settings/UpdateChecker.h"
+#include "settings/XMLDictionary.h"
+#include "settings/tests/LoopbackHTTPServer.h"
+#include "darerezodu/tests/TestSupport.h"
+#include "settings/tests/SettingsTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using fw::Variant;
+
+// The file GNUstep keeps this process's domain in.
+std::string DomainFilePath() {
+  std::ifstream config(std::getenv("GNUSTEP_CONFIG_FILE"));
+  const std::string prefix = "GNUSTEP_USER_DEFAULTS_DIR=";
+  for (std::string line; std::getline(config, line);)
+    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size()) + "/" + program_invocation_short_name + ".plist";
+  return {};
+}
+
+std::string DomainFile() {
+  std::ifstream file(DomainFilePath(), std::ios::binary);
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  return contents.str();
+}
+
+// The domain as a fresh read of its file gives it.
+fw::Ref<fw::Dictionary> DomainOnDisk() {
+  auto domain = fw::New<fw::Dictionary>();
+  EXPECT_TRUE(XMLDictionary::LoadXML(domain, fw::FolderItem::FromNativePath(DomainFilePath())));
+  return domain;
+}
+
+class SystemPreferencesTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    Cocoa::PooledTest::SetUp();
+    ASSERT_NE(std::getenv("GNUSTEP_CONFIG_FILE"), nullptr) << "run through scripts/test (isolated defaults)";
+  }
+  void TearDown() override {
+    for (const char* key : {"sp.text", "sp.number", "sp.nested", "sp.list", "sp.bad", "sp.big", "sp.kept"})
+      mApp->Remove(key);
+    mApp->Sync(false);
+    Cocoa::PooledTest::TearDown();
+  }
+
+  const fw::Ref<KyrSmartPreferences>& mApp = AppSettings::Prefs();
+  // As the alert helper makes its own.
+  KyrSmartPreferences mAlerts{"", false};
+};
+
+TEST_F(SystemPreferencesTest, BothStoresShareTheDomainAndItsDirtyFlag) {
+  mApp->Sync(true);
+  ASSERT_FALSE(mApp->IsDirty());
+  mApp->SetValue("sp.text", "Grüße");
+  EXPECT_TRUE(mAlerts.IsDirty());
+  EXPECT_EQ(mAlerts.Value("sp.text", "").StringValue(), "Grüße");
+  mAlerts.Sync(false);
+  EXPECT_FALSE(mApp->IsDirty());
+  EXPECT_NE(DomainFile().find("Grüße"), std::string::npos);
+
+  mApp->SetValue("sp.text", "Grüße");
+  EXPECT_FALSE(mAlerts.IsDirty()); // an unchanged write writes nothing
+  mApp->SetValue("sp.text", "GRÜSSE");
+  EXPECT_TRUE(mAlerts.IsDirty());
+  mAlerts.Sync(false);
+  mAlerts.Remove("sp.absent");
+  EXPECT_TRUE(mApp->IsDirty()); // even a key that was not there
+  EXPECT_EQ(mApp->Value("sp.absent", 5).Int64Value(), 5);
+}
+
+TEST_F(SystemPreferencesTest, NestedContainersRoundTrip) {
+  settings_testing::ScopedTimeZone berlin("Europe/Berlin");
+  auto inner = fw::New<fw::Dictionary>(fw::Dictionary{{"deep", 1.5}, {"when", fw::New<fw::Date>(2024, 3, 5, 14, 7, 9)}});
+  auto outer = fw::New<fw::Dictionary>(fw::Dictionary{
+      {"inner", inner}, {"list", Variant::Array(Variant::TypeString, {"a", "b"})}, {"flag", true}, {"n", 7}});
+  mApp->SetValue("sp.nested", outer);
+  mApp->SetValue("sp.list", Variant::Array(Variant::TypeInt32, {1, 2, 3}));
+
+  auto back = mAlerts.ValueAsDict("sp.nested");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Value("n").Int64Value(), 7);
+  EXPECT_TRUE(back->Value("flag").BooleanValue());
+  EXPECT_EQ(back->Value("list").ArrayValue().at(1).StringValue(), "b");
+  auto innerBack = XMLDictionary::StorageDictionary(back->Value("inner"));
+  ASSERT_NE(innerBack, nullptr);
+  EXPECT_EQ(innerBack->Value("deep").DoubleValue(), 1.5);
+  EXPECT_EQ(innerBack->Value("when").DateValue()->SQLDateTime(), "2024-03-05 14:07:09");
+  const auto list = mAlerts.ValueAsArray("sp.list");
+  ASSERT_EQ(list.ArrayValue().size(), 3u);
+  EXPECT_EQ(list.ArrayValue()[2].Int64Value(), 3);
+  EXPECT_TRUE(mAlerts.ValueAsArray("sp.nested").IsNil());
+  EXPECT_EQ(mAlerts.ValueAsDict("sp.list"), nullptr);
+  EXPECT_TRUE(mAlerts.ValueAsArray("sp.none").ArrayValue().empty());
+  EXPECT_EQ(mAlerts.ValueAsDict("sp.none")->Count(), 0);
+
+  mApp->Sync(false);
+  EXPECT_FALSE(mApp->IsDirty());
+  mApp->SetValue("sp.nested", outer); // the same contents again
+  EXPECT_FALSE(mApp->IsDirty());
+}
+
+TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
+  mApp->SetValue("sp.bad", "before");
+  const Variant refused[] = {
+      Variant(),
+      Variant(1.5f),
+      Variant(fw::Color{1, 2, 3, 0}),
+      Variant(fw::New<fw::FolderItem>("/tmp")),
+      Variant::Array(Variant::TypeSingle, {1.5f}),
+      Variant::Array(Variant::TypeColor, {fw::Color{}}),
+      Variant::Array(Variant::TypeObject, {Variant("ok"), Variant(1.5f)}),
+      Variant(fw::New<fw::Dictionary>(fw::Dictionary{{"nil", Variant()}})),
+  };
+  auto cycle = fw::New<fw::Dictionary>();
+  cycle->SetValue("inner", fw::New<fw::Dictionary>(fw::Dictionary{{"outer", cycle}}));
+  for (const auto& value : refused) {
+    SCOPED_TRACE(value.VarType());
+    EXPECT_THROW(mApp->SetValue("sp.bad", value), fw::UnsupportedFormatException);
+    EXPECT_EQ(mApp->Value("sp.bad", "").StringValue(), "before");
+  }
+  EXPECT_THROW(mApp->SetValue("sp.bad", cycle), fw::UnsupportedFormatException); // not an endless descent
+  cycle->Remove("inner");
+}
+
+TEST_F(SystemPreferencesTest, AFailedSyncLeavesTheDomainFileWholeAndTheStoreDirty) {
+  mApp->SetValue("sp.kept", "on disk");
+  mApp->Sync(false);
+  const std::string before = DomainFile();
+  ASSERT_NE(before.find("on disk"), std::string::npos);
+  mApp->SetValue("sp.big", std::string(200000, 'x'));
+  {
+    fw::testing_support::ScopedFileSizeLimit limit(before.size() + 1024);
+    mApp->Sync(false);
+  }
+  EXPECT_EQ(DomainFile(), before);
+  EXPECT_TRUE(mApp->IsDirty());
+  mApp->Sync(false);
+  EXPECT_FALSE(mApp->IsDirty());
+  EXPECT_NE(DomainFile().find(std::string(200000, 'x')), std::string::npos);
+}
+
+TEST_F(SystemPreferencesTest, AFailedUpdateCheckChangesNoPreference) {
+  mApp->SetValue("sp.kept", "before");
+  mApp->Sync(false);
+  const auto keysBefore = DomainOnDisk()->Keys();
+  LogCapture log;
+  settings_testing::LoopbackHTTPServer missing(404, "", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
+  settings_testing::LoopbackHTTPServer malformed(200, "<plist>", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
+  for (const std::string& url :
+       {settings_testing::LoopbackHTTPServer::ClosedPortURL(), std::string(), missing.URL(), malformed.URL()}) {
+    SCOPED_TRACE(url);
+    mApp->SetValue("sp.kept", "unsynced " + url);
+    AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(url);
+    EXPECT_NO_THROW(AppSettings::CheckForUpdates(true));
+    EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::Failed);
+    EXPECT_TRUE(mApp->IsDirty()); // the check itself synced nothing
+    mApp->Sync(false);
+    const auto onDisk = DomainOnDisk();
+    EXPECT_EQ(onDisk->Keys(), keysBefore);
+    EXPECT_EQ(onDisk->Value("sp.kept").StringValue(), "unsynced " + url);
+  }
+}
+
+} // namespace

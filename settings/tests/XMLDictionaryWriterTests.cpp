@@ -1,0 +1,193 @@
+#include "settings/XMLDictionary.h"
+
+#include "framework/Date.h"
+#include "framework/Exceptions.h"
+#include "framework/MemoryBlock.h"
+#include "framework/Text.h"
+#include "framework/tests/FileSizeLimit.h"
+#include "darerezodu/tests/TestSupport.h"
+#include "settings/tests/SettingsTesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using fw::Dictionary;
+using fw::Variant;
+
+const std::string kDeclaration = R"(<?xml version="1.0" encoding="UTF-8"?>)";
+const std::string kPlistDoctype =
+    R"(<!DOCTYPE plist PUBLIC "-//Apple Computer//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">)";
+const std::string kXmldictDoctype =
+    R"(<!DOCTYPE xmldict PUBLIC "-//Pellucord//DTD XMLDICT 1.1//EN" "https://lorewright.invalid/dtd/xmldict-1.1.dtd">)";
+
+std::string Lines(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\n";
+  return text;
+}
+
+fw::Ref<Dictionary> NameAndCount() { return fw::New<Dictionary>(Dictionary{{"Name", "abc"}, {"Count", 3}}); }
+
+// The text between the root's start and end tags, in the xmldict form with indentation.
+std::string XmldictBody(const Variant& value) {
+  auto dictionary = fw::New<Dictionary>(Dictionary{{"v", value}});
+  const std::string text = XMLDictionary::ExportXMLString(dictionary, false, true);
+  const size_t start = text.find("<key>v</key>");
+  return text.substr(start, text.find("\n</xmldict>") - start);
+}
+
+TEST(XMLDictionaryWriter, WorkedExampleInBothFormsAndWithoutIndentation) {
+  struct Row {
+    bool propertyList;
+    bool indent;
+    std::string expected;
+  };
+  const Row rows[] = {
+      {true, true,
+       Lines({kDeclaration, kPlistDoctype, R"(<plist version="1.0">)", "<dict>", "\t<key>Name</key>",
+              "\t<string>abc</string>", "\t<key>Count</key>", "\t<integer>3</integer>", "</dict>", "</plist>"})},
+      {false, true,
+       Lines({kDeclaration, kXmldictDoctype, R"(<xmldict version="1.1">)", "\t<key>Name</key>",
+              "\t<string>abc</string>", "\t<key>Count</key>", "\t<integer>3</integer>", "</xmldict>"})},
+      {true, false,
+       Lines({kDeclaration, kPlistDoctype, R"(<plist version="1.0">)",
+              "<dict><key>Name</key><string>abc</string><key>Count</key><integer>3</integer>", "</dict>",
+              "</plist>"})},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.expected);
+    EXPECT_EQ(XMLDictionary::ExportXMLString(NameAndCount(), row.propertyList, row.indent), row.expected);
+  }
+}
+
+TEST(XMLDictionaryWriter, LoneArrayStandsDirectlyInThePropertyList) {
+  const Variant letters = Variant::Array(Variant::TypeString, {"a", "b"});
+  const std::string expected =
+      Lines({kDeclaration, kPlistDoctype, R"(<plist version="1.0">)", "\t<array>", "\t\t<string>a</string>",
+             "\t\t<string>b</string>", "\t</array>", "</plist>"});
+  for (const char* key : {"cfarray", "CFARRAY"}) {
+    auto dictionary = fw::New<Dictionary>(Dictionary{{key, letters}});
+    EXPECT_EQ(XMLDictionary::ExportXMLString(dictionary, true, true), expected) << key;
+  }
+  auto withSecondKey = fw::New<Dictionary>(Dictionary{{"cfarray", letters}, {"x", 1}});
+  EXPECT_NE(XMLDictionary::ExportXMLString(withSecondKey, true, true).find("\t<key>cfarray</key>\n\t<array>"),
+            std::string::npos);
+}
+
+TEST(XMLDictionaryWriter, HundredBytesMakeBase64LinesOf45AtTheDataIndentation) {
+  std::string bytes;
+  for (int i = 0; i < 100; i++) bytes += char(i * 7);
+  const std::string body = XmldictBody(fw::New<fw::MemoryBlock>(bytes));
+  const auto lines = fw::Split(body, "\n");
+  ASSERT_EQ(lines.size(), 7u) << body;
+  EXPECT_EQ(lines[1], "\t<data>");
+  const size_t widths[] = {45, 45, 45, 1};
+  std::string encoded;
+  for (size_t i = 0; i < 4; i++) {
+    ASSERT_EQ(lines[2 + i].substr(0, 1), "\t");
+    EXPECT_EQ(lines[2 + i].size() - 1, widths[i]);
+    encoded += lines[2 + i].substr(1);
+  }
+  EXPECT_EQ(lines[6], "\t</data>");
+  EXPECT_EQ(fw::DecodeBase64(encoded), bytes);
+}
+
+TEST(XMLDictionaryWriter, ValuesByForm) {
+  const auto file = fw::FolderItem::FromNativePath("/tmp/a b.txt");
+  struct Row {
+    Variant value;
+    std::string xmldict;
+    std::string propertyList;
+  };
+  const Row rows[] = {
+      {fw::Color{255, 0, 0, 0}, "<color>#FF0000</color>", "<false/>"},
+      {fw::Color{0, 0, 255, 0}, "<color>#FF</color>", "<false/>"},
+      {fw::Color{0, 0, 0, 0}, "<color>#0</color>", "<false/>"},
+      {fw::Color{255, 0, 0, 128}, "<color>#80FF0000</color>", "<false/>"},
+      {Variant(), "<null/>", "<false/>"},
+      {1.5f, "<null/>", "<false/>"},
+      {Variant(file), "<file>\n\t" + fw::EncodeBase64("/tmp/a b.txt", 0) + "\n\t</file>", "<false/>"},
+      {true, "<true/>", "<true/>"},
+      {int64_t(-9007199254740993), "<integer>-9007199254740993</integer>", "<integer>-9007199254740993</integer>"},
+      {0.1, "<real>0.1</real>", "<real>0.1</real>"},
+      {"a<&>b", "<string>a&lt;&amp;&gt;b</string>", "<string>a&lt;&amp;&gt;b</string>"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.xmldict);
+    EXPECT_EQ(XmldictBody(row.value), "<key>v</key>\n\t" + row.xmldict);
+    auto dictionary = fw::New<Dictionary>(Dictionary{{"v", row.value}});
+    EXPECT_NE(XMLDictionary::ExportXMLString(dictionary, true, false).find("<key>v</key>" + row.propertyList),
+              std::string::npos);
+  }
+}
+
+TEST(XMLDictionaryWriter, PropertyListDatesAreUTCAndXmldictDatesLocal) {
+  settings_testing::ScopedTimeZone berlin("Europe/Berlin");
+  const Variant date(fw::New<fw::Date>(2024, 3, 5, 14, 7, 9));
+  EXPECT_EQ(XmldictBody(date), "<key>v</key>\n\t<date>2024-03-05 14:07:09</date>");
+  auto dictionary = fw::New<Dictionary>(Dictionary{{"v", date}});
+  EXPECT_NE(XMLDictionary::ExportXMLString(dictionary, true, false).find("<date>2024-03-05T13:07:09Z</date>"),
+            std::string::npos);
+}
+
+TEST(XMLDictionaryWriter, SharedContainersAreWrittenInFullAndOnlyCyclesAreCut) {
+  auto shared = fw::New<Dictionary>(Dictionary{{"k", 1}});
+  const Variant sharedArray = Variant::Array(Variant::TypeInt64, {int64_t(7)});
+  auto twice = fw::New<Dictionary>(Dictionary{{"a", shared}, {"b", shared}, {"c", sharedArray}, {"d", sharedArray}});
+  const std::string text = XMLDictionary::ExportXMLString(twice, false, false);
+  EXPECT_NE(text.find("<key>a</key><dict><key>k</key><integer>1</integer></dict>"
+                      "<key>b</key><dict><key>k</key><integer>1</integer></dict>"
+                      "<key>c</key><array><integer>7</integer></array>"
+                      "<key>d</key><array><integer>7</integer></array>"),
+            std::string::npos)
+      << text;
+
+  auto self = fw::New<Dictionary>(Dictionary{{"n", 1}});
+  self->SetValue("me", self);
+  const std::string selfText = XMLDictionary::ExportXMLString(self, false, true);
+  EXPECT_NE(selfText.find("\t<key>me</key>\n\t<dict>\n\t</dict>\n</xmldict>"), std::string::npos) << selfText;
+  self->Remove("me"); // break the cycle for the reference count
+}
+
+TEST(XMLDictionaryWriter, NilDictionaryRaises) {
+  EXPECT_THROW(XMLDictionary::ExportXMLString(nullptr, true, true), fw::NilObjectException);
+  TempFolder folder;
+  EXPECT_THROW(XMLDictionary::SaveXML(nullptr, folder.Item("x.plist"), true, true), fw::NilObjectException);
+}
+
+TEST(XMLDictionaryWriter, SaveReplacesTheFileAndAFailedSaveLeavesItWhole) {
+  TempFolder folder;
+  auto file = folder.Item("Preferences.plist");
+  file->WriteAllText(std::string(10000, 'x'));
+  ASSERT_TRUE(XMLDictionary::SaveXML(NameAndCount(), file, true, true));
+  const std::string saved = file->ReadAllText();
+  EXPECT_EQ(saved, XMLDictionary::ExportXMLString(NameAndCount(), true, true));
+
+  auto big = fw::New<Dictionary>(Dictionary{{"big", std::string(100000, 'y')}});
+  {
+    fw::testing_support::ScopedFileSizeLimit limit(4096);
+    EXPECT_THROW(XMLDictionary::SaveXML(big, file, true, true), fw::IOException);
+  }
+  EXPECT_EQ(file->ReadAllText(), saved);
+  EXPECT_EQ(fw::FolderItem::FromNativePath(folder.Path().string())->Count(), 1u); // no temporary file left behind
+}
+
+TEST(XMLDictionaryWriter, StorageFunctions) {
+  EXPECT_EQ(XMLDictionary::StorageCount(Variant()), 0);
+  EXPECT_EQ(XMLDictionary::StorageCount("text"), 0);
+  EXPECT_EQ(XMLDictionary::StorageCount(Variant(fw::New<fw::MemoryBlock>(3))), 0);
+  const Variant array = Variant::Array(Variant::TypeInt32, {1, 2});
+  EXPECT_EQ(XMLDictionary::StorageCount(array), 2);
+  EXPECT_TRUE(XMLDictionary::StorageKey(array, 1).IsNil());
+  EXPECT_EQ(XMLDictionary::StorageValue(array, 1).VarType(), Variant::TypeInt64);
+  EXPECT_THROW(XMLDictionary::StorageValue(array, 2), fw::OutOfBoundsException);
+  const Variant dictionary(NameAndCount());
+  EXPECT_EQ(XMLDictionary::StorageKey(dictionary, 1).StringValue(), "Count");
+  EXPECT_EQ(XMLDictionary::StorageValue(dictionary, 0).StringValue(), "abc");
+  EXPECT_EQ(XMLDictionary::StorageByKey(dictionary, "name").StringValue(), "abc");
+  EXPECT_TRUE(XMLDictionary::StorageByKey(dictionary, "missing").IsNil());
+  EXPECT_TRUE(XMLDictionary::StorageByKey(array, 0).IsNil());
+}
+
+} // namespace
