@@ -8,11 +8,6 @@
 namespace Cocoa {
 namespace {
 
-std::vector<std::string> Strings(id array) {
-  if (!array) return {};
-  return NSArray(array, false).ToStringArray();
-}
-
 // A native array of the names for the call; nil for an empty list.
 fw::Ref<NSArray> NativeNames(const std::vector<std::string>& names) {
   return names.empty() ? nullptr : fw::New<NSArray>(names);
@@ -23,10 +18,10 @@ id TextOrNil(const NativeString& native, const std::string& text) { return text.
 
 } // namespace
 
-std::vector<std::string> NSBundle::Localizations() const { return Strings(Send<id>("localizations")); }
+std::vector<std::string> NSBundle::Localizations() const { return StringsOf(Send<id>("localizations")); }
 
 std::vector<std::string> NSBundle::PreferredLocalizations() const {
-  return Strings(Send<id>("preferredLocalizations"));
+  return StringsOf(Send<id>("preferredLocalizations"));
 }
 
 std::string NSBundle::DevelopmentLocalization() const { return Send<std::string>("developmentLocalization"); }
@@ -45,14 +40,14 @@ fw::Ref<NSAttributedString> NSBundle::ContextHelp(const std::string& key) const 
 
 std::vector<std::string> NSBundle::PreferredLocalizations(const std::vector<std::string>& localizations) {
   const fw::Ref<NSArray> native = NativeNames(localizations);
-  return Strings(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:", IdOf(native)));
+  return StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:", IdOf(native)));
 }
 
 std::vector<std::string> NSBundle::PreferredLocalizations(const std::vector<std::string>& localizations,
                                                          const std::vector<std::string>& preferences) {
   const fw::Ref<NSArray> nativeLocalizations = NativeNames(localizations);
   const fw::Ref<NSArray> nativePreferences = NativeNames(preferences);
-  return Strings(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:forPreferences:",
+  return StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:forPreferences:",
                                  IdOf(nativeLocalizations), IdOf(nativePreferences)));
 }
 

@@ -5,14 +5,11 @@
 #include "foundation/NSURL.h"
 
 namespace Cocoa {
-namespace {
 
-std::vector<std::string> Strings(id array) {
+std::vector<std::string> NSBundle::StringsOf(id array) {
   if (!array) return {};
   return NSArray(array, false).ToStringArray();
 }
-
-} // namespace
 
 std::string NSBundle::PathForAuxiliaryExecutable(const std::string& name) const {
   return Send<std::string>("pathForAuxiliaryExecutable:", name);
@@ -67,11 +64,11 @@ fw::Ref<fw::FolderItem> NSBundle::FileForResource(const std::string& name, const
 }
 
 std::vector<std::string> NSBundle::PathsForResources(const std::string& type, const std::string& subfolder) const {
-  return Strings(Send<id>("pathsForResourcesOfType:inDirectory:", type, subfolder));
+  return StringsOf(Send<id>("pathsForResourcesOfType:inDirectory:", type, subfolder));
 }
 std::vector<std::string> NSBundle::PathsForResources(const std::string& type, const std::string& subfolder,
                                                      const std::string& localization) const {
-  return Strings(Send<id>("pathsForResourcesOfType:inDirectory:forLocalization:", type, subfolder, localization));
+  return StringsOf(Send<id>("pathsForResourcesOfType:inDirectory:forLocalization:", type, subfolder, localization));
 }
 
 std::vector<fw::Ref<NSURL>> NSBundle::URLsForResources(const std::string& type, const std::string& subfolder) const {
@@ -104,7 +101,7 @@ std::string NSBundle::PathForResourceInBundlePath(const std::string& name, const
 }
 std::vector<std::string> NSBundle::PathsForResourcesInBundlePath(const std::string& type,
                                                                  const std::string& bundlePath) {
-  return Strings(Cocoa::Send<id>(ClassRef(), "pathsForResourcesOfType:inDirectory:", type, bundlePath));
+  return StringsOf(Cocoa::Send<id>(ClassRef(), "pathsForResourcesOfType:inDirectory:", type, bundlePath));
 }
 fw::Ref<NSURL> NSBundle::URLForResource(const std::string& name, const std::string& type,
                                         const std::string& subfolder, const fw::Ref<NSURL>& bundleURL) {
