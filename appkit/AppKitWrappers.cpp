@@ -1,6 +1,7 @@
 #include "appkit/AppKitWrappers.h"
 
 #include "appkit/NSApplication.h"
+#include "appkit/NSBundle.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
 #include "appkit/NSEvent.h"
@@ -26,6 +27,8 @@ void RegisterAppKitWrappers() {
     RegisterFoundationWrappers();
     RegisterWrapper<NSResponder>("NSResponder");
     RegisterWrapper<NSApplication>("NSApplication");
+    RegisterWrapper<NSBundle>("NSBundle");
+    InstallBundleStandIns();
     RegisterWrapper<NSWindow>("NSWindow");
     RegisterWrapper<NSView>("NSView");
     RegisterWrapper<NSColor>("NSColor");

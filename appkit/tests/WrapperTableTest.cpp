@@ -97,8 +97,8 @@ const Entry kTable[] = {
 // Wrappers of subsystems that have not landed yet. This list only shrinks:
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
-    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSBundle", "NSCell",
-    "NSDateFormatter", "NSFileHandle", "NSHost",
+    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSCell",
+    "NSFileHandle", "NSHost",
     "NSMutableAttributedString", "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",
     "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
     "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",

@@ -1,0 +1,54 @@
+// A bundle's localizations and localized texts.
+#include "appkit/NSBundle.h"
+
+#include "bridge/NativeString.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSAttributedString.h"
+
+namespace Cocoa {
+namespace {
+
+// A native array of the names for the call; nil for an empty list.
+fw::Ref<NSArray> NativeNames(const std::vector<std::string>& names) {
+  return names.empty() ? nullptr : fw::New<NSArray>(names);
+}
+
+// The native string of a non-empty text, else nil: the kit's fallbacks apply.
+id TextOrNil(const NativeString& native, const std::string& text) { return text.empty() ? nullptr : native.Get(); }
+
+} // namespace
+
+std::vector<std::string> NSBundle::Localizations() const { return StringsOf(Send<id>("localizations")); }
+
+std::vector<std::string> NSBundle::PreferredLocalizations() const {
+  return StringsOf(Send<id>("preferredLocalizations"));
+}
+
+std::string NSBundle::DevelopmentLocalization() const { return Send<std::string>("developmentLocalization"); }
+
+std::string NSBundle::LocalizedString(const std::string& key, const std::string& value,
+                                      const std::string& table) const {
+  const NativeString nativeValue(value);
+  const NativeString nativeTable(table);
+  return Send<std::string>("localizedStringForKey:value:table:", key, TextOrNil(nativeValue, value),
+                           TextOrNil(nativeTable, table));
+}
+
+fw::Ref<NSAttributedString> NSBundle::ContextHelp(const std::string& key) const {
+  return WrapBorrowed<NSAttributedString>(Send<id>("contextHelpForKey:", key));
+}
+
+std::vector<std::string> NSBundle::PreferredLocalizations(const std::vector<std::string>& localizations) {
+  const fw::Ref<NSArray> native = NativeNames(localizations);
+  return StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:", IdOf(native)));
+}
+
+std::vector<std::string> NSBundle::PreferredLocalizations(const std::vector<std::string>& localizations,
+                                                         const std::vector<std::string>& preferences) {
+  const fw::Ref<NSArray> nativeLocalizations = NativeNames(localizations);
+  const fw::Ref<NSArray> nativePreferences = NativeNames(preferences);
+  return StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:forPreferences:",
+                                 IdOf(nativeLocalizations), IdOf(nativePreferences)));
+}
+
+} // namespace Cocoa

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "appkit/AppKitWrappers.h"
+#include "appkit/NSBundle.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
+#include "corefoundation/CFError.h"
+#include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace {
+
+namespace fs = std::filesystem;
+
+void Write(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file) << text;
+}
+
+// Spells.bundle: an info file, two spells in a subfolder, an image, and
+// English and German strings.
+class NSBundleTest : public PooledTest {
+protected:
+  // GNUstep keeps a bundle once made for its path for the life of the
+  // process: one fixture folder for all tests.
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "lorewright-bundle-XXXXXX").string();
+    Root() = mkdtemp(pattern.data());
+  }
+  static void TearDownTestSuite() { fs::remove_all(Root()); }
+  static fs::path& Root() {
+    static fs::path root;
+    return root;
+  }
+
+  void SetUp() override {
+    PooledTest::SetUp();
+    RegisterAppKitWrappers();
+    mRoot = Root();
+    mBundle = mRoot / "Spells.bundle";
+    Write(mBundle / "Resources/Info-gnustep.plist",
+          "{ CFBundleIdentifier = \"org.lorewright.spells\"; CFBundleDevelopmentRegion = English; }");
+    Write(mBundle / "Resources/Spells/fireball.xml", "<spell/>");
+    Write(mBundle / "Resources/Spells/shield.xml", "<spell/>");
+    Write(mBundle / "Resources/rune.png", "png");
+    Write(mBundle / "Resources/English.lproj/Localizable.strings", "\"Cast\" = \"Cast\";");
+    Write(mBundle / "Resources/German.lproj/Localizable.strings", "\"Cast\" = \"Wirken\";");
+  }
+
+  fw::Ref<NSBundle> Spells() const { return fw::New<NSBundle>(mBundle.string()); }
+
+  // A bundle whose executable is missing.
+  fs::path LoadableBundle(const std::string& name) const {
+    const fs::path bundle = mRoot / (name + ".bundle");
+    Write(bundle / "Resources/Info-gnustep.plist",
+          "{ NSExecutable = " + name + "; NSPrincipalClass = LorewrightBundlePrincipal; }");
+    return bundle;
+  }
+
+  fs::path mRoot;
+  fs::path mBundle;
+};
+
+TEST_F(NSBundleTest, ConstructorsAndFinders) {
+  EXPECT_EQ(Spells()->BundleIdentifier(), "org.lorewright.spells");
+  EXPECT_FALSE(IsValid(fw::New<NSBundle>((mRoot / "missing").string())));
+  EXPECT_FALSE(IsValid(fw::New<NSBundle>(fw::Ref<NSURL>())));
+  EXPECT_EQ(fw::New<NSBundle>(fw::New<fw::FolderItem>(mBundle.string()))->BundlePath(), mBundle.string());
+  try {
+    fw::New<NSBundle>(fw::Ref<fw::FolderItem>());
+    FAIL() << "a Nil folder item must raise";
+  } catch (const fw::NilObjectException& error) {
+    EXPECT_STREQ(error.what(), "NSBundle.Constructor: Folderitem is Nil");
+  }
+  EXPECT_EQ(NSBundle::LoadFromFile(nullptr), nullptr);
+  EXPECT_EQ(NSBundle::LoadFromPath(mBundle.string())->BundleIdentifier(), "org.lorewright.spells");
+  EXPECT_EQ(NSBundle::LoadFromClass("NoSuchLorewrightClass"), nullptr);
+  EXPECT_EQ(NSBundle::LoadFromClass("NSObject")->Compare(NSBundle::LoadFromClass("NSString").get()), 0);
+  auto first = NSBundle::MainBundle(), second = NSBundle::MainBundle();
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->Compare(second.get()), 0);
+  EXPECT_FALSE(NSBundle::AllBundles().empty());
+  EXPECT_FALSE(Spells()->NSLoadedClasses().empty());
+  EXPECT_EQ(Spells()->NSLoadedClasses(), first->NSLoadedClasses());
+  EXPECT_EQ(Spells()->ObjectForInfoDictionaryKey("NoSuchKey"), nullptr);
+  EXPECT_NE(Spells()->InfoDictionary(), nullptr);
+}
+
+TEST_F(NSBundleTest, GatesTurnedOffGiveNilWithoutASend) {
+  RecordingDouble bundle("LorewrightRecordingBundle", {{"bundleURL", "@@:"}, {"resourceURL", "@@:"},
+                                                       {"appStoreReceiptURL", "@@:"}, {"executableURL", "@@:"}});
+  auto wrapper = fw::New<NSBundle>(bundle.NewInstance(), true);
+  ScopedSystemVersion leopard("10.5");
+  EXPECT_EQ(NSBundle::MainBundle(), nullptr);
+  EXPECT_FALSE(IsValid(fw::New<NSBundle>(fw::New<NSURL>(nullptr, false))));
+  EXPECT_EQ(wrapper->BundleURL(), nullptr);
+  EXPECT_EQ(wrapper->ResourcesDirectory(), nullptr);
+  EXPECT_EQ(wrapper->AppStoreReceiptDirectory(), nullptr);
+  EXPECT_TRUE(bundle.Sent().empty());
+  EXPECT_EQ(wrapper->ExecutableURL(), nullptr);
+  EXPECT_EQ(bundle.Sent(), std::vector<std::string>{"executableURL"});
+}
+
+TEST_F(NSBundleTest, LocationsInEveryForm) {
+  auto bundle = Spells();
+  EXPECT_EQ(bundle->BundleURL()->StringValue(), bundle->BundleDirectory()->URLPath());
+  EXPECT_EQ(bundle->BundleDirectory()->NativePath(), mBundle.string());
+  EXPECT_EQ(bundle->ResourcesDirectory()->NativePath(), (mBundle / "Resources").string());
+  EXPECT_EQ(bundle->ResourcePath(), (mBundle / "Resources").string());
+  // GNUstep has no such folders: the stand-ins answer nothing.
+  EXPECT_EQ(bundle->SharedFrameworksPath(), "");
+  EXPECT_EQ(bundle->SharedSupportURL(), nullptr);
+  EXPECT_EQ(bundle->SharedSupportDirectory(), nullptr);
+  EXPECT_EQ(bundle->AppStoreReceiptDirectory(), nullptr);
+}
+
+class UngatedBundle : public NSBundle {
+public:
+  using NSBundle::BundleDirectoryUngated;
+  using NSBundle::NSBundle;
+  using NSBundle::ResourcesDirectoryUngated;
+};
+
+TEST_F(NSBundleTest, UngatedDirectoriesAgreeWithTheGatedOnes) {
+  auto bundle = fw::New<UngatedBundle>(mBundle.string());
+  EXPECT_EQ(bundle->BundleDirectoryUngated()->NativePath(), bundle->BundleDirectory()->NativePath());
+  EXPECT_EQ(bundle->ResourcesDirectoryUngated()->NativePath(), bundle->ResourcesDirectory()->NativePath());
+}
+
+TEST_F(NSBundleTest, ResourcesFoundAndNotFoundInEachForm) {
+  auto bundle = Spells();
+  const std::string fireball = (mBundle / "Resources/Spells/fireball.xml").string();
+  EXPECT_EQ(bundle->PathForResource("fireball", "xml", "Spells"), fireball);
+  EXPECT_EQ(bundle->URLForResource("fireball", "xml", "Spells")->StringValue(), "file://" + fireball);
+  EXPECT_EQ(bundle->FileForResource("fireball", "xml", "Spells")->NativePath(), fireball);
+  EXPECT_EQ(bundle->PathForResource("rune", "png"), (mBundle / "Resources/rune.png").string());
+  EXPECT_EQ(bundle->FileForImageResource("rune")->NativePath(), (mBundle / "Resources/rune.png").string());
+  EXPECT_EQ(NSBundle::PathForResourceInBundlePath("fireball", "xml", (mBundle / "Resources/Spells").string()), fireball);
+
+  EXPECT_EQ(bundle->PathForResource("meteor", "xml", "Spells"), "");
+  EXPECT_EQ(bundle->URLForResource("meteor", "xml"), nullptr);
+  EXPECT_EQ(bundle->FileForResource("meteor", "xml"), nullptr);
+  EXPECT_EQ(bundle->URLForImageResource("meteor"), nullptr);
+  EXPECT_TRUE(bundle->PathsForResources("json", "Spells").empty());
+  EXPECT_TRUE(bundle->URLsForResources("json", "Spells").empty());
+  EXPECT_TRUE(bundle->FilesForResources("json", "Spells").empty());
+}
+
+TEST_F(NSBundleTest, ResourceListsKeepTheNativeOrder) {
+  auto bundle = Spells();
+  const std::vector<std::string> paths = bundle->PathsForResources("xml", "Spells");
+  const auto urls = bundle->URLsForResources("xml", "Spells");
+  const auto files = bundle->FilesForResources("xml", "Spells");
+  ASSERT_EQ(paths.size(), 2u);
+  ASSERT_EQ(urls.size(), paths.size());
+  ASSERT_EQ(files.size(), urls.size());
+  for (size_t index = 0; index < paths.size(); ++index) {
+    EXPECT_EQ(urls[index]->StringValue(), "file://" + paths[index]);
+    EXPECT_EQ(files[index]->NativePath(), paths[index]);
+  }
+  EXPECT_EQ(NSBundle::URLsForResources("xml", "Spells", bundle->BundleURL()).size(), 2u);
+  EXPECT_TRUE(NSBundle::URLsForResources("xml", "Spells", fw::Ref<NSURL>()).empty());
+}
+
+TEST_F(NSBundleTest, Localizations) {
+  auto bundle = Spells();
+  std::vector<std::string> localizations = bundle->Localizations();
+  std::sort(localizations.begin(), localizations.end());
+  EXPECT_EQ(localizations, (std::vector<std::string>{"English", "German"}));
+  EXPECT_EQ(bundle->LocalizedString("Cast", "", ""), "Cast");
+  EXPECT_EQ(bundle->LocalizedString("Missing", "Fallback", ""), "Fallback");
+  EXPECT_EQ(bundle->LocalizedString("Missing", "", ""), "Missing");
+  EXPECT_EQ(NSBundle::PreferredLocalizations({"German"}), std::vector<std::string>{"German"});
+  EXPECT_EQ(NSBundle::PreferredLocalizations({"English", "German"}, {"German"}), std::vector<std::string>{"German"});
+  EXPECT_NO_THROW(NSBundle::PreferredLocalizations(std::vector<std::string>{}));
+  EXPECT_EQ(bundle->ContextHelp("Cast"), nullptr);
+}
+
+TEST_F(NSBundleTest, AMissingExecutableFailsWithAnError) {
+  auto bundle = fw::New<NSBundle>(LoadableBundle("Hollow").string());
+  fw::Ref<CoreFoundation::CFError> error;
+  EXPECT_FALSE(bundle->LoadAndReturnError(error));
+  // GNUstep describes no such failure: the variable keeps its value.
+  EXPECT_EQ(error, nullptr);
+  EXPECT_FALSE(bundle->IsLoaded());
+}
+
+} // namespace
+} // namespace Cocoa
