@@ -7,4 +7,7 @@
 
 namespace Cocoa::Shims {
 
+// -[NSRunLoop getCFRunLoop].
+std::span<const Shim> RunLoopShims();
+
 } // namespace Cocoa::Shims
