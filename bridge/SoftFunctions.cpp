@@ -32,11 +32,24 @@ std::map<Key, void*, std::less<>>& Registry() {
 
 void* Resolve(std::string_view function, std::string_view framework) {
   auto& registry = Registry();
-  if (auto found = registry.find(Key(function, framework)); found != registry.end()) return found->second;
   std::string name(function);
-  if (void* address = dlsym(RTLD_DEFAULT, name.c_str())) return address;
+  void* address = nullptr;
+  if (auto found = registry.find(Key(function, framework)); found != registry.end())
+    address = found->second;
+  else
+    address = dlsym(RTLD_DEFAULT, name.c_str());
+  if (address != nullptr) return address;
   throw fw::FunctionNotFoundException("Function \"" + name + "\" not found in \"" + std::string(framework) +
                                       "\"");
+}
+
+bool IsAvailable(std::string_view function, std::string_view framework) {
+  try {
+    Resolve(function, framework);
+    return true;
+  } catch (const fw::FunctionNotFoundException&) {
+    return false;
+  }
 }
 
 void Register(std::string_view function, std::string_view framework, void* address) {
@@ -44,7 +57,7 @@ void Register(std::string_view function, std::string_view framework, void* addre
 }
 
 void Unregister(std::string_view function, std::string_view framework) {
-  Registry().erase(Key(function, framework));
+  Registry()[Key(function, framework)] = nullptr;
 }
 
 } // namespace Cocoa::SoftFunctions

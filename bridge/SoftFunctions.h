@@ -17,8 +17,13 @@ namespace SoftFunctions {
 // libraries have it.
 void* Resolve(std::string_view function, std::string_view framework);
 
+// Whether Resolve would find the function; asked once by callers that choose
+// between a newer function and an older one.
+bool IsAvailable(std::string_view function, std::string_view framework);
+
 // Registry entries (stand-ins fill them; tests remove one to see the failure
-// path and put it back).
+// path and put it back). A removed function is missing even where the loaded
+// libraries have it, until it is registered again.
 void Register(std::string_view function, std::string_view framework, void* address);
 void Unregister(std::string_view function, std::string_view framework);
 
