@@ -30,6 +30,9 @@ public:
   virtual const void* Reference() const = 0;
   // The value as framework values (nested collections included).
   virtual fw::Variant VariantValue() const = 0;
+  // Writes the value to the file as XML or binary; false when it cannot be
+  // written, and then the old file is left as it was.
+  virtual bool WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const = 0;
 };
 
 // The property list in the bytes, its wrapper made with the mutability code;

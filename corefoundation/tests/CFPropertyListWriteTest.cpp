@@ -58,7 +58,8 @@ TEST_F(CFPropertyListWriteTest, FilesRoundTripInBothFormats) {
   for (bool asXML : {true, false}) {
     SCOPED_TRACE(asXML ? "XML" : "binary");
     auto original = Sample();
-    ASSERT_TRUE(original->WriteToFile(mFolder.Item("sample.plist"), asXML));
+    const CFPropertyList& propertyList = *original;
+    ASSERT_TRUE(propertyList.WriteToFile(mFolder.Item("sample.plist"), asXML));
     EXPECT_EQ(Contents("sample.plist").rfind(asXML ? "<?xml" : "bplist", 0), 0u);
     auto read = CFDictionary::CreateFromPListFile(mFolder.Item("sample.plist"));
     ASSERT_TRUE(read);
