@@ -31,6 +31,13 @@ void LWCFRegisterStreamSymbols(void) {
   LWCFRegisterDataSymbol("kCFStreamPropertySocketRemotePortNumber", &sSocketRemotePortNumber);
 }
 
+// Our streams run only through direct calls: no delegate, no run loop.
+#define LWCF_UNSCHEDULED_STREAM_METHODS                                                          \
+  -(id)delegate { return nil; }                                                                 \
+  -(void)setDelegate : (id)delegate { (void)delegate; }                                         \
+  -(void)scheduleInRunLoop : (NSRunLoop*)loop forMode : (NSString*)mode { (void)loop; (void)mode; } \
+  -(void)removeFromRunLoop : (NSRunLoop*)loop forMode : (NSString*)mode { (void)loop; (void)mode; }
+
 // A file write stream that opens its file (appending or truncating) at open.
 @interface LWCFFileOutputStream : NSOutputStream {
   NSString* _path;
@@ -80,10 +87,7 @@ void LWCFRegisterStreamSymbols(void) {
   _append = [property boolValue];
   return YES;
 }
-- (id)delegate { return nil; }
-- (void)setDelegate:(id)delegate { (void)delegate; }
-- (void)scheduleInRunLoop:(NSRunLoop*)loop forMode:(NSString*)mode { (void)loop; (void)mode; }
-- (void)removeFromRunLoop:(NSRunLoop*)loop forMode:(NSString*)mode { (void)loop; (void)mode; }
+LWCF_UNSCHEDULED_STREAM_METHODS
 @end
 
 // What the two descriptor streams share: the descriptor and the state.
@@ -118,6 +122,24 @@ static id DescriptorProperty(const DescriptorState* state, NSString* key) {
   return [key isEqual:sSocketNativeHandle] ? [NSNumber numberWithInt:state->descriptor] : nil;
 }
 
+// What both descriptor streams answer alike, on their DescriptorState.
+#define LWCF_DESCRIPTOR_STREAM_METHODS                                                     \
+  -(id)initWithDescriptor : (int)descriptor {                                              \
+    if ((self = [super init]) != nil) _state.descriptor = descriptor;                      \
+    return self;                                                                           \
+  }                                                                                        \
+  -(void)open { OpenDescriptor(&_state); }                                                 \
+  -(void)close { _state.status = NSStreamStatusClosed; }                                   \
+  -(NSStreamStatus)streamStatus { return _state.status; }                                  \
+  -(NSError*)streamError { return DescriptorError(&_state); }                              \
+  -(id)propertyForKey : (NSString*)key { return DescriptorProperty(&_state, key); }         \
+  -(BOOL)setProperty : (id)property forKey : (NSString*)key {                              \
+    (void)property;                                                                        \
+    (void)key;                                                                             \
+    return NO;                                                                             \
+  }                                                                                        \
+  LWCF_UNSCHEDULED_STREAM_METHODS
+
 @interface LWCFDescriptorInputStream : NSInputStream {
   DescriptorState _state;
 }
@@ -125,14 +147,7 @@ static id DescriptorProperty(const DescriptorState* state, NSString* key) {
 @end
 
 @implementation LWCFDescriptorInputStream
-- (id)initWithDescriptor:(int)descriptor {
-  if ((self = [super init]) != nil) _state.descriptor = descriptor;
-  return self;
-}
-- (void)open { OpenDescriptor(&_state); }
-- (void)close { _state.status = NSStreamStatusClosed; }
-- (NSStreamStatus)streamStatus { return _state.status; }
-- (NSError*)streamError { return DescriptorError(&_state); }
+LWCF_DESCRIPTOR_STREAM_METHODS
 - (NSInteger)read:(uint8_t*)buffer maxLength:(NSUInteger)length {
   if (_state.status != NSStreamStatusOpen) return _state.status == NSStreamStatusAtEnd ? 0 : -1;
   ssize_t count;
@@ -152,16 +167,6 @@ static id DescriptorProperty(const DescriptorState* state, NSString* key) {
   return NO;
 }
 - (BOOL)hasBytesAvailable { return DescriptorIsReady(&_state, POLLIN); }
-- (id)propertyForKey:(NSString*)key { return DescriptorProperty(&_state, key); }
-- (BOOL)setProperty:(id)property forKey:(NSString*)key {
-  (void)property;
-  (void)key;
-  return NO;
-}
-- (id)delegate { return nil; }
-- (void)setDelegate:(id)delegate { (void)delegate; }
-- (void)scheduleInRunLoop:(NSRunLoop*)loop forMode:(NSString*)mode { (void)loop; (void)mode; }
-- (void)removeFromRunLoop:(NSRunLoop*)loop forMode:(NSString*)mode { (void)loop; (void)mode; }
 @end
 
 @interface LWCFDescriptorOutputStream : NSOutputStream {
@@ -171,14 +176,7 @@ static id DescriptorProperty(const DescriptorState* state, NSString* key) {
 @end
 
 @implementation LWCFDescriptorOutputStream
-- (id)initWithDescriptor:(int)descriptor {
-  if ((self = [super init]) != nil) _state.descriptor = descriptor;
-  return self;
-}
-- (void)open { OpenDescriptor(&_state); }
-- (void)close { _state.status = NSStreamStatusClosed; }
-- (NSStreamStatus)streamStatus { return _state.status; }
-- (NSError*)streamError { return DescriptorError(&_state); }
+LWCF_DESCRIPTOR_STREAM_METHODS
 - (NSInteger)write:(const uint8_t*)buffer maxLength:(NSUInteger)length {
   if (_state.status != NSStreamStatusOpen) return -1;
   ssize_t count;
@@ -191,16 +189,6 @@ static id DescriptorProperty(const DescriptorState* state, NSString* key) {
   return count;
 }
 - (BOOL)hasSpaceAvailable { return DescriptorIsReady(&_state, POLLOUT); }
-- (id)propertyForKey:(NSString*)key { return DescriptorProperty(&_state, key); }
-- (BOOL)setProperty:(id)property forKey:(NSString*)key {
-  (void)property;
-  (void)key;
-  return NO;
-}
-- (id)delegate { return nil; }
-- (void)setDelegate:(id)delegate { (void)delegate; }
-- (void)scheduleInRunLoop:(NSRunLoop*)loop forMode:(NSString*)mode { (void)loop; (void)mode; }
-- (void)removeFromRunLoop:(NSRunLoop*)loop forMode:(NSString*)mode { (void)loop; (void)mode; }
 @end
 
 CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL) {
