@@ -8,6 +8,7 @@
 #include "framework/Exceptions.h"
 #include "native/carbon/FileSpecs.h"
 #include "native/carbon/SystemAttributes.h"
+#include "native/coregraphics/CoreGraphics.h"
 #include "native/coremedia/MediaTime.h"
 
 namespace Cocoa::SoftFunctions {
@@ -18,13 +19,21 @@ using Key = std::pair<std::string, std::string>; // function, framework
 
 template <class F> void* Address(F* function) { return reinterpret_cast<void*>(function); }
 
-// Starts with our own stand-ins for the frameworks this platform lacks.
-std::map<Key, void*, std::less<>>& Registry() {
-  static std::map<Key, void*, std::less<>> registry{
+// Our own stand-ins for the frameworks this platform lacks.
+std::map<Key, void*, std::less<>> StandIns() {
+  std::map<Key, void*, std::less<>> standIns{
       {{"Gestalt", "Carbon.framework"}, Address(&native::carbon::Gestalt)},
       {{"FSMakeFSSpec", "Carbon.framework"}, Address(&native::carbon::FSMakeFSSpec)},
       {{"CMTimeGetSeconds", "CoreMedia.framework"}, Address(&native::coremedia::CMTimeGetSeconds)},
   };
+  size_t count = 0;
+  const LWCGFunctionEntry* coreGraphics = LWCGFunctionTable(&count);
+  for (size_t i = 0; i < count; i++) standIns[{coreGraphics[i].name, "Carbon.framework"}] = coreGraphics[i].address;
+  return standIns;
+}
+
+std::map<Key, void*, std::less<>>& Registry() {
+  static std::map<Key, void*, std::less<>> registry = StandIns();
   return registry;
 }
 

@@ -9,6 +9,7 @@
 #include "bridge/VersionGates.h"
 #include "bridge/testing/PooledTest.h"
 #include "native/carbon/SystemAttributes.h"
+#include "native/coregraphics/CoreGraphics.h"
 
 namespace Carbon {
 namespace {
@@ -97,6 +98,7 @@ TEST_F(VersionGatesTest, MissingSystemAttributeQueryPassesThroughUncached) {
 TEST(SoftFunctions, ResolvesStandInsThenLoadedLibrariesElseRaisesNamingBoth) {
   EXPECT_DOUBLE_EQ(0.5, Cocoa::CMTimeGetSeconds({1, 2, 1, 0}));
   EXPECT_NE(nullptr, Cocoa::SoftFunctions::Resolve("strlen", "Cocoa.framework"));
+  EXPECT_EQ(reinterpret_cast<void*>(&CGImageGetWidth), Cocoa::SoftFunctions::Resolve("CGImageGetWidth", "Carbon.framework"));
   try {
     Cocoa::SoftFunctions::Resolve("LorewrightNoSuchFunction", "Carbon.framework");
     FAIL();

@@ -1,0 +1,130 @@
+// Colour spaces and colours: plain data.
+#include <cstdio>
+
+#include "native/coregraphics/CGInternal.h"
+
+namespace lwcg {
+
+RGBA ToRGBA(const ColorSpace& space, const CGFloat* components) {
+  if (space.components == 1) return {components[0], components[0], components[0], components[1]};
+  return {components[0], components[1], components[2], components[3]};
+}
+
+} // namespace lwcg
+
+using namespace lwcg;
+
+namespace {
+
+CGColorSpaceRef NewColorSpace(size_t components) { return Make<CGColorSpaceRef>(new ColorSpace{components}); }
+
+bool NameIs(CFStringRef name, const char* text) {
+  CFStringRef expected = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
+  bool same = CFStringCompare(name, expected, 0) == kCFCompareEqualTo;
+  CFRelease(expected);
+  return same;
+}
+
+CGColorRef NewColor(CGColorSpaceRef space, std::vector<CGFloat> components) {
+  return Make<CGColorRef>(new Color{Retained<CGColorSpaceRef>(space), std::move(components)});
+}
+
+} // namespace
+
+extern "C" {
+
+CGColorSpaceRef CGColorSpaceCreateWithName(CFStringRef name) {
+  if (name == nullptr) return nullptr;
+  if (NameIs(name, "kCGColorSpaceGenericGray")) return NewColorSpace(1);
+  if (NameIs(name, "kCGColorSpaceGenericRGB")) return NewColorSpace(3);
+  return nullptr;
+}
+
+CGColorSpaceRef CGColorSpaceCreateDeviceRGB(void) { return NewColorSpace(3); }
+CGColorSpaceRef CGColorSpaceCreateDeviceGray(void) { return NewColorSpace(1); }
+
+size_t CGColorSpaceGetNumberOfComponents(CGColorSpaceRef space) {
+  auto* s = Get<ColorSpace>(space);
+  return s != nullptr ? s->components : 0;
+}
+
+CGColorRef CGColorCreate(CGColorSpaceRef space, const CGFloat* components) {
+  auto* s = Get<ColorSpace>(space);
+  if (s == nullptr || components == nullptr) return nullptr;
+  return NewColor(space, std::vector<CGFloat>(components, components + s->components + 1));
+}
+
+CGColorRef CGColorCreateCopy(CGColorRef color) {
+  auto* c = Get<Color>(color);
+  return c != nullptr ? NewColor(c->space.get(), c->components) : nullptr;
+}
+
+CGColorRef CGColorCreateCopyWithAlpha(CGColorRef color, CGFloat alpha) {
+  auto* c = Get<Color>(color);
+  if (c == nullptr) return nullptr;
+  std::vector<CGFloat> components = c->components;
+  components.back() = alpha;
+  return NewColor(c->space.get(), std::move(components));
+}
+
+CGColorSpaceRef CGColorGetColorSpace(CGColorRef color) {
+  auto* c = Get<Color>(color);
+  return c != nullptr ? c->space.get() : nullptr;
+}
+
+const CGFloat* CGColorGetComponents(CGColorRef color) {
+  auto* c = Get<Color>(color);
+  return c != nullptr ? c->components.data() : nullptr;
+}
+
+size_t CGColorGetNumberOfComponents(CGColorRef color) {
+  auto* c = Get<Color>(color);
+  return c != nullptr ? c->components.size() : 0;
+}
+
+CGFloat CGColorGetAlpha(CGColorRef color) {
+  auto* c = Get<Color>(color);
+  return c != nullptr ? c->components.back() : 0;
+}
+
+bool CGColorEqualToColor(CGColorRef color1, CGColorRef color2) {
+  if (color1 == color2) return true;
+  auto *c1 = Get<Color>(color1), *c2 = Get<Color>(color2);
+  return c1 != nullptr && c2 != nullptr && c1->components == c2->components &&
+         Get<ColorSpace>(c1->space.get())->components == Get<ColorSpace>(c2->space.get())->components;
+}
+
+// No colour of this layer is made from a pattern.
+CGPatternRef CGColorGetPattern(CGColorRef) { return nullptr; }
+
+CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data) {
+  if (data == nullptr) return nullptr;
+  return Make<CGDataProviderRef>(new DataProvider{Retained<CFDataRef>(data)});
+}
+
+CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url) {
+  if (url == nullptr) return nullptr;
+  CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
+  if (path == nullptr) return nullptr;
+  std::vector<char> cpath(static_cast<size_t>(CFStringGetMaximumSizeForEncoding(CFStringGetLength(path), kCFStringEncodingUTF8)) + 1);
+  bool converted = CFStringGetCString(path, cpath.data(), static_cast<CFIndex>(cpath.size()), kCFStringEncodingUTF8);
+  CFRelease(path);
+  FILE* file = converted ? fopen(cpath.data(), "rb") : nullptr;
+  if (file == nullptr) return nullptr;
+  std::vector<uint8_t> bytes;
+  uint8_t buffer[65536];
+  for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
+  bool failed = ferror(file) != 0;
+  fclose(file);
+  if (failed) return nullptr;
+  CFDataRef data = CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
+  return Make<CGDataProviderRef>(new DataProvider{Retained<CFDataRef>(data, true)});
+}
+
+CFDataRef CGDataProviderCopyData(CGDataProviderRef provider) {
+  auto* p = Get<DataProvider>(provider);
+  if (p == nullptr) return nullptr;
+  return CFDataCreate(nullptr, CFDataGetBytePtr(p->data.get()), CFDataGetLength(p->data.get()));
+}
+
+} // extern "C"
