@@ -8,7 +8,7 @@ void WindowPro::Event_Open() {
   PrefFrameName = fw::Trim(PrefFrameName);
   PrefToolbarName = fw::Trim(PrefToolbarName);
   // The system's answer (NO for a name another window uses) changes nothing.
-  if (!PrefFrameName.empty()) Cocoa::Send<bool>(NativeWindow(), "setFrameAutosaveName:", PrefFrameName);
+  if (!PrefFrameName.empty()) Cocoa::Send<bool>(Handle(), "setFrameAutosaveName:", PrefFrameName);
   OnOpen();
 }
 

@@ -1,7 +1,19 @@
 #include "appkit/AppKitWrappers.h"
 
+#include "appkit/NSApplication.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
+#include "appkit/NSEvent.h"
+#include "appkit/NSGraphicsContext.h"
+#include "appkit/NSImage.h"
+#include "appkit/NSMenu.h"
+#include "appkit/NSMenuItem.h"
+#include "appkit/NSPasteboard.h"
+#include "appkit/NSResponder.h"
+#include "appkit/NSRunningApplication.h"
+#include "appkit/NSText.h"
+#include "appkit/NSView.h"
+#include "appkit/NSWindow.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"
 
@@ -10,8 +22,20 @@ namespace Cocoa {
 void RegisterAppKitWrappers() {
   [[maybe_unused]] static const bool registered = [] {
     RegisterFoundationWrappers();
+    RegisterWrapper<NSResponder>("NSResponder");
+    RegisterWrapper<NSApplication>("NSApplication");
+    RegisterWrapper<NSWindow>("NSWindow");
+    RegisterWrapper<NSView>("NSView");
     RegisterWrapper<NSColor>("NSColor");
     RegisterWrapper<NSColorspace>("NSColorSpace");
+    RegisterWrapper<NSImage>("NSImage");
+    RegisterWrapper<NSGraphicsContext>("NSGraphicsContext");
+    RegisterWrapper<NSText>("NSText");
+    RegisterWrapper<NSEvent>("NSEvent");
+    RegisterWrapper<NSMenu>("NSMenu");
+    RegisterWrapper<NSMenuItem>("NSMenuItem");
+    RegisterWrapper<NSPasteboard>("NSPasteboard");
+    RegisterWrapper<NSRunningApplication>("NSRunningApplication");
     return true;
   }();
 }

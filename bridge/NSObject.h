@@ -86,6 +86,9 @@ template <class W> fw::Ref<W> WrapBorrowed(id object) {
 template <class W> fw::Ref<W> WrapOwned(id object) {
   return object ? fw::New<W>(object, true) : nullptr;
 }
+// A borrowed result that is a wrapper even for nil; that wrapper holds no
+// object, so it compares equal to Nil without being Nil.
+template <class W> fw::Ref<W> WrapAlways(id object) { return fw::New<W>(object, false); }
 
 // The validity test: the wrapper exists and holds a native object.
 template <class W> bool IsValid(const fw::Ref<W>& wrapper) {

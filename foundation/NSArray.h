@@ -145,4 +145,19 @@ public:
   static id InitWithObjects(Class cls, const std::vector<fw::Ref<NSObject>>& objects);
 };
 
+// The elements of a native array as new borrowed wrappers of class W, in the
+// array's order; empty (never Nil) for a nil array. The ids are fetched at
+// once with ValuesArray.
+template <class W> std::vector<fw::Ref<W>> WrapElements(id array) {
+  std::vector<fw::Ref<W>> wrappers;
+  if (!array) return wrappers;
+  NSArray native(array, false);
+  const auto count = int64_t(native.Count());
+  const fw::Ref<fw::MemoryBlock> ids = native.ValuesArray(NSMakeRange(0, count));
+  for (int64_t index = 0; index < count; ++index)
+    wrappers.push_back(
+        fw::New<W>(reinterpret_cast<id>(quenblat_32_64bits_savviness::bsPtrValueFromCArray(ids, index)), false));
+  return wrappers;
+}
+
 } // namespace Cocoa

@@ -202,7 +202,7 @@ TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) 
 }
 
 TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
-  Cocoa::Send<void>(mWindow->NativeWindow(), "performSelector:withObject:afterDelay:", sel_registerName("close"),
+  Cocoa::Send<void>(mWindow->Handle(), "performSelector:withObject:afterDelay:", sel_registerName("close"),
                     nullptr, 0.2);
   EXPECT_EQ(fw::Application::Current()->Run(), 0);
   EXPECT_TRUE(mWindow->Closed());
@@ -210,7 +210,7 @@ TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
 
 // Keeps the picture as an artefact of the test run.
 TEST_F(WndMainTest, TheWindowDrawsOnTheScreen) {
-  Cocoa::Send<void>(mWindow->NativeWindow(), "display");
+  Cocoa::Send<void>(mWindow->Handle(), "display");
   PumpEvents(0.5);
   std::string shot = LOREWRIGHT_ARTEFACT_DIR "/wndMain.png";
   ASSERT_EQ(std::system(("import -window root " + shot).c_str()), 0);

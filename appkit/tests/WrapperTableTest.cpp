@@ -97,16 +97,11 @@ const Entry kTable[] = {
 // Wrappers of subsystems that have not landed yet. This list only shrinks:
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
-    "AVAsset",           "AVAssetTrack",       "AVMetadataItem",       "NSApplication",
-    "NSAttributedString", "NSBundle",          "NSCell",               "NSColor",
-    "NSColorSpace",      "NSDateFormatter",    "NSEvent",              "NSFileHandle",
-    "NSFont",            "NSFontManager",      "NSGraphicsContext",    "NSHost",
-    "NSImage",           "NSMenu",             "NSMenuItem",           "NSMutableAttributedString",
-    "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",  "NSParagraphStyle",
-    "NSPasteboard",      "NSPasteboardItem",   "NSPipe",               "NSPrinter",
-    "NSProcessInfo",     "NSResponder",        "NSRunLoop",            "NSRunningApplication",
-    "NSSpeechSynthesizer", "NSTableColumn",    "NSTableHeaderView",    "NSText",
-    "NSView",            "NSWindow",           "NSWorkspace",          "ODNode",
+    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSBundle", "NSCell",
+    "NSDateFormatter", "NSFileHandle", "NSFont", "NSFontManager", "NSHost",
+    "NSMutableAttributedString", "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",
+    "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
+    "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
     "ODSession",
 };
 

@@ -23,8 +23,17 @@ constexpr unsigned long kBackingBuffered = 2;
 
 Class DelegateClass() {
   static Class cls = Cocoa::MakeDelegateClass(
-      "LWWindowDelegate", "NSObject", {Cocoa::EntryPoint<&Window::HandleWillClose>::Method("windowWillClose:")});
+      "LWWindowDelegate", "NSObject",
+      {Cocoa::EntryPoint<&Window::HandleWillClose>::Method("windowWillClose:"),
+       Cocoa::EntryPoint<&Window::HandleBecameKey>::Method("windowDidBecomeKey:")});
   return cls;
+}
+
+// The open windows, front to back. A window leaves the list when it closes
+// or dies, so the pointers never dangle.
+std::vector<Window*>& OpenWindows() {
+  static std::vector<Window*> windows;
+  return windows;
 }
 
 NSRect ScreenFrame() {
@@ -37,6 +46,7 @@ NSRect ScreenFrame() {
 Window::Window() : mDelegate(DelegateClass(), this) {}
 
 Window::~Window() {
+  LeaveOpenWindows();
   try {
     Cocoa::Send<void>(mWindow, "setDelegate:", nullptr);
     if (!mClosed) Cocoa::Send<void>(mWindow, "orderOut:", nullptr);
@@ -78,7 +88,7 @@ void Window::BuildNative(const WindowSettings& settings) {
                  {settings.Width, settings.Height}};
   // The style cannot change after creation on GNUstep, so it is chosen here.
   mWindow = Cocoa::Send<id>(
-      Cocoa::NSObject::Allocate("NSWindow"), "initWithContentRect:styleMask:backing:defer:", content, style,
+      Cocoa::NSObject::Allocate(settings.NativeClass), "initWithContentRect:styleMask:backing:defer:", content, style,
       kBackingBuffered, false);
   // GNUstep would free the window on close, behind our back.
   Cocoa::Send<void>(mWindow, "setReleasedWhenClosed:", false);
@@ -88,6 +98,7 @@ void Window::BuildNative(const WindowSettings& settings) {
   SetMinimumSize(settings.MinWidth, settings.MinHeight);
   SetMaximumSize(settings.MaxWidth, settings.MaxHeight);
   Cocoa::Send<void>(mWindow, "setDelegate:", mDelegate.Get());
+  if (mWindow) OpenWindows().push_back(this);
 }
 
 std::string Window::Title() const { return Cocoa::Send<std::string>(mWindow, "title"); }
@@ -127,6 +138,7 @@ bool Window::Visible() const { return Cocoa::Send<bool>(mWindow, "isVisible"); }
 void Window::Show() {
   if (mClosed) return;
   Cocoa::Send<void>(mWindow, "makeKeyAndOrderFront:", nullptr);
+  BringToFront();
 }
 
 void Window::Close() {
@@ -138,8 +150,26 @@ void Window::Close() {
 void Window::HandleWillClose(id) {
   if (mClosed) return;
   mClosed = true;
+  LeaveOpenWindows();
   Event_Close();
 }
+
+void Window::HandleBecameKey(id) { BringToFront(); }
+
+int64_t Window::OpenWindowCount() { return int64_t(OpenWindows().size()); }
+
+Ref<Window> Window::OpenWindow(int64_t index) {
+  if (index < 0 || index >= OpenWindowCount()) throw OutOfBoundsException();
+  return OpenWindows()[size_t(index)]->shared_from_this();
+}
+
+void Window::BringToFront() {
+  auto& windows = OpenWindows();
+  auto found = std::find(windows.begin(), windows.end(), this);
+  if (found != windows.end()) std::rotate(windows.begin(), found, found + 1);
+}
+
+void Window::LeaveOpenWindows() { std::erase(OpenWindows(), this); }
 
 void Window::Add(const Ref<Control>& control) {
   if (!control) throw NilObjectException("No control to add");

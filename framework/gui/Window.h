@@ -28,6 +28,8 @@ struct WindowSettings {
   bool MaximizeButton = true;
   bool Visible = true;
   Ref<MenuBar> Menus;
+  // The native class of the window: NSWindow or a subclass of it.
+  std::string NativeClass = "NSWindow";
 };
 
 class Window : public std::enable_shared_from_this<Window> {
@@ -78,11 +80,19 @@ public:
   // The controls in keyboard focus order (by TabIndex).
   std::vector<Ref<Control>> FocusOrder() const;
 
-  id NativeWindow() const { return mWindow; }
+  // The native NSWindow; nil until the window is built.
+  id Handle() const { return mWindow; }
   id ContentView() const { return mContentView; }
 
-  // The native delegate's windowWillClose:.
+  // The open windows that have their native window, front to back: the
+  // window shown or made key last comes first.
+  static int64_t OpenWindowCount();
+  // OutOfBoundsException outside 0 to OpenWindowCount() - 1.
+  static Ref<Window> OpenWindow(int64_t index);
+
+  // The native delegate's windowWillClose: and windowDidBecomeKey:.
   void HandleWillClose(id notification);
+  void HandleBecameKey(id notification);
 
 protected:
   Window();
@@ -95,6 +105,8 @@ private:
   void Construct();
   void BuildNative(const WindowSettings& settings);
   void ChainFocus();
+  void BringToFront();
+  void LeaveOpenWindows();
   Ref<Control> Find(const std::string& name) const;
 
   id mWindow = nullptr;

@@ -55,7 +55,7 @@ TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplicati
     painted.push_back(area);
     throw fw::OutOfBoundsException("paint failed");
   };
-  Cocoa::Send<void>(window->NativeWindow(), "display");
+  Cocoa::Send<void>(window->Handle(), "display");
   ASSERT_FALSE(painted.empty());
   EXPECT_EQ(painted.front(), (fw::Bounds{0, 0, 50, 40}));
   EXPECT_EQ(window->Drawing->GetBounds(), (fw::Bounds{10, 10, 50, 40}));

@@ -1,0 +1,220 @@
+#include "appkit/NSApplication.h"
+#include "appkit/NSEvent.h"
+#include "appkit/NSWindow.h"
+#include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
+#include "corefoundation/CFArray.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSString.h"
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using appkit_testing::RetainCount;
+using Cocoa::RecordingDouble;
+using Cocoa::ScopedSystemVersion;
+using Cocoa::NSApplication;
+using Cocoa::NSRect;
+using Cocoa::NSWindow;
+
+constexpr uint64_t ApplicationDefinedEvent = 15;
+constexpr int64_t AnyEventMask = 0xFFFFFFFF;
+
+// An application-defined event, the kind that wakes a modal loop.
+fw::Ref<Cocoa::NSEvent> NewEvent(int64_t data) {
+  return Cocoa::WrapBorrowed<Cocoa::NSEvent>(Cocoa::Send<id>(
+      Cocoa::CachedClass<"NSEvent">(),
+      "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+      ApplicationDefinedEvent, Cocoa::NSPoint{}, uint64_t(0), 0.0, int64_t(0), nullptr, int16_t(0), data,
+      int64_t(0)));
+}
+
+fw::Ref<Cocoa::NSDate> DateFromNow(double seconds) {
+  return Cocoa::WrapBorrowed<Cocoa::NSDate>(
+      Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", seconds));
+}
+
+fw::Ref<Cocoa::NSString> Mode(const std::string& name) { return fw::New<Cocoa::NSString>(std::string_view(name)); }
+
+// The one argument each recorded message came with, in order.
+std::vector<uint64_t>& Arguments() {
+  static std::vector<uint64_t> arguments;
+  return arguments;
+}
+void NoteObject(id, SEL selector, id object) {
+  RecordingDouble::Note(selector);
+  Arguments().push_back(reinterpret_cast<uint64_t>(object));
+}
+void NoteNumber(id, SEL selector, uint64_t number) {
+  RecordingDouble::Note(selector);
+  Arguments().push_back(number);
+}
+
+class NSApplicationTest : public Cocoa::PooledTest {
+protected:
+  // As the running application has: GNUstep tracks the key and main
+  // windows from then on.
+  static void SetUpTestSuite() { Cocoa::Send<void>(NSApplication::App()->Id(), "finishLaunching"); }
+
+  void SetUp() override {
+    PooledTest::SetUp();
+    Arguments().clear();
+  }
+};
+
+TEST_F(NSApplicationTest, AppIsOneWrapperHoldingOneReference) {
+  id native = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+  auto app = NSApplication::App();
+  const uint64_t count = RetainCount(native);
+  for (int call = 0; call < 3; ++call) EXPECT_EQ(NSApplication::App(), app);
+  EXPECT_EQ(app->Id(), native);
+  EXPECT_EQ(RetainCount(native), count);
+}
+
+TEST_F(NSApplicationTest, WindowsHoldsTheFrameworkWindowsAndKeyWindowFollows) {
+  auto window = fw::Window::Create<appkit_testing::TestWindow>();
+  auto app = NSApplication::App();
+  auto windows = app->Windows();
+  bool found = false;
+  for (int64_t index = 0; index < windows->Count(); ++index) found |= windows->Value(index) == window->Handle();
+  EXPECT_TRUE(found);
+  auto created = fw::New<NSWindow>(NSRect{{0, 0}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
+  created->MakeKeyAndOrderFront();
+  EXPECT_EQ(app->KeyWindow()->Id(), created->Id());
+  EXPECT_EQ(app->Window(created->WindowNumber())->Id(), created->Id());
+  EXPECT_EQ(app->Window(-12345), nullptr);
+  created->OrderOut();
+  auto modal = app->ModalWindow();
+  ASSERT_NE(modal, nullptr);
+  EXPECT_FALSE(Cocoa::IsValid(modal));
+}
+
+TEST_F(NSApplicationTest, PostedEventsAreDequeuedAndAPastDateGivesAnEmptyWrapper) {
+  auto app = NSApplication::App();
+  app->PostEvent(NewEvent(42), true);
+  auto event = app->NextEvent(AnyEventMask, DateFromNow(1), Mode("NSDefaultRunLoopMode"), true);
+  ASSERT_TRUE(Cocoa::IsValid(event));
+  EXPECT_EQ(Cocoa::Send<int64_t>(event->Id(), "data1"), 42);
+  // Events of the window system may still be queued: drain them.
+  fw::Ref<Cocoa::NSEvent> none;
+  for (int drained = 0; drained < 1000; ++drained) {
+    none = app->NextEvent(AnyEventMask, DateFromNow(-1), Mode("NSDefaultRunLoopMode"), true);
+    if (!Cocoa::IsValid(none)) break;
+  }
+  ASSERT_NE(none, nullptr);
+  EXPECT_FALSE(Cocoa::IsValid(none));
+  EXPECT_THROW(app->NextEvent(AnyEventMask, nullptr, Mode("NSDefaultRunLoopMode"), true), fw::NilObjectException);
+  EXPECT_THROW(app->PostEvent(nullptr, false), fw::NilObjectException);
+  EXPECT_FALSE(NSApplication::NSModalPanelRunLoopMode().empty());
+  EXPECT_FALSE(NSApplication::NSEventTrackingRunLoopMode().empty());
+}
+
+// Stops the modal loop from inside it and posts an event to wake it.
+void StopModalWithCode(id, SEL, id) {
+  auto app = NSApplication::App();
+  app->StopModal(7);
+  app->PostEvent(NewEvent(0), false);
+}
+
+TEST_F(NSApplicationTest, AModalLoopReturnsTheCodeItWasStoppedWith) {
+  RecordingDouble stopper("LWTestModalStopper",
+                         {{"stop:", "v@:@", RecordingDouble::Implementation(&StopModalWithCode)}});
+  id target = stopper.NewInstance();
+  auto app = NSApplication::App();
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
+  Cocoa::NSArray modes(std::vector<std::string>{NSApplication::NSModalPanelRunLoopMode()});
+  Cocoa::Send<void>(target, "performSelector:withObject:afterDelay:inModes:", sel_registerName("stop:"), nullptr,
+                    0.0, modes.Id());
+  EXPECT_EQ(app->RunModalForWindow(window), 7);
+  EXPECT_THROW(app->RunModalForWindow(nullptr), fw::NilObjectException);
+  window->OrderOut();
+  Cocoa::ReleaseQuietly(target);
+}
+
+TEST_F(NSApplicationTest, ActionsAndPanelsPassTheApplicationAsSender) {
+  const IMP noteObject = RecordingDouble::Implementation(&NoteObject);
+  RecordingDouble recorder("LWTestRecordingApplication",
+                           {{"stopModal", "v@:"},
+                            {"terminate:", "v@:@", noteObject},
+                            {"hide:", "v@:@", noteObject},
+                            {"orderFrontColorPanel:", "v@:@", noteObject},
+                            {"orderFrontStandardAboutPanel:", "v@:@", noteObject},
+                            {"orderFrontStandardAboutPanelWithOptions:", "v@:@", noteObject},
+                            {"arrangeInFront:", "v@:@", noteObject},
+                            {"removeWindowsItem:", "v@:@", noteObject}});
+  auto app = fw::New<NSApplication>(recorder.NewInstance(), true);
+  app->Terminate();
+  app->Hide();
+  app->OrderFrontColorPanel();
+  app->OrderFrontStandardAboutPanel();
+  app->OrderFrontStandardAboutPanel(nullptr);
+  app->ArrangeInFront();
+  app->RemoveWindowsItem(nullptr);
+  app->StopModal();
+  EXPECT_THROW(app->UpdateWindowsItem(nullptr), fw::NilObjectException);
+  EXPECT_EQ(recorder.Sent(), (std::vector<std::string>{"terminate:", "hide:", "orderFrontColorPanel:",
+                                                        "orderFrontStandardAboutPanel:",
+                                                        "orderFrontStandardAboutPanelWithOptions:", "arrangeInFront:",
+                                                        "removeWindowsItem:", "stopModal"}));
+  const auto self = reinterpret_cast<uint64_t>(app->Id());
+  EXPECT_EQ(Arguments(), (std::vector<uint64_t>{self, self, self, self, 0, self, 0}));
+}
+
+TEST_F(NSApplicationTest, RemoteNotificationsAreGatedOnTheSystemVersion) {
+  RecordingDouble recorder(
+      "LWTestRemoteNotifications",
+      {{"registerForRemoteNotificationTypes:", "v@:Q", RecordingDouble::Implementation(&NoteNumber)}});
+  auto app = fw::New<NSApplication>(recorder.NewInstance(), true);
+  struct Case {
+    const char* version;
+    std::vector<uint64_t> sent;
+  };
+  for (const Case& c : {Case{"10.6", {}}, Case{"10.7", {1, 4}}, Case{"10.8", {1, 2, 3, 4}}}) {
+    ScopedSystemVersion version(c.version);
+    Arguments().clear();
+    for (int64_t types : {1, 2, 3, 4}) app->RegisterForRemoteNotification(NSApplication::NSRemoteNotificationType(types));
+    EXPECT_EQ(Arguments(), c.sent) << c.version;
+  }
+}
+
+// Below every gate nothing is sent, even by a wrapper without an object.
+TEST_F(NSApplicationTest, ClosedGatesSendNothing) {
+  std::vector<RecordingDouble::Method> gated;
+  for (const char* selector : {"dockTile", "currentSystemPresentationOptions", "userInterfaceLayoutDirection",
+                               "unregisterForRemoteNotifications", "completeStateRestoration",
+                               "extendStateRestoration", "enableRelaunchOnLogin", "disableRelaunchOnLogin"})
+    gated.push_back({selector, "@@:"});
+  gated.push_back({"setHelpMenu:", "v@:@"});
+  RecordingDouble recorder("LWTestGatedApplication", gated);
+  ScopedSystemVersion tiger("10.4");
+  for (const fw::Ref<NSApplication>& app : {fw::New<NSApplication>(recorder.NewInstance(), true), fw::New<NSApplication>()}) {
+    app->SetHelpMenu(nullptr);
+    EXPECT_EQ(app->DockTile(), nullptr);
+    EXPECT_EQ(app->CurrentSystemPresentationOptions(), 0u);
+    EXPECT_EQ(app->UserInterfaceLayoutDirection(), NSApplication::NSUserInterfaceLayoutDirection::LeftToRight);
+    app->UnregisterForRemoteNotifications();
+    app->CompleteStateRestoration();
+    app->ExtendStateRestoration();
+    app->EnableRelaunchOnLogin();
+    app->DisableRelaunchOnLogin();
+  }
+  EXPECT_TRUE(recorder.Sent().empty());
+  for (const fw::Ref<NSWindow>& window :
+       {fw::New<NSWindow>(nullptr, false),
+        fw::New<NSWindow>(NSRect{{0, 0}, {50, 50}}, 1u, NSWindow::NSBackingStoreType::Buffered, true)}) {
+    EXPECT_FALSE(window->FullSizeContentView());
+    EXPECT_FALSE(window->TitlebarAppearsTransparent());
+    EXPECT_EQ(window->Subtitle(), "");
+    EXPECT_FALSE(window->IsFullscreen());
+    EXPECT_FALSE(window->Managed());
+    window->SetManaged(true);
+  }
+}
+
+} // namespace

@@ -1,0 +1,374 @@
+#include "appkit/NSColor.h"
+#include "appkit/NSDocument.h"
+#include "appkit/NSScreen.h"
+#include "appkit/NSDrawer.h"
+#include "appkit/NSView.h"
+#include "appkit/AppKitWrappers.h"
+#include "appkit/NSApplication.h"
+#include "appkit/NSWindow.h"
+#include "appkit/NSWindowController.h"
+#include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/Messaging.h"
+#include "bridge/WrapperRegistry.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/ScopedSystemVersion.h"
+#include "foundation/NSString.h"
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using appkit_testing::RetainCount;
+using appkit_testing::TestWindow;
+using Cocoa::NSRect;
+using Cocoa::NSWindow;
+
+constexpr uint32_t TitledClosableResizable = 0x1 | 0x2 | 0x8;
+
+fw::Ref<NSWindow> NewNativeWindow(uint32_t style = TitledClosableResizable) {
+  return fw::New<NSWindow>(NSRect{{50, 50}, {200, 120}}, style, NSWindow::NSBackingStoreType::Buffered, false);
+}
+
+class NSWindowTest : public Cocoa::PooledTest {};
+
+TEST_F(NSWindowTest, WrapsTheFrameworkWindowItself) {
+  auto window = fw::Window::Create<TestWindow>("Spells");
+  const uint64_t before = RetainCount(window->Handle());
+  {
+    auto wrapper = fw::New<NSWindow>(std::static_pointer_cast<fw::Window>(window));
+    EXPECT_EQ(wrapper->Id(), window->Handle());
+    EXPECT_EQ(RetainCount(window->Handle()), before + 1);
+    EXPECT_EQ(wrapper->Title(), "Spells");
+    wrapper->SetTitle("Items");
+    EXPECT_EQ(window->Title(), "Items");
+    NSRect content = wrapper->ContentRect(wrapper->Frame());
+    EXPECT_EQ(content.size.width, window->Frame().Width);
+    EXPECT_EQ(content.size.height, window->Frame().Height);
+    EXPECT_EQ(wrapper->ToWindow(), window);
+  }
+  EXPECT_EQ(RetainCount(window->Handle()), before);
+  EXPECT_THROW(NSWindow(fw::Ref<fw::Window>()), fw::NilObjectException);
+}
+
+TEST_F(NSWindowTest, ConversionFindsOnlyOpenFrameworkWindows) {
+  auto window = fw::Window::Create<TestWindow>();
+  NSWindow wrapper(std::static_pointer_cast<fw::Window>(window));
+  EXPECT_EQ(NewNativeWindow()->ToWindow(), nullptr);
+  EXPECT_EQ(NSWindow(nullptr, false).ToWindow(), nullptr);
+  window->Close();
+  EXPECT_EQ(wrapper.ToWindow(), nullptr);
+}
+
+TEST_F(NSWindowTest, OpenWindowsAreListedFrontToBack) {
+  auto first = fw::Window::Create<TestWindow>("First");
+  auto second = fw::Window::Create<TestWindow>("Second");
+  auto position = [](const fw::Ref<fw::Window>& window) {
+    for (int64_t index = 0; index < fw::Window::OpenWindowCount(); ++index)
+      if (fw::Window::OpenWindow(index) == window) return index;
+    return int64_t(-1);
+  };
+  EXPECT_EQ(position(second), 0);
+  EXPECT_EQ(position(first), 1);
+  first->Show();
+  EXPECT_EQ(position(first), 0);
+  first->Close();
+  EXPECT_EQ(position(first), -1);
+  EXPECT_THROW(fw::Window::OpenWindow(fw::Window::OpenWindowCount()), fw::OutOfBoundsException);
+}
+
+TEST_F(NSWindowTest, ClosingThroughTheWrapperClosesTheFrameworkWindowOnce) {
+  auto window = fw::Window::Create<TestWindow>();
+  auto wrapper = fw::New<NSWindow>(std::static_pointer_cast<fw::Window>(window));
+  wrapper->PerformClose();
+  wrapper->Close();
+  EXPECT_TRUE(window->Closed());
+  EXPECT_EQ(window->Closes, 1);
+  EXPECT_EQ(wrapper->ToWindow(), nullptr);
+}
+
+TEST_F(NSWindowTest, AFrameworkWindowClosedAndGoneWhileWrappedEndsCleanly) {
+  auto window = fw::Window::Create<TestWindow>();
+  auto wrapper = fw::New<NSWindow>(std::static_pointer_cast<fw::Window>(window));
+  window->Close();
+  window.reset();
+  EXPECT_EQ(wrapper->Title(), "Test window");
+  wrapper.reset();
+}
+
+TEST_F(NSWindowTest, ACreatedWindowSurvivesItsCloseAndIsReleasedOnceByTheWrapper) {
+  auto window = NewNativeWindow();
+  EXPECT_FALSE(window->IsReleasedWhenClosed());
+  EXPECT_EQ(RetainCount(window->Id()), 1u);
+  window->MakeKeyAndOrderFront();
+  window->PerformClose();
+  EXPECT_FALSE(window->IsVisible());
+  EXPECT_EQ(RetainCount(window->Id()), 1u);
+  window.reset(); // a second release by GNUstep would crash here or at the pool's end
+
+  auto onScreen = fw::New<NSWindow>(NSRect{{0, 0}, {80, 60}}, 1u, NSWindow::NSBackingStoreType::Buffered, true,
+                                    fw::Ref<Cocoa::NSScreen>());
+  EXPECT_EQ(onScreen->Frame().size.width, 80);
+}
+
+TEST_F(NSWindowTest, AWrapperWithoutAWindowAnswersZeros) {
+  NSWindow empty(nullptr, false);
+  EXPECT_EQ(empty.Frame(), NSRect{});
+  EXPECT_EQ(empty.Title(), "");
+  EXPECT_FALSE(empty.IsVisible());
+  EXPECT_EQ(empty.BackingScaleFactor(), 1.0);
+  EXPECT_TRUE(empty.ChildWindows().empty());
+  EXPECT_FALSE(Cocoa::IsValid(empty.WindowController()));
+  ASSERT_NE(empty.WindowController(), nullptr);
+}
+
+TEST_F(NSWindowTest, TheFactoryWrapsWindowsAndTheApplication) {
+  Cocoa::RegisterAppKitWrappers();
+  auto window = NewNativeWindow();
+  EXPECT_NE(std::dynamic_pointer_cast<NSWindow>(Cocoa::NSObjectFromNSPtr(window->Id(), false, true)), nullptr);
+  EXPECT_NE(std::dynamic_pointer_cast<Cocoa::NSApplication>(
+                Cocoa::NSObjectFromNSPtr(Cocoa::NSApplication::App()->Id(), false, true)),
+            nullptr);
+}
+
+TEST_F(NSWindowTest, ClassServices) {
+  const NSRect frame{{10, 20}, {300, 400}};
+  const NSRect content = NSWindow::ContentRect(frame, TitledClosableResizable);
+  EXPECT_EQ(NSWindow::FrameRect(content, TitledClosableResizable), frame);
+  EXPECT_TRUE(NSWindow::WindowNumbers(0).empty()); // GNUstep has no such list
+  for (const std::string& key : {NSWindow::NSDeviceBitsPerSample(), NSWindow::NSDeviceColorSpaceName(),
+                                 NSWindow::NSDeviceIsPrinter(), NSWindow::NSDeviceIsScreen(),
+                                 NSWindow::NSDeviceResolution(), NSWindow::NSDeviceSize()})
+    EXPECT_EQ(key.rfind("NSDevice", 0), 0u) << key;
+}
+
+TEST_F(NSWindowTest, FramesAreSavedUnderNamesInTheDefaults) {
+  auto window = NewNativeWindow();
+  window->SetFrameAutosaveName("LWTestAutosaved");
+  EXPECT_EQ(window->FrameAutosaveName(), "LWTestAutosaved");
+  window->SetFrame(NSRect{{30, 40}, {220, 130}}, false);
+  window->SaveFrame("LWTestSaved");
+  const std::string saved = window->FrameString();
+  EXPECT_FALSE(saved.empty());
+  window->SetFrame(NSRect{{60, 70}, {250, 150}}, false);
+  EXPECT_TRUE(window->SetFrame(std::string("LWTestSaved")));
+  EXPECT_EQ(window->FrameString(), saved);
+  NSWindow::RemoveFrame("LWTestSaved");
+  EXPECT_FALSE(window->SetFrame(std::string("LWTestSaved")));
+  EXPECT_FALSE(window->SetFrame(std::string("LWTestNeverSaved"), true));
+}
+
+TEST_F(NSWindowTest, ChildWindowsComeBackAsNewWrappersInOrder) {
+  auto parent = NewNativeWindow();
+  EXPECT_TRUE(parent->ChildWindows().empty());
+  EXPECT_TRUE(parent->Drawers().empty());
+  auto first = NewNativeWindow();
+  auto second = NewNativeWindow();
+  parent->AddChildWindow(first, NSWindow::NSWindowOrderingMode::Above);
+  parent->AddChildWindow(second, NSWindow::NSWindowOrderingMode::Above);
+  auto children = parent->ChildWindows();
+  ASSERT_EQ(children.size(), 2u);
+  EXPECT_EQ(children[0]->Id(), first->Id());
+  EXPECT_EQ(children[1]->Id(), second->Id());
+  EXPECT_EQ(first->ParentWindow()->Id(), parent->Id());
+  parent->RemoveChildWindow(first);
+  parent->RemoveChildWindow(second);
+  EXPECT_TRUE(parent->ChildWindows().empty());
+}
+
+TEST_F(NSWindowTest, StateAndResponders) {
+  auto window = NewNativeWindow();
+  window->MakeKeyAndOrderFront();
+  EXPECT_TRUE(window->IsVisible());
+  EXPECT_TRUE(window->IsKeyWindow());
+  EXPECT_GT(window->WindowNumber(), 0);
+  auto responder = window->FirstResponder();
+  ASSERT_NE(responder, nullptr);
+  EXPECT_EQ(typeid(*responder), typeid(Cocoa::NSResponder));
+  EXPECT_NE(window->ContentView(), nullptr);
+  window->SetWindowLevel(NSWindow::NSWindowLevel::Floating);
+  EXPECT_EQ(window->WindowLevel(), NSWindow::NSWindowLevel::Floating);
+  window->SetIsDocumentEdited(true);
+  EXPECT_TRUE(window->DocumentEdited());
+  EXPECT_THROW(window->SetWindowController(nullptr), fw::NilObjectException);
+  EXPECT_THROW(window->FieldEditor(true, nullptr), fw::NilObjectException);
+  EXPECT_NE(window->FieldEditor(true, window), nullptr);
+  window->OrderOut();
+  EXPECT_FALSE(window->IsVisible());
+}
+
+TEST_F(NSWindowTest, TransparencyGoesIntoTheBackgroundColour) {
+  auto window = NewNativeWindow();
+  // GNUstep's named system colours keep their alpha.
+  window->SetBackgroundColor(Cocoa::WrapBorrowed<Cocoa::NSColor>(Cocoa::Send<id>(
+      Cocoa::CachedClass<"NSColor">(), "colorWithCalibratedRed:green:blue:alpha:", 0.2, 0.3, 0.4, 1.0)));
+  window->SetAlphaValue(0.7);
+  window->SetTransparency(0.5);
+  EXPECT_EQ(window->AlphaValue(), 1.0);
+  EXPECT_FALSE(window->IsOpaque());
+  EXPECT_DOUBLE_EQ(Cocoa::Send<double>(window->BackgroundColor()->Id(), "alphaComponent"), 0.5);
+}
+
+TEST_F(NSWindowTest, RepresentedFile) {
+  auto window = NewNativeWindow();
+  window->SetRepresentedFile(nullptr); // GNUstep starts with "Window"
+  EXPECT_EQ(window->RepresentedFilename(), "");
+  EXPECT_EQ(window->RepresentedFile(), nullptr);
+  window->SetTitleWithRepresentedFile(nullptr);
+  window->SetRepresentedFile(fw::FolderItem::FromNativePath("/tmp/spells.xml"));
+  EXPECT_EQ(window->RepresentedFile()->NativePath(), "/tmp/spells.xml");
+  EXPECT_NE(window->Title(), "spells.xml");
+  window->SetTitleWithRepresentedFile(fw::FolderItem::FromNativePath("/tmp/items.xml"));
+  EXPECT_EQ(window->RepresentedFilename(), "/tmp/items.xml");
+  EXPECT_NE(window->Title().find("items.xml"), std::string::npos);
+}
+
+// GNUstep cannot change a window's style after creation; a subclass that
+// can stands in for the kit.
+class StyleMaskTest : public NSWindowTest {
+protected:
+  static fw::Ref<NSWindow> Styled(const fw::Ref<TestWindow>& window) {
+    return fw::New<NSWindow>(std::static_pointer_cast<fw::Window>(window));
+  }
+};
+
+TEST_F(StyleMaskTest, HUDMasksKeepTheFrameworkWindowsResizeAndCloseSettings) {
+  struct Case {
+    bool resizeable, closeButton;
+    uint32_t mask;
+  };
+  for (const Case& c : {Case{true, true, 0x201B}, Case{true, false, 0x2019}, Case{false, true, 0x2013},
+                        Case{false, false, 0x2011}}) {
+    auto window = fw::Window::Create<TestWindow>("HUD", c.resizeable, c.closeButton,
+                                                 appkit_testing::StyledWindowClass());
+    auto wrapper = Styled(window);
+    wrapper->SetStyleMask(wrapper->StyleMask() | 0x4 | 0x8000);
+    wrapper->MakeHUDWindow();
+    EXPECT_EQ(wrapper->StyleMask(), c.mask) << c.resizeable << c.closeButton;
+  }
+  auto unshown = fw::New<NSWindow>(
+      Cocoa::Send<id>(Cocoa::NSObject::Allocate(appkit_testing::StyledWindowClass()),
+                      "initWithContentRect:styleMask:backing:defer:", NSRect{{0, 0}, {50, 50}}, uint64_t(1), 2u, true),
+      true);
+  EXPECT_THROW(unshown->MakeHUDWindow(), fw::NilObjectException);
+  EXPECT_EQ(unshown->StyleMask(), 1u);
+}
+
+TEST_F(StyleMaskTest, FullSizeContentViewAndFullScreenBits) {
+  auto window = fw::Window::Create<TestWindow>("Full", true, true, appkit_testing::StyledWindowClass());
+  auto wrapper = Styled(window);
+  wrapper->SetStyleMask(0xF);
+  wrapper->SetFullSizeContentView(true);
+  EXPECT_EQ(wrapper->StyleMask(), 0x800Fu);
+  EXPECT_TRUE(wrapper->FullSizeContentView());
+  wrapper->SetFullSizeContentView(false);
+  EXPECT_EQ(wrapper->StyleMask(), 0xFu);
+  {
+    Cocoa::ScopedSystemVersion mavericks("10.9");
+    wrapper->SetFullSizeContentView(true);
+    EXPECT_EQ(wrapper->StyleMask(), 0xFu);
+    wrapper->SetStyleMask(0x800F);
+    EXPECT_FALSE(wrapper->FullSizeContentView());
+  }
+  struct Case {
+    const char* version;
+    uint32_t mask;
+    bool fullscreen;
+  };
+  for (const Case& c : {Case{"10.10", 0x4000, true}, Case{"10.10", 0xFFFF, true}, Case{"10.10", 0xBFFF, false},
+                        Case{"10.7", 0x4001, true}, Case{"10.6", 0x4001, false}}) {
+    Cocoa::ScopedSystemVersion version(c.version);
+    wrapper->SetStyleMask(c.mask);
+    EXPECT_EQ(wrapper->IsFullscreen(), c.fullscreen) << c.version << " " << c.mask;
+  }
+}
+
+// Nothing is left half done where GNUstep lacks a step.
+TEST_F(StyleMaskTest, OnGNUstepsOwnWindowsTheStyleStaysAsCreated) {
+  auto window = fw::Window::Create<TestWindow>("Plain", false, true);
+  NSWindow wrapper(std::static_pointer_cast<fw::Window>(window));
+  const uint32_t created = wrapper.StyleMask();
+  wrapper.MakeHUDWindow();
+  wrapper.SetFullSizeContentView(true);
+  EXPECT_EQ(wrapper.StyleMask(), created);
+  auto retained = fw::New<NSWindow>(NSRect{{0, 0}, {80, 60}}, 1u, NSWindow::NSBackingStoreType::Retained, true);
+  retained->SetContentBorderBottomThickness(24);
+  EXPECT_EQ(retained->BackingType(), NSWindow::NSBackingStoreType::Retained);
+  EXPECT_EQ(retained->ContentBorderBottomThickness(), 0.0);
+  retained->SetBackingType(NSWindow::NSBackingStoreType::Buffered);
+  EXPECT_EQ(retained->BackingType(), NSWindow::NSBackingStoreType::Buffered);
+}
+
+// The kept answer is process-wide: this is the binary's only test that asks it.
+TEST_F(StyleMaskTest, AWrapperWithoutAWindowDoesNotDecideAnimationBehaviourForEveryWindow) {
+  NSWindow empty(nullptr, false);
+  EXPECT_EQ(empty.AnimationBehavior(), NSWindow::NSWindowAnimationBehavior::Default);
+  empty.SetAnimationBehavior(NSWindow::NSWindowAnimationBehavior::AlertPanel);
+  auto window = fw::Window::Create<TestWindow>("Animated", true, true, appkit_testing::StyledWindowClass());
+  auto wrapper = Styled(window);
+  wrapper->SetAnimationBehavior(NSWindow::NSWindowAnimationBehavior::UtilityWindow);
+  EXPECT_EQ(wrapper->AnimationBehavior(), NSWindow::NSWindowAnimationBehavior::UtilityWindow);
+  // A window of GNUstep's own class still gets no unknown selector.
+  EXPECT_EQ(NewNativeWindow()->AnimationBehavior(), NSWindow::NSWindowAnimationBehavior::Default);
+}
+
+// GNUstep keeps no collection behaviour: the subclass does.
+TEST_F(StyleMaskTest, CollectionBehaviourBits) {
+  auto framework = fw::Window::Create<TestWindow>("Spaces", true, true, appkit_testing::StyledWindowClass());
+  auto window = Styled(framework);
+  struct Case {
+    int64_t before;
+    void (NSWindow::*set)(bool);
+    bool value;
+    int64_t after;
+  };
+  for (const Case& c : {Case{0x1, &NSWindow::SetManaged, true, 0x5}, Case{0x5, &NSWindow::SetManaged, false, 0x1},
+                        Case{0x5, &NSWindow::SetManaged, true, 0x5},
+                        Case{0x181, &NSWindow::SetFullscreenAllowed, false, 0x101},
+                        Case{0x1000, &NSWindow::SetCanJoinAllSpaces, true, 0x1001},
+                        Case{0x3, &NSWindow::SetMoveToActiveSpace, false, 0x1}}) {
+    window->SetCollectionBehavior(c.before);
+    (window.get()->*c.set)(c.value);
+    EXPECT_EQ(window->CollectionBehavior(), c.after) << c.before;
+  }
+  EXPECT_TRUE(window->CanJoinAllSpaces());
+  window->SetCollectionBehavior(0x1FF);
+  struct Gate {
+    const char* version;
+    bool managed, fullscreen;
+  };
+  for (const Gate& g : {Gate{"10.5", false, false}, Gate{"10.6", true, false}, Gate{"10.7", true, true}}) {
+    Cocoa::ScopedSystemVersion version(g.version);
+    EXPECT_EQ(window->Managed(), g.managed) << g.version;
+    EXPECT_EQ(window->IgnoresCycle(), g.managed) << g.version;
+    EXPECT_EQ(window->FullscreenAllowed(), g.fullscreen) << g.version;
+    EXPECT_EQ(window->FullscreenAllowedAuxiliary(), g.fullscreen) << g.version;
+    EXPECT_TRUE(window->CanJoinAllSpaces());
+    window->SetTransient(false);
+    window->SetFullscreenAllowed(false);
+    EXPECT_EQ(window->CollectionBehavior(), 0x1FF - (g.managed ? 0x8 : 0) - (g.fullscreen ? 0x80 : 0));
+    window->SetCollectionBehavior(0x1FF);
+  }
+}
+
+TEST_F(NSWindowTest, WindowController) {
+  auto window = NewNativeWindow();
+  {
+    auto controller = fw::New<Cocoa::NSWindowController>(window);
+    EXPECT_EQ(RetainCount(controller->Id()), 1u);
+    EXPECT_EQ(controller->Window()->Id(), window->Id());
+    EXPECT_NE(controller->Window(), controller->Window());
+    EXPECT_EQ(window->WindowController()->Id(), controller->Id());
+    EXPECT_FALSE(Cocoa::IsValid(controller->Document()));
+    controller->SetWindow(nullptr);
+    auto none = controller->Window();
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(Cocoa::IsValid(none));
+    auto title = controller->WindowTitleForDocumentDisplayName(fw::New<Cocoa::NSString>(std::string_view("Spells")));
+    EXPECT_EQ(title->StringValue(), "Spells");
+    EXPECT_THROW(controller->WindowTitleForDocumentDisplayName(nullptr), fw::NilObjectException);
+  }
+  EXPECT_THROW(Cocoa::NSWindowController(fw::Ref<NSWindow>()), fw::NilObjectException);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// Every selector the window, application and window-controller wrappers
+// send, checked against GNUstep's classes: each is implemented there, or on
+// the list of selectors GNUstep lacks (which the wrappers send only after a
+// responds-to test). A typo fails here, and so does a newer GNUstep that
+// gains one of the missing selectors.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::vector<std::string> WindowSelectors{
+    "acceptsMouseMovedEvents", "addChildWindow:ordered:", "allowsConcurrentViewDrawing",
+    "allowsToolTipsWhenApplicationIsInactive", "alphaValue", "anchorAttributeForOrientation:",
+    "animationBehavior", "animationResizeTime:", "areCursorRectsEnabled", "aspectRatio", "attachedSheet",
+    "autorecalculatesContentBorderThicknessForEdge:", "autorecalculatesKeyViewLoop", "backgroundColor",
+    "backingAlignedRect:options:", "backingLocation", "backingScaleFactor", "backingType",
+    "cacheImageInRect:", "canBecomeKeyWindow", "canBecomeMainWindow", "canBecomeVisibleWithoutLogin",
+    "canHide", "canStoreColor", "cascadeTopLeftFromPoint:", "center", "childWindows", "close",
+    "collectionBehavior", "colorSpace", "constrainFrameRect:toScreen:", "contentAspectRatio",
+    "contentBorderThicknessForEdge:", "contentMaxSize", "contentMinSize", "contentRectForFrameRect:",
+    "contentResizeIncrements", "contentView", "convertRectFromBacking:", "convertRectFromScreen:",
+    "convertRectToBacking:", "convertRectToScreen:", "currentEvent", "dataWithEPSInsideRect:",
+    "dataWithPDFInsideRect:", "deepestScreen", "defaultButtonCell", "deminiaturize:", "depthLimit",
+    "deviceDescription", "disableCursorRects", "disableFlushWindow",
+    "disableKeyEquivalentForDefaultButtonCell", "disableScreenUpdatesUntilFlush",
+    "disableSnapshotRestoration", "discardCachedImage", "display", "displayIfNeeded",
+    "displaysWhenScreenProfileChanges", "dockTile", "dragImage:at:offset:event:pasteboard:source:slideBack:",
+    "drawers", "enableCursorRects", "enableFlushWindow", "enableKeyEquivalentForDefaultButtonCell",
+    "enableSnapshotRestoration", "fieldEditor:forObject:", "firstResponder", "flushWindow",
+    "flushWindowIfNeeded", "frame", "frameAutosaveName", "frameRectForContentRect:", "gState",
+    "graphicsContext", "hasDynamicDepthLimit", "hasShadow", "hidesOnDeactivate", "ignoresMouseEvents",
+    "inLiveResize", "initWithContentRect:styleMask:backing:defer:",
+    "initWithContentRect:styleMask:backing:defer:screen:", "initialFirstResponder",
+    "invalidateCursorRectsForView:", "invalidateShadow", "isAutodisplay", "isDocumentEdited",
+    "isExcludedFromWindowsMenu", "isFlushWindowDisabled", "isKeyWindow", "isMainWindow", "isMiniaturized",
+    "isMovable", "isMovableByWindowBackground", "isOnActiveSpace", "isOneShot", "isOpaque",
+    "isReleasedWhenClosed", "isRestorable", "isSheet", "isVisible", "isZoomed", "keyViewSelectionDirection",
+    "layoutIfNeeded", "level", "makeFirstResponder:", "makeKeyAndOrderFront:", "makeKeyWindow",
+    "makeMainWindow", "maxSize", "minSize", "miniaturize:", "miniwindowImage", "miniwindowTitle",
+    "mouseLocationOutsideOfEventStream", "orderBack:", "orderFront:", "orderFrontRegardless", "orderOut:",
+    "orderWindow:relativeTo:", "parentWindow", "performClose:", "performMiniaturize:", "performZoom:",
+    "preferredBackingLocation", "preservesContentDuringLiveResize", "preventsApplicationTerminationWhenModal",
+    "print:", "recalculateKeyViewLoop", "registerForDraggedTypes:", "removeChildWindow:",
+    "representedFilename", "representedURL", "resetCursorRects", "resizeFlags", "resizeIncrements",
+    "restorationClass", "restoreCachedImage", "runToolbarCustomizationPalette:", "saveFrameUsingName:",
+    "screen", "selectKeyViewFollowingView:", "selectKeyViewPrecedingView:", "selectNextKeyView:",
+    "selectPreviousKeyView:", "setAcceptsMouseMovedEvents:", "setAllowsConcurrentViewDrawing:",
+    "setAllowsToolTipsWhenApplicationIsInactive:", "setAlphaValue:", "setAnchorAttribute:forOrientation:",
+    "setAnimationBehavior:", "setAspectRatio:", "setAutodisplay:",
+    "setAutorecalculatesContentBorderThickness:forEdge:", "setAutorecalculatesKeyViewLoop:",
+    "setBackgroundColor:", "setBackingType:", "setCanBecomeVisibleWithoutLogin:", "setCanHide:",
+    "setCollectionBehavior:", "setColorSpace:", "setContentAspectRatio:",
+    "setContentBorderThickness:forEdge:", "setContentMaxSize:", "setContentMinSize:",
+    "setContentResizeIncrements:", "setContentSize:", "setContentView:", "setDefaultButtonCell:",
+    "setDepthLimit:", "setDisplaysWhenScreenProfileChanges:", "setDocumentEdited:", "setDynamicDepthLimit:",
+    "setExcludedFromWindowsMenu:", "setFrame:display:", "setFrame:display:animate:", "setFrameAutosaveName:",
+    "setFrameFromString:", "setFrameOrigin:", "setFrameTopLeftPoint:", "setFrameUsingName:",
+    "setFrameUsingName:force:", "setHasShadow:", "setHidesOnDeactivate:", "setIgnoresMouseEvents:",
+    "setInitialFirstResponder:", "setLevel:", "setMaxSize:", "setMinSize:", "setMiniwindowImage:",
+    "setMiniwindowTitle:", "setMovable:", "setMovableByWindowBackground:", "setOneShot:", "setOpaque:",
+    "setParentWindow:", "setPreferredBackingLocation:", "setPreservesContentDuringLiveResize:",
+    "setPreventsApplicationTerminationWhenModal:", "setReleasedWhenClosed:", "setRepresentedFilename:",
+    "setRepresentedURL:", "setResizeIncrements:", "setRestorable:", "setRestorationClass:", "setSharingType:",
+    "setShowsResizeIndicator:", "setShowsToolbarButton:", "setStyleMask:", "setSubtitle:", "setTitle:",
+    "setTitleVisibility:", "setTitleWithRepresentedFilename:", "setTitlebarAppearsTransparent:",
+    "setToolbar:", "setToolbarStyle:", "setViewsNeedDisplay:", "setWindowController:", "setWorksWhenModal:",
+    "sharingType", "showsResizeIndicator", "showsToolbarButton", "standardWindowButton:",
+    "stringWithSavedFrame", "styleMask", "subtitle", "title", "titleVisibility", "titlebarAppearsTransparent",
+    "toggleFullScreen:", "toggleToolbarShown:", "toolbar", "toolbarStyle", "unregisterDraggedTypes", "update",
+    "updateConstraintsIfNeeded", "useOptimizedDrawing:", "viewsNeedDisplay", "visualizeConstraints:",
+    "windowController", "windowNumber", "worksWhenModal", "zoom:",
+};
+const std::vector<std::string> WindowClassSelectors{
+    "contentRectForFrameRect:styleMask:", "defaultDepthLimit", "frameRectForContentRect:styleMask:",
+    "minFrameWidthWithTitle:styleMask:", "removeFrameUsingName:", "standardWindowButton:forStyleMask:",
+    "windowNumberAtPoint:belowWindowWithWindowNumber:", "windowNumbersWithOptions:",
+};
+const std::vector<std::string> ApplicationSelectors{
+    "abortModal", "activateContextHelpMode:", "activateIgnoringOtherApps:", "activationPolicy",
+    "addWindowsItem:title:filename:", "applicationIconImage", "arrangeInFront:",
+    "beginSheet:modalForWindow:modalDelegate:didEndSelector:contextInfo:", "cancelUserAttentionRequest:",
+    "changeWindowsItem:title:filename:", "completeStateRestoration", "context", "currentEvent",
+    "currentSystemPresentationOptions", "deactivate", "disableRelaunchOnLogin",
+    "discardEventsMatchingMask:beforeEvent:", "dockTile", "enableRelaunchOnLogin", "endSheet:",
+    "endSheet:returnCode:", "extendStateRestoration", "helpMenu", "hide:", "hideOtherApplications:",
+    "isActive", "isFullKeyboardAccessEnabled", "isHidden", "isRunning", "keyWindow", "mainMenu", "mainWindow",
+    "miniaturizeAll:", "modalWindow", "nextEventMatchingMask:untilDate:inMode:dequeue:",
+    "orderFrontCharacterPalette:", "orderFrontColorPanel:", "orderFrontStandardAboutPanel:",
+    "orderFrontStandardAboutPanelWithOptions:", "orderedDocuments", "orderedWindows", "postEvent:atStart:",
+    "presentationOptions", "preventWindowOrdering", "registerForRemoteNotificationTypes:",
+    "removeWindowsItem:", "replyToApplicationShouldTerminate:", "requestUserAttention:", "runModalForWindow:",
+    "runPageLayout:", "sendEvent:", "servicesMenu", "servicesProvider", "setActivationPolicy:",
+    "setApplicationIconImage:", "setHelpMenu:", "setMainMenu:", "setPresentationOptions:", "setServicesMenu:",
+    "setServicesProvider:", "setWindowsMenu:", "setWindowsNeedUpdate:", "showHelp:", "stopModal",
+    "stopModalWithCode:", "terminate:", "unhide:", "unhideAllApplications:", "unhideWithoutActivation",
+    "unregisterForRemoteNotifications", "updateWindows", "updateWindowsItem:", "userInterfaceLayoutDirection",
+    "validRequestorForSendType:returnType:", "windowWithWindowNumber:", "windows", "windowsMenu",
+};
+const std::vector<std::string> ApplicationClassSelectors{
+    "sharedApplication",
+};
+const std::vector<std::string> WindowControllerSelectors{
+    "close", "document", "initWithWindow:", "isWindowLoaded", "setDocument:", "setDocumentEdited:",
+    "setShouldCascadeWindows:", "setShouldCloseDocument:", "setWindow:", "setWindowFrameAutosaveName:",
+    "shouldCascadeWindows", "shouldCloseDocument", "showWindow:", "synchronizeWindowTitleWithDocumentName",
+    "window", "windowFrameAutosaveName", "windowTitleForDocumentDisplayName:",
+};
+
+const std::set<std::string> MissingOnWindows{
+    "windowNumbersWithOptions:", "backingAlignedRect:options:", "convertRectToBacking:", "convertRectFromBacking:",
+    "backingLocation", "preferredBackingLocation", "setPreferredBackingLocation:", "inLiveResize", "isOnActiveSpace",
+    "isSheet", "dockTile", "canBecomeVisibleWithoutLogin", "setCanBecomeVisibleWithoutLogin:",
+    "preventsApplicationTerminationWhenModal", "setPreventsApplicationTerminationWhenModal:", "setWorksWhenModal:",
+    "toggleFullScreen:", "animationBehavior", "setAnimationBehavior:", "contentBorderThicknessForEdge:",
+    "setContentBorderThickness:forEdge:", "autorecalculatesContentBorderThicknessForEdge:",
+    "setAutorecalculatesContentBorderThickness:forEdge:", "colorSpace", "setColorSpace:", "representedURL",
+    "setRepresentedURL:", "sharingType", "setSharingType:", "setStyleMask:", "subtitle", "setSubtitle:",
+    "titleVisibility", "setTitleVisibility:", "titlebarAppearsTransparent", "setTitlebarAppearsTransparent:",
+    "toolbarStyle", "setToolbarStyle:", "enableSnapshotRestoration", "disableSnapshotRestoration", "isMovable",
+    "setMovable:", "isRestorable", "setRestorable:", "restorationClass", "setRestorationClass:",
+    "allowsConcurrentViewDrawing", "setAllowsConcurrentViewDrawing:", "anchorAttributeForOrientation:",
+    "setAnchorAttribute:forOrientation:", "disableScreenUpdatesUntilFlush", "layoutIfNeeded",
+    "updateConstraintsIfNeeded", "visualizeConstraints:"};
+
+const std::set<std::string> MissingOnTheApplication{
+    "dockTile", "helpMenu", "setHelpMenu:", "activationPolicy", "setActivationPolicy:",
+    "currentSystemPresentationOptions", "completeStateRestoration", "enableRelaunchOnLogin", "disableRelaunchOnLogin", "extendStateRestoration",
+    "isFullKeyboardAccessEnabled", "registerForRemoteNotificationTypes:", "unregisterForRemoteNotifications",
+    "userInterfaceLayoutDirection"};
+
+void ExpectImplementedOrKnownMissing(const char* className, bool classMethods, const std::vector<std::string>& selectors,
+                                     const std::set<std::string>& missing) {
+  Class cls = Cocoa::NSClassFromString(className);
+  ASSERT_NE(cls, nullptr) << className;
+  for (const std::string& selector : selectors) {
+    SEL sel = sel_registerName(selector.c_str());
+    const bool implemented = classMethods ? Cocoa::Send<bool>(cls, "respondsToSelector:", sel)
+                                          : Cocoa::Send<bool>(cls, "instancesRespondToSelector:", sel);
+    EXPECT_NE(implemented, missing.count(selector) == 1) << className << " " << selector;
+  }
+}
+
+class SelectorTest : public Cocoa::PooledTest {};
+
+TEST_F(SelectorTest, EverySelectorIsImplementedByGNUstepOrKnownToBeMissing) {
+  ExpectImplementedOrKnownMissing("NSWindow", false, WindowSelectors, MissingOnWindows);
+  ExpectImplementedOrKnownMissing("NSWindow", true, WindowClassSelectors, MissingOnWindows);
+  ExpectImplementedOrKnownMissing("NSApplication", false, ApplicationSelectors, MissingOnTheApplication);
+  ExpectImplementedOrKnownMissing("NSApplication", true, ApplicationClassSelectors, {});
+  ExpectImplementedOrKnownMissing("NSWindowController", false, WindowControllerSelectors, {});
+}
+
+} // namespace
