@@ -63,7 +63,7 @@ void Register(std::string_view function, std::string_view framework, void* addre
 }
 
 void Unregister(std::string_view function, std::string_view framework) {
-  Registry().erase(Key(function, framework));
+  Registry()[Key(function, framework)] = nullptr;
 }
 
 } // namespace Cocoa::SoftFunctions

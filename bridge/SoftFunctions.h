@@ -20,7 +20,8 @@ void* Resolve(std::string_view function, std::string_view framework);
 bool Exists(std::string_view function, std::string_view framework);
 
 // Registry entries (stand-ins fill them; tests remove one to see the failure
-// path and put it back).
+// path and put it back). A removed function is missing even where the loaded
+// libraries have it, until it is registered again.
 void Register(std::string_view function, std::string_view framework, void* address);
 void Unregister(std::string_view function, std::string_view framework);
 

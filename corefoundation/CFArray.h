@@ -52,6 +52,9 @@ public:
   fw::Ref<CFArray> Clone() const;
 
   const void* Reference() const override { return CFType::Reference(); }
+  bool WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const override {
+    return CFType::WriteToFile(file, asXML);
+  }
   // A Variant array of every value's own framework value.
   fw::Variant VariantValue() const override;
 

@@ -56,6 +56,9 @@ public:
   fw::Ref<NativeSubclass::DictionaryCaseSensitive> AsDictionary() const;
 
   const void* Reference() const override { return CFType::Reference(); }
+  bool WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const override {
+    return CFType::WriteToFile(file, asXML);
+  }
   // AsDictionary in a Variant.
   fw::Variant VariantValue() const override { return AsDictionary(); }
 

@@ -30,6 +30,9 @@ public:
   fw::Variant Value() const;
   fw::Variant VariantValue() const override { return Value(); }
   const void* Reference() const override { return CFType::Reference(); }
+  bool WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const override {
+    return CFType::WriteToFile(file, asXML);
+  }
   // The text's or file's property list; Nil when there is none,
   // IllegalCastException when its root is of another kind.
   static fw::Ref<CFNumber> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {

@@ -21,6 +21,7 @@
 namespace CoreFoundation {
 
 class CFData;
+class CFWriteStream;
 
 class CFPropertyList {
 public:
@@ -29,6 +30,9 @@ public:
   virtual const void* Reference() const = 0;
   // The value as framework values (nested collections included).
   virtual fw::Variant VariantValue() const = 0;
+  // Writes the value to the file as XML or binary; false when it cannot be
+  // written, and then the old file is left as it was.
+  virtual bool WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const = 0;
 };
 
 // The property list in the bytes, its wrapper made with the mutability code;
@@ -37,6 +41,17 @@ public:
 fw::Ref<CFPropertyList> NewCFPropertyList(const fw::Ref<CFData>& data, int64_t mutability, std::string& errorText);
 // The same for the bytes of a String, taken as they are.
 fw::Ref<CFPropertyList> NewCFPropertyList(std::string_view text, int64_t mutability, std::string& errorText);
+
+// Formats of the property-list writers.
+enum PropertyListFormat : int64_t { XMLFormat = 100, BinaryFormat = 200 };
+
+// Writes the property list to an open stream, which stays open; true when
+// bytes were written and no error reported, else false with the error text.
+// The newer system writer is used when the process has it (asked once).
+bool Write(const CFPropertyList& propertyList, const fw::Ref<CFWriteStream>& stream, int64_t format,
+           std::string& errorText);
+// For tests: the next Write asks again which writer the system has.
+void ForgetPropertyListWriter();
 
 // The property list as the class T: Nil stays Nil; a root of another class
 // raises fw::IllegalCastException.

@@ -26,6 +26,9 @@ public:
   operator std::string() const { return StringValue(); }
   fw::Variant VariantValue() const override { return StringValue(); }
   const void* Reference() const override { return CFType::Reference(); }
+  bool WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const override {
+    return CFType::WriteToFile(file, asXML);
+  }
   // The text's or file's property list; Nil when there is none,
   // IllegalCastException when its root is of another kind.
   static fw::Ref<CFString> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file) {

@@ -96,6 +96,11 @@ public:
   static fw::Ref<CFPropertyList> CreateFromPListString(std::string_view text, int64_t mutability);
   static fw::Ref<CFPropertyList> CreateFromPListFile(const fw::Ref<fw::FolderItem>& file, int64_t mutability);
 
+  // Writes the property list to the file as XML or binary (CFPropertyList.h);
+  // false when the file cannot be written, and then the old file is left as
+  // it was. IllegalCastException for a wrapper that is no property list.
+  virtual bool WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const;
+
 protected:
   CFType() = default;
   // Adopts after checking that the reference has the expected type id.

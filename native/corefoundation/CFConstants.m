@@ -63,6 +63,9 @@ static void RegisterStandardSymbols(void) {
   LWCFRegisterDataSymbol("kCFTypeDictionaryKeyCallBacks", &sTypeDictionaryKeyCallBacks);
   LWCFRegisterDataSymbol("kCFCopyStringDictionaryKeyCallBacks", &sCopyStringDictionaryKeyCallBacks);
   LWCFRegisterDataSymbol("kCFTypeDictionaryValueCallBacks", &sTypeDictionaryValueCallBacks);
+  LWCFRegisterURLKeySymbols();
+  LWCFRegisterStreamSymbols();
+  LWCFRegisterRunLoopSymbols();
 }
 
 void* LWCFRegisteredDataSymbol(const char* name) {

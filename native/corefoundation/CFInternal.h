@@ -49,3 +49,11 @@ void* LWCFRegisteredDataSymbol(const char* name);
 NSString* LWCFPreferencesCurrentApplication(void);
 // The address GNUstep exports for a Cocoa data symbol, under the Cocoa or the GNUstep spelling.
 void* LWCFCocoaDataSymbol(const char* name);
+// The POSIX path of a file URL; nil for any other URL.
+NSString* LWCFFilePathOfURL(CFURLRef url);
+// Stores a new error (+1) in *error when asked for one; the path goes into the user info.
+void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* path, NSString* description);
+// Registers the kCFURL...Key, stream-property and run-loop-mode constants.
+void LWCFRegisterURLKeySymbols(void);
+void LWCFRegisterStreamSymbols(void);
+void LWCFRegisterRunLoopSymbols(void);

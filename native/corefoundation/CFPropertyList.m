@@ -25,3 +25,68 @@ CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRe
   [pool release];
   return (CFPropertyListRef)plist;
 }
+
+// Serialises and writes the whole property list to an open stream; the count
+// written, 0 with the reason on failure.
+static CFIndex WriteToStream(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
+                             NSString** reason) {
+  *reason = nil;
+  if (propertyList == NULL || stream == NULL) {
+    *reason = @"No property list or no stream.";
+    return 0;
+  }
+  NSStreamStatus status = [(NSStream*)stream streamStatus];
+  if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) {
+    *reason = @"The stream is not open.";
+    return 0;
+  }
+  NSData* data = nil;
+  @try {
+    data = [NSPropertyListSerialization dataFromPropertyList:(id)propertyList
+                                                      format:(NSPropertyListFormat)format
+                                            errorDescription:reason];
+  } @catch (NSException* exception) {
+    data = nil;
+    *reason = [exception reason];
+  }
+  if (data == nil) {
+    if (*reason == nil) *reason = @"The value cannot be written in this format.";
+    return 0;
+  }
+  const uint8_t* bytes = [data bytes];
+  CFIndex total = (CFIndex)[data length];
+  CFIndex written = 0;
+  while (written < total) {
+    CFIndex count = CFWriteStreamWrite(stream, bytes + written, total - written);
+    if (count <= 0) {
+      NSError* error = [(NSStream*)stream streamError];
+      *reason = error != nil ? [error localizedDescription] : @"The stream refused the bytes.";
+      return 0;
+    }
+    written += count;
+  }
+  return written;
+}
+
+CFIndex CFPropertyListWriteToStream(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
+                                    CFStringRef* errorString) {
+  if (errorString != NULL) *errorString = NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* reason;
+  CFIndex written = WriteToStream(propertyList, stream, format, &reason);
+  if (reason != nil && errorString != NULL) *errorString = (CFStringRef)[reason copy];
+  [pool release];
+  return written;
+}
+
+CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
+                            CFOptionFlags options, CFErrorRef* error) {
+  (void)options;
+  if (error != NULL) *error = NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* reason;
+  CFIndex written = WriteToStream(propertyList, stream, format, &reason);
+  if (reason != nil) LWCFSetError(error, NSCocoaErrorDomain, 3851, nil, reason);
+  [pool release];
+  return written;
+}

@@ -1,5 +1,6 @@
 // URLs: NSURL. Only POSIX paths exist here.
 #import "CFInternal.h"
+#include <string.h>
 
 CFURLRef CFURLCreateWithString(CFAllocatorRef alloc, CFStringRef text, CFURLRef baseURL) {
   (void)alloc;
@@ -42,4 +43,92 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef ur
   CFURLRef appended = Retained([(NSURL*)url URLByAppendingPathComponent:(NSString*)component isDirectory:isDirectory ? YES : NO]);
   [pool release];
   return appended;
+}
+
+CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const void* fsRef) {
+  (void)alloc;
+  (void)fsRef;
+  return NULL;
+}
+
+Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, uint8_t* buffer, CFIndex maxBufLen) {
+  if (url == NULL || buffer == NULL || maxBufLen <= 0) return false;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSURL* source = resolveAgainstBase ? [(NSURL*)url absoluteURL] : (NSURL*)url;
+  const char* path = [source isFileURL] || [source scheme] == nil ? [[source path] UTF8String] : NULL;
+  size_t length = path != NULL ? strlen(path) : 0;
+  Boolean fits = path != NULL && length < (size_t)maxBufLen;
+  if (fits) memcpy(buffer, path, length + 1);
+  [pool release];
+  return fits;
+}
+
+CFURLRef CFURLGetBaseURL(CFURLRef url) { return url != NULL ? (CFURLRef)[(NSURL*)url baseURL] : NULL; }
+
+// A component copied out of the pool; NULL for none or an empty one.
+static CFStringRef CopyComponent(CFURLRef url, SEL component) {
+  if (url == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* text = nil;
+  @try {
+    text = [(NSURL*)url performSelector:component];
+  } @catch (NSException* exception) {
+    text = nil;
+  }
+  text = [text length] > 0 ? [text copy] : nil;
+  [pool release];
+  return (CFStringRef)text;
+}
+
+CFStringRef CFURLCopyScheme(CFURLRef url) { return CopyComponent(url, @selector(scheme)); }
+CFStringRef CFURLCopyHostName(CFURLRef url) { return CopyComponent(url, @selector(host)); }
+CFStringRef CFURLCopyUserName(CFURLRef url) { return CopyComponent(url, @selector(user)); }
+CFStringRef CFURLCopyPassword(CFURLRef url) { return CopyComponent(url, @selector(password)); }
+
+CFStringRef CFURLCopyNetLocation(CFURLRef url) {
+  if (url == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSURL* u = (NSURL*)url;
+  NSString* location = nil;
+  if ([u host] != nil) {
+    NSMutableString* text = [NSMutableString string];
+    if ([u user] != nil) {
+      [text appendString:[u user]];
+      if ([u password] != nil) [text appendFormat:@":%@", [u password]];
+      [text appendString:@"@"];
+    }
+    [text appendString:[u host]];
+    if ([u port] != nil) [text appendFormat:@":%@", [u port]];
+    location = [text copy];
+  }
+  [pool release];
+  return (CFStringRef)location;
+}
+
+CFStringRef CFURLCopyQueryString(CFURLRef url, CFStringRef charactersToLeaveEscaped) {
+  (void)charactersToLeaveEscaped;
+  return CopyComponent(url, @selector(query));
+}
+
+int32_t CFURLGetPortNumber(CFURLRef url) {
+  if (url == NULL) return -1;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSNumber* port = [(NSURL*)url port];
+  int32_t number = port != nil ? [port intValue] : -1;
+  [pool release];
+  return number;
+}
+
+// A URL decomposes when it has a path in the generic syntax ("scheme://…", a
+// file URL or a relative one), not when it is opaque ("mailto:x").
+Boolean CFURLCanBeDecomposed(CFURLRef url) {
+  if (url == NULL) return false;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSURL* absolute = [(NSURL*)url absoluteURL];
+  NSString* text = [absolute absoluteString];
+  NSString* scheme = [absolute scheme];
+  BOOL decomposable = scheme == nil || [text length] <= [scheme length] + 1 ||
+                      [text characterAtIndex:[scheme length] + 1] == '/';
+  [pool release];
+  return decomposable;
 }

@@ -57,6 +57,22 @@ typedef struct __CFBundle* CFBundleRef;
 typedef const struct __CFLocale* CFLocaleRef;
 typedef const struct __CFUUID* CFUUIDRef;
 typedef CFTypeRef CFPropertyListRef;
+typedef struct __CFReadStream* CFReadStreamRef;
+typedef struct __CFWriteStream* CFWriteStreamRef;
+typedef struct __CFRunLoop* CFRunLoopRef;
+typedef struct __CFRunLoopSource* CFRunLoopSourceRef;
+typedef int CFSocketNativeHandle;
+typedef CFIndex CFStreamStatus;
+typedef CFIndex CFPropertyListFormat;
+
+// The peer of a socket: family, type, protocol and its address (BSD layout:
+// length byte, one-byte family, then the family's fields).
+typedef struct {
+  int32_t protocolFamily;
+  int32_t socketType;
+  int32_t protocol;
+  CFDataRef address;
+} CFSocketSignature;
 
 // A UUID's sixteen bytes, first to last.
 typedef struct {
@@ -230,6 +246,13 @@ void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dict);
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRef xmlData, CFOptionFlags mutabilityOption,
                                                   CFStringRef* errorString);
 
+// Writing property lists to an open stream; the result is the number of bytes
+// written, 0 on failure with the error (when asked for) owned by the caller.
+CFIndex CFPropertyListWriteToStream(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
+                                    CFStringRef* errorString);
+CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
+                            CFOptionFlags options, CFErrorRef* error);
+
 // Preferences, kept in the user defaults: the domain of
 // kCFPreferencesCurrentApplication is named by the bundle identifier, or by
 // the process name when there is none. A NULL value removes the key.
@@ -254,13 +277,51 @@ CFIndex CFErrorGetCode(CFErrorRef err);
 CFStringRef CFErrorGetDomain(CFErrorRef err);
 CFStringRef CFErrorCopyDescription(CFErrorRef err);
 
-// URLs (POSIX paths only).
+// URLs (POSIX paths only: Linux has no HFS paths or FSRef records, so those
+// forms answer NULL).
 CFURLRef CFURLCreateWithString(CFAllocatorRef alloc, CFStringRef text, CFURLRef baseURL);
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef alloc, CFStringRef path, CFURLPathStyle style, Boolean isDirectory);
+CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const void* fsRef);
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style);
+// False when the path and its NUL do not fit in the buffer.
+Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, uint8_t* buffer, CFIndex maxBufLen);
 CFStringRef CFURLGetString(CFURLRef url);
+CFURLRef CFURLGetBaseURL(CFURLRef url);
 CFURLRef CFURLCopyAbsoluteURL(CFURLRef url);
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef url, CFStringRef component, Boolean isDirectory);
+// Components; NULL when the URL has none.
+CFStringRef CFURLCopyScheme(CFURLRef url);
+CFStringRef CFURLCopyHostName(CFURLRef url);
+CFStringRef CFURLCopyUserName(CFURLRef url);
+CFStringRef CFURLCopyPassword(CFURLRef url);
+CFStringRef CFURLCopyNetLocation(CFURLRef url);
+// The query as written: its percent escapes are kept whatever the argument says.
+CFStringRef CFURLCopyQueryString(CFURLRef url, CFStringRef charactersToLeaveEscaped);
+// -1 when the URL names no port.
+int32_t CFURLGetPortNumber(CFURLRef url);
+Boolean CFURLCanBeDecomposed(CFURLRef url);
+
+// Resource properties of a file URL, read with lstat/statx and access; the
+// final symbolic link is not followed. The keys are the kCFURL...Key
+// constants. A missing item fails with NSCocoaErrorDomain 260, any other
+// failure with NSPOSIXErrorDomain and errno; *error receives an error the
+// caller owns. Succeeds with *value NULL for a key the item has no value for.
+Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* propertyValueTypeRefPtr, CFErrorRef* error);
+
+// Bookmarks: a binary property list of ours holding the target's path,
+// device and inode, the requested resource values and the relative path.
+// Options are accepted and ignored. Errors (NSCocoaErrorDomain):
+//   4    the bookmark's target is missing;
+//   259  the data is not a bookmark of ours, or the file is not an alias
+//        (a symbolic link) when making data from a file;
+//   260  the item to make a bookmark of is missing.
+// The result of resolving is stale when the item at the stored path has
+// another device or inode.
+CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFlags options, CFArrayRef resourcePropertiesToInclude,
+                                  CFURLRef relativeToURL, CFErrorRef* error);
+CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL, CFErrorRef* error);
+CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef bookmark, CFOptionFlags options, CFURLRef relativeToURL,
+                                            CFArrayRef resourcePropertiesToInclude, Boolean* isStale, CFErrorRef* error);
 
 // Bundles. "com.apple.CoreFoundation", "com.apple.Carbon" and "com.apple.Cocoa"
 // are pseudo-bundles serving exported data by symbol name.
@@ -280,6 +341,79 @@ void* CFBundleGetDataPointerForName(CFBundleRef bundle, CFStringRef symbolName);
 void* CFBundleGetFunctionPointerForName(CFBundleRef bundle, CFStringRef functionName);
 // On failure *error (when given) receives an error the caller owns.
 Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* error);
+
+// Streams: read streams are NSInputStream, write streams NSOutputStream.
+// Status codes 0 not open, 1 opening, 2 open, 3 reading, 4 writing, 5 at
+// end, 6 closed, 7 error. Nothing here schedules a stream on a run loop.
+enum {
+  kCFStreamStatusNotOpen = 0,
+  kCFStreamStatusOpening,
+  kCFStreamStatusOpen,
+  kCFStreamStatusReading,
+  kCFStreamStatusWriting,
+  kCFStreamStatusAtEnd,
+  kCFStreamStatusClosed,
+  kCFStreamStatusError
+};
+enum { kCFPropertyListOpenStepFormat = 1, kCFPropertyListXMLFormat_v1_0 = 100, kCFPropertyListBinaryFormat_v1_0 = 200 };
+// Files: the write stream opens (appending or truncating, by its append
+// property) at Open.
+CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL);
+CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL);
+// Memory: the bytes are read in place (never copied or freed) and the buffer written in place.
+CFReadStreamRef CFReadStreamCreateWithBytesNoCopy(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex length,
+                                                  CFAllocatorRef bytesDeallocator);
+CFWriteStreamRef CFWriteStreamCreateWithBuffer(CFAllocatorRef alloc, uint8_t* buffer, CFIndex bufferCapacity);
+// Pairs; either result pointer may be NULL. A pair on a native descriptor
+// reads and writes blocking and never closes the descriptor.
+void CFStreamCreatePairWithSocketToHost(CFAllocatorRef alloc, CFStringRef host, uint32_t port, CFReadStreamRef* readStream,
+                                        CFWriteStreamRef* writeStream);
+void CFStreamCreatePairWithSocket(CFAllocatorRef alloc, CFSocketNativeHandle sock, CFReadStreamRef* readStream,
+                                  CFWriteStreamRef* writeStream);
+// Family 1 (local, path up to 107 bytes) and 2 (IPv4); other families give no streams.
+void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef alloc, const CFSocketSignature* signature,
+                                               CFReadStreamRef* readStream, CFWriteStreamRef* writeStream);
+Boolean CFReadStreamOpen(CFReadStreamRef stream);
+void CFReadStreamClose(CFReadStreamRef stream);
+CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream);
+Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream);
+CFIndex CFReadStreamRead(CFReadStreamRef stream, uint8_t* buffer, CFIndex bufferLength);
+CFTypeRef CFReadStreamCopyProperty(CFReadStreamRef stream, CFStringRef propertyName);
+Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef propertyName, CFTypeRef propertyValue);
+Boolean CFWriteStreamOpen(CFWriteStreamRef stream);
+void CFWriteStreamClose(CFWriteStreamRef stream);
+CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream);
+Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream);
+CFIndex CFWriteStreamWrite(CFWriteStreamRef stream, const uint8_t* buffer, CFIndex bufferLength);
+CFTypeRef CFWriteStreamCopyProperty(CFWriteStreamRef stream, CFStringRef propertyName);
+Boolean CFWriteStreamSetProperty(CFWriteStreamRef stream, CFStringRef propertyName, CFTypeRef propertyValue);
+
+// Run loops: a CFRunLoop is the NSRunLoop itself. Sources are ours; the
+// layer keeps their membership per loop and mode, and kCFRunLoopCommonModes
+// stands for the default, modal-panel and event-tracking modes. A signalled
+// source runs its perform callback on the loop's next turn after
+// CFRunLoopWakeUp, in the modes it was added for.
+typedef struct {
+  CFIndex version;
+  void* info;
+  const void* (*retain)(const void* info);
+  void (*release)(const void* info);
+  CFStringRef (*copyDescription)(const void* info);
+  Boolean (*equal)(const void* info1, const void* info2);
+  CFHashCode (*hash)(const void* info);
+  void (*schedule)(void* info, CFRunLoopRef rl, CFStringRef mode);
+  void (*cancel)(void* info, CFRunLoopRef rl, CFStringRef mode);
+  void (*perform)(void* info);
+} CFRunLoopSourceContext;
+CFTypeID CFRunLoopSourceGetTypeID(void);
+CFRunLoopRef CFRunLoopGetCurrent(void);
+CFRunLoopRef CFRunLoopGetMain(void);
+CFRunLoopSourceRef CFRunLoopSourceCreate(CFAllocatorRef alloc, CFIndex order, CFRunLoopSourceContext* context);
+void CFRunLoopSourceSignal(CFRunLoopSourceRef source);
+void CFRunLoopWakeUp(CFRunLoopRef rl);
+void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode);
+void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode);
+Boolean CFRunLoopContainsSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode);
 
 // Our extensions for kinds GNUstep lacks.
 // A new type id whose description is the given name (kept, not copied).

@@ -11,5 +11,7 @@ namespace Cocoa::Shims {
 std::span<const Shim> ImageShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
+// -[NSRunLoop getCFRunLoop].
+std::span<const Shim> RunLoopShims();
 
 } // namespace Cocoa::Shims

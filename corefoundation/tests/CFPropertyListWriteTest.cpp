@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bridge/SoftFunctions.h"
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFArray.h"
+#include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFNumber.h"
+#include "corefoundation/CFPropertyList.h"
+#include "corefoundation/CFStream.h"
+#include "corefoundation/CFString.h"
+#include "corefoundation/CFURL.h"
+#include "corefoundation/tests/ScopedTemporaryFolder.h"
+#include "framework/Exceptions.h"
+#include "framework/tests/FileSizeLimit.h"
+#include "native/corefoundation/CoreFoundation.h"
+
+namespace CoreFoundation {
+namespace {
+
+class CFPropertyListWriteTest : public Cocoa::PooledTest {
+protected:
+  static fw::Ref<CFDictionary> Sample(int entries = 2) {
+    std::vector<fw::Ref<CFType>> keys, values;
+    for (int i = 0; i < entries; ++i) {
+      keys.push_back(fw::New<CFString>("key" + std::to_string(i)));
+      values.push_back(fw::New<CFArray>(std::vector<fw::Ref<CFType>>{fw::New<CFString>("text"), fw::New<CFNumber>(i)}));
+    }
+    return fw::New<CFDictionary>(keys, values);
+  }
+  std::string Contents(const std::string& name) const {
+    std::ifstream file(mFolder.Path(name), std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+  }
+  size_t EntryCount() const {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(mFolder.Path()), {}));
+  }
+  // The block an open memory stream received from Write (zeros after the bytes).
+  static std::string WrittenBytes(const CFPropertyList& propertyList, int64_t format) {
+    auto block = fw::New<fw::MemoryBlock>(4096);
+    auto stream = fw::New<CFWriteStream>(block);
+    EXPECT_TRUE(stream->Open());
+    std::string error;
+    EXPECT_TRUE(Write(propertyList, stream, format, error)) << error;
+    return block->StringValue(0, block->Size());
+  }
+
+  testing::ScopedTemporaryFolder mFolder;
+};
+
+TEST_F(CFPropertyListWriteTest, FilesRoundTripInBothFormats) {
+  for (bool asXML : {true, false}) {
+    SCOPED_TRACE(asXML ? "XML" : "binary");
+    auto original = Sample();
+    const CFPropertyList& propertyList = *original;
+    ASSERT_TRUE(propertyList.WriteToFile(mFolder.Item("sample.plist"), asXML));
+    EXPECT_EQ(Contents("sample.plist").rfind(asXML ? "<?xml" : "bplist", 0), 0u);
+    auto read = CFDictionary::CreateFromPListFile(mFolder.Item("sample.plist"));
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->Equals(original.get()));
+    EXPECT_EQ(EntryCount(), 1u);
+  }
+}
+
+TEST_F(CFPropertyListWriteTest, WrapperThatIsNoPropertyListWritesNothing) {
+  auto url = fw::New<CFURL>("http://example.org/");
+  EXPECT_THROW(url->WriteToFile(mFolder.Item("url.plist"), true), fw::IllegalCastException);
+  EXPECT_EQ(EntryCount(), 0u);
+}
+
+TEST_F(CFPropertyListWriteTest, WriteNeedsAnOpenStream) {
+  auto stream = fw::New<CFWriteStream>(fw::New<fw::MemoryBlock>(64));
+  std::string error;
+  EXPECT_FALSE(Write(*Sample(), stream, XMLFormat, error));
+  EXPECT_NE(error, "");
+}
+
+TEST_F(CFPropertyListWriteTest, OlderWriterWritesTheSameBytes) {
+  auto sample = Sample();
+  std::string newer = WrittenBytes(*sample, BinaryFormat);
+  Cocoa::SoftFunctions::Unregister("CFPropertyListWrite", "Carbon.framework");
+  ForgetPropertyListWriter();
+  std::string older = WrittenBytes(*sample, BinaryFormat);
+  Cocoa::SoftFunctions::Register("CFPropertyListWrite", "Carbon.framework",
+                                 reinterpret_cast<void*>(&::CFPropertyListWrite));
+  ForgetPropertyListWriter();
+  EXPECT_EQ(older, newer);
+  EXPECT_EQ(newer.rfind("bplist", 0), 0u);
+}
+
+TEST_F(CFPropertyListWriteTest, FailedWriteLeavesTheOldFileAsItWas) {
+  std::string old = "old contents that must survive";
+  mFolder.WriteFile("kept.plist", old);
+  {
+    fw::testing_support::ScopedFileSizeLimit limit(64);
+    EXPECT_FALSE(Sample(200)->WriteToFile(mFolder.Item("kept.plist"), true));
+  }
+  EXPECT_EQ(Contents("kept.plist"), old);
+  EXPECT_EQ(EntryCount(), 1u);
+}
+
+} // namespace
+} // namespace CoreFoundation

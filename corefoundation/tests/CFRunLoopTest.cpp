@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFRunLoop.h"
+#include "corefoundation/ModuleFunctions.h"
+#include "native/corefoundation/CoreFoundation.h"
+#include "native/shims/PlatformShims.h"
+
+namespace CoreFoundation {
+namespace {
+
+class CFRunLoopTest : public Cocoa::PooledTest {
+protected:
+  // A source whose perform callback counts its runs.
+  fw::Ref<CFRunLoopSource> CountingSource() {
+    ::CFRunLoopSourceContext context{};
+    context.info = &mRuns;
+    context.perform = [](void* info) { ++*static_cast<int*>(info); };
+    return fw::New<CFRunLoopSource>(CFTypeRef{CFRunLoopSourceCreate(nullptr, 0, &context)}, true);
+  }
+  static void Signal(const CFRunLoop& loop, const CFRunLoopSource& source) {
+    CFRunLoopSourceSignal(static_cast<::CFRunLoopSourceRef>(const_cast<void*>(source.Handle().ref)));
+    CFRunLoopWakeUp(static_cast<::CFRunLoopRef>(const_cast<void*>(loop.Handle().ref)));
+  }
+  // Turns the loop for a moment in its default mode.
+  static void RunBriefly(const CFRunLoop& loop) {
+    id date = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.05);
+    Cocoa::Send<void>(static_cast<id>(const_cast<void*>(loop.Handle().ref)), "runUntilDate:", date);
+  }
+
+  int mRuns = 0;
+};
+
+TEST_F(CFRunLoopTest, CurrentIsMainOnTheMainThread) {
+  auto first = CFRunLoop::Current();
+  auto second = CFRunLoop::Current();
+  EXPECT_NE(first.get(), second.get());
+  EXPECT_EQ(first->Compare(second.get()), 0);
+  EXPECT_EQ(first->Compare(CFRunLoop::Main().get()), 0);
+}
+
+TEST_F(CFRunLoopTest, DefaultModeIsTheDefaultModeName) {
+  EXPECT_EQ(NotRetainedStringValue(CFRunLoop::DefaultMode()), "NSDefaultRunLoopMode");
+}
+
+TEST_F(CFRunLoopTest, AddContainsAndRemove) {
+  auto loop = CFRunLoop::Main();
+  loop->AddSource(nullptr);
+  EXPECT_FALSE(loop->ContainsSource(nullptr));
+  auto source = CountingSource();
+  EXPECT_FALSE(loop->ContainsSource(source));
+  loop->AddSource(source);
+  EXPECT_TRUE(loop->ContainsSource(source));
+  loop->RemoveSource(source);
+  EXPECT_FALSE(loop->ContainsSource(source));
+  CFRunLoop empty(CFTypeRef{}, true);
+  empty.AddSource(source);
+  EXPECT_FALSE(empty.ContainsSource(source));
+}
+
+TEST_F(CFRunLoopTest, SignalledSourceRunsWhileTheLoopTurnsAndARemovedOneDoesNot) {
+  auto loop = CFRunLoop::Current();
+  auto source = CountingSource();
+  loop->AddSource(source);
+  Signal(*loop, *source);
+  RunBriefly(*loop);
+  EXPECT_EQ(mRuns, 1);
+  Signal(*loop, *source);
+  loop->RemoveSource(source);
+  RunBriefly(*loop);
+  EXPECT_EQ(mRuns, 1);
+}
+
+TEST_F(CFRunLoopTest, RunLoopAnswersItselfAsItsCoreFoundationLoop) {
+  Cocoa::Shims::InstallPlatformShims();
+  auto loop = CFRunLoop::Main();
+  id native = static_cast<id>(const_cast<void*>(loop->Handle().ref));
+  EXPECT_EQ(Cocoa::Send<void*>(native, "getCFRunLoop"), loop->Handle().ref);
+}
+
+} // namespace
+} // namespace CoreFoundation

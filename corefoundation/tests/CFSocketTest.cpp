@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFSocket.h"
+#include "corefoundation/CFStream.h"
+#include "corefoundation/tests/ScopedTemporaryFolder.h"
+#include "framework/Exceptions.h"
+
+namespace CoreFoundation {
+namespace {
+
+std::vector<uint8_t> Bytes(const fw::Ref<CFData>& data) {
+  std::string bytes = data->Data()->ToString();
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A descriptor closed when the test ends.
+struct Descriptor {
+  int fd = -1;
+  ~Descriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+// Waits a bounded time for the listener's one connection; -1 when none came.
+int AcceptOne(int listener) {
+  pollfd ready{listener, POLLIN, 0};
+  return ::poll(&ready, 1, 5000) == 1 ? ::accept(listener, nullptr, nullptr) : -1;
+}
+
+std::string ReceiveSome(int fd) {
+  pollfd ready{fd, POLLIN, 0};
+  if (::poll(&ready, 1, 5000) != 1) return "";
+  char buffer[64];
+  ssize_t count = ::read(fd, buffer, sizeof buffer);
+  return count > 0 ? std::string(buffer, static_cast<size_t>(count)) : "";
+}
+
+// Reads from a stream until bytes come, a bounded number of times.
+std::string ReadSome(CFReadStream& stream) {
+  std::string bytes;
+  for (int attempt = 0; attempt < 500 && bytes.empty(); ++attempt) {
+    if (!stream.Read(64, bytes)) return "";
+    if (bytes.empty()) ::usleep(10000);
+  }
+  return bytes;
+}
+
+class CFSocketTest : public Cocoa::PooledTest {
+protected:
+  // Both halves open, "ping" goes out to the peer and "pong" comes back.
+  static void Exchange(fw::Ref<CFReadStream>& reader, fw::Ref<CFWriteStream>& writer, int listener) {
+    ASSERT_TRUE(IsValid(reader));
+    ASSERT_TRUE(IsValid(writer));
+    ASSERT_TRUE(reader->Open());
+    ASSERT_TRUE(writer->Open());
+    Descriptor peer{AcceptOne(listener)};
+    ASSERT_GE(peer.fd, 0);
+    ExchangeWith(*reader, *writer, peer.fd);
+  }
+  static void ExchangeWith(CFReadStream& reader, CFWriteStream& writer, int peer) {
+    int64_t written = 0;
+    for (int attempt = 0; attempt < 500 && written == 0; ++attempt) {
+      written = writer.Write("ping");
+      if (written == 0) ::usleep(10000);
+    }
+    EXPECT_EQ(written, 4);
+    EXPECT_EQ(ReceiveSome(peer), "ping");
+    ASSERT_EQ(::write(peer, "pong", 4), 4);
+    EXPECT_EQ(ReadSome(reader), "pong");
+  }
+
+  testing::ScopedTemporaryFolder mFolder;
+};
+
+TEST_F(CFSocketTest, UnixDomainAddressBytes) {
+  struct Case {
+    std::string path;
+    std::vector<uint8_t> bytes;
+  } const cases[] = {
+      {"socket", {9, 1, 's', 'o', 'c', 'k', 'e', 't', 0}},
+      {"", {3, 1, 0}},
+      {"\xC3\xA9", {5, 1, 0xC3, 0xA9, 0}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Bytes(CFSocket::UnixDomainAddress(c.path)), c.bytes) << c.path;
+  EXPECT_EQ(Bytes(CFSocket::UnixDomainAddress(std::string(252, 'a')))[0], 255);
+  EXPECT_THROW(CFSocket::UnixDomainAddress(std::string(253, 'a')), fw::InvalidArgumentException);
+}
+
+TEST_F(CFSocketTest, Signatures) {
+  CFSocketSignature fromPath("/tmp/peer");
+  EXPECT_EQ(fromPath.protocolFamily(), 1);
+  EXPECT_EQ(fromPath.socketType(), 0);
+  EXPECT_EQ(fromPath.protocol(), 0);
+  EXPECT_EQ(Bytes(fromPath.address()), Bytes(CFSocket::UnixDomainAddress("/tmp/peer")));
+
+  auto address = CFSocket::UnixDomainAddress("x");
+  CFSocketSignature numbers(-2, 0x1'0000'0005, 0xFFFF'FFFF, address);
+  EXPECT_EQ(numbers.protocolFamily(), -2);
+  EXPECT_EQ(numbers.socketType(), 5);
+  EXPECT_EQ(numbers.protocol(), -1);
+  EXPECT_EQ(numbers.address(), address);
+
+  CFSocketSignature copy(numbers.Reference());
+  EXPECT_EQ(copy.protocolFamily(), -2);
+  EXPECT_EQ(copy.address()->Handle(), address->Handle());
+
+  CFSocketSignature none;
+  EXPECT_THROW(none.Reference(), fw::NilObjectException);
+  EXPECT_THROW(none.protocolFamily(), fw::NilObjectException);
+  EXPECT_THROW(CFSocketSignature(1, 1, 0, nullptr).address(), fw::NilObjectException);
+  EXPECT_THROW(CFSocketSignature(CFSocketSignature(1, 1, 0, nullptr).Reference()), fw::NilObjectException);
+}
+
+TEST_F(CFSocketTest, DescriptorPairExchangesBytesAndLeavesTheDescriptorOpen) {
+  int fds[2];
+  ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, fds), 0);
+  Descriptor ours{fds[0]}, peer{fds[1]};
+  {
+    fw::Ref<CFReadStream> reader;
+    fw::Ref<CFWriteStream> writer;
+    CFStream::NewBoundPairFromNativeSocket({ours.fd}, reader, writer);
+    ASSERT_TRUE(reader->Open());
+    ASSERT_TRUE(writer->Open());
+    EXPECT_FALSE(reader->HasDataAvailable());
+    ExchangeWith(*reader, *writer, peer.fd);
+    EXPECT_FALSE(reader->HasDataAvailable());
+  }
+  EXPECT_NE(::fcntl(ours.fd, F_GETFD), -1);
+}
+
+TEST_F(CFSocketTest, SignaturePairReachesALocalListener) {
+  std::string path = mFolder.Path("listener");
+  Descriptor listener{::socket(AF_UNIX, SOCK_STREAM, 0)};
+  sockaddr_un local{};
+  local.sun_family = AF_UNIX;
+  path.copy(local.sun_path, sizeof local.sun_path - 1);
+  ASSERT_EQ(::bind(listener.fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
+  ASSERT_EQ(::listen(listener.fd, 1), 0);
+  fw::Ref<CFReadStream> reader;
+  fw::Ref<CFWriteStream> writer;
+  CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(path), reader, writer);
+  Exchange(reader, writer, listener.fd);
+  EXPECT_THROW(CFStream::NewBoundPairFromSocket(nullptr, reader, writer), fw::NilObjectException);
+}
+
+TEST_F(CFSocketTest, LocalPathTooLongForLinuxGivesNoStreams) {
+  fw::Ref<CFReadStream> reader;
+  fw::Ref<CFWriteStream> writer;
+  CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(mFolder.Path(std::string(120, 'p'))), reader, writer);
+  EXPECT_FALSE(*reader);
+  EXPECT_FALSE(*writer);
+}
+
+TEST_F(CFSocketTest, HostPairsReachALoopbackListener) {
+  Descriptor listener{::socket(AF_INET, SOCK_STREAM, 0)};
+  sockaddr_in loopback{};
+  loopback.sin_family = AF_INET;
+  loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(listener.fd, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback), 0);
+  ASSERT_EQ(::listen(listener.fd, 2), 0);
+  socklen_t length = sizeof loopback;
+  ::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&loopback), &length);
+  uint16_t port = ntohs(loopback.sin_port);
+
+  fw::Ref<CFReadStream> reader;
+  fw::Ref<CFWriteStream> writer;
+  CFStream::NewBoundPairFromHostAddress("127.0.0.1", port, reader, writer);
+  Exchange(reader, writer, listener.fd);
+
+  // The same peer named by an IPv4 signature (BSD layout: length, family, port, address).
+  auto block = fw::New<fw::MemoryBlock>(16);
+  block->SetByte(0, 16);
+  block->SetByte(1, 2);
+  block->SetByte(2, static_cast<uint8_t>(port >> 8));
+  block->SetByte(3, static_cast<uint8_t>(port & 0xFF));
+  block->SetByte(4, 127);
+  block->SetByte(7, 1);
+  CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(2, SOCK_STREAM, 0, fw::New<CFData>(block)), reader, writer);
+  Exchange(reader, writer, listener.fd);
+}
+
+} // namespace
+} // namespace CoreFoundation

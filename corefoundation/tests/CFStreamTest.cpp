@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFBoolean.h"
+#include "corefoundation/CFStream.h"
+#include "corefoundation/CFURL.h"
+#include "corefoundation/tests/ScopedTemporaryFolder.h"
+#include "framework/Exceptions.h"
+#include "framework/MemoryBlock.h"
+
+namespace CoreFoundation {
+namespace {
+
+class CFStreamTest : public Cocoa::PooledTest {
+protected:
+  fw::Ref<CFURL> FileURL(const std::string& name) const { return CFURL::CreateFromPOSIXPath(mFolder.Path(name), false); }
+  std::string Contents(const std::string& name) const {
+    std::ifstream file(mFolder.Path(name), std::ios::binary);
+    std::stringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+  }
+  static std::string ReadAll(CFReadStream& stream) {
+    std::string all, chunk;
+    while (stream.Read(4, chunk) && !chunk.empty()) all += chunk;
+    return all;
+  }
+
+  testing::ScopedTemporaryFolder mFolder;
+};
+
+// A stream whose status is set by the test; the base answers 0 without one.
+class FixedStatusStream : public CFStream {
+public:
+  explicit FixedStatusStream(int64_t status) : CFStream(CFTypeRef{}, true, 0), mStatus(status) {}
+  int64_t GetStatus() const override { return mStatus < 0 ? CFStream::GetStatus() : mStatus; }
+
+private:
+  int64_t mStatus;
+};
+
+TEST_F(CFStreamTest, StatusPredicates) {
+  struct Case {
+    int64_t status;
+    bool open, atEnd, error;
+  } const cases[] = {
+      {-1, false, false, false}, {0, false, false, false}, {1, false, false, false}, {2, true, false, false},
+      {3, true, false, false},   {4, true, false, false},  {5, true, true, false},   {6, false, true, false},
+      {7, false, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    FixedStatusStream stream(c.status);
+    EXPECT_EQ(stream.IsOpen(), c.open);
+    EXPECT_EQ(stream.IsAtEnd(), c.atEnd);
+    EXPECT_EQ(stream.HadError(), c.error);
+  }
+}
+
+TEST_F(CFStreamTest, FileWriteAndReadRoundTrip) {
+  {
+    CFWriteStream writer(FileURL("data.bin"), false);
+    EXPECT_EQ(writer.Status(), 0);
+    ASSERT_TRUE(writer.Open());
+    EXPECT_TRUE(writer.IsReady());
+    EXPECT_EQ(writer.Write(std::string("bytes\0and more", 14)), 14);
+    EXPECT_EQ(writer.Write(""), 0);
+  }
+  CFReadStream reader(FileURL("data.bin"));
+  ASSERT_TRUE(reader.Open());
+  EXPECT_TRUE(reader.HasDataAvailable());
+  EXPECT_EQ(ReadAll(reader), std::string("bytes\0and more", 14));
+  EXPECT_TRUE(reader.IsAtEnd());
+  std::string chunk = "x";
+  EXPECT_TRUE(reader.Read(0, chunk));
+  EXPECT_EQ(chunk, "");
+}
+
+TEST_F(CFStreamTest, AppendKeepsEarlierBytesAndPlainWritingReplacesThem) {
+  mFolder.WriteFile("log.txt", "first;");
+  {
+    CFWriteStream appender(FileURL("log.txt"), true);
+    EXPECT_TRUE(CFBoolean::Get(appender.GetProperty(CFStream::kPropertyAppendToFile())->Handle())->BooleanValue());
+    ASSERT_TRUE(appender.Open());
+    appender.Write("second;");
+  }
+  EXPECT_EQ(Contents("log.txt"), "first;second;");
+  {
+    CFWriteStream writer(FileURL("log.txt"), false);
+    ASSERT_TRUE(writer.Open());
+    writer.Write("new");
+  }
+  EXPECT_EQ(Contents("log.txt"), "new");
+}
+
+TEST_F(CFStreamTest, MemoryReadsSeeLaterChangesToTheBlock) {
+  auto block = fw::New<fw::MemoryBlock>(std::string_view("abcdef"));
+  CFReadStream reader(block);
+  block->SetStringValue(0, "XY");
+  ASSERT_TRUE(reader.Open());
+  std::string bytes;
+  ASSERT_TRUE(reader.Read(100, bytes));
+  EXPECT_EQ(bytes, "XYcdef");
+}
+
+TEST_F(CFStreamTest, MemoryWritesLandInTheBlock) {
+  auto block = fw::New<fw::MemoryBlock>(4);
+  CFWriteStream writer(block);
+  ASSERT_TRUE(writer.Open());
+  EXPECT_EQ(writer.Write("ab"), 2);
+  EXPECT_EQ(block->StringValue(0, 2), "ab");
+}
+
+TEST_F(CFStreamTest, DestroyingAnOpenStreamClosesIt) {
+  auto writer = fw::New<CFWriteStream>(FileURL("closed.txt"), false);
+  ASSERT_TRUE(writer->Open());
+  const void* native = writer->Handle().ref;
+  CFWriteStream survivor(CFTypeRef{native}, false);
+  writer.reset();
+  EXPECT_EQ(survivor.Status(), 6);
+}
+
+TEST_F(CFStreamTest, EmptyAndNilStreams) {
+  CFReadStream reader(CFTypeRef{}, true);
+  CFWriteStream writer(CFTypeRef{}, true);
+  std::string bytes = "x";
+  EXPECT_FALSE(reader.Open());
+  EXPECT_FALSE(reader.Read(4, bytes));
+  EXPECT_EQ(bytes, "");
+  EXPECT_FALSE(reader.HasDataAvailable());
+  EXPECT_EQ(reader.Status(), 0);
+  EXPECT_FALSE(*reader.GetProperty("any"));
+  EXPECT_FALSE(writer.Open());
+  EXPECT_EQ(writer.Write("x"), -1);
+  EXPECT_FALSE(writer.IsReady());
+  EXPECT_FALSE(writer.SetProperty("any", CFBoolean::GetTrue()));
+  EXPECT_THROW(writer.SetProperty("any", nullptr), fw::NilObjectException);
+  EXPECT_THROW(CFReadStream(fw::Ref<CFURL>()), fw::NilObjectException);
+  EXPECT_THROW(CFWriteStream(fw::Ref<fw::MemoryBlock>()), fw::NilObjectException);
+}
+
+} // namespace
+} // namespace CoreFoundation

@@ -1,0 +1,354 @@
+// Streams: NSInputStream and NSOutputStream. Two kinds are ours: the file
+// write stream (GNUstep fixes "append" when the stream is made and ignores
+// unknown properties, so ours records the property and opens at Open) and the
+// streams on a caller's descriptor (blocking, status kept here, the
+// descriptor never closed).
+#import "CFInternal.h"
+#import <GNUstepBase/NSStream+GNUstepBase.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <string.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+static NSString* sAppendToFile = @"kCFStreamPropertyAppendToFile";
+static NSString* sSocketNativeHandle = @"kCFStreamPropertySocketNativeHandle";
+static NSString* sSocketRemoteHostName = @"kCFStreamPropertySocketRemoteHostName";
+static NSString* sSocketRemotePortNumber = @"kCFStreamPropertySocketRemotePortNumber";
+static NSString* sDataWritten;
+static NSString* sFileCurrentOffset;
+
+void LWCFRegisterStreamSymbols(void) {
+  sDataWritten = NSStreamDataWrittenToMemoryStreamKey;
+  sFileCurrentOffset = NSStreamFileCurrentOffsetKey;
+  LWCFRegisterDataSymbol("kCFStreamPropertyAppendToFile", &sAppendToFile);
+  LWCFRegisterDataSymbol("kCFStreamPropertyDataWritten", &sDataWritten);
+  LWCFRegisterDataSymbol("kCFStreamPropertyFileCurrentOffset", &sFileCurrentOffset);
+  LWCFRegisterDataSymbol("kCFStreamPropertySocketNativeHandle", &sSocketNativeHandle);
+  LWCFRegisterDataSymbol("kCFStreamPropertySocketRemoteHostName", &sSocketRemoteHostName);
+  LWCFRegisterDataSymbol("kCFStreamPropertySocketRemotePortNumber", &sSocketRemotePortNumber);
+}
+
+// Our streams run only through direct calls: no delegate, no run loop.
+#define LWCF_UNSCHEDULED_STREAM_METHODS                                                          \
+  -(id)delegate { return nil; }                                                                 \
+  -(void)setDelegate : (id)delegate { (void)delegate; }                                         \
+  -(void)scheduleInRunLoop : (NSRunLoop*)loop forMode : (NSString*)mode { (void)loop; (void)mode; } \
+  -(void)removeFromRunLoop : (NSRunLoop*)loop forMode : (NSString*)mode { (void)loop; (void)mode; }
+
+// A file write stream that opens its file (appending or truncating) at open.
+@interface LWCFFileOutputStream : NSOutputStream {
+  NSString* _path;
+  BOOL _append;
+  NSOutputStream* _file;
+  NSStreamStatus _status;
+}
+- (id)initWithPath:(NSString*)path;
+@end
+
+@implementation LWCFFileOutputStream
+- (id)initWithPath:(NSString*)path {
+  if ((self = [super init]) != nil) _path = [path copy];
+  return self;
+}
+- (void)dealloc {
+  [_file close];
+  [_file release];
+  [_path release];
+  [super dealloc];
+}
+- (void)open {
+  if (_status != NSStreamStatusNotOpen) return;
+  _file = [[NSOutputStream alloc] initToFileAtPath:_path append:_append];
+  [_file open];
+  _status = [_file streamStatus];
+}
+- (void)close {
+  [_file close];
+  _status = NSStreamStatusClosed;
+}
+- (NSStreamStatus)streamStatus {
+  return _status == NSStreamStatusClosed || _file == nil ? _status : [_file streamStatus];
+}
+- (NSError*)streamError { return [_file streamError]; }
+- (NSInteger)write:(const uint8_t*)buffer maxLength:(NSUInteger)length {
+  return [self streamStatus] == NSStreamStatusOpen ? [_file write:buffer maxLength:length] : -1;
+}
+- (BOOL)hasSpaceAvailable { return [self streamStatus] == NSStreamStatusOpen && [_file hasSpaceAvailable]; }
+- (id)propertyForKey:(NSString*)key {
+  if ([key isEqual:sAppendToFile]) return [NSNumber numberWithBool:_append];
+  return [_file propertyForKey:key];
+}
+- (BOOL)setProperty:(id)property forKey:(NSString*)key {
+  if (![key isEqual:sAppendToFile]) return [_file setProperty:property forKey:key];
+  if (_status != NSStreamStatusNotOpen) return NO;
+  _append = [property boolValue];
+  return YES;
+}
+LWCF_UNSCHEDULED_STREAM_METHODS
+@end
+
+// What the two descriptor streams share: the descriptor and the state.
+typedef struct {
+  int descriptor;
+  NSStreamStatus status;
+  int failure;
+} DescriptorState;
+
+static void OpenDescriptor(DescriptorState* state) {
+  if (state->status != NSStreamStatusNotOpen) return;
+  if (fcntl(state->descriptor, F_GETFD) == -1) {
+    state->failure = errno;
+    state->status = NSStreamStatusError;
+  } else {
+    state->status = NSStreamStatusOpen;
+  }
+}
+
+static BOOL DescriptorIsReady(const DescriptorState* state, short events) {
+  if (state->status != NSStreamStatusOpen) return NO;
+  struct pollfd ready = {state->descriptor, events, 0};
+  return poll(&ready, 1, 0) > 0;
+}
+
+static NSError* DescriptorError(const DescriptorState* state) {
+  return state->status == NSStreamStatusError ? [NSError errorWithDomain:NSPOSIXErrorDomain code:state->failure userInfo:nil]
+                                              : nil;
+}
+
+static id DescriptorProperty(const DescriptorState* state, NSString* key) {
+  return [key isEqual:sSocketNativeHandle] ? [NSNumber numberWithInt:state->descriptor] : nil;
+}
+
+// What both descriptor streams answer alike, on their DescriptorState.
+#define LWCF_DESCRIPTOR_STREAM_METHODS                                                     \
+  -(id)initWithDescriptor : (int)descriptor {                                              \
+    if ((self = [super init]) != nil) _state.descriptor = descriptor;                      \
+    return self;                                                                           \
+  }                                                                                        \
+  -(void)open { OpenDescriptor(&_state); }                                                 \
+  -(void)close { _state.status = NSStreamStatusClosed; }                                   \
+  -(NSStreamStatus)streamStatus { return _state.status; }                                  \
+  -(NSError*)streamError { return DescriptorError(&_state); }                              \
+  -(id)propertyForKey : (NSString*)key { return DescriptorProperty(&_state, key); }         \
+  -(BOOL)setProperty : (id)property forKey : (NSString*)key {                              \
+    (void)property;                                                                        \
+    (void)key;                                                                             \
+    return NO;                                                                             \
+  }                                                                                        \
+  LWCF_UNSCHEDULED_STREAM_METHODS
+
+@interface LWCFDescriptorInputStream : NSInputStream {
+  DescriptorState _state;
+}
+- (id)initWithDescriptor:(int)descriptor;
+@end
+
+@implementation LWCFDescriptorInputStream
+LWCF_DESCRIPTOR_STREAM_METHODS
+- (NSInteger)read:(uint8_t*)buffer maxLength:(NSUInteger)length {
+  if (_state.status != NSStreamStatusOpen) return _state.status == NSStreamStatusAtEnd ? 0 : -1;
+  ssize_t count;
+  do count = read(_state.descriptor, buffer, length);
+  while (count < 0 && errno == EINTR);
+  if (count < 0) {
+    _state.failure = errno;
+    _state.status = NSStreamStatusError;
+  } else if (count == 0 && length > 0) {
+    _state.status = NSStreamStatusAtEnd;
+  }
+  return count;
+}
+- (BOOL)getBuffer:(uint8_t**)buffer length:(NSUInteger*)length {
+  (void)buffer;
+  (void)length;
+  return NO;
+}
+- (BOOL)hasBytesAvailable { return DescriptorIsReady(&_state, POLLIN); }
+@end
+
+@interface LWCFDescriptorOutputStream : NSOutputStream {
+  DescriptorState _state;
+}
+- (id)initWithDescriptor:(int)descriptor;
+@end
+
+@implementation LWCFDescriptorOutputStream
+LWCF_DESCRIPTOR_STREAM_METHODS
+- (NSInteger)write:(const uint8_t*)buffer maxLength:(NSUInteger)length {
+  if (_state.status != NSStreamStatusOpen) return -1;
+  ssize_t count;
+  do count = write(_state.descriptor, buffer, length);
+  while (count < 0 && errno == EINTR);
+  if (count < 0) {
+    _state.failure = errno;
+    _state.status = NSStreamStatusError;
+  }
+  return count;
+}
+- (BOOL)hasSpaceAvailable { return DescriptorIsReady(&_state, POLLOUT); }
+@end
+
+CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL) {
+  (void)alloc;
+  if (fileURL == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = LWCFFilePathOfURL(fileURL);
+  NSInputStream* stream = path != nil ? [[NSInputStream alloc] initWithFileAtPath:path] : nil;
+  [pool release];
+  return (CFReadStreamRef)stream;
+}
+
+CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL) {
+  (void)alloc;
+  if (fileURL == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = LWCFFilePathOfURL(fileURL);
+  LWCFFileOutputStream* stream = path != nil ? [[LWCFFileOutputStream alloc] initWithPath:path] : nil;
+  [pool release];
+  return (CFWriteStreamRef)stream;
+}
+
+CFReadStreamRef CFReadStreamCreateWithBytesNoCopy(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex length,
+                                                  CFAllocatorRef bytesDeallocator) {
+  (void)alloc;
+  (void)bytesDeallocator;
+  if (length < 0 || (bytes == NULL && length > 0)) return NULL;
+  NSData* data = [[NSData alloc] initWithBytesNoCopy:(void*)bytes length:(NSUInteger)length freeWhenDone:NO];
+  NSInputStream* stream = [[NSInputStream alloc] initWithData:data];
+  [data release];
+  return (CFReadStreamRef)stream;
+}
+
+CFWriteStreamRef CFWriteStreamCreateWithBuffer(CFAllocatorRef alloc, uint8_t* buffer, CFIndex bufferCapacity) {
+  (void)alloc;
+  if (buffer == NULL || bufferCapacity < 0) return NULL;
+  return (CFWriteStreamRef)[[NSOutputStream alloc] initToBuffer:buffer capacity:(NSUInteger)bufferCapacity];
+}
+
+// Hands out the pair the caller asked for (+1 each) and drops the rest.
+static void HandOut(NSInputStream* input, NSOutputStream* output, CFReadStreamRef* readStream, CFWriteStreamRef* writeStream) {
+  if (readStream != NULL) *readStream = (CFReadStreamRef)[input retain];
+  if (writeStream != NULL) *writeStream = (CFWriteStreamRef)[output retain];
+}
+
+static void PairToHost(NSHost* host, uint32_t port, CFReadStreamRef* readStream, CFWriteStreamRef* writeStream) {
+  NSInputStream* input = nil;
+  NSOutputStream* output = nil;
+  if (host != nil && port > 0 && port <= 65535)
+    [NSStream getStreamsToHost:host port:(NSInteger)port inputStream:&input outputStream:&output];
+  HandOut(input, output, readStream, writeStream);
+}
+
+void CFStreamCreatePairWithSocketToHost(CFAllocatorRef alloc, CFStringRef host, uint32_t port, CFReadStreamRef* readStream,
+                                        CFWriteStreamRef* writeStream) {
+  (void)alloc;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  PairToHost(host != NULL ? [NSHost hostWithName:(NSString*)host] : nil, port, readStream, writeStream);
+  [pool release];
+}
+
+void CFStreamCreatePairWithSocket(CFAllocatorRef alloc, CFSocketNativeHandle sock, CFReadStreamRef* readStream,
+                                  CFWriteStreamRef* writeStream) {
+  (void)alloc;
+  if (readStream != NULL) *readStream = (CFReadStreamRef)[[LWCFDescriptorInputStream alloc] initWithDescriptor:sock];
+  if (writeStream != NULL) *writeStream = (CFWriteStreamRef)[[LWCFDescriptorOutputStream alloc] initWithDescriptor:sock];
+}
+
+void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef alloc, const CFSocketSignature* signature,
+                                               CFReadStreamRef* readStream, CFWriteStreamRef* writeStream) {
+  (void)alloc;
+  if (readStream != NULL) *readStream = NULL;
+  if (writeStream != NULL) *writeStream = NULL;
+  if (signature == NULL || signature->address == NULL) return;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSData* address = (NSData*)signature->address;
+  const uint8_t* bytes = [address bytes];
+  NSUInteger length = [address length];
+  if (signature->protocolFamily == AF_UNIX && length >= 3) {
+    // The path runs from byte 2 to its NUL; one too long for Linux is refused, never cut.
+    NSUInteger pathLength = strnlen((const char*)bytes + 2, length - 2);
+    if (pathLength < sizeof(((struct sockaddr_un*)0)->sun_path)) {
+      NSString* path = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:(const char*)bytes + 2
+                                                                                   length:pathLength];
+      NSInputStream* input = nil;
+      NSOutputStream* output = nil;
+      [NSStream getLocalStreamsToPath:path inputStream:&input outputStream:&output];
+      HandOut(input, output, readStream, writeStream);
+    }
+  } else if (signature->protocolFamily == AF_INET && length >= 8) {
+    uint32_t port = (uint32_t)bytes[2] << 8 | bytes[3];
+    NSString* host = [NSString stringWithFormat:@"%u.%u.%u.%u", bytes[4], bytes[5], bytes[6], bytes[7]];
+    PairToHost([NSHost hostWithAddress:host], port, readStream, writeStream);
+  }
+  [pool release];
+}
+
+// Opening counts as success while the stream is opening or open.
+static Boolean Opened(NSStream* stream) {
+  [stream open];
+  NSStreamStatus status = [stream streamStatus];
+  return status != NSStreamStatusNotOpen && status != NSStreamStatusError;
+}
+
+static CFTypeRef CopyProperty(NSStream* stream, CFStringRef name) {
+  if (stream == nil || name == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  id value = [[stream propertyForKey:(NSString*)name] retain];
+  [pool release];
+  return value;
+}
+
+static Boolean SetProperty(NSStream* stream, CFStringRef name, CFTypeRef value) {
+  return stream != nil && name != NULL && [stream setProperty:(id)value forKey:(NSString*)name];
+}
+
+Boolean CFReadStreamOpen(CFReadStreamRef stream) { return stream != NULL && Opened((NSStream*)stream); }
+void CFReadStreamClose(CFReadStreamRef stream) { [(NSStream*)stream close]; }
+CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) { return stream != NULL ? (CFStreamStatus)[(NSStream*)stream streamStatus] : 0; }
+Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream) { return stream != NULL && [(NSInputStream*)stream hasBytesAvailable]; }
+
+CFIndex CFReadStreamRead(CFReadStreamRef stream, uint8_t* buffer, CFIndex bufferLength) {
+  if (stream == NULL || buffer == NULL || bufferLength < 0) return -1;
+  NSStreamStatus status = [(NSStream*)stream streamStatus];
+  if (status == NSStreamStatusAtEnd) return 0;
+  if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return -1;
+  @try {
+    return (CFIndex)[(NSInputStream*)stream read:buffer maxLength:(NSUInteger)bufferLength];
+  } @catch (NSException* exception) {
+    return -1;
+  }
+}
+
+CFTypeRef CFReadStreamCopyProperty(CFReadStreamRef stream, CFStringRef propertyName) {
+  return CopyProperty((NSStream*)stream, propertyName);
+}
+Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef propertyName, CFTypeRef propertyValue) {
+  return SetProperty((NSStream*)stream, propertyName, propertyValue);
+}
+
+Boolean CFWriteStreamOpen(CFWriteStreamRef stream) { return stream != NULL && Opened((NSStream*)stream); }
+void CFWriteStreamClose(CFWriteStreamRef stream) { [(NSStream*)stream close]; }
+CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) { return stream != NULL ? (CFStreamStatus)[(NSStream*)stream streamStatus] : 0; }
+Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream) { return stream != NULL && [(NSOutputStream*)stream hasSpaceAvailable]; }
+
+CFIndex CFWriteStreamWrite(CFWriteStreamRef stream, const uint8_t* buffer, CFIndex bufferLength) {
+  if (stream == NULL || bufferLength < 0 || (buffer == NULL && bufferLength > 0)) return -1;
+  NSStreamStatus status = [(NSStream*)stream streamStatus];
+  if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return -1;
+  if (bufferLength == 0) return 0;
+  @try {
+    return (CFIndex)[(NSOutputStream*)stream write:buffer maxLength:(NSUInteger)bufferLength];
+  } @catch (NSException* exception) {
+    return -1;
+  }
+}
+
+CFTypeRef CFWriteStreamCopyProperty(CFWriteStreamRef stream, CFStringRef propertyName) {
+  return CopyProperty((NSStream*)stream, propertyName);
+}
+Boolean CFWriteStreamSetProperty(CFWriteStreamRef stream, CFStringRef propertyName, CFTypeRef propertyValue) {
+  return SetProperty((NSStream*)stream, propertyName, propertyValue);
+}

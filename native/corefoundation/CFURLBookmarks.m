@@ -1,0 +1,137 @@
+// Bookmarks: a binary property list of ours naming the item by path, with
+// its device and inode to tell when the item at the path was replaced.
+// Aliases are symbolic links; an alias file's bookmark names its target.
+#define _GNU_SOURCE
+#import "CFInternal.h"
+#include <errno.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static NSString* const kFormatKey = @"LorewrightBookmark";
+static NSString* const kPathKey = @"Path";
+static NSString* const kDeviceKey = @"Device";
+static NSString* const kInodeKey = @"Inode";
+static NSString* const kValuesKey = @"ResourceValues";
+static NSString* const kRelativePathKey = @"RelativePath";
+
+// The item's device and inode, or zeros when there is none.
+static void Identity(NSString* path, NSNumber** device, NSNumber** inode) {
+  struct stat st;
+  BOOL found = lstat([path fileSystemRepresentation], &st) == 0;
+  *device = [NSNumber numberWithUnsignedLongLong:found ? (unsigned long long)st.st_dev : 0];
+  *inode = [NSNumber numberWithUnsignedLongLong:found ? (unsigned long long)st.st_ino : 0];
+}
+
+// Property lists hold no URLs: URL values are kept as their text.
+static id StorableValue(CFTypeRef value) {
+  return [(id)value isKindOfClass:[NSURL class]] ? [(NSURL*)value absoluteString] : (id)value;
+}
+
+static CFDataRef NewBookmark(NSString* path, CFArrayRef keys, CFURLRef relativeToURL) {
+  NSNumber* device;
+  NSNumber* inode;
+  Identity(path, &device, &inode);
+  NSMutableDictionary* bookmark = [NSMutableDictionary dictionary];
+  [bookmark setObject:[NSNumber numberWithInt:1] forKey:kFormatKey];
+  [bookmark setObject:path forKey:kPathKey];
+  [bookmark setObject:device forKey:kDeviceKey];
+  [bookmark setObject:inode forKey:kInodeKey];
+  NSMutableDictionary* values = [NSMutableDictionary dictionary];
+  NSURL* url = [NSURL fileURLWithPath:path];
+  for (id key in (NSArray*)keys) {
+    CFTypeRef value = NULL;
+    if (CFURLCopyResourcePropertyForKey((CFURLRef)url, (CFStringRef)key, &value, NULL) && value != NULL)
+      [values setObject:StorableValue(value) forKey:key];
+    CFRelease(value);
+  }
+  [bookmark setObject:values forKey:kValuesKey];
+  NSString* base = relativeToURL != NULL ? LWCFFilePathOfURL(relativeToURL) : nil;
+  if (base != nil && [path hasPrefix:[base stringByAppendingString:@"/"]])
+    [bookmark setObject:[path substringFromIndex:[base length] + 1] forKey:kRelativePathKey];
+  NSData* data = [NSPropertyListSerialization dataFromPropertyList:bookmark
+                                                            format:NSPropertyListBinaryFormat_v1_0
+                                                  errorDescription:NULL];
+  return (CFDataRef)[data retain];
+}
+
+CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFlags options, CFArrayRef resourcePropertiesToInclude,
+                                  CFURLRef relativeToURL, CFErrorRef* error) {
+  (void)alloc;
+  (void)options;
+  if (error != NULL) *error = NULL;
+  if (url == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = LWCFFilePathOfURL(url);
+  struct stat st;
+  CFDataRef bookmark = NULL;
+  if (path == nil || lstat([path fileSystemRepresentation], &st) != 0)
+    LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
+  else
+    bookmark = NewBookmark(path, resourcePropertiesToInclude, relativeToURL);
+  [pool release];
+  return bookmark;
+}
+
+CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL, CFErrorRef* error) {
+  (void)alloc;
+  if (error != NULL) *error = NULL;
+  if (fileURL == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = LWCFFilePathOfURL(fileURL);
+  char target[PATH_MAX];
+  ssize_t length = path != nil ? readlink([path fileSystemRepresentation], target, sizeof target - 1) : -1;
+  CFDataRef bookmark = NULL;
+  if (length < 0) {
+    struct stat st;
+    BOOL missing = path == nil || lstat([path fileSystemRepresentation], &st) != 0;
+    LWCFSetError(error, NSCocoaErrorDomain, missing ? 260 : 259, path,
+                 missing ? @"The file doesn't exist." : @"The file is not an alias.");
+  } else {
+    target[length] = '\0';
+    NSString* targetPath = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:target length:(NSUInteger)length];
+    if (![targetPath isAbsolutePath])
+      targetPath = [[path stringByDeletingLastPathComponent] stringByAppendingPathComponent:targetPath];
+    bookmark = NewBookmark([targetPath stringByStandardizingPath], NULL, NULL);
+  }
+  [pool release];
+  return bookmark;
+}
+
+CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef bookmark, CFOptionFlags options, CFURLRef relativeToURL,
+                                            CFArrayRef resourcePropertiesToInclude, Boolean* isStale, CFErrorRef* error) {
+  (void)alloc;
+  (void)options;
+  (void)relativeToURL;
+  (void)resourcePropertiesToInclude;
+  if (error != NULL) *error = NULL;
+  if (isStale != NULL) *isStale = false;
+  if (bookmark == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  id contents = nil;
+  @try {
+    contents = [NSPropertyListSerialization propertyListFromData:(NSData*)bookmark
+                                                mutabilityOption:NSPropertyListImmutable
+                                                          format:NULL
+                                                errorDescription:NULL];
+  } @catch (NSException* exception) {
+    contents = nil;
+  }
+  NSString* path = [contents isKindOfClass:[NSDictionary class]] && [contents objectForKey:kFormatKey] != nil
+                       ? [contents objectForKey:kPathKey]
+                       : nil;
+  struct stat st;
+  CFURLRef resolved = NULL;
+  if (![path isKindOfClass:[NSString class]]) {
+    LWCFSetError(error, NSCocoaErrorDomain, 259, nil, @"The data is not a bookmark.");
+  } else if (lstat([path fileSystemRepresentation], &st) != 0) {
+    LWCFSetError(error, NSCocoaErrorDomain, 4, path, @"The bookmark's item doesn't exist.");
+  } else {
+    if (isStale != NULL)
+      *isStale = [[contents objectForKey:kDeviceKey] unsignedLongLongValue] != (unsigned long long)st.st_dev ||
+                 [[contents objectForKey:kInodeKey] unsignedLongLongValue] != (unsigned long long)st.st_ino;
+    resolved = (CFURLRef)[[NSURL alloc] initFileURLWithPath:path isDirectory:S_ISDIR(st.st_mode) ? YES : NO];
+  }
+  [pool release];
+  return resolved;
+}

@@ -1,0 +1,190 @@
+// Resource properties of file URLs, read from the file system: lstat/statx
+// for the item itself (the final symbolic link is not followed) and access
+// for the permission flags. The keys are GNUstep's NSURL...Key strings.
+#define _GNU_SOURCE
+#import "CFInternal.h"
+#include <errno.h>
+#include <fcntl.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The key constants hold GNUstep's strings; their addresses are registered
+// under the CoreFoundation names.
+static struct {
+  const char* name;
+  NSString* const* value;
+} const kKeys[] = {
+  {"kCFURLAttributeModificationDateKey", &NSURLAttributeModificationDateKey},
+  {"kCFURLContentAccessDateKey", &NSURLContentAccessDateKey},
+  {"kCFURLContentModificationDateKey", &NSURLContentModificationDateKey},
+  {"kCFURLCreationDateKey", &NSURLCreationDateKey},
+  {"kCFURLFileSizeKey", &NSURLFileSizeKey},
+  {"kCFURLLinkCountKey", &NSURLLinkCountKey},
+  {"kCFURLHasHiddenExtensionKey", &NSURLHasHiddenExtensionKey},
+  {"kCFURLIsAliasFileKey", &NSURLIsAliasFileKey},
+  {"kCFURLIsDirectoryKey", &NSURLIsDirectoryKey},
+  {"kCFURLIsExecutableKey", &NSURLIsExecutableKey},
+  {"kCFURLIsHiddenKey", &NSURLIsHiddenKey},
+  {"kCFURLIsMountTriggerKey", &NSURLIsMountTriggerKey},
+  {"kCFURLIsPackageKey", &NSURLIsPackageKey},
+  {"kCFURLIsReadableKey", &NSURLIsReadableKey},
+  {"kCFURLIsRegularFileKey", &NSURLIsRegularFileKey},
+  {"kCFURLIsSymbolicLinkKey", &NSURLIsSymbolicLinkKey},
+  {"kCFURLIsSystemImmutableKey", &NSURLIsSystemImmutableKey},
+  {"kCFURLIsUserImmutableKey", &NSURLIsUserImmutableKey},
+  {"kCFURLIsVolumeKey", &NSURLIsVolumeKey},
+  {"kCFURLIsWritableKey", &NSURLIsWritableKey},
+  {"kCFURLLabelNumberKey", &NSURLLabelNumberKey},
+  {"kCFURLLocalizedLabelKey", &NSURLLocalizedLabelKey},
+  {"kCFURLLocalizedNameKey", &NSURLLocalizedNameKey},
+  {"kCFURLLocalizedTypeDescriptionKey", &NSURLLocalizedTypeDescriptionKey},
+  {"kCFURLNameKey", &NSURLNameKey},
+  {"kCFURLParentDirectoryURLKey", &NSURLParentDirectoryURLKey},
+  {"kCFURLTotalFileAllocatedSizeKey", &NSURLTotalFileAllocatedSizeKey},
+  {"kCFURLTypeIdentifierKey", &NSURLTypeIdentifierKey},
+  {"kCFURLVolumeURLKey", &NSURLVolumeURLKey},
+};
+
+void LWCFRegisterURLKeySymbols(void) {
+  for (size_t i = 0; i < sizeof kKeys / sizeof kKeys[0]; i++) LWCFRegisterDataSymbol(kKeys[i].name, kKeys[i].value);
+}
+
+NSString* LWCFFilePathOfURL(CFURLRef url) {
+  NSURL* absolute = [(NSURL*)url absoluteURL];
+  return [absolute isFileURL] ? [absolute path] : nil;
+}
+
+void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* path, NSString* description) {
+  if (error == NULL) return;
+  NSMutableDictionary* info = [NSMutableDictionary dictionaryWithObject:description forKey:NSLocalizedDescriptionKey];
+  if (path != nil) [info setObject:path forKey:NSFilePathErrorKey];
+  *error = (CFErrorRef)[[NSError alloc] initWithDomain:domain code:code userInfo:info];
+}
+
+// Type identifiers and descriptions by extension; folders, links and other files apart.
+static const struct {
+  const char* extension;
+  const char* identifier;
+  const char* description;
+} kKinds[] = {
+  {"app", "com.apple.application-bundle", "Application"},
+  {"bundle", "com.apple.bundle", "Bundle"},
+  {"framework", "com.apple.framework", "Framework"},
+  {"txt", "public.plain-text", "Plain Text Document"},
+  {"xml", "public.xml", "XML Document"},
+  {"plist", "com.apple.property-list", "Property List"},
+  {"json", "public.json", "JSON Document"},
+  {"html", "public.html", "HTML Document"},
+  {"png", "public.png", "PNG Image"},
+  {"jpg", "public.jpeg", "JPEG Image"},
+  {"jpeg", "public.jpeg", "JPEG Image"},
+  {"pdf", "com.adobe.pdf", "PDF Document"},
+};
+
+static BOOL IsPackagePath(NSString* path, const struct statx* st) {
+  NSString* extension = [[path pathExtension] lowercaseString];
+  return S_ISDIR(st->stx_mode) &&
+         ([extension isEqual:@"app"] || [extension isEqual:@"bundle"] || [extension isEqual:@"framework"]);
+}
+
+static NSString* Kind(NSString* path, const struct statx* st, BOOL description) {
+  if (S_ISLNK(st->stx_mode)) return description ? @"Alias" : @"public.symlink";
+  NSString* extension = [[path pathExtension] lowercaseString];
+  if (!S_ISDIR(st->stx_mode) || IsPackagePath(path, st))
+    for (size_t i = 0; i < sizeof kKinds / sizeof kKinds[0]; i++)
+      if ([extension isEqual:[NSString stringWithUTF8String:kKinds[i].extension]])
+        return [NSString stringWithUTF8String:description ? kKinds[i].description : kKinds[i].identifier];
+  if (S_ISDIR(st->stx_mode)) return description ? @"Folder" : @"public.folder";
+  return description ? @"Document" : @"public.data";
+}
+
+static NSDate* Date(struct statx_timestamp time) {
+  return [NSDate dateWithTimeIntervalSince1970:(double)time.tv_sec + time.tv_nsec / 1e9];
+}
+
+static int StatItem(NSString* path, struct statx* st, BOOL followLink) {
+  return statx(AT_FDCWD, [path fileSystemRepresentation], followLink ? 0 : AT_SYMLINK_NOFOLLOW,
+               STATX_BASIC_STATS | STATX_BTIME, st);
+}
+
+// The device of a folder on the path's way up; the volume is where it changes.
+static BOOL IsVolumeRoot(NSString* path, const struct statx* st) {
+  if (!S_ISDIR(st->stx_mode)) return NO;
+  if ([path isEqual:@"/"]) return YES;
+  struct statx parent;
+  if (StatItem([path stringByDeletingLastPathComponent], &parent, YES) != 0) return NO;
+  return parent.stx_dev_major != st->stx_dev_major || parent.stx_dev_minor != st->stx_dev_minor;
+}
+
+static NSURL* VolumeURL(NSString* path) {
+  NSString* folder = path;
+  struct statx st;
+  while (StatItem(folder, &st, YES) == 0 && !IsVolumeRoot(folder, &st)) {
+    if ([folder isEqual:@"/"]) break;
+    folder = [folder stringByDeletingLastPathComponent];
+  }
+  return [NSURL fileURLWithPath:folder isDirectory:YES];
+}
+
+static BOOL Accessible(NSString* path, int mode) { return access([path fileSystemRepresentation], mode) == 0; }
+
+// The value of the key for the item; nil for a key without a value.
+static id Value(NSString* key, NSString* path, const struct statx* st) {
+  BOOL isDirectory = S_ISDIR(st->stx_mode);
+  NSString* name = [path lastPathComponent];
+  if ([key isEqual:NSURLAttributeModificationDateKey]) return Date(st->stx_ctime);
+  if ([key isEqual:NSURLContentAccessDateKey]) return Date(st->stx_atime);
+  if ([key isEqual:NSURLContentModificationDateKey]) return Date(st->stx_mtime);
+  if ([key isEqual:NSURLCreationDateKey]) return Date((st->stx_mask & STATX_BTIME) ? st->stx_btime : st->stx_ctime);
+  if ([key isEqual:NSURLFileSizeKey]) return isDirectory ? nil : [NSNumber numberWithLongLong:(long long)st->stx_size];
+  if ([key isEqual:NSURLTotalFileAllocatedSizeKey]) return [NSNumber numberWithLongLong:(long long)st->stx_blocks * 512];
+  if ([key isEqual:NSURLLinkCountKey]) return [NSNumber numberWithLongLong:st->stx_nlink];
+  if ([key isEqual:NSURLIsAliasFileKey] || [key isEqual:NSURLIsSymbolicLinkKey])
+    return [NSNumber numberWithBool:S_ISLNK(st->stx_mode)];
+  if ([key isEqual:NSURLIsDirectoryKey]) return [NSNumber numberWithBool:isDirectory];
+  if ([key isEqual:NSURLIsRegularFileKey]) return [NSNumber numberWithBool:S_ISREG(st->stx_mode)];
+  if ([key isEqual:NSURLIsReadableKey]) return [NSNumber numberWithBool:Accessible(path, R_OK)];
+  if ([key isEqual:NSURLIsWritableKey]) return [NSNumber numberWithBool:Accessible(path, W_OK)];
+  if ([key isEqual:NSURLIsExecutableKey]) return [NSNumber numberWithBool:Accessible(path, X_OK)];
+  if ([key isEqual:NSURLIsHiddenKey]) return [NSNumber numberWithBool:[name hasPrefix:@"."]];
+  if ([key isEqual:NSURLIsPackageKey]) return [NSNumber numberWithBool:IsPackagePath(path, st)];
+  if ([key isEqual:NSURLIsVolumeKey]) return [NSNumber numberWithBool:IsVolumeRoot(path, st)];
+  if ([key isEqual:NSURLHasHiddenExtensionKey] || [key isEqual:NSURLIsMountTriggerKey] ||
+      [key isEqual:NSURLIsSystemImmutableKey] || [key isEqual:NSURLIsUserImmutableKey])
+    return [NSNumber numberWithBool:NO];
+  if ([key isEqual:NSURLLabelNumberKey]) return [NSNumber numberWithLongLong:0];
+  if ([key isEqual:NSURLLocalizedLabelKey]) return @"";
+  if ([key isEqual:NSURLNameKey] || [key isEqual:NSURLLocalizedNameKey]) return name;
+  if ([key isEqual:NSURLTypeIdentifierKey]) return Kind(path, st, NO);
+  if ([key isEqual:NSURLLocalizedTypeDescriptionKey]) return Kind(path, st, YES);
+  if ([key isEqual:NSURLParentDirectoryURLKey])
+    return [path isEqual:@"/"] ? nil : [NSURL fileURLWithPath:[path stringByDeletingLastPathComponent] isDirectory:YES];
+  if ([key isEqual:NSURLVolumeURLKey]) return VolumeURL(path);
+  return nil;
+}
+
+Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* propertyValueTypeRefPtr, CFErrorRef* error) {
+  CFTypeRef* value = propertyValueTypeRefPtr;
+  if (value != NULL) *value = NULL;
+  if (error != NULL) *error = NULL;
+  if (url == NULL || key == NULL || value == NULL) return false;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = LWCFFilePathOfURL(url);
+  struct statx st;
+  Boolean succeeded = false;
+  if (path == nil) {
+    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
+  } else if (StatItem(path, &st, NO) != 0) {
+    int failure = errno;
+    if (failure == ENOENT || failure == ENOTDIR)
+      LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
+    else
+      LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
+  } else {
+    *value = [Value((NSString*)key, path, &st) retain];
+    succeeded = true;
+  }
+  [pool release];
+  return succeeded;
+}
