@@ -31,13 +31,14 @@ TEST_F(ATSFontTest, Metrics) {
   auto font = ATSFont::FindFromName("DejaVu Sans Bold");
   ASSERT_NE(nullptr, font);
   const ATSFontMetrics horizontal = font->HorizontalMetrics();
-  EXPECT_GT(horizontal.ascent, 0.0);
-  EXPECT_LT(horizontal.descent, 0.0);
-  EXPECT_GT(horizontal.xHeight, 0.0);
+  // The record is packed: fields are read by value, never bound to a reference.
+  EXPECT_GT(double(horizontal.ascent), 0.0);
+  EXPECT_LT(double(horizontal.descent), 0.0);
+  EXPECT_GT(double(horizontal.xHeight), 0.0);
   // DejaVu has no vertical tables.
   const ATSFontMetrics vertical = font->VerticalMetrics();
-  EXPECT_EQ(0.0, vertical.ascent);
-  EXPECT_EQ(0.0, vertical.descent);
+  EXPECT_EQ(0.0, double(vertical.ascent));
+  EXPECT_EQ(0.0, double(vertical.descent));
 }
 
 TEST_F(ATSFontTest, FileIsTheFontsFile) {

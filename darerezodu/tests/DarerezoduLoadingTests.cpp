@@ -348,7 +348,8 @@ TEST(DarerezoduLoading, RelativeEntriesResolveAgainstTheCollectionsFolder) {
     WorkingFolder cwd(folder.Path() / working);
     Darerezodu model;
     model.LoadCollection(collection);
-    EXPECT_EQ(NamesOf(model.Items), (Strings{"X", "Y", "X", "Y", "D"}));
+    // "sub/../x.xml" and "./sub/y.xml" name files already loaded: once each.
+    EXPECT_EQ(NamesOf(model.Items), (Strings{"X", "Y", "D"}));
   }
 }
 

@@ -57,19 +57,20 @@ TEST(FontService, NamesOfAFace) {
 TEST(FontService, MetricsNormalisedToTheEm) {
   ATSFontMetrics metrics{};
   ASSERT_EQ(0, ATSFontGetHorizontalMetrics(DejaVuSans(), 0, &metrics));
-  EXPECT_GT(metrics.ascent, 0.5);
-  EXPECT_LT(metrics.ascent, 1.5);
-  EXPECT_LT(metrics.descent, 0.0);
-  EXPECT_GT(metrics.capHeight, metrics.xHeight);
-  EXPECT_GT(metrics.xHeight, 0.0);
-  EXPECT_GT(metrics.maxAdvanceWidth, metrics.avgAdvanceWidth);
-  EXPECT_LT(metrics.underlinePosition, 0.0);
-  EXPECT_GT(metrics.underlineThickness, 0.0);
-  EXPECT_EQ(0.0, metrics.italicAngle);
+  // The record is packed: fields are read by value, never bound to a reference.
+  EXPECT_GT(double(metrics.ascent), 0.5);
+  EXPECT_LT(double(metrics.ascent), 1.5);
+  EXPECT_LT(double(metrics.descent), 0.0);
+  EXPECT_GT(double(metrics.capHeight), double(metrics.xHeight));
+  EXPECT_GT(double(metrics.xHeight), 0.0);
+  EXPECT_GT(double(metrics.maxAdvanceWidth), double(metrics.avgAdvanceWidth));
+  EXPECT_LT(double(metrics.underlinePosition), 0.0);
+  EXPECT_GT(double(metrics.underlineThickness), 0.0);
+  EXPECT_EQ(0.0, double(metrics.italicAngle));
   ATSFontMetrics vertical{};
   ASSERT_EQ(0, ATSFontGetVerticalMetrics(DejaVuSans(), 0, &vertical));
-  EXPECT_EQ(0.0, vertical.ascent);
-  EXPECT_EQ(0.0, vertical.maxAdvanceWidth);
+  EXPECT_EQ(0.0, double(vertical.ascent));
+  EXPECT_EQ(0.0, double(vertical.maxAdvanceWidth));
   static_assert(sizeof(ATSFontMetrics) == 116);
 }
 
@@ -85,7 +86,7 @@ TEST(FontService, UnknownReferencesFail) {
     EXPECT_NE(0, ATSFontGetFileReference(bad, record.data()));
   }
   EXPECT_EQ(nullptr, name);
-  EXPECT_EQ(0.0, metrics.ascent);
+  EXPECT_EQ(0.0, double(metrics.ascent));
 }
 
 TEST(FontService, FileAndFaceOfAReference) {
