@@ -9,6 +9,14 @@ void WindowPro::Event_Open() {
   PrefToolbarName = fw::Trim(PrefToolbarName);
   // The system's answer (NO for a name another window uses) changes nothing.
   if (!PrefFrameName.empty()) Cocoa::Send<bool>(Handle(), "setFrameAutosaveName:", PrefFrameName);
+  if (!PrefToolbarName.empty()) {
+    // The window owns the toolbar, so the handler never outlives the window.
+    Toolbar = fw::New<CocoaToolbar::NSToolbar>(
+        PrefToolbarName, [this](const std::string& identifier, const fw::Ref<Cocoa::NSMenuItem>& menuItem) {
+          OnToolbarActions(identifier, menuItem);
+        });
+    if (OnConstructToolbar(Toolbar)) CocoaToolbar::SetToolbar(*this, Toolbar);
+  }
   OnOpen();
 }
 

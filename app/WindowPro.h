@@ -1,7 +1,9 @@
 #pragma once
 // Base of the application's windows: a frame the system remembers under a
-// name the subclass chooses in OnSettings. The subclass's own events are
-// OnSettings (first), OnOpen (last step of opening) and OnClose.
+// name the subclass chooses in OnSettings, and a toolbar when it names one.
+// The subclass's own events are OnSettings (first), OnConstructToolbar,
+// OnOpen (last step of opening), OnToolbarActions and OnClose.
+#include "appkit/NSToolbar.h"
 #include "framework/gui/Window.h"
 
 #include <string>
@@ -12,9 +14,15 @@ public:
   std::string PrefFrameName;
   // Identifier of the window's toolbar; empty for none.
   std::string PrefToolbarName;
+  // The window's toolbar, made when the window opens with a toolbar name.
+  fw::Ref<CocoaToolbar::NSToolbar> Toolbar;
 
 protected:
   virtual void OnSettings() {}
+  // Configures the new toolbar; true installs it in the window.
+  virtual bool OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>&) { return false; }
+  // A click on a toolbar item (the menu item is Nil).
+  virtual void OnToolbarActions(const std::string&, const fw::Ref<Cocoa::NSMenuItem>&) {}
   virtual void OnOpen() {}
   virtual void OnClose() {}
 

@@ -15,6 +15,7 @@
 #include "appkit/NSResponder.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSText.h"
+#include "appkit/NSToolbar.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "bridge/WrapperRegistry.h"
@@ -39,6 +40,8 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSEvent>("NSEvent");
     RegisterWrapper<NSMenu>("NSMenu");
     RegisterWrapper<NSMenuItem>("NSMenuItem");
+    RegisterWrapper<CocoaToolbar::NSToolbar>("NSToolbar");
+    RegisterWrapper<CocoaToolbar::NSToolbarItem>("NSToolbarItem");
     RegisterWrapper<NSPasteboard>("NSPasteboard");
     RegisterWrapper<NSRunningApplication>("NSRunningApplication");
     RegisterWrapper<NSFont>("NSFont");

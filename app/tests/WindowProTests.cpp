@@ -1,0 +1,85 @@
+#include "app/WindowPro.h"
+
+#include "appkit/NSImage.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A window with a two-button toolbar, as the preferences window builds one.
+class ToolbarWindow : public WindowPro {
+public:
+  explicit ToolbarWindow(bool install = true) : mInstall(install) {}
+  std::vector<std::string> Clicks;
+
+protected:
+  void Layout(fw::WindowSettings& settings) override {
+    settings.Title = "Toolbar window";
+    settings.Width = 300;
+    settings.Height = 200;
+  }
+  void OnSettings() override { PrefToolbarName = "  LWTestWindowProToolbar "; }
+  bool OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>& toolbar) override {
+    const std::vector<std::string> ids{"PrefsGeneral", "PrefsAdvanced"};
+    toolbar->SetAllowedItems(ids);
+    toolbar->SetDefaultItems(ids);
+    toolbar->SetSelectableItems(ids);
+    auto image = fw::New<Cocoa::NSImage>(Cocoa::NSSize{16, 16});
+    ToolbarExtensions::AddButton(toolbar, "PrefsGeneral", image, "General", "", "", false);
+    ToolbarExtensions::AddButton(toolbar, "PrefsAdvanced", image, "Advanced", "", "", false);
+    toolbar->SetSelectedItemIdentifier("PrefsAdvanced");
+    return mInstall;
+  }
+  void OnToolbarActions(const std::string& identifier, const fw::Ref<Cocoa::NSMenuItem>& menuItem) override {
+    EXPECT_EQ(menuItem, nullptr);
+    Clicks.push_back(identifier);
+  }
+
+private:
+  bool mInstall;
+};
+
+class WindowProTest : public Cocoa::PooledTest {};
+
+TEST_F(WindowProTest, ToolbarIsBuiltInstalledAndReportsClicks) {
+  auto window = fw::Window::Create<ToolbarWindow>();
+  ASSERT_TRUE(window->Toolbar);
+  EXPECT_EQ(window->PrefToolbarName, "LWTestWindowProToolbar");
+  id native = Cocoa::Send<id>(window->Handle(), "toolbar");
+  ASSERT_EQ(native, window->Toolbar->Id());
+  EXPECT_EQ(window->Toolbar->Identifier(), "LWTestWindowProToolbar");
+  EXPECT_EQ(window->Toolbar->SelectedItemIdentifier(), "PrefsAdvanced");
+  auto items = window->Toolbar->Items();
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->ItemLabel(), "General");
+
+  // The kit's click: the item's action sent to its target.
+  id item = Cocoa::Send<id>(items[0]->Id(), "retain");
+  Cocoa::Send<void>(Cocoa::Send<id>(item, "target"), sel_getName(Cocoa::Send<SEL>(item, "action")), item);
+  EXPECT_EQ(window->Clicks, std::vector<std::string>{"PrefsGeneral"});
+
+  // Once window and toolbar are gone nothing native points at what they freed.
+  Cocoa::Send<id>(native, "retain");
+  items.clear();
+  window->Close();
+  window.reset();
+  EXPECT_EQ(Cocoa::Send<id>(native, "delegate"), nullptr);
+  EXPECT_EQ(Cocoa::Send<id>(item, "target"), nullptr);
+  id center = Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
+  Cocoa::Send<void>(center, "postNotificationName:object:", std::string("NSToolbarWillAddItemNotification"), native);
+  Cocoa::Send<void>(item, "release");
+  Cocoa::Send<void>(native, "release");
+}
+
+TEST_F(WindowProTest, ToolbarIsInstalledOnlyWhenConstructionSaysSo) {
+  auto window = fw::Window::Create<ToolbarWindow>(false);
+  ASSERT_TRUE(window->Toolbar);
+  EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "toolbar"), nullptr);
+  window->Close();
+}
+
+} // namespace

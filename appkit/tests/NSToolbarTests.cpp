@@ -1,0 +1,241 @@
+#include "appkit/NSImage.h"
+#include "appkit/NSMenuItem.h"
+#include "appkit/NSToolbar.h"
+#include "appkit/AppKitWrappers.h"
+#include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace {
+
+using CocoaToolbar::NSToolbar;
+using CocoaToolbar::NSToolbarButtonItem;
+using CocoaToolbar::NSToolbarItem;
+
+struct Click {
+  std::string identifier;
+  bool menuItemNil;
+};
+
+// A toolbar whose clicks are recorded.
+fw::Ref<NSToolbar> RecordingToolbar(const std::string& identifier, std::vector<Click>& clicks) {
+  return fw::New<NSToolbar>(identifier, [&clicks](const std::string& item, const fw::Ref<Cocoa::NSMenuItem>& menu) {
+    clicks.push_back({item, menu == nullptr});
+  });
+}
+
+fw::Ref<Cocoa::NSImage> SmallImage() { return fw::New<Cocoa::NSImage>(Cocoa::NSSize{16, 16}); }
+
+id Delegate(const fw::Ref<NSToolbar>& toolbar) { return Cocoa::Send<id>(toolbar->Id(), "delegate"); }
+
+// What the kit does on a click: the item's action sent to its target.
+void ClickItem(id item) {
+  Cocoa::Send<void>(Cocoa::Send<id>(item, "target"), sel_getName(Cocoa::Send<SEL>(item, "action")), item);
+}
+
+id ItemNotification(const char* name, id toolbar, id item) {
+  id userInfo = Cocoa::Send<id>(Cocoa::CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", item,
+                                std::string("item"));
+  return Cocoa::Send<id>(Cocoa::CachedClass<"NSNotification">(), "notificationWithName:object:userInfo:",
+                         std::string(name), toolbar, userInfo);
+}
+
+// The shims the wrappers rely on are installed with the wrappers' registration.
+class NSToolbarTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    Cocoa::RegisterAppKitWrappers();
+  }
+};
+
+TEST_F(NSToolbarTest, InstalledToolbarShowsItsButtonsAndReportsClicks) {
+  std::vector<Click> clicks;
+  auto toolbar = RecordingToolbar("LWTestInstalledToolbar", clicks);
+  toolbar->SetAllowedItems({"General", "Advanced", CocoaToolbar::NSToolbarFlexibleSpaceItemIdentifier()});
+  toolbar->SetDefaultItems({"General", "Advanced"});
+  toolbar->SetSelectableItems({"General", "Advanced"});
+  ToolbarExtensions::AddButton(toolbar, "General", SmallImage(), "General", "", "  ", false);
+  ToolbarExtensions::AddButton(toolbar, "Advanced", SmallImage(), "Advanced", "More", " Tip ", false);
+  auto window = fw::Window::Create<appkit_testing::TestWindow>();
+  CocoaToolbar::SetToolbar(*window, toolbar);
+  toolbar->SetSelectedItemIdentifier("Advanced");
+
+  EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "toolbar"), toolbar->Id());
+  EXPECT_EQ(toolbar->SelectedItemIdentifier(), "Advanced");
+  auto items = toolbar->Items();
+  ASSERT_EQ(items.size(), 2u);
+  auto general = toolbar->ToolbarItems().Value("GENERAL").ObjectValue<NSToolbarItem>();
+  EXPECT_EQ(items[0], general); // the registered wrapper itself, found without regard to case
+  EXPECT_EQ(items[1]->PaletteLabel(), "More");
+  EXPECT_EQ(items[0]->PaletteLabel(), "General");
+  EXPECT_EQ(items[0]->ToolTip(), "");
+  EXPECT_EQ(items[1]->ToolTip(), " Tip ");
+  EXPECT_TRUE(items[1]->IsVisible());
+  EXPECT_FALSE(toolbar->IsOverflowed());
+
+  ClickItem(items[1]->Id());
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].identifier, "Advanced");
+  EXPECT_TRUE(clicks[0].menuItemNil);
+  window->Close();
+}
+
+TEST_F(NSToolbarTest, DelegateAnswersOnlyForItsOwnLiveToolbar) {
+  std::vector<Click> clicks;
+  auto first = RecordingToolbar("LWTestFirstToolbar", clicks);
+  auto second = RecordingToolbar("LWTestSecondToolbar", clicks);
+  first->SetDefaultItems({"One"});
+  second->SetDefaultItems({"Two", "Three"});
+  ASSERT_NE(Delegate(first), Delegate(second));
+  id answer = Cocoa::Send<id>(Delegate(second), "toolbarDefaultItemIdentifiers:", second->Id());
+  EXPECT_EQ(Cocoa::Send<uint64_t>(answer, "count"), 2u);
+  EXPECT_EQ(Cocoa::Send<id>(Delegate(first), "toolbarAllowedItemIdentifiers:", first->Id()), nullptr);
+
+  // An object of the class that no toolbar installed answers nil and NO.
+  id stranger = Cocoa::Send<id>(Cocoa::NSObject::Allocate(NSToolbar::DelegateClassID()), "init");
+  auto item = fw::New<NSToolbarItem>("One");
+  EXPECT_EQ(Cocoa::Send<id>(stranger, "toolbarDefaultItemIdentifiers:", first->Id()), nullptr);
+  EXPECT_FALSE(Cocoa::Send<bool>(stranger, "validateToolbarItem:", item->Id()));
+  Cocoa::Send<void>(stranger, "release");
+
+  // A toolbar's delegate outliving its wrapper: detached, and answering nothing.
+  id orphan = Cocoa::Send<id>(Delegate(first), "retain");
+  id native = Cocoa::Send<id>(first->Id(), "retain");
+  first.reset();
+  EXPECT_EQ(Cocoa::Send<id>(native, "delegate"), nullptr);
+  EXPECT_EQ(appkit_testing::RetainCount(orphan), 1u);
+  EXPECT_EQ(Cocoa::Send<id>(orphan, "toolbarDefaultItemIdentifiers:", native), nullptr);
+  Cocoa::Send<void>(orphan, "release");
+  Cocoa::Send<void>(native, "release");
+}
+
+TEST_F(NSToolbarTest, ValidationAnswersTheStoredItemsEnabledFlag) {
+  std::vector<Click> clicks;
+  auto toolbar = RecordingToolbar("LWTestValidatingToolbar", clicks);
+  auto button = fw::New<NSToolbarButtonItem>("Go", nullptr);
+  toolbar->AddItem(button);
+  auto plain = fw::New<NSToolbarItem>("Go");
+  auto unknown = fw::New<NSToolbarItem>("Elsewhere");
+  EXPECT_TRUE(Cocoa::Send<bool>(Delegate(toolbar), "validateToolbarItem:", plain->Id()));
+  EXPECT_TRUE(Cocoa::Send<bool>(button->Target(), "validateToolbarItem:", button->Id()));
+  button->SetEnabled(false);
+  EXPECT_FALSE(Cocoa::Send<bool>(Delegate(toolbar), "validateToolbarItem:", plain->Id()));
+  EXPECT_FALSE(Cocoa::Send<bool>(button->Target(), "validateToolbarItem:", button->Id()));
+  EXPECT_FALSE(Cocoa::Send<bool>(Delegate(toolbar), "validateToolbarItem:", unknown->Id()));
+  EXPECT_EQ(Cocoa::Send<id>(Delegate(toolbar), "toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:",
+                            toolbar->Id(), std::string("go"), true),
+            button->Id());
+}
+
+TEST_F(NSToolbarTest, RegistryKeepsTheLastItemOfAnIdentifierAndItsOwnHandlers) {
+  std::vector<Click> clicks;
+  std::vector<std::string> ownClicks;
+  auto toolbar = RecordingToolbar("LWTestRegistryToolbar", clicks);
+  auto first = fw::New<NSToolbarButtonItem>("Same", nullptr);
+  fw::WeakRef<NSToolbarButtonItem> firstAlive = first;
+  toolbar->AddItem(first);
+  first.reset();
+  auto second = fw::New<NSToolbarButtonItem>(
+      "Same", [&ownClicks](const std::string& identifier, const fw::Ref<Cocoa::NSMenuItem>&) {
+        ownClicks.push_back(identifier);
+      });
+  toolbar->AddItem(second);
+  EXPECT_TRUE(firstAlive.expired());
+  EXPECT_EQ(toolbar->ToolbarItems().Count(), 1);
+
+  ClickItem(second->Id());
+  EXPECT_EQ(ownClicks, std::vector<std::string>{"Same"});
+  EXPECT_TRUE(clicks.empty());
+
+  // The first handler stays; a Nil one changes nothing.
+  second->SetActionHandler([](const std::string&, const fw::Ref<Cocoa::NSMenuItem>&) { FAIL(); });
+  second->SetActionHandler(nullptr);
+  ClickItem(second->Id());
+  EXPECT_EQ(ownClicks.size(), 2u);
+
+  EXPECT_THROW(toolbar->AddItem(nullptr), fw::NilObjectException);
+}
+
+TEST_F(NSToolbarTest, ButtonItemTargetLivesAsLongAsTheItem) {
+  auto unclickable = fw::New<NSToolbarButtonItem>("Idle", nullptr);
+  EXPECT_EQ(unclickable->Target(), nullptr);
+  auto item = fw::New<NSToolbarButtonItem>("Busy", [](const std::string&, const fw::Ref<Cocoa::NSMenuItem>&) {});
+  id target = item->Target();
+  ASSERT_NE(target, nullptr);
+  EXPECT_NE(target, unclickable->Target());
+  EXPECT_EQ(Cocoa::Send<Class>(target, "class"), NSToolbarButtonItem::TargetClassID());
+  id native = Cocoa::Send<id>(item->Id(), "retain");
+  Cocoa::Send<id>(target, "retain");
+  item.reset();
+  EXPECT_EQ(Cocoa::Send<id>(native, "target"), nullptr);
+  EXPECT_EQ(appkit_testing::RetainCount(target), 1u);
+  // A click reaching the orphaned target does nothing.
+  Cocoa::Send<void>(target, "action:", native);
+  EXPECT_FALSE(Cocoa::Send<bool>(target, "validateToolbarItem:", native));
+  Cocoa::Send<void>(target, "release");
+  Cocoa::Send<void>(native, "release");
+}
+
+TEST_F(NSToolbarTest, StandardItemsAddedByTheKitAreStoredAndRetargeted) {
+  std::vector<Click> clicks;
+  auto toolbar = RecordingToolbar("LWTestStandardToolbar", clicks);
+  const std::string print = CocoaToolbar::NSToolbarPrintItemIdentifier();
+  auto printItem = fw::New<NSToolbarItem>(print);
+  auto mine = fw::New<NSToolbarButtonItem>("Mine", nullptr);
+  toolbar->AddItem(mine);
+  id mineTarget = mine->Target();
+  auto other = fw::New<NSToolbarItem>("Mine");
+  auto removed = fw::New<NSToolbarItem>("Gone");
+
+  Cocoa::Send<void>(Delegate(toolbar), "toolbarWillAddItem:",
+                    ItemNotification("NSToolbarWillAddItemNotification", toolbar->Id(), printItem->Id()));
+  Cocoa::Send<void>(Delegate(toolbar), "toolbarWillAddItem:",
+                    ItemNotification("NSToolbarWillAddItemNotification", toolbar->Id(), other->Id()));
+  Cocoa::Send<void>(Delegate(toolbar), "toolbarDidRemoveItem:",
+                    ItemNotification("NSToolbarDidRemoveItemNotification", toolbar->Id(), removed->Id()));
+
+  EXPECT_EQ(printItem->Target(), Delegate(toolbar));
+  EXPECT_EQ(toolbar->ToolbarItems().Value("Mine").ObjectValue<NSToolbarItem>(), mine);
+  EXPECT_EQ(mine->Target(), mineTarget);
+  EXPECT_EQ(toolbar->ToolbarItems().Value("Gone").ObjectValue<NSToolbarItem>()->Id(), removed->Id());
+  ClickItem(printItem->Id());
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].identifier, print);
+}
+
+TEST_F(NSToolbarTest, ListsAndPassThroughsWithoutNativeToolbar) {
+  std::vector<Click> clicks;
+  auto toolbar = RecordingToolbar("", clicks);
+  EXPECT_EQ(toolbar->Id(), nullptr);
+  EXPECT_EQ(toolbar->Identifier(), "");
+  EXPECT_TRUE(toolbar->Items().empty());
+  EXPECT_FALSE(toolbar->IsOverflowed());
+  EXPECT_THROW(toolbar->AllowedItems(), fw::NilObjectException);
+  const std::vector<std::string> ids{"c", "a", "b"};
+  toolbar->SetSelectableItems(ids);
+  EXPECT_EQ(toolbar->SelectableItems(), ids);
+  EXPECT_EQ(toolbar->SelectableItems(), ids);
+  toolbar->AddItem(fw::New<NSToolbarButtonItem>("a", nullptr));
+  EXPECT_EQ(toolbar->ToolbarItems().Count(), 1);
+  EXPECT_THROW(ToolbarExtensions::AddButton(toolbar, "x", nullptr, "X", "", "", false), fw::NilObjectException);
+  EXPECT_THROW(ToolbarExtensions::AddButton(nullptr, "x", SmallImage(), "X", "", "", false), fw::NilObjectException);
+}
+
+TEST_F(NSToolbarTest, StandardIdentifiersAreTheKitsExportedValues) {
+  const std::vector<std::string> identifiers{
+      CocoaToolbar::NSToolbarCustomizeToolbarItemIdentifier(), CocoaToolbar::NSToolbarFlexibleSpaceItemIdentifier(),
+      CocoaToolbar::NSToolbarPrintItemIdentifier(),            CocoaToolbar::NSToolbarSeparatorItemIdentifier(),
+      CocoaToolbar::NSToolbarShowColorsItemIdentifier(),       CocoaToolbar::NSToolbarShowFontsItemIdentifier(),
+      CocoaToolbar::NSToolbarSpaceItemIdentifier()};
+  for (const auto& identifier : identifiers) EXPECT_FALSE(identifier.empty());
+  EXPECT_EQ(std::set<std::string>(identifiers.begin(), identifiers.end()).size(), identifiers.size());
+}
+
+} // namespace
