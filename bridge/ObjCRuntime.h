@@ -23,6 +23,7 @@ Class class_getSuperclass(Class cls);
 unsigned char class_isMetaClass(Class cls);
 unsigned char class_respondsToSelector(Class cls, SEL selector);
 Method class_getInstanceMethod(Class cls, SEL selector);
+IMP class_getMethodImplementation(Class cls, SEL selector);
 const char* method_getTypeEncoding(Method method);
 
 Class objc_allocateClassPair(Class superclass, const char* name, size_t extraBytes);

@@ -1,5 +1,5 @@
-// Every selector the window, application and window-controller wrappers
-// send, checked against GNUstep's classes: each is implemented there, or on
+// Every selector the window, application, window-controller, toolbar and
+// menu wrappers send, checked against GNUstep's classes: each is implemented there, or on
 // the list of selectors GNUstep lacks (which the wrappers send only after a
 // responds-to test). A typo fails here, and so does a newer GNUstep that
 // gains one of the missing selectors.
@@ -112,6 +112,55 @@ const std::vector<std::string> WindowControllerSelectors{
     "shouldCascadeWindows", "shouldCloseDocument", "showWindow:", "synchronizeWindowTitleWithDocumentName",
     "window", "windowFrameAutosaveName", "windowTitleForDocumentDisplayName:",
 };
+const std::vector<std::string> ToolbarSelectors{
+    "allowsUserCustomization", "autosavesConfiguration", "configurationDictionary",
+    "customizationPaletteIsRunning", "delegate", "displayMode", "identifier", "initWithIdentifier:",
+    "insertItemWithItemIdentifier:atIndex:", "isVisible", "items", "removeItemAtIndex:",
+    "runCustomizationPalette:", "selectedItemIdentifier", "setAllowsUserCustomization:",
+    "setAutosavesConfiguration:", "setConfigurationFromDictionary:", "setDelegate:", "setDisplayMode:",
+    "setSelectedItemIdentifier:", "setShowsBaselineSeparator:", "setSizeMode:", "setVisible:",
+    "showsBaselineSeparator", "sizeMode", "validateVisibleItems", "visibleItems",
+};
+const std::vector<std::string> ToolbarItemSelectors{
+    "action", "autovalidates", "image", "initWithItemIdentifier:", "itemIdentifier", "label", "maxSize",
+    "menuFormRepresentation", "minSize", "paletteLabel", "setAction:", "setAutovalidates:", "setImage:",
+    "setLabel:", "setMaxSize:", "setMenuFormRepresentation:", "setMinSize:", "setPaletteLabel:", "setTag:",
+    "setTarget:", "setToolTip:", "setView:", "setVisibilityPriority:", "tag", "target", "toolTip", "toolbar",
+    "validate", "view", "visibilityPriority",
+};
+const std::vector<std::string> MenuSelectors{
+    "addItem:", "addItemWithTitle:action:keyEquivalent:", "allowsContextMenuPlugIns", "autoenablesItems",
+    "cancelTracking", "cancelTrackingWithoutAnimation", "delegate", "font", "highlightedItem", "indexOfItem:",
+    "indexOfItemWithRepresentedObject:", "indexOfItemWithSubmenu:", "indexOfItemWithTag:",
+    "indexOfItemWithTarget:andAction:", "indexOfItemWithTitle:", "initWithTitle:", "insertItem:atIndex:",
+    "insertItemWithTitle:action:keyEquivalent:atIndex:", "isTornOff", "itemArray", "itemAtIndex:",
+    "itemWithTag:", "itemWithTitle:", "menuBarHeight", "minimumWidth", "numberOfItems",
+    "performActionForItemAtIndex:", "performKeyEquivalent:", "popUpMenuPositionItem:atLocation:inView:",
+    "popUpMenuPositioningItem:atLocation:inView:", "removeAllItems", "removeItem:", "removeItemAtIndex:",
+    "setAllowsContextMenuPlugIns:", "setAutoenablesItems:", "setDelegate:", "setFont:", "setMinimumWidth:",
+    "setShowsStateColumn:", "setSubmenu:forItem:", "setSupermenu:", "setTitle:", "showsStateColumn", "size",
+    "supermenu", "title", "update",
+};
+const std::vector<std::string> MenuClassSelectors{"menuBarVisible", "setMenuBarVisible:"};
+const std::vector<std::string> MenuItemSelectors{
+    "action", "hasSubmenu", "image", "indentationLevel", "initWithTitle:action:keyEquivalent:", "isAlternate",
+    "isEnabled", "isHidden", "isHiddenOrHasHiddenAncestor", "isHighlighted", "isSeparatorItem",
+    "keyEquivalent", "keyEquivalentModifierMask", "menu", "mixedStateImage", "offStateImage", "onStateImage",
+    "parentItem", "representedObject", "setAction:", "setAlternate:", "setEnabled:", "setHidden:",
+    "setImage:", "setIndentationLevel:", "setKeyEquivalent:", "setKeyEquivalentModifierMask:",
+    "setMixedStateImage:", "setOffStateImage:", "setOnStateImage:", "setRepresentedObject:", "setState:",
+    "setSubmenu:", "setTag:", "setTarget:", "setTitle:", "setToolTip:", "setView:", "state", "submenu", "tag",
+    "target", "title", "toolTip", "view",
+};
+const std::vector<std::string> MenuItemClassSelectors{"separatorItem"};
+
+const std::set<std::string> MissingOnMenus{
+    "allowsContextMenuPlugIns", "cancelTracking", "cancelTrackingWithoutAnimation", "font", "highlightedItem",
+    "minimumWidth", "popUpMenuPositioningItem:atLocation:inView:", "removeAllItems",
+    "setAllowsContextMenuPlugIns:", "setFont:", "setMinimumWidth:", "setShowsStateColumn:", "showsStateColumn",
+    "size", "isHidden", "isHiddenOrHasHiddenAncestor", "isHighlighted", "parentItem", "setHidden:", "setView:",
+    "view",
+};
 
 const std::set<std::string> MissingOnWindows{
     "windowNumbersWithOptions:", "backingAlignedRect:options:", "convertRectToBacking:", "convertRectFromBacking:",
@@ -155,6 +204,12 @@ TEST_F(SelectorTest, EverySelectorIsImplementedByGNUstepOrKnownToBeMissing) {
   ExpectImplementedOrKnownMissing("NSApplication", false, ApplicationSelectors, MissingOnTheApplication);
   ExpectImplementedOrKnownMissing("NSApplication", true, ApplicationClassSelectors, {});
   ExpectImplementedOrKnownMissing("NSWindowController", false, WindowControllerSelectors, {});
+  ExpectImplementedOrKnownMissing("NSToolbar", false, ToolbarSelectors, {});
+  ExpectImplementedOrKnownMissing("NSToolbarItem", false, ToolbarItemSelectors, {});
+  ExpectImplementedOrKnownMissing("NSMenu", false, MenuSelectors, MissingOnMenus);
+  ExpectImplementedOrKnownMissing("NSMenu", true, MenuClassSelectors, {});
+  ExpectImplementedOrKnownMissing("NSMenuItem", false, MenuItemSelectors, MissingOnMenus);
+  ExpectImplementedOrKnownMissing("NSMenuItem", true, MenuItemClassSelectors, {});
 }
 
 } // namespace

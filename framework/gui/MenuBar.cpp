@@ -2,6 +2,7 @@
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NSObject.h"
+#include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/Native.h"
@@ -23,31 +24,112 @@ Class MenuDelegateClass() {
   return cls;
 }
 
-id NewMenu(const std::string& title) {
-  id menu = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSMenu"), "initWithTitle:", title);
+// The main menu's class: its items are brought up to date before a key
+// equivalent is matched against them.
+Class MainMenuClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWMainMenu", "NSMenu",
+      {Cocoa::EntryPoint<&MenuBar::HandleKeyEquivalent>::Method("performKeyEquivalent:")});
+  return cls;
+}
+
+// A new native menu (autoreleased) that leaves enabling to its items.
+id NewMenu(const std::string& title, Class cls = Cocoa::CachedClass<"NSMenu">()) {
+  id menu = Cocoa::Send<id>(Cocoa::NSObject::Allocate(cls), "initWithTitle:", NativeMenuTitle(title));
+  Cocoa::Send<void>(menu, "setAutoenablesItems:", false);
   return Cocoa::Send<id>(menu, "autorelease");
+}
+
+// The delegate on every native submenu of the tree, at any depth.
+void SetMenuDelegates(const MenuItem& item, id delegate) {
+  for (const auto& child : item.Items()) {
+    if (child->Count() == 0) continue;
+    Cocoa::Send<void>(Cocoa::Send<id>(child->NativeItem(), "submenu"), "setDelegate:", delegate);
+    SetMenuDelegates(*child, delegate);
+  }
 }
 
 } // namespace
 
+std::string NativeMenuTitle(const std::string& text) {
+  std::string title = text;
+  if (auto amp = title.find('&'); amp != std::string::npos) title.erase(amp, 1);
+  return title;
+}
+
 MenuItem::MenuItem(std::string name, std::string text)
     : mName(std::move(name)), mText(std::move(text)), mTarget(ItemTargetClass(), this) {}
 
-MenuItem::~MenuItem() = default;
+MenuItem::~MenuItem() {
+  try {
+    SetNative(nullptr);
+  } catch (...) {
+    Cocoa::ReportUnhandledException(std::current_exception());
+  }
+}
+
+void MenuItem::SetNative(id native) {
+  if (native) Cocoa::Send<id>(native, "retain");
+  if (mNative) {
+    // The native item may outlive this item: it must not send to a freed target.
+    if (Cocoa::Send<id>(mNative, "target") == mTarget.Get()) Cocoa::Send<void>(mNative, "setTarget:", nullptr);
+    Cocoa::ReleaseQuietly(mNative);
+  }
+  mNative = native;
+}
+
+void MenuItem::SetText(std::string text) {
+  mText = std::move(text);
+  if (!mNative) return;
+  Cocoa::Send<void>(mNative, "setTitle:", NativeMenuTitle(mText));
+  Cocoa::Send<void>(Cocoa::Send<id>(mNative, "submenu"), "setTitle:", NativeMenuTitle(mText));
+}
+
+void MenuItem::SetEnabled(bool enabled) {
+  mEnabled = enabled;
+  if (mNative) Cocoa::Send<void>(mNative, "setEnabled:", enabled);
+}
+
+void MenuItem::SetChecked(bool checked) {
+  mChecked = checked;
+  if (mNative) Cocoa::Send<void>(mNative, "setState:", int64_t(checked ? 1 : 0));
+}
 
 void MenuItem::SetVisible(bool visible) {
   if (mVisible == visible) return;
   mVisible = visible;
-  // GNUstep's menu items cannot hide, so the menu is built anew without it.
-  MenuItem* root = this;
-  while (root->mParent) root = root->mParent;
-  if (auto* bar = dynamic_cast<MenuBar*>(root)) bar->Refresh();
+  // GNUstep's menu items cannot hide: the native item leaves its menu and
+  // comes back at its place, keeping what was written on it.
+  id menu = ParentNativeMenu();
+  if (!mNative || !menu) return;
+  if (visible) Cocoa::Send<void>(menu, "insertItem:atIndex:", mNative, NativeIndex());
+  else Cocoa::Send<void>(menu, "removeItem:", mNative);
+}
+
+id MenuItem::ParentNativeMenu() const {
+  if (!mParent) return nullptr;
+  if (auto* bar = dynamic_cast<MenuBar*>(mParent)) return bar->NativeMenu();
+  return Cocoa::Send<id>(mParent->mNative, "submenu");
+}
+
+int64_t MenuItem::NativeIndex() const {
+  int64_t index = 0;
+  for (const auto& sibling : mParent->mItems) {
+    if (sibling.get() == this) break;
+    if (sibling->Visible() && sibling->mNative) ++index;
+  }
+  return index;
 }
 
 void MenuItem::Append(Ref<MenuItem> item) {
   if (!item) throw NilObjectException("No menu item to append");
   item->mParent = this;
   mItems.push_back(std::move(item));
+}
+
+Ref<MenuItem> MenuItem::Child(int64_t index) const {
+  if (index < 0 || index >= Count()) throw OutOfBoundsException("No menu item at index " + std::to_string(index));
+  return mItems[size_t(index)];
 }
 
 Ref<MenuItem> MenuItem::Child(const std::string& name) {
@@ -58,47 +140,103 @@ Ref<MenuItem> MenuItem::Child(const std::string& name) {
   return nullptr;
 }
 
-void MenuItem::HandleAction(id) {
-  if (!Action) return;
+bool MenuItem::Event_Action() {
+  if (!Action) return false;
   auto action = Action; // the handler may replace itself
   action();
+  return true;
 }
 
+void MenuItem::EnableMenuTree() {
+  Event_EnableMenu();
+  for (const auto& item : std::vector<Ref<MenuItem>>(mItems)) item->EnableMenuTree();
+}
+
+void MenuItem::HandleAction(id) { Event_Action(); }
+
 id MenuItem::BuildNative() {
-  id item = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSMenuItem"), "initWithTitle:action:keyEquivalent:", mText,
-                            sel_registerName("fire:"), "");
+  if (mText == "-") {
+    id separator = Cocoa::Send<id>(Cocoa::CachedClass<"NSMenuItem">(), "separatorItem");
+    SetNative(separator);
+    return separator;
+  }
+  id item = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSMenuItem"), "initWithTitle:action:keyEquivalent:",
+                            NativeMenuTitle(mText), sel_registerName("fire:"), "");
   Cocoa::Send<id>(item, "autorelease");
   Cocoa::Send<void>(item, "setTarget:", mTarget.Get());
+  Cocoa::Send<void>(item, "setEnabled:", mEnabled);
+  Cocoa::Send<void>(item, "setState:", int64_t(mChecked ? 1 : 0));
   if (!mItems.empty()) {
     id menu = NewMenu(mText);
-    for (const auto& child : mItems)
-      if (child->Visible()) Cocoa::Send<void>(menu, "addItem:", child->BuildNative());
+    for (const auto& child : mItems) {
+      id native = child->BuildNative();
+      if (child->Visible()) Cocoa::Send<void>(menu, "addItem:", native);
+    }
     Cocoa::Send<void>(item, "setSubmenu:", menu);
   }
+  SetNative(item);
   return item;
 }
 
 MenuBar::MenuBar() : MenuItem("MenuBar", ""), mDelegate(MenuDelegateClass(), this) {}
 
-void MenuBar::HandleMenuNeedsUpdate(id) {
+MenuBar::~MenuBar() {
+  // The native menus may outlive the bar: they must not call its freed delegate.
+  try {
+    SetMenuDelegates(*this, nullptr);
+    SetNativeMenu(nullptr);
+  } catch (...) {
+    Cocoa::ReportUnhandledException(std::current_exception());
+  }
+}
+
+void MenuBar::SetNativeMenu(id menu) {
+  if (mNativeMenu) {
+    Cocoa::DelegateMap<MenuBar>::Remove(mNativeMenu);
+    Cocoa::Send<void>(mNativeMenu, "setDelegate:", nullptr);
+    Cocoa::ReleaseQuietly(mNativeMenu);
+  }
+  mNativeMenu = menu;
+  if (menu) Cocoa::DelegateMap<MenuBar>::Add(menu, this);
+}
+
+void MenuBar::Update() {
+  // Changing a native item updates its menu, which asks its delegate again.
+  if (mUpdating) return;
+  mUpdating = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{mUpdating};
+  EnableMenuTree();
   if (auto* app = Application::Current()) app->EnableMenuItems();
+}
+
+void MenuBar::HandleMenuNeedsUpdate(id) { Update(); }
+
+bool MenuBar::HandleKeyEquivalent(id event) {
+  Update();
+  SEL selector = sel_registerName("performKeyEquivalent:");
+  IMP inherited = class_getMethodImplementation(Cocoa::CachedClass<"NSMenu">(), selector);
+  return reinterpret_cast<unsigned char (*)(id, SEL, id)>(reinterpret_cast<void*>(inherited))(mNativeMenu, selector,
+                                                                                          event) != 0;
 }
 
 void MenuBar::Install() {
   Cocoa::AutoreleasePool pool;
-  id menu = NewMenu("");
+  id menu = Cocoa::Send<id>(NewMenu("", MainMenuClass()), "retain");
   for (const auto& item : Items()) {
-    if (!item->Visible()) continue;
     id native = item->BuildNative();
-    Cocoa::Send<void>(Cocoa::Send<id>(native, "submenu"), "setDelegate:", mDelegate.Get());
-    Cocoa::Send<void>(menu, "addItem:", native);
+    if (item->Visible()) Cocoa::Send<void>(menu, "addItem:", native);
   }
+  Cocoa::Send<void>(menu, "setDelegate:", mDelegate.Get());
+  SetMenuDelegates(*this, mDelegate.Get());
+  SetNativeMenu(menu);
   Cocoa::Send<void>(gui::NativeApplication(), "setMainMenu:", menu);
-  mInstalled = true;
 }
 
 void MenuBar::Refresh() {
-  if (mInstalled) Install();
+  if (mNativeMenu) Install();
 }
 
 } // namespace fw

@@ -101,6 +101,42 @@ TEST_F(WindowTest, HiddenMenuItemsAreLeftOutOfTheNativeMenu) {
   EXPECT_EQ(helpItems(), 1);
 }
 
+TEST_F(WindowTest, MenuItemsMirrorTheirStateOntoTheirNativeItems) {
+  auto bar = fw::New<fw::MenuBar>();
+  auto edit = fw::New<fw::MenuItem>("EditMenu", "&Edit");
+  auto first = fw::New<fw::MenuItem>("First", "First");
+  auto second = fw::New<fw::MenuItem>("Second", "Sec&ond");
+  bar->Append(edit);
+  edit->Append(first);
+  edit->Append(fw::New<fw::MenuItem>("Line", "-"));
+  edit->Append(second);
+  bar->Install();
+  id menu = Cocoa::Send<id>(edit->NativeItem(), "submenu");
+  EXPECT_EQ(Cocoa::Send<std::string>(edit->NativeItem(), "title"), "Edit");
+  EXPECT_FALSE(Cocoa::Send<bool>(menu, "autoenablesItems"));
+  EXPECT_TRUE(Cocoa::Send<bool>(Cocoa::Send<id>(menu, "itemAtIndex:", int64_t(1)), "isSeparatorItem"));
+  id native = second->NativeItem();
+  EXPECT_EQ(Cocoa::Send<std::string>(native, "title"), "Second");
+
+  second->SetText("&Other");
+  second->SetEnabled(false);
+  second->SetChecked(true);
+  Cocoa::Send<void>(native, "setTag:", int64_t(42)); // written by others, kept
+  second->SetVisible(false);
+  EXPECT_EQ(Cocoa::Send<long>(menu, "numberOfItems"), 2);
+  first->SetVisible(false);
+  second->SetVisible(true);
+  first->SetVisible(true);
+  EXPECT_EQ(Cocoa::Send<id>(menu, "itemAtIndex:", int64_t(0)), first->NativeItem());
+  EXPECT_EQ(Cocoa::Send<id>(menu, "itemAtIndex:", int64_t(2)), native);
+  EXPECT_EQ(Cocoa::Send<std::string>(native, "title"), "Other");
+  EXPECT_FALSE(Cocoa::Send<bool>(native, "isEnabled"));
+  EXPECT_EQ(Cocoa::Send<int64_t>(native, "state"), 1);
+  EXPECT_EQ(Cocoa::Send<int64_t>(native, "tag"), 42);
+  EXPECT_EQ(edit->Child(int64_t(2)), second);
+  EXPECT_THROW(edit->Child(int64_t(3)), fw::OutOfBoundsException);
+}
+
 TEST(DialogFilter, NamesTheExtensionsOfTheFileTypes) {
   const std::pair<std::string, std::vector<std::string>> cases[] = {
       {"text/xml", {"xml"}},

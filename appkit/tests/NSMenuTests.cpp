@@ -1,0 +1,197 @@
+#include "appkit/NSImage.h"
+#include "appkit/NSMenu.h"
+#include "appkit/NSMenuItem.h"
+#include "appkit/AppKitWrappers.h"
+#include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/ScopedSystemVersion.h"
+#include "framework/Exceptions.h"
+#include "framework/gui/MenuBar.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Cocoa::NSMenu;
+using Cocoa::NSMenuItem;
+
+// The shims the wrappers rely on are installed with the wrappers' registration.
+class NSMenuTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    Cocoa::RegisterAppKitWrappers();
+  }
+};
+
+TEST_F(NSMenuTest, MenuFromFrameworkItemCarriesOnlyTheChildrensTexts) {
+  auto parent = fw::New<fw::MenuItem>("File", "&File");
+  auto recent = fw::New<fw::MenuItem>("Recent", "&Recent");
+  recent->Append(fw::New<fw::MenuItem>("One", "One"));
+  recent->SetEnabled(false);
+  parent->Append(fw::New<fw::MenuItem>("Open", "Open"));
+  parent->Append(fw::New<fw::MenuItem>("Line", "-"));
+  parent->Append(recent);
+
+  NSMenu menu(parent);
+  EXPECT_EQ(menu.Title(), "&File");
+  EXPECT_FALSE(menu.AutoenablesItems());
+  EXPECT_NE(menu.MenuDelegate(), nullptr);
+  auto items = menu.Items();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0]->Title(), "Open");
+  EXPECT_TRUE(items[1]->Separator());
+  EXPECT_EQ(items[2]->Title(), "&Recent");
+  for (const auto& item : items) {
+    EXPECT_TRUE(item->Enabled());
+    EXPECT_FALSE(item->HasSubmenu());
+    EXPECT_EQ(item->KeyEquivalent(), "");
+  }
+  EXPECT_THROW(NSMenu(fw::Ref<fw::MenuItem>()), fw::NilObjectException);
+}
+
+TEST_F(NSMenuTest, ItemsLookupsAndFallbacks) {
+  NSMenu menu("Tools");
+  EXPECT_TRUE(menu.Items().empty());
+  EXPECT_EQ(menu.Supermenu(), nullptr);
+  auto disabled = fw::New<NSMenuItem>("Go", "performClose:", "g");
+  disabled->SetEnabled(false);
+  menu.Append(disabled);
+  EXPECT_TRUE(disabled->Enabled());
+  auto inserted = fw::New<NSMenuItem>("First", 7);
+  inserted->SetEnabled(false);
+  menu.Insert(inserted, 0);
+  EXPECT_FALSE(inserted->Enabled());
+  EXPECT_EQ(menu.ItemWithTag(7)->Id(), inserted->Id());
+  EXPECT_EQ(menu.IndexOfItemWithTitle("Go"), 1);
+  EXPECT_EQ(menu.IndexOfItemWithTitle("Gone"), -1);
+  EXPECT_EQ(menu.ItemWithTitle("Gone"), nullptr);
+  EXPECT_EQ(menu.HighlightedItem(), nullptr);
+  EXPECT_EQ(menu.Size().width, 0);
+  EXPECT_EQ(menu.Font(), nullptr);
+
+  // The parent item, found through the supermenu where the kit has no parentItem.
+  auto owner = menu.Append("Owner", "submenuAction:", "");
+  auto submenu = fw::New<NSMenu>("Sub");
+  menu.SetSubmenu(submenu, owner);
+  auto child = submenu->Append("Child", "copy:", "");
+  EXPECT_EQ(child->ParentItem()->Id(), owner->Id());
+  EXPECT_EQ(owner->ParentItem(), nullptr);
+  EXPECT_EQ(submenu->Supermenu()->Id(), menu.Id());
+
+  menu.RemoveAll();
+  EXPECT_EQ(menu.Count(), 0);
+}
+
+TEST_F(NSMenuTest, GatedMembersSendNothingBeforeSnowLeopard) {
+  NSMenu menu("Old");
+  menu.Append("Stays", "copy:", "");
+  Cocoa::ScopedSystemVersion leopard("10.5");
+  menu.RemoveAll();
+  EXPECT_EQ(menu.Count(), 1);
+  EXPECT_EQ(menu.MinimumWidth(), 0);
+  EXPECT_FALSE(menu.AllowsContextMenuPlugIns());
+  EXPECT_FALSE(menu.PopUpMenuPositioningItem(menu.Item(0), {10, 10}, nullptr));
+  menu.SetFont(nullptr); // nothing sent, nothing raised
+}
+
+struct Recorded {
+  std::vector<std::string> events;
+};
+
+TEST_F(NSMenuTest, DelegateCallsBecomeEventsOfTheMenusOwnWrapper) {
+  auto menu = fw::New<NSMenu>("Events");
+  auto other = fw::New<NSMenu>("Other");
+  auto item = menu->Append("Pick", "copy:", "");
+  Recorded log;
+  menu->WillHighlightItem = [&](const fw::Ref<NSMenu>& m, const fw::Ref<NSMenuItem>& i) {
+    EXPECT_EQ(m->Id(), menu->Id());
+    log.events.push_back("highlight " + (Cocoa::IsValid(i) ? i->Title() : std::string("none")));
+  };
+  menu->MenuAction = [&](const fw::Ref<NSMenu>&, const fw::Ref<NSMenuItem>& i) {
+    log.events.push_back("action " + i->Title());
+  };
+  menu->DidClose = [&](const fw::Ref<NSMenu>&) { log.events.push_back("close"); };
+  other->DidClose = [&](const fw::Ref<NSMenu>&) { log.events.push_back("other close"); };
+  id delegate = menu->MenuDelegate();
+
+  Cocoa::Send<void>(delegate, "menu:willHighlightItem:", menu->Id(), item->Id());
+  Cocoa::Send<void>(delegate, "menuDidClose:", menu->Id());
+  Cocoa::Send<void>(delegate, "menuDidClose:", menu->Id());
+  Cocoa::Send<void>(delegate, "menu:willHighlightItem:", menu->Id(), nullptr);
+  Cocoa::Send<void>(delegate, "menuDidClose:", menu->Id());
+  EXPECT_EQ(log.events, (std::vector<std::string>{"highlight Pick", "action Pick", "close", "close",
+                                                   "highlight none", "close"}));
+
+  // Without handlers: the neutral answers.
+  EXPECT_FALSE(Cocoa::Send<bool>(delegate, "menuHasKeyEquivalent:forEvent:target:action:", menu->Id(), nullptr,
+                                 nullptr, nullptr));
+  EXPECT_EQ(Cocoa::Send<int64_t>(delegate, "numberOfItemsInMenu:", menu->Id()), 0);
+  menu->NumberOfItemsInMenu = [](const fw::Ref<NSMenu>&) -> int64_t { return 5; };
+  EXPECT_EQ(Cocoa::Send<int64_t>(delegate, "numberOfItemsInMenu:", menu->Id()), 5);
+
+  // A native menu outliving its wrapper keeps no delegate that would reach it.
+  id native = Cocoa::Send<id>(menu->Id(), "retain");
+  menu.reset();
+  EXPECT_EQ(Cocoa::Send<id>(native, "delegate"), nullptr);
+  Cocoa::Send<void>(native, "release");
+  EXPECT_NE(other->MenuDelegate(), nullptr);
+}
+
+TEST_F(NSMenuTest, ItemsFromFrameworkItems) {
+  struct Case {
+    const char* text;
+    bool separator;
+  };
+  for (const Case& c : {Case{"-", true}, Case{"--", false}, Case{" -", false}, Case{"- ", false},
+                        Case{"&File", false}}) {
+    auto source = fw::New<fw::MenuItem>("Source", c.text);
+    auto item = NSMenuItem::CreateFromMenuItem(source);
+    ASSERT_TRUE(Cocoa::IsValid(item)) << c.text;
+    EXPECT_EQ(item->Separator(), c.separator) << c.text;
+    if (!c.separator) {
+      EXPECT_EQ(item->Title(), c.text);
+    }
+    EXPECT_EQ(item->Tag(), 0);
+  }
+  EXPECT_EQ(NSMenuItem::CreateFromMenuItem(nullptr), nullptr);
+}
+
+TEST_F(NSMenuTest, ItemPropertiesAndImageRules) {
+  NSMenuItem item("Window", "makeKeyAndOrderFront:", "");
+  EXPECT_EQ(item.Action(), "makeKeyAndOrderFront:");
+  for (auto state : {NSMenuItem::NSCellStateValue::Mixed, NSMenuItem::NSCellStateValue::Off,
+                     NSMenuItem::NSCellStateValue::On}) {
+    item.SetState(state);
+    EXPECT_EQ(item.State(), state);
+  }
+  EXPECT_EQ(item.Menu(), nullptr);
+  EXPECT_EQ(item.Submenu(), nullptr);
+  EXPECT_FALSE(Cocoa::IsValid(item.Image()));
+
+  auto image = fw::New<Cocoa::NSImage>(Cocoa::NSSize{8, 8});
+  item.SetImage(image);
+  item.SetImage(nullptr);
+  item.SetImage(fw::New<Cocoa::NSImage>(nullptr, false));
+  EXPECT_EQ(item.Image()->Id(), image->Id());
+
+  item.SetMixedStateImage(image);
+  EXPECT_EQ(item.MixedStateImage()->Id(), image->Id());
+  EXPECT_THROW(item.SetMixedStateImage(nullptr), fw::NilObjectException);
+  item.SetMixedStateImage(fw::New<Cocoa::NSImage>(nullptr, false));
+  EXPECT_FALSE(Cocoa::IsValid(item.MixedStateImage()));
+
+  id native;
+  {
+    NSMenuItem made("Made", 3);
+    native = Cocoa::Send<id>(made.Id(), "retain");
+  }
+  EXPECT_EQ(appkit_testing::RetainCount(native), 1u);
+  Cocoa::Send<void>(native, "release");
+}
+
+} // namespace
