@@ -1,0 +1,88 @@
+#include "appkit/CocoaMenuItem.h"
+
+#include <vector>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "framework/gui/Application.h"
+
+id CocoaMenuItem::NSApp() { return Cocoa::Send<id>(Cocoa::NSClassFromString("NSApplication"), "sharedApplication"); }
+
+SEL CocoaMenuItem::ActionSelector() {
+  std::string name = ActionSelectorName();
+  return name.empty() ? nullptr : sel_registerName(name.c_str());
+}
+
+fw::MenuItem* CocoaMenuItem::GetParentOf(const fw::MenuItem* item) {
+  auto* app = fw::Application::Current();
+  if (!item || !app || !app->Menus()) return nullptr;
+  std::vector<fw::MenuItem*> stack{app->Menus().get()};
+  while (!stack.empty()) {
+    fw::MenuItem* parent = stack.back();
+    stack.pop_back();
+    for (const auto& child : parent->Items()) {
+      if (child.get() == item) return parent;
+      if (child->Count() > 0) stack.push_back(child.get());
+    }
+  }
+  return nullptr;
+}
+
+id CocoaMenuItem::GetNSMenu(const fw::MenuItem* item) {
+  if (!item) return nullptr;
+  auto* app = fw::Application::Current();
+  if (app && item == app->Menus().get()) return Cocoa::Send<id>(NSApp(), "mainMenu");
+  id menu = GetNSMenu(GetParentOf(item));
+  return Cocoa::Send<id>(Cocoa::Send<id>(menu, "itemWithTitle:", fw::NativeMenuTitle(item->Text())), "submenu");
+}
+
+id CocoaMenuItem::GetNSMenuItem(const fw::MenuItem* item) {
+  id menu = GetNSMenu(GetParentOf(item));
+  if (!menu) return nullptr;
+  return Cocoa::Send<id>(menu, "itemWithTitle:", fw::NativeMenuTitle(item->Text()));
+}
+
+bool CocoaMenuItem::Event_Action() {
+  id nativeItem = GetNSMenuItem(this);
+  Cocoa::Send<void>(nativeItem, "setTag:", CocoaTag());
+  if (OnAction()) return false;
+  return Cocoa::Send<bool>(NSApp(), "sendAction:to:from:", ActionSelector(), Target(nativeItem), nativeItem);
+}
+
+void CocoaMenuItem::Event_EnableMenu() {
+  id nativeItem = GetNSMenuItem(this);
+  if (nativeItem) {
+    Cocoa::Send<void>(nativeItem, "setTarget:", Target(nativeItem));
+    Cocoa::Send<void>(nativeItem, "setAction:", ActionSelector());
+    Cocoa::Send<void>(nativeItem, "setTag:", CocoaTag());
+  }
+  id target = Target(nativeItem);
+  SEL action = ActionSelector();
+  if (!target && action) target = Cocoa::Send<id>(NSApp(), "targetForAction:to:from:", action, nullptr, nativeItem);
+
+  bool enabled = false;
+  if (target) {
+    bool menuItems = Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("validateMenuItem:"));
+    bool interfaceItems =
+        Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("validateUserInterfaceItem:"));
+    enabled = !menuItems && !interfaceItems;
+    if (menuItems && Cocoa::Send<bool>(target, "validateMenuItem:", nativeItem)) enabled = true;
+    if (interfaceItems && Cocoa::Send<bool>(target, "validateUserInterfaceItem:", nativeItem)) enabled = true;
+  }
+  SetEnabled(enabled);
+  OnEnableMenu(target);
+}
+
+id CocoaMenuItemSupermenu::Target(id nativeItem) { return Cocoa::Send<id>(nativeItem, "submenu"); }
+
+void CocoaMenuItemToggle::OnEnableMenu(id target) {
+  SetChecked(ShouldMarkChecked(target, TestMethodName()));
+  OnEnableMenu();
+}
+
+bool CocoaMenuItemToggle::ShouldMarkChecked(id target, const std::string& getter) {
+  if (!target || getter.empty()) return false;
+  SEL selector = sel_registerName(getter.c_str());
+  if (!Cocoa::Send<bool>(target, "respondsToSelector:", selector)) return false;
+  return Cocoa::Send<bool>(target, getter.c_str());
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The Window menu's title item. Besides the fixed commands placed in it, the
+// native Window menu lists the open windows: those missing are added each
+// time the main menu begins tracking, an item goes when its window closes,
+// the main window's item is checked and a miniaturised window's item is
+// mixed. The native menu is the only record: items are found by target.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bridge/NotificationObserver.h"
+#include "framework/Localization.h"
+#include "framework/gui/MenuBar.h"
+
+class MenuItemWindowMenu : public fw::MenuItem {
+public:
+  MenuItemWindowMenu();
+
+  static std::string LocalizedText(std::string_view language = {}) {
+    return fw::Localized("MenuItemWindowMenu.LocalizedText", "Window", language);
+  }
+
+  // GNUstep's in-window menu bar may begin tracking without the
+  // notification: the menus' update fills the Window menu as well.
+  void Event_EnableMenu() override;
+
+  // Appends an item for every window of `windows` that the Window menu of
+  // `menu` does not list yet, leaving out panels, completion windows,
+  // windows excluded from the Windows menu and windows waiting to be drawn.
+  void AddNewWindowItems(id menu, const std::vector<id>& windows);
+
+private:
+  void HandleDidBeginTracking(const fw::Ref<Cocoa::NSNotification>& notification);
+  void HandleWindowWillClose(const fw::Ref<Cocoa::NSNotification>& notification);
+  void HandleWindowDidBecomeMain(const fw::Ref<Cocoa::NSNotification>& notification);
+  void HandleWindowDidResignMain(const fw::Ref<Cocoa::NSNotification>& notification);
+  void HandleWindowMiniaturize(const fw::Ref<Cocoa::NSNotification>& notification);
+
+  // The Window menu of `menu`: the submenu of its item titled as this item.
+  id WindowMenuOf(id menu) const;
+  // The native Window menu, found from the main menu; nil when none.
+  id WindowsMenu() const;
+  id FindMenuItemByTarget(id window) const;
+  void SetStateOfMenuItemForTarget(id window, int64_t state);
+  static std::vector<id> Windows();
+
+  std::unique_ptr<Cocoa::NotificationObserver> mObserver;
+  std::unique_ptr<Cocoa::NotificationObserver> mWindowClosingObserver;
+  std::unique_ptr<Cocoa::NotificationObserver> mWindowMiniaturizeObserver;
+  std::unique_ptr<Cocoa::NotificationObserver> mWindowDidBecomeMainObserver;
+  std::unique_ptr<Cocoa::NotificationObserver> mWindowDidResignMainObserver;
+  bool mAddingItems = false;
+};
