@@ -149,6 +149,7 @@ public:
 private:
   void CallWithPoints(std::string_view function, const std::vector<CGPoint>& points);
   void CallWithRects(std::string_view function, const std::vector<CGRect>& rects);
+  void SetRGBColor(std::string_view function, fw::Color color, double alpha);
   void SetPattern(std::string_view function, const fw::Ref<CGPattern>& pattern, const std::vector<double>& components);
 };
 

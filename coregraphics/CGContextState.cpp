@@ -91,18 +91,17 @@ Cocoa::NSRect CGContext::ConvertToUserSpace(const Cocoa::NSRect& rect) const {
 void CGContext::SetFillColor(const fw::Ref<CGColor>& color) {
   if (*this && IsValid(color)) Call<void(const void*)>("CGContextSetFillColorWithColor", color->Reference());
 }
-void CGContext::SetFillColor(fw::Color color, double alpha) {
-  const uint32_t v = color.Value();
-  Call<void(double, double, double, double)>("CGContextSetRGBFillColor", ColorByte(v, 16), ColorByte(v, 8),
-                                             ColorByte(v, 0), alpha);
-}
+void CGContext::SetFillColor(fw::Color color, double alpha) { SetRGBColor("CGContextSetRGBFillColor", color, alpha); }
 void CGContext::SetStrokeColor(const fw::Ref<CGColor>& color) {
   if (*this && IsValid(color)) Call<void(const void*)>("CGContextSetStrokeColorWithColor", color->Reference());
 }
 void CGContext::SetStrokeColor(fw::Color color, double alpha) {
+  SetRGBColor("CGContextSetRGBStrokeColor", color, alpha);
+}
+// The colour's red, green and blue bytes; its own transparency plays no part.
+void CGContext::SetRGBColor(std::string_view function, fw::Color color, double alpha) {
   const uint32_t v = color.Value();
-  Call<void(double, double, double, double)>("CGContextSetRGBStrokeColor", ColorByte(v, 16), ColorByte(v, 8),
-                                             ColorByte(v, 0), alpha);
+  Call<void(double, double, double, double)>(function, ColorByte(v, 16), ColorByte(v, 8), ColorByte(v, 0), alpha);
 }
 
 void CGContext::SetPattern(std::string_view function, const fw::Ref<CGPattern>& pattern,

@@ -14,28 +14,16 @@
 //    display it does not have.
 #include <cairo.h>
 
-#include <exception>
 
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
-#include "bridge/UnhandledException.h"
 #include "native/coregraphics/CoreGraphics.h"
 #include "native/shims/ShimTables.h"
 
 namespace Cocoa::Shims {
 
 namespace {
-
-// Native code calls these: nothing may unwind through it.
-template <class R, class F> R Guarded(F&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    ReportUnhandledException(std::current_exception());
-    return R();
-  }
-}
 
 // The record of -[NSAffineTransform transformStruct].
 struct TransformMatrix {
