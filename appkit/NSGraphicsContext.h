@@ -27,9 +27,9 @@ public:
   enum class NSImageInterpolation : int64_t {};
 
   using NSObject::NSObject;
-  // A context over the graphics' CoreGraphics context, retained; a Nil
-  // graphics leaves a wrapper without an object. Native drawing does not
-  // reach our own surfaces here.
+  // A context over the graphics' CoreGraphics context, retained, drawing
+  // into the graphics' pixels (needs the application object); a Nil graphics
+  // leaves a wrapper without an object.
   explicit NSGraphicsContext(const fw::Ref<fw::Graphics>& graphics, bool flipped = false);
 
   // The factories retain the context; Nil for a nil answer. Absent wrapper

@@ -9,6 +9,7 @@
 #include "appkit/NSGraphicsContext.h"
 #include "appkit/NSImage.h"
 #include "appkit/tests/ImageTestSupport.h"
+#include "coregraphics/CGContext.h"
 
 namespace Cocoa {
 namespace {
@@ -62,6 +63,33 @@ TEST_F(DrawingTest, APicturesGraphicsGetsAContext) {
   EXPECT_EQ(nullptr, NSGraphicsContext(fw::Ref<fw::Graphics>()).Id());
   EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(fw::Ref<fw::Graphics>(), false));
   EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(static_cast<void*>(nullptr), false));
+}
+
+TEST_F(DrawingTest, CoreGraphicsDrawsIntoTheFocusedImage) {
+  auto bitmap = Drawn([] {
+    auto transform = NSAffineTransform::Create();
+    transform->Translate(2, 0);
+    transform->Concat();
+    CoreGraphics::CGContext port(CoreFoundation::CFTypeRef{NSGraphicsContext::CurrentContext()->GraphicsPort()}, false);
+    ASSERT_TRUE(port);
+    port.SetFillColor(fw::Color::RGB(255, 0, 0), 1);
+    port.FillRect(CoreGraphics::CGRectMake(0, 0, 1, 1));
+  });
+  EXPECT_TRUE(IsRed(bitmap, 2, 7)); // user (0, 0) after the translation: the bottom row
+  EXPECT_FALSE(IsRed(bitmap, 0, 7));
+  EXPECT_FALSE(IsRed(bitmap, 2, 6));
+}
+
+TEST_F(DrawingTest, AppKitDrawsIntoAPicture) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  auto previous = NSGraphicsContext::CurrentContext();
+  NSGraphicsContext::SetCurrentContext(NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), false));
+  NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+  NSBezierPath::bezierPathWithRect({{0, 0}, {1, 1}})->fill();
+  NSGraphicsContext::SetCurrentContext(previous);
+  EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(0, 3)); // the bottom-left pixel
+  EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(1, 3));
+  EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(0, 2));
 }
 
 TEST_F(DrawingTest, AConcatenatedTransformMovesTheDrawing) {

@@ -742,4 +742,11 @@ CGContextRef LWCGContextCreateWithCairo(struct _cairo* cr, CGAffineTransform bas
   return Make<CGContextRef>(new Context(cr, ToCairo(base)));
 }
 
+struct _cairo_surface* LWCGContextGetSurface(CGContextRef c) {
+  Context* context = ContextOf(c);
+  if (context == nullptr) return nullptr;
+  cairo_surface_t* target = cairo_get_target(context->cr);
+  return cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE ? target : nullptr;
+}
+
 } // extern "C"

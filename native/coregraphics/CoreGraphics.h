@@ -362,6 +362,10 @@ CGContextRef LWCGContextCreateWithSurface(struct _cairo_surface* surface);
 // A context drawing through the caller's cairo_t, which it leaves as it found it
 // after every call. base maps y-up default user space into the cairo_t's device space.
 CGContextRef LWCGContextCreateWithCairo(struct _cairo* cr, CGAffineTransform base);
+// The image surface the context draws into (not referenced); NULL for NULL or
+// a context over another kind of surface. Drawing into it by other means
+// lands in the context's pixels.
+struct _cairo_surface* LWCGContextGetSurface(CGContextRef c);
 // A font from a font file and the index of its face in the file.
 CGFontRef LWCGFontCreateWithFile(const char* path, long faceIndex);
 // How CGFontCreateWithPlatformFont finds the file of a system font service

@@ -9,6 +9,8 @@ namespace Cocoa::Shims {
 
 // NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images and the template flag.
 std::span<const Shim> ImageShims();
+// NSGraphicsContext over CoreGraphics contexts and CoreGraphics contexts over it.
+std::span<const Shim> GraphicsContextShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
 // -[NSRunLoop getCFRunLoop].

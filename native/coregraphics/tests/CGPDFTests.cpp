@@ -1,44 +1,9 @@
-#include <cairo-pdf.h>
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <string>
 
 #include "native/coregraphics/tests/CGTestSupport.h"
+#include "native/coregraphics/tests/PDFFixture.h"
 
 namespace {
-
-cairo_status_t Append(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
-}
-
-// Three 200 × 100 pages, the first red all over, the second turned a quarter;
-// encrypted with a user password when one is given.
-std::string Fixture(const char* userPassword) {
-  std::string drawn;
-  cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(Append, &drawn, 200, 100);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 0, 0);
-  cairo_paint(cr);
-  for (int page = 0; page < 3; page++) cairo_show_page(cr);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-
-  QPDF pdf;
-  pdf.processMemoryFile("fixture", drawn.data(), drawn.size());
-  QPDFPageDocumentHelper(pdf).getAllPages()[1].getObjectHandle().replaceKey("/Rotate", QPDFObjectHandle::newInteger(450));
-  QPDFWriter writer(pdf);
-  writer.setOutputMemory();
-  writer.setStaticID(true); // writes an /ID
-  if (userPassword != nullptr)
-    writer.setR6EncryptionParameters(userPassword, "owner", true, false, true, true, true, true, qpdf_r3p_full, true);
-  writer.write();
-  auto buffer = writer.getBufferSharedPointer();
-  return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-}
 
 CGPDFDocumentRef Open(const std::string& bytes) {
   Owned<CFDataRef> data(CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(bytes.data()), CFIndex(bytes.size())));
@@ -51,7 +16,7 @@ bool SameRect(CGRect r, double x, double y, double w, double h) {
 }
 
 TEST(CGPDF, PagesBoxesAndRotation) {
-  Owned<CGPDFDocumentRef> document(Open(Fixture(nullptr)));
+  Owned<CGPDFDocumentRef> document(Open(PDFFixture(nullptr)));
   ASSERT_NE(document, nullptr);
   EXPECT_EQ(CGPDFDocumentGetNumberOfPages(document.get()), 3u);
   EXPECT_EQ(CGPDFDocumentGetPage(document.get(), 0), nullptr);
@@ -80,7 +45,7 @@ TEST(CGPDF, PagesBoxesAndRotation) {
 }
 
 TEST(CGPDF, ADocumentWithAUserPasswordStaysLockedUntilUnlocked) {
-  Owned<CGPDFDocumentRef> document(Open(Fixture("secret")));
+  Owned<CGPDFDocumentRef> document(Open(PDFFixture("secret")));
   ASSERT_NE(document, nullptr);
   EXPECT_TRUE(CGPDFDocumentIsEncrypted(document.get()));
   EXPECT_FALSE(CGPDFDocumentIsUnlocked(document.get()));
@@ -96,7 +61,7 @@ TEST(CGPDF, ADocumentWithAUserPasswordStaysLockedUntilUnlocked) {
 }
 
 TEST(CGPDF, PagesDrawIntoContextsAndOutliveNothing) {
-  Owned<CGPDFDocumentRef> document(Open(Fixture(nullptr)));
+  Owned<CGPDFDocumentRef> document(Open(PDFFixture(nullptr)));
   Canvas canvas(20, 10);
   CGContextScaleCTM(canvas.get(), 0.1, 0.1);
   CGContextDrawPDFPage(canvas.get(), CGPDFDocumentGetPage(document.get(), 1));

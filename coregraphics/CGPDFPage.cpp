@@ -1,0 +1,35 @@
+#include "coregraphics/CGPDFPage.h"
+
+#include "coregraphics/CGPDFDocument.h"
+#include "native/coregraphics/CoreGraphics.h"
+
+namespace CoreGraphics {
+
+uint64_t CGPDFPage::ClassID() {
+  static const uint64_t id = CGPDFPageGetTypeID();
+  return id;
+}
+
+CGRect CGPDFPage::BoxRect(CGPDFBox box) const {
+  return *this ? Call<CGRect(int32_t)>("CGPDFPageGetBoxRect", int32_t(box)) : CGRectNull();
+}
+
+fw::Ref<CGPDFDictionary> CGPDFPage::Dictionary() const {
+  return *this ? fw::New<CGPDFDictionary>(Call<void*()>("CGPDFPageGetDictionary")) : nullptr;
+}
+
+fw::Ref<CGPDFDocument> CGPDFPage::Document() const {
+  return *this ? Borrowed<CGPDFDocument>(Call<const void*()>("CGPDFPageGetDocument")) : nullptr;
+}
+
+CGAffineTransform CGPDFPage::DrawingTransform(CGPDFBox box, const CGRect& rect, int64_t rotation,
+                                              bool preserveAspectRatio) const {
+  if (!*this) return CGAffineTransformIdentity();
+  return Call<CGAffineTransform(int32_t, CGRect, int, bool)>("CGPDFPageGetDrawingTransform", int32_t(box), rect,
+                                                             int(rotation * 90), preserveAspectRatio);
+}
+
+int64_t CGPDFPage::Number() const { return *this ? Call<size_t()>("CGPDFPageGetPageNumber") : 0; }
+int64_t CGPDFPage::RotationAngleInDegrees() const { return *this ? Call<int()>("CGPDFPageGetRotationAngle") : 0; }
+
+} // namespace CoreGraphics
