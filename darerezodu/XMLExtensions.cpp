@@ -4,6 +4,7 @@
 #include "framework/Text.h"
 
 #include <algorithm>
+#include <deque>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,24 @@ std::string Lead(int64_t count, std::string_view unit) {
   for (int64_t i = 0; i < std::min(count, kDeepestIndentation); ++i) lead += unit;
   return lead;
 }
+
+// The lead of every level a layout reaches, each built once: a document has
+// a few levels and many elements on each. A deque, so that a lead handed out
+// stays in place while deeper ones are added.
+class Leads {
+public:
+  explicit Leads(std::string_view unit) : mUnit(unit) {}
+
+  const std::string& At(int64_t level) {
+    const auto index = static_cast<size_t>(std::clamp<int64_t>(level, 0, kDeepestIndentation));
+    while (mLeads.size() <= index) mLeads.push_back(Lead(int64_t(mLeads.size()), mUnit));
+    return mLeads[index];
+  }
+
+private:
+  std::string_view mUnit;
+  std::deque<std::string> mLeads;
+};
 
 std::optional<std::string> Text(const fw::Variant& value) {
   switch (value.VarType()) {
@@ -53,12 +72,13 @@ void Indent(const fw::XmlNode& node, int64_t depth, std::string_view unit) {
   // A walk with a list of its own, not recursion: a document may nest far
   // deeper than the stack reaches. Each element's layout is its own, so the
   // order in which elements are visited does not matter.
+  Leads leads(unit);
   std::vector<std::pair<fw::XmlNode, int64_t>> pending{{node, depth}};
   while (!pending.empty()) {
     auto [parent, level] = std::move(pending.back());
     pending.pop_back();
-    const std::string lead = Lead(level, unit);
-    const std::string childLead = Lead(level + 1, unit);
+    const std::string& lead = leads.At(level);
+    const std::string& childLead = leads.At(level + 1);
     bool hasElementChild = false;
     for (fw::XmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {
       if (child.Type() != fw::XmlNodeType::Element) continue;

@@ -161,13 +161,13 @@ std::string XmlNode::Value() const {
 void XmlNode::SetValue(std::string_view value) {
   Document();
   if (mAttribute) {
-    mAttribute.set_value(Text(value).c_str());
+    mAttribute.set_value(value.data(), value.size());
     return;
   }
   switch (mNode.type()) {
   case pugi::node_element:
   case pugi::node_document: return; // as in the DOM: no effect
-  default: mNode.set_value(Text(value).c_str());
+  default: mNode.set_value(value.data(), value.size());
   }
 }
 
@@ -246,7 +246,7 @@ void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
   std::string key = Text(name);
   pugi::xml_attribute attribute = node.attribute(key.c_str());
   if (!attribute) attribute = node.append_attribute(key.c_str());
-  attribute.set_value(Text(value).c_str());
+  attribute.set_value(value.data(), value.size());
 }
 
 void XmlNode::RemoveAttribute(std::string_view name) {
@@ -306,7 +306,7 @@ XmlNode XmlNode::InsertTextBefore(std::string_view text, const XmlNode& referenc
     inserted = node.insert_child_before(pugi::node_pcdata, referenceChild.mNode);
   }
   if (!inserted) throw XmlException("A text node cannot be inserted into a " + Name() + " node.");
-  inserted.set_value(Text(text).c_str());
+  inserted.set_value(text.data(), text.size());
   return Wrap(inserted);
 }
 
@@ -437,7 +437,7 @@ XmlNode XmlDocument::CreateElement(std::string_view name) {
 
 XmlNode XmlDocument::CreateWithValue(pugi::xml_node_type type, std::string_view value) {
   pugi::xml_node node = DetachedNodes().append_child(type);
-  node.set_value(Text(value).c_str());
+  node.set_value(value.data(), value.size());
   return XmlNode(shared_from_this(), node);
 }
 
