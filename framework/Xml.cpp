@@ -2,8 +2,11 @@
 
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/Text.h"
 
 #include <algorithm>
+#include <deque>
+#include <utility>
 
 namespace fw {
 
@@ -89,12 +92,136 @@ void RefuseNulReferences(std::string_view bytes, pugi::xml_encoding encoding) {
   if (finder.found) throw XmlException("A character reference to NUL is not allowed in XML.");
 }
 
+// The lead of every level a layout reaches, each built once: a document has
+// a few levels and many elements on each. A deque, so that a lead handed out
+// stays in place while deeper ones are added.
+class Leads {
+public:
+  explicit Leads(std::string_view unit) : mUnit(unit) {}
+
+  const std::string& At(int64_t level) {
+    const auto index = static_cast<size_t>(std::clamp<int64_t>(level, 0, kDeepestIndentation));
+    while (mLeads.size() <= index) {
+      mLeads.push_back(IndentationLead(static_cast<int64_t>(mLeads.size()), mUnit));
+    }
+    return mLeads[index];
+  }
+
+private:
+  std::string_view mUnit;
+  std::deque<std::string> mLeads;
+};
+
+void SetText(pugi::xml_node node, std::string_view text) { node.set_value(text.data(), text.size()); }
+
+// The layout of XmlNode::Indent. A walk with a list of its own, not
+// recursion: a document may nest far deeper than the stack reaches. Each
+// element's layout is its own, so the order of the visits does not matter.
+// `hidden` (the document's holder of unattached nodes) is passed over.
+void IndentTree(pugi::xml_node node, int64_t depth, std::string_view unit, pugi::xml_node hidden) {
+  Leads leads(unit);
+  std::vector<std::pair<pugi::xml_node, int64_t>> pending{{node, depth}};
+  while (!pending.empty()) {
+    auto [parent, level] = pending.back();
+    pending.pop_back();
+    bool hasElementChild = false;
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element || child == hidden) continue;
+      SetText(parent.insert_child_before(pugi::node_pcdata, child), leads.At(level + 1));
+      pending.emplace_back(child, level + 1);
+      hasElementChild = true;
+    }
+    if (hasElementChild) SetText(parent.append_child(pugi::node_pcdata), leads.At(level));
+  }
+}
+
+bool HasElementChild(pugi::xml_node node) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) return true;
+  }
+  return false;
+}
+
+struct Tags {
+  std::string start;
+  std::string end;
+};
+
+// The tags that Print writes around an element's children.
+Tags TagsOf(pugi::xml_node element) {
+  const std::string_view name = element.name();
+  if (!name.empty() && !element.first_attribute()) {
+    return {"<" + std::string(name) + ">", "</" + std::string(name) + ">"};
+  }
+  // pugixml writes them itself, with its escaping of attribute values and
+  // its name for a nameless element: "<name></name>" for an element holding
+  // an empty text, then the same with the attributes.
+  pugi::xml_document scratch;
+  pugi::xml_node copy = scratch.append_child(element.name());
+  copy.append_child(pugi::node_pcdata);
+  std::string bare;
+  Print(copy, bare);
+  Tags tags{{}, bare.substr((bare.size() - 1) / 2)};
+  for (pugi::xml_attribute attribute : element.attributes()) copy.append_copy(attribute);
+  Print(copy, tags.start);
+  tags.start.resize(tags.start.size() - tags.end.size());
+  return tags;
+}
+
+// Writes the node as Print would after IndentTree(node, 0, unit, {}): the
+// same bytes, without putting a whitespace node into the tree. Iterative,
+// like the layout itself.
+void PrintIndented(pugi::xml_node node, std::string_view unit, pugi::xml_writer& writer) {
+  const auto write = [&writer](std::string_view text) { writer.write(text.data(), text.size()); };
+  struct Open {
+    pugi::xml_node next; // the child to write next
+    int64_t level;
+    std::string end;
+  };
+  Leads leads(unit);
+  std::vector<Open> open;
+  const auto begin = [&](pugi::xml_node element, int64_t level) {
+    if (element.type() != pugi::node_element || !HasElementChild(element)) {
+      Print(element, writer);
+      return;
+    }
+    Tags tags = TagsOf(element);
+    write(tags.start);
+    open.push_back({element.first_child(), level, std::move(tags.end)});
+  };
+  begin(node, 0);
+  while (!open.empty()) {
+    Open& top = open.back();
+    const pugi::xml_node child = top.next;
+    if (!child) {
+      write(leads.At(top.level));
+      write(top.end);
+      open.pop_back();
+      continue;
+    }
+    top.next = child.next_sibling();
+    if (child.type() != pugi::node_element) {
+      Print(child, writer);
+      continue;
+    }
+    const int64_t level = top.level + 1;
+    write(leads.At(level));
+    begin(child, level);
+  }
+}
+
 int64_t LineOf(std::string_view text, ptrdiff_t offset) {
   offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
   return 1 + std::count(text.begin(), text.begin() + offset, '\n');
 }
 
 } // namespace
+
+std::string IndentationLead(int64_t level, std::string_view unit) {
+  std::string lead(EndOfLine);
+  for (int64_t i = 0; i < std::min(level, kDeepestIndentation); ++i) lead += unit;
+  return lead;
+}
 
 // ---- XmlNode ----------------------------------------------------------------
 
@@ -109,6 +236,8 @@ bool XmlNode::operator==(const XmlNode& other) const {
 
 const XmlDocument& XmlNode::Document() const {
   if (!mDocument) throw NilObjectException("The XML node is Nil.");
+  // Every look at the tree sees a layout asked for as it would be in place.
+  mDocument->ApplyLayout();
   return *mDocument;
 }
 
@@ -329,6 +458,10 @@ XmlNode XmlNode::Clone(bool deep) const {
   return mDocument->ImportNode(*this, deep);
 }
 
+void XmlNode::Indent(int64_t depth, std::string_view unit) {
+  IndentTree(RequireNode(), depth, unit, mDocument->mDetached);
+}
+
 std::string XmlNode::ToString() const {
   Document();
   std::string out;
@@ -405,6 +538,7 @@ void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result
                        std::to_string(LineOf(text, result.offset)) +
                        (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
+  ApplyLayout(); // for the handles that stay in the old tree
   if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
   mDocument = std::move(tree);
   mDetached = {};
@@ -475,10 +609,40 @@ XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {
   return XmlNode(shared_from_this(), copy);
 }
 
+void XmlDocument::Indent(std::string_view unit) {
+  ApplyLayout(); // a second layout adds its whitespace to the first's
+  for (pugi::xml_node child : mDocument->children()) {
+    if (!IsHidden(child)) {
+      mPendingIndentation = std::string(unit);
+      return;
+    }
+  }
+}
+
+void XmlDocument::ApplyLayout() {
+  if (!mPendingIndentation) return;
+  const std::string unit = *std::exchange(mPendingIndentation, std::nullopt);
+  for (pugi::xml_node child : mDocument->children()) {
+    if (IsHidden(child)) continue;
+    IndentTree(child, 0, unit, mDetached);
+    SetText(mDocument->insert_child_before(pugi::node_pcdata, child), IndentationLead(0, unit));
+    return;
+  }
+}
+
 void XmlDocument::WriteTo(pugi::xml_writer& writer) const {
   writer.write(kDeclaration.data(), kDeclaration.size());
+  bool laidOut = !mPendingIndentation;
   for (pugi::xml_node child : mDocument->children()) {
-    if (!IsHidden(child)) Print(child, writer);
+    if (IsHidden(child)) continue;
+    if (laidOut) {
+      Print(child, writer);
+      continue;
+    }
+    const std::string lead = IndentationLead(0, *mPendingIndentation);
+    writer.write(lead.data(), lead.size());
+    PrintIndented(child, *mPendingIndentation, writer);
+    laidOut = true;
   }
 }
 

@@ -15,7 +15,9 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,11 @@ enum class XmlNodeType : int {
   Comment = 8,
   Document = 9,
 };
+
+// A line end and `unit` repeated `level` times (at most kDeepestIndentation
+// times): what a layout puts in front of an element `level` levels down.
+constexpr int64_t kDeepestIndentation = 64;
+std::string IndentationLead(int64_t level, std::string_view unit);
 
 class XmlNode {
 public:
@@ -92,6 +99,14 @@ public:
 
   // An unattached copy in the same document.
   XmlNode Clone(bool deep) const;
+
+  // Lays the tree out in place: before every child element a line end and
+  // `unit` repeated depth + 1 times; after the last one a line end and the
+  // element's own indentation. Elements holding only text stay on one line.
+  // Whitespace already in the tree is kept. Indentation stops growing
+  // kDeepestIndentation levels down, so deep nesting lays out to a size
+  // linear in the input.
+  void Indent(int64_t depth, std::string_view unit);
 
   // This node written as XML, raw (no re-indenting), UTF-8.
   std::string ToString() const;
@@ -159,6 +174,13 @@ public:
   // An unattached copy in this document of a node of any document.
   XmlNode ImportNode(const XmlNode& node, bool deep);
 
+  // Lays the first child out as XmlNode::Indent does at depth 0 and puts a
+  // line end in front of it; does nothing for an empty document. The layout
+  // is applied as the document is written, so a document that is only
+  // written never holds the whitespace nodes; anything else that reads or
+  // changes the document puts them into the tree first.
+  void Indent(std::string_view unit);
+
   // `<?xml version="1.0" encoding="UTF-8"?>`, a line feed, then every node
   // of the document as it is.
   std::string ToString() const;
@@ -169,6 +191,8 @@ private:
   friend class XmlNode;
   // The bytes of ToString(), in pieces.
   void WriteTo(pugi::xml_writer& writer) const;
+  // Puts the whitespace nodes of a layout asked for by Indent into the tree.
+  void ApplyLayout();
   // A parsed tree and the bytes it was parsed from in place, if any.
   struct Tree;
   unsigned ParseOptions() const;
@@ -186,6 +210,8 @@ private:
   std::unique_ptr<Tree> mDocument;
   pugi::xml_node mDetached;
   bool mPreserveWhitespace = false;
+  // The unit of a layout asked for and not yet in the tree.
+  std::optional<std::string> mPendingIndentation;
 };
 
 } // namespace fw

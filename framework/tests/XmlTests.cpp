@@ -198,6 +198,44 @@ TEST(XmlTest, BuildingATreeAndEditingIt) {
   EXPECT_EQ(doc->ChildCount(), 2u); // the line feed and the root; unattached nodes never show
 }
 
+// A layout is written straight from the tree when the document is only
+// written, and put into the tree when anything looks at it: both give the
+// same bytes, whatever the tree holds and however deep it nests.
+TEST(XmlTest, LayoutWrittenFromTheTreeEqualsTheLayoutInIt) {
+  std::string deep;
+  for (int level = 0; level < kDeepestIndentation + 6; ++level) deep += "<d l=\"" + std::to_string(level) + "\">";
+  for (int level = 0; level < kDeepestIndentation + 6; ++level) deep += "</d>";
+  const std::string text = "<r a=\"x&amp;&quot;&#9;&lt;\"><i><n>t&amp;</n><![CDATA[c]]><?p d?>\n<e/></i>"
+                           "<!--c--><i>text<x><y/></x></i>" + deep + "</r><!--after-->";
+  for (const bool preserve : {false, true}) {
+    const auto written = XmlDocument::FromText(text, preserve);
+    written->Indent("\t");
+    const auto inTree = XmlDocument::FromText(text, preserve);
+    inTree->Indent("\t");
+    EXPECT_EQ(inTree->ChildCount(), 3u); // the line end, the root, the comment
+    EXPECT_EQ(written->ToString(), inTree->ToString());
+  }
+
+  const auto twice = XmlDocument::FromText("<r><a/></r>");
+  twice->Indent(" ");
+  twice->Indent(" ");
+  // The second layout takes the first's line end for the document's first child.
+  EXPECT_EQ(twice->ToString(), std::string(kDeclaration) + "\n\n<r>\n <a/>\n</r>");
+
+  const auto created = New<XmlDocument>();
+  XmlNode root = created->AppendChild(created->CreateElement("r"));
+  XmlNode element = root.AppendChild(created->CreateElement("a"));
+  element.SetAttribute("b", "\"");
+  element.AppendChild(created->CreateElement(""));
+  created->Indent(" ");
+  EXPECT_EQ(created->ToString(), std::string(kDeclaration) +
+                                     "\n<r>\n <a b=\"&quot;\">\n  <:anonymous/>\n </a>\n</r>");
+  element.SetAttribute("b", "&");
+  EXPECT_EQ(root.ChildCount(), 3u);
+  EXPECT_EQ(created->ToString(), std::string(kDeclaration) +
+                                     "\n<r>\n <a b=\"&amp;\">\n  <:anonymous/>\n </a>\n</r>");
+}
+
 TEST(XmlTest, ImportCopiesBetweenDocuments) {
   auto source = XmlDocument::FromText("<r><spell level=\"1\"><name>Shield</name></spell></r>");
   auto target = XmlDocument::FromText("<compendium/>");
