@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace fw {
@@ -168,44 +171,74 @@ Tags TagsOf(pugi::xml_node element) {
   return tags;
 }
 
-// Writes the node as Print would after IndentTree(node, 0, unit, {}): the
-// same bytes, without putting a whitespace node into the tree. Iterative,
-// like the layout itself.
-void PrintIndented(pugi::xml_node node, std::string_view unit, pugi::xml_writer& writer) {
+struct NodeHash {
+  size_t operator()(const pugi::xml_node& node) const { return node.hash_value(); }
+};
+
+// The children that a document's deferred copies will add, by parent, and
+// every element holding such a parent (or being one): a subtree without
+// them is written by pugixml alone.
+struct AddedChildren {
+  std::unordered_map<pugi::xml_node, std::vector<pugi::xml_node>, NodeHash> byParent;
+  std::unordered_set<pugi::xml_node, NodeHash> holders;
+
+  const std::vector<pugi::xml_node>* Of(pugi::xml_node parent) const {
+    const auto found = byParent.find(parent);
+    return found == byParent.end() ? nullptr : &found->second;
+  }
+};
+
+// Writes the node as Print would once the deferred copies are made and, with
+// a unit, after IndentTree(node, 0, unit, {}): the same bytes, without
+// changing the tree. Iterative, like the layout itself.
+void PrintTree(pugi::xml_node node, const AddedChildren& added,
+               std::optional<std::string_view> unit, pugi::xml_writer& writer) {
   const auto write = [&writer](std::string_view text) { writer.write(text.data(), text.size()); };
   struct Open {
-    pugi::xml_node next; // the child to write next
+    pugi::xml_node next; // the child to write next, before the added ones
+    const std::vector<pugi::xml_node>* added;
+    size_t nextAdded;
     int64_t level;
+    bool laidOut;
     std::string end;
   };
-  Leads leads(unit);
+  Leads leads(unit.value_or(""));
   std::vector<Open> open;
   const auto begin = [&](pugi::xml_node element, int64_t level) {
-    if (element.type() != pugi::node_element || !HasElementChild(element)) {
+    const std::vector<pugi::xml_node>* extra = added.Of(element);
+    const bool laidOut =
+        unit && (HasElementChild(element) ||
+                 (extra && std::any_of(extra->begin(), extra->end(), [](pugi::xml_node child) {
+                    return child.type() == pugi::node_element;
+                  })));
+    if (element.type() != pugi::node_element || (!laidOut && !added.holders.contains(element))) {
       Print(element, writer);
       return;
     }
     Tags tags = TagsOf(element);
     write(tags.start);
-    open.push_back({element.first_child(), level, std::move(tags.end)});
+    open.push_back({element.first_child(), extra, 0, level, laidOut, std::move(tags.end)});
   };
   begin(node, 0);
   while (!open.empty()) {
     Open& top = open.back();
-    const pugi::xml_node child = top.next;
-    if (!child) {
-      write(leads.At(top.level));
+    pugi::xml_node child = top.next;
+    if (child) {
+      top.next = child.next_sibling();
+    } else if (top.added && top.nextAdded < top.added->size()) {
+      child = (*top.added)[top.nextAdded++];
+    } else {
+      if (top.laidOut) write(leads.At(top.level));
       write(top.end);
       open.pop_back();
       continue;
     }
-    top.next = child.next_sibling();
     if (child.type() != pugi::node_element) {
       Print(child, writer);
       continue;
     }
     const int64_t level = top.level + 1;
-    write(leads.At(level));
+    if (top.laidOut) write(leads.At(level));
     begin(child, level);
   }
 }
@@ -236,14 +269,20 @@ bool XmlNode::operator==(const XmlNode& other) const {
 
 const XmlDocument& XmlNode::Document() const {
   if (!mDocument) throw NilObjectException("The XML node is Nil.");
-  // Every look at the tree sees a layout asked for as it would be in place.
-  mDocument->ApplyLayout();
+  // Every look at the tree sees what was asked for as it would be in place.
+  mDocument->ApplyDeferred();
   return *mDocument;
 }
 
 pugi::xml_node XmlNode::RequireNode() const {
   Document();
   return mAttribute ? pugi::xml_node() : mNode;
+}
+
+pugi::xml_node XmlNode::RequireChangeableNode() const {
+  const pugi::xml_node node = RequireNode();
+  mDocument->BeforeChange();
+  return node;
 }
 
 XmlNode XmlNode::Wrap(pugi::xml_node node) const {
@@ -288,7 +327,7 @@ std::string XmlNode::Value() const {
 }
 
 void XmlNode::SetValue(std::string_view value) {
-  Document();
+  RequireChangeableNode();
   if (mAttribute) {
     mAttribute.set_value(value.data(), value.size());
     return;
@@ -368,7 +407,7 @@ std::string XmlNode::GetAttribute(std::string_view name) const {
 }
 
 void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (node.type() != pugi::node_element) {
     throw UnsupportedOperationException("Only an XML element has attributes.");
   }
@@ -379,7 +418,7 @@ void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
 }
 
 void XmlNode::RemoveAttribute(std::string_view name) {
-  RequireNode().remove_attribute(Text(name).c_str());
+  RequireChangeableNode().remove_attribute(Text(name).c_str());
 }
 
 void XmlNode::CheckMovable(pugi::xml_node node, const XmlNode& child) const {
@@ -397,7 +436,7 @@ void XmlNode::CheckMovable(pugi::xml_node node, const XmlNode& child) const {
 }
 
 XmlNode XmlNode::AppendChild(const XmlNode& child) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (child.IsNil()) throw NilObjectException("The XML node to append is Nil.");
   CheckMovable(node, child);
   if (!node.append_move(child.mNode)) {
@@ -408,7 +447,7 @@ XmlNode XmlNode::AppendChild(const XmlNode& child) {
 
 XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceChild) {
   if (referenceChild.IsNil()) return AppendChild(newChild);
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (newChild.IsNil()) throw NilObjectException("The XML node to insert is Nil.");
   CheckMovable(node, newChild);
   if (referenceChild.mNode.parent() != node || referenceChild.mAttribute) {
@@ -423,7 +462,7 @@ XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceC
 }
 
 XmlNode XmlNode::InsertTextBefore(std::string_view text, const XmlNode& referenceChild) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (!node) throw UnsupportedOperationException("An XML attribute has no children.");
   pugi::xml_node inserted;
   if (referenceChild.IsNil()) {
@@ -440,7 +479,7 @@ XmlNode XmlNode::InsertTextBefore(std::string_view text, const XmlNode& referenc
 }
 
 XmlNode XmlNode::RemoveChild(const XmlNode& child) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (child.IsNil()) throw NilObjectException("The XML node to remove is Nil.");
   if (child.mAttribute || child.mNode.parent() != node || !node) {
     throw InvalidArgumentException("The node is not a child of this node.");
@@ -459,7 +498,30 @@ XmlNode XmlNode::Clone(bool deep) const {
 }
 
 void XmlNode::Indent(int64_t depth, std::string_view unit) {
-  IndentTree(RequireNode(), depth, unit, mDocument->mDetached);
+  IndentTree(RequireChangeableNode(), depth, unit, mDocument->mDetached);
+}
+
+void XmlNode::AppendCopyOf(const XmlNode& source) {
+  if (!mDocument) throw NilObjectException("The XML node is Nil.");
+  if (source.IsNil()) throw NilObjectException("The XML node to copy is Nil.");
+  if (source.mDocument == mDocument) {
+    AppendChild(mDocument->ImportNode(source, true));
+    return;
+  }
+  // Not through RequireNode: that would make the copies asked for before.
+  XmlDocument& document = *mDocument;
+  if (document.mPendingIndentation) document.ApplyDeferred(); // the layout came first
+  document.BeforeChange();
+  if (mAttribute || mNode.type() != pugi::node_element) {
+    throw UnsupportedOperationException("Only an XML element takes copies of nodes.");
+  }
+  const pugi::xml_node sourceNode = source.RequireNode();
+  if (!sourceNode || sourceNode.type() == pugi::node_document) {
+    throw InvalidArgumentException("Only an element, text, CDATA, comment or processing "
+                                   "instruction node can be copied.");
+  }
+  document.mDeferredCopies.push_back({mNode, source});
+  source.mDocument->AddBorrower(mDocument);
 }
 
 std::string XmlNode::ToString() const {
@@ -538,7 +600,8 @@ void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result
                        std::to_string(LineOf(text, result.offset)) +
                        (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
-  ApplyLayout(); // for the handles that stay in the old tree
+  ApplyDeferred(); // for the handles that stay in the old tree
+  BeforeChange();
   if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
   mDocument = std::move(tree);
   mDetached = {};
@@ -610,7 +673,8 @@ XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {
 }
 
 void XmlDocument::Indent(std::string_view unit) {
-  ApplyLayout(); // a second layout adds its whitespace to the first's
+  if (mPendingIndentation) ApplyDeferred(); // a second layout adds to the first
+  BeforeChange();
   for (pugi::xml_node child : mDocument->children()) {
     if (!IsHidden(child)) {
       mPendingIndentation = std::string(unit);
@@ -619,7 +683,24 @@ void XmlDocument::Indent(std::string_view unit) {
   }
 }
 
-void XmlDocument::ApplyLayout() {
+void XmlDocument::AddBorrower(const Ref<XmlDocument>& borrower) {
+  std::erase_if(mBorrowers, [](const std::weak_ptr<XmlDocument>& known) { return known.expired(); });
+  const bool known = std::any_of(mBorrowers.begin(), mBorrowers.end(), [&](const auto& other) {
+    return other.lock() == borrower;
+  });
+  if (!known) mBorrowers.push_back(borrower);
+}
+
+void XmlDocument::BeforeChange() {
+  for (const std::weak_ptr<XmlDocument>& known : std::exchange(mBorrowers, {})) {
+    if (const Ref<XmlDocument> borrower = known.lock()) borrower->ApplyDeferred();
+  }
+}
+
+void XmlDocument::ApplyDeferred() {
+  for (DeferredCopy& copy : std::exchange(mDeferredCopies, {})) {
+    copy.parent.append_copy(copy.source.mNode);
+  }
   if (!mPendingIndentation) return;
   const std::string unit = *std::exchange(mPendingIndentation, std::nullopt);
   for (pugi::xml_node child : mDocument->children()) {
@@ -632,16 +713,23 @@ void XmlDocument::ApplyLayout() {
 
 void XmlDocument::WriteTo(pugi::xml_writer& writer) const {
   writer.write(kDeclaration.data(), kDeclaration.size());
+  AddedChildren added;
+  for (const DeferredCopy& copy : mDeferredCopies) {
+    added.byParent[copy.parent].push_back(copy.source.mNode);
+    for (pugi::xml_node holder = copy.parent; holder; holder = holder.parent()) {
+      if (!added.holders.insert(holder).second) break;
+    }
+  }
   bool laidOut = !mPendingIndentation;
   for (pugi::xml_node child : mDocument->children()) {
     if (IsHidden(child)) continue;
     if (laidOut) {
-      Print(child, writer);
+      PrintTree(child, added, std::nullopt, writer);
       continue;
     }
     const std::string lead = IndentationLead(0, *mPendingIndentation);
     writer.write(lead.data(), lead.size());
-    PrintIndented(child, *mPendingIndentation, writer);
+    PrintTree(child, added, *mPendingIndentation, writer);
     laidOut = true;
   }
 }

@@ -100,6 +100,13 @@ public:
   // An unattached copy in the same document.
   XmlNode Clone(bool deep) const;
 
+  // Appends a deep copy of a node of any document as this element's last
+  // child. The copy is made when this document is next read or changed
+  // other than by more copies (or at once, within one document), or before
+  // the source's document changes; a document that is only written writes
+  // the source's nodes as they were, without copying them.
+  void AppendCopyOf(const XmlNode& source);
+
   // Lays the tree out in place: before every child element a line end and
   // `unit` repeated depth + 1 times; after the last one a line end and the
   // element's own indentation. Elements holding only text stay on one line.
@@ -117,6 +124,9 @@ private:
 
   const XmlDocument& Document() const;
   pugi::xml_node RequireNode() const;
+  // RequireNode for a change to the document: the documents holding deferred
+  // copies of its nodes make them first.
+  pugi::xml_node RequireChangeableNode() const;
   // Raises unless `child` may be moved under `node` (this node's own).
   void CheckMovable(pugi::xml_node node, const XmlNode& child) const;
   XmlNode Wrap(pugi::xml_node node) const;
@@ -191,8 +201,13 @@ private:
   friend class XmlNode;
   // The bytes of ToString(), in pieces.
   void WriteTo(pugi::xml_writer& writer) const;
-  // Puts the whitespace nodes of a layout asked for by Indent into the tree.
-  void ApplyLayout();
+  // Makes the copies asked for by AppendCopyOf, then puts the whitespace
+  // nodes of a layout asked for by Indent into the tree.
+  void ApplyDeferred();
+  // Called before the tree changes: documents holding deferred copies of its
+  // nodes make them now.
+  void BeforeChange();
+  void AddBorrower(const Ref<XmlDocument>& borrower);
   // A parsed tree and the bytes it was parsed from in place, if any.
   struct Tree;
   unsigned ParseOptions() const;
@@ -212,6 +227,18 @@ private:
   bool mPreserveWhitespace = false;
   // The unit of a layout asked for and not yet in the tree.
   std::optional<std::string> mPendingIndentation;
+  // Copies asked for and not yet made, in order; the source keeps its
+  // document alive.
+  struct DeferredCopy {
+    pugi::xml_node parent;
+    XmlNode source;
+  };
+  std::vector<DeferredCopy> mDeferredCopies;
+  // The documents holding deferred copies of this one's nodes. A document
+  // with deferred work of its own has none: taking a copy makes the source's
+  // deferred work first, and deferring work on the source makes its
+  // borrowers copy first.
+  std::vector<std::weak_ptr<XmlDocument>> mBorrowers;
 };
 
 } // namespace fw

@@ -236,6 +236,45 @@ TEST(XmlTest, LayoutWrittenFromTheTreeEqualsTheLayoutInIt) {
                                      "\n<r>\n <a b=\"&amp;\">\n  <:anonymous/>\n </a>\n</r>");
 }
 
+// A copy of another document's node is made only when needed: a document
+// that is only written writes the source as it is, and the source's document
+// makes the copies before it changes.
+TEST(XmlTest, CopiesOfNodesOfOtherDocumentsAreMadeWhenNeeded) {
+  const auto source = XmlDocument::FromText("<s><a x=\"1\">t<b/></a><c>u</c></s>");
+  XmlNode a = source->DocumentElement().FirstChild();
+  XmlNode c = a.NextSibling();
+  const auto build = [&] {
+    auto target = New<XmlDocument>();
+    XmlNode root = target->AppendChild(target->CreateElement("r"));
+    root.AppendCopyOf(a);
+    root.AppendCopyOf(c);
+    target->Indent(" ");
+    return target;
+  };
+  const std::string expected =
+      std::string(kDeclaration) + "\n<r>\n <a x=\"1\">t\n  <b/>\n </a>\n <c>u</c>\n</r>";
+  const auto written = build();
+  EXPECT_EQ(written->ToString(), expected);
+  const auto read = build();
+  EXPECT_EQ(read->DocumentElement().ChildCount(), 5u);
+  EXPECT_EQ(read->ToString(), expected);
+
+  a.SetAttribute("x", "2");
+  c.FirstChild().SetValue("v");
+  a.RemoveChild(a.LastChild());
+  EXPECT_EQ(written->ToString(), expected);
+  EXPECT_EQ(build()->ToString(), std::string(kDeclaration) +
+                                     "\n<r>\n <a x=\"2\">t</a>\n <c>v</c>\n</r>");
+
+  XmlNode holder = written->CreateElement("h");
+  holder.AppendCopyOf(XmlDocument::FromText("<gone>kept</gone>")->DocumentElement());
+  holder.AppendCopyOf(holder.OwnerDocument()->CreateTextNode("same document"));
+  EXPECT_EQ(holder.ToString(), "<h><gone>kept</gone>same document</h>");
+  EXPECT_THROW(holder.FirstChild().FirstChild().AppendCopyOf(a), UnsupportedOperationException);
+  EXPECT_THROW(holder.AppendCopyOf(source->Node()), InvalidArgumentException);
+  EXPECT_THROW(holder.AppendCopyOf(XmlNode()), NilObjectException);
+}
+
 TEST(XmlTest, ImportCopiesBetweenDocuments) {
   auto source = XmlDocument::FromText("<r><spell level=\"1\"><name>Shield</name></spell></r>");
   auto target = XmlDocument::FromText("<compendium/>");
