@@ -281,7 +281,7 @@ pugi::xml_node XmlNode::RequireNode() const {
 
 pugi::xml_node XmlNode::RequireChangeableNode() const {
   const pugi::xml_node node = RequireNode();
-  mDocument->BeforeChange();
+  mDocument->BeforeChange(mNode);
   return node;
 }
 
@@ -439,6 +439,7 @@ XmlNode XmlNode::AppendChild(const XmlNode& child) {
   pugi::xml_node node = RequireChangeableNode();
   if (child.IsNil()) throw NilObjectException("The XML node to append is Nil.");
   CheckMovable(node, child);
+  mDocument->BeforeChange(child.mNode.parent());
   if (!node.append_move(child.mNode)) {
     throw XmlException("A " + child.Name() + " node cannot be appended to a " + Name() + " node.");
   }
@@ -450,6 +451,7 @@ XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceC
   pugi::xml_node node = RequireChangeableNode();
   if (newChild.IsNil()) throw NilObjectException("The XML node to insert is Nil.");
   CheckMovable(node, newChild);
+  mDocument->BeforeChange(newChild.mNode.parent());
   if (referenceChild.mNode.parent() != node || referenceChild.mAttribute) {
     throw InvalidArgumentException("The reference node is not a child of this node.");
   }
@@ -498,7 +500,9 @@ XmlNode XmlNode::Clone(bool deep) const {
 }
 
 void XmlNode::Indent(int64_t depth, std::string_view unit) {
-  IndentTree(RequireChangeableNode(), depth, unit, mDocument->mDetached);
+  const pugi::xml_node node = RequireNode();
+  mDocument->BeforeChange({}); // the whole subtree changes, lent parts of it too
+  IndentTree(node, depth, unit, mDocument->mDetached);
 }
 
 void XmlNode::AppendCopyOf(const XmlNode& source) {
@@ -511,7 +515,7 @@ void XmlNode::AppendCopyOf(const XmlNode& source) {
   // Not through RequireNode: that would make the copies asked for before.
   XmlDocument& document = *mDocument;
   if (document.mPendingIndentation) document.ApplyDeferred(); // the layout came first
-  document.BeforeChange();
+  document.BeforeChange(mNode);
   if (mAttribute || mNode.type() != pugi::node_element) {
     throw UnsupportedOperationException("Only an XML element takes copies of nodes.");
   }
@@ -521,7 +525,7 @@ void XmlNode::AppendCopyOf(const XmlNode& source) {
                                    "instruction node can be copied.");
   }
   document.mDeferredCopies.push_back({mNode, source});
-  source.mDocument->AddBorrower(mDocument);
+  source.mDocument->Lend(sourceNode, mDocument);
 }
 
 std::string XmlNode::ToString() const {
@@ -601,7 +605,7 @@ void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result
                        (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
   ApplyDeferred(); // for the handles that stay in the old tree
-  BeforeChange();
+  BeforeChange({});
   if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
   mDocument = std::move(tree);
   mDetached = {};
@@ -674,7 +678,7 @@ XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {
 
 void XmlDocument::Indent(std::string_view unit) {
   if (mPendingIndentation) ApplyDeferred(); // a second layout adds to the first
-  BeforeChange();
+  BeforeChange({});
   for (pugi::xml_node child : mDocument->children()) {
     if (!IsHidden(child)) {
       mPendingIndentation = std::string(unit);
@@ -683,15 +687,25 @@ void XmlDocument::Indent(std::string_view unit) {
   }
 }
 
-void XmlDocument::AddBorrower(const Ref<XmlDocument>& borrower) {
+void XmlDocument::Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower) {
   std::erase_if(mBorrowers, [](const std::weak_ptr<XmlDocument>& known) { return known.expired(); });
+  if (mBorrowers.empty()) mLent.clear(); // of borrowers gone
   const bool known = std::any_of(mBorrowers.begin(), mBorrowers.end(), [&](const auto& other) {
     return other.lock() == borrower;
   });
   if (!known) mBorrowers.push_back(borrower);
+  mLent.insert(root);
 }
 
-void XmlDocument::BeforeChange() {
+void XmlDocument::BeforeChange(pugi::xml_node changed) {
+  if (mBorrowers.empty()) return;
+  // A change outside every lent subtree leaves the copies as they would be.
+  if (changed) {
+    pugi::xml_node lent = changed;
+    while (lent && !mLent.contains(lent)) lent = lent.parent();
+    if (!lent) return;
+  }
+  mLent.clear();
   for (const std::weak_ptr<XmlDocument>& known : std::exchange(mBorrowers, {})) {
     if (const Ref<XmlDocument> borrower = known.lock()) borrower->ApplyDeferred();
   }

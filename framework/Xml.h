@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -124,8 +125,8 @@ private:
 
   const XmlDocument& Document() const;
   pugi::xml_node RequireNode() const;
-  // RequireNode for a change to the document: the documents holding deferred
-  // copies of its nodes make them first.
+  // RequireNode for a change to this node: documents holding deferred copies
+  // of a subtree that holds it make them first.
   pugi::xml_node RequireChangeableNode() const;
   // Raises unless `child` may be moved under `node` (this node's own).
   void CheckMovable(pugi::xml_node node, const XmlNode& child) const;
@@ -204,10 +205,11 @@ private:
   // Makes the copies asked for by AppendCopyOf, then puts the whitespace
   // nodes of a layout asked for by Indent into the tree.
   void ApplyDeferred();
-  // Called before the tree changes: documents holding deferred copies of its
-  // nodes make them now.
-  void BeforeChange();
-  void AddBorrower(const Ref<XmlDocument>& borrower);
+  // Called before `changed` changes (any node, when Nil): documents holding
+  // deferred copies of a subtree that holds it make all their copies now.
+  void BeforeChange(pugi::xml_node changed);
+  // Records that `borrower` holds a deferred copy of the subtree at `root`.
+  void Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower);
   // A parsed tree and the bytes it was parsed from in place, if any.
   struct Tree;
   unsigned ParseOptions() const;
@@ -239,6 +241,8 @@ private:
   // deferred work first, and deferring work on the source makes its
   // borrowers copy first.
   std::vector<std::weak_ptr<XmlDocument>> mBorrowers;
+  // The roots of the subtrees they copy.
+  std::set<pugi::xml_node> mLent;
 };
 
 } // namespace fw

@@ -266,6 +266,13 @@ TEST(XmlTest, CopiesOfNodesOfOtherDocumentsAreMadeWhenNeeded) {
   EXPECT_EQ(build()->ToString(), std::string(kDeclaration) +
                                      "\n<r>\n <a x=\"2\">t</a>\n <c>v</c>\n</r>");
 
+  // Moving a node out of a copied subtree changes that subtree too.
+  const auto moved = XmlDocument::FromText("<s><a><b/></a><z/></s>");
+  const auto borrower = New<XmlDocument>();
+  borrower->AppendChild(borrower->CreateElement("r")).AppendCopyOf(moved->DocumentElement().FirstChild());
+  moved->DocumentElement().LastChild().AppendChild(moved->DocumentElement().FirstChild().FirstChild());
+  EXPECT_EQ(borrower->ToString(), std::string(kDeclaration) + "<r><a><b/></a></r>");
+
   XmlNode holder = written->CreateElement("h");
   holder.AppendCopyOf(XmlDocument::FromText("<gone>kept</gone>")->DocumentElement());
   holder.AppendCopyOf(holder.OwnerDocument()->CreateTextNode("same document"));
