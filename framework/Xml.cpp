@@ -712,6 +712,7 @@ void XmlDocument::BeforeChange(pugi::xml_node changed) {
 }
 
 void XmlDocument::ApplyDeferred() {
+  if (mDeferredCopies.empty() && !mPendingIndentation) return; // on every look at a node
   for (DeferredCopy& copy : std::exchange(mDeferredCopies, {})) {
     copy.parent.append_copy(copy.source.mNode);
   }

@@ -236,10 +236,10 @@ private:
     XmlNode source;
   };
   std::vector<DeferredCopy> mDeferredCopies;
-  // The documents holding deferred copies of this one's nodes. A document
-  // with deferred work of its own has none: taking a copy makes the source's
-  // deferred work first, and deferring work on the source makes its
-  // borrowers copy first.
+  // The documents holding deferred copies of this one's nodes. A lent
+  // subtree never holds deferred work: lending makes the source's deferred
+  // work first, and deferring work inside a lent subtree (or a layout of the
+  // whole document) makes its borrowers copy first.
   std::vector<std::weak_ptr<XmlDocument>> mBorrowers;
   // The roots of the subtrees they copy.
   std::set<pugi::xml_node> mLent;
