@@ -506,24 +506,25 @@ void XmlNode::Indent(int64_t depth, std::string_view unit) {
 }
 
 void XmlNode::AppendCopyOf(const XmlNode& source) {
+  // This node is checked without RequireNode, which would make the copies
+  // asked for before.
   if (!mDocument) throw NilObjectException("The XML node is Nil.");
-  if (source.IsNil()) throw NilObjectException("The XML node to copy is Nil.");
-  if (source.mDocument == mDocument) {
-    AppendChild(mDocument->ImportNode(source, true));
-    return;
-  }
-  // Not through RequireNode: that would make the copies asked for before.
-  XmlDocument& document = *mDocument;
-  if (document.mPendingIndentation) document.ApplyDeferred(); // the layout came first
-  document.BeforeChange(mNode);
   if (mAttribute || mNode.type() != pugi::node_element) {
     throw UnsupportedOperationException("Only an XML element takes copies of nodes.");
   }
+  if (source.IsNil()) throw NilObjectException("The XML node to copy is Nil.");
   const pugi::xml_node sourceNode = source.RequireNode();
   if (!sourceNode || sourceNode.type() == pugi::node_document) {
     throw InvalidArgumentException("Only an element, text, CDATA, comment or processing "
                                    "instruction node can be copied.");
   }
+  if (source.mDocument == mDocument) {
+    AppendChild(mDocument->ImportNode(source, true));
+    return;
+  }
+  XmlDocument& document = *mDocument;
+  if (document.mPendingIndentation) document.ApplyDeferred(); // the layout came first
+  document.BeforeChange(mNode);
   document.mDeferredCopies.push_back({mNode, source});
   source.mDocument->Lend(sourceNode, mDocument);
 }
