@@ -42,7 +42,7 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
       // a node it puts in the reference is written in its place.
       fw::XmlNode node = entry;
       if (Formatting && format) (this->*format)(node);
-      root.AppendChild(document->ImportNode(node, true));
+      root.AppendCopyOf(node);
     }
   }
 

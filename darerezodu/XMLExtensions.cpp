@@ -3,26 +3,12 @@
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
-#include <algorithm>
 #include <optional>
-#include <utility>
-#include <vector>
 #include <string>
 
 namespace XMLExtensions {
 
 namespace {
-
-// Indentation stops growing below this many levels: real content nests a
-// handful deep, and a document nesting thousands of elements would
-// otherwise lay out to a size that grows with the square of its depth.
-constexpr int64_t kDeepestIndentation = 64;
-
-std::string Lead(int64_t count, std::string_view unit) {
-  std::string lead(fw::EndOfLine);
-  for (int64_t i = 0; i < std::min(count, kDeepestIndentation); ++i) lead += unit;
-  return lead;
-}
 
 std::optional<std::string> Text(const fw::Variant& value) {
   switch (value.VarType()) {
@@ -50,37 +36,18 @@ void AppendSimpleChild(const fw::XmlNode& parent, std::string_view name, const f
 }
 
 void Indent(const fw::XmlNode& node, int64_t depth, std::string_view unit) {
-  // A walk with a list of its own, not recursion: a document may nest far
-  // deeper than the stack reaches. Each element's layout is its own, so the
-  // order in which elements are visited does not matter.
-  std::vector<std::pair<fw::XmlNode, int64_t>> pending{{node, depth}};
-  while (!pending.empty()) {
-    auto [parent, level] = std::move(pending.back());
-    pending.pop_back();
-    const std::string lead = Lead(level, unit);
-    const std::string childLead = Lead(level + 1, unit);
-    bool hasElementChild = false;
-    for (fw::XmlNode child = parent.FirstChild(); child; child = child.NextSibling()) {
-      if (child.Type() != fw::XmlNodeType::Element) continue;
-      parent.InsertTextBefore(childLead, child);
-      pending.emplace_back(child, level + 1);
-      hasElementChild = true;
-    }
-    if (hasElementChild) parent.InsertTextBefore(lead, fw::XmlNode());
-  }
+  fw::XmlNode target = node;
+  target.Indent(depth, unit);
 }
 
 void IndentNode(const fw::XmlNode& node, int64_t count, std::string_view unit) {
   fw::XmlNode parent = node.Parent();
   if (parent.IsNil()) throw fw::NilObjectException("The node has no parent.");
-  parent.InsertBefore(node.OwnerDocument()->CreateTextNode(Lead(count, unit)), node);
+  parent.InsertBefore(node.OwnerDocument()->CreateTextNode(fw::IndentationLead(count, unit)), node);
 }
 
 void IndentDocument(const fw::Ref<fw::XmlDocument>& document, std::string_view unit) {
-  if (!document || document->ChildCount() == 0) return;
-  const fw::XmlNode root = document->FirstChild();
-  Indent(root, 0, unit);
-  IndentNode(root, 0, unit);
+  if (document) document->Indent(unit);
 }
 
 } // namespace XMLExtensions

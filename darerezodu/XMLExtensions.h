@@ -29,7 +29,8 @@ void Indent(const fw::XmlNode& node, int64_t depth, std::string_view unit);
 void IndentNode(const fw::XmlNode& node, int64_t count, std::string_view unit);
 
 // Indents the document's first child and puts a line feed in front of it;
-// does nothing for a Nil or empty document.
+// does nothing for a Nil or empty document. A document that is only written
+// afterwards is laid out as it is written (fw::XmlDocument::Indent).
 void IndentDocument(const fw::Ref<fw::XmlDocument>& document, std::string_view unit);
 
 } // namespace XMLExtensions

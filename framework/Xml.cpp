@@ -2,8 +2,14 @@
 
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/Text.h"
 
 #include <algorithm>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
 
 namespace fw {
 
@@ -89,12 +95,166 @@ void RefuseNulReferences(std::string_view bytes, pugi::xml_encoding encoding) {
   if (finder.found) throw XmlException("A character reference to NUL is not allowed in XML.");
 }
 
+// The lead of every level a layout reaches, each built once: a document has
+// a few levels and many elements on each. A deque, so that a lead handed out
+// stays in place while deeper ones are added.
+class Leads {
+public:
+  explicit Leads(std::string_view unit) : mUnit(unit) {}
+
+  const std::string& At(int64_t level) {
+    const auto index = static_cast<size_t>(std::clamp<int64_t>(level, 0, kDeepestIndentation));
+    while (mLeads.size() <= index) {
+      mLeads.push_back(IndentationLead(static_cast<int64_t>(mLeads.size()), mUnit));
+    }
+    return mLeads[index];
+  }
+
+private:
+  std::string_view mUnit;
+  std::deque<std::string> mLeads;
+};
+
+void SetText(pugi::xml_node node, std::string_view text) { node.set_value(text.data(), text.size()); }
+
+// The layout of XmlNode::Indent. A walk with a list of its own, not
+// recursion: a document may nest far deeper than the stack reaches. Each
+// element's layout is its own, so the order of the visits does not matter.
+// `hidden` (the document's holder of unattached nodes) is passed over.
+void IndentTree(pugi::xml_node node, int64_t depth, std::string_view unit, pugi::xml_node hidden) {
+  Leads leads(unit);
+  std::vector<std::pair<pugi::xml_node, int64_t>> pending{{node, depth}};
+  while (!pending.empty()) {
+    auto [parent, level] = pending.back();
+    pending.pop_back();
+    bool hasElementChild = false;
+    for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element || child == hidden) continue;
+      SetText(parent.insert_child_before(pugi::node_pcdata, child), leads.At(level + 1));
+      pending.emplace_back(child, level + 1);
+      hasElementChild = true;
+    }
+    if (hasElementChild) SetText(parent.append_child(pugi::node_pcdata), leads.At(level));
+  }
+}
+
+bool HasElementChild(pugi::xml_node node) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (child.type() == pugi::node_element) return true;
+  }
+  return false;
+}
+
+struct Tags {
+  std::string start;
+  std::string end;
+};
+
+// The tags that Print writes around an element's children.
+Tags TagsOf(pugi::xml_node element) {
+  const std::string_view name = element.name();
+  if (!name.empty() && !element.first_attribute()) {
+    return {"<" + std::string(name) + ">", "</" + std::string(name) + ">"};
+  }
+  // pugixml writes them itself, with its escaping of attribute values and
+  // its name for a nameless element: "<name></name>" for an element holding
+  // an empty text, then the same with the attributes.
+  pugi::xml_document scratch;
+  pugi::xml_node copy = scratch.append_child(element.name());
+  copy.append_child(pugi::node_pcdata);
+  std::string bare;
+  Print(copy, bare);
+  Tags tags{{}, bare.substr((bare.size() - 1) / 2)};
+  for (pugi::xml_attribute attribute : element.attributes()) copy.append_copy(attribute);
+  Print(copy, tags.start);
+  tags.start.resize(tags.start.size() - tags.end.size());
+  return tags;
+}
+
+struct NodeHash {
+  size_t operator()(const pugi::xml_node& node) const { return node.hash_value(); }
+};
+
+// The children that a document's deferred copies will add, by parent, and
+// every element holding such a parent (or being one): a subtree without
+// them is written by pugixml alone.
+struct AddedChildren {
+  std::unordered_map<pugi::xml_node, std::vector<pugi::xml_node>, NodeHash> byParent;
+  std::unordered_set<pugi::xml_node, NodeHash> holders;
+
+  const std::vector<pugi::xml_node>* Of(pugi::xml_node parent) const {
+    const auto found = byParent.find(parent);
+    return found == byParent.end() ? nullptr : &found->second;
+  }
+};
+
+// Writes the node as Print would once the deferred copies are made and, with
+// a unit, after IndentTree(node, 0, unit, {}): the same bytes, without
+// changing the tree. Iterative, like the layout itself.
+void PrintTree(pugi::xml_node node, const AddedChildren& added,
+               std::optional<std::string_view> unit, pugi::xml_writer& writer) {
+  const auto write = [&writer](std::string_view text) { writer.write(text.data(), text.size()); };
+  struct Open {
+    pugi::xml_node next; // the child to write next, before the added ones
+    const std::vector<pugi::xml_node>* added;
+    size_t nextAdded;
+    int64_t level;
+    bool laidOut;
+    std::string end;
+  };
+  Leads leads(unit.value_or(""));
+  std::vector<Open> open;
+  const auto begin = [&](pugi::xml_node element, int64_t level) {
+    const std::vector<pugi::xml_node>* extra = added.Of(element);
+    const bool laidOut =
+        unit && (HasElementChild(element) ||
+                 (extra && std::any_of(extra->begin(), extra->end(), [](pugi::xml_node child) {
+                    return child.type() == pugi::node_element;
+                  })));
+    if (element.type() != pugi::node_element || (!laidOut && !added.holders.contains(element))) {
+      Print(element, writer);
+      return;
+    }
+    Tags tags = TagsOf(element);
+    write(tags.start);
+    open.push_back({element.first_child(), extra, 0, level, laidOut, std::move(tags.end)});
+  };
+  begin(node, 0);
+  while (!open.empty()) {
+    Open& top = open.back();
+    pugi::xml_node child = top.next;
+    if (child) {
+      top.next = child.next_sibling();
+    } else if (top.added && top.nextAdded < top.added->size()) {
+      child = (*top.added)[top.nextAdded++];
+    } else {
+      if (top.laidOut) write(leads.At(top.level));
+      write(top.end);
+      open.pop_back();
+      continue;
+    }
+    if (child.type() != pugi::node_element) {
+      Print(child, writer);
+      continue;
+    }
+    const int64_t level = top.level + 1;
+    if (top.laidOut) write(leads.At(level));
+    begin(child, level);
+  }
+}
+
 int64_t LineOf(std::string_view text, ptrdiff_t offset) {
   offset = std::clamp<ptrdiff_t>(offset, 0, static_cast<ptrdiff_t>(text.size()));
   return 1 + std::count(text.begin(), text.begin() + offset, '\n');
 }
 
 } // namespace
+
+std::string IndentationLead(int64_t level, std::string_view unit) {
+  std::string lead(EndOfLine);
+  for (int64_t i = 0; i < std::min(level, kDeepestIndentation); ++i) lead += unit;
+  return lead;
+}
 
 // ---- XmlNode ----------------------------------------------------------------
 
@@ -109,12 +269,20 @@ bool XmlNode::operator==(const XmlNode& other) const {
 
 const XmlDocument& XmlNode::Document() const {
   if (!mDocument) throw NilObjectException("The XML node is Nil.");
+  // Every look at the tree sees what was asked for as it would be in place.
+  mDocument->ApplyDeferred();
   return *mDocument;
 }
 
 pugi::xml_node XmlNode::RequireNode() const {
   Document();
   return mAttribute ? pugi::xml_node() : mNode;
+}
+
+pugi::xml_node XmlNode::RequireChangeableNode() const {
+  const pugi::xml_node node = RequireNode();
+  mDocument->BeforeChange(mNode);
+  return node;
 }
 
 XmlNode XmlNode::Wrap(pugi::xml_node node) const {
@@ -159,15 +327,15 @@ std::string XmlNode::Value() const {
 }
 
 void XmlNode::SetValue(std::string_view value) {
-  Document();
+  RequireChangeableNode();
   if (mAttribute) {
-    mAttribute.set_value(Text(value).c_str());
+    mAttribute.set_value(value.data(), value.size());
     return;
   }
   switch (mNode.type()) {
   case pugi::node_element:
   case pugi::node_document: return; // as in the DOM: no effect
-  default: mNode.set_value(Text(value).c_str());
+  default: mNode.set_value(value.data(), value.size());
   }
 }
 
@@ -239,18 +407,18 @@ std::string XmlNode::GetAttribute(std::string_view name) const {
 }
 
 void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (node.type() != pugi::node_element) {
     throw UnsupportedOperationException("Only an XML element has attributes.");
   }
   std::string key = Text(name);
   pugi::xml_attribute attribute = node.attribute(key.c_str());
   if (!attribute) attribute = node.append_attribute(key.c_str());
-  attribute.set_value(Text(value).c_str());
+  attribute.set_value(value.data(), value.size());
 }
 
 void XmlNode::RemoveAttribute(std::string_view name) {
-  RequireNode().remove_attribute(Text(name).c_str());
+  RequireChangeableNode().remove_attribute(Text(name).c_str());
 }
 
 void XmlNode::CheckMovable(pugi::xml_node node, const XmlNode& child) const {
@@ -268,9 +436,10 @@ void XmlNode::CheckMovable(pugi::xml_node node, const XmlNode& child) const {
 }
 
 XmlNode XmlNode::AppendChild(const XmlNode& child) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (child.IsNil()) throw NilObjectException("The XML node to append is Nil.");
   CheckMovable(node, child);
+  mDocument->BeforeChange(child.mNode.parent());
   if (!node.append_move(child.mNode)) {
     throw XmlException("A " + child.Name() + " node cannot be appended to a " + Name() + " node.");
   }
@@ -279,9 +448,10 @@ XmlNode XmlNode::AppendChild(const XmlNode& child) {
 
 XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceChild) {
   if (referenceChild.IsNil()) return AppendChild(newChild);
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (newChild.IsNil()) throw NilObjectException("The XML node to insert is Nil.");
   CheckMovable(node, newChild);
+  mDocument->BeforeChange(newChild.mNode.parent());
   if (referenceChild.mNode.parent() != node || referenceChild.mAttribute) {
     throw InvalidArgumentException("The reference node is not a child of this node.");
   }
@@ -294,7 +464,7 @@ XmlNode XmlNode::InsertBefore(const XmlNode& newChild, const XmlNode& referenceC
 }
 
 XmlNode XmlNode::InsertTextBefore(std::string_view text, const XmlNode& referenceChild) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (!node) throw UnsupportedOperationException("An XML attribute has no children.");
   pugi::xml_node inserted;
   if (referenceChild.IsNil()) {
@@ -306,12 +476,12 @@ XmlNode XmlNode::InsertTextBefore(std::string_view text, const XmlNode& referenc
     inserted = node.insert_child_before(pugi::node_pcdata, referenceChild.mNode);
   }
   if (!inserted) throw XmlException("A text node cannot be inserted into a " + Name() + " node.");
-  inserted.set_value(Text(text).c_str());
+  inserted.set_value(text.data(), text.size());
   return Wrap(inserted);
 }
 
 XmlNode XmlNode::RemoveChild(const XmlNode& child) {
-  pugi::xml_node node = RequireNode();
+  pugi::xml_node node = RequireChangeableNode();
   if (child.IsNil()) throw NilObjectException("The XML node to remove is Nil.");
   if (child.mAttribute || child.mNode.parent() != node || !node) {
     throw InvalidArgumentException("The node is not a child of this node.");
@@ -327,6 +497,36 @@ XmlNode XmlNode::RemoveChild(const XmlNode& child) {
 XmlNode XmlNode::Clone(bool deep) const {
   Document();
   return mDocument->ImportNode(*this, deep);
+}
+
+void XmlNode::Indent(int64_t depth, std::string_view unit) {
+  const pugi::xml_node node = RequireNode();
+  mDocument->BeforeChange({}); // the whole subtree changes, lent parts of it too
+  IndentTree(node, depth, unit, mDocument->mDetached);
+}
+
+void XmlNode::AppendCopyOf(const XmlNode& source) {
+  // This node is checked without RequireNode, which would make the copies
+  // asked for before.
+  if (!mDocument) throw NilObjectException("The XML node is Nil.");
+  if (mAttribute || mNode.type() != pugi::node_element) {
+    throw UnsupportedOperationException("Only an XML element takes copies of nodes.");
+  }
+  if (source.IsNil()) throw NilObjectException("The XML node to copy is Nil.");
+  const pugi::xml_node sourceNode = source.RequireNode();
+  if (!sourceNode || sourceNode.type() == pugi::node_document) {
+    throw InvalidArgumentException("Only an element, text, CDATA, comment or processing "
+                                   "instruction node can be copied.");
+  }
+  if (source.mDocument == mDocument) {
+    AppendChild(mDocument->ImportNode(source, true));
+    return;
+  }
+  XmlDocument& document = *mDocument;
+  if (document.mPendingIndentation) document.ApplyDeferred(); // the layout came first
+  document.BeforeChange(mNode);
+  document.mDeferredCopies.push_back({mNode, source});
+  source.mDocument->Lend(sourceNode, mDocument);
 }
 
 std::string XmlNode::ToString() const {
@@ -405,6 +605,8 @@ void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result
                        std::to_string(LineOf(text, result.offset)) +
                        (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
+  ApplyDeferred(); // for the handles that stay in the old tree
+  BeforeChange({});
   if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
   mDocument = std::move(tree);
   mDetached = {};
@@ -437,7 +639,7 @@ XmlNode XmlDocument::CreateElement(std::string_view name) {
 
 XmlNode XmlDocument::CreateWithValue(pugi::xml_node_type type, std::string_view value) {
   pugi::xml_node node = DetachedNodes().append_child(type);
-  node.set_value(Text(value).c_str());
+  node.set_value(value.data(), value.size());
   return XmlNode(shared_from_this(), node);
 }
 
@@ -475,10 +677,76 @@ XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {
   return XmlNode(shared_from_this(), copy);
 }
 
+void XmlDocument::Indent(std::string_view unit) {
+  if (mPendingIndentation) ApplyDeferred(); // a second layout adds to the first
+  BeforeChange({});
+  for (pugi::xml_node child : mDocument->children()) {
+    if (!IsHidden(child)) {
+      mPendingIndentation = std::string(unit);
+      return;
+    }
+  }
+}
+
+void XmlDocument::Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower) {
+  std::erase_if(mBorrowers, [](const std::weak_ptr<XmlDocument>& known) { return known.expired(); });
+  if (mBorrowers.empty()) mLent.clear(); // of borrowers gone
+  const bool known = std::any_of(mBorrowers.begin(), mBorrowers.end(), [&](const auto& other) {
+    return other.lock() == borrower;
+  });
+  if (!known) mBorrowers.push_back(borrower);
+  mLent.insert(root);
+}
+
+void XmlDocument::BeforeChange(pugi::xml_node changed) {
+  if (mBorrowers.empty()) return;
+  // A change outside every lent subtree leaves the copies as they would be.
+  if (changed) {
+    pugi::xml_node lent = changed;
+    while (lent && !mLent.contains(lent)) lent = lent.parent();
+    if (!lent) return;
+  }
+  mLent.clear();
+  for (const std::weak_ptr<XmlDocument>& known : std::exchange(mBorrowers, {})) {
+    if (const Ref<XmlDocument> borrower = known.lock()) borrower->ApplyDeferred();
+  }
+}
+
+void XmlDocument::ApplyDeferred() {
+  if (mDeferredCopies.empty() && !mPendingIndentation) return; // on every look at a node
+  for (DeferredCopy& copy : std::exchange(mDeferredCopies, {})) {
+    copy.parent.append_copy(copy.source.mNode);
+  }
+  if (!mPendingIndentation) return;
+  const std::string unit = *std::exchange(mPendingIndentation, std::nullopt);
+  for (pugi::xml_node child : mDocument->children()) {
+    if (IsHidden(child)) continue;
+    IndentTree(child, 0, unit, mDetached);
+    SetText(mDocument->insert_child_before(pugi::node_pcdata, child), IndentationLead(0, unit));
+    return;
+  }
+}
+
 void XmlDocument::WriteTo(pugi::xml_writer& writer) const {
   writer.write(kDeclaration.data(), kDeclaration.size());
+  AddedChildren added;
+  for (const DeferredCopy& copy : mDeferredCopies) {
+    added.byParent[copy.parent].push_back(copy.source.mNode);
+    for (pugi::xml_node holder = copy.parent; holder; holder = holder.parent()) {
+      if (!added.holders.insert(holder).second) break;
+    }
+  }
+  bool laidOut = !mPendingIndentation;
   for (pugi::xml_node child : mDocument->children()) {
-    if (!IsHidden(child)) Print(child, writer);
+    if (IsHidden(child)) continue;
+    if (laidOut) {
+      PrintTree(child, added, std::nullopt, writer);
+      continue;
+    }
+    const std::string lead = IndentationLead(0, *mPendingIndentation);
+    writer.write(lead.data(), lead.size());
+    PrintTree(child, added, *mPendingIndentation, writer);
+    laidOut = true;
   }
 }
 

@@ -15,7 +15,10 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +38,11 @@ enum class XmlNodeType : int {
   Comment = 8,
   Document = 9,
 };
+
+// A line end and `unit` repeated `level` times (at most kDeepestIndentation
+// times): what a layout puts in front of an element `level` levels down.
+constexpr int64_t kDeepestIndentation = 64;
+std::string IndentationLead(int64_t level, std::string_view unit);
 
 class XmlNode {
 public:
@@ -93,6 +101,21 @@ public:
   // An unattached copy in the same document.
   XmlNode Clone(bool deep) const;
 
+  // Appends a deep copy of a node of any document as this element's last
+  // child. The copy is made when this document is next read or changed
+  // other than by more copies (or at once, within one document), or before
+  // the source's document changes; a document that is only written writes
+  // the source's nodes as they were, without copying them.
+  void AppendCopyOf(const XmlNode& source);
+
+  // Lays the tree out in place: before every child element a line end and
+  // `unit` repeated depth + 1 times; after the last one a line end and the
+  // element's own indentation. Elements holding only text stay on one line.
+  // Whitespace already in the tree is kept. Indentation stops growing
+  // kDeepestIndentation levels down, so deep nesting lays out to a size
+  // linear in the input.
+  void Indent(int64_t depth, std::string_view unit);
+
   // This node written as XML, raw (no re-indenting), UTF-8.
   std::string ToString() const;
 
@@ -102,6 +125,9 @@ private:
 
   const XmlDocument& Document() const;
   pugi::xml_node RequireNode() const;
+  // RequireNode for a change to this node: documents holding deferred copies
+  // of a subtree that holds it make them first.
+  pugi::xml_node RequireChangeableNode() const;
   // Raises unless `child` may be moved under `node` (this node's own).
   void CheckMovable(pugi::xml_node node, const XmlNode& child) const;
   XmlNode Wrap(pugi::xml_node node) const;
@@ -159,6 +185,13 @@ public:
   // An unattached copy in this document of a node of any document.
   XmlNode ImportNode(const XmlNode& node, bool deep);
 
+  // Lays the first child out as XmlNode::Indent does at depth 0 and puts a
+  // line end in front of it; does nothing for an empty document. The layout
+  // is applied as the document is written, so a document that is only
+  // written never holds the whitespace nodes; anything else that reads or
+  // changes the document puts them into the tree first.
+  void Indent(std::string_view unit);
+
   // `<?xml version="1.0" encoding="UTF-8"?>`, a line feed, then every node
   // of the document as it is.
   std::string ToString() const;
@@ -169,6 +202,14 @@ private:
   friend class XmlNode;
   // The bytes of ToString(), in pieces.
   void WriteTo(pugi::xml_writer& writer) const;
+  // Makes the copies asked for by AppendCopyOf, then puts the whitespace
+  // nodes of a layout asked for by Indent into the tree.
+  void ApplyDeferred();
+  // Called before `changed` changes (any node, when Nil): documents holding
+  // deferred copies of a subtree that holds it make all their copies now.
+  void BeforeChange(pugi::xml_node changed);
+  // Records that `borrower` holds a deferred copy of the subtree at `root`.
+  void Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower);
   // A parsed tree and the bytes it was parsed from in place, if any.
   struct Tree;
   unsigned ParseOptions() const;
@@ -186,6 +227,22 @@ private:
   std::unique_ptr<Tree> mDocument;
   pugi::xml_node mDetached;
   bool mPreserveWhitespace = false;
+  // The unit of a layout asked for and not yet in the tree.
+  std::optional<std::string> mPendingIndentation;
+  // Copies asked for and not yet made, in order; the source keeps its
+  // document alive.
+  struct DeferredCopy {
+    pugi::xml_node parent;
+    XmlNode source;
+  };
+  std::vector<DeferredCopy> mDeferredCopies;
+  // The documents holding deferred copies of this one's nodes. A lent
+  // subtree never holds deferred work: lending makes the source's deferred
+  // work first, and deferring work inside a lent subtree (or a layout of the
+  // whole document) makes its borrowers copy first.
+  std::vector<std::weak_ptr<XmlDocument>> mBorrowers;
+  // The roots of the subtrees they copy.
+  std::set<pugi::xml_node> mLent;
 };
 
 } // namespace fw

@@ -198,6 +198,90 @@ TEST(XmlTest, BuildingATreeAndEditingIt) {
   EXPECT_EQ(doc->ChildCount(), 2u); // the line feed and the root; unattached nodes never show
 }
 
+// A layout is written straight from the tree when the document is only
+// written, and put into the tree when anything looks at it: both give the
+// same bytes, whatever the tree holds and however deep it nests.
+TEST(XmlTest, LayoutWrittenFromTheTreeEqualsTheLayoutInIt) {
+  std::string deep;
+  for (int level = 0; level < kDeepestIndentation + 6; ++level) deep += "<d l=\"" + std::to_string(level) + "\">";
+  for (int level = 0; level < kDeepestIndentation + 6; ++level) deep += "</d>";
+  const std::string text = "<r a=\"x&amp;&quot;&#9;&lt;\"><i><n>t&amp;</n><![CDATA[c]]><?p d?>\n<e/></i>"
+                           "<!--c--><i>text<x><y/></x></i>" + deep + "</r><!--after-->";
+  for (const bool preserve : {false, true}) {
+    const auto written = XmlDocument::FromText(text, preserve);
+    written->Indent("\t");
+    const auto inTree = XmlDocument::FromText(text, preserve);
+    inTree->Indent("\t");
+    EXPECT_EQ(inTree->ChildCount(), 3u); // the line end, the root, the comment
+    EXPECT_EQ(written->ToString(), inTree->ToString());
+  }
+
+  const auto twice = XmlDocument::FromText("<r><a/></r>");
+  twice->Indent(" ");
+  twice->Indent(" ");
+  // The second layout takes the first's line end for the document's first child.
+  EXPECT_EQ(twice->ToString(), std::string(kDeclaration) + "\n\n<r>\n <a/>\n</r>");
+
+  const auto created = New<XmlDocument>();
+  XmlNode root = created->AppendChild(created->CreateElement("r"));
+  XmlNode element = root.AppendChild(created->CreateElement("a"));
+  element.SetAttribute("b", "\"");
+  element.AppendChild(created->CreateElement(""));
+  created->Indent(" ");
+  EXPECT_EQ(created->ToString(), std::string(kDeclaration) +
+                                     "\n<r>\n <a b=\"&quot;\">\n  <:anonymous/>\n </a>\n</r>");
+  element.SetAttribute("b", "&");
+  EXPECT_EQ(root.ChildCount(), 3u);
+  EXPECT_EQ(created->ToString(), std::string(kDeclaration) +
+                                     "\n<r>\n <a b=\"&amp;\">\n  <:anonymous/>\n </a>\n</r>");
+}
+
+// A copy of another document's node is made only when needed: a document
+// that is only written writes the source as it is, and the source's document
+// makes the copies before it changes.
+TEST(XmlTest, CopiesOfNodesOfOtherDocumentsAreMadeWhenNeeded) {
+  const auto source = XmlDocument::FromText("<s><a x=\"1\">t<b/></a><c>u</c></s>");
+  XmlNode a = source->DocumentElement().FirstChild();
+  XmlNode c = a.NextSibling();
+  const auto build = [&] {
+    auto target = New<XmlDocument>();
+    XmlNode root = target->AppendChild(target->CreateElement("r"));
+    root.AppendCopyOf(a);
+    root.AppendCopyOf(c);
+    target->Indent(" ");
+    return target;
+  };
+  const std::string expected =
+      std::string(kDeclaration) + "\n<r>\n <a x=\"1\">t\n  <b/>\n </a>\n <c>u</c>\n</r>";
+  const auto written = build();
+  EXPECT_EQ(written->ToString(), expected);
+  const auto read = build();
+  EXPECT_EQ(read->DocumentElement().ChildCount(), 5u);
+  EXPECT_EQ(read->ToString(), expected);
+
+  a.SetAttribute("x", "2");
+  c.FirstChild().SetValue("v");
+  a.RemoveChild(a.LastChild());
+  EXPECT_EQ(written->ToString(), expected);
+  EXPECT_EQ(build()->ToString(), std::string(kDeclaration) +
+                                     "\n<r>\n <a x=\"2\">t</a>\n <c>v</c>\n</r>");
+
+  // Moving a node out of a copied subtree changes that subtree too.
+  const auto moved = XmlDocument::FromText("<s><a><b/></a><z/></s>");
+  const auto borrower = New<XmlDocument>();
+  borrower->AppendChild(borrower->CreateElement("r")).AppendCopyOf(moved->DocumentElement().FirstChild());
+  moved->DocumentElement().LastChild().AppendChild(moved->DocumentElement().FirstChild().FirstChild());
+  EXPECT_EQ(borrower->ToString(), std::string(kDeclaration) + "<r><a><b/></a></r>");
+
+  XmlNode holder = written->CreateElement("h");
+  holder.AppendCopyOf(XmlDocument::FromText("<gone>kept</gone>")->DocumentElement());
+  holder.AppendCopyOf(holder.OwnerDocument()->CreateTextNode("same document"));
+  EXPECT_EQ(holder.ToString(), "<h><gone>kept</gone>same document</h>");
+  EXPECT_THROW(holder.FirstChild().FirstChild().AppendCopyOf(a), UnsupportedOperationException);
+  EXPECT_THROW(holder.AppendCopyOf(source->Node()), InvalidArgumentException);
+  EXPECT_THROW(holder.AppendCopyOf(XmlNode()), NilObjectException);
+}
+
 TEST(XmlTest, ImportCopiesBetweenDocuments) {
   auto source = XmlDocument::FromText("<r><spell level=\"1\"><name>Shield</name></spell></r>");
   auto target = XmlDocument::FromText("<compendium/>");
