@@ -1,6 +1,6 @@
 // The view wrapper with a display: views of framework windows, tool tips,
 // drawing, focus, caching, EPS and PDF data, and printing into a file.
-#include <cstdio>
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -176,6 +176,20 @@ TEST_F(NSViewDisplayTest, FocusLocksOnlyInAWindow) {
   EXPECT_EQ(view->DefaultFocusRingType(), outside.DefaultFocusRingType());
   view->SetFocusRingType(NSView::NSFocusRingType::None);
   EXPECT_EQ(view->FocusRingType(), NSView::NSFocusRingType::None);
+  window->Close();
+}
+
+TEST_F(NSViewDisplayTest, OutsideALiveResizeTheWholeViewIsExposed) {
+  auto view = NewView(RedViewClass(), {{0, 0}, {40, 30}});
+  auto window = WindowShowing(view);
+  EXPECT_FALSE(view->InLiveResize());
+  NSRect first{{1, 2}, {3, 4}};
+  int64_t count = -1;
+  std::array<NSRect, 4> all;
+  view->GetRectsExposedDuringLiveResizeCount(first, count, &all);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(first, view->Bounds());
+  EXPECT_EQ(all[0], first);
   window->Close();
 }
 

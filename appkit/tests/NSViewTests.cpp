@@ -1,5 +1,5 @@
-// The view wrapper without a display: construction, the tree, geometry and
-// key views.
+// The view wrapper without a display: construction, the tree, geometry, key
+// views and pagination.
 #include <string>
 #include <vector>
 
@@ -13,6 +13,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "foundation/NSArray.h"
+#include "foundation/NSAttributedString.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
 
@@ -200,6 +201,42 @@ TEST_F(NSViewTest, ScrollRectByTakesThePointAsTheOffset) {
   NSView view(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate(cls)), true);
   view.ScrollRectBy({{0, 0}, {10, 10}}, {3, 4});
   EXPECT_EQ(offset, (NSSize{3, 4}));
+}
+
+// A view with its own header and footer that moves proposed page edges.
+id Attributed(const char* text) {
+  id string = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSAttributedString"), "initWithString:", text);
+  return Cocoa::Send<id>(string, "autorelease");
+}
+id Header(id, SEL) { return Attributed("Header"); }
+id Footer(id, SEL) { return Attributed("Footer"); }
+void MoveEdge(id, SEL, double* edge, double first, double, double) { *edge = first + 1; }
+Class PaginatedViewClass() {
+  using Cocoa::RecordingDouble;
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWTestPaginatedView", "NSView",
+      {{"pageHeader", RecordingDouble::Implementation(&Header), "@@:"},
+       {"pageFooter", RecordingDouble::Implementation(&Footer), "@@:"},
+       {"adjustPageHeightNew:top:bottom:limit:", RecordingDouble::Implementation(&MoveEdge), "v@:^dddd"},
+       {"adjustPageWidthNew:left:right:limit:", RecordingDouble::Implementation(&MoveEdge), "v@:^dddd"}});
+  return cls;
+}
+
+TEST_F(NSViewTest, PaginationHandsTheKitsAnswersBackWithoutChangingTheArguments) {
+  NSView view(Cocoa::Send<id>(Cocoa::NSObject::Allocate(PaginatedViewClass()), "initWithFrame:",
+                              NSRect{{0, 0}, {10, 10}}),
+              true);
+  EXPECT_EQ(Cocoa::Send<std::string>(view.PageHeader()->Id(), "string"), "Header");
+  EXPECT_EQ(Cocoa::Send<std::string>(view.PageFooter()->Id(), "string"), "Footer");
+
+  const double proposed = 50;
+  double adjusted = 0;
+  view.AdjustPageHeightNewTopBottomLimit(proposed, 10, 60, 40, &adjusted);
+  EXPECT_EQ(adjusted, 11);
+  view.AdjustPageWidthNewLeftRightLimit(proposed, 20, 60, 40, &adjusted);
+  EXPECT_EQ(adjusted, 21);
+  view.AdjustPageWidthNewLeftRightLimit(proposed, 30, 60, 40);
+  EXPECT_EQ(proposed, 50);
 }
 
 } // namespace
