@@ -12,7 +12,9 @@
 // stand-ins for them once (InstallBundleStandIns): the image and resource-list
 // URL forms as file URLs of GNUstep's path forms, and nil for the shared
 // frameworks, shared support and store receipt locations, which do not exist
-// here.
+// here. GNUstep's preflight and loading with an error slot never succeed, so
+// they are replaced too: the preflight looks for the executable, loading goes
+// through "load", and failures come back as the kit's errors.
 #include <string>
 #include <vector>
 

@@ -2,13 +2,23 @@
 // URLs of GNUstep's path forms, in their order; the locations that do not
 // exist here answer nil. Each is added only where the class has no method of
 // its own, so a GNUstep that gains one keeps it.
+//
+// GNUstep's preflight answers NO for every bundle without describing why, and
+// its loading with an error slot runs that preflight first, so it never
+// loads; both are replaced: the preflight looks for the executable, and
+// loading goes through "load". Failures are described as the kit does.
 #include <exception>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "appkit/NSBundle.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
+#include "corefoundation/Frameworks.h"
 
 namespace Cocoa {
 namespace {
@@ -58,12 +68,52 @@ id URLsForResourcesInBundle(id, SEL, id extension, id subfolder, id bundleURL) {
 
 id Nothing(id, SEL) { return nullptr; }
 
+// The kit's codes for a missing executable and for one that would not load.
+constexpr int64_t NSFileNoSuchFileError = 4;
+constexpr int64_t NSExecutableLoadError = 3587;
+
+void Describe(id bundle, id* error, int64_t code, const std::string& reason) {
+  if (!error) return;
+  const std::string path = Send<std::string>(bundle, "bundlePath");
+  const std::string name = std::filesystem::path(path).stem().string();
+  id userInfo = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+  Send<void>(userInfo, "setObject:forKey:",
+             "The bundle \u201c" + name + "\u201d couldn\u2019t be loaded" + reason + ".",
+             StringConstant("NSLocalizedDescriptionKey"));
+  Send<void>(userInfo, "setObject:forKey:", path, StringConstant("NSFilePathErrorKey"));
+  *error = Send<id>(CachedClass<"NSError">(), "errorWithDomain:code:userInfo:", StringConstant("NSCocoaErrorDomain"),
+                    code, userInfo);
+}
+
+unsigned char Preflight(id self, SEL, id* error) {
+  return Guarded([&]() -> id {
+           if (Send<bool>(self, "isLoaded")) return self;
+           const std::string executable = Send<std::string>(self, "executablePath");
+           if (!executable.empty() && access(executable.c_str(), R_OK) == 0) return self;
+           Describe(self, error, NSFileNoSuchFileError, " because its executable couldn\u2019t be located");
+           return nullptr;
+         }) != nullptr;
+}
+
+unsigned char LoadReportingErrors(id self, SEL selector, id* error) {
+  if (!Preflight(self, selector, error)) return false;
+  return Guarded([&]() -> id {
+           if (Send<bool>(self, "load")) return self;
+           Describe(self, error, NSExecutableLoadError, "");
+           return nullptr;
+         }) != nullptr;
+}
+
 template <class F> IMP Implementation(F* function) {
   return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function));
 }
 
 void AddIfMissing(Class cls, const char* selector, IMP implementation, const char* encoding) {
   class_addMethod(cls, sel_registerName(selector), implementation, encoding);
+}
+
+void Replace(Class cls, const char* selector, IMP implementation, const char* encoding) {
+  class_replaceMethod(cls, sel_registerName(selector), implementation, encoding);
 }
 
 } // namespace
@@ -81,6 +131,8 @@ void InstallBundleStandIns() {
     for (const char* selector :
          {"sharedFrameworksPath", "sharedFrameworksURL", "sharedSupportPath", "sharedSupportURL", "appStoreReceiptURL"})
       AddIfMissing(bundle, selector, Implementation(&Nothing), "@@:");
+    Replace(bundle, "preflightAndReturnError:", Implementation(&Preflight), "C@:^@");
+    Replace(bundle, "loadAndReturnError:", Implementation(&LoadReportingErrors), "C@:^@");
     return true;
   }();
 }

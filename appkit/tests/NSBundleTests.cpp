@@ -11,6 +11,7 @@
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSBundle.h"
 #include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/ScopedSystemVersion.h"
@@ -60,7 +61,8 @@ protected:
 
   fw::Ref<NSBundle> Spells() const { return fw::New<NSBundle>(mBundle.string()); }
 
-  // A bundle whose executable is missing.
+  // A bundle of code whose principal class is LorewrightBundlePrincipal;
+  // its executable is missing until a test puts it there.
   fs::path LoadableBundle(const std::string& name) const {
     const fs::path bundle = mRoot / (name + ".bundle");
     Write(bundle / "Resources/Info-gnustep.plist",
@@ -190,10 +192,47 @@ TEST_F(NSBundleTest, Localizations) {
 TEST_F(NSBundleTest, AMissingExecutableFailsWithAnError) {
   auto bundle = fw::New<NSBundle>(LoadableBundle("Hollow").string());
   fw::Ref<CoreFoundation::CFError> error;
+  EXPECT_FALSE(bundle->PreflightAndReturnError(error));
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Code(), 4);
+  error = nullptr;
   EXPECT_FALSE(bundle->LoadAndReturnError(error));
-  // GNUstep describes no such failure: the variable keeps its value.
-  EXPECT_EQ(error, nullptr);
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Domain(), "NSCocoaErrorDomain");
+  EXPECT_EQ(error->Code(), 4);
+  EXPECT_NE(error->Description().find("Hollow"), std::string::npos) << error->Description();
   EXPECT_FALSE(bundle->IsLoaded());
+}
+
+TEST_F(NSBundleTest, AnExecutableThatWillNotLoadFailsWithAnError) {
+  const fs::path folder = LoadableBundle("Broken");
+  Write(folder / "Broken", "not a shared object");
+  auto bundle = fw::New<NSBundle>(folder.string());
+  fw::Ref<CoreFoundation::CFError> error;
+  EXPECT_TRUE(bundle->PreflightAndReturnError(error));
+  EXPECT_FALSE(bundle->LoadAndReturnError(error));
+  ASSERT_NE(error, nullptr);
+  EXPECT_EQ(error->Code(), 3587);
+  EXPECT_FALSE(bundle->IsLoaded());
+}
+
+TEST_F(NSBundleTest, ALoadableBundleLoadsItsCode) {
+  const fs::path folder = LoadableBundle("Loadable");
+  fs::copy_file(LOREWRIGHT_TEST_BUNDLE_CODE, folder / "Loadable", fs::copy_options::overwrite_existing);
+  auto bundle = fw::New<NSBundle>(folder.string());
+  fw::Ref<CoreFoundation::CFError> error;
+  EXPECT_TRUE(bundle->PreflightAndReturnError(error));
+  EXPECT_FALSE(bundle->IsLoaded());
+  EXPECT_EQ(NSClassFromString("LorewrightBundlePrincipal"), nullptr);
+  EXPECT_TRUE(bundle->LoadAndReturnError(error));
+  EXPECT_EQ(error, nullptr);
+  EXPECT_TRUE(bundle->IsLoaded());
+  EXPECT_TRUE(bundle->Load());
+  Class principal = bundle->LoadClass("LorewrightBundlePrincipal");
+  ASSERT_NE(principal, nullptr);
+  EXPECT_EQ(bundle->PrincipalClass(), principal);
+  EXPECT_EQ(Send<int64_t>(principal, "answer"), 42);
+  EXPECT_EQ(bundle->LoadClass("NSObject"), nullptr);
 }
 
 } // namespace

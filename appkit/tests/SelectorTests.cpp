@@ -1,5 +1,5 @@
-// Every selector the window, application, window-controller, toolbar and
-// menu wrappers send, checked against GNUstep's classes: each is implemented there, or on
+// Every selector the window, application, window-controller, toolbar, menu
+// and view wrappers send, checked against GNUstep's classes: each is implemented there, or on
 // the list of selectors GNUstep lacks (which the wrappers send only after a
 // responds-to test). A typo fails here, and so does a newer GNUstep that
 // gains one of the missing selectors.
@@ -162,6 +162,52 @@ const std::set<std::string> MissingOnMenus{
     "view",
 };
 
+const std::vector<std::string> ViewSelectors{
+    "addSubview:", "addSubview:positioned:relativeTo:", "addToolTipRect:owner:userData:",
+    "addTrackingRect:owner:userData:assumeInside:", "adjustPageHeightNew:top:bottom:limit:",
+    "adjustPageWidthNew:left:right:limit:", "adjustScroll:", "ancestorSharedWithView:", "autoresizesSubviews",
+    "autoresizingMask", "autoscroll:", "backingAlignedRect:options:", "beginDocument",
+    "beginPageInRect:atPlacement:", "bitmapImageRepForCachingDisplayInRect:", "bounds", "boundsRotation",
+    "cacheDisplayInRect:toBitmapImageRep:", "canBecomeKeyView", "canDraw", "canDrawConcurrently",
+    "convertPointFromBacking:", "dataWithEPSInsideRect:", "dataWithPDFInsideRect:", "didAddSubview:",
+    "display", "displayIfNeeded", "displayIfNeededIgnoringOpacity", "displayIfNeededInRect:",
+    "displayIfNeededInRectIgnoringOpacity:", "displayRect:", "displayRectIgnoringOpacity:",
+    "displayRectIgnoringOpacity:inContext:", "dragFile:fromRect:slideBack:event:",
+    "dragImage:at:offset:event:pasteboard:source:slideBack:",
+    "dragPromisedFilesOfTypes:fromRect:source:slideBack:event:", "drawFocusRingMask",
+    "drawPageBorderWithSize:", "drawRect:", "drawSheetBorderWithSize:", "enclosingMenuItem",
+    "enclosingScrollView", "endDocument", "endPage", "enterFullScreenMode:withOptions:",
+    "focusRingMaskBounds", "focusRingType", "frame", "frameRotation",
+    "getRectsExposedDuringLiveResize:count:", "heightAdjustLimit", "inLiveResize", "initWithFrame:",
+    "isDescendantOf:", "isFlipped", "isHidden", "isHiddenOrHasHiddenAncestor", "isInFullScreenMode",
+    "isOpaque", "isRotatedFromBase", "isRotatedOrScaledFromBase", "knowsPageRange:", "locationOfPrintRect:",
+    "lockFocus", "lockFocusIfCanDraw", "lockFocusIfCanDrawInContext:", "menuForEvent:", "needsDisplay",
+    "needsPanelToBecomeKey", "needsToDrawRect:", "nextKeyView", "nextValidKeyView",
+    "noteFocusRingMaskChanged", "opaqueAncestor", "pageFooter", "pageHeader",
+    "postsBoundsChangedNotifications", "postsFrameChangedNotifications", "preservesContentDuringLiveResize",
+    "previousKeyView", "previousValidKeyView", "print:", "printJobTitle", "rectForPage:",
+    "rectPreservedDuringLiveResize", "registerForDraggedTypes:", "registeredDraggedTypes",
+    "removeAllToolTips", "removeFromSuperview", "removeFromSuperviewWithoutNeedingDisplay", "removeToolTip:",
+    "removeTrackingRect:", "replaceSubview:with:", "resizeSubviewsWithOldSize:",
+    "resizeWithOldSuperviewSize:", "rotateByAngle:", "scaleUnitSquareToSize:", "scrollPoint:",
+    "scrollRect:by:", "scrollRectToVisible:", "setAutoresizesSubviews:", "setAutoresizingMask:", "setBounds:",
+    "setBoundsOrigin:", "setBoundsRotation:", "setBoundsSize:", "setCanDrawConcurrently:",
+    "setFocusRingType:", "setFrame:", "setFrameOrigin:", "setFrameRotation:", "setFrameSize:", "setHidden:",
+    "setKeyboardFocusRingNeedsDisplayInRect:", "setNeedsDisplay:", "setNeedsDisplayInRect:",
+    "setNextKeyView:", "setPostsBoundsChangedNotifications:", "setPostsFrameChangedNotifications:",
+    "setSubviews:", "setToolTip:", "setWantsLayer:", "shouldDelayWindowOrderingForEvent:", "shouldDrawColor",
+    "sortSubviewsUsingFunction:context:", "subviews", "superview", "tag", "toolTip",
+    "translateOriginToPoint:", "translateRectsNeedingDisplayInRect:by:", "unlockFocus",
+    "unregisterDraggedTypes", "viewDidChangeBackingProperties", "viewDidHide", "viewDidMoveToSuperview",
+    "viewDidMoveToWindow", "viewDidUnhide", "viewWillDraw", "viewWillMoveToSuperview:",
+    "viewWillMoveToWindow:", "viewWithTag:", "visibleRect", "wantsDefaultClipping", "wantsLayer",
+    "widthAdjustLimit", "willRemoveSubview:", "window", "writeEPSInsideRect:toPasteboard:",
+    "writePDFInsideRect:toPasteboard:",
+};
+const std::vector<std::string> ViewClassSelectors{
+    "defaultFocusRingType", "defaultMenu", "focusView",
+};
+
 const std::set<std::string> MissingOnWindows{
     "windowNumbersWithOptions:", "backingAlignedRect:options:", "convertRectToBacking:", "convertRectFromBacking:",
     "backingLocation", "preferredBackingLocation", "setPreferredBackingLocation:", "inLiveResize", "isOnActiveSpace",
@@ -183,6 +229,13 @@ const std::set<std::string> MissingOnTheApplication{
     "currentSystemPresentationOptions", "completeStateRestoration", "enableRelaunchOnLogin", "disableRelaunchOnLogin", "extendStateRestoration",
     "isFullKeyboardAccessEnabled", "registerForRemoteNotificationTypes:", "unregisterForRemoteNotifications",
     "userInterfaceLayoutDirection"};
+
+const std::set<std::string> MissingOnViews{
+    "backingAlignedRect:options:", "convertPointFromBacking:", "enclosingMenuItem",
+    "viewDidChangeBackingProperties", "viewDidHide", "viewDidUnhide", "viewWillDraw", "canDrawConcurrently",
+    "setCanDrawConcurrently:", "wantsLayer", "setWantsLayer:", "drawFocusRingMask", "focusRingMaskBounds",
+    "noteFocusRingMaskChanged", "enterFullScreenMode:withOptions:", "isInFullScreenMode",
+    "translateRectsNeedingDisplayInRect:by:"};
 
 void ExpectImplementedOrKnownMissing(const char* className, bool classMethods, const std::vector<std::string>& selectors,
                                      const std::set<std::string>& missing) {
@@ -210,6 +263,8 @@ TEST_F(SelectorTest, EverySelectorIsImplementedByGNUstepOrKnownToBeMissing) {
   ExpectImplementedOrKnownMissing("NSMenu", true, MenuClassSelectors, {});
   ExpectImplementedOrKnownMissing("NSMenuItem", false, MenuItemSelectors, MissingOnMenus);
   ExpectImplementedOrKnownMissing("NSMenuItem", true, MenuItemClassSelectors, {});
+  ExpectImplementedOrKnownMissing("NSView", false, ViewSelectors, MissingOnViews);
+  ExpectImplementedOrKnownMissing("NSView", true, ViewClassSelectors, {});
 }
 
 } // namespace

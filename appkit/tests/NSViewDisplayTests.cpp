@@ -1,0 +1,252 @@
+// The view wrapper with a display: views of framework windows, tool tips,
+// drawing, focus, caching, EPS and PDF data, and printing into a file.
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSView.h"
+#include "appkit/NSWindow.h"
+#include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "corefoundation/Frameworks.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSData.h"
+#include "foundation/NSString.h"
+#include "framework/gui/Controls.h"
+
+#include <gtest/gtest.h>
+
+extern "C" IMP method_getImplementation(Method method);
+
+namespace {
+
+using Cocoa::NSRange;
+using Cocoa::NSRect;
+using Cocoa::NSView;
+using Cocoa::NSWindow;
+
+// A framework window with two buttons in reverse focus order.
+class ButtonsWindow : public appkit_testing::TestWindow {
+protected:
+  void CreateControls() override {
+    auto first = fw::New<fw::PushButton>("First", "First");
+    auto second = fw::New<fw::PushButton>("Second", "Second");
+    first->TabIndex = 1;
+    second->TabIndex = 0;
+    Add(first);
+    Add(second);
+  }
+};
+
+// A view that fills itself red.
+void FillRed(id self, SEL, NSRect) {
+  Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSColor">(), "redColor"), "set");
+  Cocoa::Send<void>(Cocoa::CachedClass<"NSBezierPath">(), "fillRect:", Cocoa::Send<NSRect>(self, "bounds"));
+}
+Class RedViewClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWTestRedView", "NSView",
+      {{"drawRect:", Cocoa::RecordingDouble::Implementation(&FillRed), "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"}});
+  return cls;
+}
+
+// A view of three pages that notes the print operation's hooks, then lets
+// NSView do its part.
+std::vector<std::string> gHooks;
+template <class... A> void Inherited(id self, SEL selector, A... args) {
+  IMP inherited = method_getImplementation(class_getInstanceMethod(Cocoa::CachedClass<"NSView">(), selector));
+  reinterpret_cast<void (*)(id, SEL, A...)>(reinterpret_cast<void*>(inherited))(self, selector, args...);
+}
+void NoteHook(id self, SEL selector) {
+  gHooks.emplace_back(sel_getName(selector));
+  Inherited(self, selector);
+}
+void NoteBeginPage(id self, SEL selector, NSRect page, Cocoa::NSPoint placement) {
+  gHooks.emplace_back(sel_getName(selector));
+  Inherited(self, selector, page, placement);
+}
+unsigned char ThreePages(id, SEL, NSRange* range) {
+  *range = {1, 3};
+  return 1;
+}
+NSRect PageRect(id self, SEL, int64_t) { return Cocoa::Send<NSRect>(self, "bounds"); }
+Class ThreePageViewClass() {
+  using Cocoa::RecordingDouble;
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWTestThreePageView", "NSView",
+      {{"knowsPageRange:", RecordingDouble::Implementation(&ThreePages), "C@:^{_NSRange=QQ}"},
+       {"rectForPage:", RecordingDouble::Implementation(&PageRect), "{_NSRect={_NSPoint=dd}{_NSSize=dd}}@:q"},
+       {"beginDocument", RecordingDouble::Implementation(&NoteHook), "v@:"},
+       {"beginPageInRect:atPlacement:", RecordingDouble::Implementation(&NoteBeginPage),
+        "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}{_NSPoint=dd}"},
+       {"endPage", RecordingDouble::Implementation(&NoteHook), "v@:"},
+       {"endDocument", RecordingDouble::Implementation(&NoteHook), "v@:"}});
+  return cls;
+}
+
+fw::Ref<NSView> NewView(Class cls, const NSRect& frame) {
+  return fw::New<NSView>(Cocoa::Send<id>(Cocoa::NSObject::Allocate(cls), "initWithFrame:", frame), true);
+}
+
+// A native window showing `view` as its content.
+fw::Ref<NSWindow> WindowShowing(const fw::Ref<NSView>& view) {
+  auto window = fw::New<NSWindow>(NSRect{{100, 100}, view->Frame().size}, 0x1,
+                                  NSWindow::NSBackingStoreType::Buffered, false);
+  window->SetContentView(view);
+  window->OrderFront();
+  return window;
+}
+
+std::string Prefix(const fw::Ref<Cocoa::NSData>& data, size_t length) {
+  return data ? data->StringValue().substr(0, length) : "(Nil)";
+}
+
+class NSViewDisplayTest : public Cocoa::PooledTest {};
+
+TEST_F(NSViewDisplayTest, TheContentViewOfAFrameworkWindowHoldsItsControlsInFocusOrder) {
+  auto window = fw::Window::Create<ButtonsWindow>();
+  auto content = NSWindow(std::static_pointer_cast<fw::Window>(window)).ContentView();
+  EXPECT_TRUE(content->IsFlipped());
+  std::vector<id> subviews;
+  for (const auto& view : Cocoa::WrapElements<NSView>(content->Subviews()->Id())) subviews.push_back(view->Id());
+  std::vector<id> controls;
+  for (const auto& control : window->Controls()) controls.push_back(control->NativeView());
+  EXPECT_EQ(subviews, controls);
+
+  auto order = window->FocusOrder();
+  NSView first(order[0]->FocusView(), false);
+  EXPECT_EQ(first.NextKeyView()->Id(), order[1]->FocusView());
+  EXPECT_EQ(first.Window()->Id(), window->Handle());
+  window->Close();
+}
+
+TEST_F(NSViewDisplayTest, ToolTipsComeBackAsNewStrings) {
+  auto view = fw::New<NSView>(0, 0, 100, 50);
+  auto empty = view->Tooltip();
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->StringValue(), "");
+  view->SetTooltip(fw::New<Cocoa::NSString>("Heals 2d8"));
+  auto first = view->Tooltip(), second = view->Tooltip();
+  EXPECT_EQ(first->StringValue(), "Heals 2d8");
+  EXPECT_EQ(second->StringValue(), "Heals 2d8");
+  EXPECT_NE(first->Id(), second->Id());
+  // Tags of tip rectangles (these need the tip panel, so the application).
+  const int64_t tag = view->AddToolTipRectOwnerUserData({{0, 0}, {10, 10}}, view->Id(), nullptr);
+  view->RemoveToolTip(tag);
+  view->RemoveAllToolTips();
+}
+
+TEST_F(NSViewDisplayTest, ADrawingViewIsCachedIntoABitmap) {
+  auto view = NewView(RedViewClass(), {{0, 0}, {40, 30}});
+  auto window = WindowShowing(view);
+  const NSRect bounds = view->Bounds();
+  auto bitmap = view->BitmapImageRepForCachingDisplayInRect(bounds);
+  ASSERT_TRUE(Cocoa::IsValid(bitmap));
+  view->CacheDisplayInRectToBitmapImageRep(bounds, bitmap);
+  auto color = bitmap->GetColor(20, 15);
+  EXPECT_NEAR(color->RedComponent(), 1.0, 0.01);
+  EXPECT_NEAR(color->GreenComponent(), 0.0, 0.01);
+  EXPECT_THROW(view->CacheDisplayInRectToBitmapImageRep(bounds, nullptr), fw::NilObjectException);
+  window->Close();
+}
+
+TEST_F(NSViewDisplayTest, FocusLocksOnlyInAWindow) {
+  NSView outside(0, 0, 20, 20);
+  EXPECT_FALSE(outside.LockFocusIfCanDraw());
+  auto focus = NSView::FocusView();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_EQ(focus->Id(), nullptr);
+
+  auto view = NewView(RedViewClass(), {{0, 0}, {20, 20}});
+  auto window = WindowShowing(view);
+  ASSERT_TRUE(view->LockFocusIfCanDraw());
+  EXPECT_EQ(NSView::FocusView()->Id(), view->Id());
+  view->UnlockFocus();
+  EXPECT_EQ(view->DefaultFocusRingType(), outside.DefaultFocusRingType());
+  view->SetFocusRingType(NSView::NSFocusRingType::None);
+  EXPECT_EQ(view->FocusRingType(), NSView::NSFocusRingType::None);
+  window->Close();
+}
+
+TEST_F(NSViewDisplayTest, OutsideALiveResizeTheWholeViewIsExposed) {
+  auto view = NewView(RedViewClass(), {{0, 0}, {40, 30}});
+  auto window = WindowShowing(view);
+  EXPECT_FALSE(view->InLiveResize());
+  NSRect first{{1, 2}, {3, 4}};
+  int64_t count = -1;
+  std::array<NSRect, 4> all;
+  view->GetRectsExposedDuringLiveResizeCount(first, count, &all);
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(first, view->Bounds());
+  EXPECT_EQ(all[0], first);
+  window->Close();
+}
+
+TEST_F(NSViewDisplayTest, EPSAndPDFDataBeginWithTheirMagic) {
+  auto view = NewView(RedViewClass(), {{0, 0}, {40, 30}});
+  auto window = WindowShowing(view);
+  EXPECT_EQ(Prefix(view->DataWithEPSInsideRect(view->Bounds()), 10), "%!PS-Adobe");
+  EXPECT_EQ(Prefix(view->DataWithPDFInsideRect(view->Bounds()), 5), "%PDF-");
+  window->Close();
+}
+
+// The print panel answers OK at once, and the shared print info saves
+// into a file, so printing reaches no printer and never blocks.
+long AnswerOK(id, SEL, id) { return 1; }
+
+class PrintingTest : public NSViewDisplayTest {
+protected:
+  void SetUp() override {
+    NSViewDisplayTest::SetUp();
+    class_replaceMethod(Cocoa::CachedClass<"NSPrintPanel">(), sel_registerName("runModalWithPrintInfo:"),
+                        Cocoa::RecordingDouble::Implementation(&AnswerOK), "q@:@");
+    mPath = std::filesystem::temp_directory_path() / ("lorewright-print-" + std::to_string(getpid()) + ".ps");
+    id info = Cocoa::Send<id>(Cocoa::CachedClass<"NSPrintInfo">(), "sharedPrintInfo");
+    Cocoa::Send<void>(info, "setJobDisposition:", Cocoa::StringConstant("NSPrintSaveJob"));
+    Cocoa::Send<void>(Cocoa::Send<id>(info, "dictionary"), "setObject:forKey:", mPath.string(),
+                      Cocoa::StringConstant("NSPrintSavePath"));
+  }
+  void TearDown() override {
+    std::filesystem::remove(mPath);
+    NSViewDisplayTest::TearDown();
+  }
+  std::filesystem::path mPath;
+};
+
+TEST_F(PrintingTest, PrintWritesEveryPageTheViewAnnounces) {
+  auto view = NewView(ThreePageViewClass(), {{0, 0}, {200, 100}});
+  auto window = WindowShowing(view);
+  const NSRange asked{7, 8};
+  NSRange answered;
+  EXPECT_TRUE(view->KnowsPageRange(asked, &answered));
+  EXPECT_EQ(answered, (NSRange{1, 3}));
+  EXPECT_EQ(asked, (NSRange{7, 8}));
+
+  gHooks.clear();
+  view->Print(nullptr);
+  std::ifstream file(mPath);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_EQ(text.str().substr(0, 14), "%!PS-Adobe-3.0");
+  size_t pages = 0;
+  for (size_t at = text.str().find("%%Page:"); at != std::string::npos; at = text.str().find("%%Page:", at + 1))
+    ++pages;
+  EXPECT_EQ(pages, 3u);
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"beginDocument", "beginPageInRect:atPlacement:", "endPage",
+                                              "beginPageInRect:atPlacement:", "endPage",
+                                              "beginPageInRect:atPlacement:", "endPage", "endDocument"}));
+  window->Close();
+}
+
+} // namespace
