@@ -11,6 +11,8 @@ namespace Cocoa::Shims {
 std::span<const Shim> ImageShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
+// -[NSAttributedString URLAtIndex:effectiveRange:].
+std::span<const Shim> TextShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 

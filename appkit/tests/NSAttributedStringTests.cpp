@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <typeinfo>
+
+#include "appkit/NSAttributedString.h"
+#include "appkit/NSFileWrapper.h"
+#include "appkit/NSMutableAttributedString.h"
+#include "appkit/NSParagraphStyle.h"
+#include "appkit/NSTextAttachment.h"
+#include "appkit/tests/TextTesting.h"
+#include "bridge/NativeException.h"
+#include "bridge/NativeString.h"
+#include "corefoundation/CFAttributedString.h"
+#include "corefoundation/CFDictionary.h"
+#include "foundation/NSData.h"
+#include "framework/Exceptions.h"
+
+// GNUstep's instance counting, active from the first call on.
+extern "C" signed char GSDebugAllocationActive(signed char active);
+extern "C" int GSDebugAllocationCount(Class cls);
+
+namespace Cocoa {
+namespace {
+
+using NSAttributedStringTest = FontTest;
+
+TEST_F(NSAttributedStringTest, ValueConstructorsOwnTheirNativeString) {
+  auto font = TextFont(12);
+  auto styled = fw::New<NSAttributedString>("Feats", OneAttribute("NSFontAttributeName", font->Id()));
+  EXPECT_EQ(RetainCount(styled->Id()), 1u);
+  EXPECT_EQ(styled->StringValue(), "Feats");
+  EXPECT_EQ(styled->Length(), 5u);
+  NSRange range;
+  EXPECT_EQ(styled->AttributeAtIndex("NSFontAttributeName", 2, range).ObjectValue<NSFont>()->Id(), font->Id());
+  EXPECT_EQ(range, (NSRange{0, 5}));
+
+  NSAttributedString copy(styled);
+  NSAttributedString plain("Feats");
+  EXPECT_NE(copy.Id(), styled->Id());
+  EXPECT_TRUE(copy.IsEqual(styled));
+  EXPECT_FALSE(plain.IsEqual(styled));
+  EXPECT_FALSE(plain.IsEqual(nullptr));
+  // Sent as nil, which GNUstep refuses.
+  EXPECT_THROW(NSAttributedString(fw::Ref<NSAttributedString>()), NativeException);
+}
+
+TEST_F(NSAttributedStringTest, CoreFoundationStringIsTheSameObject) {
+  auto cf = fw::New<CoreFoundation::CFAttributedString>("Species", fw::Ref<CoreFoundation::CFDictionary>());
+  id object = static_cast<id>(const_cast<void*>(cf->Reference()));
+  const uint64_t before = RetainCount(object);
+  auto wrapper = fw::New<NSAttributedString>(cf);
+  EXPECT_EQ(wrapper->Id(), object);
+  EXPECT_EQ(RetainCount(object), before + 1);
+  cf.reset();
+  EXPECT_EQ(wrapper->StringValue(), "Species");
+  EXPECT_THROW(NSAttributedString(fw::Ref<CoreFoundation::CFAttributedString>()), fw::NilObjectException);
+}
+
+// A refusal after "alloc" would leak the allocated object.
+TEST_F(NSAttributedStringTest, RefusedArgumentsAllocateNothing) {
+  GSDebugAllocationActive(1);
+  id probe = NSObject::Allocate("NSAttributedString");
+  Class allocated = Cocoa::Send<Class>(probe, "class");
+  Cocoa::Send<void>(probe, "release");
+  const int before = GSDebugAllocationCount(allocated);
+  const fw::Ref<NSData> noData;
+  EXPECT_THROW(NSAttributedString("x", fw::Ref<NSDictionary>()), fw::NilObjectException);
+  EXPECT_THROW(NSAttributedString::CreateFromRTF(noData), fw::NilObjectException);
+  EXPECT_THROW(NSAttributedString::CreateFromRTFD(noData), fw::NilObjectException);
+  EXPECT_THROW(NSAttributedString::CreateFromHTML(noData, fw::Ref<NSURL>()), fw::NilObjectException);
+  EXPECT_THROW(NSAttributedString::CreateFromHTML(noData, FileURL("/tmp")), fw::NilObjectException);
+  EXPECT_EQ(GSDebugAllocationCount(allocated), before);
+  GSDebugAllocationActive(0);
+}
+
+TEST_F(NSAttributedStringTest, SubstringsOfAWrapperWithoutAString) {
+  NSAttributedString text("Spellbook");
+  EXPECT_EQ(text.AttributedSubstringFromRange({5, 4})->StringValue(), "book");
+  EXPECT_EQ(text.Substring({0, 5})->StringValue(), "Spell");
+
+  auto empty = fw::New<NSAttributedString>(static_cast<id>(nullptr), false);
+  auto always = empty->AttributedSubstringFromRange({0, 1});
+  ASSERT_TRUE(always);
+  EXPECT_FALSE(IsValid(always));
+  EXPECT_EQ(empty->Substring({0, 1}), nullptr);
+}
+
+TEST_F(NSAttributedStringTest, KeyGettersAnswerTheExportedVariables) {
+  const std::set<std::string> notExported = {
+      "NSVerticalGlyphFormAttributeName", "NSCategoryDocumentAttribute", "NSFileTypeDocumentAttribute",
+      "NSManagerDocumentAttribute", "NSFileTypeDocumentOption", "NSWebArchiveTextDocumentType",
+      "NSTextLayoutSectionOrientation", "NSTextLayoutSectionRange", "NSTextLayoutSectionsAttribute",
+      "NSUnderlinePatternSolid", "NSUnderlinePatternDot", "NSUnderlinePatternDash", "NSUnderlinePatternDashDot",
+      "NSUnderlinePatternDashDotDot", "NSUnderlineStyleNone", "NSUnderlineStyleSingle", "NSUnderlineStyleThick",
+      "NSUnderlineStyleDouble"};
+  struct Key {
+    const char* name;
+    void* (*getter)();
+  };
+  const Key keys[] = {
+#define LOREWRIGHT_KEY_ENTRY(name) {#name, &NSAttributedString::name},
+      LOREWRIGHT_ATTRIBUTED_STRING_KEYS(LOREWRIGHT_KEY_ENTRY)
+#undef LOREWRIGHT_KEY_ENTRY
+  };
+  EXPECT_EQ(std::size(keys), 91u);
+  for (const Key& key : keys) {
+    SCOPED_TRACE(key.name);
+    void* address = key.getter();
+    if (notExported.count(key.name)) {
+      EXPECT_EQ(address, nullptr);
+    } else {
+      ASSERT_NE(address, nullptr);
+      EXPECT_EQ(StringFromNative(*static_cast<id*>(address)), StringConstant(key.name));
+    }
+  }
+}
+
+TEST_F(NSAttributedStringTest, AttributeNamesFollowTheConstantRule) {
+  auto font = TextFont(12);
+  auto style = NSParagraphStyle::Default();
+  auto attachment = fw::New<NSTextAttachment>(fw::New<NSFileWrapper>(NSData::CreateWithString("x")));
+  NSMutableAttributedString text;
+  text.ReplaceCharactersInRange({0, 0}, fw::New<NSString>("Spells"));
+  ASSERT_TRUE(text.AddAttribute("NSFontAttributeName", font, {0, 2}));
+  ASSERT_TRUE(text.AddAttribute("NSParagraphStyleAttributeName", style, {2, 2}));
+  ASSERT_TRUE(text.AddAttribute("NSAttachmentAttributeName", attachment, {4, 1}));
+  ASSERT_TRUE(text.AddAttribute("Custom", "lore", {5, 1}));
+  const std::string fontKey = StringConstant("NSFontAttributeName");
+  ASSERT_FALSE(fontKey.empty());
+
+  struct Case {
+    const char* name;
+    int64_t index;
+    const std::type_info* wrapper; // nullptr: no value
+  };
+  const Case cases[] = {
+      {"NSFontAttributeName", 0, &typeid(NSFont)},
+      {fontKey.c_str(), 1, &typeid(NSFont)},
+      {"NSFontAttributeNameX", 0, nullptr},
+      // Passes the test, but no constant is spelled so: the empty key.
+      {"nsfontattributename", 0, nullptr},
+      {"NSParagraphStyleAttributeName", 2, &typeid(NSParagraphStyle)},
+      {"NSAttachmentAttributeName", 4, &typeid(NSObject)},
+      {"Custom", 5, &typeid(NSString)},
+      {"NSFontAttributeName", 5, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.index));
+    NSRange range;
+    fw::Ref<fw::Object> value = text.AttributeAtIndex(c.name, c.index, range).ObjectValue();
+    if (c.wrapper == nullptr) {
+      EXPECT_EQ(value, nullptr);
+    } else {
+      ASSERT_NE(value, nullptr);
+      EXPECT_TRUE(typeid(*value) == *c.wrapper) << typeid(*value).name();
+    }
+  }
+}
+
+TEST_F(NSAttributedStringTest, AttachmentsMakeStringsAndKeepTheirFileWrapper) {
+  auto contents = fw::New<NSFileWrapper>(NSData::CreateWithString("Fireball"));
+  NSTextAttachment attachment(contents);
+  EXPECT_EQ(attachment.FileWrapper()->Id(), contents->Id());
+  auto text = NSAttributedString::CreateFromAttachment(fw::New<NSTextAttachment>(contents));
+  ASSERT_TRUE(IsValid(text));
+  EXPECT_EQ(text->Length(), 1u);
+  EXPECT_TRUE(text->ContainsAttachments());
+  attachment.SetFileWrapper(nullptr);
+  EXPECT_EQ(attachment.FileWrapper(), nullptr);
+  EXPECT_THROW(NSTextAttachment(fw::Ref<NSFileWrapper>()), fw::NilObjectException);
+}
+
+// Links through the platform shim: a URL as it is, text made into a URL.
+TEST_F(NSAttributedStringTest, LinksReadBackAsURLs) {
+  auto url = WrapBorrowed<NSURL>(
+      Cocoa::Send<id>(NSClassFromString("NSURL"), "URLWithString:", "https://example.org/spells"));
+  NSMutableAttributedString text;
+  text.ReplaceCharactersInRange({0, 0}, fw::New<NSString>("url text"));
+  text.AddAttribute("NSLinkAttributeName", url, {0, 3});
+  text.AddAttribute("NSLinkAttributeName", "https://example.org/feats", {4, 4});
+  NSRange range;
+  auto first = text.GetURL(1, range);
+  ASSERT_TRUE(IsValid(first));
+  EXPECT_EQ(first->Id(), url->Id());
+  EXPECT_EQ(range, (NSRange{0, 3}));
+  auto second = text.GetURL(5, range);
+  ASSERT_TRUE(IsValid(second));
+  EXPECT_EQ(second->StringValue(), "https://example.org/feats");
+  EXPECT_EQ(range, (NSRange{4, 4}));
+  EXPECT_EQ(text.GetURL(3, range), nullptr);
+}
+
+TEST_F(NSAttributedStringTest, QueriesWriteTheEffectiveRange) {
+  auto font = TextFont(12);
+  NSMutableAttributedString text;
+  text.ReplaceCharactersInRange({0, 0}, fw::New<NSString>("magic missile"));
+  text.AddAttribute("NSFontAttributeName", font, {0, 5});
+  NSRange range;
+  ASSERT_TRUE(text.StringAttributes(2, range));
+  EXPECT_EQ(range, (NSRange{0, 5}));
+  EXPECT_EQ(text.StringAttribute(StringConstant("NSFontAttributeName"), 1, range), font->Id());
+  EXPECT_EQ(text.StringAttribute("NSFontAttributeName", 1, range), nullptr);
+  EXPECT_EQ(text.DoubleClickRange(8), (NSRange{6, 7}));
+  // GNUstep stops at the end of the word.
+  EXPECT_EQ(text.NextWord(0, true), 5u);
+  const NSSize size = text.Size();
+  EXPECT_GT(size.width, 0);
+  EXPECT_GT(size.height, 0);
+}
+
+} // namespace
+} // namespace Cocoa
