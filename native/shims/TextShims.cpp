@@ -1,6 +1,4 @@
 // NSAttributedString: the link at a position as a URL, which GNUstep lacks.
-#include <dlfcn.h>
-
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
@@ -10,16 +8,11 @@ namespace Cocoa::Shims {
 
 namespace {
 
-// The kit's link attribute key; nil when it exports none.
-id LinkAttributeName() {
-  auto* variable = static_cast<id*>(dlsym(RTLD_DEFAULT, "NSLinkAttributeName"));
-  return variable ? *variable : nullptr;
-}
-
 // A link held as a URL is answered as it is; one held as text becomes a URL.
 id URLAtIndex(id self, SEL, uint64_t index, NSRange* effectiveRange) {
   return Guarded<id>([&]() -> id {
-    id link = Send<id>(self, "attribute:atIndex:effectiveRange:", LinkAttributeName(), index, effectiveRange);
+    id link = Send<id>(self, "attribute:atIndex:effectiveRange:", ExportedString("NSLinkAttributeName"), index,
+                       effectiveRange);
     if (!link) return nullptr;
     if (InheritsFromClass(link, "NSURL")) return link;
     if (!InheritsFromClass(link, "NSString")) return nullptr;
