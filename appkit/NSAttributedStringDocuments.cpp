@@ -34,6 +34,12 @@ id RequiredData(const fw::Ref<NSData>& data) {
   return data->Id();
 }
 
+// The common form: one source, then the document attributes.
+fw::Ref<NSAttributedString> ImportFrom(const char* initializer, id source, fw::Ref<NSDictionary>& documentAttributes) {
+  return Import(documentAttributes,
+                [&](id object, id* attributes) { return Cocoa::Send<id>(object, initializer, source, attributes); });
+}
+
 fw::Ref<NSAttributedString> ShortImport(const fw::Ref<NSData>& data, const char* initializer) {
   id bytes = RequiredData(data);
   return WrapOwned<NSAttributedString>(
@@ -65,16 +71,12 @@ NSAttributedString::NSAttributedString(const fw::Ref<NSData>& data, const fw::Re
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromDocFormat(const fw::Ref<NSData>& data,
                                                                     fw::Ref<NSDictionary>& documentAttributes) {
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithDocFormat:documentAttributes:", IdOf(data), attributes);
-  });
+  return ImportFrom("initWithDocFormat:documentAttributes:", IdOf(data), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSData>& data,
                                                                fw::Ref<NSDictionary>& documentAttributes) {
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithHTML:documentAttributes:", IdOf(data), attributes);
-  });
+  return ImportFrom("initWithHTML:documentAttributes:", IdOf(data), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSData>& data,
@@ -95,30 +97,22 @@ fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSD
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTF(const fw::Ref<NSData>& data,
                                                               fw::Ref<NSDictionary>& documentAttributes) {
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithRTF:documentAttributes:", IdOf(data), attributes);
-  });
+  return ImportFrom("initWithRTF:documentAttributes:", IdOf(data), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTFD(const fw::Ref<NSData>& data,
                                                                fw::Ref<NSDictionary>& documentAttributes) {
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithRTFD:documentAttributes:", IdOf(data), attributes);
-  });
+  return ImportFrom("initWithRTFD:documentAttributes:", IdOf(data), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTFD(const fw::Ref<NSFileWrapper>& wrapper,
                                                                fw::Ref<NSDictionary>& documentAttributes) {
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithRTFDFileWrapper:documentAttributes:", IdOf(wrapper), attributes);
-  });
+  return ImportFrom("initWithRTFDFileWrapper:documentAttributes:", IdOf(wrapper), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,
                                                               fw::Ref<NSDictionary>& documentAttributes) {
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithURL:documentAttributes:", IdOf(url), attributes);
-  });
+  return ImportFrom("initWithURL:documentAttributes:", IdOf(url), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,

@@ -12,14 +12,11 @@
 #include "appkit/tests/TextTesting.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
+#include "bridge/testing/InstanceCount.h"
 #include "corefoundation/CFAttributedString.h"
 #include "corefoundation/CFDictionary.h"
 #include "foundation/NSData.h"
 #include "framework/Exceptions.h"
-
-// GNUstep's instance counting, active from the first call on.
-extern "C" signed char GSDebugAllocationActive(signed char active);
-extern "C" int GSDebugAllocationCount(Class cls);
 
 namespace Cocoa {
 namespace {
@@ -60,19 +57,17 @@ TEST_F(NSAttributedStringTest, CoreFoundationStringIsTheSameObject) {
 
 // A refusal after "alloc" would leak the allocated object.
 TEST_F(NSAttributedStringTest, RefusedArgumentsAllocateNothing) {
-  GSDebugAllocationActive(1);
-  id probe = NSObject::Allocate("NSAttributedString");
-  Class allocated = Cocoa::Send<Class>(probe, "class");
-  Cocoa::Send<void>(probe, "release");
-  const int before = GSDebugAllocationCount(allocated);
+  InstanceCount strings("NSAttributedString");
+  InstanceCount attachments("NSTextAttachment");
   const fw::Ref<NSData> noData;
   EXPECT_THROW(NSAttributedString("x", fw::Ref<NSDictionary>()), fw::NilObjectException);
   EXPECT_THROW(NSAttributedString::CreateFromRTF(noData), fw::NilObjectException);
   EXPECT_THROW(NSAttributedString::CreateFromRTFD(noData), fw::NilObjectException);
   EXPECT_THROW(NSAttributedString::CreateFromHTML(noData, fw::Ref<NSURL>()), fw::NilObjectException);
   EXPECT_THROW(NSAttributedString::CreateFromHTML(noData, FileURL("/tmp")), fw::NilObjectException);
-  EXPECT_EQ(GSDebugAllocationCount(allocated), before);
-  GSDebugAllocationActive(0);
+  EXPECT_THROW(NSTextAttachment(fw::Ref<NSFileWrapper>()), fw::NilObjectException);
+  EXPECT_EQ(strings.Added(), 0);
+  EXPECT_EQ(attachments.Added(), 0);
 }
 
 TEST_F(NSAttributedStringTest, SubstringsOfAWrapperWithoutAString) {
@@ -169,7 +164,6 @@ TEST_F(NSAttributedStringTest, AttachmentsMakeStringsAndKeepTheirFileWrapper) {
   EXPECT_TRUE(text->ContainsAttachments());
   attachment.SetFileWrapper(nullptr);
   EXPECT_EQ(attachment.FileWrapper(), nullptr);
-  EXPECT_THROW(NSTextAttachment(fw::Ref<NSFileWrapper>()), fw::NilObjectException);
 }
 
 // Links through the platform shim: a URL as it is, text made into a URL.
