@@ -5,6 +5,9 @@
 #include <typeinfo>
 
 #include "appkit/NSAttributedString.h"
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSImage.h"
 #include "appkit/NSFileWrapper.h"
 #include "appkit/NSMutableAttributedString.h"
 #include "appkit/NSParagraphStyle.h"
@@ -199,9 +202,33 @@ TEST_F(NSAttributedStringTest, QueriesWriteTheEffectiveRange) {
   EXPECT_EQ(text.DoubleClickRange(8), (NSRange{6, 7}));
   // GNUstep stops at the end of the word.
   EXPECT_EQ(text.NextWord(0, true), 5u);
+}
+
+// The pixels of a 40 × 20 image that `draw` left not transparent.
+template <class F> int InkedPixels(F&& draw) {
+  NSImage image(NSSize{40, 20});
+  image.LockFocus();
+  draw();
+  NSBitmapImageRep bitmap(NSRect{{0, 0}, {40, 20}});
+  image.UnlockFocus();
+  int inked = 0;
+  for (int64_t y = 0; y < 20; ++y)
+    for (int64_t x = 0; x < 40; ++x)
+      if (auto color = bitmap.GetColor(x, y); IsValid(color) && color->AlphaComponent() > 0.5) ++inked;
+  return inked;
+}
+
+TEST_F(NSAttributedStringTest, DrawsAndMeasuresInTheCurrentContext) {
+  NSAttributedString text("MW", OneAttribute("NSFontAttributeName", TextFont(16)->Id()));
   const NSSize size = text.Size();
-  EXPECT_GT(size.width, 0);
-  EXPECT_GT(size.height, 0);
+  EXPECT_GT(size.width, 10);
+  EXPECT_GT(size.height, 10);
+  const NSRect bounds = text.BoundingRect({200, 200}, 0);
+  EXPECT_NEAR(bounds.size.width, size.width, 1);
+  EXPECT_EQ(InkedPixels([] {}), 0);
+  EXPECT_GT(InkedPixels([&] { text.Draw(NSPoint{2, 2}); }), 10);
+  EXPECT_GT(InkedPixels([&] { text.Draw(NSRect{{2, 2}, {36, 16}}); }), 10);
+  EXPECT_GT(InkedPixels([&] { text.Draw(NSRect{{2, 2}, {36, 16}}, 1); }), 10);
 }
 
 } // namespace
