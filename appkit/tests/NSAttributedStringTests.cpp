@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSBitmapImageRep.h"
@@ -16,6 +17,8 @@
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
 #include "bridge/testing/InstanceCount.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
 #include "corefoundation/CFAttributedString.h"
 #include "corefoundation/CFDictionary.h"
 #include "foundation/NSData.h"
@@ -83,6 +86,13 @@ TEST_F(NSAttributedStringTest, SubstringsOfAWrapperWithoutAString) {
   ASSERT_TRUE(always);
   EXPECT_FALSE(IsValid(always));
   EXPECT_EQ(empty->Substring({0, 1}), nullptr);
+
+  RecordingDouble native("LorewrightRecordingAttributedString",
+                         {{"attributedSubstringFromRange:", "@@:{_NSRange=QQ}"}});
+  NSAttributedString recorded(native.NewInstance(), true);
+  ScopedSystemVersion tiger("10.4");
+  EXPECT_EQ(recorded.Substring({0, 1}), nullptr);
+  EXPECT_TRUE(native.Sent().empty());
 }
 
 TEST_F(NSAttributedStringTest, KeyGettersAnswerTheExportedVariables) {

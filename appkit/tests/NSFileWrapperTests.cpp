@@ -6,12 +6,15 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSFileWrapper.h"
 #include "bridge/NSError.h"
 #include "bridge/NativeString.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSURL.h"
@@ -116,6 +119,18 @@ TEST_F(NSFileWrapperTest, RegularFilesKeepTheirNames) {
   auto empty = fw::New<NSFileWrapper>(static_cast<id>(nullptr), false);
   EXPECT_EQ(empty->RegularFileContents(), nullptr);
   EXPECT_FALSE(empty->isRegularFile());
+}
+
+TEST_F(NSFileWrapperTest, LinkDestinationsAreAskedForFromSnowLeopardOn) {
+  RecordingDouble native("LorewrightRecordingFileWrapper", {{"symbolicLinkDestinationURL", "@@:"}});
+  NSFileWrapper link(native.NewInstance(), true);
+  {
+    ScopedSystemVersion leopard("10.5");
+    EXPECT_EQ(link.SymbolicLinkURL(), nullptr);
+    EXPECT_TRUE(native.Sent().empty());
+  }
+  link.SymbolicLinkURL();
+  EXPECT_EQ(native.Sent(), std::vector<std::string>{"symbolicLinkDestinationURL"});
 }
 
 } // namespace
