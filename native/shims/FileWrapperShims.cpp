@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
@@ -48,11 +50,17 @@ id InitWithURL(id self, SEL, id url, uint64_t, id* error) {
 }
 
 // Exchanges what two file wrappers hold (their kind, contents and
-// attributes), so the one going away takes the old contents with it.
-void ExchangeContents(id a, id b) {
+// attributes), so the one going away takes the old contents with it. False,
+// with nothing exchanged, when GNUstep's wrapper keeps them otherwise.
+bool ExchangeContents(id a, id b) {
   Class cls = NSClassFromString("NSFileWrapper");
-  for (const char* name : {"_fileAttributes", "_wrapperType", "_wrapperData"}) {
-    Ivar variable = class_getInstanceVariable(cls, name);
+  const char* const names[] = {"_fileAttributes", "_wrapperType", "_wrapperData"};
+  Ivar variables[std::size(names)];
+  for (size_t k = 0; k < std::size(names); ++k) {
+    variables[k] = class_getInstanceVariable(cls, names[k]);
+    if (!variables[k]) return false;
+  }
+  for (Ivar variable : variables) {
     const size_t size = ivar_getTypeEncoding(variable)[0] == '@' ? sizeof(id) : sizeof(uint32_t);
     char* first = reinterpret_cast<char*>(a) + ivar_getOffset(variable);
     char* second = reinterpret_cast<char*>(b) + ivar_getOffset(variable);
@@ -61,6 +69,7 @@ void ExchangeContents(id a, id b) {
     std::memcpy(first, second, size);
     std::memcpy(second, held, size);
   }
+  return true;
 }
 
 unsigned char ReadFromURL(id self, SEL, id url, uint64_t, id* error) {
@@ -72,9 +81,9 @@ unsigned char ReadFromURL(id self, SEL, id url, uint64_t, id* error) {
     }
     id fresh = Send<id>(NSObject::Allocate("NSFileWrapper"), "initWithPath:", path);
     if (!fresh) return 0;
-    ExchangeContents(self, fresh);
+    const bool exchanged = ExchangeContents(self, fresh);
     Send<void>(fresh, "release");
-    return 1;
+    return exchanged ? 1 : 0;
   });
 }
 
