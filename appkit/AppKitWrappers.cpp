@@ -1,6 +1,7 @@
 #include "appkit/AppKitWrappers.h"
 
 #include "appkit/NSApplication.h"
+#include "appkit/NSAttributedString.h"
 #include "appkit/NSBundle.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
@@ -11,6 +12,8 @@
 #include "appkit/NSImage.h"
 #include "appkit/NSMenu.h"
 #include "appkit/NSMenuItem.h"
+#include "appkit/NSMutableAttributedString.h"
+#include "appkit/NSParagraphStyle.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSResponder.h"
 #include "appkit/NSRunningApplication.h"
@@ -46,6 +49,10 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSRunningApplication>("NSRunningApplication");
     RegisterWrapper<NSFont>("NSFont");
     RegisterWrapper<NSFontManager>("NSFontManager");
+    RegisterWrapper<NSAttributedString>("NSAttributedString");
+    RegisterWrapper<NSMutableAttributedString>("NSMutableAttributedString");
+    RegisterWrapper<NSParagraphStyle>("NSParagraphStyle");
+    RegisterWrapper<NSMutableParagraphStyle>("NSMutableParagraphStyle");
     return true;
   }();
 }

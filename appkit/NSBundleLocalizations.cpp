@@ -3,7 +3,7 @@
 
 #include "bridge/NativeString.h"
 #include "foundation/NSArray.h"
-#include "foundation/NSAttributedString.h"
+#include "appkit/NSAttributedString.h"
 
 namespace Cocoa {
 namespace {

@@ -28,6 +28,10 @@ fw::Ref<NSError> NSError::Create(const std::string& domain, int64_t code, const 
       Cocoa::Send<id>(NSClassFromString("NSError"), "errorWithDomain:code:userInfo:", domain, code, IdOf(userInfo)));
 }
 
+void HandBackError(id error, fw::Ref<NSError>& variable) {
+  if (error) variable = WrapBorrowed<NSError>(error);
+}
+
 int64_t NSError::Code() const { return Send<int64_t>("code"); }
 std::string NSError::Domain() const { return Send<std::string>("domain"); }
 

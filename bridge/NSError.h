@@ -60,6 +60,10 @@ public:
   static std::string NSURLErrorKey();
 };
 
+// An error out-argument: a native error the method handed back replaces the
+// caller's variable (borrowed); nil leaves the variable as it was.
+void HandBackError(id error, fw::Ref<NSError>& variable);
+
 // Made from a native error: ErrorNumber its code, Message its localized
 // description ("" for nil), Domain its domain (also the Reason).
 class NSException : public NativeException {

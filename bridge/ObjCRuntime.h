@@ -27,7 +27,8 @@ Method class_getInstanceMethod(Class cls, SEL selector);
 IMP class_getMethodImplementation(Class cls, SEL selector);
 const char* method_getTypeEncoding(Method method);
 Ivar class_getInstanceVariable(Class cls, const char* name);
-ptrdiff_t ivar_getOffset(Ivar ivar);
+ptrdiff_t ivar_getOffset(Ivar variable);
+const char* ivar_getTypeEncoding(Ivar variable);
 
 Class objc_allocateClassPair(Class superclass, const char* name, size_t extraBytes);
 void objc_registerClassPair(Class cls);

@@ -97,10 +97,9 @@ const Entry kTable[] = {
 // Wrappers of subsystems that have not landed yet. This list only shrinks:
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
-    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSCell",
-    "NSFileHandle", "NSHost",
-    "NSMutableAttributedString", "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",
-    "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
+    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSCell",
+    "NSFileHandle", "NSHost", "NSNetService", "NSNetServiceBrowser",
+    "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
     "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
     "ODSession",
 };

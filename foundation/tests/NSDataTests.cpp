@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "bridge/testing/InstanceCount.h"
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSData.h"
 #include "foundation/NSURL.h"
@@ -47,24 +48,15 @@ TEST_F(NSDataTest, WholeBlockThroughTheFactory) {
   EXPECT_THROW(NSData(fw::MemoryBlock::OnAddress(&byte)), fw::TypeMismatchException);
 }
 
-// GNUstep's instance counting, active from the first call on.
-extern "C" signed char GSDebugAllocationActive(signed char active);
-extern "C" int GSDebugAllocationCount(Class cls);
-
 // Each "alloc" of NSData is a new object, so a refusal after it would leak.
 TEST_F(NSDataTest, RefusedArgumentsAllocateNothing) {
-  GSDebugAllocationActive(1);
-  id probe = NSObject::Allocate("NSData");
-  Class allocated = Cocoa::Send<Class>(probe, "class");
-  Cocoa::Send<void>(probe, "release");
-  const int before = GSDebugAllocationCount(allocated);
+  InstanceCount data("NSData");
   EXPECT_THROW(NSData(Block("0123"), 5), fw::OutOfBoundsException);
   EXPECT_THROW(NSData(fw::Ref<fw::MemoryBlock>(), 0), fw::NilObjectException);
   EXPECT_THROW(NSData(fw::Ref<fw::FolderItem>()), fw::NilObjectException);
   EXPECT_THROW(NSData(fw::Ref<NSData>()), fw::NilObjectException);
   EXPECT_THROW(NSData(fw::Ref<NSURL>()), fw::NilObjectException);
-  EXPECT_EQ(GSDebugAllocationCount(allocated), before);
-  GSDebugAllocationActive(0);
+  EXPECT_EQ(data.Added(), 0);
 }
 
 TEST_F(NSDataTest, BytesComeBackAsNewBlocks) {

@@ -1,5 +1,7 @@
 #include "native/shims/PlatformShims.h"
 
+#include <dlfcn.h>
+
 #include <vector>
 
 #include "native/shims/ShimTables.h"
@@ -10,7 +12,7 @@ namespace {
 
 // Every group's table; a group adds its table here.
 std::vector<std::span<const Shim>> AllTables() {
-  return {ImageShims(), GraphicsContextShims(), FontShims(), RunLoopShims()};
+  return {ImageShims(), GraphicsContextShims(), FontShims(), TextShims(), FileWrapperShims(), RunLoopShims()};
 }
 
 void Install(const Shim& shim) {
@@ -25,6 +27,11 @@ void Install(const Shim& shim) {
 }
 
 } // namespace
+
+id ExportedString(const char* name) {
+  auto* variable = static_cast<id*>(dlsym(RTLD_DEFAULT, name));
+  return variable ? *variable : nullptr;
+}
 
 void InstallPlatformShims() {
   [[maybe_unused]] static const bool installed = [] {

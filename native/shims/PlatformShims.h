@@ -36,6 +36,9 @@ template <class R, class F> R Guarded(F&& body) noexcept {
   }
 }
 
+// The kit's exported string constant of that name; nil when it exports none.
+id ExportedString(const char* name);
+
 // Installs every shim once per process, before any wrapper sends a message.
 // A shim whose class is not loaded (no GNUstep GUI in the process) is skipped.
 void InstallPlatformShims();

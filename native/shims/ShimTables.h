@@ -13,6 +13,10 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> GraphicsContextShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
+// -[NSAttributedString URLAtIndex:effectiveRange:].
+std::span<const Shim> TextShims();
+// NSFileWrapper's reading from URLs.
+std::span<const Shim> FileWrapperShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 

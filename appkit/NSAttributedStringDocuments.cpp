@@ -1,0 +1,194 @@
+// NSAttributedString: reading documents into attributed strings and writing
+// ranges of them as documents.
+#include "appkit/NSAttributedString.h"
+
+#include "appkit/NSFileWrapper.h"
+#include "bridge/FileManager.h"
+#include "bridge/NSError.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSData.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+
+namespace {
+
+id NewAttributedStringObject() { return NSObject::Allocate("NSAttributedString"); }
+
+// Runs `initialize(object, &attributes)` on a new native attributed string,
+// the out value starting at the caller's dictionary; the caller's variable
+// takes what the reader hands back.
+template <class Initialize>
+fw::Ref<NSAttributedString> Import(fw::Ref<NSDictionary>& documentAttributes, Initialize initialize) {
+  id attributes = IdOf(documentAttributes);
+  id object = initialize(NewAttributedStringObject(), &attributes);
+  if (attributes) documentAttributes = WrapBorrowed<NSDictionary>(attributes);
+  return WrapOwned<NSAttributedString>(object);
+}
+
+// Tested before allocating: a refusal after "alloc" would leak the object.
+id RequiredData(const fw::Ref<NSData>& data) {
+  if (!data) throw fw::NilObjectException("The document data is Nil");
+  return data->Id();
+}
+
+// The common form: one source, then the document attributes.
+fw::Ref<NSAttributedString> ImportFrom(const char* initializer, id source, fw::Ref<NSDictionary>& documentAttributes) {
+  return Import(documentAttributes,
+                [&](id object, id* attributes) { return Cocoa::Send<id>(object, initializer, source, attributes); });
+}
+
+fw::Ref<NSAttributedString> ShortImport(const fw::Ref<NSData>& data, const char* initializer) {
+  id bytes = RequiredData(data);
+  return WrapOwned<NSAttributedString>(
+      Cocoa::Send<id>(NewAttributedStringObject(), initializer, bytes, static_cast<id*>(nullptr)));
+}
+
+std::vector<std::string> TypeList(const char* selector) {
+  id types = Cocoa::Send<id>(NSAttributedString::ClassRef(), selector);
+  if (!types) return {};
+  return fw::New<NSArray>(types, false)->ToStringArray();
+}
+
+id InitializeWithData(const fw::Ref<NSData>& data, const fw::Ref<NSDictionary>& options,
+                      fw::Ref<NSDictionary>& documentAttributes, fw::Ref<NSError>& error) {
+  id attributes = IdOf(documentAttributes);
+  id nativeError = nullptr;
+  id object = Cocoa::Send<id>(NewAttributedStringObject(), "initWithData:options:documentAttributes:error:",
+                              IdOf(data), IdOf(options), &attributes, &nativeError);
+  if (attributes) documentAttributes = WrapBorrowed<NSDictionary>(attributes);
+  HandBackError(nativeError, error);
+  return object;
+}
+
+} // namespace
+
+NSAttributedString::NSAttributedString(const fw::Ref<NSData>& data, const fw::Ref<NSDictionary>& options,
+                                       fw::Ref<NSDictionary>& documentAttributes, fw::Ref<NSError>& error)
+    : NSObject(InitializeWithData(data, options, documentAttributes, error), true) {}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromDocFormat(const fw::Ref<NSData>& data,
+                                                                    fw::Ref<NSDictionary>& documentAttributes) {
+  return ImportFrom("initWithDocFormat:documentAttributes:", IdOf(data), documentAttributes);
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSData>& data,
+                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  return ImportFrom("initWithHTML:documentAttributes:", IdOf(data), documentAttributes);
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSData>& data,
+                                                               const fw::Ref<NSDictionary>& options,
+                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  return Import(documentAttributes, [&](id object, id* attributes) {
+    return Cocoa::Send<id>(object, "initWithHTML:options:documentAttributes:", IdOf(data), IdOf(options), attributes);
+  });
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSData>& data,
+                                                               const fw::Ref<NSURL>& baseURL,
+                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  return Import(documentAttributes, [&](id object, id* attributes) {
+    return Cocoa::Send<id>(object, "initWithHTML:baseURL:documentAttributes:", IdOf(data), IdOf(baseURL), attributes);
+  });
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTF(const fw::Ref<NSData>& data,
+                                                              fw::Ref<NSDictionary>& documentAttributes) {
+  return ImportFrom("initWithRTF:documentAttributes:", IdOf(data), documentAttributes);
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTFD(const fw::Ref<NSData>& data,
+                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  return ImportFrom("initWithRTFD:documentAttributes:", IdOf(data), documentAttributes);
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTFD(const fw::Ref<NSFileWrapper>& wrapper,
+                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  return ImportFrom("initWithRTFDFileWrapper:documentAttributes:", IdOf(wrapper), documentAttributes);
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,
+                                                              fw::Ref<NSDictionary>& documentAttributes) {
+  return ImportFrom("initWithURL:documentAttributes:", IdOf(url), documentAttributes);
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,
+                                                              const fw::Ref<NSDictionary>& options,
+                                                              fw::Ref<NSDictionary>& documentAttributes) {
+  return Import(documentAttributes, [&](id object, id* attributes) {
+    return Cocoa::Send<id>(object, "initWithURL:options:documentAttributes:error:", IdOf(url), IdOf(options),
+                           attributes, static_cast<id*>(nullptr));
+  });
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromFile(const fw::Ref<fw::FolderItem>& file,
+                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  if (!file) return nullptr;
+  return Import(documentAttributes, [&](id object, id* attributes) {
+    return Cocoa::Send<id>(object, "initWithPath:documentAttributes:", FileManager::POSIXPath(file), attributes);
+  });
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSData>& data,
+                                                               const fw::Ref<NSURL>& baseURL) {
+  if (!IsValid(baseURL)) return ShortImport(data, "initWithHTML:documentAttributes:");
+  id bytes = RequiredData(data);
+  return WrapOwned<NSAttributedString>(Cocoa::Send<id>(NewAttributedStringObject(),
+                                                       "initWithHTML:baseURL:documentAttributes:", bytes,
+                                                       baseURL->Id(), static_cast<id*>(nullptr)));
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTF(const fw::Ref<NSData>& data) {
+  return ShortImport(data, "initWithRTF:documentAttributes:");
+}
+
+fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTFD(const fw::Ref<NSData>& data) {
+  return ShortImport(data, "initWithRTFD:documentAttributes:");
+}
+
+std::vector<std::string> NSAttributedString::TextTypes() { return TypeList("textTypes"); }
+std::vector<std::string> NSAttributedString::TextUnfilteredTypes() { return TypeList("textUnfilteredTypes"); }
+
+// Export.
+
+fw::Ref<NSData> NSAttributedString::Data(const NSRange& range, const fw::Ref<NSDictionary>& documentAttributes,
+                                         fw::Ref<NSError>& error) const {
+  id nativeError = nullptr;
+  id data = Send<id>("dataFromRange:documentAttributes:error:", range, IdOf(documentAttributes), &nativeError);
+  HandBackError(nativeError, error);
+  return WrapBorrowed<NSData>(data);
+}
+
+fw::Ref<NSFileWrapper> NSAttributedString::FileWrapper(const NSRange& range,
+                                                       const fw::Ref<NSDictionary>& documentAttributes,
+                                                       fw::Ref<NSError>& error) const {
+  id nativeError = nullptr;
+  id wrapper =
+      Send<id>("fileWrapperFromRange:documentAttributes:error:", range, IdOf(documentAttributes), &nativeError);
+  HandBackError(nativeError, error);
+  return WrapBorrowed<NSFileWrapper>(wrapper);
+}
+
+fw::Ref<NSData> NSAttributedString::DocFormat(const NSRange& range,
+                                              const fw::Ref<NSDictionary>& documentAttributes) const {
+  return WrapBorrowed<NSData>(Send<id>("docFormatFromRange:documentAttributes:", range, IdOf(documentAttributes)));
+}
+
+fw::Ref<NSData> NSAttributedString::RTF(const NSRange& range, const fw::Ref<NSDictionary>& documentAttributes) const {
+  return WrapBorrowed<NSData>(Send<id>("RTFFromRange:documentAttributes:", range, IdOf(documentAttributes)));
+}
+
+fw::Ref<NSData> NSAttributedString::RTFD(const NSRange& range, const fw::Ref<NSDictionary>& documentAttributes) const {
+  return WrapBorrowed<NSData>(Send<id>("RTFDFromRange:documentAttributes:", range, IdOf(documentAttributes)));
+}
+
+fw::Ref<NSFileWrapper> NSAttributedString::RTFDFileWrapper(const NSRange& range,
+                                                           const fw::Ref<NSDictionary>& documentAttributes) const {
+  return WrapBorrowed<NSFileWrapper>(
+      Send<id>("RTFDFileWrapperFromRange:documentAttributes:", range, IdOf(documentAttributes)));
+}
+
+} // namespace Cocoa
