@@ -13,6 +13,7 @@
 // URL forms as file URLs of GNUstep's path forms, and nil for the shared
 // frameworks, shared support and store receipt locations, which do not exist
 // here.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ class NSURL;
 
 class NSBundle : public NSObject {
 public:
+  // The kit's executable-architecture values, passed through unchanged.
+  enum class NSBundleExecutableArchitecture : int64_t {
+    I386 = 0x00000007,
+    PPC = 0x00000012,
+    X86_64 = 0x01000007,
+    PPC64 = 0x01000012,
+  };
+
   using NSObject::NSObject;
   // The bundle at the item's path; NilObjectException with the message
   // "NSBundle.Constructor: Folderitem is Nil" for Nil, before anything is made.

@@ -3,9 +3,12 @@
 // platform lacks a selector the wrappers send (or answers it unusably), so
 // the wrappers keep sending the Cocoa selector. Every shim is listed in one
 // of the tables that PlatformShims.cpp installs.
+#include <exception>
 #include <span>
+#include <type_traits>
 
 #include "bridge/ObjCRuntime.h"
+#include "bridge/UnhandledException.h"
 
 namespace Cocoa::Shims {
 
@@ -22,6 +25,25 @@ struct Shim {
 
 // A plain C++ function `R f(id self, SEL _cmd, A...)` as a method implementation.
 template <class F> IMP AsIMP(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function)); }
+
+namespace detail {
+template <auto F> struct Guard;
+template <class R, class... A, R (*F)(A...)> struct Guard<F> {
+  static R Call(A... args) noexcept {
+    try {
+      return F(args...);
+    } catch (...) {
+      ReportUnhandledException(std::current_exception());
+      if constexpr (!std::is_void_v<R>) return R();
+    }
+  }
+};
+} // namespace detail
+
+// F as a method implementation that native code may call: an exception
+// escaping F is reported as unhandled (nothing unwinds through native
+// frames) and the zero result is answered.
+template <auto F> IMP GuardedIMP() { return AsIMP(&detail::Guard<F>::Call); }
 
 // Installs every shim once per process, before any wrapper sends a message.
 // A shim whose class is not loaded (no GNUstep GUI in the process) is skipped.

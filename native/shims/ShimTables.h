@@ -11,6 +11,10 @@ namespace Cocoa::Shims {
 std::span<const Shim> ImageShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
+// NSWorkspace: opening, revealing, launching, file operations, type identifiers.
+std::span<const Shim> WorkspaceShims();
+// NSRunningApplication on /proc, and NSProcessInfo's automatic termination.
+std::span<const Shim> RunningApplicationShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 
