@@ -69,9 +69,12 @@ BOOL OpenURL(id self, SEL, id url) {
   return url ? OpenExternally(Send<std::string>(url, "absoluteString")) : 0;
 }
 
-// GNUstep's own lookup first; a file it knows no application for goes to the opener.
+// The application GNUstep knows for the file, else the desktop's opener.
+// (GNUstep's own fallback for unknown files would start xdg-open itself.)
 BOOL OpenFile(id self, SEL, id path) {
-  if (Send<bool>(self, "openFile:withApplication:andDeactivate:", path, id(nullptr), true)) return 1;
+  id application = nullptr, type = nullptr;
+  Send<bool>(self, "getInfoForFile:application:type:", path, &application, &type);
+  if (application) return Send<bool>(self, "openFile:withApplication:andDeactivate:", path, application, true);
   return OpenExternally(StringFromNative(path));
 }
 
