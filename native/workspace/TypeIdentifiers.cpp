@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -238,5 +239,9 @@ bool ExtensionIsValidFor(const std::string& extension, const std::string& identi
 }
 
 void Reload() { Loaded().reset(); }
+
+extern "C" char* LWTypeIdentifierForFileName(const char* fileName) {
+  return strdup(IdentifierForFileName(fileName ? fileName : "").c_str());
+}
 
 } // namespace native::workspace

@@ -31,6 +31,9 @@ std::string PreferredExtension(const std::string& identifier);
 // Whether a file named "x.extension" would be of a type that conforms to `identifier`.
 bool ExtensionIsValidFor(const std::string& extension, const std::string& identifier);
 
+// IdentifierForFileName for the C layers, as a new C string (free it).
+extern "C" char* LWTypeIdentifierForFileName(const char* fileName);
+
 // Forgets the database read so far (tests that point XDG_DATA_DIRS elsewhere).
 void Reload();
 
