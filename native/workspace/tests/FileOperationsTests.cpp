@@ -1,24 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "native/workspace/FileOperations.h"
+#include "native/workspace/tests/FileContents.h"
 
 namespace native::workspace {
 namespace {
 
 namespace fs = std::filesystem;
 using CoreFoundation::testing::ScopedTemporaryFolder;
-
-std::string Contents(const std::string& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::Contents;
 
 class FileOperationsTest : public ::testing::Test {
 protected:

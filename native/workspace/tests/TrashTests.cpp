@@ -5,12 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "native/workspace/FileOperations.h"
+#include "native/workspace/tests/FileContents.h"
 #include "native/workspace/Trash.h"
 
 namespace native::workspace {
@@ -18,13 +17,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using CoreFoundation::testing::ScopedTemporaryFolder;
-
-std::string Contents(const fs::path& path) {
-  std::ifstream file(path);
-  std::stringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
+using testing::Contents;
 
 // Points XDG_DATA_HOME into the temporary folder while it lives.
 class TrashTest : public ::testing::Test {
