@@ -100,7 +100,7 @@ const std::set<std::string> kStillToCome = {
     "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSCell",
     "NSFileHandle", "NSHost",
     "NSMutableAttributedString", "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",
-    "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
+    "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSRunLoop",
     "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
     "ODSession",
 };
