@@ -69,12 +69,13 @@ BOOL OpenURL(id self, SEL, id url) {
   return url ? OpenExternally(Send<std::string>(url, "absoluteString")) : 0;
 }
 
-// The application GNUstep knows for the file, else the desktop's opener.
-// (GNUstep's own fallback for unknown files would start xdg-open itself.)
+// The application GNUstep knows for the file, else (or when that fails) the
+// desktop's opener. GNUstep's own fallback for unknown files would start
+// xdg-open itself, so it is never reached.
 BOOL OpenFile(id self, SEL, id path) {
   id application = nullptr, type = nullptr;
   Send<bool>(self, "getInfoForFile:application:type:", path, &application, &type);
-  if (application) return Send<bool>(self, "openFile:withApplication:andDeactivate:", path, application, true);
+  if (application && Send<bool>(self, "openFile:withApplication:andDeactivate:", path, application, true)) return 1;
   return OpenExternally(StringFromNative(path));
 }
 
