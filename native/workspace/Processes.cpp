@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -65,6 +66,10 @@ bool SignalProcess(const ProcessRecord& process, int signal) {
   // A descriptor of the process pins it: once it is open and the start time
   // still matches, the signal cannot reach a process that took the pid over.
   const int descriptor = int(syscall(SYS_pidfd_open, process.pid, 0));
+  if (descriptor < 0 && errno == ENOSYS) { // a kernel before 5.3: check, then signal
+    const std::optional<uint64_t> start = StartTime(process.pid);
+    return start && *start == process.startTime && kill(process.pid, signal) == 0;
+  }
   if (descriptor < 0) return false;
   const std::optional<uint64_t> start = StartTime(process.pid);
   const bool sent = start && *start == process.startTime &&
