@@ -4,6 +4,7 @@
 #include "appkit/Wrappers.h"
 #include "bridge/UnhandledException.h"
 #include "darerezodu/FileTypeMisc.h"
+#include "foundation/workspace/WorkspaceWrappers.h"
 #include "framework/System.h"
 #include "shell/MainMenubar.h"
 
@@ -38,6 +39,7 @@ int Main() {
 void EarlyStartup() {
   // The wrapper factory knows every wrapper class before anything is wrapped.
   Cocoa::RegisterWrappers();
+  Cocoa::RegisterWorkspaceWrappers();
   InitFileTypes();
   NewAppInstance();
 }

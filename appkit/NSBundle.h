@@ -15,6 +15,7 @@
 // here. GNUstep's preflight and loading with an error slot never succeed, so
 // they are replaced too: the preflight looks for the executable, loading goes
 // through "load", and failures come back as the kit's errors.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,14 @@ class NSURL;
 
 class NSBundle : public NSObject {
 public:
+  // The kit's executable-architecture values, passed through unchanged.
+  enum class NSBundleExecutableArchitecture : int64_t {
+    I386 = 0x00000007,
+    PPC = 0x00000012,
+    X86_64 = 0x01000007,
+    PPC64 = 0x01000012,
+  };
+
   using NSObject::NSObject;
   // The bundle at the item's path; NilObjectException with the message
   // "NSBundle.Constructor: Folderitem is Nil" for Nil, before anything is made.

@@ -15,6 +15,7 @@
 #include "foundation/NSMutableIndexSet.h"
 #include "foundation/NSMutableString.h"
 #include "foundation/NSNumber.h"
+#include "foundation/NSProcessInfo.h"
 #include "foundation/NSString.h"
 #include "foundation/NSTimeZone.h"
 #include "foundation/NSURL.h"
@@ -45,6 +46,7 @@ void RegisterFoundationWrappers() {
     RegisterWrapper<NSDate>("NSDate");
     RegisterWrapper<NSDateFormatter>("NSDateFormatter");
     RegisterWrapper<NSURL>("NSURL");
+    RegisterWrapper<NSProcessInfo>("NSProcessInfo");
     return true;
   }();
 }

@@ -99,7 +99,7 @@ const Entry kTable[] = {
 const std::set<std::string> kStillToCome = {
     "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSCell",
     "NSFileHandle", "NSHost", "NSNetService", "NSNetServiceBrowser",
-    "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
+    "NSPasteboardItem", "NSPipe", "NSPrinter", "NSRunLoop",
     "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
     "ODSession",
 };

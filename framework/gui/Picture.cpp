@@ -78,12 +78,30 @@ Ref<fw::Graphics> Picture::Graphics() {
   return mGraphics;
 }
 
-Graphics::Graphics(_cairo_surface* surface) : mContext(LWCGContextCreateWithSurface(surface)) {}
+Graphics::Graphics(_cairo_surface* surface)
+    : mSurface(surface), mContext(LWCGContextCreateWithSurface(surface)) {}
 
 Graphics::~Graphics() {
   if (mContext) CFRelease(mContext);
 }
 
 void* Graphics::Handle(int kind) const { return kind == CGContextHandle ? mContext : nullptr; }
+
+void Graphics::DrawPicture(const Ref<Picture>& picture, double x, double y, double width, double height,
+                           double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
+  if (!picture || !(width > 0) || !(height > 0) || !(sourceWidth > 0) || !(sourceHeight > 0)) return;
+  cairo_surface_flush(mSurface);
+  cairo_t* cr = cairo_create(mSurface);
+  cairo_rectangle(cr, x, y, width, height);
+  cairo_clip(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, width / sourceWidth, height / sourceHeight);
+  cairo_set_source_surface(cr, picture->Surface(), -sourceX, -sourceY);
+  // Edge pixels repeat outward, so a scaled picture does not fade at its border.
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_mark_dirty(mSurface);
+}
 
 } // namespace fw

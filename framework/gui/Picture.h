@@ -66,7 +66,14 @@ public:
   // graphics and valid while it lives. Other kinds: nullptr.
   void* Handle(int kind) const;
 
+  // Draws the source rectangle of `picture` (pixels from its top-left) into
+  // the destination rectangle (from the surface's top-left), scaled to fit
+  // it. A Nil picture or an empty rectangle draws nothing.
+  virtual void DrawPicture(const Ref<Picture>& picture, double x, double y, double width, double height,
+                           double sourceX, double sourceY, double sourceWidth, double sourceHeight);
+
 private:
+  _cairo_surface* mSurface;
   CGContext* mContext;
 };
 

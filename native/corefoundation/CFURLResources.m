@@ -5,6 +5,7 @@
 #import "CFInternal.h"
 #include <errno.h>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* p
   *error = (CFErrorRef)[[NSError alloc] initWithDomain:domain code:code userInfo:info];
 }
 
-// Type identifiers and descriptions by extension; folders, links and other files apart.
+// Descriptions by extension, and the identifiers of packages; folders, links and other files apart.
 static const struct {
   const char* extension;
   const char* identifier;
@@ -88,8 +89,19 @@ static BOOL IsPackagePath(NSString* path, const struct statx* st) {
          ([extension isEqual:@"app"] || [extension isEqual:@"bundle"] || [extension isEqual:@"framework"]);
 }
 
+// The workspace's type identifiers and ours have one source, the shared MIME database.
+extern char* LWTypeIdentifierForFileName(const char* fileName);
+
+static NSString* IdentifierOfFileNamed(NSString* name) {
+  char* identifier = LWTypeIdentifierForFileName([name fileSystemRepresentation]);
+  NSString* result = [NSString stringWithUTF8String:identifier];
+  free(identifier);
+  return result;
+}
+
 static NSString* Kind(NSString* path, const struct statx* st, BOOL description) {
   if (S_ISLNK(st->stx_mode)) return description ? @"Alias" : @"public.symlink";
+  if (!description && !S_ISDIR(st->stx_mode)) return IdentifierOfFileNamed([path lastPathComponent]);
   NSString* extension = [[path pathExtension] lowercaseString];
   if (!S_ISDIR(st->stx_mode) || IsPackagePath(path, st))
     for (size_t i = 0; i < sizeof kKinds / sizeof kKinds[0]; i++)

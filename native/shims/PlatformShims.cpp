@@ -12,7 +12,8 @@ namespace {
 
 // Every group's table; a group adds its table here.
 std::vector<std::span<const Shim>> AllTables() {
-  return {ImageShims(), GraphicsContextShims(), FontShims(), TextShims(), FileWrapperShims(), RunLoopShims()};
+  return {ImageShims(),     GraphicsContextShims(), FontShims(),           TextShims(),
+          FileWrapperShims(), RunLoopShims(),         WorkspaceShims(),      RunningApplicationShims()};
 }
 
 void Install(const Shim& shim) {

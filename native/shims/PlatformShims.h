@@ -5,6 +5,7 @@
 // of the tables that PlatformShims.cpp installs.
 #include <exception>
 #include <span>
+#include <type_traits>
 
 #include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
@@ -38,6 +39,25 @@ template <class R, class F> R Guarded(F&& body) noexcept {
 
 // The kit's exported string constant of that name; nil when it exports none.
 id ExportedString(const char* name);
+
+namespace detail {
+template <auto F> struct Guard;
+template <class R, class... A, R (*F)(A...)> struct Guard<F> {
+  static R Call(A... args) noexcept {
+    try {
+      return F(args...);
+    } catch (...) {
+      ReportUnhandledException(std::current_exception());
+      if constexpr (!std::is_void_v<R>) return R();
+    }
+  }
+};
+} // namespace detail
+
+// F as a method implementation that native code may call: an exception
+// escaping F is reported as unhandled (nothing unwinds through native
+// frames) and the zero result is answered.
+template <auto F> IMP GuardedIMP() { return AsIMP(&detail::Guard<F>::Call); }
 
 // Installs every shim once per process, before any wrapper sends a message.
 // A shim whose class is not loaded (no GNUstep GUI in the process) is skipped.

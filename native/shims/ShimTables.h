@@ -17,6 +17,10 @@ std::span<const Shim> FontShims();
 std::span<const Shim> TextShims();
 // NSFileWrapper's reading from URLs.
 std::span<const Shim> FileWrapperShims();
+// NSWorkspace: opening, revealing, launching, file operations, type identifiers.
+std::span<const Shim> WorkspaceShims();
+// NSRunningApplication on /proc, and NSProcessInfo's automatic termination.
+std::span<const Shim> RunningApplicationShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 

@@ -53,5 +53,22 @@ TEST(PictureTest, DrawingThroughTheGraphicsIsYUp) {
   EXPECT_EQ(Color::RGB(0, 0, 0, 255), picture.Pixel(0, 0));
 }
 
+TEST(PictureTest, DrawPictureScalesTheSourceIntoTheRectangle) {
+  auto source = New<Picture>(2, 1);
+  source->SetPixel(0, 0, Color::RGB(255, 0, 0));
+  source->SetPixel(1, 0, Color::RGB(0, 0, 255));
+  Picture target(6, 4);
+  target.Graphics()->DrawPicture(source, 1, 1, 4, 2, 0, 0, 2, 1);
+  EXPECT_EQ(Color::RGB(255, 0, 0), target.Pixel(1, 1));
+  EXPECT_EQ(Color::RGB(0, 0, 255), target.Pixel(4, 2));
+  // Outside the rectangle nothing is drawn.
+  EXPECT_EQ(255, target.Pixel(0, 0).Alpha);
+  EXPECT_EQ(255, target.Pixel(5, 3).Alpha);
+  EXPECT_EQ(255, target.Pixel(1, 3).Alpha);
+  target.Graphics()->DrawPicture(nullptr, 0, 0, 6, 4, 0, 0, 2, 1);
+  target.Graphics()->DrawPicture(source, 0, 0, 0, 4, 0, 0, 2, 1);
+  EXPECT_EQ(255, target.Pixel(0, 0).Alpha);
+}
+
 } // namespace
 } // namespace fw

@@ -1,0 +1,20 @@
+#pragma once
+// The few Foundation objects the shims hand back, made autoreleased as the
+// kit's own getters make them.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "bridge/ObjCRuntime.h"
+
+namespace Cocoa::Shims {
+
+id AutoreleasedString(std::string_view text);
+id FileURL(const std::string& path);
+// The file URL's path; "" for nil or a URL of another scheme.
+std::string FilePath(id url);
+id ErrorWith(const std::string& domain, int64_t code, const std::string& description);
+// Stores the error through `error` when the caller passed an address.
+void Report(id* error, id value);
+
+} // namespace Cocoa::Shims

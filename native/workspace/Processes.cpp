@@ -1,0 +1,81 @@
+#include "native/workspace/Processes.h"
+
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+namespace native::workspace {
+
+namespace {
+
+std::string ProcPath(pid_t pid, const char* entry) { return "/proc/" + std::to_string(pid) + "/" + entry; }
+
+std::optional<uint64_t> StartTime(pid_t pid) {
+  std::ifstream stat(ProcPath(pid, "stat"));
+  std::string line;
+  if (!std::getline(stat, line)) return std::nullopt;
+  // The name (field 2) is in parentheses and may hold blanks; fields count on after its ")".
+  const size_t end = line.rfind(')');
+  if (end == std::string::npos) return std::nullopt;
+  std::istringstream fields(line.substr(end + 1));
+  std::string field;
+  for (int index = 3; index < 22; ++index) fields >> field; // state … itrealvalue
+  uint64_t start = 0;
+  if (!(fields >> start)) return std::nullopt;
+  return start;
+}
+
+double BootTime() {
+  std::ifstream stat("/proc/stat");
+  std::string key;
+  double value = 0;
+  while (stat >> key) {
+    if (key == "btime" && stat >> value) return value;
+    stat.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+  }
+  return 0;
+}
+
+} // namespace
+
+std::optional<ProcessRecord> ReadProcess(pid_t pid) {
+  if (pid <= 0) return std::nullopt;
+  const std::optional<uint64_t> start = StartTime(pid);
+  if (!start) return std::nullopt;
+  ProcessRecord process;
+  process.pid = pid;
+  process.startTime = *start;
+  std::error_code error;
+  process.executable = std::filesystem::read_symlink(ProcPath(pid, "exe"), error).string();
+  std::ifstream comm(ProcPath(pid, "comm"));
+  std::getline(comm, process.name);
+  return process;
+}
+
+double LaunchMoment(const ProcessRecord& process) {
+  return BootTime() + double(process.startTime) / double(sysconf(_SC_CLK_TCK));
+}
+
+bool SignalProcess(const ProcessRecord& process, int signal) {
+  // A descriptor of the process pins it: once it is open and the start time
+  // still matches, the signal cannot reach a process that took the pid over.
+  const int descriptor = int(syscall(SYS_pidfd_open, process.pid, 0));
+  if (descriptor < 0 && errno == ENOSYS) { // a kernel before 5.3: check, then signal
+    const std::optional<uint64_t> start = StartTime(process.pid);
+    return start && *start == process.startTime && kill(process.pid, signal) == 0;
+  }
+  if (descriptor < 0) return false;
+  const std::optional<uint64_t> start = StartTime(process.pid);
+  const bool sent = start && *start == process.startTime &&
+                    syscall(SYS_pidfd_send_signal, descriptor, signal, nullptr, 0) == 0;
+  close(descriptor);
+  return sent;
+}
+
+} // namespace native::workspace

@@ -1,0 +1,30 @@
+#pragma once
+// Other processes as /proc shows them, and signals that reach only the
+// process that was looked up (not a later one that reuses its pid).
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace native::workspace {
+
+struct ProcessRecord {
+  pid_t pid = 0;
+  std::string executable; // the target of /proc/<pid>/exe; "" when unreadable
+  std::string name;       // /proc/<pid>/comm
+  uint64_t startTime = 0; // clock ticks after boot (field 22 of /proc/<pid>/stat)
+};
+
+// Nil when no such process runs (or pid is not positive).
+std::optional<ProcessRecord> ReadProcess(pid_t pid);
+
+// The boot time in seconds since 1970 plus the start time: the moment the
+// process started.
+double LaunchMoment(const ProcessRecord& process);
+
+// Sends `signal` when the pid still names the process that was read (same
+// start time); false, sending nothing, otherwise or when the signal fails.
+bool SignalProcess(const ProcessRecord& process, int signal);
+
+} // namespace native::workspace
