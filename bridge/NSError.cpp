@@ -73,8 +73,4 @@ std::string NSError::NSURLErrorFailingURLPeerTrustErrorKey() {
 std::string NSError::NSURLErrorFailingURLStringErrorKey() { return StringConstant("NSURLErrorFailingURLStringErrorKey"); }
 std::string NSError::NSURLErrorKey() { return StringConstant("NSURLErrorKey"); }
 
-NSException::NSException(id error)
-    : NativeException(StringAnswer(error, "domain"), StringAnswer(error, "localizedDescription"),
-                      Send<int64_t>(error, "code")) {}
-
 } // namespace Cocoa

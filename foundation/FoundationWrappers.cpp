@@ -8,6 +8,8 @@
 #include "foundation/NSDate.h"
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSFileHandle.h"
+#include "foundation/NSHost.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSMutableArray.h"
 #include "foundation/NSMutableCharacterSet.h"
@@ -15,6 +17,7 @@
 #include "foundation/NSMutableIndexSet.h"
 #include "foundation/NSMutableString.h"
 #include "foundation/NSNumber.h"
+#include "foundation/NSRunLoop.h"
 #include "foundation/NSString.h"
 #include "foundation/NSTimeZone.h"
 #include "foundation/NSURL.h"
@@ -45,6 +48,12 @@ void RegisterFoundationWrappers() {
     RegisterWrapper<NSDate>("NSDate");
     RegisterWrapper<NSDateFormatter>("NSDateFormatter");
     RegisterWrapper<NSURL>("NSURL");
+    RegisterWrapper<NSFileHandle>("NSFileHandle");
+    RegisterWrapper<NSPipe>("NSPipe");
+    RegisterWrapper<NSRunLoop>("NSRunLoop");
+    RegisterWrapper<NSTimer>("NSTimer");
+    RegisterWrapper<NSPort>("NSPort");
+    RegisterWrapper<NSHost>("NSHost");
     return true;
   }();
 }

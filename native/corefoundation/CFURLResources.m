@@ -1,10 +1,12 @@
 // Resource properties of file URLs, read from the file system: lstat/statx
 // for the item itself (the final symbolic link is not followed) and access
-// for the permission flags. The keys are GNUstep's NSURL...Key strings.
+// for the permission flags. The keys are GNUstep's NSURL...Key strings. Of
+// the values only the modification date can be set (utimensat).
 #define _GNU_SOURCE
 #import "CFInternal.h"
 #include <errno.h>
 #include <fcntl.h>
+#include <math.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -187,4 +189,57 @@ Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* pro
   }
   [pool release];
   return succeeded;
+}
+
+CFDictionaryRef CFURLCopyResourcePropertiesForKeys(CFURLRef url, CFArrayRef keys, CFErrorRef* error) {
+  if (error != NULL) *error = NULL;
+  if (url == NULL) return NULL;
+  NSMutableDictionary* values = [NSMutableDictionary new];
+  for (id key in (NSArray*)keys) {
+    CFTypeRef value = NULL;
+    if (!CFURLCopyResourcePropertyForKey(url, (CFStringRef)key, &value, error)) {
+      [values release];
+      return NULL;
+    }
+    if (value != NULL) [values setObject:(id)value forKey:key];
+    CFRelease(value);
+  }
+  return (CFDictionaryRef)values;
+}
+
+// Only the modification date can be set; the item itself is changed, not
+// what a final symbolic link points to.
+Boolean CFURLSetResourcePropertyForKey(CFURLRef url, CFStringRef key, CFTypeRef value, CFErrorRef* error) {
+  if (error != NULL) *error = NULL;
+  if (url == NULL || key == NULL) return false;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = LWCFFilePathOfURL(url);
+  Boolean succeeded = false;
+  if (path == nil) {
+    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
+  } else if (![(NSString*)key isEqual:NSURLContentModificationDateKey] || ![(id)value isKindOfClass:[NSDate class]]) {
+    LWCFSetError(error, NSCocoaErrorDomain, 3328, path, @"This resource value cannot be set.");
+  } else {
+    double seconds = [(NSDate*)value timeIntervalSince1970];
+    struct timespec times[2] = {{0, UTIME_OMIT}, {(time_t)floor(seconds), (long)((seconds - floor(seconds)) * 1e9)}};
+    if (utimensat(AT_FDCWD, [path fileSystemRepresentation], times, AT_SYMLINK_NOFOLLOW) == 0) {
+      succeeded = true;
+    } else {
+      int failure = errno;
+      if (failure == ENOENT || failure == ENOTDIR)
+        LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
+      else
+        LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
+    }
+  }
+  [pool release];
+  return succeeded;
+}
+
+Boolean CFURLSetResourcePropertiesForKeys(CFURLRef url, CFDictionaryRef keyedValues, CFErrorRef* error) {
+  if (error != NULL) *error = NULL;
+  for (id key in (NSDictionary*)keyedValues)
+    if (!CFURLSetResourcePropertyForKey(url, (CFStringRef)key, [(NSDictionary*)keyedValues objectForKey:key], error))
+      return false;
+  return url != NULL;
 }

@@ -1,29 +1,17 @@
 // NSImage, NSImageRep and NSBitmapImageRep: the CoreGraphics image bridges
 // and the template flag, which GNUstep lacks.
 #include <cmath>
-#include <exception>
 #include <string>
 
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
-#include "bridge/UnhandledException.h"
 #include "native/shims/ImagePixels.h"
 #include "native/shims/ShimTables.h"
 
 namespace Cocoa::Shims {
 
 namespace {
-
-// Native code calls these: nothing may unwind through it.
-template <class R, class F> R Guarded(F&& body) noexcept {
-  try {
-    return body();
-  } catch (...) {
-    ReportUnhandledException(std::current_exception());
-    return R();
-  }
-}
 
 // Hands the caller a +0 image that the current autorelease pool keeps alive.
 void* Autoreleased(CGImageRef image) {

@@ -10,7 +10,7 @@ namespace {
 
 // Every group's table; a group adds its table here.
 std::vector<std::span<const Shim>> AllTables() {
-  return {ImageShims(), FontShims(), RunLoopShims()};
+  return {ImageShims(), FontShims(), URLShims(), RunLoopShims()};
 }
 
 void Install(const Shim& shim) {

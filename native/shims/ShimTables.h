@@ -11,6 +11,8 @@ namespace Cocoa::Shims {
 std::span<const Shim> ImageShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
+// NSURL's resource values, bookmarks and security scope.
+std::span<const Shim> URLShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 
