@@ -12,6 +12,8 @@
 #include "appkit/NSMenu.h"
 #include "appkit/NSMenuItem.h"
 #include "appkit/NSPasteboard.h"
+#include "appkit/NSPasteboardItem.h"
+#include "appkit/NSPrinter.h"
 #include "appkit/NSResponder.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSText.h"
@@ -40,6 +42,8 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSMenu>("NSMenu");
     RegisterWrapper<NSMenuItem>("NSMenuItem");
     RegisterWrapper<NSPasteboard>("NSPasteboard");
+    RegisterWrapper<NSPasteboardItem>("NSPasteboardItem");
+    RegisterWrapper<NSPrinter>("NSPrinter");
     RegisterWrapper<NSRunningApplication>("NSRunningApplication");
     RegisterWrapper<NSFont>("NSFont");
     RegisterWrapper<NSFontManager>("NSFontManager");

@@ -12,6 +12,7 @@ typedef const struct objc_selector* SEL;
 typedef struct objc_class* Class;
 typedef id (*IMP)(id, SEL, ...);
 typedef struct objc_method* Method;
+typedef struct objc_ivar* Ivar;
 
 SEL sel_registerName(const char* name);
 const char* sel_getName(SEL selector);
@@ -24,6 +25,8 @@ unsigned char class_isMetaClass(Class cls);
 unsigned char class_respondsToSelector(Class cls, SEL selector);
 Method class_getInstanceMethod(Class cls, SEL selector);
 const char* method_getTypeEncoding(Method method);
+Ivar class_getInstanceVariable(Class cls, const char* name);
+ptrdiff_t ivar_getOffset(Ivar ivar);
 
 Class objc_allocateClassPair(Class superclass, const char* name, size_t extraBytes);
 void objc_registerClassPair(Class cls);

@@ -13,6 +13,10 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> FontShims();
 // NSURL's resource values, bookmarks and security scope.
 std::span<const Shim> URLShims();
+// NSScreen's colour space and backing conversions.
+std::span<const Shim> ScreenShims();
+// NSPasteboard's item API and NSPasteboardItem's type list.
+std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 
