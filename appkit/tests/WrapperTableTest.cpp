@@ -98,10 +98,8 @@ const Entry kTable[] = {
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
     "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSAttributedString", "NSCell",
-    "NSFileHandle", "NSHost",
     "NSMutableAttributedString", "NSMutableParagraphStyle", "NSNetService", "NSNetServiceBrowser",
-    "NSParagraphStyle", "NSPasteboardItem", "NSPipe", "NSPrinter", "NSProcessInfo", "NSRunLoop",
-    "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
+    "NSParagraphStyle", "NSProcessInfo", "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
     "ODSession",
 };
 
