@@ -34,7 +34,8 @@ id LocalTypes(id types) {
   const auto count = Send<uint64_t>(types, "count");
   id copy = Send<id>(CachedClass<"NSMutableArray">(), "arrayWithCapacity:", count);
   for (uint64_t index = 0; index < count; ++index)
-    Send<void>(copy, "addObject:", Send<id>(stringClass, "stringWithString:", Send<id>(types, "objectAtIndex:", index)));
+    Send<void>(copy,
+               "addObject:", Send<id>(stringClass, "stringWithString:", Send<id>(types, "objectAtIndex:", index)));
   return copy;
 }
 

@@ -5,17 +5,13 @@
 
 namespace Cocoa {
 
-namespace {
-std::vector<std::string> StringsOf(id array) {
-  return fw::New<CoreFoundation::CFArray>(CoreFoundation::CFTypeRef{array}, false)->StringValues();
-}
-} // namespace
-
 Class NSPrinter::ClassRef() { return CachedClass<"NSPrinter">(); }
 
-std::vector<std::string> NSPrinter::Names() { return StringsOf(Cocoa::Send<id>(ClassRef(), "printerNames")); }
+std::vector<std::string> NSPrinter::Names() {
+  return CoreFoundation::CFArray::StringValuesOf(Cocoa::Send<id>(ClassRef(), "printerNames"));
+}
 std::vector<std::string> NSPrinter::Types() {
-  return StringsOf(Cocoa::Send<id>(NSClassFromString("NSPrinter"), "printerTypes"));
+  return CoreFoundation::CFArray::StringValuesOf(Cocoa::Send<id>(NSClassFromString("NSPrinter"), "printerTypes"));
 }
 fw::Ref<NSPrinter> NSPrinter::CreateWithName(std::string_view name) {
   return WrapBorrowed<NSPrinter>(Cocoa::Send<id>(ClassRef(), "printerWithName:", name));
@@ -49,7 +45,7 @@ std::string NSPrinter::StringValue(std::string_view key, std::string_view table)
   return Send<std::string>("stringForKey:inTable:", key, table);
 }
 std::vector<std::string> NSPrinter::StringListValue(std::string_view key, std::string_view table) const {
-  return StringsOf(Send<id>("stringListForKey:inTable:", key, table));
+  return CoreFoundation::CFArray::StringValuesOf(Send<id>("stringListForKey:inTable:", key, table));
 }
 NSRect NSPrinter::NSRectValue(std::string_view key, std::string_view table) const {
   return Send<NSRect>("rectForKey:inTable:", key, table);

@@ -12,7 +12,9 @@ fw::Ref<NSScreen> NSScreen::MainScreen() { return WrapBorrowed<NSScreen>(Cocoa::
 fw::Ref<NSScreen> NSScreen::DeepestScreen() {
   return WrapBorrowed<NSScreen>(Cocoa::Send<id>(ClassRef(), "deepestScreen"));
 }
-std::vector<fw::Ref<NSScreen>> NSScreen::Screens() { return WrapElements<NSScreen>(Cocoa::Send<id>(ClassRef(), "screens")); }
+std::vector<fw::Ref<NSScreen>> NSScreen::Screens() {
+  return WrapElements<NSScreen>(Cocoa::Send<id>(ClassRef(), "screens"));
+}
 
 NSRect NSScreen::Frame() const { return Send<NSRect>("frame"); }
 NSRect NSScreen::VisibleFrame() const { return Send<NSRect>("visibleFrame"); }

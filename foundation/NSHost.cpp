@@ -5,12 +5,6 @@
 
 namespace Cocoa {
 
-namespace {
-std::vector<std::string> StringsOf(id array) {
-  return fw::New<CoreFoundation::CFArray>(CoreFoundation::CFTypeRef{array}, false)->StringValues();
-}
-} // namespace
-
 Class NSHost::ClassRef() { return CachedClass<"NSHost">(); }
 
 fw::Ref<NSHost> NSHost::CurrentHost() { return WrapAlways<NSHost>(Cocoa::Send<id>(ClassRef(), "currentHost")); }
@@ -28,8 +22,10 @@ std::string NSHost::LocalizedName() const { return Send<std::string>("localizedN
 std::string NSHost::Name() const { return Send<std::string>("name"); }
 fw::Ref<NSArray> NSHost::Addresses() const { return WrapBorrowed<NSArray>(Send<id>("addresses")); }
 fw::Ref<NSArray> NSHost::Names() const { return WrapBorrowed<NSArray>(Send<id>("names")); }
-std::vector<std::string> NSHost::AddressList() const { return StringsOf(Send<id>("addresses")); }
-std::vector<std::string> NSHost::NameList() const { return StringsOf(Send<id>("names")); }
+std::vector<std::string> NSHost::AddressList() const {
+  return CoreFoundation::CFArray::StringValuesOf(Send<id>("addresses"));
+}
+std::vector<std::string> NSHost::NameList() const { return CoreFoundation::CFArray::StringValuesOf(Send<id>("names")); }
 
 int64_t NSHost::Compare(const fw::Ref<NSHost>& other) const {
   // GNUstep's isEqualToHost: crashes on nil, which no host equals.

@@ -111,7 +111,8 @@ fw::Ref<NSURL> NSURL::CreateWithBookmark(const fw::Ref<NSData>& bookmark, uint32
 
 fw::Ref<NSData> NSURL::BookmarkData(const fw::Ref<NSURL>& bookmarkFile, fw::Ref<CoreFoundation::CFError>& error) {
   ErrorSlot slot(error);
-  id data = Cocoa::Send<id>(ClassRef(), "bookmarkDataWithContentsOfURL:error:", Cocoa::IdOf(bookmarkFile), slot.Address());
+  id data =
+      Cocoa::Send<id>(ClassRef(), "bookmarkDataWithContentsOfURL:error:", Cocoa::IdOf(bookmarkFile), slot.Address());
   slot.HandBack();
   return WrapBorrowed<NSData>(data);
 }

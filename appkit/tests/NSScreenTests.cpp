@@ -43,8 +43,9 @@ TEST_F(NSScreenTest, TheOneScreenOfTheDisplay) {
 
 TEST_F(NSScreenTest, AWrapperWithoutAScreenAnswersZeros) {
   auto none = fw::New<NSScreen>(nullptr, false);
-  for (const NSRect& rect : {none->Frame(), none->VisibleFrame(), none->ConvertRectToBacking({{1, 1}, {1, 1}}),
-                             none->ConvertRectFromBacking({{1, 1}, {1, 1}}), none->BackingAlignedRect({{1, 1}, {1, 1}}, 0)})
+  for (const NSRect& rect :
+       {none->Frame(), none->VisibleFrame(), none->ConvertRectToBacking({{1, 1}, {1, 1}}),
+        none->ConvertRectFromBacking({{1, 1}, {1, 1}}), none->BackingAlignedRect({{1, 1}, {1, 1}}, 0)})
     EXPECT_EQ(rect, NSRect{});
   EXPECT_EQ(none->Depth(), 0);
   EXPECT_EQ(none->BackingScaleFactor(), 0);

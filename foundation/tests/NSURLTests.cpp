@@ -34,8 +34,9 @@ protected:
   static std::string Key(const char* name) { return StringConstant(name); }
   // The value of the key in a native dictionary, as its description.
   static std::string Describe(const fw::Ref<NSDictionary>& values, const char* key) {
-    return Send<std::string>(values->Value(Send<id>(NSClassFromString("NSString"), "stringWithUTF8String:", Key(key).c_str())),
-                             "description");
+    return Send<std::string>(
+        values->Value(Send<id>(NSClassFromString("NSString"), "stringWithUTF8String:", Key(key).c_str())),
+        "description");
   }
   CoreFoundation::testing::ScopedTemporaryFolder mFolder;
 };
@@ -133,9 +134,8 @@ TEST_F(NSURLResourceTest, ValuesOfEachKindOfItem) {
                         Case{"link", false, false, true, false}, Case{".hidden", false, true, false, true}}) {
     SCOPED_TRACE(c.name);
     auto url = NSURL::CreateWithString("file://" + mFolder.Path(c.name));
-    auto values = url->ResourceValues(
-        {Key("NSURLIsDirectoryKey"), Key("NSURLIsRegularFileKey"), Key("NSURLIsSymbolicLinkKey"), Key("NSURLIsHiddenKey"),
-         Key("NSURLNameKey")});
+    auto values = url->ResourceValues({Key("NSURLIsDirectoryKey"), Key("NSURLIsRegularFileKey"),
+                                       Key("NSURLIsSymbolicLinkKey"), Key("NSURLIsHiddenKey"), Key("NSURLNameKey")});
     ASSERT_TRUE(IsValid(values));
     EXPECT_EQ(Describe(values, "NSURLIsDirectoryKey"), c.directory ? "1" : "0");
     EXPECT_EQ(Describe(values, "NSURLIsRegularFileKey"), c.regular ? "1" : "0");

@@ -5,7 +5,6 @@
 #import "CFInternal.h"
 #include <errno.h>
 #include <limits.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -189,11 +188,7 @@ Boolean CFURLWriteBookmarkDataToFile(CFDataRef bookmark, CFURLRef fileURL, CFOpt
   } else if (path == nil) {
     LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
   } else if (symlink([[contents objectForKey:kPathKey] fileSystemRepresentation], [path fileSystemRepresentation]) != 0) {
-    int failure = errno;
-    if (failure == EEXIST)
-      LWCFSetError(error, NSCocoaErrorDomain, 516, path, @"A file with that name already exists.");
-    else
-      LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
+    LWCFSetFileError(error, errno, path);
   } else {
     written = true;
   }

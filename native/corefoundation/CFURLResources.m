@@ -64,6 +64,15 @@ void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* p
   *error = (CFErrorRef)[[NSError alloc] initWithDomain:domain code:code userInfo:info];
 }
 
+void LWCFSetFileError(CFErrorRef* error, int failure, NSString* path) {
+  if (failure == ENOENT || failure == ENOTDIR)
+    LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
+  else if (failure == EEXIST)
+    LWCFSetError(error, NSCocoaErrorDomain, 516, path, @"A file with that name already exists.");
+  else
+    LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
+}
+
 // Type identifiers and descriptions by extension; folders, links and other files apart.
 static const struct {
   const char* extension;
@@ -178,11 +187,7 @@ Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* pro
   if (path == nil) {
     LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
   } else if (StatItem(path, &st, NO) != 0) {
-    int failure = errno;
-    if (failure == ENOENT || failure == ENOTDIR)
-      LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
-    else
-      LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
+    LWCFSetFileError(error, errno, path);
   } else {
     *value = [Value((NSString*)key, path, &st) retain];
     succeeded = true;
@@ -222,15 +227,8 @@ Boolean CFURLSetResourcePropertyForKey(CFURLRef url, CFStringRef key, CFTypeRef 
   } else {
     double seconds = [(NSDate*)value timeIntervalSince1970];
     struct timespec times[2] = {{0, UTIME_OMIT}, {(time_t)floor(seconds), (long)((seconds - floor(seconds)) * 1e9)}};
-    if (utimensat(AT_FDCWD, [path fileSystemRepresentation], times, AT_SYMLINK_NOFOLLOW) == 0) {
-      succeeded = true;
-    } else {
-      int failure = errno;
-      if (failure == ENOENT || failure == ENOTDIR)
-        LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
-      else
-        LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
-    }
+    succeeded = utimensat(AT_FDCWD, [path fileSystemRepresentation], times, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!succeeded) LWCFSetFileError(error, errno, path);
   }
   [pool release];
   return succeeded;

@@ -112,7 +112,8 @@ id ItemField(id item, const char* name) {
 // without a value.
 id ItemTypes(id self, SEL) {
   return Guarded<id>([&] {
-    id types = Send<id>(objc_getClass("NSMutableArray"), "arrayWithArray:", Send<id>(ItemField(self, "_dataMap"), "allKeys"));
+    id types =
+        Send<id>(objc_getClass("NSMutableArray"), "arrayWithArray:", Send<id>(ItemField(self, "_dataMap"), "allKeys"));
     id listed = ItemField(self, "_types");
     const auto count = Send<uint64_t>(listed, "count");
     for (uint64_t index = 0; index < count; ++index) {
