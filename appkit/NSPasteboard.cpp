@@ -13,34 +13,8 @@ namespace Cocoa {
 
 namespace {
 
-// A system name, resolved on the first call (the flag set first, so a failed
-// lookup stays "") and kept for the process.
-template <detail::ClassName Symbol> std::string Resolved() {
-  static bool resolved = false;
-  static std::string value;
-  if (!resolved) {
-    resolved = true;
-    value = StringConstant(Symbol.text);
-  }
-  return value;
-}
-
-// GNUstep hands the type list over as a proxy of the pasteboard server, whose
-// getObjects:range: fills only the first slot: copy it element by element
-// into a local array of local strings. Nil for nil.
-id LocalTypes(id types) {
-  if (!types) return nullptr;
-  Class stringClass = CachedClass<"NSString">();
-  const auto count = Send<uint64_t>(types, "count");
-  id copy = Send<id>(CachedClass<"NSMutableArray">(), "arrayWithCapacity:", count);
-  for (uint64_t index = 0; index < count; ++index)
-    Send<void>(copy,
-               "addObject:", Send<id>(stringClass, "stringWithString:", Send<id>(types, "objectAtIndex:", index)));
-  return copy;
-}
-
 std::vector<std::string> StringsOf(id types) {
-  return types ? NSArray(LocalTypes(types), false).ToStringArray() : std::vector<std::string>{};
+  return types ? NSArray(types, false).ToStringArray() : std::vector<std::string>{};
 }
 
 } // namespace
@@ -72,45 +46,45 @@ fw::Ref<NSPasteboard> NSPasteboard::GetPasteboard(std::string_view data, std::st
 }
 fw::Ref<NSPasteboard> NSPasteboard::WithName(std::string_view name) { return GetPasteboard(name); }
 
-fw::Ref<NSPasteboard> NSPasteboard::DragPboard() { return WithName(Resolved<"NSDragPboard">()); }
-fw::Ref<NSPasteboard> NSPasteboard::FindPboard() { return WithName(Resolved<"NSFindPboard">()); }
-fw::Ref<NSPasteboard> NSPasteboard::FontPboard() { return WithName(Resolved<"NSFontPboard">()); }
-fw::Ref<NSPasteboard> NSPasteboard::RulerPboard() { return GetPasteboard(Resolved<"NSRulerPboard">()); }
-fw::Ref<NSPasteboard> NSPasteboard::NSDragPboard() { return GetPasteboard(Resolved<"NSDragPboard">()); }
-fw::Ref<NSPasteboard> NSPasteboard::NSFindPboard() { return GetPasteboard(Resolved<"NSFindPboard">()); }
-fw::Ref<NSPasteboard> NSPasteboard::NSFontPboard() { return GetPasteboard(Resolved<"NSFontPboard">()); }
-fw::Ref<NSPasteboard> NSPasteboard::NSGeneralPboard() { return GetPasteboard(Resolved<"NSGeneralPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::DragPboard() { return WithName(CachedStringConstant<"NSDragPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::FindPboard() { return WithName(CachedStringConstant<"NSFindPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::FontPboard() { return WithName(CachedStringConstant<"NSFontPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::RulerPboard() { return GetPasteboard(CachedStringConstant<"NSRulerPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::NSDragPboard() { return GetPasteboard(CachedStringConstant<"NSDragPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::NSFindPboard() { return GetPasteboard(CachedStringConstant<"NSFindPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::NSFontPboard() { return GetPasteboard(CachedStringConstant<"NSFontPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::NSGeneralPboard() { return GetPasteboard(CachedStringConstant<"NSGeneralPboard">()); }
 
-std::string NSPasteboard::NSPasteboardTypeColor() { return Resolved<"NSPasteboardTypeColor">(); }
+std::string NSPasteboard::NSPasteboardTypeColor() { return CachedStringConstant<"NSPasteboardTypeColor">(); }
 std::string NSPasteboard::NSPasteboardTypeFindPanelSearchOptions() {
-  return Resolved<"NSPasteboardTypeFindPanelSearchOptions">();
+  return CachedStringConstant<"NSPasteboardTypeFindPanelSearchOptions">();
 }
-std::string NSPasteboard::NSPasteboardTypeFont() { return Resolved<"NSPasteboardTypeFont">(); }
-std::string NSPasteboard::NSPasteboardTypeHTML() { return Resolved<"NSPasteboardTypeHTML">(); }
+std::string NSPasteboard::NSPasteboardTypeFont() { return CachedStringConstant<"NSPasteboardTypeFont">(); }
+std::string NSPasteboard::NSPasteboardTypeHTML() { return CachedStringConstant<"NSPasteboardTypeHTML">(); }
 std::string NSPasteboard::NSPasteboardTypeMultipleTextSelection() {
-  return Resolved<"NSPasteboardTypeMultipleTextSelection">();
+  return CachedStringConstant<"NSPasteboardTypeMultipleTextSelection">();
 }
-std::string NSPasteboard::NSPasteboardTypePDF() { return Resolved<"NSPasteboardTypePDF">(); }
-std::string NSPasteboard::NSPasteboardTypePNG() { return Resolved<"NSPasteboardTypePNG">(); }
-std::string NSPasteboard::NSPasteboardTypeRTF() { return Resolved<"NSPasteboardTypeRTF">(); }
-std::string NSPasteboard::NSPasteboardTypeRTFD() { return Resolved<"NSPasteboardTypeRTFD">(); }
-std::string NSPasteboard::NSPasteboardTypeRuler() { return Resolved<"NSPasteboardTypeRuler">(); }
-std::string NSPasteboard::NSPasteboardTypeSound() { return Resolved<"NSPasteboardTypeSound">(); }
-std::string NSPasteboard::NSPasteboardTypeString() { return Resolved<"NSPasteboardTypeString">(); }
-std::string NSPasteboard::NSPasteboardTypeTabularText() { return Resolved<"NSPasteboardTypeTabularText">(); }
-std::string NSPasteboard::NSPasteboardTypeTIFF() { return Resolved<"NSPasteboardTypeTIFF">(); }
+std::string NSPasteboard::NSPasteboardTypePDF() { return CachedStringConstant<"NSPasteboardTypePDF">(); }
+std::string NSPasteboard::NSPasteboardTypePNG() { return CachedStringConstant<"NSPasteboardTypePNG">(); }
+std::string NSPasteboard::NSPasteboardTypeRTF() { return CachedStringConstant<"NSPasteboardTypeRTF">(); }
+std::string NSPasteboard::NSPasteboardTypeRTFD() { return CachedStringConstant<"NSPasteboardTypeRTFD">(); }
+std::string NSPasteboard::NSPasteboardTypeRuler() { return CachedStringConstant<"NSPasteboardTypeRuler">(); }
+std::string NSPasteboard::NSPasteboardTypeSound() { return CachedStringConstant<"NSPasteboardTypeSound">(); }
+std::string NSPasteboard::NSPasteboardTypeString() { return CachedStringConstant<"NSPasteboardTypeString">(); }
+std::string NSPasteboard::NSPasteboardTypeTabularText() { return CachedStringConstant<"NSPasteboardTypeTabularText">(); }
+std::string NSPasteboard::NSPasteboardTypeTIFF() { return CachedStringConstant<"NSPasteboardTypeTIFF">(); }
 std::string NSPasteboard::NSPasteboardURLReadingContentsConformToTypesKey() {
-  return Resolved<"NSPasteboardURLReadingContentsConformToTypesKey">();
+  return CachedStringConstant<"NSPasteboardURLReadingContentsConformToTypesKey">();
 }
 std::string NSPasteboard::NSPasteboardURLReadingFileURLsOnlyKey() {
-  return Resolved<"NSPasteboardURLReadingFileURLsOnlyKey">();
+  return CachedStringConstant<"NSPasteboardURLReadingFileURLsOnlyKey">();
 }
 
 void NSPasteboard::ClearContents() { Send<int64_t>("clearContents"); }
 int64_t NSPasteboard::ChangeCount() const { return Send<int64_t>("changeCount"); }
 std::string NSPasteboard::Name() const { return Send<std::string>("name"); }
 
-fw::Ref<NSArray> NSPasteboard::NativeTypes() const { return WrapAlways<NSArray>(LocalTypes(Send<id>("types"))); }
+fw::Ref<NSArray> NSPasteboard::NativeTypes() const { return WrapAlways<NSArray>(Send<id>("types")); }
 std::vector<std::string> NSPasteboard::Types() const { return StringsOf(Send<id>("types")); }
 std::vector<std::string> NSPasteboard::TypesFilterable(std::string_view type) const {
   return StringsOf(Send<id>("typesFilterableTo:", type));

@@ -67,7 +67,7 @@ public:
   virtual void ClearContents();
   int64_t ChangeCount() const;
   std::string Name() const;
-  // Always a wrapper of a local copy, without an object when there are no types.
+  // Always a wrapper, without an object when there are no types.
   fw::Ref<NSArray> NativeTypes() const;
   virtual std::vector<std::string> Types() const;
   virtual std::vector<std::string> TypesFilterable(std::string_view type) const;

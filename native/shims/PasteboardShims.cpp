@@ -4,6 +4,8 @@
 // first, where the system adds it. A pasteboard's contents are served as one
 // synthesised item holding every type's data, made anew when the contents
 // change; objects read and written are strings, URLs and items.
+// Its type list comes as a proxy of the pasteboard server, whose
+// getObjects:range: fills only the first slot: it is answered as a local copy.
 // NSPasteboardItem: GNUstep keeps the values but leaves its type list empty.
 #include <dlfcn.h>
 
@@ -35,15 +37,21 @@ bool IsKindOf(id object, const char* className) {
 id ArrayOf(id object) { return Send<id>(objc_getClass("NSArray"), "arrayWithObject:", object); }
 id EmptyArray() { return Send<id>(objc_getClass("NSArray"), "array"); }
 
-// The pasteboard's types as a local array (the server hands a proxy over).
-id LocalTypes(id pasteboard) {
-  id types = Send<id>(pasteboard, "types");
-  id copy = Send<id>(objc_getClass("NSMutableArray"), "array");
-  const auto count = Send<uint64_t>(types, "count");
-  for (uint64_t index = 0; index < count; ++index)
-    Send<void>(copy, "addObject:",
-               Send<id>(objc_getClass("NSString"), "stringWithString:", Send<id>(types, "objectAtIndex:", index)));
-  return copy;
+IMP gTypes = nullptr;
+
+// The server's type list copied element by element into a local array of
+// local strings; nil for nil.
+id LocalTypes(id self, SEL selector) {
+  return Guarded<id>([&]() -> id {
+    id types = reinterpret_cast<id (*)(id, SEL)>(gTypes)(self, selector);
+    if (!types) return nullptr;
+    id copy = Send<id>(objc_getClass("NSMutableArray"), "array");
+    const auto count = Send<uint64_t>(types, "count");
+    for (uint64_t index = 0; index < count; ++index)
+      Send<void>(copy, "addObject:",
+                 Send<id>(objc_getClass("NSString"), "stringWithString:", Send<id>(types, "objectAtIndex:", index)));
+    return copy;
+  });
 }
 
 // The synthesised item of each pasteboard, and the change count it was made at.
@@ -58,7 +66,7 @@ std::map<id, SynthesisedItem>& Items() {
 
 // The item standing for the pasteboard's contents; nil when it has none.
 id CurrentItem(id pasteboard) {
-  id types = LocalTypes(pasteboard);
+  id types = Send<id>(pasteboard, "types");
   const auto count = Send<uint64_t>(types, "count");
   SynthesisedItem& entry = Items()[pasteboard];
   const auto changeCount = Send<int64_t>(pasteboard, "changeCount");
@@ -86,7 +94,7 @@ IMP gSetData = nullptr, gSetString = nullptr, gSetPropertyList = nullptr;
 
 unsigned char SetDeclaringType(IMP original, id self, SEL selector, id value, id type) {
   return Guarded<unsigned char>([&] {
-    if (!Send<bool>(LocalTypes(self), "containsObject:", type))
+    if (!Send<bool>(Send<id>(self, "types"), "containsObject:", type))
       Send<int64_t>(self, "addTypes:owner:", ArrayOf(type), nullptr);
     return reinterpret_cast<Setter>(original)(self, selector, value, type);
   });
@@ -210,6 +218,7 @@ unsigned char CanReadObject(id self, SEL selector, id classes, id options) {
 
 std::span<const Shim> PasteboardShims() {
   static const Shim shims[] = {
+      {"NSPasteboard", "types", "@@:", AsIMP(&LocalTypes), false, true, &gTypes},
       {"NSPasteboard", "clearContents", "q@:", AsIMP(&ClearContents)},
       {"NSPasteboard", "pasteboardItems", "@@:", AsIMP(&PasteboardItems)},
       {"NSPasteboard", "indexOfPasteboardItem:", "Q@:@", AsIMP(&IndexOfPasteboardItem)},
