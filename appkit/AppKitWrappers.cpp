@@ -15,6 +15,8 @@
 #include "appkit/NSMutableAttributedString.h"
 #include "appkit/NSParagraphStyle.h"
 #include "appkit/NSPasteboard.h"
+#include "appkit/NSPasteboardItem.h"
+#include "appkit/NSPrinter.h"
 #include "appkit/NSResponder.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSText.h"
@@ -46,6 +48,8 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<CocoaToolbar::NSToolbar>("NSToolbar");
     RegisterWrapper<CocoaToolbar::NSToolbarItem>("NSToolbarItem");
     RegisterWrapper<NSPasteboard>("NSPasteboard");
+    RegisterWrapper<NSPasteboardItem>("NSPasteboardItem");
+    RegisterWrapper<NSPrinter>("NSPrinter");
     RegisterWrapper<NSRunningApplication>("NSRunningApplication");
     RegisterWrapper<NSFont>("NSFont");
     RegisterWrapper<NSFontManager>("NSFontManager");

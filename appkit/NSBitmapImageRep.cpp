@@ -43,17 +43,6 @@ id InitWithPlanes(const fw::Ref<fw::MemoryBlock>& planes, bool isPlanar, int64_t
   return initialize(planes->Data());
 }
 
-// The texts of the property keys, looked up at the first call only.
-template <detail::ClassName Name> std::string PropertyKey() {
-  static bool lookedUp = false;
-  static std::string key;
-  if (!lookedUp) {
-    lookedUp = true;
-    key = StringConstant(Name.text);
-  }
-  return key;
-}
-
 // The byte width of one compression scheme in the native list.
 int64_t NativeCompressionWidth(Class cls) {
   const std::string encoding = MethodTypeEncoding(AsId(cls), "getTIFFCompressionTypes:count:");
@@ -247,20 +236,20 @@ void NSBitmapImageRep::SetProperty(std::string_view name, const fw::Ref<NSObject
   Send<void>("setProperty:withValue:", name, IdOf(value));
 }
 
-std::string NSBitmapImageRep::NSImageColorSyncProfileData() { return PropertyKey<"NSImageColorSyncProfileData">(); }
-std::string NSBitmapImageRep::NSImageCompressionFactor() { return PropertyKey<"NSImageCompressionFactor">(); }
-std::string NSBitmapImageRep::NSImageCompressionMethod() { return PropertyKey<"NSImageCompressionMethod">(); }
-std::string NSBitmapImageRep::NSImageCurrentFrame() { return PropertyKey<"NSImageCurrentFrame">(); }
-std::string NSBitmapImageRep::NSImageCurrentFrameDuration() { return PropertyKey<"NSImageCurrentFrameDuration">(); }
-std::string NSBitmapImageRep::NSImageDitherTransparency() { return PropertyKey<"NSImageDitherTransparency">(); }
-std::string NSBitmapImageRep::NSImageEXIFData() { return PropertyKey<"NSImageEXIFData">(); }
-std::string NSBitmapImageRep::NSImageFallbackBackgroundColor() { return PropertyKey<"NSImageFallbackBackgroundColor">(); }
-std::string NSBitmapImageRep::NSImageFrameCount() { return PropertyKey<"NSImageFrameCount">(); }
-std::string NSBitmapImageRep::NSImageGamma() { return PropertyKey<"NSImageGamma">(); }
-std::string NSBitmapImageRep::NSImageInterlaced() { return PropertyKey<"NSImageInterlaced">(); }
-std::string NSBitmapImageRep::NSImageLoopCount() { return PropertyKey<"NSImageLoopCount">(); }
-std::string NSBitmapImageRep::NSImageProgressive() { return PropertyKey<"NSImageProgressive">(); }
-std::string NSBitmapImageRep::NSImageRGBColorTable() { return PropertyKey<"NSImageRGBColorTable">(); }
+std::string NSBitmapImageRep::NSImageColorSyncProfileData() { return CachedStringConstant<"NSImageColorSyncProfileData">(); }
+std::string NSBitmapImageRep::NSImageCompressionFactor() { return CachedStringConstant<"NSImageCompressionFactor">(); }
+std::string NSBitmapImageRep::NSImageCompressionMethod() { return CachedStringConstant<"NSImageCompressionMethod">(); }
+std::string NSBitmapImageRep::NSImageCurrentFrame() { return CachedStringConstant<"NSImageCurrentFrame">(); }
+std::string NSBitmapImageRep::NSImageCurrentFrameDuration() { return CachedStringConstant<"NSImageCurrentFrameDuration">(); }
+std::string NSBitmapImageRep::NSImageDitherTransparency() { return CachedStringConstant<"NSImageDitherTransparency">(); }
+std::string NSBitmapImageRep::NSImageEXIFData() { return CachedStringConstant<"NSImageEXIFData">(); }
+std::string NSBitmapImageRep::NSImageFallbackBackgroundColor() { return CachedStringConstant<"NSImageFallbackBackgroundColor">(); }
+std::string NSBitmapImageRep::NSImageFrameCount() { return CachedStringConstant<"NSImageFrameCount">(); }
+std::string NSBitmapImageRep::NSImageGamma() { return CachedStringConstant<"NSImageGamma">(); }
+std::string NSBitmapImageRep::NSImageInterlaced() { return CachedStringConstant<"NSImageInterlaced">(); }
+std::string NSBitmapImageRep::NSImageLoopCount() { return CachedStringConstant<"NSImageLoopCount">(); }
+std::string NSBitmapImageRep::NSImageProgressive() { return CachedStringConstant<"NSImageProgressive">(); }
+std::string NSBitmapImageRep::NSImageRGBColorTable() { return CachedStringConstant<"NSImageRGBColorTable">(); }
 
 uint32_t NSBitmapImageRep::BitmapFormat() const { return uint32_t(Send<uint64_t>("bitmapFormat")); }
 int64_t NSBitmapImageRep::BitsPerPixel() const { return Send<int64_t>("bitsPerPixel"); }

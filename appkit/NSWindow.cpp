@@ -24,18 +24,6 @@ id HandleOf(const fw::Ref<fw::Window>& window) {
   return window->Handle();
 }
 
-// A device-description key, looked up on the first call only: the flag is
-// set first, so a lookup that fails is not tried again.
-template <detail::ClassName Name> std::string DeviceKey() {
-  static bool lookedUp = false;
-  static std::string value;
-  if (!lookedUp) {
-    lookedUp = true;
-    value = StringConstant(Name.text);
-  }
-  return value;
-}
-
 } // namespace
 
 NSWindow::NSWindow(const NSRect& contentRect, uint32_t styleMask, NSBackingStoreType backing, bool defer)
@@ -101,11 +89,11 @@ std::vector<int64_t> NSWindow::WindowNumbers(uint32_t options) {
   return numbers;
 }
 
-std::string NSWindow::NSDeviceBitsPerSample() { return DeviceKey<"NSDeviceBitsPerSample">(); }
-std::string NSWindow::NSDeviceColorSpaceName() { return DeviceKey<"NSDeviceColorSpaceName">(); }
-std::string NSWindow::NSDeviceIsPrinter() { return DeviceKey<"NSDeviceIsPrinter">(); }
-std::string NSWindow::NSDeviceIsScreen() { return DeviceKey<"NSDeviceIsScreen">(); }
-std::string NSWindow::NSDeviceResolution() { return DeviceKey<"NSDeviceResolution">(); }
-std::string NSWindow::NSDeviceSize() { return DeviceKey<"NSDeviceSize">(); }
+std::string NSWindow::NSDeviceBitsPerSample() { return CachedStringConstant<"NSDeviceBitsPerSample">(); }
+std::string NSWindow::NSDeviceColorSpaceName() { return CachedStringConstant<"NSDeviceColorSpaceName">(); }
+std::string NSWindow::NSDeviceIsPrinter() { return CachedStringConstant<"NSDeviceIsPrinter">(); }
+std::string NSWindow::NSDeviceIsScreen() { return CachedStringConstant<"NSDeviceIsScreen">(); }
+std::string NSWindow::NSDeviceResolution() { return CachedStringConstant<"NSDeviceResolution">(); }
+std::string NSWindow::NSDeviceSize() { return CachedStringConstant<"NSDeviceSize">(); }
 
 } // namespace Cocoa

@@ -3,21 +3,11 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/VersionGates.h"
 #include "corefoundation/Frameworks.h"
-#include "corefoundation/ModuleFunctions.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
-
-namespace {
-
-// Read as borrowed native strings: nil gives "".
-std::string StringAnswer(id object, const char* selector) {
-  return CoreFoundation::RetainedStringValue(Send<id>(object, selector));
-}
-
-} // namespace
 
 NSError::NSError(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo)
     : NSObject(Cocoa::Send<id>(Allocate("NSError"), "initWithDomain:code:userInfo:", domain, code, IdOf(userInfo)),
@@ -76,9 +66,5 @@ std::string NSError::NSURLErrorFailingURLPeerTrustErrorKey() {
 }
 std::string NSError::NSURLErrorFailingURLStringErrorKey() { return StringConstant("NSURLErrorFailingURLStringErrorKey"); }
 std::string NSError::NSURLErrorKey() { return StringConstant("NSURLErrorKey"); }
-
-NSException::NSException(id error)
-    : NativeException(StringAnswer(error, "domain"), StringAnswer(error, "localizedDescription"),
-                      Send<int64_t>(error, "code")) {}
 
 } // namespace Cocoa

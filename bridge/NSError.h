@@ -1,7 +1,8 @@
 #pragma once
 // Cocoa::NSError: a native error (domain, code, user information), its
-// constants and its conversion to MacOSError; Cocoa::NSException: the
-// exception a wrapper raises from the error a native method reported.
+// constants and its conversion to MacOSError. Cocoa::NSException, the
+// exception a wrapper raises from the error a native method reported, is in
+// NativeException.h.
 #include <cstdint>
 #include <string>
 
@@ -63,14 +64,5 @@ public:
 // An error out-argument: a native error the method handed back replaces the
 // caller's variable (borrowed); nil leaves the variable as it was.
 void HandBackError(id error, fw::Ref<NSError>& variable);
-
-// Made from a native error: ErrorNumber its code, Message its localized
-// description ("" for nil), Domain its domain (also the Reason).
-class NSException : public NativeException {
-public:
-  explicit NSException(id error);
-
-  const std::string& Domain() const { return Name(); }
-};
 
 } // namespace Cocoa

@@ -31,4 +31,8 @@ NativeException::NativeException(std::string name, std::string message, int64_t 
 
 id NativeException::NativeObject() const { return mObject ? mObject->Id() : nullptr; }
 
+NSException::NSException(id error)
+    : NativeException(Send<std::string>(error, "domain"), Send<std::string>(error, "localizedDescription"),
+                      Send<int64_t>(error, "code")) {}
+
 } // namespace Cocoa

@@ -31,4 +31,13 @@ private:
   fw::Ref<NSObject> mObject;
 };
 
+// Made from a native error: ErrorNumber its code, Message its localized
+// description ("" for nil), Domain its domain (also the Reason).
+class NSException : public NativeException {
+public:
+  explicit NSException(id error);
+
+  const std::string& Domain() const { return Name(); }
+};
+
 } // namespace Cocoa

@@ -118,6 +118,10 @@ CFStringRef CFArray::CFStringRefValue(int64_t index) const {
   return CFStringRef::Adopt(CFRetain(value));
 }
 
+std::vector<std::string> CFArray::StringValuesOf(const void* array) {
+  return CFArray(CFTypeRef{array}, false).StringValues();
+}
+
 std::vector<std::string> CFArray::StringValues() const {
   const int64_t count = Count();
   std::vector<std::string> strings;

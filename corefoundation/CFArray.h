@@ -48,6 +48,8 @@ public:
   CFStringRef CFStringRefValue(int64_t index) const;
   // Every value's text, in order; TypeMismatchException when one is no string.
   std::vector<std::string> StringValues() const;
+  // The same of a borrowed native array (an NSArray id); empty for nil.
+  static std::vector<std::string> StringValuesOf(const void* array);
   // An immutable copy sharing the values; an empty wrapper gives one.
   fw::Ref<CFArray> Clone() const;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ClassLookup.h"
 #include "framework/Ref.h"
 
 namespace CoreFoundation {
@@ -26,5 +27,16 @@ void RequireFramework(const std::string& name);
 // The exported string constant's value from "com.apple.Cocoa" or, failing
 // that, the loaded frameworks; "" when none exports it.
 std::string StringConstant(const std::string& name);
+// The same, looked up on the first call only and kept for the process: the
+// flag is set first, so a lookup that fails stays "" and is not tried again.
+template <detail::ClassName Name> std::string CachedStringConstant() {
+  static bool lookedUp = false;
+  static std::string value;
+  if (!lookedUp) {
+    lookedUp = true;
+    value = StringConstant(Name.text);
+  }
+  return value;
+}
 
 } // namespace Cocoa

@@ -8,6 +8,8 @@
 #include "foundation/NSDate.h"
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSFileHandle.h"
+#include "foundation/NSHost.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSMutableArray.h"
 #include "foundation/NSMutableCharacterSet.h"
@@ -16,6 +18,7 @@
 #include "foundation/NSMutableString.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSProcessInfo.h"
+#include "foundation/NSRunLoop.h"
 #include "foundation/NSString.h"
 #include "foundation/NSTimeZone.h"
 #include "foundation/NSURL.h"
@@ -47,6 +50,12 @@ void RegisterFoundationWrappers() {
     RegisterWrapper<NSDateFormatter>("NSDateFormatter");
     RegisterWrapper<NSURL>("NSURL");
     RegisterWrapper<NSProcessInfo>("NSProcessInfo");
+    RegisterWrapper<NSFileHandle>("NSFileHandle");
+    RegisterWrapper<NSPipe>("NSPipe");
+    RegisterWrapper<NSRunLoop>("NSRunLoop");
+    RegisterWrapper<NSTimer>("NSTimer");
+    RegisterWrapper<NSPort>("NSPort");
+    RegisterWrapper<NSHost>("NSHost");
     return true;
   }();
 }

@@ -53,6 +53,9 @@ void* LWCFCocoaDataSymbol(const char* name);
 NSString* LWCFFilePathOfURL(CFURLRef url);
 // Stores a new error (+1) in *error when asked for one; the path goes into the user info.
 void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* path, NSString* description);
+// The error of a failed file-system call: NSCocoaErrorDomain 260 for a missing
+// item, 516 for an existing one, else NSPOSIXErrorDomain and the errno value.
+void LWCFSetFileError(CFErrorRef* error, int failure, NSString* path);
 // Registers the kCFURL...Key, stream-property and run-loop-mode constants.
 void LWCFRegisterURLKeySymbols(void);
 void LWCFRegisterStreamSymbols(void);

@@ -98,6 +98,36 @@ CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL
   return bookmark;
 }
 
+// The bookmark's fields, each of its own type; nil for data that is not a
+// bookmark of ours, whatever else it holds.
+static NSDictionary* BookmarkContents(CFDataRef bookmark) {
+  if (![(id)bookmark isKindOfClass:[NSData class]]) return nil;
+  id contents = nil;
+  @try {
+    contents = [NSPropertyListSerialization propertyListFromData:(NSData*)bookmark
+                                                mutabilityOption:NSPropertyListImmutable
+                                                          format:NULL
+                                                errorDescription:NULL];
+  } @catch (NSException* exception) {
+    return nil;
+  }
+  if (![contents isKindOfClass:[NSDictionary class]]) return nil;
+  const struct {
+    NSString* key;
+    Class type;
+    BOOL optional;
+  } fields[] = {
+      {kFormatKey, [NSNumber class], NO},     {kPathKey, [NSString class], NO},
+      {kDeviceKey, [NSNumber class], NO},     {kInodeKey, [NSNumber class], NO},
+      {kValuesKey, [NSDictionary class], YES}, {kRelativePathKey, [NSString class], YES},
+  };
+  for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++) {
+    id value = [contents objectForKey:fields[i].key];
+    if (value == nil ? !fields[i].optional : ![value isKindOfClass:fields[i].type]) return nil;
+  }
+  return [[contents objectForKey:kPathKey] isAbsolutePath] ? contents : nil;
+}
+
 CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef bookmark, CFOptionFlags options, CFURLRef relativeToURL,
                                             CFArrayRef resourcePropertiesToInclude, Boolean* isStale, CFErrorRef* error) {
   (void)alloc;
@@ -108,21 +138,11 @@ CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef book
   if (isStale != NULL) *isStale = false;
   if (bookmark == NULL) return NULL;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  id contents = nil;
-  @try {
-    contents = [NSPropertyListSerialization propertyListFromData:(NSData*)bookmark
-                                                mutabilityOption:NSPropertyListImmutable
-                                                          format:NULL
-                                                errorDescription:NULL];
-  } @catch (NSException* exception) {
-    contents = nil;
-  }
-  NSString* path = [contents isKindOfClass:[NSDictionary class]] && [contents objectForKey:kFormatKey] != nil
-                       ? [contents objectForKey:kPathKey]
-                       : nil;
+  NSDictionary* contents = BookmarkContents(bookmark);
+  NSString* path = [contents objectForKey:kPathKey];
   struct stat st;
   CFURLRef resolved = NULL;
-  if (![path isKindOfClass:[NSString class]]) {
+  if (contents == nil) {
     LWCFSetError(error, NSCocoaErrorDomain, 259, nil, @"The data is not a bookmark.");
   } else if (lstat([path fileSystemRepresentation], &st) != 0) {
     LWCFSetError(error, NSCocoaErrorDomain, 4, path, @"The bookmark's item doesn't exist.");
@@ -134,4 +154,44 @@ CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef book
   }
   [pool release];
   return resolved;
+}
+
+CFDictionaryRef CFURLCreateResourcePropertiesForKeysFromBookmarkData(CFAllocatorRef alloc, CFArrayRef resourcePropertiesToReturn,
+                                                                     CFDataRef bookmark) {
+  (void)alloc;
+  if (bookmark == NULL) return NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSDictionary* contents = BookmarkContents(bookmark);
+  NSDictionary* stored = [contents objectForKey:kValuesKey];
+  NSMutableDictionary* values = nil;
+  if (contents != nil) {
+    values = [NSMutableDictionary new];
+    for (id key in (NSArray*)resourcePropertiesToReturn) {
+      id value = [stored objectForKey:key];
+      if (value != nil) [values setObject:value forKey:key];
+    }
+  }
+  [pool release];
+  return (CFDictionaryRef)values;
+}
+
+// A bookmark file is an alias: a symbolic link to the bookmark's item.
+Boolean CFURLWriteBookmarkDataToFile(CFDataRef bookmark, CFURLRef fileURL, CFOptionFlags options, CFErrorRef* error) {
+  (void)options;
+  if (error != NULL) *error = NULL;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSDictionary* contents = bookmark != NULL ? BookmarkContents(bookmark) : nil;
+  NSString* path = fileURL != NULL ? LWCFFilePathOfURL(fileURL) : nil;
+  Boolean written = false;
+  if (contents == nil) {
+    LWCFSetError(error, NSCocoaErrorDomain, 259, nil, @"The data is not a bookmark.");
+  } else if (path == nil) {
+    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
+  } else if (symlink([[contents objectForKey:kPathKey] fileSystemRepresentation], [path fileSystemRepresentation]) != 0) {
+    LWCFSetFileError(error, errno, path);
+  } else {
+    written = true;
+  }
+  [pool release];
+  return written;
 }

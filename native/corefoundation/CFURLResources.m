@@ -1,11 +1,13 @@
 // Resource properties of file URLs, read from the file system: lstat/statx
 // for the item itself (the final symbolic link is not followed) and access
-// for the permission flags. The keys are GNUstep's NSURL...Key strings.
+// for the permission flags. The keys are GNUstep's NSURL...Key strings. Of
+// the values only the modification date can be set (utimensat).
 #define _GNU_SOURCE
 #import "CFInternal.h"
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <math.h>
 #include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +63,15 @@ void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* p
   NSMutableDictionary* info = [NSMutableDictionary dictionaryWithObject:description forKey:NSLocalizedDescriptionKey];
   if (path != nil) [info setObject:path forKey:NSFilePathErrorKey];
   *error = (CFErrorRef)[[NSError alloc] initWithDomain:domain code:code userInfo:info];
+}
+
+void LWCFSetFileError(CFErrorRef* error, int failure, NSString* path) {
+  if (failure == ENOENT || failure == ENOTDIR)
+    LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
+  else if (failure == EEXIST)
+    LWCFSetError(error, NSCocoaErrorDomain, 516, path, @"A file with that name already exists.");
+  else
+    LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
 }
 
 // Descriptions by extension, and the identifiers of packages; folders, links and other files apart.
@@ -188,15 +199,57 @@ Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* pro
   if (path == nil) {
     LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
   } else if (StatItem(path, &st, NO) != 0) {
-    int failure = errno;
-    if (failure == ENOENT || failure == ENOTDIR)
-      LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
-    else
-      LWCFSetError(error, NSPOSIXErrorDomain, failure, path, [NSString stringWithUTF8String:strerror(failure)]);
+    LWCFSetFileError(error, errno, path);
   } else {
     *value = [Value((NSString*)key, path, &st) retain];
     succeeded = true;
   }
   [pool release];
   return succeeded;
+}
+
+CFDictionaryRef CFURLCopyResourcePropertiesForKeys(CFURLRef url, CFArrayRef keys, CFErrorRef* error) {
+  if (error != NULL) *error = NULL;
+  if (url == NULL) return NULL;
+  NSMutableDictionary* values = [NSMutableDictionary new];
+  for (id key in (NSArray*)keys) {
+    CFTypeRef value = NULL;
+    if (!CFURLCopyResourcePropertyForKey(url, (CFStringRef)key, &value, error)) {
+      [values release];
+      return NULL;
+    }
+    if (value != NULL) [values setObject:(id)value forKey:key];
+    CFRelease(value);
+  }
+  return (CFDictionaryRef)values;
+}
+
+// Only the modification date can be set; the item itself is changed, not
+// what a final symbolic link points to.
+Boolean CFURLSetResourcePropertyForKey(CFURLRef url, CFStringRef key, CFTypeRef value, CFErrorRef* error) {
+  if (error != NULL) *error = NULL;
+  if (url == NULL || key == NULL) return false;
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* path = LWCFFilePathOfURL(url);
+  Boolean succeeded = false;
+  if (path == nil) {
+    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
+  } else if (![(NSString*)key isEqual:NSURLContentModificationDateKey] || ![(id)value isKindOfClass:[NSDate class]]) {
+    LWCFSetError(error, NSCocoaErrorDomain, 3328, path, @"This resource value cannot be set.");
+  } else {
+    double seconds = [(NSDate*)value timeIntervalSince1970];
+    struct timespec times[2] = {{0, UTIME_OMIT}, {(time_t)floor(seconds), (long)((seconds - floor(seconds)) * 1e9)}};
+    succeeded = utimensat(AT_FDCWD, [path fileSystemRepresentation], times, AT_SYMLINK_NOFOLLOW) == 0;
+    if (!succeeded) LWCFSetFileError(error, errno, path);
+  }
+  [pool release];
+  return succeeded;
+}
+
+Boolean CFURLSetResourcePropertiesForKeys(CFURLRef url, CFDictionaryRef keyedValues, CFErrorRef* error) {
+  if (error != NULL) *error = NULL;
+  for (id key in (NSDictionary*)keyedValues)
+    if (!CFURLSetResourcePropertyForKey(url, (CFStringRef)key, [(NSDictionary*)keyedValues objectForKey:key], error))
+      return false;
+  return url != NULL;
 }

@@ -307,14 +307,24 @@ Boolean CFURLCanBeDecomposed(CFURLRef url);
 // failure with NSPOSIXErrorDomain and errno; *error receives an error the
 // caller owns. Succeeds with *value NULL for a key the item has no value for.
 Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* propertyValueTypeRefPtr, CFErrorRef* error);
+// The keys' values, keys without a value left out; NULL at the first failure.
+CFDictionaryRef CFURLCopyResourcePropertiesForKeys(CFURLRef url, CFArrayRef keys, CFErrorRef* error);
+// Only kCFURLContentModificationDateKey with a date can be set; any other key
+// fails with NSCocoaErrorDomain 3328, a missing item with 260. The
+// dictionary's values are set in turn up to the first failure.
+Boolean CFURLSetResourcePropertyForKey(CFURLRef url, CFStringRef key, CFTypeRef value, CFErrorRef* error);
+Boolean CFURLSetResourcePropertiesForKeys(CFURLRef url, CFDictionaryRef keyedValues, CFErrorRef* error);
 
 // Bookmarks: a binary property list of ours holding the target's path,
 // device and inode, the requested resource values and the relative path.
-// Options are accepted and ignored. Errors (NSCocoaErrorDomain):
+// Data whose fields are missing or of another type is no bookmark. A bookmark
+// file is an alias, a symbolic link to the item. Options are accepted and
+// ignored. Errors (NSCocoaErrorDomain):
 //   4    the bookmark's target is missing;
 //   259  the data is not a bookmark of ours, or the file is not an alias
 //        (a symbolic link) when making data from a file;
-//   260  the item to make a bookmark of is missing.
+//   260  the item to make a bookmark of is missing;
+//   516  the bookmark file to write exists already.
 // The result of resolving is stale when the item at the stored path has
 // another device or inode.
 CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFlags options, CFArrayRef resourcePropertiesToInclude,
@@ -322,6 +332,11 @@ CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFl
 CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL, CFErrorRef* error);
 CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef bookmark, CFOptionFlags options, CFURLRef relativeToURL,
                                             CFArrayRef resourcePropertiesToInclude, Boolean* isStale, CFErrorRef* error);
+// The stored values of the keys (keys stored without a value left out); NULL
+// for data that is not a bookmark.
+CFDictionaryRef CFURLCreateResourcePropertiesForKeysFromBookmarkData(CFAllocatorRef alloc, CFArrayRef resourcePropertiesToReturn,
+                                                                     CFDataRef bookmark);
+Boolean CFURLWriteBookmarkDataToFile(CFDataRef bookmark, CFURLRef fileURL, CFOptionFlags options, CFErrorRef* error);
 
 // Bundles. "com.apple.CoreFoundation", "com.apple.Carbon" and "com.apple.Cocoa"
 // are pseudo-bundles serving exported data by symbol name.

@@ -123,8 +123,6 @@ id BitmapColorSpace(id self, SEL) {
   });
 }
 
-#define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
-
 const Shim kImageShims[] = {
     {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", AsIMP(&ImageInitWithCGImage)},
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",

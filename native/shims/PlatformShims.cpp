@@ -12,8 +12,9 @@ namespace {
 
 // Every group's table; a group adds its table here.
 std::vector<std::span<const Shim>> AllTables() {
-  return {ImageShims(),     GraphicsContextShims(), FontShims(),           TextShims(),
-          FileWrapperShims(), RunLoopShims(),         WorkspaceShims(),      RunningApplicationShims()};
+  return {ImageShims(),      GraphicsContextShims(), FontShims(),       TextShims(),
+          FileWrapperShims(), URLShims(),             ScreenShims(),     PasteboardShims(),
+          RunLoopShims(),     WorkspaceShims(),       RunningApplicationShims()};
 }
 
 void Install(const Shim& shim) {
@@ -21,9 +22,10 @@ void Install(const Shim& shim) {
   if (!cls) return;
   if (shim.classMethod) cls = ObjectClass(AsId(cls));
   SEL selector = sel_registerName(shim.selector);
-  if (shim.replace)
-    class_replaceMethod(cls, selector, shim.implementation, shim.encoding);
-  else
+  if (shim.replace) {
+    IMP replaced = class_replaceMethod(cls, selector, shim.implementation, shim.encoding);
+    if (shim.original) *shim.original = replaced;
+  } else
     class_addMethod(cls, selector, shim.implementation, shim.encoding);
 }
 

@@ -21,7 +21,12 @@ struct Shim {
   // Put in place of an existing method; otherwise added only where the class
   // has none of that name.
   bool replace = false;
+  // Where a replacing shim finds the method it replaced.
+  IMP* original = nullptr;
 };
+
+// The type encoding of NSRect, for the encodings of shims that take or answer one.
+#define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
 
 // A plain C++ function `R f(id self, SEL _cmd, A...)` as a method implementation.
 template <class F> IMP AsIMP(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function)); }

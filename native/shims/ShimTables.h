@@ -21,6 +21,12 @@ std::span<const Shim> FileWrapperShims();
 std::span<const Shim> WorkspaceShims();
 // NSRunningApplication on /proc, and NSProcessInfo's automatic termination.
 std::span<const Shim> RunningApplicationShims();
+// NSURL's resource values, bookmarks and security scope.
+std::span<const Shim> URLShims();
+// NSScreen's colour space and backing conversions.
+std::span<const Shim> ScreenShims();
+// NSPasteboard's item API and NSPasteboardItem's type list.
+std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 

@@ -1,0 +1,132 @@
+// Pasteboards live in the per-user pasteboard server (scripts/test starts
+// one): every test uses its own named pasteboard and releases it globally.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "appkit/AppKitWrappers.h"
+#include "appkit/NSPasteboard.h"
+#include "appkit/NSPasteboardItem.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSData.h"
+#include "foundation/NSString.h"
+#include "foundation/NSURL.h"
+
+namespace Cocoa {
+namespace {
+
+class NSPasteboardTest : public PooledTest {
+protected:
+  void SetUp() override {
+    RegisterAppKitWrappers();
+    PooledTest::SetUp();
+    const std::string name = "Lorewright-" + std::to_string(getpid()) + "-" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    mPasteboard = NSPasteboard::GetPasteboard(name);
+    ASSERT_TRUE(IsValid(mPasteboard));
+    mPasteboard->ClearContents();
+  }
+  void TearDown() override {
+    if (mPasteboard) mPasteboard->ReleaseGlobally();
+    mPasteboard.reset();
+    PooledTest::TearDown();
+  }
+  fw::Ref<NSPasteboard> mPasteboard;
+};
+
+TEST_F(NSPasteboardTest, DataKeepsEveryByte) {
+  const std::string bytes("\0\xff\xfe" "text\0", 8);
+  EXPECT_TRUE(mPasteboard->SetData(bytes, "LorewrightBytes"));
+  EXPECT_EQ(mPasteboard->DataForType("LorewrightBytes")->StringValue(), bytes);
+  auto missing = mPasteboard->DataForType("LorewrightAbsent");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_FALSE(IsValid(missing));
+}
+
+TEST_F(NSPasteboardTest, TextsAndTypes) {
+  const std::string text = "Zauberspruch · 火の玉";
+  const std::string type = NSPasteboard::NSPasteboardTypeString();
+  EXPECT_TRUE(mPasteboard->SetStringData(text, type));  // the value first, then the type
+  EXPECT_EQ(mPasteboard->StringData(type), text);
+  mPasteboard->SetData("a", "LorewrightA");
+  mPasteboard->SetData("b", "LorewrightB");
+  const std::vector<std::string> types = mPasteboard->Types();
+  EXPECT_EQ(types.size(), 3u);
+  for (const std::string& expected : {type, std::string("LorewrightA"), std::string("LorewrightB")})
+    EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end()) << expected;
+  EXPECT_EQ(mPasteboard->NativeTypes()->ToStringArray(), types);
+  EXPECT_EQ(mPasteboard->AvailableType({"LorewrightNone", "LorewrightB"}), "LorewrightB");
+  EXPECT_TRUE(mPasteboard->CanReadItem({"LorewrightA"}));
+  EXPECT_FALSE(mPasteboard->CanReadItem({"LorewrightNone"}));
+  mPasteboard->ClearContents();
+  EXPECT_TRUE(mPasteboard->Types().empty());
+}
+
+TEST_F(NSPasteboardTest, ItemsAreWrittenAndReadBack) {
+  auto item = fw::New<NSPasteboardItem>();
+  EXPECT_TRUE(item->SetStringForType("LorewrightText", "fireball"));  // the type first, then the value
+  EXPECT_EQ(item->StringForType("LorewrightText"), "fireball");
+  EXPECT_EQ(item->Types()->ToStringArray(), std::vector<std::string>{"LorewrightText"});
+  EXPECT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
+  EXPECT_EQ(mPasteboard->StringData("LorewrightText"), "fireball");
+
+  auto items = mPasteboard->Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->StringForType("LorewrightText"), "fireball");
+  EXPECT_EQ(mPasteboard->IndexOf(items[0]), 0u);
+  EXPECT_EQ(mPasteboard->IndexOf(item), 4294967295u);  // not on the pasteboard
+  EXPECT_EQ(mPasteboard->IndexOf(nullptr), 4294967295u);
+  EXPECT_EQ(mPasteboard->NativeItems()->Count(), 1u);
+}
+
+TEST_F(NSPasteboardTest, StringsAndURLsAsObjects) {
+  auto url = NSURL::CreateWithString("file:///tmp/spells.xml");
+  mPasteboard->SetNativeItems(NSArray::CreateWithObject(url));
+  EXPECT_EQ(NSURL::CreateFromPasteboard(mPasteboard)->absoluteString(), "file:///tmp/spells.xml");
+  auto classes = NSArray::CreateWithObject(fw::New<NSObject>(AsId(NSURL::ClassRef()), false));
+  EXPECT_TRUE(mPasteboard->CanReadObject(classes, nullptr));
+  auto read = mPasteboard->ReadObjects(classes, nullptr);
+  ASSERT_EQ(read->Count(), 1u);
+  EXPECT_TRUE(url->IsEqual(read->Value(0)));
+
+  mPasteboard->ClearContents();
+  EXPECT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(fw::New<NSString>("magic missile"))));
+  auto strings = NSArray::CreateWithObject(fw::New<NSObject>(AsId(NSClassFromString("NSString")), false));
+  EXPECT_EQ(Send<std::string>(mPasteboard->ReadObjects(strings, nullptr)->Value(0), "description"), "magic missile");
+  EXPECT_FALSE(mPasteboard->CanReadObject(classes, nullptr));
+}
+
+TEST_F(NSPasteboardTest, EmptyListsSendNothing) {
+  RecordingDouble spy("LorewrightPasteboardSpy",
+                      {{"availableTypeFromArray:", "@@:@"}, {"canReadItemWithDataConformingToTypes:", "C@:@"}});
+  auto pasteboard = fw::New<NSPasteboard>(spy.NewInstance(), true);
+  EXPECT_EQ(pasteboard->AvailableType({}), "");
+  EXPECT_FALSE(pasteboard->CanReadItem({}));
+  EXPECT_TRUE(spy.Sent().empty());
+  pasteboard->AvailableType({"x"});
+  EXPECT_EQ(spy.Sent(), std::vector<std::string>{"availableTypeFromArray:"});
+}
+
+TEST_F(NSPasteboardTest, NamesOfTheSystem) {
+  EXPECT_EQ(NSPasteboard::NSPasteboardTypeString(), "NSStringPboardType");
+  for (const std::string& missing : {NSPasteboard::NSPasteboardTypeFindPanelSearchOptions(),
+                                     NSPasteboard::NSPasteboardURLReadingFileURLsOnlyKey(),
+                                     NSPasteboard::NSPasteboardURLReadingContentsConformToTypesKey()})
+    EXPECT_EQ(missing, "");
+  auto drag = NSPasteboard::DragPboard();
+  auto again = NSPasteboard::NSDragPboard();
+  ASSERT_TRUE(IsValid(drag));
+  EXPECT_NE(drag, again);
+  EXPECT_EQ(drag->Compare(again.get()), 0);
+  EXPECT_EQ(NSPasteboard::GetPasteboard(fw::Ref<fw::FolderItem>()), nullptr);
+}
+
+} // namespace
+} // namespace Cocoa

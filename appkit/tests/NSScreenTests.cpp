@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "appkit/AppKitWrappers.h"
+#include "appkit/NSColorspace.h"
+#include "appkit/NSPrinter.h"
+#include "appkit/NSScreen.h"
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/CFDictionary.h"
+#include "foundation/NSDictionary.h"
+
+namespace Cocoa {
+namespace {
+
+class NSScreenTest : public PooledTest {
+protected:
+  void SetUp() override {
+    RegisterAppKitWrappers();
+    PooledTest::SetUp();
+  }
+};
+
+TEST_F(NSScreenTest, TheOneScreenOfTheDisplay) {
+  auto screens = NSScreen::Screens();
+  auto main = NSScreen::MainScreen();
+  ASSERT_EQ(screens.size(), 1u);
+  ASSERT_TRUE(IsValid(main));
+  EXPECT_EQ(screens[0]->Compare(main.get()), 0);
+  EXPECT_EQ(main->Frame(), (NSRect{{0, 0}, {1280, 1024}}));
+  EXPECT_EQ(main->VisibleFrame().size.width, 1280);
+  EXPECT_EQ(main->Depth(), 520);
+  const std::vector<int64_t> depths = main->SupportedWindowDepths();
+  EXPECT_EQ(depths.size(), 6u);
+  EXPECT_EQ(std::count(depths.begin(), depths.end(), 0), 0);
+  EXPECT_TRUE(IsValid(main->ColorSpace()));
+  EXPECT_TRUE(IsValid(main->DeviceDescription()));
+  EXPECT_EQ(main->BackingScaleFactor(), 1);
+  EXPECT_EQ(main->ConvertRectToBacking({{1.5, 2}, {3, 4}}), (NSRect{{1.5, 2}, {3, 4}}));
+  EXPECT_EQ(main->ConvertRectFromBacking({{1.5, 2}, {3, 4}}), (NSRect{{1.5, 2}, {3, 4}}));
+  EXPECT_EQ(main->BackingAlignedRect({{1.5, 2.25}, {3, 4}}, 0xF0F), (NSRect{{1, 2}, {4, 5}}));
+}
+
+TEST_F(NSScreenTest, AWrapperWithoutAScreenAnswersZeros) {
+  auto none = fw::New<NSScreen>(nullptr, false);
+  for (const NSRect& rect :
+       {none->Frame(), none->VisibleFrame(), none->ConvertRectToBacking({{1, 1}, {1, 1}}),
+        none->ConvertRectFromBacking({{1, 1}, {1, 1}}), none->BackingAlignedRect({{1, 1}, {1, 1}}, 0)})
+    EXPECT_EQ(rect, NSRect{});
+  EXPECT_EQ(none->Depth(), 0);
+  EXPECT_EQ(none->BackingScaleFactor(), 0);
+  EXPECT_EQ(none->ColorSpace(), nullptr);
+  EXPECT_EQ(none->DeviceDescription(), nullptr);
+  EXPECT_TRUE(none->SupportedWindowDepths().empty());
+}
+
+// Without a print server GNUstep gives one dummy printer, and a printer for any name.
+TEST_F(NSScreenTest, TheDummyPrinter) {
+  auto names = NSPrinter::Names();
+  ASSERT_FALSE(names.empty());
+  auto printer = NSPrinter::CreateWithName(names[0]);
+  auto same = NSPrinter::Get(names[0]);
+  ASSERT_TRUE(IsValid(printer));
+  EXPECT_NE(printer, same);
+  EXPECT_EQ(printer->Compare(same.get()), 0);
+  EXPECT_EQ(printer->Name(), "GSCUPSDummyPrinter");
+  EXPECT_EQ(printer->LanguageLevel(), 3);
+  EXPECT_EQ(printer->PageSize("A4"), (NSSize{595, 842}));
+  EXPECT_TRUE(CoreFoundation::IsValid(printer->DeviceDescription()));
+  EXPECT_EQ(printer->StringValue("LorewrightAbsent", "PPD"), "");
+  EXPECT_TRUE(printer->StringListValue("LorewrightAbsent", "PPD").empty());
+  EXPECT_TRUE(IsValid(NSPrinter::CreateWithName("Lorewright unknown printer")));
+
+  auto none = fw::New<NSPrinter>(nullptr, false);
+  ASSERT_NE(none->DeviceDescription(), nullptr);
+  EXPECT_FALSE(CoreFoundation::IsValid(none->DeviceDescription()));
+  EXPECT_EQ(none->NSRectValue("a", "b"), NSRect{});
+}
+
+} // namespace
+} // namespace Cocoa
