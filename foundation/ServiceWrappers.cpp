@@ -1,0 +1,32 @@
+#include "foundation/ServiceWrappers.h"
+
+#include "bridge/BridgeWrappers.h"
+#include "bridge/WrapperRegistry.h"
+#include "corefoundation/Frameworks.h"
+#include "foundation/AVAsset.h"
+#include "foundation/AVAssetTrack.h"
+#include "foundation/AVMetadataItem.h"
+#include "foundation/FoundationWrappers.h"
+#include "foundation/ODNode.h"
+#include "foundation/ODSession.h"
+#include "native/media/MediaAssets.h"
+#include "native/opendirectory/OpenDirectory.h"
+
+namespace Cocoa {
+
+void RegisterServiceWrappers() {
+  [[maybe_unused]] static const bool registered = [] {
+    RegisterBridgeWrappers();
+    RegisterFoundationWrappers();
+    LWMediaRegisterClasses();
+    RegisterStandInFramework(LWOD_FRAMEWORK_NAME, &LWODLoadFramework);
+    RegisterWrapper<AVAsset>("AVAsset");
+    RegisterWrapper<AVAssetTrack>("AVAssetTrack");
+    RegisterWrapper<AVMetadataItem>("AVMetadataItem");
+    RegisterWrapper<ODSession>("ODSession");
+    RegisterWrapper<ODNode>("ODNode");
+    return true;
+  }();
+}
+
+} // namespace Cocoa
