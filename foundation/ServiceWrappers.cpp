@@ -8,9 +8,11 @@
 #include "foundation/AVMetadataItem.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/ODNode.h"
+#include "foundation/NSSpeechSynthesizer.h"
 #include "foundation/ODSession.h"
 #include "native/media/MediaAssets.h"
 #include "native/opendirectory/OpenDirectory.h"
+#include "native/speech/SpeechEngine.h"
 
 namespace Cocoa {
 
@@ -19,12 +21,14 @@ void RegisterServiceWrappers() {
     RegisterBridgeWrappers();
     RegisterFoundationWrappers();
     LWMediaRegisterClasses();
+    LWSpeechInstallEngine();
     RegisterStandInFramework(LWOD_FRAMEWORK_NAME, &LWODLoadFramework);
     RegisterWrapper<AVAsset>("AVAsset");
     RegisterWrapper<AVAssetTrack>("AVAssetTrack");
     RegisterWrapper<AVMetadataItem>("AVMetadataItem");
     RegisterWrapper<ODSession>("ODSession");
     RegisterWrapper<ODNode>("ODNode");
+    RegisterWrapper<NSSpeechSynthesizer>("NSSpeechSynthesizer");
     return true;
   }();
 }
