@@ -8,6 +8,8 @@
 #include "foundation/AVMetadataItem.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/ODNode.h"
+#include "foundation/NSNetService.h"
+#include "foundation/NSNetServiceBrowser.h"
 #include "foundation/NSSpeechSynthesizer.h"
 #include "foundation/ODSession.h"
 #include "native/media/MediaAssets.h"
@@ -29,6 +31,8 @@ void RegisterServiceWrappers() {
     RegisterWrapper<ODSession>("ODSession");
     RegisterWrapper<ODNode>("ODNode");
     RegisterWrapper<NSSpeechSynthesizer>("NSSpeechSynthesizer");
+    RegisterWrapper<NSNetService>("NSNetService");
+    RegisterWrapper<NSNetServiceBrowser>("NSNetServiceBrowser");
     return true;
   }();
 }

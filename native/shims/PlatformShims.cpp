@@ -10,7 +10,7 @@ namespace {
 
 // Every group's table; a group adds its table here.
 std::vector<std::span<const Shim>> AllTables() {
-  return {ImageShims(), FontShims(), RunLoopShims()};
+  return {ImageShims(), FontShims(), RunLoopShims(), NetServiceShims()};
 }
 
 void Install(const Shim& shim) {
@@ -18,9 +18,10 @@ void Install(const Shim& shim) {
   if (!cls) return;
   if (shim.classMethod) cls = ObjectClass(AsId(cls));
   SEL selector = sel_registerName(shim.selector);
-  if (shim.replace)
-    class_replaceMethod(cls, selector, shim.implementation, shim.encoding);
-  else
+  if (shim.replace) {
+    IMP replaced = class_replaceMethod(cls, selector, shim.implementation, shim.encoding);
+    if (shim.original) *shim.original = replaced;
+  } else
     class_addMethod(cls, selector, shim.implementation, shim.encoding);
 }
 

@@ -18,6 +18,8 @@ struct Shim {
   // Put in place of an existing method; otherwise added only where the class
   // has none of that name.
   bool replace = false;
+  // Where a replacing shim keeps the implementation it replaced, to call on.
+  IMP* original = nullptr;
 };
 
 // A plain C++ function `R f(id self, SEL _cmd, A...)` as a method implementation.

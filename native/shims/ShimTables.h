@@ -13,5 +13,7 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> FontShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
+// The guard of GNUstep's service discovery against a missing avahi daemon.
+std::span<const Shim> NetServiceShims();
 
 } // namespace Cocoa::Shims
