@@ -52,6 +52,11 @@ Class MakeDelegateClass(std::string_view name, std::string_view superclassName,
                         const std::vector<MethodDescription>& methods,
                         const std::vector<std::string>& protocols = {});
 
+// Sends "setDelegate:" with nil to `object` when `delegate` is its delegate.
+// GNUstep does not retain delegates: a wrapper whose native object may
+// outlive it detaches its own delegate before it dies. Never throws.
+void DetachDelegate(id object, id delegate) noexcept;
+
 // The shared map from delegate object to the wrapper that installed it.
 // Entries live exactly as long as the wrapper's DelegateObject.
 template <class W> class DelegateMap {

@@ -37,11 +37,7 @@ uint16_t BigEndian16(const fw::MemoryBlock& record, int64_t offset) {
 } // namespace
 
 NSNetService::~NSNetService() {
-  try {
-    if (mDelegate && Id() && GetDelegate() == mDelegate->Get()) Send<void>("setDelegate:", static_cast<id>(nullptr));
-  } catch (...) {
-    // A destructor gives up quietly.
-  }
+  if (mDelegate) DetachDelegate(Id(), mDelegate->Get());
 }
 
 Class NSNetService::DelegateClassID() {

@@ -40,14 +40,8 @@ NSNetServiceBrowser::NSNetServiceBrowser() : NSObject(NewNativeBrowser(), true) 
 }
 
 NSNetServiceBrowser::~NSNetServiceBrowser() {
-  try {
-    if (mDelegate && Id() && GetDelegate() == mDelegate->Get()) Send<void>("setDelegate:", static_cast<id>(nullptr));
-  } catch (...) {
-    // A destructor gives up quietly.
-  }
+  if (mDelegate) DetachDelegate(Id(), mDelegate->Get());
 }
-
-id NSNetServiceBrowser::GetDelegate() const { return Send<id>("delegate"); }
 
 void NSNetServiceBrowser::SearchForAllServiceTypes(const std::string&) {}
 

@@ -51,7 +51,6 @@ protected:
 
 private:
   static Class DelegateClassID();
-  id GetDelegate() const;
 
   void HandleDidFindDomain(id sender, std::string domain, bool moreComing);
   void HandleDidRemoveDomain(id sender, std::string domain, bool moreComing);

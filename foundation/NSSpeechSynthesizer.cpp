@@ -80,11 +80,7 @@ NSSpeechSynthesizer::NSSpeechSynthesizer()
 }
 
 NSSpeechSynthesizer::~NSSpeechSynthesizer() {
-  try {
-    if (mDelegate && Id() && GetDelegate() == mDelegate->Get()) Send<void>("setDelegate:", static_cast<id>(nullptr));
-  } catch (...) {
-    // A destructor gives up quietly; the delegate object outlives nothing it serves.
-  }
+  if (mDelegate) DetachDelegate(Id(), mDelegate->Get());
 }
 
 void NSSpeechSynthesizer::SetDelegate() {

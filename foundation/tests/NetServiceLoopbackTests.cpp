@@ -64,7 +64,7 @@ private:
   pid_t mPid = 0;
 };
 
-int Run(const std::vector<std::string>& arguments) {
+int RunProgram(const std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -107,7 +107,7 @@ TEST(NetServiceLoopbackTest, PublishBrowseResolveAndMonitorOnLoopback) {
   for (const char* tool : {"/usr/bin/unshare", "/usr/bin/dbus-daemon", "/usr/sbin/avahi-daemon", "/usr/sbin/ip"})
     if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
   setenv(kSandboxVariable, "1", 1);
-  const int status = Run({"/usr/bin/unshare", "--mount", "--net", "--", fs::read_symlink("/proc/self/exe").string(),
+  const int status = RunProgram({"/usr/bin/unshare", "--mount", "--net", "--", fs::read_symlink("/proc/self/exe").string(),
                           "--gtest_filter=NetServiceLoopbackSandbox.*"});
   unsetenv(kSandboxVariable);
   EXPECT_EQ(0, status);
@@ -128,8 +128,8 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   fs::create_directories("/run/dbus");
   const fs::path folder = "/run/lorewright";
   fs::create_directories(folder);
-  ASSERT_EQ(0, Run({"ip", "link", "set", "lo", "up"}));
-  ASSERT_EQ(0, Run({"ip", "link", "set", "lo", "multicast", "on"}));
+  ASSERT_EQ(0, RunProgram({"ip", "link", "set", "lo", "up"}));
+  ASSERT_EQ(0, RunProgram({"ip", "link", "set", "lo", "multicast", "on"}));
 
   const fs::path bus = folder / "bus";
   std::ofstream(folder / "bus.conf") << "<busconfig><type>system</type><listen>unix:path=" << bus.string()
@@ -200,7 +200,8 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   found->StartMonitoring();
   published->SetServiceTXTDictionary(TxtRecord("/second"));
   ASSERT_TRUE(RunUntil([&] { return updated && TxtPath(found->ServiceTXTDictionary()) == "/second"; }));
-  found->StopMonitoring();
+  // Not StopMonitoring: GNUstep then frees its record browser a second time
+  // when the service goes; going ends the monitoring as well.
 
   // Stop publishing, then browsing.
   published->Stop();
