@@ -72,22 +72,26 @@ static NSString* Text(const char* utf8) {
 }
 @end
 
-@interface AVAsset : NSObject {
-  CMTime _duration;
-  NSArray* _tracks;
+// What assets and tracks share: their metadata items, all of one format.
+@interface LWMediaMetadataHolder : NSObject {
+ @public
   NSString* _format;
   NSArray* _metadata;
+}
+@end
+
+@interface AVAsset : LWMediaMetadataHolder {
+  CMTime _duration;
+  NSArray* _tracks;
   NSString* _lyrics;
 }
 @end
 
-@interface AVAssetTrack : NSObject {
+@interface AVAssetTrack : LWMediaMetadataHolder {
  @public
   AVAsset* _asset;
   NSString* _mediaType;
   NSString* _languageCode;
-  NSString* _format;
-  NSArray* _metadata;
 }
 @end
 
@@ -179,13 +183,29 @@ static NSString* MediaTypeOf(enum AVMediaType type) {
   }
 }
 
+@implementation LWMediaMetadataHolder
+
+- (void)dealloc {
+  [_format release];
+  [_metadata release];
+  [super dealloc];
+}
+
+- (NSArray*)availableMetadataFormats {
+  return [_metadata count] > 0 ? [NSArray arrayWithObject:_format] : [NSArray array];
+}
+- (NSArray*)commonMetadata { return CommonItems(_metadata); }
+- (NSArray*)metadataForFormat:(NSString*)format {
+  return [_format isEqualToString:format] ? _metadata : [NSArray array];
+}
+
+@end
+
 @implementation AVAssetTrack
 
 - (void)dealloc {
   [_mediaType release];
   [_languageCode release];
-  [_format release];
-  [_metadata release];
   [super dealloc];
 }
 
@@ -196,13 +216,6 @@ static NSString* MediaTypeOf(enum AVMediaType type) {
 - (NSString*)extendedLanguageTag { return nil; }
 - (float)preferredVolume { return 1.0f; }
 - (NSArray*)availableTrackAssociationTypes { return [NSArray array]; }
-- (NSArray*)availableMetadataFormats {
-  return [_metadata count] > 0 ? [NSArray arrayWithObject:_format] : [NSArray array];
-}
-- (NSArray*)commonMetadata { return CommonItems(_metadata); }
-- (NSArray*)metadataForFormat:(NSString*)format {
-  return [_format isEqualToString:format] ? _metadata : [NSArray array];
-}
 
 @end
 
@@ -273,8 +286,6 @@ static AVFormatContext* OpenLocalFile(NSURL* url) {
   // The tracks may outlive their asset in someone's hands: their back pointer goes first.
   for (NSUInteger i = 0; i < [_tracks count]; i++) ((AVAssetTrack*)[_tracks objectAtIndex:i])->_asset = nil;
   [_tracks release];
-  [_format release];
-  [_metadata release];
   [_lyrics release];
   [super dealloc];
 }
@@ -285,13 +296,6 @@ static AVFormatContext* OpenLocalFile(NSURL* url) {
 - (BOOL)hasProtectedContent { return NO; }
 - (float)preferredRate { return 1.0f; }
 - (float)preferredVolume { return 1.0f; }
-- (NSArray*)availableMetadataFormats {
-  return [_metadata count] > 0 ? [NSArray arrayWithObject:_format] : [NSArray array];
-}
-- (NSArray*)commonMetadata { return CommonItems(_metadata); }
-- (NSArray*)metadataForFormat:(NSString*)format {
-  return [_format isEqualToString:format] ? _metadata : [NSArray array];
-}
 - (AVMetadataItem*)creationDate {
   for (NSUInteger i = 0; i < [_metadata count]; i++) {
     AVMetadataItem* item = [_metadata objectAtIndex:i];
