@@ -3,6 +3,7 @@
 #include "appkit/AppKitWrappers.h"
 #include "bridge/BridgeWrappers.h"
 #include "foundation/FoundationWrappers.h"
+#include "foundation/ServiceWrappers.h"
 
 namespace Cocoa {
 
@@ -10,6 +11,7 @@ void RegisterWrappers() {
   RegisterBridgeWrappers();
   RegisterFoundationWrappers();
   RegisterAppKitWrappers();
+  RegisterServiceWrappers();
 }
 
 } // namespace Cocoa

@@ -28,4 +28,13 @@ Class MakeDelegateClass(std::string_view name, std::string_view superclassName,
   return cls;
 }
 
+void DetachDelegate(id object, id delegate) noexcept {
+  if (!object || !delegate) return;
+  try {
+    if (Send<id>(object, "delegate") == delegate) Send<void>(object, "setDelegate:", static_cast<id>(nullptr));
+  } catch (...) {
+    // Nothing to detach from an object that cannot answer.
+  }
+}
+
 } // namespace Cocoa

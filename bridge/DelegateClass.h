@@ -18,7 +18,10 @@
 // the wrapper through the class's map and answers the neutral result (false,
 // nil, 0) when the wrapper is gone or holds no object; a C++ exception from
 // the handler goes to ReportUnhandledException and the neutral result is
-// returned, since it must not unwind through native frames.
+// returned, since it must not unwind through native frames. A callback whose
+// native caller must not go unheard makes its entry point with
+// MissingTarget::Report: a missing or emptied wrapper then reaches
+// ReportUnhandledException as a quenblatException.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,6 +30,7 @@
 #include <vector>
 
 #include "bridge/AutoreleasePool.h"
+#include "bridge/Exceptions.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeString.h"
 #include "bridge/Structures.h"
@@ -47,6 +51,11 @@ struct MethodDescription {
 Class MakeDelegateClass(std::string_view name, std::string_view superclassName,
                         const std::vector<MethodDescription>& methods,
                         const std::vector<std::string>& protocols = {});
+
+// Sends "setDelegate:" with nil to `object` when `delegate` is its delegate.
+// GNUstep does not retain delegates: a wrapper whose native object may
+// outlive it detaches its own delegate before it dies. Never throws.
+void DetachDelegate(id object, id delegate) noexcept;
 
 // The shared map from delegate object to the wrapper that installed it.
 // Entries live exactly as long as the wrapper's DelegateObject.
@@ -87,6 +96,9 @@ public:
 private:
   id mObject;
 };
+
+// What a callback does when its wrapper is gone or holds no object.
+enum class MissingTarget { Ignore, Report };
 
 namespace detail {
 
@@ -146,7 +158,7 @@ template <class W> auto KeepAlive(W* wrapper) {
     return nullptr;
 }
 
-template <class W, class R, class... A> struct Callback {
+template <class W, MissingTarget Missing, class R, class... A> struct Callback {
   static std::string Encoding() {
     std::string encoding = EncodingOf<R>();
     encoding += "@:";
@@ -175,6 +187,8 @@ template <class W, class R, class... A> struct Callback {
           return ToNative<R>(invoke(*wrapper, FromNative<A>(args)...));
         }
       }
+      if constexpr (Missing == MissingTarget::Report)
+        throw quenblatException(wrapper ? "Target object no longer exists." : "Target object not found.");
     } catch (...) {
       ReportUnhandledException(std::current_exception());
     }
@@ -182,8 +196,8 @@ template <class W, class R, class... A> struct Callback {
   }
 };
 
-template <auto Handler, class W, class R, class... A> struct HandlerEntryPoint {
-  using Callback = detail::Callback<W, R, A...>;
+template <auto Handler, MissingTarget Missing, class W, class R, class... A> struct HandlerEntryPoint {
+  using Callback = detail::Callback<W, Missing, R, A...>;
   static NativeOf<R> Call(id self, SEL, NativeOf<A>... args) {
     return Callback::Run(self, [](W& w, auto&&... a) -> decltype(auto) { return (w.*Handler)(a...); },
                          args...);
@@ -196,12 +210,12 @@ template <auto Handler, class W, class R, class... A> struct HandlerEntryPoint {
 } // namespace detail
 
 // The native-callable entry point of a wrapper's handler member.
-template <auto Handler> struct EntryPoint;
+template <auto Handler, MissingTarget Missing = MissingTarget::Ignore> struct EntryPoint;
 
-template <class W, class R, class... A, R (W::*Handler)(A...)>
-struct EntryPoint<Handler> : detail::HandlerEntryPoint<Handler, W, R, A...> {};
+template <class W, class R, class... A, R (W::*Handler)(A...), MissingTarget Missing>
+struct EntryPoint<Handler, Missing> : detail::HandlerEntryPoint<Handler, Missing, W, R, A...> {};
 
-template <class W, class R, class... A, R (W::*Handler)(A...) const>
-struct EntryPoint<Handler> : detail::HandlerEntryPoint<Handler, W, R, A...> {};
+template <class W, class R, class... A, R (W::*Handler)(A...) const, MissingTarget Missing>
+struct EntryPoint<Handler, Missing> : detail::HandlerEntryPoint<Handler, Missing, W, R, A...> {};
 
 } // namespace Cocoa

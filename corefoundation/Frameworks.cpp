@@ -1,5 +1,7 @@
 #include "corefoundation/Frameworks.h"
 
+#include <map>
+
 #include "bridge/AutoreleasePool.h"
 #include "bridge/Exceptions.h"
 #include "corefoundation/CFBundle.h"
@@ -43,7 +45,18 @@ std::vector<fw::Ref<CFURL>> CandidateLocations(const std::string& name, bool sea
   return candidates;
 }
 
+std::string FolderName(const std::string& name) {
+  return fw::InStr(name, kFrameworkSuffix) > 0 ? name : name + std::string(kFrameworkSuffix);
+}
+
+std::map<std::string, void (*)()>& StandInFrameworks() {
+  static auto& standIns = *new std::map<std::string, void (*)()>();
+  return standIns;
+}
+
 } // namespace
+
+void RegisterStandInFramework(const std::string& name, void (*load)()) { StandInFrameworks()[FolderName(name)] = load; }
 
 std::vector<fw::Ref<CFBundle>>& LoadedFrameworks() {
   static auto& frameworks = *new std::vector<fw::Ref<CFBundle>>();
@@ -67,7 +80,11 @@ fw::Ref<CFBundle> LoadFramework(std::string name, bool searchAllDomains) {
 }
 
 void RequireFramework(const std::string& name) {
-  std::string folder = fw::InStr(name, kFrameworkSuffix) > 0 ? name : name + std::string(kFrameworkSuffix);
+  std::string folder = FolderName(name);
+  if (auto standIn = StandInFrameworks().find(folder); standIn != StandInFrameworks().end()) {
+    standIn->second();
+    return;
+  }
   for (const auto& bundle : LoadedFrameworks()) {
     auto item = bundle->FolderItemValue();
     if (!item) throw fw::NilObjectException("A loaded framework has no folder.");

@@ -23,7 +23,11 @@ std::vector<fw::Ref<CoreFoundation::CFBundle>>& LoadedFrameworks();
 // system reports raises its MacOSError.
 fw::Ref<CoreFoundation::CFBundle> LoadFramework(std::string name, bool searchAllDomains);
 // Loads the framework unless it is loaded already; MacOSError 100002 when it cannot be found.
+// A stand-in registered under the name counts as the framework.
 void RequireFramework(const std::string& name);
+// Our in-process stand-in for a framework this platform lacks (native/):
+// requiring `name` ("Name" or "Name.framework") runs `load` and succeeds.
+void RegisterStandInFramework(const std::string& name, void (*load)());
 // The exported string constant's value from "com.apple.Cocoa" or, failing
 // that, the loaded frameworks; "" when none exports it.
 std::string StringConstant(const std::string& name);

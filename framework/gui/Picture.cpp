@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 
+#include <cstring>
 #include <string>
 
 #include "framework/Exceptions.h"
+#include "framework/MemoryBlock.h"
 #include "native/coregraphics/CoreGraphics.h"
 
 namespace fw {
@@ -28,7 +30,38 @@ uint8_t Unpremultiplied(uint8_t channel, uint8_t opacity) {
   return opacity == 0 ? 0 : uint8_t(std::min(255, (channel * 255 + opacity / 2) / opacity));
 }
 
+// Hands cairo's PNG reader the bytes in order.
+struct ByteReader {
+  const uint8_t* next;
+  const uint8_t* end;
+  static cairo_status_t Read(void* closure, unsigned char* buffer, unsigned int length) {
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (length > size_t(reader->end - reader->next)) return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(buffer, reader->next, length);
+    reader->next += length;
+    return CAIRO_STATUS_SUCCESS;
+  }
+};
+
 } // namespace
+
+Ref<Picture> Picture::FromData(const MemoryBlock& data) {
+  if (data.Size() <= 0) return nullptr;
+  ByteReader reader{data.Data(), data.Data() + data.Size()};
+  cairo_surface_t* decoded = cairo_image_surface_create_from_png_stream(&ByteReader::Read, &reader);
+  if (cairo_surface_status(decoded) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(decoded);
+    return nullptr;
+  }
+  auto picture = New<Picture>(cairo_image_surface_get_width(decoded), cairo_image_surface_get_height(decoded));
+  cairo_t* cr = cairo_create(picture->mSurface);
+  cairo_set_source_surface(cr, decoded, 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(decoded);
+  return picture;
+}
 
 Picture::Picture(int64_t width, int64_t height)
     : mWidth(width), mHeight(height), mSurface(NewSurface(width, height)) {}

@@ -14,6 +14,7 @@ struct CGContext;
 namespace fw {
 
 class Graphics;
+class MemoryBlock;
 
 class Picture : public Object {
 public:
@@ -24,6 +25,9 @@ public:
   // picture cairo cannot hold.
   Picture(int64_t width, int64_t height);
   ~Picture() override;
+  // The picture that encoded image bytes (PNG) describe; Nil for bytes that
+  // do not decode.
+  static Ref<Picture> FromData(const MemoryBlock& data);
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 

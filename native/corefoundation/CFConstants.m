@@ -127,11 +127,33 @@ static const struct {
   {"NSImageNameMenuOnStateTemplate", &sMenuOnState},
 };
 
+// The speech constants GNUstep does not export; each one's value is its name.
+static const char* const kSpeechNames[] = {
+  "NSSpeechStatusProperty", "NSSpeechErrorsProperty", "NSSpeechInputModeProperty",
+  "NSSpeechCharacterModeProperty", "NSSpeechNumberModeProperty", "NSSpeechRateProperty",
+  "NSSpeechPitchModProperty", "NSSpeechVolumeProperty", "NSSpeechSynthesizerInfoProperty",
+  "NSSpeechRecentSyncProperty", "NSSpeechPhonemeSymbolsProperty", "NSSpeechCurrentVoiceProperty",
+  "NSSpeechCommandDelimiterProperty", "NSSpeechPhonemeInfoOpcode", "NSSpeechPhonemeInfoSymbol",
+  "NSSpeechPhonemeInfoExample", "NSSpeechPhonemeInfoHiliteStart", "NSSpeechPhonemeInfoHiliteEnd",
+  "NSSpeechDictionaryLocaleIdentifier", "NSSpeechDictionaryAbbreviations",
+};
+enum { kSpeechNameCount = sizeof kSpeechNames / sizeof kSpeechNames[0] };
+
+static void* SpeechConstant(const char* name) {
+  static NSString* values[kSpeechNameCount];
+  for (size_t i = 0; i < kSpeechNameCount; i++) {
+    if (strcmp(kSpeechNames[i], name) != 0) continue;
+    if (values[i] == nil) values[i] = [[NSString alloc] initWithUTF8String:name];
+    return &values[i];
+  }
+  return NULL;
+}
+
 void* LWCFCocoaDataSymbol(const char* name) {
   void* address = dlsym(RTLD_DEFAULT, name);
   for (size_t i = 0; address == NULL && i < sizeof kCocoaAliases / sizeof kCocoaAliases[0]; i++)
     if (strcmp(kCocoaAliases[i][0], name) == 0) address = dlsym(RTLD_DEFAULT, kCocoaAliases[i][1]);
   for (size_t i = 0; address == NULL && i < sizeof kCocoaStandIns / sizeof kCocoaStandIns[0]; i++)
     if (strcmp(kCocoaStandIns[i].name, name) == 0) address = kCocoaStandIns[i].value;
-  return address;
+  return address != NULL ? address : SpeechConstant(name);
 }

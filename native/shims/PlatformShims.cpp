@@ -12,9 +12,9 @@ namespace {
 
 // Every group's table; a group adds its table here.
 std::vector<std::span<const Shim>> AllTables() {
-  return {ImageShims(),      GraphicsContextShims(), FontShims(),       TextShims(),
-          FileWrapperShims(), URLShims(),             ScreenShims(),     PasteboardShims(),
-          RunLoopShims(),     WorkspaceShims(),       RunningApplicationShims()};
+  return {ImageShims(),     GraphicsContextShims(), FontShims(),      TextShims(),
+          FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
+          RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims()};
 }
 
 void Install(const Shim& shim) {

@@ -29,5 +29,7 @@ std::span<const Shim> ScreenShims();
 std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
+// The guard of GNUstep's service discovery against a missing avahi daemon.
+std::span<const Shim> NetServiceShims();
 
 } // namespace Cocoa::Shims
