@@ -13,7 +13,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "foundation/NSArray.h"
-#include "foundation/NSAttributedString.h"
+#include "appkit/NSAttributedString.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
 
