@@ -1,7 +1,7 @@
 // Cocoa::NSView: printing, pagination, EPS and PDF.
+#include "appkit/NSAttributedString.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSView.h"
-#include "appkit/NSAttributedString.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
 
