@@ -106,6 +106,9 @@ TEST(NetServiceLoopbackTest, PublishBrowseResolveAndMonitorOnLoopback) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root for private network and mount namespaces";
   for (const char* tool : {"/usr/bin/unshare", "/usr/bin/dbus-daemon", "/usr/sbin/avahi-daemon", "/usr/sbin/ip"})
     if (!fs::exists(tool)) GTEST_SKIP() << tool << " is not installed";
+  // Containers may deny new namespaces even to root.
+  if (RunProgram({"/usr/bin/unshare", "--mount", "--net", "--", "/bin/true"}) != 0)
+    GTEST_SKIP() << "this system does not allow private network and mount namespaces";
   setenv(kSandboxVariable, "1", 1);
   const int status = RunProgram({"/usr/bin/unshare", "--mount", "--net", "--", fs::read_symlink("/proc/self/exe").string(),
                           "--gtest_filter=NetServiceLoopbackSandbox.*"});
