@@ -39,12 +39,7 @@ NSMenu::NSMenu(const fw::Ref<fw::MenuItem>& menuItem) : NSMenu(Required(menuItem
 }
 
 NSMenu::~NSMenu() {
-  if (!mDelegate || !mDelegate->Get()) return;
-  try {
-    if (MenuDelegate() == mDelegate->Get()) SetMenuDelegate(nullptr);
-  } catch (...) {
-    ReportUnhandledException(std::current_exception());
-  }
+  if (mDelegate) DetachDelegate(Id(), mDelegate->Get());
 }
 
 void NSMenu::SetDelegate() {

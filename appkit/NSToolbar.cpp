@@ -42,12 +42,7 @@ NSToolbar::NSToolbar(const std::string& identifier, ActionDelegate handler)
 }
 
 NSToolbar::~NSToolbar() {
-  if (!mDelegate || !mDelegate->Get()) return;
-  try {
-    Send<void>("setDelegate:", nullptr);
-  } catch (...) {
-    Cocoa::ReportUnhandledException(std::current_exception());
-  }
+  if (mDelegate) Cocoa::DetachDelegate(Id(), mDelegate->Get());
 }
 
 void NSToolbar::SetDelegate() {

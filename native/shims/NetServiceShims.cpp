@@ -3,7 +3,6 @@
 // versions first ask for the avahi client; without one they tell the
 // delegate that resolving or searching failed, as the platform reports a
 // missing daemon (-72000), and never reach libavahi.
-#include <dlfcn.h>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -24,8 +23,7 @@ void ReportMissingDaemon(id self, const char* delegateSelector) {
   id delegate = Send<id>(self, "delegate");
   if (!Send<bool>(delegate, "respondsToSelector:", sel_registerName(delegateSelector))) return;
   id code = Send<id>(NSClassFromString("NSNumber"), "numberWithLongLong:", kUnknownError);
-  // GNUstep exports the key's string variable under its name.
-  id key = *static_cast<id*>(dlsym(RTLD_DEFAULT, "NSNetServicesErrorCode"));
+  id key = ExportedString("NSNetServicesErrorCode");
   id errors = Send<id>(NSClassFromString("NSDictionary"), "dictionaryWithObject:forKey:", code, key);
   Send<void>(delegate, delegateSelector, self, errors);
 }

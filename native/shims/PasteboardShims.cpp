@@ -7,7 +7,6 @@
 // Its type list comes as a proxy of the pasteboard server, whose
 // getObjects:range: fills only the first slot: it is answered as a local copy.
 // NSPasteboardItem: GNUstep keeps the values but leaves its type list empty.
-#include <dlfcn.h>
 
 #include <cstdint>
 #include <map>
@@ -23,10 +22,7 @@ namespace {
 constexpr uint64_t kNotFound = uint64_t(INT64_MAX);
 
 id StringType() {
-  static id type = [] {
-    auto* address = static_cast<id*>(dlsym(RTLD_DEFAULT, "NSStringPboardType"));
-    return address ? *address : nullptr;
-  }();
+  static id type = ExportedString("NSStringPboardType");
   return type;
 }
 

@@ -5,7 +5,6 @@
 // of the tables that PlatformShims.cpp installs.
 #include <exception>
 #include <span>
-#include <type_traits>
 
 #include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
@@ -49,12 +48,7 @@ namespace detail {
 template <auto F> struct Guard;
 template <class R, class... A, R (*F)(A...)> struct Guard<F> {
   static R Call(A... args) noexcept {
-    try {
-      return F(args...);
-    } catch (...) {
-      ReportUnhandledException(std::current_exception());
-      if constexpr (!std::is_void_v<R>) return R();
-    }
+    return Guarded<R>([&]() -> R { return F(args...); });
   }
 };
 } // namespace detail
