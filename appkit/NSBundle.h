@@ -179,8 +179,6 @@ private:
   static fw::Ref<fw::FolderItem> GetDirectory(const fw::Ref<NSURL>& url);
   // The same from a native URL, read through CoreFoundation.
   static fw::Ref<fw::FolderItem> BundleDirectoryOf(id url);
-  // The texts of a native array of strings; empty for nil.
-  static std::vector<std::string> StringsOf(id array);
   static std::vector<fw::Ref<fw::FolderItem>> FolderItemsOf(const std::vector<fw::Ref<NSURL>>& urls);
 
 protected:

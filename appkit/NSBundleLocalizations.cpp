@@ -18,10 +18,10 @@ id TextOrNil(const NativeString& native, const std::string& text) { return text.
 
 } // namespace
 
-std::vector<std::string> NSBundle::Localizations() const { return StringsOf(Send<id>("localizations")); }
+std::vector<std::string> NSBundle::Localizations() const { return NSArray::StringsOf(Send<id>("localizations")); }
 
 std::vector<std::string> NSBundle::PreferredLocalizations() const {
-  return StringsOf(Send<id>("preferredLocalizations"));
+  return NSArray::StringsOf(Send<id>("preferredLocalizations"));
 }
 
 std::string NSBundle::DevelopmentLocalization() const { return Send<std::string>("developmentLocalization"); }
@@ -40,14 +40,14 @@ fw::Ref<NSAttributedString> NSBundle::ContextHelp(const std::string& key) const 
 
 std::vector<std::string> NSBundle::PreferredLocalizations(const std::vector<std::string>& localizations) {
   const fw::Ref<NSArray> native = NativeNames(localizations);
-  return StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:", IdOf(native)));
+  return NSArray::StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:", IdOf(native)));
 }
 
 std::vector<std::string> NSBundle::PreferredLocalizations(const std::vector<std::string>& localizations,
                                                          const std::vector<std::string>& preferences) {
   const fw::Ref<NSArray> nativeLocalizations = NativeNames(localizations);
   const fw::Ref<NSArray> nativePreferences = NativeNames(preferences);
-  return StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:forPreferences:",
+  return NSArray::StringsOf(Cocoa::Send<id>(ClassRef(), "preferredLocalizationsFromArray:forPreferences:",
                                  IdOf(nativeLocalizations), IdOf(nativePreferences)));
 }
 

@@ -6,11 +6,6 @@
 
 namespace Cocoa {
 
-std::vector<std::string> NSBundle::StringsOf(id array) {
-  if (!array) return {};
-  return NSArray(array, false).ToStringArray();
-}
-
 std::string NSBundle::PathForAuxiliaryExecutable(const std::string& name) const {
   return Send<std::string>("pathForAuxiliaryExecutable:", name);
 }
@@ -64,11 +59,11 @@ fw::Ref<fw::FolderItem> NSBundle::FileForResource(const std::string& name, const
 }
 
 std::vector<std::string> NSBundle::PathsForResources(const std::string& type, const std::string& subfolder) const {
-  return StringsOf(Send<id>("pathsForResourcesOfType:inDirectory:", type, subfolder));
+  return NSArray::StringsOf(Send<id>("pathsForResourcesOfType:inDirectory:", type, subfolder));
 }
 std::vector<std::string> NSBundle::PathsForResources(const std::string& type, const std::string& subfolder,
                                                      const std::string& localization) const {
-  return StringsOf(Send<id>("pathsForResourcesOfType:inDirectory:forLocalization:", type, subfolder, localization));
+  return NSArray::StringsOf(Send<id>("pathsForResourcesOfType:inDirectory:forLocalization:", type, subfolder, localization));
 }
 
 std::vector<fw::Ref<NSURL>> NSBundle::URLsForResources(const std::string& type, const std::string& subfolder) const {
@@ -101,7 +96,7 @@ std::string NSBundle::PathForResourceInBundlePath(const std::string& name, const
 }
 std::vector<std::string> NSBundle::PathsForResourcesInBundlePath(const std::string& type,
                                                                  const std::string& bundlePath) {
-  return StringsOf(Cocoa::Send<id>(ClassRef(), "pathsForResourcesOfType:inDirectory:", type, bundlePath));
+  return NSArray::StringsOf(Cocoa::Send<id>(ClassRef(), "pathsForResourcesOfType:inDirectory:", type, bundlePath));
 }
 fw::Ref<NSURL> NSBundle::URLForResource(const std::string& name, const std::string& type,
                                         const std::string& subfolder, const fw::Ref<NSURL>& bundleURL) {

@@ -44,11 +44,6 @@ std::vector<std::string> NSFontManager::StringValuesOf(const char* selector) con
   return GetStringValues(fw::New<NSArray>(Send<id>(selector), false));
 }
 
-std::vector<std::string> NSFontManager::StringsOfArray(id array) {
-  if (!array) return {};
-  return fw::New<NSArray>(array, false)->ToStringArray();
-}
-
 bool NSFontManager::AddCollection(std::string_view name, int64_t options) const {
   return Send<bool>("addCollection:options:", name, options);
 }
@@ -66,10 +61,10 @@ std::vector<std::string> NSFontManager::AvailableFontFamilies() const {
 }
 std::vector<std::string> NSFontManager::AvailableFonts() const { return StringValuesOf("availableFonts"); }
 std::vector<std::string> NSFontManager::AvailableFonts(const fw::Ref<NSFontDescriptor>& descriptor) const {
-  return StringsOfArray(Send<id>("availableFontNamesMatchingFontDescriptor:", IdOf(descriptor)));
+  return NSArray::StringsOf(Send<id>("availableFontNamesMatchingFontDescriptor:", IdOf(descriptor)));
 }
 std::vector<std::string> NSFontManager::AvailableFonts(uint32_t traits) const {
-  return StringsOfArray(Send<id>("availableFontNamesWithTraits:", uint64_t(traits)));
+  return NSArray::StringsOf(Send<id>("availableFontNamesWithTraits:", uint64_t(traits)));
 }
 
 // Each member comes as an array (font name, face, weight, traits): its font

@@ -77,7 +77,6 @@ public:
 private:
   static std::vector<std::string> GetStringValues(const fw::Ref<NSArray>& array);
   std::vector<std::string> StringValuesOf(const char* selector) const;
-  static std::vector<std::string> StringsOfArray(id array);
   fw::Ref<NSFont> SystemFont(double size, bool bold, bool italic);
 };
 

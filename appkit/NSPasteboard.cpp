@@ -11,14 +11,6 @@
 
 namespace Cocoa {
 
-namespace {
-
-std::vector<std::string> StringsOf(id types) {
-  return types ? NSArray(types, false).ToStringArray() : std::vector<std::string>{};
-}
-
-} // namespace
-
 Class NSPasteboard::ClassRef() { return CachedClass<"NSPasteboard">(); }
 
 fw::Ref<NSPasteboard> NSPasteboard::GeneralPasteboard() {
@@ -85,9 +77,9 @@ int64_t NSPasteboard::ChangeCount() const { return Send<int64_t>("changeCount");
 std::string NSPasteboard::Name() const { return Send<std::string>("name"); }
 
 fw::Ref<NSArray> NSPasteboard::NativeTypes() const { return WrapAlways<NSArray>(Send<id>("types")); }
-std::vector<std::string> NSPasteboard::Types() const { return StringsOf(Send<id>("types")); }
+std::vector<std::string> NSPasteboard::Types() const { return NSArray::StringsOf(Send<id>("types")); }
 std::vector<std::string> NSPasteboard::TypesFilterable(std::string_view type) const {
-  return StringsOf(Send<id>("typesFilterableTo:", type));
+  return NSArray::StringsOf(Send<id>("typesFilterableTo:", type));
 }
 
 std::string NSPasteboard::AvailableType(const std::vector<std::string>& types) const {

@@ -183,6 +183,10 @@ std::vector<std::string> NSArray::ToStringArray() const {
   return strings;
 }
 
+std::vector<std::string> NSArray::StringsOf(id array) {
+  return array ? NSArray(array, false).ToStringArray() : std::vector<std::string>{};
+}
+
 std::vector<std::string> NSArray::StringValues() const {
   std::vector<std::string> strings;
   for (int64_t k = 0; k < int64_t(Count()); ++k) {

@@ -96,6 +96,8 @@ public:
   virtual std::vector<fw::Ref<NSObject>> ToObjectArray() const;
   // Every element's text, without a class test.
   virtual std::vector<std::string> ToStringArray() const;
+  // The texts of a native array of strings; empty for nil.
+  static std::vector<std::string> StringsOf(id array);
   // Every element's text; TypeMismatchException for an element that is not
   // a native string.
   virtual std::vector<std::string> StringValues() const;

@@ -23,13 +23,6 @@ constexpr uint64_t LocalizedStandardOptions = 1 | 64 | 128 | 256;
 
 id ObjectOf(const fw::Ref<NSObject>& wrapper) { return wrapper ? wrapper->Id() : nullptr; }
 
-// The texts of a native array of strings; empty for nil.
-std::vector<std::string> StringsOfArray(id array) {
-  if (!array)
-    return {};
-  return NSArray(array, false).ToStringArray();
-}
-
 // A +1 native copy of framework text; text that is not UTF-8 has no encoding
 // the native side could read.
 id NativeCopy(std::string_view s) {
@@ -201,11 +194,11 @@ std::string NSString::ReplaceAll(std::string_view target, std::string_view repla
 std::vector<std::string> NSString::Split(const fw::Ref<NSCharacterSet>& set) const {
   if (!IsValid(set))
     return {};
-  return StringsOfArray(Send<id>("componentsSeparatedByCharactersInSet:", set->Id()));
+  return NSArray::StringsOf(Send<id>("componentsSeparatedByCharactersInSet:", set->Id()));
 }
 
 std::vector<std::string> NSString::Split(std::string_view separator) const {
-  return StringsOfArray(Send<id>("componentsSeparatedByString:", separator));
+  return NSArray::StringsOf(Send<id>("componentsSeparatedByString:", separator));
 }
 
 fw::Ref<NSString> NSString::Trim(const fw::Ref<NSCharacterSet>& set) const {
@@ -227,7 +220,7 @@ std::string NSString::FileSystemRepresentation() const {
   return path ? path : "";
 }
 std::string NSString::LastPathComponent() const { return Send<std::string>("lastPathComponent"); }
-std::vector<std::string> NSString::PathComponents() const { return StringsOfArray(Send<id>("pathComponents")); }
+std::vector<std::string> NSString::PathComponents() const { return NSArray::StringsOf(Send<id>("pathComponents")); }
 fw::Ref<NSString> NSString::pathExtension() const { return fw::New<NSString>(Send<id>("pathExtension"), false); }
 std::string NSString::RemoveExtension() const { return Send<std::string>("stringByDeletingPathExtension"); }
 std::string NSString::ResolvePath() const { return Send<std::string>("stringByResolvingSymlinksInPath"); }
