@@ -1,5 +1,6 @@
 #include "appkit/AppKitWrappers.h"
 
+#include "appkit/NSAlert.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSBundle.h"
@@ -56,6 +57,7 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSAttributedString>("NSAttributedString");
     RegisterWrapper<NSMutableAttributedString>("NSMutableAttributedString");
     RegisterWrapper<NSParagraphStyle>("NSParagraphStyle");
+    RegisterWrapper<NSAlert>("NSAlert");
     RegisterWrapper<NSMutableParagraphStyle>("NSMutableParagraphStyle");
     return true;
   }();
