@@ -137,6 +137,7 @@ void NSControl::OnOpen() {
   mTarget = NSObject::Initialize(NSObject::Allocate(TargetClass()));
   Send<void>("setAction:", sel_registerName("action:"));
   Send<void>("setTarget:", mTarget);
+  mTargeted = mId;
   if (mTarget) DelegateMap<NSControl>::Add(mTarget, this);
   ControlMap()[mId] = shared_from_this();
   InvalidateFont();
@@ -147,8 +148,8 @@ void NSControl::OnClose() {
   fw::Canvas::OnClose();
   if (mTarget) {
     // Targets are not retained: the control left in its view must not
-    // point at a freed one.
-    if (Send<id>("target") == mTarget) Send<void>("setTarget:", nullptr);
+    // point at a freed one (nor must it after ObjectValue replaced it).
+    if (Cocoa::Send<id>(mTargeted, "target") == mTarget) Cocoa::Send<void>(mTargeted, "setTarget:", nullptr);
     DelegateMap<NSControl>::Remove(mTarget);
     ReleaseQuietly(mTarget);
     mTarget = nullptr;

@@ -168,6 +168,7 @@ private:
 
   id mId = nullptr;
   id mTarget = nullptr;
+  id mTargeted = nullptr; // the native control that has mTarget
 };
 
 } // namespace Cocoa

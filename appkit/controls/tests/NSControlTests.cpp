@@ -139,6 +139,47 @@ TEST_F(NSControlTest, AWrappedNativeControlHoldsItsOwnReferenceAndNeverOpens) {
   ReleaseQuietly(native);
 }
 
+TEST_F(NSControlTest, ValuesReachTheNativeControl) {
+  id native = Send<id>(NSObject::Allocate("NSTextField"), "initWithFrame:", NSRect{{0, 0}, {50, 20}});
+  auto control = fw::New<NSControl>(native, true);
+  control->SetAlignment(NSControl::NSTextAlignment::Center);
+  EXPECT_EQ(control->Alignment(), NSControl::NSTextAlignment::Center);
+  control->SetIntegerValue(42);
+  EXPECT_EQ(control->IntegerValue(), 42);
+  EXPECT_EQ(control->DoubleValue(), 42.0);
+  control->SetFrame({{5, 6}, {70, 30}});
+  EXPECT_EQ(control->Frame(), (NSRect{{5, 6}, {70, 30}}));
+  EXPECT_EQ(control->NativeBounds(), (NSRect{{0, 0}, {70, 30}}));
+  auto font = NSFont::BoldSystemFontOfSize(17);
+  control->SetFont(font);
+  EXPECT_EQ(control->Font()->Id(), font->Id());
+  EXPECT_THROW(control->SetFont(nullptr), fw::NilObjectException);
+  auto formatter = fw::New<NSFormatter>(NSObject::Initialize(NSObject::Allocate("NSNumberFormatter")), true);
+  control->SetFormatter(formatter);
+  EXPECT_EQ(control->Formatter()->Id(), formatter->Id());
+  control->SetFormatter(fw::New<NSFormatter>(nullptr, false)); // a wrapper of nothing clears it
+  control->SetAttributedStringValue(fw::New<NSAttributedString>("styled"));
+  EXPECT_EQ(control->AttributedStringValue()->StringValue(), "styled");
+  EXPECT_EQ(control->StringValue(), "styled");
+  control->Release();
+}
+
+TEST_F(NSControlTest, AnObjectValueReplacesTheNativeControlWithoutReregisteringIt) {
+  auto control = SpyControl("Replaced");
+  auto window = fw::Window::Create<ControlWindow>(std::vector<fw::Ref<fw::Control>>{control});
+  id first = control->Id();
+  auto other = fw::New<NSObject>(Send<id>(NSObject::Allocate("NSTextField"), "initWithFrame:", NSRect{}), true);
+  control->SetObjectValue(other);
+  control->SetObjectValue(nullptr); // kept
+  EXPECT_EQ(control->Id(), other->Id());
+  EXPECT_EQ(control->ObjectValue()->Id(), other->Id());
+  control->SetStringValue("elsewhere");
+  EXPECT_EQ(Send<std::string>(other->Id(), "stringValue"), "elsewhere");
+  window->Close();
+  EXPECT_EQ(NSControl::FindByID(first), control) << "Close looks under the new object";
+  EXPECT_EQ(Send<id>(first, "target"), nullptr) << "no pointer to the released target";
+}
+
 TEST_F(NSControlTest, TheNativeControlTakesTheCanvasFontAndEnabledState) {
   auto control = SpyControl("Styled");
   control->TextSize = 20;
