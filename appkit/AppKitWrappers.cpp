@@ -1,6 +1,5 @@
 #include "appkit/AppKitWrappers.h"
 
-#include "appkit/NSAlert.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSBundle.h"
@@ -59,7 +58,6 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSAttributedString>("NSAttributedString");
     RegisterWrapper<NSMutableAttributedString>("NSMutableAttributedString");
     RegisterWrapper<NSParagraphStyle>("NSParagraphStyle");
-    RegisterWrapper<NSAlert>("NSAlert");
     RegisterWrapper<NSMutableParagraphStyle>("NSMutableParagraphStyle");
     return true;
   }();

@@ -5,23 +5,22 @@
 #include <vector>
 
 #include "appkit/AppKitWrappers.h"
-#include "appkit/NSAlert.h"
+#include "appkit/controls/NSAlert.h"
+#include "appkit/controls/NSButton.h"
 #include "appkit/NSImage.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "appkit/testing/ModalHarness.h"
-#include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
+#include "framework/gui/Window.h"
 
 namespace {
 
 using appkit_testing::FindTextField;
 using appkit_testing::ModalHarness;
-using appkit_testing::RetainCount;
-using appkit_testing::TestWindow;
 using Cocoa::NSAlert;
 using Cocoa::NSString;
 
@@ -33,9 +32,12 @@ fw::Ref<NSAlert> OKCancelAlert(const std::string& informative = "Send it anyway?
   return fw::New<NSAlert>(Text("No description"), Text(informative), Text("OK"), Text("Cancel"), nullptr);
 }
 
-bool SwitchIsOn(const NSAlert& alert) {
-  return Cocoa::Send<int64_t>(Cocoa::Send<id>(alert.Id(), "suppressionButton"), "state") == 1;
-}
+uint64_t RetainCount(id object) { return Cocoa::Send<uint64_t>(object, "retainCount"); }
+
+class ParentWindow : public fw::Window {
+protected:
+  void Layout(fw::WindowSettings& settings) override { settings.Title = "Parent"; }
+};
 
 class NSAlertTest : public Cocoa::PooledTest {
 protected:
@@ -72,18 +74,24 @@ TEST_F(NSAlertTest, RunModalAnswersThePressedButtonAndTheCheckBoxKeepsItsState) 
     ModalHarness harness(test.presses);
     EXPECT_EQ(test.code, alert->RunModal());
     EXPECT_EQ(test.presses.size(), harness.Presses());
-    EXPECT_EQ(test.ticked, SwitchIsOn(*alert));
+    EXPECT_EQ(test.ticked, alert->SuppressionButton()->BooleanValue());
     // Our panel is the alert's window from its run on.
     if (test.suppressionShown) {
       EXPECT_EQ(harness.LastWindow(), alert->Window()->Id());
     }
+    // Each read is a new wrapper of the one check box.
+    auto first = alert->SuppressionButton(), second = alert->SuppressionButton();
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->Id(), second->Id());
   }
 }
 
 TEST_F(NSAlertTest, AddedButtonsAnswerTheirOwnCodesOnOurPanel) {
   auto alert = fw::New<NSAlert>(Text("Replace the file?"));
-  Cocoa::Send<id>(alert->Id(), "addButtonWithTitle:", "Replace");
-  Cocoa::Send<id>(alert->Id(), "addButtonWithTitle:", "Keep");
+  alert->AddButtonWithTitle(Text("Replace"));
+  auto keep = alert->AddButtonWithTitle(Text("Keep"));
+  EXPECT_EQ("Keep", keep->Title());
+  EXPECT_THROW(alert->AddButtonWithTitle(nullptr), fw::NilObjectException);
   auto accessory = fw::New<Cocoa::NSView>(Cocoa::NSRect{{0, 0}, {120, 30}});
   alert->SetAccessoryView(accessory);
   EXPECT_EQ(accessory->Id(), alert->AccessoryView()->Id());
@@ -130,7 +138,7 @@ TEST_F(NSAlertTest, NilValuesRaiseBeforeSendingExceptTheAccessoryView) {
 // GNUstep's sheets block until they end; with the check box shown the sheet
 // runs our panel. Either way the end reaches the wrapper that ran it.
 TEST_F(NSAlertTest, TheSheetsEndReachesItsOwnWrapperWithCodeAndContext) {
-  auto window = fw::Window::Create<TestWindow>("Parent");
+  auto window = fw::Window::Create<ParentWindow>();
   for (const bool ownPanel : {false, true}) {
     SCOPED_TRACE(ownPanel ? "our panel" : "the kit's panel");
     auto first = OKCancelAlert(), second = OKCancelAlert();
@@ -188,7 +196,7 @@ TEST_F(NSAlertTest, ADeadWrapperLeavesNothingToCall) {
     native = Cocoa::Send<id>(alert->Id(), "retain");
   }
   EXPECT_EQ(nullptr, Cocoa::Send<id>(native, "delegate"));
-  auto window = fw::Window::Create<TestWindow>("Parent");
+  auto window = fw::Window::Create<ParentWindow>();
   ModalHarness harness({"OK"});
   Cocoa::Send<void>(native, "beginSheetModalForWindow:modalDelegate:didEndSelector:contextInfo:", window->Handle(),
                     nullptr, nullptr, nullptr);

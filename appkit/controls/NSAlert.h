@@ -18,6 +18,7 @@ class Window;
 namespace Cocoa {
 
 class NSArray;
+class NSButton;
 class NSError;
 class NSImage;
 class NSString;
@@ -46,6 +47,9 @@ public:
   // Detaches the delegate, which the kit does not retain.
   ~NSAlert() override;
 
+  // A new button titled `title` (the first answers 1000, the next 1001, …);
+  // NilObjectException for Nil, nothing sent.
+  virtual fw::Ref<NSButton> AddButtonWithTitle(const fw::Ref<NSString>& title);
   // Runs the alert application-modal; the kit's code of the button pressed
   // (callers that need no answer drop it).
   virtual int64_t RunModal() { return Send<int64_t>("runModal"); }
@@ -73,6 +77,8 @@ public:
   void SetShowsHelp(bool value) { Send<void>("setShowsHelp:", value); }
   bool ShowsSuppressionButton() const { return Send<bool>("showsSuppressionButton"); }
   void SetShowsSuppressionButton(bool value) { Send<void>("setShowsSuppressionButton:", value); }
+  // The check box, one native button per alert, whose state outlives the run.
+  fw::Ref<NSButton> SuppressionButton() const;
   // The alert's own panel.
   fw::Ref<NSWindow> Window() const;
 

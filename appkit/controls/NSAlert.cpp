@@ -1,4 +1,6 @@
-#include "appkit/NSAlert.h"
+#include "appkit/controls/NSAlert.h"
+
+#include "appkit/controls/NSButton.h"
 
 #include "appkit/NSImage.h"
 #include "appkit/NSView.h"
@@ -87,6 +89,10 @@ void NSAlert::RunSheet(const fw::Window* parent, void* context) {
              GetDelegate(), sel_registerName("alertDidEnd:returnCode:contextInfo:"), context);
 }
 
+fw::Ref<NSButton> NSAlert::AddButtonWithTitle(const fw::Ref<NSString>& title) {
+  return fw::New<NSButton>(Send<id>("addButtonWithTitle:", title), false);
+}
+
 fw::Ref<NSView> NSAlert::AccessoryView() const { return WrapAlways<NSView>(Send<id>("accessoryView")); }
 void NSAlert::SetAccessoryView(const fw::Ref<NSView>& view) { Send<void>("setAccessoryView:", IdOf(view)); }
 fw::Ref<NSArray> NSAlert::Buttons() const { return WrapAlways<NSArray>(Send<id>("buttons")); }
@@ -98,6 +104,9 @@ fw::Ref<NSString> NSAlert::InformativeText() const { return TextOf(Send<std::str
 void NSAlert::SetInformativeText(const fw::Ref<NSString>& text) { Send<void>("setInformativeText:", text); }
 fw::Ref<NSString> NSAlert::MessageText() const { return TextOf(Send<std::string>("messageText")); }
 void NSAlert::SetMessageText(const fw::Ref<NSString>& text) { Send<void>("setMessageText:", text); }
+fw::Ref<NSButton> NSAlert::SuppressionButton() const {
+  return fw::New<NSButton>(Send<id>("suppressionButton"), false);
+}
 fw::Ref<NSWindow> NSAlert::Window() const { return WrapAlways<NSWindow>(Send<id>("window")); }
 
 void NSAlert::HandleAlertDidEnd(const fw::Ref<NSAlert>& alert, int64_t returnCode, void* contextInfo) {
