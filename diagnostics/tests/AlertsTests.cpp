@@ -11,6 +11,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "diagnostics/Alerts.h"
 #include "framework/Dialogs.h"
+#include "framework/Exceptions.h"
 #include "framework/gui/Window.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
@@ -140,6 +141,16 @@ TEST_F(AlertsTest, TheInformativeTextIsShownAsItStands) {
     EXPECT_TRUE(AlertExtensions::AlertOKCancelDialog("Message", "50% %@ %d", "OK", "Cancel", false, key));
     EXPECT_TRUE(shown) << "key \"" << key << "\"";
   }
+}
+
+TEST_F(AlertsTest, ATextThatIsNotUTF8StopsTheAlertBeforeAnythingIsShownOrStored) {
+  const std::string key = "AlertsTest.BadText";
+  AlertExtensions::Prefs()->Remove(key);
+  ModalHarness harness({"OK"});
+  EXPECT_THROW(AlertExtensions::AlertOKCancelDialog("Message", "bad \xFF text", "OK", "Cancel", false, key),
+               fw::UnsupportedFormatException);
+  EXPECT_EQ(0u, harness.Presses());
+  EXPECT_TRUE(AlertExtensions::Prefs()->Value(key, fw::Variant()).IsNil());
 }
 
 TEST_F(AlertsTest, PrefsIsOneStoreSharingTheApplicationsDomain) {
