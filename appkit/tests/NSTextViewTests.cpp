@@ -131,9 +131,14 @@ TEST_F(TextViewTest, PropertiesReadBackWhatWasSet) {
   view.SetStringValue("Fireball");
   view.SetAlignment(NSText::NSTextAlignment::Center);
   EXPECT_EQ(view.Alignment(), NSText::NSTextAlignment::Center);
-  // GNUstep lacks the whole-text writing direction; the shims give it.
+  // GNUstep lacks the whole-text writing direction; the shims give it, to
+  // the text there is and to new text.
   view.SetBaseWritingDirection(NSText::NSWritingDirection::RightToLeft);
   EXPECT_EQ(view.BaseWritingDirection(), NSText::NSWritingDirection::RightToLeft);
+  NSRange styled;
+  id style = view.TextStorage()->StringAttribute("NSParagraphStyle", 4, styled);
+  EXPECT_EQ(Cocoa::Send<int64_t>(style, "baseWritingDirection"), int64_t(NSText::NSWritingDirection::RightToLeft));
+  EXPECT_EQ(styled, (NSRange{0, 8}));
   view.SetSelectionGranularity(NSTextView::NSSelectionGranularity::ByWord);
   EXPECT_EQ(view.SelectionGranularity(), NSTextView::NSSelectionGranularity::ByWord);
   view.SetSelectedRange({2, 3});

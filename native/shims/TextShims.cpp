@@ -1,5 +1,6 @@
 // NSAttributedString: the link at a position as a URL; NSText: the base
-// writing direction. GNUstep lacks both.
+// writing direction. GNUstep lacks both. NSParagraphStyle: equality that
+// counts the writing direction.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
@@ -19,6 +20,17 @@ id URLAtIndex(id self, SEL, uint64_t index, NSRange* effectiveRange) {
     if (!InheritsFromClass(link, "NSString")) return nullptr;
     return Send<id>(NSClassFromString("NSURL"), "URLWithString:", link);
   });
+}
+
+// GNUstep's equality of paragraph styles ignores the writing direction, so
+// a text storage, which keeps one of equal attribute sets, never takes a new
+// direction; equal styles here also agree on it.
+using Equality = unsigned char (*)(id, SEL, id);
+IMP gStyleIsEqual = nullptr;
+
+unsigned char StyleIsEqual(id self, SEL selector, id other) {
+  if (!reinterpret_cast<Equality>(gStyleIsEqual)(self, selector, other)) return 0;
+  return Send<int64_t>(self, "baseWritingDirection") == Send<int64_t>(other, "baseWritingDirection");
 }
 
 id ParagraphStyleKey() { return ExportedString("NSParagraphStyleAttributeName"); }
@@ -55,6 +67,7 @@ void SetBaseWritingDirection(id self, SEL, int64_t direction) {
 std::span<const Shim> TextShims() {
   static const Shim shims[] = {
       {"NSAttributedString", "URLAtIndex:effectiveRange:", "@@:Q^{_NSRange=QQ}", AsIMP(&URLAtIndex)},
+      {"NSParagraphStyle", "isEqual:", "C@:@", GuardedIMP<&StyleIsEqual>(), false, true, &gStyleIsEqual},
       {"NSText", "baseWritingDirection", "q@:", GuardedIMP<&BaseWritingDirection>()},
       {"NSText", "setBaseWritingDirection:", "v@:q", GuardedIMP<&SetBaseWritingDirection>()},
   };
