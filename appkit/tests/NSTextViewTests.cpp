@@ -204,21 +204,25 @@ TEST_F(TextViewTest, LayoutManagerAndContainersAreLinkedToATextStorage) {
   auto manager = fw::New<NSLayoutManager>();
   auto first = fw::New<NSTextContainer>(NSSize{100, 100});
   auto second = fw::New<NSTextContainer>(NSSize{100, 100});
+  auto third = fw::New<NSTextContainer>(NSSize{100, 100});
   storage->AddLayoutManager(manager);
   manager->AddTextContainer(first);
-  manager->InsertTextContainer(second, 0);
+  manager->AddTextContainer(third);
+  manager->InsertTextContainer(second, 1);
 
   EXPECT_EQ(manager->TextStorage()->Id(), storage->Id());
   auto managers = WrapElements<NSLayoutManager>(storage->LayoutManagers()->Id());
   ASSERT_EQ(managers.size(), 1u);
   EXPECT_EQ(managers[0]->Id(), manager->Id());
   auto containers = WrapElements<NSTextContainer>(manager->TextContainers()->Id());
-  ASSERT_EQ(containers.size(), 2u);
-  EXPECT_EQ(containers[0]->Id(), second->Id());
-  EXPECT_EQ(first->LayoutManager()->Id(), manager->Id());
+  ASSERT_EQ(containers.size(), 3u);
+  EXPECT_EQ(containers[1]->Id(), second->Id());
+  EXPECT_EQ(second->LayoutManager()->Id(), manager->Id());
 
-  manager->RemoveTextContainer(0);
-  EXPECT_EQ(manager->TextContainers()->Count(), 1u);
+  manager->RemoveTextContainer(1);
+  containers = WrapElements<NSTextContainer>(manager->TextContainers()->Id());
+  ASSERT_EQ(containers.size(), 2u);
+  EXPECT_EQ(containers[1]->Id(), third->Id());
   first->SetLayoutManager(nullptr);
   EXPECT_FALSE(IsValid(first->LayoutManager()));
   storage->RemoveLayoutManager(manager);
