@@ -7,6 +7,7 @@
 #include "framework/Ref.h"
 #include "framework/gui/Control.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,7 +78,7 @@ public:
 
   // The button that answers the Return key; nil when there is none.
   Ref<PushButton> DefaultButton() const;
-  // The controls in keyboard focus order (by TabIndex).
+  // The tab-stop controls in keyboard focus order (by TabIndex).
   std::vector<Ref<Control>> FocusOrder() const;
 
   // The native NSWindow; nil until the window is built.
@@ -107,6 +108,8 @@ private:
   void ChainFocus();
   void BringToFront();
   void LeaveOpenWindows();
+  // Runs `raise`; its exception goes to the application, when there is one.
+  void RaiseGuarded(const std::function<void()>& raise);
   Ref<Control> Find(const std::string& name) const;
 
   id mWindow = nullptr;
@@ -116,6 +119,7 @@ private:
   std::vector<Ref<Control>> mControls;
   std::map<std::string, Ref<Control>> mByName;
   bool mClosed = false;
+  bool mControlsOpen = false;
 };
 
 } // namespace fw
