@@ -10,6 +10,7 @@
 #include "appkit/NSEvent.h"
 #include "appkit/NSTableColumn.h"
 #include "appkit/NSWindow.h"
+#include "appkit/controls/NSControl.h"
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
@@ -39,15 +40,20 @@ fw::Ref<NSEvent> MouseEvent(uint64_t type, NSPoint location, int64_t windowNumbe
       type, location, uint64_t(0), 0.0, windowNumber, id{nullptr}, int64_t(0), int64_t(1), 1.0f));
 }
 
-// A 240 x 160 window holding a 100 x 50 canvas at (10, 20) from its top-left.
+// A 240 x 160 window holding a 100 x 50 canvas at (10, 20) from its top-left
+// and a 100 x 40 hosted button at (10, 80).
 class CanvasWindow : public appkit_testing::TestWindow {
 public:
   fw::Ref<fw::Canvas> Area = fw::New<fw::Canvas>("Area");
+  fw::Ref<NSControl> Hosted = fw::New<NSControl>("Hosted");
 
 protected:
   void CreateControls() override {
     Area->SetBounds({10, 20, 100, 50});
     Add(Area);
+    Hosted->NSClassName = [] { return "NSButton"; };
+    Hosted->SetBounds({10, 80, 100, 40});
+    Add(Hosted);
   }
 };
 
@@ -98,6 +104,14 @@ TEST_F(NSEventTest, LocationsConvertIntoAViewAndFlipAgainstTheControl) {
   EXPECT_EQ(flipped.y, 50 - local.y);
   // A nil view takes the point as it is.
   EXPECT_EQ(event->LocationLocalToNSView(nullptr, window->Area), (NSPoint{0, 50}));
+
+  // The hosted control fills its canvas: 40 high, its bottom edge at y = 40.
+  auto inControl = MouseEvent(LeftMouseDown, {15, 45}, number);
+  const NSPoint plain = inControl->LocationLocalToNSView(window->Hosted, false);
+  EXPECT_EQ(plain, Cocoa::Send<NSPoint>(window->Hosted->Id(), "convertPoint:fromView:", NSPoint{15, 45}, id{nullptr}));
+  EXPECT_EQ(plain.x, 5);
+  EXPECT_EQ(inControl->LocationLocalToNSView(window->Hosted, true), (NSPoint{5, 40 - plain.y}));
+  EXPECT_THROW(inControl->LocationLocalToNSView(fw::Ref<NSControl>(), true), fw::NilObjectException);
   window->Close();
 }
 
