@@ -46,7 +46,7 @@ void NSSearchField::SetDelegate() {
   Class cls = DelegateClassID();
   if (!cls) return; // the field works without its events
   mDelegate.emplace(cls, this);
-  Cocoa::Send<void>(Id(), "setDelegate:", mDelegate->Get());
+  Send<void>("setDelegate:", mDelegate->Get());
 }
 
 void NSSearchField::SetFocus() {
@@ -59,8 +59,9 @@ void NSSearchField::SetFocus() {
 bool NSSearchField::HoldsFocus() const {
   // The kit answers NO for a field that handed the focus on to the window's
   // field editor, of which the field is then the delegate.
-  id responder = Cocoa::Send<id>(Cocoa::Send<id>(Id(), "window"), "firstResponder");
-  if (!Id() || !responder) return false;
+  if (!Id()) return false;
+  id responder = Cocoa::Send<id>(Send<id>("window"), "firstResponder");
+  if (!responder) return false;
   return responder == Id() ||
          (Cocoa::Send<bool>(responder, "isKindOfClass:", CachedClass<"NSText">()) &&
           Cocoa::Send<id>(responder, "delegate") == Id());
@@ -73,7 +74,7 @@ void NSSearchField::Search() {
                     Cocoa::Send<id>(buttonCell, "target"), Cell());
 }
 
-void NSSearchField::SelectAll() { Cocoa::Send<void>(Id(), "selectText:", Id()); }
+void NSSearchField::SelectAll() { Send<void>("selectText:", Id()); }
 
 std::string NSSearchField::PlaceholderText() const { return Cocoa::Send<std::string>(Cell(), "placeholderString"); }
 void NSSearchField::SetPlaceholderText(const std::string& text) {
@@ -98,10 +99,10 @@ constexpr int64_t NoFocusRing = 1;
 } // namespace
 
 bool NSSearchField::FocusRing() const {
-  return Id() && Cocoa::Send<int64_t>(Id(), "focusRingType") == DefaultFocusRing;
+  return Id() && Send<int64_t>("focusRingType") == DefaultFocusRing;
 }
 void NSSearchField::SetFocusRing(bool value) {
-  Cocoa::Send<void>(Id(), "setFocusRingType:", value ? DefaultFocusRing : NoFocusRing);
+  Send<void>("setFocusRingType:", value ? DefaultFocusRing : NoFocusRing);
 }
 
 // ---- Delegate callbacks ----

@@ -111,6 +111,7 @@ private:
   // The menu.
   id MenuTemplate() const;
   std::vector<fw::Ref<NSMenuItem>> TemplateItems() const;
+  std::vector<fw::Ref<NSMenuItem>> CopiedTemplateItems() const;
   void SetMenu(const std::vector<fw::Ref<NSMenuItem>>& items);
   static std::vector<fw::Ref<NSMenuItem>> MakeRecentSearchesMenuItems();
   static std::string ClearSearchesLocalizedText(std::string_view language);

@@ -31,6 +31,9 @@ fw::Ref<NSMenuItem> NewTaggedItem(const std::string& title, int64_t tag) {
   return item;
 }
 
+// A copy the new template will hold; this side's reference goes with the wrapper.
+fw::Ref<NSMenuItem> CopyOf(const fw::Ref<NSMenuItem>& item) { return WrapOwned<NSMenuItem>(item->Copy_()); }
+
 } // namespace
 
 std::string NSSearchField::ClearSearchesLocalizedText(std::string_view language) {
@@ -57,34 +60,31 @@ std::vector<fw::Ref<NSMenuItem>> NSSearchField::TemplateItems() const {
   return items;
 }
 
-namespace {
-
-// A copy the new template will hold; this side's reference goes with the wrapper.
-fw::Ref<NSMenuItem> CopyOf(const fw::Ref<NSMenuItem>& item) { return WrapOwned<NSMenuItem>(item->Copy_()); }
-
-} // namespace
-
 void NSSearchField::SetMenu(const std::vector<fw::Ref<NSMenuItem>>& items) {
   auto menu = fw::New<NSMenu>();
   for (const auto& item : items) Cocoa::Send<void>(menu->Id(), "addItem:", item);
-  Cocoa::Send<void>(Id(), "setSearchMenuTemplate:", menu);
+  Send<void>("setSearchMenuTemplate:", menu);
 }
 
 std::vector<fw::Ref<NSMenuItem>> NSSearchField::MakeRecentSearchesMenuItems() {
-  auto separator = [] { return NSMenuItem::CreateSeparatorItem(); };
-  auto closingSeparator = separator();
+  auto closingSeparator = NSMenuItem::CreateSeparatorItem();
   closingSeparator->SetTag(ClearRecentsTag);
   return {NewTaggedItem(RecentSearchesLocalizedText(""), RecentsTitleTag),
           NewTaggedItem("Item", RecentsPlaceTag),
           NewTaggedItem(NoRecentSearchesLocalizedText(""), NoRecentsTag),
-          separator(),
+          NSMenuItem::CreateSeparatorItem(),
           NewTaggedItem(ClearSearchesLocalizedText(""), ClearRecentsTag),
           closingSeparator};
 }
 
+std::vector<fw::Ref<NSMenuItem>> NSSearchField::CopiedTemplateItems() const {
+  std::vector<fw::Ref<NSMenuItem>> copies;
+  for (const auto& item : TemplateItems()) copies.push_back(CopyOf(item));
+  return copies;
+}
+
 void NSSearchField::AddMenuItem(const std::string& title) {
-  std::vector<fw::Ref<NSMenuItem>> items;
-  for (const auto& item : TemplateItems()) items.push_back(CopyOf(item));
+  auto items = CopiedTemplateItems();
   auto command = fw::New<NSMenuItem>(title, "menuAction:", "");
   command->SetTarget(GetDelegate());
   items.push_back(command);
@@ -92,8 +92,7 @@ void NSSearchField::AddMenuItem(const std::string& title) {
 }
 
 void NSSearchField::AddMenuSeparator() {
-  std::vector<fw::Ref<NSMenuItem>> items;
-  for (const auto& item : TemplateItems()) items.push_back(CopyOf(item));
+  auto items = CopiedTemplateItems();
   items.push_back(NSMenuItem::CreateSeparatorItem());
   SetMenu(items);
 }
@@ -115,23 +114,23 @@ bool NSSearchField::ShowMenu() const { return MenuTemplate() != nullptr; }
 
 void NSSearchField::SetShowMenu(bool value) {
   if (!Id()) return;
-  if (!value) Cocoa::Send<void>(Id(), "setSearchMenuTemplate:", id{nullptr});
+  if (!value) Send<void>("setSearchMenuTemplate:", id{nullptr});
   else if (!MenuTemplate()) SetMenu({});
 }
 
-std::string NSSearchField::RecentsAutosaveName() const { return Cocoa::Send<std::string>(Id(), "recentsAutosaveName"); }
+std::string NSSearchField::RecentsAutosaveName() const { return Send<std::string>("recentsAutosaveName"); }
 
 void NSSearchField::SetRecentsAutosaveName(const std::string& name) {
-  Cocoa::Send<void>(Id(), "setRecentsAutosaveName:", name);
+  Send<void>("setRecentsAutosaveName:", name);
 }
 
 std::vector<std::string> NSSearchField::RecentSearches() const {
-  return NSArray::StringsOf(Cocoa::Send<id>(Id(), "recentSearches"));
+  return NSArray::StringsOf(Send<id>("recentSearches"));
 }
 
 void NSSearchField::SetRecentSearches(const std::vector<std::string>& searches) {
   if (!Id()) return;
-  Cocoa::Send<void>(Id(), "setRecentSearches:", fw::New<NSArray>(searches));
+  Send<void>("setRecentSearches:", fw::New<NSArray>(searches));
 }
 
 } // namespace Cocoa
