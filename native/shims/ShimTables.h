@@ -13,7 +13,8 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> GraphicsContextShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
-// -[NSAttributedString URLAtIndex:effectiveRange:].
+// -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
+// direction, and paragraph-style equality that counts the direction.
 std::span<const Shim> TextShims();
 // NSFileWrapper's reading from URLs.
 std::span<const Shim> FileWrapperShims();
@@ -29,6 +30,8 @@ std::span<const Shim> ScreenShims();
 std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
+// NSAlert's suppression check box, accessory view and help button, on a panel of our own.
+std::span<const Shim> AlertShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.
 std::span<const Shim> NetServiceShims();
 
