@@ -206,10 +206,6 @@ TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) 
   EXPECT_LE(headingEnd, width);
 }
 
-} // namespace
-
-namespace {
-
 // A key event as the window server would deliver it (NSKeyDown 10, NSKeyUp 11).
 id KeyEvent(unsigned type, const std::string& characters) {
   return Cocoa::Send<id>(Cocoa::CachedClass<"NSEvent">(),
