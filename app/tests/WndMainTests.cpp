@@ -461,7 +461,7 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   probe->SetBounds({0, 0, 10, 10});
   bool buttonsOff = false;
   // Counts the paints while the wheel shows (a click paints the window too).
-  probe->Paint = [&](const fw::Bounds&) {
+  probe->Paint = [&](fw::Graphics&, const fw::Bounds&) {
     if (!mWindow->ProgressWheel1()->Visible()) return;
     buttonsOff = !mWindow->btnLoadFolder()->Enabled() && !mWindow->btnSaveDarerezodu()->Enabled();
     model->Painted.Raise();
