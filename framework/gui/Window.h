@@ -7,6 +7,7 @@
 #include "framework/Ref.h"
 #include "framework/gui/Control.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -81,7 +82,7 @@ public:
 
   // The button that answers the Return key; nil when there is none.
   Ref<PushButton> DefaultButton() const;
-  // The controls in keyboard focus order (by TabIndex).
+  // The tab-stop controls in keyboard focus order (by TabIndex).
   std::vector<Ref<Control>> FocusOrder() const;
 
   // The native NSWindow; nil until the window is built.
@@ -112,6 +113,8 @@ private:
   void BringToFront();
   void LeaveOpenWindows();
   void EndModal();
+  // Runs `raise`; its exception goes to the application, when there is one.
+  void RaiseGuarded(const std::function<void()>& raise);
   Ref<Control> Find(const std::string& name) const;
 
   id mWindow = nullptr;
@@ -123,6 +126,7 @@ private:
   bool mClosed = false;
   // True while ShowModal runs; clearing it ends the loop.
   bool mModal = false;
+  bool mControlsOpen = false;
 };
 
 } // namespace fw
