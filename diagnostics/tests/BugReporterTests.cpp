@@ -188,6 +188,23 @@ TEST_F(BugReporterTest, ReportErrorMailsTheExceptionsReport) {
   }
 }
 
+TEST_F(BugReporterTest, AReportOfAPlaceAndAMessageShowsThemAndReportsAllThree) {
+  mDialogs->Answer = 1; // "Report Error"
+  DuringModal user([] {
+    auto window = Reporter();
+    window->txtUserDescription()->SetText("Typed.");
+    window->btnSendMail()->Press();
+  });
+  Zo_clsBugReporter().Report("Some.Place", "It failed.", "Sub Some.Place()");
+  ASSERT_EQ(mDialogs->Messages.size(), 1u);
+  EXPECT_EQ(mDialogs->Messages.front().Message, "Some.Place");
+  EXPECT_EQ(mDialogs->Messages.front().Explanation, "It failed.");
+  const std::string body = MailedBody();
+  EXPECT_TRUE(body.starts_with("It failed.\nDateTime: ")) << body;
+  EXPECT_NE(body.find("\nLocation: Some.Place\n\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("_____ Stack _____\n\nSub Some.Place()\n"), std::string::npos) << body;
+}
+
 TEST_F(BugReporterTest, AnErrorRaisedWhileAReportRunsIsOnlyLogged) {
   mDialogs->DuringMessage = [] { Zo_clsBugReporter().Report(fw::IOException("second"), "", ""); };
   Zo_clsBugReporter().Report(fw::NilObjectException("first"), "", "");
