@@ -157,10 +157,10 @@ void NSControl::OnClose() {
   ControlMap().erase(mId); // last: it may hold the last reference to this wrapper
 }
 
-void NSControl::OnPaint(const fw::Bounds& area) {
+void NSControl::OnPaint(fw::Graphics& surface, const fw::Bounds& area) {
   const bool enabled = Enabled();
   if (Send<bool>("isEnabled") != enabled) Send<void>("setEnabled:", enabled);
-  fw::Canvas::OnPaint(area);
+  fw::Canvas::OnPaint(surface, area);
 }
 
 bool NSControl::OnKeyDown(const std::string&) { return false; }

@@ -152,7 +152,7 @@ private:
   // The canvas's events.
   void OnOpen() final;
   void OnClose() final;
-  void OnPaint(const fw::Bounds& area) final;
+  void OnPaint(fw::Graphics& surface, const fw::Bounds& area) final;
   bool OnKeyDown(const std::string& key) final;
   void OnKeyUp(const std::string& key) final;
 

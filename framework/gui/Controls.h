@@ -8,6 +8,8 @@
 
 namespace fw {
 
+class Graphics;
+
 // A control whose native action (a click) raises Action. An exception
 // thrown by the handler goes to the application's unhandled-exception event.
 class ActionControl : public Control {
@@ -32,9 +34,11 @@ public:
   PushButton(std::string name, const std::string& caption);
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  // The default button answers the Return key.
+  // The default button answers the Return key, the cancel button Escape.
   bool Default() const;
   void SetDefault(bool isDefault);
+  bool Cancel() const;
+  void SetCancel(bool isCancel);
 };
 
 class CheckBox : public ActionControl {
@@ -75,11 +79,12 @@ public:
   void SetVisible(bool visible) override;
 };
 
-// A view whose drawing is done by its Paint handler, given the area to draw.
-// It takes the keyboard focus only while it is in the window's focus order
-// (a tab stop with a TabIndex); its key presses then raise KeyDown and KeyUp.
-// An exception thrown by a handler goes to the application's
-// unhandled-exception event.
+// A view drawn on a transparent drawing surface of its own size, which is
+// then shown in the view: its Paint handler draws on the surface, given the
+// area to draw. It takes the keyboard focus only while it is in the
+// window's focus order (a tab stop with a TabIndex); its key presses then
+// raise KeyDown and KeyUp. An exception thrown by a handler goes to the
+// application's unhandled-exception event.
 class Canvas : public Control {
 public:
   explicit Canvas(std::string name);
@@ -87,7 +92,7 @@ public:
   // The window has built its controls; it has closed.
   std::function<void()> Open;
   std::function<void()> Close;
-  std::function<void(const Bounds& area)> Paint;
+  std::function<void(Graphics& surface, const Bounds& area)> Paint;
   // `key` is the text the key types. True consumes the key; otherwise it
   // goes on to the next responder.
   std::function<bool(const std::string& key)> KeyDown;
@@ -107,7 +112,7 @@ protected:
   // Each raises the event of its name; a subclass may take the event over.
   void OnOpen() override;
   void OnClose() override;
-  virtual void OnPaint(const Bounds& area);
+  virtual void OnPaint(Graphics& surface, const Bounds& area);
   virtual bool OnKeyDown(const std::string& key);
   virtual void OnKeyUp(const std::string& key);
   virtual void OnGotFocus();

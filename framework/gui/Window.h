@@ -61,6 +61,10 @@ public:
 
   bool Visible() const;
   void Show();
+  // Shows the window application-modal; returns when it is hidden or closed.
+  void ShowModal();
+  // Orders the window out (it stays open); ends its modal loop.
+  void Hide();
   // Closes the window (raising Close once); a closed window stays closed.
   void Close();
   bool Closed() const { return mClosed; }
@@ -108,6 +112,7 @@ private:
   void ChainFocus();
   void BringToFront();
   void LeaveOpenWindows();
+  void EndModal();
   // Runs `raise`; its exception goes to the application, when there is one.
   void RaiseGuarded(const std::function<void()>& raise);
   Ref<Control> Find(const std::string& name) const;
@@ -119,6 +124,8 @@ private:
   std::vector<Ref<Control>> mControls;
   std::map<std::string, Ref<Control>> mByName;
   bool mClosed = false;
+  // True while ShowModal runs; clearing it ends the loop.
+  bool mModal = false;
   bool mControlsOpen = false;
 };
 

@@ -185,7 +185,7 @@ TEST_F(NSControlTest, TheNativeControlTakesTheCanvasFontAndEnabledState) {
   control->TextSize = 20;
   control->Bold = true;
   int paints = 0;
-  control->Paint = [&](const fw::Bounds&) { ++paints; };
+  control->Paint = [&](fw::Graphics&, const fw::Bounds&) { ++paints; };
   auto window = fw::Window::Create<ControlWindow>(std::vector<fw::Ref<fw::Control>>{control});
   EXPECT_EQ(control->Font()->PointSize(), 20);
 
