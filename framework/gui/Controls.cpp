@@ -1,5 +1,6 @@
 #include "framework/gui/Controls.h"
 
+#include "bridge/ClassLookup.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
@@ -105,6 +106,20 @@ std::string Label::Text() const { return Cocoa::Send<std::string>(NativeView(), 
 void Label::SetText(const std::string& text) {
   Cocoa::Send<void>(NativeView(), "setStringValue:", text);
 }
+
+void Label::SetFont(bool small, bool bold) {
+  Class fonts = Cocoa::CachedClass<"NSFont">();
+  const double size = small ? Cocoa::Send<double>(fonts, "smallSystemFontSize") : 0.0;
+  Cocoa::Send<void>(NativeView(), "setFont:",
+                    Cocoa::Send<id>(fonts, bold ? "boldSystemFontOfSize:" : "systemFontOfSize:", size));
+}
+
+void Label::SetCentred(bool centred) {
+  // The kit's text alignments: 2 centred, 4 natural.
+  Cocoa::Send<void>(NativeView(), "setAlignment:", uint64_t(centred ? 2 : 4));
+}
+
+void Label::SetWraps(bool wraps) { Cocoa::Send<void>(Cocoa::Send<id>(NativeView(), "cell"), "setWraps:", wraps); }
 
 TextArea::TextArea(std::string name)
     : Control(std::move(name), NewView("NSScrollView")), mTextView(NewView(TabbingTextViewClass())) {

@@ -50,6 +50,11 @@ public:
   Label(std::string name, const std::string& text);
   std::string Text() const;
   void SetText(const std::string& text);
+  // The system font at its default size, or the small system font.
+  void SetFont(bool small, bool bold);
+  void SetCentred(bool centred);
+  // Several lines, wrapped at the label's width.
+  void SetWraps(bool wraps);
 };
 
 // Several lines of editable text with a vertical scroll bar; Tab moves the

@@ -72,6 +72,7 @@ void Window::Construct() {
     SetFrame({place.Left, place.Top, settings.Width, settings.Height});
   }
   CreateControls();
+  AddMenuHandlers();
   ChainFocus();
   if (auto button = DefaultButton())
     Cocoa::Send<void>(mWindow, "setDefaultButtonCell:", Cocoa::Send<id>(button->NativeView(), "cell"));
@@ -184,6 +185,15 @@ void Window::BringToFront() {
 }
 
 void Window::LeaveOpenWindows() { std::erase(OpenWindows(), this); }
+
+void Window::AddMenuHandler(const std::string& itemName, MenuHandler handler) {
+  mMenuHandlers[itemName] = std::move(handler);
+}
+
+const Window::MenuHandler* Window::MenuHandlerFor(const std::string& itemName) const {
+  auto found = mMenuHandlers.find(itemName);
+  return found == mMenuHandlers.end() ? nullptr : &found->second;
+}
 
 void Window::Add(const Ref<Control>& control) {
   if (!control) throw NilObjectException("No control to add");

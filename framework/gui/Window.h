@@ -7,6 +7,7 @@
 #include "framework/Ref.h"
 #include "framework/gui/Control.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -46,6 +47,15 @@ public:
     return window;
   }
 
+  // The one window of class W: the open one, or a new one when there is
+  // none yet or the last one was closed (it lives until replaced; the
+  // last one until the process ends, never torn down after the kit).
+  template <class W> static Ref<W> Implicit() {
+    static auto* window = new Ref<W>();
+    if (!*window || (*window)->Closed()) *window = Create<W>();
+    return *window;
+  }
+
   std::string Title() const;
   void SetTitle(const std::string& title);
   // The content area on the screen, counted from the screen's top-left.
@@ -80,9 +90,20 @@ public:
   // The controls in keyboard focus order (by TabIndex).
   std::vector<Ref<Control>> FocusOrder() const;
 
+  // The menu bar the window shows; nil for none.
+  const Ref<MenuBar>& Menus() const { return mMenus; }
+
   // The native NSWindow; nil until the window is built.
   id Handle() const { return mWindow; }
   id ContentView() const { return mContentView; }
+
+  // A window's handler of a menu item, by the item's name: true when it
+  // handled the choice. While the window is in front, the item is enabled
+  // and chosen through the handler.
+  using MenuHandler = std::function<bool()>;
+  void AddMenuHandler(const std::string& itemName, MenuHandler handler);
+  // The handler for the item's name; nullptr when none.
+  const MenuHandler* MenuHandlerFor(const std::string& itemName) const;
 
   // The open windows that have their native window, front to back: the
   // window shown or made key last comes first.
@@ -98,6 +119,8 @@ protected:
   Window();
   virtual void Layout(WindowSettings& settings) = 0;
   virtual void CreateControls() {}
+  // Attaches the window's menu handlers (AddMenuHandler), after CreateControls.
+  virtual void AddMenuHandlers() {}
   virtual void Event_Open() {}
   virtual void Event_Close() {}
 
@@ -115,6 +138,7 @@ private:
   Ref<MenuBar> mMenus;
   std::vector<Ref<Control>> mControls;
   std::map<std::string, Ref<Control>> mByName;
+  std::map<std::string, MenuHandler> mMenuHandlers;
   bool mClosed = false;
 };
 
