@@ -77,6 +77,10 @@ TEST_F(AppShellTest, TheApplicationShowsTheSharedMenuBarWithItsFiveMenus) {
   const std::string line = "-----------"; // GNUstep's separator title
   EXPECT_EQ(Titles(NativeSubmenu("File")),
             (std::vector<std::string>{"Close", line, "Page Setup\u2026", "Print\u2026", line, "Quit"}));
+  // The backend reads its modifier keys from these.
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  EXPECT_EQ(Cocoa::Send<std::string>(defaults, "stringForKey:", std::string("GSFirstCommandKey")), "Control_L");
+  EXPECT_EQ(Cocoa::Send<std::string>(defaults, "stringForKey:", std::string("GSFirstAlternateKey")), "Alt_L");
   id quit = Cocoa::Send<id>(NativeSubmenu("File"), "itemWithTitle:", std::string("Quit"));
   EXPECT_EQ(Cocoa::Send<std::string>(quit, "keyEquivalent"), "q");
   EXPECT_EQ(Cocoa::Send<uint64_t>(quit, "keyEquivalentModifierMask"), kCommand);
