@@ -1,6 +1,6 @@
 #include "app/App.h"
 
-#include "framework/Dialogs.h"
+#include "diagnostics/Zo_clsBugReporter.h"
 #include "framework/System.h"
 #include "framework/gui/MenuBar.h"
 #include "settings/AppSettings.h"
@@ -31,12 +31,7 @@ void App::Event_EnableMenuItems() { HelpDebug()->SetVisible(fw::System::IsKeyDow
 // Both stores share the domain and its dirty flag, so one Sync covers them.
 void App::Event_Close() { AppSettings::Prefs()->Sync(false); }
 
-// Until the error reporter lands, the error is shown as it is.
 bool App::Event_UnhandledException(const fw::RuntimeException& error) {
-  fw::MessageDialog alert;
-  alert.Title = "Lorewright";
-  alert.Message = error.TypeName();
-  alert.Explanation = error.Message();
-  alert.ShowModal();
+  Zo_clsBugReporter().Report(error, "", "");
   return true;
 }

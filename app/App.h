@@ -1,7 +1,7 @@
 #pragma once
 // The application object: starts the settings, writes the preferences out
 // when the application quits, offers the Debug command while Option is held,
-// and shows errors that no handler caught while the application keeps running.
+// and reports errors that no handler caught while the application keeps running.
 #include "framework/gui/Application.h"
 #include "shell/ApplicationMenuCommands.h"
 
@@ -18,8 +18,8 @@ protected:
   void Event_Close() override;
   // Shows the Help menu's Debug item exactly while the Option key is down.
   void Event_EnableMenuItems() override;
-  // Shows the error in an alert and answers true. An error raised while the
-  // alert is up is only logged (by the framework), so errors cannot cascade.
+  // Hands the error to a new error reporter and answers true. An error raised
+  // while the report runs is only logged, so errors cannot cascade.
   bool Event_UnhandledException(const fw::RuntimeException& error) override;
 };
 

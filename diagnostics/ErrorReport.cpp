@@ -51,9 +51,11 @@ std::string Compose(const Contents& contents) {
   return fw::Join(lines, "\n");
 }
 
-std::string Title(const fw::RuntimeException* error) {
-  return "RuntimeException: " + (error ? error->TypeName() : Keywords::kNotAvailable(""));
+std::string TypeOfException(const fw::RuntimeException* error) {
+  return error ? error->TypeName() : Keywords::kNotAvailable("");
 }
+
+std::string Title(const fw::RuntimeException* error) { return "RuntimeException: " + TypeOfException(error); }
 
 std::string Location(std::string_view location, const std::vector<std::string>& stackLines) {
   if (!location.empty() || stackLines.empty()) return std::string(location);

@@ -14,6 +14,8 @@ namespace ErrorReport {
 
 // The product name in the report window's message, the subject and the file name.
 inline constexpr std::string_view kProductName = "Lorewright";
+// Where reports are mailed to; a saved report asks to be mailed there.
+inline constexpr std::string_view kSupportAddress = "support@lorewright.example";
 
 // What the report says.
 struct Contents {
@@ -39,8 +41,10 @@ struct Contents {
 // layout says.
 std::string Compose(const Contents& contents);
 
-// "RuntimeException: " and the class name of the exception, or
-// "Not Available" in the user's language without one.
+// The class name of the exception, or "Not Available" in the user's
+// language without one.
+std::string TypeOfException(const fw::RuntimeException* error);
+// "RuntimeException: " and TypeOfException.
 std::string Title(const fw::RuntimeException* error);
 // The caller's location, or else the first stack line without its first "Sub ".
 std::string Location(std::string_view location, const std::vector<std::string>& stackLines);

@@ -48,6 +48,8 @@ struct SaveFileDialog {
 };
 
 struct MessageDialog {
+  static constexpr int NoteIcon = 0, CautionIcon = 1;
+  int Icon = NoteIcon;
   std::string Title;
   std::string Message;
   std::string Explanation;

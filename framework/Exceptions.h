@@ -58,5 +58,6 @@ FW_DECLARE_EXCEPTION(XmlException, RuntimeException)
 FW_DECLARE_EXCEPTION(RegExException, RuntimeException)
 FW_DECLARE_EXCEPTION(FunctionNotFoundException, RuntimeException)
 FW_DECLARE_EXCEPTION(EndException, RuntimeException)
+FW_DECLARE_EXCEPTION(ThreadEndException, RuntimeException)
 
 } // namespace fw

@@ -5,9 +5,9 @@
 
 namespace ApplicationExtensions {
 
-fw::Ref<fw::FolderItem> ApplicationBundle(const fw::Application&) {
+fw::Ref<fw::FolderItem> ApplicationBundle(const fw::Application*) {
   auto bundle = CoreFoundation::CFBundle::Application();
-  if (!CoreFoundation::IsValid(bundle)) throw fw::NilObjectException("The application has no main bundle");
+  if (!bundle) throw fw::NilObjectException("There is no main bundle.");
   return bundle->FolderItemValue();
 }
 

@@ -2,6 +2,7 @@
 
 #include "settings/AppSettings.h"
 #include "shell/ApplicationMenuCommands.h"
+#include "shell/CanvasLogo.h"
 #include "shell/MainMenubar.h"
 
 namespace {
@@ -24,6 +25,11 @@ void wndAbout::Layout(fw::WindowSettings& settings) {
 }
 
 void wndAbout::CreateControls() {
+  // Transparent and out of the focus order.
+  auto logo = fw::New<CanvasLogo>("cvsLogo");
+  Add(logo);
+  logo->SetBounds({110, 20, 64, 64});
+
   auto name = fw::New<fw::Label>(LabelName(0), "Lorewright");
   Add(name);
   name->SetBounds({20, 96, 245, 20});
@@ -51,6 +57,8 @@ void wndAbout::CreateControls() {
 void wndAbout::AddMenuHandlers() {
   AddMenuHandler("FileClose", [this] { return _FileClose_Action(); });
 }
+
+fw::Ref<CanvasLogo> wndAbout::cvsLogo() const { return ControlNamed<CanvasLogo>("cvsLogo"); }
 
 fw::Ref<fw::Label> wndAbout::lblArray(int index) const { return ControlNamed<fw::Label>(LabelName(index)); }
 

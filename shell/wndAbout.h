@@ -8,6 +8,8 @@
 #include "framework/gui/Controls.h"
 #include "framework/gui/Window.h"
 
+class CanvasLogo;
+
 class wndAbout : public fw::Window {
 public:
   // The word before the version number.
@@ -15,6 +17,7 @@ public:
     return fw::Localized("wndAbout.kVersion", "Version", language);
   }
 
+  fw::Ref<CanvasLogo> cvsLogo() const;
   // The product name (0) and the copyright line (1).
   fw::Ref<fw::Label> lblArray(int index) const;
   fw::Ref<fw::Label> lblVersion() const;

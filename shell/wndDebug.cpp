@@ -37,7 +37,7 @@ void wndDebug::CreateControls() {
     button->TabIndex = tab++;
   }
   // Escape presses Cancel, Return presses OK; neither does anything.
-  Cocoa::Send<void>(btnCancel()->NativeView(), "setKeyEquivalent:", std::string("\x1b"));
+  btnCancel()->SetCancel(true);
   btnOkay()->SetDefault(true);
 
   auto label = fw::New<fw::Label>("lblArray", kExplanation);

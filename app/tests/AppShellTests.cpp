@@ -7,6 +7,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "framework/System.h"
 #include "framework/gui/Application.h"
+#include "shell/CanvasLogo.h"
 #include "shell/MainMenubar.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
@@ -112,6 +113,7 @@ TEST_F(AppShellTest, AboutAndDebugOpenOnceEachAndAfreshAfterClosing) {
   EXPECT_EQ(about->lblArray(0)->Text(), "Lorewright");
   EXPECT_EQ(about->lblVersion()->Text(), "Version 0.9");
   EXPECT_FALSE(about->Resizeable() || about->HasMinimizeButton());
+  EXPECT_EQ(about->cvsLogo()->GetBounds(), (fw::Bounds{110, 20, 64, 64}));
 
   EXPECT_TRUE(Choose("HelpDebug"));
   EXPECT_TRUE(Choose("HelpDebug"));
@@ -119,6 +121,7 @@ TEST_F(AppShellTest, AboutAndDebugOpenOnceEachAndAfreshAfterClosing) {
   auto debug = fw::Window::Implicit<wndDebug>();
   EXPECT_EQ(debug->Title(), "Developers Playground");
   EXPECT_EQ(debug->DefaultButton(), debug->btnOkay());
+  EXPECT_TRUE(debug->btnCancel()->Cancel());
   debug->btnOkay()->Press();
   debug->btnCancel()->Press();
   EXPECT_FALSE(debug->Closed());

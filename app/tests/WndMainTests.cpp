@@ -5,11 +5,16 @@
 #include "bridge/NotificationObserver.h"
 #include "bridge/testing/PooledTest.h"
 #include "darerezodu/ZoXMLExtensions.h"
+#include "diagnostics/wndBugReporter.h"
 #include "framework/Dialogs.h"
 #include "framework/System.h"
+#include "framework/Text.h"
 #include "framework/Xml.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/Controls.h"
+#include "framework/gui/Native.h"
+#include "framework/gui/NativeDialogs.h"
+#include "framework/gui/tests/DuringModal.h"
 #include "framework/gui/tests/Signal.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
@@ -34,6 +39,8 @@ public:
   std::vector<std::string> Messages;
   std::vector<std::string> SaveDialogs; // suggested name / title
   std::function<void()> DuringMessage;
+  // The button the error dialog answers with: 0 "OK", 1 "Report Error".
+  int ErrorAnswer = 0;
 
   fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window*) override {
     EXPECT_EQ(dialog.Filter, "text/xml");
@@ -47,7 +54,7 @@ public:
   int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
     Messages.push_back(dialog.Message + (dialog.Explanation.empty() ? "" : " / " + dialog.Explanation));
     if (DuringMessage) DuringMessage();
-    return 0;
+    return dialog.Message == "An Error Occurred" ? ErrorAnswer : 0;
   }
 
 private:
@@ -90,12 +97,38 @@ protected:
   fw::Ref<fw::FolderItem> Missing(const std::string& name) {
     return fw::FolderItem::FromNativePath((mFolder / name).string());
   }
+  // Runs `act`, which fails, answers the error dialog with "Report Error"
+  // and mails the report; answers "<exception class> / <message>" as the
+  // mailed report names them.
+  std::string ReportedError(const std::function<void()>& act) {
+    std::vector<std::string> links;
+    auto previous = fw::System::SetURLOpener([&](const std::string& url) { links.push_back(url); });
+    mDialogs->ErrorAnswer = 1;
+    fw::testing::DuringModal user([] {
+      auto reporter = std::dynamic_pointer_cast<wndBugReporter>(fw::Window::OpenWindow(0));
+      reporter->txtUserDescription()->SetText("A test.");
+      reporter->btnSendMail()->Press();
+    });
+    act();
+    mDialogs->ErrorAnswer = 0;
+    fw::System::SetURLOpener(previous);
+    if (links.size() != 1) return "mailed " + std::to_string(links.size()) + " reports";
+    const auto lines = fw::Split(fw::DecodeURLComponent(links[0].substr(links[0].find("&body=") + 6)), "\n");
+    std::string message;
+    for (const auto& line : lines)
+      if (line.starts_with("Message: ") && message.empty()) message = line.substr(9);
+    return fw::Replace(lines[0], "RuntimeException: ", "", fw::Case::Sensitive) + " / " + message;
+  }
 
   std::filesystem::path mFolder;
   fw::Ref<ScriptedDialogs> mDialogs = fw::New<ScriptedDialogs>();
   fw::ScopedDialogResponder mResponder{mDialogs};
   fw::Ref<wndMain> mWindow;
 };
+
+const std::string kErrorDialog =
+    "An Error Occurred / An error occurred that may cause the application to be unstable. You may want to restart "
+    "the application.\n\nPlease help us fix this bug by reporting it.";
 
 const char* const kContent =
     "<?xml version=\"1.0\"?><compendium><item><name>Longsword [2024]</name><type>M</type></item>"
@@ -238,7 +271,7 @@ TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) 
   // A second error while the first is shown is only logged.
   mDialogs->DuringMessage = [this] { mWindow->btnMergeItems()->Press(); };
   mWindow->btnMergeItems()->Press();
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"NilObjectException / boom"});
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
   EXPECT_FALSE(fw::Application::Current()->Quitting());
   mDialogs->DuringMessage = nullptr;
   mWindow->btnSaveDarerezodu()->Press();
@@ -352,8 +385,10 @@ TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
 }
 
 TEST_F(WndMainTest, ListSubclassesListsEveryClassWithItsSubclasses) {
-  mWindow->btnListSUbclasses()->Press(); // nothing loaded: the error is shown
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"NilObjectException / No darerezodu is loaded."});
+  // Nothing loaded: the error is reported.
+  EXPECT_EQ(ReportedError([this] { mWindow->btnListSUbclasses()->Press(); }),
+            "NilObjectException / No darerezodu is loaded.");
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
   EXPECT_EQ(mWindow->TextArea1()->Text(), "");
 
   mDialogs->Answers = {File("classes.xml", kClasses)};
@@ -411,9 +446,9 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
 TEST_F(WndMainTest, AFailingMergeNamesItsFileAndLeavesTheWindowReady) {
   const auto templates = File("templates.xml", "Not XML");
   mDialogs->Answers = {templates};
-  mWindow->btnMergeItems()->Press();
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"XmlException / No document element found at line 1 in \"" +
-                                                         templates->NativePath() + "\""});
+  EXPECT_EQ(ReportedError([this] { mWindow->btnMergeItems()->Press(); }),
+            "XmlException / No document element found at line 1 in \"" + templates->NativePath() + "\"");
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
   for (const auto& control : mWindow->Controls()) EXPECT_TRUE(control->Enabled()) << control->Name();
 }
@@ -461,7 +496,7 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   probe->SetBounds({0, 0, 10, 10});
   bool buttonsOff = false;
   // Counts the paints while the wheel shows (a click paints the window too).
-  probe->Paint = [&](const fw::Bounds&) {
+  probe->Paint = [&](fw::Graphics&, const fw::Bounds&) {
     if (!mWindow->ProgressWheel1()->Visible()) return;
     buttonsOff = !mWindow->btnLoadFolder()->Enabled() && !mWindow->btnSaveDarerezodu()->Enabled();
     model->Painted.Raise();
@@ -516,8 +551,49 @@ TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
   Cocoa::Send<void>(centre, "postNotificationName:object:", std::string("NSApplicationDidFinishLaunchingNotification"),
                     app);
   EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
-  Click(*mWindow, *mWindow->btnListSUbclasses()); // with nothing loaded, it reports an error
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"NilObjectException / No darerezodu is loaded."});
+  // With nothing loaded, it reports an error.
+  EXPECT_EQ(ReportedError([this] { Click(*mWindow, *mWindow->btnListSUbclasses()); }),
+            "NilObjectException / No darerezodu is loaded.");
+}
+
+// The error dialog the user sees: a handler that fails again while it is
+// up opens no second one.
+TEST_F(WndMainTest, AButtonThatAlwaysFailsShowsTheRealErrorDialogOnce) {
+  class CountingDialogs : public fw::NativeDialogs {
+  public:
+    std::vector<std::string> Shown;
+    int ShowMessage(const fw::MessageDialog& dialog, const fw::Window* parent) override {
+      Shown.push_back(dialog.Message);
+      return NativeDialogs::ShowMessage(dialog, parent);
+    }
+  };
+  auto dialogs = fw::New<CountingDialogs>();
+  fw::ScopedDialogResponder real(dialogs);
+  mWindow->btnMergeItems()->Action = [] { throw fw::NilObjectException("always"); };
+  bool okPressed = false;
+  fw::testing::DuringModal user([&] {
+    mWindow->btnMergeItems()->Press();
+    id panel = Cocoa::Send<id>(Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"),
+                               "modalWindow");
+    std::function<bool(id)> pressOK = [&](id view) {
+      if (Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSButton">()) &&
+          Cocoa::Send<std::string>(view, "title") == "OK") {
+        Cocoa::Send<void>(view, "performClick:", nullptr);
+        return true;
+      }
+      id views = Cocoa::Send<id>(view, "subviews");
+      for (long index = 0; index < Cocoa::Send<long>(views, "count"); ++index)
+        if (pressOK(Cocoa::Send<id>(views, "objectAtIndex:", index))) return true;
+      return false;
+    };
+    okPressed = pressOK(Cocoa::Send<id>(panel, "contentView"));
+    fw::gui::WakeEventLoop();
+  });
+  const bool quitting = fw::Application::Current()->Quitting(); // an earlier test may have quit
+  mWindow->btnMergeItems()->Press();
+  EXPECT_TRUE(okPressed);
+  EXPECT_EQ(dialogs->Shown, std::vector<std::string>{"An Error Occurred"});
+  EXPECT_EQ(fw::Application::Current()->Quitting(), quitting); // the error was handled
 }
 
 } // namespace

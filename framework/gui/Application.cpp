@@ -24,8 +24,6 @@ Ref<Application>& Registered() {
   return app;
 }
 
-constexpr unsigned long kApplicationDefinedEvent = 15;
-
 // NSEvent's modifier flags.
 bool ModifierDown(System::ModifierKey key) {
   auto flags = Cocoa::Send<unsigned long>(Cocoa::CachedClass<"NSEvent">(), "modifierFlags");
@@ -131,14 +129,8 @@ int Application::Run() {
 void Application::Quit(int status) {
   mExitStatus = status;
   mQuitting = true;
-  id app = NativeApplication();
-  Cocoa::Send<void>(app, "stop:", nullptr);
-  // The loop notices the stop only after one more event.
-  id wake = Cocoa::Send<id>(
-      Cocoa::CachedClass<"NSEvent">(),
-      "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
-      kApplicationDefinedEvent, Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, short(0), 0l, 0l);
-  Cocoa::Send<void>(app, "postEvent:atStart:", wake, true);
+  Cocoa::Send<void>(NativeApplication(), "stop:", nullptr);
+  WakeEventLoop();
 }
 
 void Application::Activate() { Cocoa::Send<void>(NativeApplication(), "activateIgnoringOtherApps:", true); }

@@ -3,6 +3,10 @@
 #include "bridge/ClassLookup.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
+#include "framework/gui/Picture.h"
+#include "native/shims/ImagePixels.h"
+
+#include <cmath>
 
 namespace fw {
 
@@ -80,6 +84,12 @@ bool PushButton::Default() const { return Cocoa::Send<std::string>(NativeView(),
 
 void PushButton::SetDefault(bool isDefault) {
   Cocoa::Send<void>(NativeView(), "setKeyEquivalent:", std::string(isDefault ? "\r" : ""));
+}
+
+bool PushButton::Cancel() const { return Cocoa::Send<std::string>(NativeView(), "keyEquivalent") == "\e"; }
+
+void PushButton::SetCancel(bool isCancel) {
+  Cocoa::Send<void>(NativeView(), "setKeyEquivalent:", std::string(isCancel ? "\e" : ""));
 }
 
 CheckBox::CheckBox(std::string name, const std::string& caption)
@@ -168,7 +178,29 @@ Canvas::Canvas(std::string name) : Control(std::move(name), NewView(PaintedViewC
 Canvas::~Canvas() { Cocoa::DelegateMap<Canvas>::Remove(NativeView()); }
 
 void Canvas::HandlePaint(NSRect area) {
-  if (Paint) Paint({area.origin.x, area.origin.y, area.size.width, area.size.height});
+  const NSRect bounds = Cocoa::Send<NSRect>(NativeView(), "bounds");
+  const auto width = int64_t(std::ceil(bounds.size.width)), height = int64_t(std::ceil(bounds.size.height));
+  if (width < 1 || height < 1) return;
+  auto picture = New<Picture>(width, height);
+  Event_Paint(*picture->Graphics(), {area.origin.x, area.origin.y, area.size.width, area.size.height});
+  auto* image = static_cast<CGImageRef>(picture->CopyOSHandle(Picture::CGImageHandle));
+  id bitmap = Cocoa::Shims::NewBitmapOfImage(image);
+  CGImageRelease(image);
+  // Images draw bottom-up: in the view, which counts from the top, they are
+  // turned over first.
+  id context = Cocoa::Send<id>(Cocoa::CachedClass<"NSGraphicsContext">(), "currentContext");
+  Cocoa::Send<void>(context, "saveGraphicsState");
+  id turnOver = Cocoa::Send<id>(Cocoa::CachedClass<"NSAffineTransform">(), "transform");
+  Cocoa::Send<void>(turnOver, "translateXBy:yBy:", 0.0, double(height));
+  Cocoa::Send<void>(turnOver, "scaleXBy:yBy:", 1.0, -1.0);
+  Cocoa::Send<void>(turnOver, "concat");
+  Cocoa::Send<bool>(bitmap, "drawInRect:", NSRect{{0, 0}, {double(width), double(height)}});
+  Cocoa::Send<void>(context, "restoreGraphicsState");
+  Cocoa::ReleaseQuietly(bitmap);
+}
+
+void Canvas::Event_Paint(Graphics& surface, const Bounds& area) {
+  if (Paint) Paint(surface, area);
 }
 
 Separator::Separator(std::string name) : Control(std::move(name), NewView("NSBox")) {

@@ -8,6 +8,8 @@
 
 namespace fw {
 
+class Graphics;
+
 // A control whose native action (a click) raises Action. An exception
 // thrown by the handler goes to the application's unhandled-exception event.
 class ActionControl : public Control {
@@ -32,9 +34,11 @@ public:
   PushButton(std::string name, const std::string& caption);
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  // The default button answers the Return key.
+  // The default button answers the Return key, the cancel button Escape.
   bool Default() const;
   void SetDefault(bool isDefault);
+  bool Cancel() const;
+  void SetCancel(bool isCancel);
 };
 
 class CheckBox : public ActionControl {
@@ -80,14 +84,19 @@ public:
   void SetVisible(bool visible) override;
 };
 
-// A view whose drawing is done by its Paint handler, given the area to draw.
+// A view drawn on a transparent drawing surface of its own size, which is
+// then shown in the view. Event_Paint draws it; by default it raises Paint
+// with the surface and the area that needs drawing.
 class Canvas : public Control {
 public:
   explicit Canvas(std::string name);
   ~Canvas() override;
-  std::function<void(const Bounds& area)> Paint;
+  std::function<void(Graphics& surface, const Bounds& area)> Paint;
   // The view's drawRect:.
   void HandlePaint(Cocoa::NSRect area);
+
+protected:
+  virtual void Event_Paint(Graphics& surface, const Bounds& area);
 };
 
 // A thin line between groups of controls.

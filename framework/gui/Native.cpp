@@ -50,4 +50,13 @@ Class TabbingTextViewClass() {
 
 id NativeApplication() { return Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"); }
 
+void WakeEventLoop() {
+  constexpr unsigned long kApplicationDefinedEvent = 15;
+  id wake = Cocoa::Send<id>(
+      Cocoa::CachedClass<"NSEvent">(),
+      "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+      kApplicationDefinedEvent, Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, short(0), 0l, 0l);
+  Cocoa::Send<void>(NativeApplication(), "postEvent:atStart:", wake, true);
+}
+
 } // namespace fw::gui

@@ -20,5 +20,7 @@ Class TabbingTextViewClass();
 
 // The shared NSApplication (created on first use).
 id NativeApplication();
+// Posts an empty event: a run loop told to stop notices only with the next one.
+void WakeEventLoop();
 
 } // namespace fw::gui

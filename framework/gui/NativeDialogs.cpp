@@ -130,6 +130,8 @@ int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window*) {
   Cocoa::Send<void>(alert, "setMessageText:", dialog.Message);
   Cocoa::Send<void>(alert, "setInformativeText:", dialog.Explanation);
   for (const auto& button : dialog.Buttons) Cocoa::Send<id>(alert, "addButtonWithTitle:", button);
+  if (dialog.Icon == MessageDialog::CautionIcon)
+    Cocoa::Send<void>(alert, "setIcon:", Cocoa::Send<id>(Cocoa::CachedClass<"NSImage">(), "imageNamed:", "NSCaution"));
   if (!dialog.Title.empty()) Cocoa::Send<void>(Cocoa::Send<id>(alert, "window"), "setTitle:", dialog.Title);
   long answer = -1;
   try {

@@ -120,6 +120,9 @@ Graphics::~Graphics() {
 
 void* Graphics::Handle(int kind) const { return kind == CGContextHandle ? mContext : nullptr; }
 
+double Graphics::Width() const { return cairo_image_surface_get_width(mSurface); }
+double Graphics::Height() const { return cairo_image_surface_get_height(mSurface); }
+
 void Graphics::DrawPicture(const Ref<Picture>& picture, double x, double y, double width, double height,
                            double sourceX, double sourceY, double sourceWidth, double sourceHeight) {
   if (!picture || !(width > 0) || !(height > 0) || !(sourceWidth > 0) || !(sourceHeight > 0)) return;

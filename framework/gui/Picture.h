@@ -69,6 +69,9 @@ public:
   // CGContextHandle: the surface's CoreGraphics context (y-up), owned by the
   // graphics and valid while it lives. Other kinds: nullptr.
   void* Handle(int kind) const;
+  // The surface's size in pixels.
+  double Width() const;
+  double Height() const;
 
   // Draws the source rectangle of `picture` (pixels from its top-left) into
   // the destination rectangle (from the surface's top-left), scaled to fit

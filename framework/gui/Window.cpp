@@ -20,6 +20,8 @@ namespace {
 // NSWindow style-mask bits and the buffered backing store.
 constexpr unsigned long kTitled = 1, kClosable = 2, kMiniaturizable = 4, kResizable = 8;
 constexpr unsigned long kBackingBuffered = 2;
+// What runModalSession: answers while the session goes on.
+constexpr long kRunContinues = -1002;
 
 Class DelegateClass() {
   static Class cls = Cocoa::MakeDelegateClass(
@@ -156,6 +158,37 @@ void Window::Show() {
   BringToFront();
 }
 
+// The session is run here rather than by runModalForWindow:, which GNUstep
+// ends only when an event arrives after stopModal: this loop looks at its
+// flag at least every 50 ms, whatever arrives.
+void Window::ShowModal() {
+  if (mClosed) return;
+  Show();
+  id app = NativeApplication();
+  auto* session = Cocoa::Send<void*>(app, "beginModalSessionForWindow:", mWindow);
+  mModal = true;
+  try {
+    while (mModal && Cocoa::Send<long>(app, "runModalSession:", session) == kRunContinues) {
+      id moment = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.05);
+      Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, moment,
+                      std::string("NSModalPanelRunLoopMode"), false);
+    }
+  } catch (...) {
+    mModal = false;
+    Cocoa::Send<void>(app, "endModalSession:", session);
+    throw;
+  }
+  mModal = false;
+  Cocoa::Send<void>(app, "endModalSession:", session);
+}
+
+void Window::Hide() {
+  EndModal();
+  Cocoa::Send<void>(mWindow, "orderOut:", nullptr);
+}
+
+void Window::EndModal() { mModal = false; }
+
 void Window::Close() {
   if (mClosed) return;
   Cocoa::Send<void>(mWindow, "close");
@@ -165,6 +198,7 @@ void Window::Close() {
 void Window::HandleWillClose(id) {
   if (mClosed) return;
   mClosed = true;
+  EndModal();
   LeaveOpenWindows();
   Event_Close();
 }

@@ -70,6 +70,10 @@ public:
 
   bool Visible() const;
   void Show();
+  // Shows the window application-modal; returns when it is hidden or closed.
+  void ShowModal();
+  // Orders the window out (it stays open); ends its modal loop.
+  void Hide();
   // Closes the window (raising Close once); a closed window stays closed.
   void Close();
   bool Closed() const { return mClosed; }
@@ -130,6 +134,7 @@ private:
   void ChainFocus();
   void BringToFront();
   void LeaveOpenWindows();
+  void EndModal();
   Ref<Control> Find(const std::string& name) const;
 
   id mWindow = nullptr;
@@ -140,6 +145,8 @@ private:
   std::map<std::string, Ref<Control>> mByName;
   std::map<std::string, MenuHandler> mMenuHandlers;
   bool mClosed = false;
+  // True while ShowModal runs; clearing it ends the loop.
+  bool mModal = false;
 };
 
 } // namespace fw

@@ -208,13 +208,10 @@ TEST(ApplicationLinks, AStageSuffixStaysUnencodedInTheFeedbackSubject) {
 
 namespace {
 
-// The application object is not consulted: any will do.
-class AnyApplication : public fw::Application {};
-
 class ApplicationExtensionsTest : public Cocoa::PooledTest {};
 
 TEST_F(ApplicationExtensionsTest, ApplicationBundleIsTheMainBundlesFolder) {
-  auto folder = ApplicationExtensions::ApplicationBundle(AnyApplication());
+  auto folder = ApplicationExtensions::ApplicationBundle(nullptr) /* not consulted */;
   ASSERT_NE(folder, nullptr);
   // A program outside a bundle: GNUstep places its bundle beside the executable.
   const std::string executableFolder = std::filesystem::read_symlink("/proc/self/exe").parent_path().string();

@@ -48,7 +48,7 @@ using BackgroundWorkTest = Cocoa::PooledTest;
 TEST_F(BackgroundWorkTest, TheWindowRepaintsWhileTheWorkRuns) {
   auto window = fw::Window::Create<PaintedWindow>();
   fw::testing::Signal painted;
-  window->Drawing->Paint = [&](const fw::Bounds&) { painted.Raise(); };
+  window->Drawing->Paint = [&](fw::Graphics&, const fw::Bounds&) { painted.Raise(); };
   // A repaint that only a turning event loop performs.
   Cocoa::Send<void>(window->Drawing->NativeView(), "performSelector:withObject:afterDelay:",
                     sel_registerName("display"), nullptr, 0.05);

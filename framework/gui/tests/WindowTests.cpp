@@ -1,12 +1,18 @@
 #include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/gui/Controls.h"
 #include "framework/gui/MenuBar.h"
+#include "framework/gui/Native.h"
+#include "framework/gui/Picture.h"
 #include "framework/gui/NativeDialogs.h"
 #include "framework/gui/Window.h"
+#include "framework/gui/tests/DuringModal.h"
 #include "framework/gui/tests/GuiTestApp.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace {
 
@@ -51,7 +57,7 @@ TEST_F(WindowTest, ControlsAreFoundByNameAndKind) {
 TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplication) {
   auto window = fw::Window::Create<CanvasWindow>();
   std::vector<fw::Bounds> painted;
-  window->Drawing->Paint = [&](const fw::Bounds& area) {
+  window->Drawing->Paint = [&](fw::Graphics&, const fw::Bounds& area) {
     painted.push_back(area);
     throw fw::OutOfBoundsException("paint failed");
   };
@@ -61,6 +67,53 @@ TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplicati
   EXPECT_EQ(window->Drawing->GetBounds(), (fw::Bounds{10, 10, 50, 40}));
   ASSERT_FALSE(GuiTestApp::Get().Errors.empty());
   EXPECT_EQ(GuiTestApp::Get().Errors.front(), "OutOfBoundsException: paint failed");
+}
+
+// The colour of the view's pixel (x, y from its top-left) as the screen shows it.
+std::array<double, 3> ShownColour(id view, int x, int y) {
+  const auto bounds = Cocoa::Send<Cocoa::NSRect>(view, "bounds");
+  Cocoa::Send<void>(Cocoa::Send<id>(view, "window"), "display");
+  Cocoa::Send<void>(view, "lockFocus");
+  id bitmap = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSBitmapImageRep"), "initWithFocusedViewRect:", bounds);
+  Cocoa::Send<void>(view, "unlockFocus");
+  Cocoa::Send<id>(bitmap, "autorelease");
+  id colour = Cocoa::Send<id>(Cocoa::Send<id>(bitmap, "colorAtX:y:", long(x), long(y)),
+                              "colorUsingColorSpaceName:", std::string("NSDeviceRGBColorSpace"));
+  return {Cocoa::Send<double>(colour, "redComponent"), Cocoa::Send<double>(colour, "greenComponent"),
+          Cocoa::Send<double>(colour, "blueComponent")};
+}
+
+TEST_F(WindowTest, WhatTheCanvasDrawsOnItsSurfaceIsShownFromItsTopLeft) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  auto red = fw::New<fw::Picture>(1, 1);
+  red->SetPixel(0, 0, fw::Color::RGB(255, 0, 0));
+  std::vector<double> sizes;
+  window->Drawing->Paint = [&](fw::Graphics& surface, const fw::Bounds&) {
+    sizes = {surface.Width(), surface.Height()};
+    surface.DrawPicture(red, 0, 0, 10, 10, 0, 0, 1, 1);
+  };
+  EXPECT_EQ(ShownColour(window->Drawing->NativeView(), 3, 3), (std::array<double, 3>{1, 0, 0}));
+  EXPECT_NE(ShownColour(window->Drawing->NativeView(), 3, 30), (std::array<double, 3>{1, 0, 0}));
+  EXPECT_EQ(sizes, (std::vector<double>{50, 40}));
+}
+
+TEST_F(WindowTest, AModalWindowReturnsWhenHiddenOrClosed) {
+  for (bool close : {false, true}) {
+    auto window = fw::Window::Create<CanvasWindow>();
+    bool wasModal = false;
+    fw::testing::DuringModal user([&] {
+      wasModal = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow") == window->Handle();
+      if (close)
+        Cocoa::Send<void>(window->Handle(), "performClose:", nullptr);
+      else
+        window->Hide();
+    });
+    window->ShowModal();
+    EXPECT_TRUE(wasModal) << close;
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(window->Closed(), close);
+    EXPECT_EQ(window->Closes, close ? 1 : 0);
+  }
 }
 
 TEST_F(WindowTest, CloseRaisesCloseOnce) {
@@ -152,24 +205,12 @@ TEST(DialogFilter, NamesTheExtensionsOfTheFileTypes) {
 namespace {
 
 // Runs `inside` while the next modal panel is up, then cancels it.
-fw::Ref<fw::PushButton> WhileModal(id panel, std::function<void()> inside) {
-  auto trigger = fw::New<fw::PushButton>("Trigger", "");
-  trigger->Action = [panel, inside] {
+std::unique_ptr<fw::testing::DuringModal> WhileModal(id panel, std::function<void()> inside) {
+  return std::make_unique<fw::testing::DuringModal>([panel, inside] {
     inside();
     Cocoa::Send<void>(panel, "cancel:", nullptr);
-    // A modal loop notices its end only with the next event.
-    id wake = Cocoa::Send<id>(
-        Cocoa::CachedClass<"NSEvent">(),
-        "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:", 15ul,
-        Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, short(0), 0l, 0l);
-    Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"),
-                      "postEvent:atStart:", wake, true);
-  };
-  id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(), "timerWithTimeInterval:target:selector:userInfo:repeats:",
-                             0.1, trigger->NativeView(), sel_registerName("performClick:"), nullptr, false);
-  Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop"), "addTimer:forMode:", timer,
-                    std::string("NSModalPanelRunLoopMode"));
-  return trigger;
+    fw::gui::WakeEventLoop();
+  });
 }
 
 TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) {

@@ -1,0 +1,20 @@
+#pragma once
+// The canvas that shows the application's icon, scaled to fit and centred,
+// and then raises Paint so that its window can draw over it.
+#include "framework/gui/Controls.h"
+#include "framework/gui/Picture.h"
+
+#include <cstdint>
+
+class CanvasLogo : public fw::Canvas {
+public:
+  explicit CanvasLogo(std::string name);
+
+protected:
+  // Draws the icon (nothing without one), then raises Paint with the same
+  // surface. The areas to draw are not looked at: the whole icon is drawn.
+  void Event_Paint(fw::Graphics& surface, const fw::Bounds& area) override;
+  // The application bundle's icon at size × size points; Nil when the system
+  // has none. NilObjectException when the bundle's folder is unknown.
+  virtual fw::Ref<fw::Picture> Icon(int64_t size) const;
+};

@@ -1,0 +1,120 @@
+#include "shell/ApplicationExtensions.h"
+#include "shell/CanvasLogo.h"
+
+#include "bridge/testing/PooledTest.h"
+#include "bridge/Messaging.h"
+#include "foundation/FoundationWrappers.h"
+#include "framework/gui/Application.h"
+#include "framework/gui/Window.h"
+#include "framework/gui/tests/GuiTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+// A surface that notes where pictures are drawn.
+class RecordingSurface : public fw::Graphics {
+public:
+  explicit RecordingSurface(const fw::Ref<fw::Picture>& target) : Graphics(target->Surface()), mTarget(target) {}
+  std::vector<fw::Bounds> Drawn;
+  void DrawPicture(const fw::Ref<fw::Picture>& picture, double x, double y, double width, double height, double,
+                   double, double, double) override {
+    if (picture) Drawn.push_back({x, y, width, height});
+  }
+
+private:
+  fw::Ref<fw::Picture> mTarget;
+};
+
+// A logo whose icon is a given picture (or none), noting the sizes asked for.
+class ProbeLogo : public CanvasLogo {
+public:
+  ProbeLogo(fw::Ref<fw::Picture> icon) : CanvasLogo("cvsLogo"), mIcon(std::move(icon)) {}
+  std::vector<int64_t> Requested;
+  void PaintOn(fw::Graphics& surface) { Event_Paint(surface, GetBounds()); }
+
+protected:
+  fw::Ref<fw::Picture> Icon(int64_t size) const override {
+    const_cast<ProbeLogo*>(this)->Requested.push_back(size);
+    return mIcon;
+  }
+
+private:
+  fw::Ref<fw::Picture> mIcon;
+};
+
+class LogoWindow : public fw::Window {
+public:
+  fw::Ref<CanvasLogo> Logo = fw::New<CanvasLogo>("cvsLogo");
+
+protected:
+  void Layout(fw::WindowSettings& settings) override {
+    settings.Width = 100;
+    settings.Height = 100;
+  }
+  void CreateControls() override {
+    Add(Logo);
+    Logo->SetBounds({20, 20, 64, 64});
+  }
+};
+
+class CanvasLogoTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    Cocoa::RegisterFoundationWrappers(); // the image shims the icon needs
+    fw::testing::GuiTestApp::Get().Errors.clear();
+  }
+};
+
+TEST_F(CanvasLogoTest, TheIconFillsTheSmallerSideCentredAlongTheLarger) {
+  struct Case {
+    double width, height;
+    int64_t requested;
+    fw::Bounds drawn;
+  };
+  for (const Case& c : {Case{64, 64, 128, {0, 0, 64, 64}}, Case{100, 64, 200, {18, 0, 64, 64}},
+                        Case{64, 63, 128, {0, 0, 63, 63}}, Case{64, 100, 200, {0, 18, 64, 64}}}) {
+    // A picture of another size than asked for is scaled all the same.
+    ProbeLogo logo(fw::New<fw::Picture>(48, 48));
+    logo.SetBounds({20, 20, c.width, c.height});
+    RecordingSurface surface(fw::New<fw::Picture>(int64_t(c.width), int64_t(c.height)));
+    int painted = 0;
+    logo.Paint = [&](fw::Graphics& g, const fw::Bounds&) {
+      EXPECT_EQ(&g, &surface);
+      ++painted;
+    };
+    logo.PaintOn(surface);
+    EXPECT_EQ(logo.Requested, std::vector<int64_t>{c.requested}) << c.width << "x" << c.height;
+    EXPECT_EQ(surface.Drawn, std::vector<fw::Bounds>{c.drawn}) << c.width << "x" << c.height;
+    EXPECT_EQ(painted, 1);
+  }
+}
+
+TEST_F(CanvasLogoTest, WithoutAnIconNothingIsDrawnAndPaintStillFires) {
+  ProbeLogo logo(nullptr);
+  logo.SetBounds({0, 0, 64, 64});
+  RecordingSurface surface(fw::New<fw::Picture>(64, 64));
+  bool painted = false;
+  logo.Paint = [&](fw::Graphics&, const fw::Bounds&) { painted = true; };
+  logo.PaintOn(surface);
+  EXPECT_TRUE(surface.Drawn.empty());
+  EXPECT_TRUE(painted);
+}
+
+TEST_F(CanvasLogoTest, TheRealIconIsTheApplicationBundlesIcon) {
+  const auto bundle = ApplicationExtensions::ApplicationBundle(fw::Application::Current());
+  ASSERT_TRUE(bundle);
+  auto window = fw::Window::Create<LogoWindow>();
+  int painted = 0;
+  window->Logo->Paint = [&](fw::Graphics&, const fw::Bounds&) { ++painted; };
+  Cocoa::Send<void>(window->Handle(), "display");
+  EXPECT_GE(painted, 1);
+  EXPECT_TRUE(fw::testing::GuiTestApp::Get().Errors.empty()) << fw::testing::GuiTestApp::Get().Errors.front();
+  window->Close();
+}
+
+} // namespace
