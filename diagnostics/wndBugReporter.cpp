@@ -4,6 +4,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "darerezodu/Helpers.h"
+#include "diagnostics/Alerts.h"
 #include "diagnostics/ErrorReport.h"
 #include "diagnostics/SystemName.h"
 #include "framework/Dialogs.h"
@@ -18,34 +19,21 @@ namespace {
 
 using Keywords::Dialog::Buttons::kCancel;
 
-// Until the application's OK/Cancel alert is wired, the message dialog asks.
-bool AskInDialog(const std::string& message, const std::string& explanation, const std::string& okCaption,
-                 const std::string& cancelCaption) {
-  fw::MessageDialog dialog;
-  dialog.Icon = fw::MessageDialog::CautionIcon;
-  dialog.Message = message;
-  dialog.Explanation = explanation;
-  dialog.Buttons = {okCaption, cancelCaption};
-  return dialog.ShowModal() == 0;
+// The application's OK/Cancel alert, critical, its answer never remembered.
+bool AskInAlert(const std::string& message, const std::string& explanation, const std::string& okCaption,
+                const std::string& cancelCaption) {
+  return AlertExtensions::AlertOKCancelDialog(message, explanation, okCaption, cancelCaption, true, "");
 }
 
 wndBugReporter::Confirmation& CurrentConfirmation() {
-  static wndBugReporter::Confirmation confirmation = AskInDialog;
+  static wndBugReporter::Confirmation confirmation = AskInAlert;
   return confirmation;
-}
-
-void ShowSaveFailure() {
-  fw::MessageDialog dialog;
-  dialog.Message = "Error";
-  dialog.Explanation = "Error saving Error report.\nPlease make an error report of this error.";
-  dialog.Buttons = {Keywords::Dialog::Buttons::kOK("")};
-  dialog.ShowModal();
 }
 
 } // namespace
 
 wndBugReporter::Confirmation wndBugReporter::SetConfirmation(Confirmation confirmation) {
-  return std::exchange(CurrentConfirmation(), confirmation ? std::move(confirmation) : AskInDialog);
+  return std::exchange(CurrentConfirmation(), confirmation ? std::move(confirmation) : AskInAlert);
 }
 
 fw::Ref<CanvasLogo> wndBugReporter::cvsLogo() const { return ControlNamed<CanvasLogo>("cvsLogo"); }
@@ -86,6 +74,7 @@ void wndBugReporter::CreateControls() {
   };
 
   auto logo = fw::New<CanvasLogo>("cvsLogo");
+  logo->TabStop = false;
   logo->Paint = [this](fw::Graphics& surface, const fw::Bounds&) { cvsLogo_Paint(surface); };
   place(logo, {20, 20, 64, 64}, topLeft, 0);
   place(fw::New<fw::TextArea>("txtUserDescription"), {20, 125, 440, 123}, everySide, 1);
@@ -192,7 +181,7 @@ void wndBugReporter::SaveReport(const std::string& body) const {
     // Written whole or not at all; a failed write or close raises.
     file->WriteAllText(body);
   } catch (const fw::IOException&) {
-    ShowSaveFailure();
+    modAlerts::MessageBox("Error", "Error saving Error report.\nPlease make an error report of this error.", nullptr);
   }
 }
 

@@ -9,7 +9,7 @@
 
 CanvasLogo::CanvasLogo(std::string name) : Canvas(std::move(name)) {}
 
-void CanvasLogo::Event_Paint(fw::Graphics& surface, const fw::Bounds& area) {
+void CanvasLogo::OnPaint(fw::Graphics& surface, const fw::Bounds& area) {
   const auto bounds = GetBounds();
   const auto width = int64_t(bounds.Width), height = int64_t(bounds.Height);
   const double side = double(std::min(width, height));
@@ -19,7 +19,7 @@ void CanvasLogo::Event_Paint(fw::Graphics& surface, const fw::Bounds& area) {
   // Halved in floating point: a 64 × 63 canvas draws at x = 0, not 1.
   PictureExtensions::ScaleImage(surface, icon, int64_t(surfaceWidth), int64_t(surfaceHeight),
                                 int64_t(surfaceWidth / 2 - side / 2), int64_t(surfaceHeight / 2 - side / 2), true);
-  Canvas::Event_Paint(surface, area);
+  Canvas::OnPaint(surface, area);
 }
 
 fw::Ref<fw::Picture> CanvasLogo::Icon(int64_t size) const {

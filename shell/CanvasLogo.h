@@ -13,7 +13,7 @@ public:
 protected:
   // Draws the icon (nothing without one), then raises Paint with the same
   // surface. The areas to draw are not looked at: the whole icon is drawn.
-  void Event_Paint(fw::Graphics& surface, const fw::Bounds& area) override;
+  void OnPaint(fw::Graphics& surface, const fw::Bounds& area) override;
   // The application bundle's icon at size × size points; Nil when the system
   // has none. NilObjectException when the bundle's folder is unknown.
   virtual fw::Ref<fw::Picture> Icon(int64_t size) const;

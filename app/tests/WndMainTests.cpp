@@ -1,5 +1,6 @@
 #include "app/wndMain.h"
 
+#include "appkit/testing/ModalHarness.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/NotificationObserver.h"
@@ -12,7 +13,6 @@
 #include "framework/Xml.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/Controls.h"
-#include "framework/gui/Native.h"
 #include "framework/gui/NativeDialogs.h"
 #include "framework/gui/tests/DuringModal.h"
 #include "framework/gui/tests/Signal.h"
@@ -570,28 +570,12 @@ TEST_F(WndMainTest, AButtonThatAlwaysFailsShowsTheRealErrorDialogOnce) {
   auto dialogs = fw::New<CountingDialogs>();
   fw::ScopedDialogResponder real(dialogs);
   mWindow->btnMergeItems()->Action = [] { throw fw::NilObjectException("always"); };
-  bool okPressed = false;
-  fw::testing::DuringModal user([&] {
-    mWindow->btnMergeItems()->Press();
-    id panel = Cocoa::Send<id>(Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"),
-                               "modalWindow");
-    std::function<bool(id)> pressOK = [&](id view) {
-      if (Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSButton">()) &&
-          Cocoa::Send<std::string>(view, "title") == "OK") {
-        Cocoa::Send<void>(view, "performClick:", nullptr);
-        return true;
-      }
-      id views = Cocoa::Send<id>(view, "subviews");
-      for (long index = 0; index < Cocoa::Send<long>(views, "count"); ++index)
-        if (pressOK(Cocoa::Send<id>(views, "objectAtIndex:", index))) return true;
-      return false;
-    };
-    okPressed = pressOK(Cocoa::Send<id>(panel, "contentView"));
-    fw::gui::WakeEventLoop();
-  });
+  appkit_testing::ModalHarness user({"OK"});
+  // While the dialog is up the handler fails again.
+  user.BeforePress = [this](id) { mWindow->btnMergeItems()->Press(); };
   const bool quitting = fw::Application::Current()->Quitting(); // an earlier test may have quit
   mWindow->btnMergeItems()->Press();
-  EXPECT_TRUE(okPressed);
+  EXPECT_EQ(user.Presses(), 1u);
   EXPECT_EQ(dialogs->Shown, std::vector<std::string>{"An Error Occurred"});
   EXPECT_EQ(fw::Application::Current()->Quitting(), quitting); // the error was handled
 }

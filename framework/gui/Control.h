@@ -41,6 +41,13 @@ public:
 
   // Position in the window's keyboard focus order; -1 keeps the control out.
   int TabIndex = -1;
+  // Whether Tab stops at the control; false keeps it out of the focus order
+  // while it keeps its TabIndex.
+  bool TabStop = true;
+
+  // Makes the focus view the first responder of the control's window.
+  // NilObjectException for a control in no window.
+  virtual void SetFocus();
 
   // The view placed in the window, and the one that takes the keyboard
   // focus (they differ for controls inside a scroll view).
@@ -51,11 +58,17 @@ protected:
   // Takes over the owned (+1) `view`.
   Control(std::string name, id view);
 
+  // Raised by the window once it has its controls, and when it closes
+  // (after its own Close).
+  virtual void OnOpen() {}
+  virtual void OnClose() {}
+
 private:
   friend class Window;
   std::string mName;
   id mView;
   Window* mParent = nullptr;
+  bool mEnabled = true;
 };
 
 } // namespace fw

@@ -40,7 +40,12 @@ Class ActionTargetClass() {
 
 Class PaintedViewClass() {
   static Class cls = Cocoa::MakeDelegateClass(
-      "LWPaintedView", "NSView", {FlippedMethod(), Cocoa::EntryPoint<&Canvas::HandlePaint>::Method("drawRect:")});
+      "LWPaintedView", "NSView",
+      {FlippedMethod(), Cocoa::EntryPoint<&Canvas::HandlePaint>::Method("drawRect:"),
+       Cocoa::EntryPoint<&Canvas::HandleKeyDown>::Method("keyDown:"),
+       Cocoa::EntryPoint<&Canvas::HandleKeyUp>::Method("keyUp:"),
+       Cocoa::EntryPoint<&Canvas::AcceptsFocus>::Method("acceptsFirstResponder"),
+       Cocoa::EntryPoint<&Canvas::HandleBecomeFocus>::Method("becomeFirstResponder")});
   return cls;
 }
 
@@ -182,7 +187,7 @@ void Canvas::HandlePaint(NSRect area) {
   const auto width = int64_t(std::ceil(bounds.size.width)), height = int64_t(std::ceil(bounds.size.height));
   if (width < 1 || height < 1) return;
   auto picture = New<Picture>(width, height);
-  Event_Paint(*picture->Graphics(), {area.origin.x, area.origin.y, area.size.width, area.size.height});
+  OnPaint(*picture->Graphics(), {area.origin.x, area.origin.y, area.size.width, area.size.height});
   auto* image = static_cast<CGImageRef>(picture->CopyOSHandle(Picture::CGImageHandle));
   id bitmap = Cocoa::Shims::NewBitmapOfImage(image);
   CGImageRelease(image);
@@ -199,8 +204,44 @@ void Canvas::HandlePaint(NSRect area) {
   Cocoa::ReleaseQuietly(bitmap);
 }
 
-void Canvas::Event_Paint(Graphics& surface, const Bounds& area) {
+// Our keyDown: and keyUp: replace NSResponder's, which hand the event on.
+void Canvas::HandleKeyDown(id event) {
+  if (!OnKeyDown(Cocoa::Send<std::string>(event, "characters")))
+    Cocoa::Send<void>(Cocoa::Send<id>(NativeView(), "nextResponder"), "keyDown:", event);
+}
+
+void Canvas::HandleKeyUp(id event) {
+  OnKeyUp(Cocoa::Send<std::string>(event, "characters"));
+  Cocoa::Send<void>(Cocoa::Send<id>(NativeView(), "nextResponder"), "keyUp:", event);
+}
+
+bool Canvas::AcceptsFocus() const { return TabStop && TabIndex >= 0; }
+
+bool Canvas::HandleBecomeFocus() {
+  OnGotFocus();
+  return true;
+}
+
+void Canvas::OnOpen() {
+  if (Open) Open();
+}
+
+void Canvas::OnClose() {
+  if (Close) Close();
+}
+
+void Canvas::OnPaint(Graphics& surface, const Bounds& area) {
   if (Paint) Paint(surface, area);
+}
+
+bool Canvas::OnKeyDown(const std::string& key) { return KeyDown && KeyDown(key); }
+
+void Canvas::OnKeyUp(const std::string& key) {
+  if (KeyUp) KeyUp(key);
+}
+
+void Canvas::OnGotFocus() {
+  if (GotFocus) GotFocus();
 }
 
 Separator::Separator(std::string name) : Control(std::move(name), NewView("NSBox")) {

@@ -85,18 +85,42 @@ public:
 };
 
 // A view drawn on a transparent drawing surface of its own size, which is
-// then shown in the view. Event_Paint draws it; by default it raises Paint
-// with the surface and the area that needs drawing.
+// then shown in the view: its Paint handler draws on the surface, given the
+// area to draw. It takes the keyboard focus only while it is in the
+// window's focus order (a tab stop with a TabIndex); its key presses then
+// raise KeyDown and KeyUp. An exception thrown by a handler goes to the
+// application's unhandled-exception event.
 class Canvas : public Control {
 public:
   explicit Canvas(std::string name);
   ~Canvas() override;
+  // The window has built its controls; it has closed.
+  std::function<void()> Open;
+  std::function<void()> Close;
   std::function<void(Graphics& surface, const Bounds& area)> Paint;
-  // The view's drawRect:.
+  // `key` is the text the key types. True consumes the key; otherwise it
+  // goes on to the next responder.
+  std::function<bool(const std::string& key)> KeyDown;
+  std::function<void(const std::string& key)> KeyUp;
+  // The canvas became the first responder.
+  std::function<void()> GotFocus;
+
+  // The view's drawRect:, keyDown:, keyUp:, acceptsFirstResponder and
+  // becomeFirstResponder.
   void HandlePaint(Cocoa::NSRect area);
+  void HandleKeyDown(id event);
+  void HandleKeyUp(id event);
+  bool AcceptsFocus() const;
+  bool HandleBecomeFocus();
 
 protected:
-  virtual void Event_Paint(Graphics& surface, const Bounds& area);
+  // Each raises the event of its name; a subclass may take the event over.
+  void OnOpen() override;
+  void OnClose() override;
+  virtual void OnPaint(Graphics& surface, const Bounds& area);
+  virtual bool OnKeyDown(const std::string& key);
+  virtual void OnKeyUp(const std::string& key);
+  virtual void OnGotFocus();
 };
 
 // A thin line between groups of controls.

@@ -75,16 +75,24 @@ void Window::Construct() {
   }
   CreateControls();
   AddMenuHandlers();
+  // Controls open before the focus chain, which may reach native views
+  // they make as they open.
+  mControlsOpen = true;
+  for (const auto& control : mControls) RaiseGuarded([&control] { control->OnOpen(); });
   ChainFocus();
   if (auto button = DefaultButton())
     Cocoa::Send<void>(mWindow, "setDefaultButtonCell:", Cocoa::Send<id>(button->NativeView(), "cell"));
+  RaiseGuarded([this] { Event_Open(); });
+  if (settings.Visible) Show();
+}
+
+void Window::RaiseGuarded(const std::function<void()>& raise) {
   try {
-    Event_Open();
+    raise();
   } catch (...) {
     if (!Application::Current()) throw;
     Application::Current()->HandleException(std::current_exception());
   }
-  if (settings.Visible) Show();
 }
 
 void Window::BuildNative(const WindowSettings& settings) {
@@ -201,6 +209,7 @@ void Window::HandleWillClose(id) {
   EndModal();
   LeaveOpenWindows();
   Event_Close();
+  for (const auto& control : mControls) RaiseGuarded([&control] { control->OnClose(); });
 }
 
 void Window::HandleBecameKey(id) { BringToFront(); }
@@ -236,6 +245,7 @@ void Window::Add(const Ref<Control>& control) {
   mControls.push_back(control);
   mByName[control->Name()] = control;
   Cocoa::Send<void>(mContentView, "addSubview:", control->NativeView());
+  if (mControlsOpen) RaiseGuarded([&control] { control->OnOpen(); });
 }
 
 Ref<Control> Window::Find(const std::string& name) const {
@@ -253,7 +263,7 @@ Ref<PushButton> Window::DefaultButton() const {
 std::vector<Ref<Control>> Window::FocusOrder() const {
   std::vector<Ref<Control>> order;
   std::copy_if(mControls.begin(), mControls.end(), std::back_inserter(order),
-               [](const Ref<Control>& control) { return control->TabIndex >= 0; });
+               [](const Ref<Control>& control) { return control->TabStop && control->TabIndex >= 0; });
   std::stable_sort(order.begin(), order.end(),
                    [](const Ref<Control>& a, const Ref<Control>& b) { return a->TabIndex < b->TabIndex; });
   return order;

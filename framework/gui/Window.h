@@ -91,7 +91,7 @@ public:
 
   // The button that answers the Return key; nil when there is none.
   Ref<PushButton> DefaultButton() const;
-  // The controls in keyboard focus order (by TabIndex).
+  // The tab-stop controls in keyboard focus order (by TabIndex).
   std::vector<Ref<Control>> FocusOrder() const;
 
   // The menu bar the window shows; nil for none.
@@ -135,6 +135,8 @@ private:
   void BringToFront();
   void LeaveOpenWindows();
   void EndModal();
+  // Runs `raise`; its exception goes to the application, when there is one.
+  void RaiseGuarded(const std::function<void()>& raise);
   Ref<Control> Find(const std::string& name) const;
 
   id mWindow = nullptr;
@@ -147,6 +149,7 @@ private:
   bool mClosed = false;
   // True while ShowModal runs; clearing it ends the loop.
   bool mModal = false;
+  bool mControlsOpen = false;
 };
 
 } // namespace fw

@@ -34,7 +34,7 @@ class ProbeLogo : public CanvasLogo {
 public:
   ProbeLogo(fw::Ref<fw::Picture> icon) : CanvasLogo("cvsLogo"), mIcon(std::move(icon)) {}
   std::vector<int64_t> Requested;
-  void PaintOn(fw::Graphics& surface) { Event_Paint(surface, GetBounds()); }
+  void PaintOn(fw::Graphics& surface) { OnPaint(surface, GetBounds()); }
 
 protected:
   fw::Ref<fw::Picture> Icon(int64_t size) const override {
