@@ -17,12 +17,9 @@ void wndDebug::Layout(fw::WindowSettings& settings) {
   settings.Title = "Developers Playground";
   settings.Width = 600;
   settings.Height = 400;
-  settings.MinWidth = settings.MinHeight = 64;
-  settings.MaxWidth = settings.MaxHeight = 32000;
-  settings.Resizeable = true;
-  settings.CloseButton = settings.MinimizeButton = settings.MaximizeButton = true;
-  settings.Visible = true;
   settings.Menus = MainMenubar::Shared();
+  // The rest is the framework's default: resizable from 64 × 64 to
+  // 32000 × 32000, close, minimise and zoom buttons, visible.
 }
 
 void wndDebug::CreateControls() {
