@@ -20,4 +20,11 @@ void WindowPro::Event_Open() {
   OnOpen();
 }
 
-void WindowPro::Event_Close() { OnClose(); }
+void WindowPro::Event_Close() {
+  OnClose();
+  // A new GNUstep toolbar copies the oldest live toolbar of its identifier:
+  // a closed window's toolbar, about to lose its delegate, must not be that.
+  if (!Toolbar) return;
+  Cocoa::Send<void>(Handle(), "setToolbar:", nullptr);
+  Toolbar = nullptr;
+}

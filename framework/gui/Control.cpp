@@ -45,6 +45,10 @@ void Control::SetBounds(const Bounds& bounds) {
   Cocoa::Send<void>(mView, "setFrame:", NSRect{{bounds.Left, bounds.Top}, {bounds.Width, bounds.Height}});
 }
 
+void Control::Event_Open() {
+  if (Open) Open();
+}
+
 void Control::SetAnchors(const Anchors& anchors) {
   Cocoa::Send<void>(mView, "setAutoresizingMask:", AutoresizingMask(anchors));
 }

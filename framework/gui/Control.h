@@ -4,6 +4,7 @@
 // edges and a place in the keyboard focus order.
 #include "framework/gui/Native.h"
 
+#include <functional>
 #include <string>
 
 namespace fw {
@@ -41,6 +42,12 @@ public:
 
   // Position in the window's keyboard focus order; -1 keeps the control out.
   int TabIndex = -1;
+
+  // Raised once per control, in the order the window added them, after the
+  // window has made all its controls and before the window's own Open. By
+  // default runs the Open handler, when one is attached.
+  virtual void Event_Open();
+  std::function<void()> Open;
 
   // The view placed in the window, and the one that takes the keyboard
   // focus (they differ for controls inside a scroll view).

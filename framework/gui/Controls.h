@@ -14,8 +14,11 @@ class ActionControl : public Control {
 public:
   ~ActionControl() override;
   std::function<void()> Action;
+  // Raised by a click (and by what the subclass says); by default runs the
+  // Action handler, when one is attached.
+  virtual void Event_Action();
 
-  // Raises Action as a click would.
+  // Clicks the control, as the user would.
   void Press();
   // The native target's callback.
   void HandleAction(id sender);
@@ -41,7 +44,9 @@ class CheckBox : public ActionControl {
 public:
   CheckBox(std::string name, const std::string& caption);
   std::string Caption() const;
+  // The mixed state reads as unchecked.
   bool Value() const;
+  // Raises Action at once when this changes the state, as a click would.
   void SetValue(bool checked);
 };
 
@@ -91,18 +96,21 @@ public:
   explicit Separator(std::string name);
 };
 
-// Pages of controls of which one is shown at a time.
+// Pages of controls of which one is shown at a time. Each page is a view
+// that fills the panel, so a control keeps its own visibility on its page.
 class PagePanel : public Control {
 public:
   PagePanel(std::string name, int pageCount);
+  ~PagePanel() override;
   int PageCount() const { return int(mPages.size()); }
   int Value() const { return mValue; }
   void SetValue(int page);
-  // Places `control` on `page`; its bounds count from the panel's top-left.
+  // Moves `control`, already added to the window, onto `page`; its bounds
+  // count from the panel's top-left.
   void Add(int page, Control& control);
 
 private:
-  std::vector<std::vector<Control*>> mPages;
+  std::vector<id> mPages;
   int mValue = 0;
 };
 

@@ -75,13 +75,19 @@ void Window::Construct() {
   ChainFocus();
   if (auto button = DefaultButton())
     Cocoa::Send<void>(mWindow, "setDefaultButtonCell:", Cocoa::Send<id>(button->NativeView(), "cell"));
+  // A copy: an Open handler may add controls.
+  for (const auto& control : std::vector(mControls)) RaiseEvent([&control] { control->Event_Open(); });
+  RaiseEvent([this] { Event_Open(); });
+  if (settings.Visible) Show();
+}
+
+void Window::RaiseEvent(const std::function<void()>& event) {
   try {
-    Event_Open();
+    event();
   } catch (...) {
     if (!Application::Current()) throw;
     Application::Current()->HandleException(std::current_exception());
   }
-  if (settings.Visible) Show();
 }
 
 void Window::BuildNative(const WindowSettings& settings) {
