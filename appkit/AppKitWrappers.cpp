@@ -3,6 +3,7 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSBundle.h"
+#include "appkit/NSCell.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
 #include "appkit/NSEvent.h"
@@ -37,6 +38,7 @@ void RegisterAppKitWrappers() {
     InstallBundleStandIns();
     RegisterWrapper<NSWindow>("NSWindow");
     RegisterWrapper<NSView>("NSView");
+    RegisterWrapper<NSCell>("NSCell");
     RegisterWrapper<NSColor>("NSColor");
     RegisterWrapper<NSColorspace>("NSColorSpace");
     RegisterWrapper<NSImage>("NSImage");

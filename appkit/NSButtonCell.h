@@ -1,13 +1,12 @@
 #pragma once
-// Cocoa::NSButtonCell: a native button cell; its own members arrive with the
-// controls and alerts.
-#include "bridge/NSObject.h"
+// Cocoa::NSButtonCell: a native button cell.
+#include "appkit/NSCell.h"
 
 namespace Cocoa {
 
-class NSButtonCell : public NSObject {
+class NSButtonCell : public NSCell {
 public:
-  using NSObject::NSObject;
+  using NSCell::NSCell;
 };
 
 } // namespace Cocoa

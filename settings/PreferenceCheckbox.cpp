@@ -3,19 +3,19 @@
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
 
-void PreferenceCheckbox::Event_Open() {
-  fw::CheckBox::Event_Open();
+void PreferenceCheckbox::OnOpen() {
+  fw::CheckBox::OnOpen();
   SettingDefaultValue = true;
   const bool designed = Value();
   SetValue(DefaultsName.empty() ? designed : AppSettings::Prefs()->Value(DefaultsName, designed).BooleanValue());
   SettingDefaultValue = false;
 }
 
-void PreferenceCheckbox::Event_Action() {
+void PreferenceCheckbox::OnAction() {
   if (SettingDefaultValue) {
     SettingDefaultValue = false;
     return;
   }
   if (!DefaultsName.empty()) AppSettings::Prefs()->SetValue(DefaultsName, Value());
-  fw::CheckBox::Event_Action();
+  fw::CheckBox::OnAction();
 }

@@ -15,8 +15,9 @@ public:
   // raises is not stored back; the first action it swallows clears it.
   bool SettingDefaultValue = true;
 
+protected:
   // Raises Open, then shows the stored value (the designed state when none).
-  void Event_Open() override;
+  void OnOpen() override;
   // Stores the value and raises Action, unless the box is loading.
-  void Event_Action() override;
+  void OnAction() override;
 };

@@ -1,6 +1,7 @@
 #include "settings/wndPreferences.h"
 
 #include "appkit/NSImage.h"
+#include "diagnostics/Alerts.h"
 #include "framework/Text.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
@@ -100,13 +101,13 @@ bool wndPreferences::OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>& 
 
 void wndPreferences::OnToolbarActions(const std::string& identifier, const fw::Ref<Cocoa::NSMenuItem>&) {
   if (auto page = PageOf(identifier)) PanelFlipper(*page);
-  AppSettings::Prefs()->SetValue(kLastSelectionKey, identifier);
+  AlertExtensions::Prefs()->SetValue(kLastSelectionKey, identifier);
 }
 
-void wndPreferences::OnClose() { AppSettings::Prefs()->Sync(false); }
+void wndPreferences::OnClose() { AlertExtensions::Prefs()->Sync(false); }
 
 void wndPreferences::ppPrefs_Open() {
-  if (auto page = PageOf(AppSettings::Prefs()->Value(kLastSelectionKey, kGeneralPage).StringValue()))
+  if (auto page = PageOf(AlertExtensions::Prefs()->Value(kLastSelectionKey, kGeneralPage).StringValue()))
     PanelFlipper(*page);
 }
 

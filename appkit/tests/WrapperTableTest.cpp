@@ -97,7 +97,7 @@ const Entry kTable[] = {
 // Wrappers of subsystems that have not landed yet. This list only shrinks:
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
-    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSCell", "NSNetService", "NSNetServiceBrowser",
+    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSNetService", "NSNetServiceBrowser",
     "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
     "ODSession",
 };

@@ -1,5 +1,8 @@
 #include "framework/gui/Control.h"
 
+#include "framework/Exceptions.h"
+#include "framework/gui/Window.h"
+
 namespace fw {
 
 using namespace gui;
@@ -45,7 +48,7 @@ void Control::SetBounds(const Bounds& bounds) {
   Cocoa::Send<void>(mView, "setFrame:", NSRect{{bounds.Left, bounds.Top}, {bounds.Width, bounds.Height}});
 }
 
-void Control::Event_Open() {
+void Control::OnOpen() {
   if (Open) Open();
 }
 
@@ -57,11 +60,21 @@ bool Control::Visible() const { return !Cocoa::Send<bool>(mView, "isHidden"); }
 
 void Control::SetVisible(bool visible) { Cocoa::Send<void>(mView, "setHidden:", !visible); }
 
-// Views that are not controls (scroll views, boxes) are always enabled.
+// Views that are not native controls (canvases, scroll views, boxes) keep
+// the state here, and are redrawn to show it.
 bool Control::Enabled() const {
-  return !Cocoa::detail::Responds(mView, "isEnabled") || Cocoa::Send<bool>(mView, "isEnabled");
+  return Cocoa::detail::Responds(mView, "isEnabled") ? Cocoa::Send<bool>(mView, "isEnabled") : mEnabled;
 }
 
-void Control::SetEnabled(bool enabled) { Cocoa::SendIfResponds<void>(mView, "setEnabled:", enabled); }
+void Control::SetEnabled(bool enabled) {
+  mEnabled = enabled;
+  if (Cocoa::detail::Responds(mView, "setEnabled:")) Cocoa::Send<void>(mView, "setEnabled:", enabled);
+  else Cocoa::Send<void>(mView, "setNeedsDisplay:", true);
+}
+
+void Control::SetFocus() {
+  if (!mParent) throw NilObjectException("The control " + mName + " is in no window");
+  Cocoa::Send<bool>(mParent->Handle(), "makeFirstResponder:", FocusView());
+}
 
 } // namespace fw

@@ -42,11 +42,16 @@ public:
 
   // Position in the window's keyboard focus order; -1 keeps the control out.
   int TabIndex = -1;
+  // Whether Tab stops at the control; false keeps it out of the focus order
+  // while it keeps its TabIndex.
+  bool TabStop = true;
 
-  // Raised once per control, in the order the window added them, after the
-  // window has made all its controls and before the window's own Open. By
-  // default runs the Open handler, when one is attached.
-  virtual void Event_Open();
+  // Makes the focus view the first responder of the control's window.
+  // NilObjectException for a control in no window.
+  virtual void SetFocus();
+
+  // The window has built its controls (raised in the order they were added,
+  // before the window's own Open).
   std::function<void()> Open;
 
   // The view placed in the window, and the one that takes the keyboard
@@ -58,11 +63,17 @@ protected:
   // Takes over the owned (+1) `view`.
   Control(std::string name, id view);
 
+  // Raised by the window once it has its controls, and when it closes
+  // (after its own Close). OnOpen raises Open; a subclass may take it over.
+  virtual void OnOpen();
+  virtual void OnClose() {}
+
 private:
   friend class Window;
   std::string mName;
   id mView;
   Window* mParent = nullptr;
+  bool mEnabled = true;
 };
 
 } // namespace fw

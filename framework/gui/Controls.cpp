@@ -35,7 +35,12 @@ Class ActionTargetClass() {
 
 Class PaintedViewClass() {
   static Class cls = Cocoa::MakeDelegateClass(
-      "LWPaintedView", "NSView", {FlippedMethod(), Cocoa::EntryPoint<&Canvas::HandlePaint>::Method("drawRect:")});
+      "LWPaintedView", "NSView",
+      {FlippedMethod(), Cocoa::EntryPoint<&Canvas::HandlePaint>::Method("drawRect:"),
+       Cocoa::EntryPoint<&Canvas::HandleKeyDown>::Method("keyDown:"),
+       Cocoa::EntryPoint<&Canvas::HandleKeyUp>::Method("keyUp:"),
+       Cocoa::EntryPoint<&Canvas::AcceptsFocus>::Method("acceptsFirstResponder"),
+       Cocoa::EntryPoint<&Canvas::HandleBecomeFocus>::Method("becomeFirstResponder")});
   return cls;
 }
 
@@ -58,9 +63,9 @@ ActionControl::~ActionControl() {
   }
 }
 
-void ActionControl::HandleAction(id) { Event_Action(); }
+void ActionControl::HandleAction(id) { OnAction(); }
 
-void ActionControl::Event_Action() {
+void ActionControl::OnAction() {
   if (!Action) return;
   auto action = Action; // the handler may replace itself
   action();
@@ -94,7 +99,7 @@ bool CheckBox::Value() const { return Cocoa::Send<long>(NativeView(), "state") =
 void CheckBox::SetValue(bool checked) {
   const long before = Cocoa::Send<long>(NativeView(), "state");
   Cocoa::Send<void>(NativeView(), "setState:", checked ? 1 : 0);
-  if (Cocoa::Send<long>(NativeView(), "state") != before) Event_Action();
+  if (Cocoa::Send<long>(NativeView(), "state") != before) OnAction();
 }
 
 Label::Label(std::string name, const std::string& text) : Control(std::move(name), NewView("NSTextField")) {
@@ -158,8 +163,42 @@ Canvas::Canvas(std::string name) : Control(std::move(name), NewView(PaintedViewC
 
 Canvas::~Canvas() { Cocoa::DelegateMap<Canvas>::Remove(NativeView()); }
 
-void Canvas::HandlePaint(NSRect area) {
-  if (Paint) Paint({area.origin.x, area.origin.y, area.size.width, area.size.height});
+void Canvas::HandlePaint(NSRect area) { OnPaint({area.origin.x, area.origin.y, area.size.width, area.size.height}); }
+
+// Our keyDown: and keyUp: replace NSResponder's, which hand the event on.
+void Canvas::HandleKeyDown(id event) {
+  if (!OnKeyDown(Cocoa::Send<std::string>(event, "characters")))
+    Cocoa::Send<void>(Cocoa::Send<id>(NativeView(), "nextResponder"), "keyDown:", event);
+}
+
+void Canvas::HandleKeyUp(id event) {
+  OnKeyUp(Cocoa::Send<std::string>(event, "characters"));
+  Cocoa::Send<void>(Cocoa::Send<id>(NativeView(), "nextResponder"), "keyUp:", event);
+}
+
+bool Canvas::AcceptsFocus() const { return TabStop && TabIndex >= 0; }
+
+bool Canvas::HandleBecomeFocus() {
+  OnGotFocus();
+  return true;
+}
+
+void Canvas::OnClose() {
+  if (Close) Close();
+}
+
+void Canvas::OnPaint(const Bounds& area) {
+  if (Paint) Paint(area);
+}
+
+bool Canvas::OnKeyDown(const std::string& key) { return KeyDown && KeyDown(key); }
+
+void Canvas::OnKeyUp(const std::string& key) {
+  if (KeyUp) KeyUp(key);
+}
+
+void Canvas::OnGotFocus() {
+  if (GotFocus) GotFocus();
 }
 
 Separator::Separator(std::string name) : Control(std::move(name), NewView("NSBox")) {

@@ -14,9 +14,6 @@ class ActionControl : public Control {
 public:
   ~ActionControl() override;
   std::function<void()> Action;
-  // Raised by a click (and by what the subclass says); by default runs the
-  // Action handler, when one is attached.
-  virtual void Event_Action();
 
   // Clicks the control, as the user would.
   void Press();
@@ -25,6 +22,9 @@ public:
 
 protected:
   ActionControl(std::string name, id view);
+  // Raised by a click (and where a subclass says); raises Action. A
+  // subclass may take the event over.
+  virtual void OnAction();
 
 private:
   Cocoa::DelegateObject<ActionControl> mTarget;
@@ -81,13 +81,39 @@ public:
 };
 
 // A view whose drawing is done by its Paint handler, given the area to draw.
+// It takes the keyboard focus only while it is in the window's focus order
+// (a tab stop with a TabIndex); its key presses then raise KeyDown and KeyUp.
+// An exception thrown by a handler goes to the application's
+// unhandled-exception event.
 class Canvas : public Control {
 public:
   explicit Canvas(std::string name);
   ~Canvas() override;
+  // The window has closed.
+  std::function<void()> Close;
   std::function<void(const Bounds& area)> Paint;
-  // The view's drawRect:.
+  // `key` is the text the key types. True consumes the key; otherwise it
+  // goes on to the next responder.
+  std::function<bool(const std::string& key)> KeyDown;
+  std::function<void(const std::string& key)> KeyUp;
+  // The canvas became the first responder.
+  std::function<void()> GotFocus;
+
+  // The view's drawRect:, keyDown:, keyUp:, acceptsFirstResponder and
+  // becomeFirstResponder.
   void HandlePaint(Cocoa::NSRect area);
+  void HandleKeyDown(id event);
+  void HandleKeyUp(id event);
+  bool AcceptsFocus() const;
+  bool HandleBecomeFocus();
+
+protected:
+  // Each raises the event of its name; a subclass may take the event over.
+  void OnClose() override;
+  virtual void OnPaint(const Bounds& area);
+  virtual bool OnKeyDown(const std::string& key);
+  virtual void OnKeyUp(const std::string& key);
+  virtual void OnGotFocus();
 };
 
 // A thin line between groups of controls.

@@ -72,18 +72,21 @@ void Window::Construct() {
     SetFrame({place.Left, place.Top, settings.Width, settings.Height});
   }
   CreateControls();
+  // Controls open before the focus chain, which may reach native views
+  // they make as they open.
+  mControlsOpen = true;
+  // A copy: a control added meanwhile opens as it is added.
+  for (const auto& control : std::vector(mControls)) RaiseGuarded([&control] { control->OnOpen(); });
   ChainFocus();
   if (auto button = DefaultButton())
     Cocoa::Send<void>(mWindow, "setDefaultButtonCell:", Cocoa::Send<id>(button->NativeView(), "cell"));
-  // A copy: an Open handler may add controls.
-  for (const auto& control : std::vector(mControls)) RaiseEvent([&control] { control->Event_Open(); });
-  RaiseEvent([this] { Event_Open(); });
+  RaiseGuarded([this] { Event_Open(); });
   if (settings.Visible) Show();
 }
 
-void Window::RaiseEvent(const std::function<void()>& event) {
+void Window::RaiseGuarded(const std::function<void()>& raise) {
   try {
-    event();
+    raise();
   } catch (...) {
     if (!Application::Current()) throw;
     Application::Current()->HandleException(std::current_exception());
@@ -172,6 +175,7 @@ void Window::HandleWillClose(id) {
   mClosed = true;
   LeaveOpenWindows();
   Event_Close();
+  for (const auto& control : mControls) RaiseGuarded([&control] { control->OnClose(); });
 }
 
 void Window::HandleBecameKey(id) { BringToFront(); }
@@ -198,6 +202,7 @@ void Window::Add(const Ref<Control>& control) {
   mControls.push_back(control);
   mByName[control->Name()] = control;
   Cocoa::Send<void>(mContentView, "addSubview:", control->NativeView());
+  if (mControlsOpen) RaiseGuarded([&control] { control->OnOpen(); });
 }
 
 Ref<Control> Window::Find(const std::string& name) const {
@@ -215,7 +220,7 @@ Ref<PushButton> Window::DefaultButton() const {
 std::vector<Ref<Control>> Window::FocusOrder() const {
   std::vector<Ref<Control>> order;
   std::copy_if(mControls.begin(), mControls.end(), std::back_inserter(order),
-               [](const Ref<Control>& control) { return control->TabIndex >= 0; });
+               [](const Ref<Control>& control) { return control->TabStop && control->TabIndex >= 0; });
   std::stable_sort(order.begin(), order.end(),
                    [](const Ref<Control>& a, const Ref<Control>& b) { return a->TabIndex < b->TabIndex; });
   return order;

@@ -80,7 +80,7 @@ public:
 
   // The button that answers the Return key; nil when there is none.
   Ref<PushButton> DefaultButton() const;
-  // The controls in keyboard focus order (by TabIndex).
+  // The tab-stop controls in keyboard focus order (by TabIndex).
   std::vector<Ref<Control>> FocusOrder() const;
 
   // The native NSWindow; nil until the window is built.
@@ -106,12 +106,12 @@ protected:
 
 private:
   void Construct();
-  // Runs an event handler; what it throws goes to the application.
-  static void RaiseEvent(const std::function<void()>& event);
   void BuildNative(const WindowSettings& settings);
   void ChainFocus();
   void BringToFront();
   void LeaveOpenWindows();
+  // Runs `raise`; its exception goes to the application, when there is one.
+  void RaiseGuarded(const std::function<void()>& raise);
   Ref<Control> Find(const std::string& name) const;
 
   id mWindow = nullptr;
@@ -121,6 +121,7 @@ private:
   std::vector<Ref<Control>> mControls;
   std::map<std::string, Ref<Control>> mByName;
   bool mClosed = false;
+  bool mControlsOpen = false;
 };
 
 } // namespace fw

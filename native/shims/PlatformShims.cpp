@@ -14,7 +14,8 @@ namespace {
 std::vector<std::span<const Shim>> AllTables() {
   return {ImageShims(),     GraphicsContextShims(), FontShims(),      TextShims(),
           FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
-          RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims()};
+          RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
+          AlertShims()};
 }
 
 void Install(const Shim& shim) {

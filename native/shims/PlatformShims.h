@@ -29,6 +29,10 @@ struct Shim {
 
 // A plain C++ function `R f(id self, SEL _cmd, A...)` as a method implementation.
 template <class F> IMP AsIMP(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function)); }
+// A method implementation (a replaced one, say) as the function type `F` it really has.
+template <class F> F* AsFunction(IMP implementation) {
+  return reinterpret_cast<F*>(reinterpret_cast<void (*)()>(implementation));
+}
 
 // Runs a shim's body: native code calls shims, so nothing may unwind through
 // them; an exception is reported and the result is zero.

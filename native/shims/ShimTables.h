@@ -29,6 +29,8 @@ std::span<const Shim> ScreenShims();
 std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
+// NSAlert's suppression check box, accessory view and help button, on a panel of our own.
+std::span<const Shim> AlertShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.
 std::span<const Shim> NetServiceShims();
 

@@ -271,3 +271,70 @@ TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) 
 }
 
 } // namespace
+
+namespace {
+
+// A key event as the window server would deliver it (NSKeyDown 10, NSKeyUp 11).
+id KeyEvent(unsigned type, const std::string& characters) {
+  return Cocoa::Send<id>(Cocoa::CachedClass<"NSEvent">(),
+                         "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+                         "charactersIgnoringModifiers:isARepeat:keyCode:",
+                         type, Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, characters, characters, false,
+                         (unsigned short)0);
+}
+
+TEST_F(WindowTest, CanvasOpensWithItsWindowAndClosesAfterIt) {
+  std::vector<std::string> events;
+  struct Window : CanvasWindow {
+    std::vector<std::string>* Events = nullptr;
+    void CreateControls() override {
+      CanvasWindow::CreateControls();
+      Drawing->Open = [this] { Events->push_back("canvas open"); };
+      Drawing->Close = [this] { Events->push_back(Closes == 1 ? "canvas close after window" : "canvas close"); };
+    }
+  };
+  struct Opening : Window {
+    explicit Opening(std::vector<std::string>* events) { Events = events; }
+    void Event_Open() override { Events->push_back("window open"); }
+  };
+  auto window = fw::Window::Create<Opening>(&events);
+  window->Close();
+  EXPECT_EQ(events, (std::vector<std::string>{"canvas open", "window open", "canvas close after window"}));
+}
+
+TEST_F(WindowTest, ACanvasInTheFocusOrderTakesTheFocusAndItsKeys) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  auto& canvas = *window->Drawing;
+  int focused = 0;
+  std::vector<std::string> keys;
+  canvas.GotFocus = [&] { ++focused; };
+  canvas.KeyDown = [&](const std::string& key) {
+    keys.push_back("down " + key);
+    return true;
+  };
+  canvas.KeyUp = [&](const std::string& key) { keys.push_back("up " + key); };
+
+  canvas.SetFocus(); // not in the focus order: refused
+  EXPECT_EQ(focused, 0);
+  EXPECT_NE(Cocoa::Send<id>(window->Handle(), "firstResponder"), canvas.NativeView());
+
+  canvas.TabIndex = 0;
+  canvas.SetFocus();
+  EXPECT_EQ(focused, 1);
+  EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "firstResponder"), canvas.NativeView());
+  Cocoa::Send<void>(canvas.NativeView(), "keyDown:", KeyEvent(10, "a"));
+  Cocoa::Send<void>(canvas.NativeView(), "keyUp:", KeyEvent(11, "a"));
+  EXPECT_EQ(keys, (std::vector<std::string>{"down a", "up a"}));
+  EXPECT_THROW(fw::New<fw::Canvas>("Loose")->SetFocus(), fw::NilObjectException);
+}
+
+TEST_F(WindowTest, AControlThatIsNoTabStopLeavesTheFocusOrderAndKeepsItsIndex) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  window->Drawing->TabIndex = 0;
+  EXPECT_EQ(window->FocusOrder().size(), 1u);
+  window->Drawing->TabStop = false;
+  EXPECT_TRUE(window->FocusOrder().empty());
+  EXPECT_EQ(window->Drawing->TabIndex, 0);
+}
+
+} // namespace
