@@ -48,10 +48,6 @@ void Control::SetBounds(const Bounds& bounds) {
   Cocoa::Send<void>(mView, "setFrame:", NSRect{{bounds.Left, bounds.Top}, {bounds.Width, bounds.Height}});
 }
 
-void Control::OnOpen() {
-  if (Open) Open();
-}
-
 void Control::SetAnchors(const Anchors& anchors) {
   Cocoa::Send<void>(mView, "setAutoresizingMask:", AutoresizingMask(anchors));
 }
@@ -70,6 +66,10 @@ void Control::SetEnabled(bool enabled) {
   mEnabled = enabled;
   if (Cocoa::detail::Responds(mView, "setEnabled:")) Cocoa::Send<void>(mView, "setEnabled:", enabled);
   else Cocoa::Send<void>(mView, "setNeedsDisplay:", true);
+}
+
+void Control::OnOpen() {
+  if (Open) Open();
 }
 
 void Control::SetFocus() {

@@ -223,7 +223,8 @@ PagePanel::~PagePanel() {
 void PagePanel::SetValue(int page) {
   if (page < 0 || page >= PageCount()) throw OutOfBoundsException("No page " + std::to_string(page));
   mValue = page;
-  for (int index = 0; index < PageCount(); ++index) Cocoa::Send<void>(mPages[size_t(index)], "setHidden:", index != page);
+  for (int index = 0; index < PageCount(); ++index)
+    Cocoa::Send<void>(mPages[size_t(index)], "setHidden:", index != page);
 }
 
 void PagePanel::Add(int page, Control& control) {
