@@ -3,6 +3,7 @@
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "settings/AppSettings.h"
+#include "settings/wndPreferences.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
 
@@ -39,7 +40,10 @@ bool MenuItemAbout::Event_Action() {
   return true;
 }
 
-bool MenuItemPreferences::Event_Action() { return true; }
+bool MenuItemPreferences::Event_Action() {
+  wndPreferences::Shared()->Show();
+  return true;
+}
 
 bool MenuItemCheckForUpdates::Event_Action() {
   AppSettings::CheckForUpdates(true);

@@ -7,8 +7,11 @@
 #include "bridge/testing/PooledTest.h"
 #include "framework/System.h"
 #include "framework/gui/Application.h"
+#include "settings/wndPreferences.h"
 #include "shell/CanvasLogo.h"
+#include "appkit/NSWindow.h"
 #include "shell/MainMenubar.h"
+#include "shell/WindowExtensions.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
 
@@ -126,9 +129,15 @@ TEST_F(AppShellTest, AboutAndDebugOpenOnceEachAndAfreshAfterClosing) {
   debug->btnCancel()->Press();
   EXPECT_FALSE(debug->Closed());
 
+  EXPECT_TRUE(Choose("ApplicationPreferences"));
+  EXPECT_TRUE(Choose("ApplicationPreferences"));
+  EXPECT_EQ(OpenWindowsOf<wndPreferences>(), 1);
+  EXPECT_EQ(fw::Window::OpenWindow(0), wndPreferences::Shared());
+
+  wndPreferences::Shared()->Close();
   debug->Close();
   about->Close();
-  EXPECT_EQ(OpenWindowsOf<wndAbout>() + OpenWindowsOf<wndDebug>(), 0);
+  EXPECT_EQ(OpenWindowsOf<wndAbout>() + OpenWindowsOf<wndDebug>() + OpenWindowsOf<wndPreferences>(), 0);
   EXPECT_TRUE(Choose("ApplicationAbout"));
   EXPECT_NE(fw::Window::Implicit<wndAbout>(), about);
   fw::Window::Implicit<wndAbout>()->Close();
@@ -182,6 +191,27 @@ TEST_F(AppShellTest, TheMainWindowReachesItsMenuItemsAndWiresItsCheckBoxes) {
   EXPECT_TRUE(main->CheckBox1()->Action && main->chkRemove2024Tags()->Action);
   main->chkRemove2024Tags()->Press(); // changes nothing by itself
   EXPECT_EQ(main->CompiledDarerezodu, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppShellTest, WindowExtensionsReachTheNativeWindowAndToleratePassingNoWindow) {
+  auto debug = fw::Window::Implicit<wndDebug>();
+  EXPECT_EQ(WindowExtensions::WindowRef(debug.get()), debug->Handle());
+  auto first = WindowExtensions::NSWindowObject(debug);
+  auto second = WindowExtensions::NSWindowObject(debug);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(first->Id(), second->Id());
+  EXPECT_EQ(first->Id(), debug->Handle());
+  EXPECT_TRUE(WindowExtensions::SetFrameAutosaveName(debug.get(), "AppShellTestDebug"));
+  EXPECT_EQ(Cocoa::Send<std::string>(debug->Handle(), "frameAutosaveName"), "AppShellTestDebug");
+  debug->Close();
+
+  EXPECT_EQ(WindowExtensions::WindowRef(nullptr), nullptr);
+  EXPECT_FALSE(WindowExtensions::SetFrameAutosaveName(nullptr, "AppShellTestNone"));
+  EXPECT_THROW(WindowExtensions::NSWindowObject(nullptr), fw::NilObjectException);
 }
 
 } // namespace

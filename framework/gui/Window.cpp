@@ -78,7 +78,8 @@ void Window::Construct() {
   // Controls open before the focus chain, which may reach native views
   // they make as they open.
   mControlsOpen = true;
-  for (const auto& control : mControls) RaiseGuarded([&control] { control->OnOpen(); });
+  // A copy: a control added meanwhile opens as it is added.
+  for (const auto& control : std::vector(mControls)) RaiseGuarded([&control] { control->OnOpen(); });
   ChainFocus();
   if (auto button = DefaultButton())
     Cocoa::Send<void>(mWindow, "setDefaultButtonCell:", Cocoa::Send<id>(button->NativeView(), "cell"));

@@ -2,7 +2,8 @@
 // A window on a native NSWindow whose content counts from its top-left
 // corner. A subclass describes itself in Layout (settings) and
 // CreateControls (controls); Window::Create builds the native window from
-// them, raises Open and shows it. Closing the window raises Close.
+// them, raises Open on each control and then on the window, and shows it.
+// Closing the window raises Close.
 #include "framework/Exceptions.h"
 #include "framework/Ref.h"
 #include "framework/gui/Control.h"
@@ -40,7 +41,8 @@ public:
   Window& operator=(const Window&) = delete;
 
   // Builds a window of class W: Layout, the native window, CreateControls,
-  // the focus order, Open, and shows it when its settings say visible.
+  // the focus order, the controls' Open, Open, and shows it when its
+  // settings say visible.
   template <class W, class... Args> static Ref<W> Create(Args&&... args) {
     Ref<W> window(new W(std::forward<Args>(args)...));
     window->Construct();
