@@ -1,10 +1,32 @@
 #include "app/App.h"
 
 #include "diagnostics/Zo_clsBugReporter.h"
+#include "framework/System.h"
+#include "framework/gui/MenuBar.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
 
+App* App::Instance() {
+  auto* current = fw::Application::Current();
+  if (!current) return nullptr;
+  auto* app = dynamic_cast<App*>(current);
+  if (!app) throw fw::TypeMismatchException("The application object is not an App");
+  return app;
+}
+
+fw::Ref<HelpMenuItemDebug> HelpDebug() {
+  auto* app = fw::Application::Current();
+  if (!app || !app->Menus()) throw fw::NilObjectException("No menu bar to find the Debug item in");
+  auto item = app->Menus()->Child(std::string("HelpDebug"));
+  if (!item) throw fw::NilObjectException("The menu bar has no item HelpDebug");
+  auto debug = std::dynamic_pointer_cast<HelpMenuItemDebug>(item);
+  if (!debug) throw fw::TypeMismatchException("The item HelpDebug is not the Debug command");
+  return debug;
+}
+
 void App::Event_Open() { AppSettings::AppInit(); }
+
+void App::Event_EnableMenuItems() { HelpDebug()->SetVisible(fw::System::IsKeyDown(fw::System::ModifierKey::Option)); }
 
 // Both stores share the domain and its dirty flag, so one Sync covers them.
 void App::Event_Close() { AppSettings::Prefs()->Sync(false); }

@@ -1,15 +1,29 @@
 #pragma once
-// The application object: reports errors that no handler caught and keeps
-// the application running.
+// The application object: starts the settings, writes the preferences out
+// when the application quits, offers the Debug command while Option is held,
+// and reports errors that no handler caught while the application keeps running.
 #include "framework/gui/Application.h"
+#include "shell/ApplicationMenuCommands.h"
 
 class App : public fw::Application {
+public:
+  // The registered application object; nullptr before registration,
+  // TypeMismatchException when it is of another class.
+  static App* Instance();
+
 protected:
   // Starts the application's settings.
   void Event_Open() override;
   // Makes every pending preference change durable.
   void Event_Close() override;
+  // Shows the Help menu's Debug item exactly while the Option key is down.
+  void Event_EnableMenuItems() override;
   // Hands the error to a new error reporter and answers true. An error raised
   // while the report runs is only logged, so errors cannot cascade.
   bool Event_UnhandledException(const fw::RuntimeException& error) override;
 };
+
+// The Debug item of the application's menu bar. NilObjectException without
+// an application object, menu bar or such item; TypeMismatchException when
+// the item is of another class.
+fw::Ref<HelpMenuItemDebug> HelpDebug();

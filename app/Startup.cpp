@@ -6,6 +6,10 @@
 #include "darerezodu/FileTypeMisc.h"
 #include "foundation/workspace/WorkspaceWrappers.h"
 #include "framework/System.h"
+#include "shell/FileTypeArchives.h"
+#include "shell/FileTypeImages.h"
+#include "shell/FileTypeSounds.h"
+#include "shell/FileTypeVideos.h"
 #include "shell/MainMenubar.h"
 
 #include <cstdio>
@@ -42,10 +46,16 @@ void EarlyStartup() {
   Cocoa::RegisterWorkspaceWrappers();
   InitFileTypes();
   NewAppInstance();
+  ApplicationAddMenuHandlers();
 }
 
-// The media and archive sets come with the application shell.
-void InitFileTypes() { FileTypeMisc::Initialize(); }
+void InitFileTypes() {
+  FileTypeMisc::Initialize();
+  FileTypeVideos::Initialize();
+  FileTypeSounds::Initialize();
+  FileTypeImages::Initialize();
+  FileTypeArchives::Initialize();
+}
 
 void NewAppInstance() {
   fw::System::AppVersion version;
@@ -55,10 +65,16 @@ void NewAppInstance() {
   version.StageCode = fw::System::Stage::Final;
   version.NonRelease = 0;
   version.ShortVersion = "v0.9";
+  version.LongVersion = "Lorewright 0.9, free software under the GNU GPL version 3 or later";
   fw::System::SetVersion(version);
   auto app = fw::New<App>();
+  app->SetMenus(MainMenubar::Shared());
   fw::Application::Register(app);
 }
+
+// The application attaches no menu handlers of its own: every command is
+// its item's or a window's.
+void ApplicationAddMenuHandlers() {}
 
 void LateStartup() { MakeDefaultView(); }
 

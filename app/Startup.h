@@ -11,6 +11,7 @@ int Main();
 void EarlyStartup();
 void InitFileTypes();
 void NewAppInstance();
+void ApplicationAddMenuHandlers();
 void LateStartup();
 void MakeDefaultView();
 // The main window made by MakeDefaultView; nil before.

@@ -1,14 +1,14 @@
 #include "app/WindowPro.h"
 
-#include "bridge/Messaging.h"
 #include "framework/Text.h"
+#include "shell/WindowExtensions.h"
 
 void WindowPro::Event_Open() {
   OnSettings();
   PrefFrameName = fw::Trim(PrefFrameName);
   PrefToolbarName = fw::Trim(PrefToolbarName);
   // The system's answer (NO for a name another window uses) changes nothing.
-  if (!PrefFrameName.empty()) Cocoa::Send<bool>(Handle(), "setFrameAutosaveName:", PrefFrameName);
+  if (!PrefFrameName.empty()) WindowExtensions::SetFrameAutosaveName(this, PrefFrameName);
   if (!PrefToolbarName.empty()) {
     // The window owns the toolbar, so the handler never outlives the window.
     Toolbar = fw::New<CocoaToolbar::NSToolbar>(
@@ -20,4 +20,11 @@ void WindowPro::Event_Open() {
   OnOpen();
 }
 
-void WindowPro::Event_Close() { OnClose(); }
+void WindowPro::Event_Close() {
+  OnClose();
+  // A new GNUstep toolbar copies the oldest live toolbar of its identifier:
+  // a closed window's toolbar, about to lose its delegate, must not be that.
+  if (!Toolbar) return;
+  Cocoa::Send<void>(Handle(), "setToolbar:", nullptr);
+  Toolbar = nullptr;
+}

@@ -14,7 +14,8 @@ public:
   std::string PrefFrameName;
   // Identifier of the window's toolbar; empty for none.
   std::string PrefToolbarName;
-  // The window's toolbar, made when the window opens with a toolbar name.
+  // The window's toolbar, made when the window opens with a toolbar name;
+  // taken out of the window when it closes.
   fw::Ref<CocoaToolbar::NSToolbar> Toolbar;
 
 protected:

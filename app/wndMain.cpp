@@ -170,6 +170,8 @@ void wndMain::CreateControls() {
       {"btnLoadFolderAddition", [this] { btnLoadFolderAddition_Action(); }},
       {"btnListSUbclasses", [this] { btnListSUbclasses_Action(); }},
       {"btnListSUbclasses1", [this] { btnListSUbclasses1_Action(); }},
+      {"CheckBox1", [this] { CheckBox1_Action(); }},
+      {"chkRemove2024Tags", [this] { chkRemove2024Tags_Action(); }},
   };
   for (const auto& layout : kControls) {
     auto control = MakeControl(layout);

@@ -5,6 +5,7 @@
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
 #include "framework/gui/Controls.h"
+#include "framework/gui/MenuBar.h"
 
 #include <functional>
 #include <string>
@@ -28,6 +29,17 @@ public:
   fw::Ref<fw::PushButton> btnListSUbclasses1() const;
   fw::Ref<fw::CheckBox> chkRemove2024Tags() const;
 
+  // The item of the window's menu bar named `name` ("FileMenu", "HelpDebug",
+  // …) as a T; NilObjectException when there is none, TypeMismatchException
+  // when it is not a T.
+  template <class T = fw::MenuItem> fw::Ref<T> MenuItemNamed(const std::string& name) const {
+    auto item = Menus() ? Menus()->Child(name) : nullptr;
+    if (!item) throw fw::NilObjectException("The menu bar has no item " + name);
+    auto typed = std::dynamic_pointer_cast<T>(item);
+    if (!typed) throw fw::TypeMismatchException("The menu item " + name + " is not of the expected kind");
+    return typed;
+  }
+
   // Starts a new model from one chosen file.
   void btnLoadCollection_Action();
   // Loads one more chosen file into the model held (a new one when none).
@@ -44,6 +56,9 @@ public:
   void btnListSUbclasses_Action();
   // Starts a new model from the class files of a chosen folder tree.
   void btnListSUbclasses1_Action();
+  // The check boxes' own actions do nothing: the actions read them when they run.
+  void CheckBox1_Action() {}
+  void chkRemove2024Tags_Action() {}
 
   // Appends the XML files of a file or folder tree to `files`, and the
   // folders that could not be listed to `unlisted` when given.

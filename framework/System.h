@@ -31,6 +31,8 @@ struct AppVersion {
   Stage StageCode = Stage::Development;
   int32_t NonRelease = 0;
   std::string ShortVersion;
+  std::string LongVersion;
+  std::string PackageInfo;
 };
 const AppVersion &Version();
 void SetVersion(AppVersion version);

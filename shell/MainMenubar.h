@@ -1,10 +1,22 @@
 #pragma once
-// The application's menu bar: one shared instance, shown in every window.
-// Its menus arrive with the application shell's menu commands.
+// The application's menu bar: File, Edit, View, Window and Help, built once
+// in code. One shared instance is shown in every window. Items are reached by
+// name ("FileClose", "HelpDebug", …); their captions are localised.
 #include "framework/gui/MenuBar.h"
 
 class MainMenubar : public fw::MenuBar {
 public:
-  // The shared instance, created on the first call.
+  // The shared instance, built on the first call.
   static fw::Ref<MainMenubar> Shared();
+
+  MainMenubar();
+
+protected:
+  // Each appends one menu's title item and fills the menu: File, Edit,
+  // View, Window and Help.
+  void Untitled0();
+  void Untitled1();
+  void Untitled2();
+  void Untitled3();
+  void Untitled4();
 };

@@ -1,6 +1,7 @@
 #include "app/WindowPro.h"
 
 #include "appkit/NSImage.h"
+#include "bridge/AutoreleasePool.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 
@@ -80,6 +81,21 @@ TEST_F(WindowProTest, ToolbarIsInstalledOnlyWhenConstructionSaysSo) {
   ASSERT_TRUE(window->Toolbar);
   EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "toolbar"), nullptr);
   window->Close();
+}
+
+TEST_F(WindowProTest, AWindowOpenedAgainBuildsItsToolbarAfresh) {
+  {
+    Cocoa::AutoreleasePool events; // what the window's events left behind
+    auto window = fw::Window::Create<ToolbarWindow>();
+    window->Close();
+    EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "toolbar"), nullptr);
+    EXPECT_FALSE(window->Toolbar);
+  }
+  // The closed window's toolbar, still alive, would be the model of the new one.
+  auto again = fw::Window::Create<ToolbarWindow>();
+  EXPECT_EQ(again->Toolbar->Items().size(), 2u);
+  EXPECT_EQ(again->Toolbar->SelectedItemIdentifier(), "PrefsAdvanced");
+  again->Close();
 }
 
 } // namespace

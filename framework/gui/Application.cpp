@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 namespace fw {
 
@@ -46,6 +47,28 @@ id NotificationCentre() {
   return Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
 }
 
+// What a Linux desktop user expects, unless the user's own defaults say
+// otherwise: the main menu drawn inside each window, and the keys of the
+// shortcuts: Control is the command key and Alt the alternate (Option) key;
+// the kit's control modifier moves to the Super keys. GNUstep's own defaults
+// make Alt the command key. The backend reads them when it starts.
+void RegisterDesktopDefaults() {
+  static const std::pair<const char*, const char*> kDefaults[] = {
+      {"NSMenuInterfaceStyle", "NSWindows95InterfaceStyle"},
+      {"GSFirstCommandKey", "Control_L"},
+      {"GSSecondCommandKey", "Control_R"},
+      {"GSFirstAlternateKey", "Alt_L"},
+      {"GSSecondAlternateKey", "Alt_R"},
+      {"GSFirstControlKey", "Super_L"},
+      {"GSSecondControlKey", "Super_R"},
+  };
+  id settings = Cocoa::Send<id>(Cocoa::CachedClass<"NSMutableDictionary">(), "dictionary");
+  for (const auto& [key, value] : kDefaults)
+    Cocoa::Send<void>(settings, "setObject:forKey:", std::string(value), std::string(key));
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  Cocoa::Send<void>(defaults, "registerDefaults:", settings);
+}
+
 void ReportToStandardError(const std::string& text) { std::fprintf(stderr, "Lorewright: %s\n", text.c_str()); }
 
 } // namespace
@@ -70,16 +93,14 @@ void Application::Register(Ref<Application> app) {
 
 void Application::Initialize(const std::function<void()>& lateStartup) {
   Cocoa::AutoreleasePool pool;
-  // GNUstep draws the main menu inside each window, as Linux users expect.
-  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
-  id settings = Cocoa::Send<id>(Cocoa::CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:",
-                                std::string("NSWindows95InterfaceStyle"), std::string("NSMenuInterfaceStyle"));
-  Cocoa::Send<void>(defaults, "registerDefaults:", settings);
+  RegisterDesktopDefaults();
   try {
     NativeApplication();
   } catch (const RuntimeException& error) {
     throw DisplayUnavailableException("Cannot reach the display: " + error.Message());
   }
+  mInitialized = true;
+  if (mMenus) mMenus->Install();
   SetDialogResponder(New<NativeDialogs>());
   System::SetModifierKeyProvider(&ModifierDown);
   // A window manager may leave a freshly started application inactive; its
@@ -154,7 +175,9 @@ void Application::HandleException(std::exception_ptr exception) {
 
 void Application::SetMenus(Ref<MenuBar> menus) {
   mMenus = std::move(menus);
-  if (mMenus) mMenus->Install();
+  // Before Initialize the native application does not exist yet: it
+  // installs them.
+  if (mMenus && mInitialized) mMenus->Install();
 }
 
 void Application::EnableMenuItems() { Event_EnableMenuItems(); }

@@ -51,7 +51,8 @@ public:
   // with status 1.
   void HandleException(std::exception_ptr error);
 
-  // Shown in every window (GNUstep draws the main menu inside the window).
+  // Shown in every window (GNUstep draws the main menu inside the window);
+  // installed now, or by Initialize when set before it.
   const Ref<MenuBar>& Menus() const { return mMenus; }
   void SetMenus(Ref<MenuBar> menus);
   // Raises EnableMenuItems; the menus call it before they open.
@@ -69,6 +70,7 @@ private:
   Cocoa::DelegateObject<Application> mLaunchObserver;
   int mExitStatus = 0;
   bool mQuitting = false;
+  bool mInitialized = false;
   bool mHandlingException = false;
 };
 

@@ -68,6 +68,10 @@ void Control::SetEnabled(bool enabled) {
   else Cocoa::Send<void>(mView, "setNeedsDisplay:", true);
 }
 
+void Control::OnOpen() {
+  if (Open) Open();
+}
+
 void Control::SetFocus() {
   if (!mParent) throw NilObjectException("The control " + mName + " is in no window");
   Cocoa::Send<bool>(mParent->Handle(), "makeFirstResponder:", FocusView());

@@ -4,6 +4,7 @@
 // edges and a place in the keyboard focus order.
 #include "framework/gui/Native.h"
 
+#include <functional>
 #include <string>
 
 namespace fw {
@@ -49,6 +50,10 @@ public:
   // NilObjectException for a control in no window.
   virtual void SetFocus();
 
+  // The window has built its controls (raised in the order they were added,
+  // before the window's own Open).
+  std::function<void()> Open;
+
   // The view placed in the window, and the one that takes the keyboard
   // focus (they differ for controls inside a scroll view).
   id NativeView() const { return mView; }
@@ -59,8 +64,8 @@ protected:
   Control(std::string name, id view);
 
   // Raised by the window once it has its controls, and when it closes
-  // (after its own Close).
-  virtual void OnOpen() {}
+  // (after its own Close). OnOpen raises Open; a subclass may take it over.
+  virtual void OnOpen();
   virtual void OnClose() {}
 
 private:

@@ -1,5 +1,6 @@
 #include "framework/gui/Controls.h"
 
+#include "bridge/ClassLookup.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "framework/gui/Picture.h"
@@ -21,7 +22,7 @@ namespace {
 constexpr unsigned kSwitchButton = 3, kMomentaryPushInButton = 7, kRoundedBezel = 1;
 constexpr unsigned kSeparatorBox = 2, kNoTitle = 0, kBezelBorder = 2;
 constexpr unsigned kSpinningStyle = 1;
-constexpr unsigned long kWidthSizable = 2;
+constexpr unsigned long kWidthSizable = 2, kHeightSizable = 16;
 
 id NewButton(unsigned type, const std::string& caption) {
   id button = NewView("NSButton");
@@ -67,7 +68,9 @@ ActionControl::~ActionControl() {
   }
 }
 
-void ActionControl::HandleAction(id) {
+void ActionControl::HandleAction(id) { OnAction(); }
+
+void ActionControl::OnAction() {
   if (!Action) return;
   auto action = Action; // the handler may replace itself
   action();
@@ -104,7 +107,11 @@ std::string CheckBox::Caption() const { return Cocoa::Send<std::string>(NativeVi
 // A mixed state reads as checked in the button's text value, so ask its state.
 bool CheckBox::Value() const { return Cocoa::Send<long>(NativeView(), "state") == 1; }
 
-void CheckBox::SetValue(bool checked) { Cocoa::Send<void>(NativeView(), "setState:", checked ? 1 : 0); }
+void CheckBox::SetValue(bool checked) {
+  const long before = Cocoa::Send<long>(NativeView(), "state");
+  Cocoa::Send<void>(NativeView(), "setState:", checked ? 1 : 0);
+  if (Cocoa::Send<long>(NativeView(), "state") != before) OnAction();
+}
 
 Label::Label(std::string name, const std::string& text) : Control(std::move(name), NewView("NSTextField")) {
   id field = NativeView();
@@ -120,6 +127,20 @@ std::string Label::Text() const { return Cocoa::Send<std::string>(NativeView(), 
 void Label::SetText(const std::string& text) {
   Cocoa::Send<void>(NativeView(), "setStringValue:", text);
 }
+
+void Label::SetFont(bool small, bool bold) {
+  Class fonts = Cocoa::CachedClass<"NSFont">();
+  const double size = small ? Cocoa::Send<double>(fonts, "smallSystemFontSize") : 0.0;
+  Cocoa::Send<void>(NativeView(), "setFont:",
+                    Cocoa::Send<id>(fonts, bold ? "boldSystemFontOfSize:" : "systemFontOfSize:", size));
+}
+
+void Label::SetCentred(bool centred) {
+  // The kit's text alignments: 2 centred, 4 natural.
+  Cocoa::Send<void>(NativeView(), "setAlignment:", uint64_t(centred ? 2 : 4));
+}
+
+void Label::SetWraps(bool wraps) { Cocoa::Send<void>(Cocoa::Send<id>(NativeView(), "cell"), "setWraps:", wraps); }
 
 TextArea::TextArea(std::string name)
     : Control(std::move(name), NewView("NSScrollView")), mTextView(NewView(TabbingTextViewClass())) {
@@ -207,10 +228,6 @@ bool Canvas::HandleBecomeFocus() {
   return true;
 }
 
-void Canvas::OnOpen() {
-  if (Open) Open();
-}
-
 void Canvas::OnClose() {
   if (Close) Close();
 }
@@ -235,20 +252,29 @@ Separator::Separator(std::string name) : Control(std::move(name), NewView("NSBox
 }
 
 PagePanel::PagePanel(std::string name, int pageCount)
-    : Control(std::move(name), NewView(FlippedViewClass())), mPages(std::max(pageCount, 1)) {}
+    : Control(std::move(name), NewView(FlippedViewClass())), mPages(size_t(std::max(pageCount, 1))) {
+  for (size_t index = 0; index < mPages.size(); ++index) {
+    mPages[index] = NewView(FlippedViewClass());
+    Cocoa::Send<void>(mPages[index], "setAutoresizingMask:", kWidthSizable | kHeightSizable);
+    Cocoa::Send<void>(mPages[index], "setHidden:", index != 0);
+    Cocoa::Send<void>(NativeView(), "addSubview:", mPages[index]);
+  }
+}
+
+PagePanel::~PagePanel() {
+  for (id page : mPages) Cocoa::ReleaseQuietly(page);
+}
 
 void PagePanel::SetValue(int page) {
   if (page < 0 || page >= PageCount()) throw OutOfBoundsException("No page " + std::to_string(page));
   mValue = page;
   for (int index = 0; index < PageCount(); ++index)
-    for (Control* control : mPages[index]) control->SetVisible(index == page);
+    Cocoa::Send<void>(mPages[size_t(index)], "setHidden:", index != page);
 }
 
 void PagePanel::Add(int page, Control& control) {
   if (page < 0 || page >= PageCount()) throw OutOfBoundsException("No page " + std::to_string(page));
-  mPages[page].push_back(&control);
-  Cocoa::Send<void>(NativeView(), "addSubview:", control.NativeView());
-  control.SetVisible(page == mValue);
+  Cocoa::Send<void>(mPages[size_t(page)], "addSubview:", control.NativeView());
 }
 
 } // namespace fw

@@ -17,13 +17,16 @@ public:
   ~ActionControl() override;
   std::function<void()> Action;
 
-  // Raises Action as a click would.
+  // Clicks the control, as the user would.
   void Press();
   // The native target's callback.
   void HandleAction(id sender);
 
 protected:
   ActionControl(std::string name, id view);
+  // Raised by a click (and where a subclass says); raises Action. A
+  // subclass may take the event over.
+  virtual void OnAction();
 
 private:
   Cocoa::DelegateObject<ActionControl> mTarget;
@@ -45,7 +48,9 @@ class CheckBox : public ActionControl {
 public:
   CheckBox(std::string name, const std::string& caption);
   std::string Caption() const;
+  // The mixed state reads as unchecked.
   bool Value() const;
+  // Raises Action at once when this changes the state, as a click would.
   void SetValue(bool checked);
 };
 
@@ -54,6 +59,11 @@ public:
   Label(std::string name, const std::string& text);
   std::string Text() const;
   void SetText(const std::string& text);
+  // The system font at its default size, or the small system font.
+  void SetFont(bool small, bool bold);
+  void SetCentred(bool centred);
+  // Several lines, wrapped at the label's width.
+  void SetWraps(bool wraps);
 };
 
 // Several lines of editable text with a vertical scroll bar; Tab moves the
@@ -89,8 +99,7 @@ class Canvas : public Control {
 public:
   explicit Canvas(std::string name);
   ~Canvas() override;
-  // The window has built its controls; it has closed.
-  std::function<void()> Open;
+  // The window has closed.
   std::function<void()> Close;
   std::function<void(Graphics& surface, const Bounds& area)> Paint;
   // `key` is the text the key types. True consumes the key; otherwise it
@@ -110,7 +119,6 @@ public:
 
 protected:
   // Each raises the event of its name; a subclass may take the event over.
-  void OnOpen() override;
   void OnClose() override;
   virtual void OnPaint(Graphics& surface, const Bounds& area);
   virtual bool OnKeyDown(const std::string& key);
@@ -124,18 +132,21 @@ public:
   explicit Separator(std::string name);
 };
 
-// Pages of controls of which one is shown at a time.
+// Pages of controls of which one is shown at a time. Each page is a view
+// that fills the panel, so a control keeps its own visibility on its page.
 class PagePanel : public Control {
 public:
   PagePanel(std::string name, int pageCount);
+  ~PagePanel() override;
   int PageCount() const { return int(mPages.size()); }
   int Value() const { return mValue; }
   void SetValue(int page);
-  // Places `control` on `page`; its bounds count from the panel's top-left.
+  // Moves `control`, already added to the window, onto `page`; its bounds
+  // count from the panel's top-left.
   void Add(int page, Control& control);
 
 private:
-  std::vector<std::vector<Control*>> mPages;
+  std::vector<id> mPages;
   int mValue = 0;
 };
 

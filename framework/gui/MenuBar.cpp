@@ -6,6 +6,9 @@
 #include "framework/Text.h"
 #include "framework/gui/Application.h"
 #include "framework/gui/Native.h"
+#include "framework/gui/Window.h"
+
+#include <cctype>
 
 namespace fw {
 
@@ -49,7 +52,46 @@ void SetMenuDelegates(const MenuItem& item, id delegate) {
   }
 }
 
+// NSEvent's modifier masks.
+constexpr uint64_t kShiftMask = 1ull << 17, kControlMask = 1ull << 18, kAlternateMask = 1ull << 19,
+                   kCommandMask = 1ull << 20;
+
+// The front window's menu handler for the item's name; nullptr when none.
+const Window::MenuHandler* FrontWindowHandler(const std::string& name) {
+  if (name.empty() || Window::OpenWindowCount() == 0) return nullptr;
+  return Window::OpenWindow(0)->MenuHandlerFor(name);
+}
+
 } // namespace
+
+KeyEquivalent ParseShortcut(const std::string& shortcut) {
+  KeyEquivalent result;
+  if (shortcut.empty()) return result;
+  // The key may itself be "+"; it is whatever follows the last separator.
+  const size_t keyStart = shortcut.size() > 1 ? shortcut.rfind('+', shortcut.size() - 2) : std::string::npos;
+  std::string key = keyStart == std::string::npos ? shortcut : shortcut.substr(keyStart + 1);
+  bool shift = false;
+  size_t start = 0;
+  while (keyStart != std::string::npos && start < keyStart) {
+    const size_t end = shortcut.find('+', start);
+    const std::string word = shortcut.substr(start, end - start);
+    if (word == "Cmd") result.Modifiers |= kCommandMask;
+    else if (word == "Shift") shift = true;
+    else if (word == "Option") result.Modifiers |= kAlternateMask;
+    else if (word == "Control") result.Modifiers |= kControlMask;
+    else throw InvalidArgumentException("Unknown modifier in the shortcut " + shortcut);
+    start = end + 1;
+  }
+  if (key == "ESC") key = "\x1b";
+  // A key is one character (or ESC).
+  if (key.size() != 1) throw InvalidArgumentException("No key in the shortcut " + shortcut);
+  const bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+  // As typed: Shift makes a letter upper case; other keys keep the Shift bit.
+  if (letter) key[0] = char(shift ? std::toupper(key[0]) : std::tolower(key[0]));
+  else if (shift) result.Modifiers |= kShiftMask;
+  result.Key = key;
+  return result;
+}
 
 std::string NativeMenuTitle(const std::string& text) {
   std::string title = text;
@@ -83,6 +125,25 @@ void MenuItem::SetText(std::string text) {
   if (!mNative) return;
   Cocoa::Send<void>(mNative, "setTitle:", NativeMenuTitle(mText));
   Cocoa::Send<void>(Cocoa::Send<id>(mNative, "submenu"), "setTitle:", NativeMenuTitle(mText));
+}
+
+void MenuItem::SetShortcut(std::string shortcut) {
+  ParseShortcut(shortcut); // refuses a malformed text before anything changes
+  mShortcut = std::move(shortcut);
+  ApplyShortcut();
+}
+
+void MenuItem::ApplyShortcut() const {
+  if (!mNative || mText == "-") return;
+  const KeyEquivalent key = ParseShortcut(mShortcut);
+  Cocoa::Send<void>(mNative, "setKeyEquivalent:", key.Key);
+  Cocoa::Send<void>(mNative, "setKeyEquivalentModifierMask:", key.Modifiers);
+}
+
+void MenuItem::WireToSelf() const {
+  if (!mNative || mText == "-") return;
+  Cocoa::Send<void>(mNative, "setTarget:", mTarget.Get());
+  Cocoa::Send<void>(mNative, "setAction:", sel_registerName("fire:"));
 }
 
 void MenuItem::SetEnabled(bool enabled) {
@@ -147,12 +208,30 @@ bool MenuItem::Event_Action() {
   return true;
 }
 
+bool QuitMenuItem::Event_Action() {
+  if (MenuItem::Event_Action()) return true;
+  if (auto* app = Application::Current()) app->Quit(0);
+  return true;
+}
+
 void MenuItem::EnableMenuTree() {
-  Event_EnableMenu();
+  if (mAutoEnabled) SetEnabled(true);
+  if (FrontWindowHandler(mName)) {
+    WireToSelf();
+    SetEnabled(true);
+  } else {
+    Event_EnableMenu();
+  }
   for (const auto& item : std::vector<Ref<MenuItem>>(mItems)) item->EnableMenuTree();
 }
 
-void MenuItem::HandleAction(id) { Event_Action(); }
+void MenuItem::HandleAction(id) {
+  if (const auto* handler = FrontWindowHandler(mName)) {
+    auto handle = *handler; // the handler may close its window
+    if (handle()) return;
+  }
+  Event_Action();
+}
 
 id MenuItem::BuildNative() {
   if (mText == "-") {
@@ -164,6 +243,9 @@ id MenuItem::BuildNative() {
                             NativeMenuTitle(mText), sel_registerName("fire:"), "");
   Cocoa::Send<id>(item, "autorelease");
   Cocoa::Send<void>(item, "setTarget:", mTarget.Get());
+  const KeyEquivalent key = ParseShortcut(mShortcut);
+  Cocoa::Send<void>(item, "setKeyEquivalent:", key.Key);
+  Cocoa::Send<void>(item, "setKeyEquivalentModifierMask:", key.Modifiers);
   Cocoa::Send<void>(item, "setEnabled:", mEnabled);
   Cocoa::Send<void>(item, "setState:", int64_t(mChecked ? 1 : 0));
   if (!mItems.empty()) {
@@ -223,6 +305,13 @@ bool MenuBar::HandleKeyEquivalent(id event) {
 }
 
 void MenuBar::Install() {
+  // Built once: a native menu freed by a rebuild would leave GNUstep's
+  // notification observers pointing at it.
+  if (mNativeMenu) Cocoa::Send<void>(gui::NativeApplication(), "setMainMenu:", mNativeMenu);
+  else Build();
+}
+
+void MenuBar::Build() {
   Cocoa::AutoreleasePool pool;
   id menu = Cocoa::Send<id>(NewMenu("", MainMenuClass()), "retain");
   for (const auto& item : Items()) {
@@ -236,7 +325,7 @@ void MenuBar::Install() {
 }
 
 void MenuBar::Refresh() {
-  if (mNativeMenu) Install();
+  if (mNativeMenu) Build();
 }
 
 } // namespace fw

@@ -8,6 +8,10 @@
 // check mark, and its visibility (a hidden item is taken out of its native
 // menu and put back at its place). Only Install builds the native items, so
 // what others write on them (target, action, tag) stays until the next Install.
+//
+// A shortcut is written as modifier words and the key joined by "+", the key
+// last: "Cmd+Shift+Z", "Option+ESC", "Cmd+:". "Cmd" is the kit's command key,
+// "Option" its alternate key; a letter with Shift is the upper-case letter.
 #include "bridge/DelegateClass.h"
 #include "framework/Ref.h"
 
@@ -38,6 +42,15 @@ public:
   void SetVisible(bool visible);
   int64_t Tag() const { return mTag; }
   void SetTag(int64_t tag) { mTag = tag; }
+  // The key equivalent as text ("" for none).
+  const std::string& Shortcut() const { return mShortcut; }
+  void SetShortcut(std::string shortcut);
+  // Enabled afresh at every update of the menus, before the item's own EnableMenu.
+  bool AutoEnabled() const { return mAutoEnabled; }
+  void SetAutoEnabled(bool autoEnabled) { mAutoEnabled = autoEnabled; }
+  // The item's number among items of one name; -1 for none.
+  int64_t Index() const { return mIndex; }
+  void SetIndex(int64_t index) { mIndex = index; }
 
   void Append(Ref<MenuItem> item);
   const std::vector<Ref<MenuItem>>& Items() const { return mItems; }
@@ -56,12 +69,15 @@ public:
   // default runs the Action handler, when one is attached.
   virtual bool Event_Action();
   // Raises EnableMenu on this item and then on its whole tree, in menu order.
+  // An item for which the front window has a menu handler is enabled and
+  // left to that handler instead.
   void EnableMenuTree();
 
   // The handler of Action attached at run time; an exception thrown by the
   // handler goes to the application's unhandled-exception event.
   std::function<void()> Action;
-  // The native item's action.
+  // The native item's action: the front window's menu handler for the
+  // item's name when it has one, else Event_Action.
   void HandleAction(id sender);
 
 protected:
@@ -72,6 +88,9 @@ protected:
 private:
   friend class MenuBar;
   void SetNative(id native);
+  void ApplyShortcut() const;
+  // Points the native item back at this item's own action.
+  void WireToSelf() const;
   // Where this item's native item goes in its parent's native menu.
   int64_t NativeIndex() const;
   id ParentNativeMenu() const;
@@ -82,6 +101,9 @@ private:
   bool mChecked = false;
   bool mVisible = true;
   int64_t mTag = 0;
+  std::string mShortcut;
+  bool mAutoEnabled = false;
+  int64_t mIndex = -1;
   std::vector<Ref<MenuItem>> mItems;
   MenuItem* mParent = nullptr;
   id mNative = nullptr;
@@ -92,7 +114,7 @@ class MenuBar : public MenuItem {
 public:
   MenuBar();
   ~MenuBar() override;
-  // Builds the native main menu from the tree and installs it.
+  // Installs the native main menu, built from the tree the first time.
   void Install();
   // Rebuilds the installed native menu, e.g. after items were added.
   void Refresh();
@@ -106,12 +128,43 @@ public:
   bool HandleKeyEquivalent(id event);
 
 private:
+  void Build();
   void SetNativeMenu(id menu);
 
   id mNativeMenu = nullptr;
   bool mUpdating = false;
   Cocoa::DelegateObject<MenuBar> mDelegate;
 };
+
+// The item that quits the application (status 0) unless an Action handler takes the choice.
+class QuitMenuItem : public MenuItem {
+public:
+  using MenuItem::MenuItem;
+  bool Event_Action() override;
+};
+
+// An item the application menu shows where the platform has one; on this
+// desktop it stays where the bar declares it.
+class ApplicationMenuItem : public MenuItem {
+public:
+  using MenuItem::MenuItem;
+};
+
+// The application menu's preferences command.
+class PrefsMenuItem : public ApplicationMenuItem {
+public:
+  using ApplicationMenuItem::ApplicationMenuItem;
+};
+
+// A native key equivalent: the key and the kit's modifier mask.
+struct KeyEquivalent {
+  std::string Key;
+  uint64_t Modifiers = 0;
+  bool operator==(const KeyEquivalent&) const = default;
+};
+// The key equivalent of a shortcut text; InvalidArgumentException for an
+// unknown modifier word or a missing key.
+KeyEquivalent ParseShortcut(const std::string& shortcut);
 
 // The title an item's native item shows: its text without the first "&".
 std::string NativeMenuTitle(const std::string& text);

@@ -74,10 +74,12 @@ void Window::Construct() {
     SetFrame({place.Left, place.Top, settings.Width, settings.Height});
   }
   CreateControls();
+  AddMenuHandlers();
   // Controls open before the focus chain, which may reach native views
   // they make as they open.
   mControlsOpen = true;
-  for (const auto& control : mControls) RaiseGuarded([&control] { control->OnOpen(); });
+  // A copy: a control added meanwhile opens as it is added.
+  for (const auto& control : std::vector(mControls)) RaiseGuarded([&control] { control->OnOpen(); });
   ChainFocus();
   if (auto button = DefaultButton())
     Cocoa::Send<void>(mWindow, "setDefaultButtonCell:", Cocoa::Send<id>(button->NativeView(), "cell"));
@@ -227,6 +229,15 @@ void Window::BringToFront() {
 }
 
 void Window::LeaveOpenWindows() { std::erase(OpenWindows(), this); }
+
+void Window::AddMenuHandler(const std::string& itemName, MenuHandler handler) {
+  mMenuHandlers[itemName] = std::move(handler);
+}
+
+const Window::MenuHandler* Window::MenuHandlerFor(const std::string& itemName) const {
+  auto found = mMenuHandlers.find(itemName);
+  return found == mMenuHandlers.end() ? nullptr : &found->second;
+}
 
 void Window::Add(const Ref<Control>& control) {
   if (!control) throw NilObjectException("No control to add");

@@ -2,7 +2,8 @@
 // A window on a native NSWindow whose content counts from its top-left
 // corner. A subclass describes itself in Layout (settings) and
 // CreateControls (controls); Window::Create builds the native window from
-// them, raises Open and shows it. Closing the window raises Close.
+// them, raises Open on each control and then on the window, and shows it.
+// Closing the window raises Close.
 #include "framework/Exceptions.h"
 #include "framework/Ref.h"
 #include "framework/gui/Control.h"
@@ -40,11 +41,21 @@ public:
   Window& operator=(const Window&) = delete;
 
   // Builds a window of class W: Layout, the native window, CreateControls,
-  // the focus order, Open, and shows it when its settings say visible.
+  // the focus order, the controls' Open, Open, and shows it when its
+  // settings say visible.
   template <class W, class... Args> static Ref<W> Create(Args&&... args) {
     Ref<W> window(new W(std::forward<Args>(args)...));
     window->Construct();
     return window;
+  }
+
+  // The one window of class W: the open one, or a new one when there is
+  // none yet or the last one was closed (it lives until replaced; the
+  // last one until the process ends, never torn down after the kit).
+  template <class W> static Ref<W> Implicit() {
+    static auto* window = new Ref<W>();
+    if (!*window || (*window)->Closed()) *window = Create<W>();
+    return *window;
   }
 
   std::string Title() const;
@@ -85,9 +96,20 @@ public:
   // The tab-stop controls in keyboard focus order (by TabIndex).
   std::vector<Ref<Control>> FocusOrder() const;
 
+  // The menu bar the window shows; nil for none.
+  const Ref<MenuBar>& Menus() const { return mMenus; }
+
   // The native NSWindow; nil until the window is built.
   id Handle() const { return mWindow; }
   id ContentView() const { return mContentView; }
+
+  // A window's handler of a menu item, by the item's name: true when it
+  // handled the choice. While the window is in front, the item is enabled
+  // and chosen through the handler.
+  using MenuHandler = std::function<bool()>;
+  void AddMenuHandler(const std::string& itemName, MenuHandler handler);
+  // The handler for the item's name; nullptr when none.
+  const MenuHandler* MenuHandlerFor(const std::string& itemName) const;
 
   // The open windows that have their native window, front to back: the
   // window shown or made key last comes first.
@@ -103,6 +125,8 @@ protected:
   Window();
   virtual void Layout(WindowSettings& settings) = 0;
   virtual void CreateControls() {}
+  // Attaches the window's menu handlers (AddMenuHandler), after CreateControls.
+  virtual void AddMenuHandlers() {}
   virtual void Event_Open() {}
   virtual void Event_Close() {}
 
@@ -123,6 +147,7 @@ private:
   Ref<MenuBar> mMenus;
   std::vector<Ref<Control>> mControls;
   std::map<std::string, Ref<Control>> mByName;
+  std::map<std::string, MenuHandler> mMenuHandlers;
   bool mClosed = false;
   // True while ShowModal runs; clearing it ends the loop.
   bool mModal = false;

@@ -135,6 +135,70 @@ TEST_F(WindowTest, AnErrorRaisedWhileOneIsHandledIsOnlyLogged) {
   EXPECT_FALSE(app.Quitting());
 }
 
+// A page panel of two pages: a check box on the first, a hidden label on the second.
+class PagedWindow : public fw::Window {
+public:
+  std::vector<std::string> Events;
+  fw::Ref<fw::PagePanel> Pages = fw::New<fw::PagePanel>("Pages", 2);
+  fw::Ref<fw::CheckBox> Box = fw::New<fw::CheckBox>("Box", "Box");
+  fw::Ref<fw::Label> Note = fw::New<fw::Label>("Note", "Note");
+
+protected:
+  void Layout(fw::WindowSettings& settings) override { settings.Title = "Pages"; }
+  void CreateControls() override {
+    for (const auto& control : std::vector<fw::Ref<fw::Control>>{Pages, Box, Note}) {
+      Add(control);
+      control->Open = [this, control] { Events.push_back("Open " + control->Name()); };
+    }
+    Pages->SetBounds({0, 0, 300, 300});
+    Pages->Add(0, *Box);
+    Pages->Add(1, *Note);
+    Box->SetBounds({10, 20, 100, 20});
+    Note->SetVisible(false);
+    Box->Action = [this] { Events.push_back("Action " + std::to_string(Box->Value())); };
+  }
+  void Event_Open() override { Events.push_back("Open window"); }
+};
+
+TEST_F(WindowTest, ControlsOpenInTheOrderTheyWereAddedBeforeTheWindow) {
+  auto window = fw::Window::Create<PagedWindow>();
+  EXPECT_EQ(window->Events, (std::vector<std::string>{"Open Pages", "Open Box", "Open Note", "Open window"}));
+}
+
+TEST_F(WindowTest, CheckBoxRaisesActionWhenItsValueChangesInCodeOrByAClick) {
+  auto window = fw::Window::Create<PagedWindow>();
+  window->Events.clear();
+  window->Box->SetValue(true);
+  window->Box->SetValue(true);
+  window->Box->Press();
+  Cocoa::Send<void>(window->Box->NativeView(), "setAllowsMixedState:", true);
+  Cocoa::Send<void>(window->Box->NativeView(), "setState:", -1L); // mixed reads as unchecked
+  EXPECT_FALSE(window->Box->Value());
+  window->Box->SetValue(false);
+  EXPECT_EQ(window->Events, (std::vector<std::string>{"Action 1", "Action 0", "Action 0"}));
+}
+
+TEST_F(WindowTest, PagePanelShowsOnePageAndItsControlsKeepTheirOwnVisibility) {
+  auto window = fw::Window::Create<PagedWindow>();
+  const auto shown = [](const fw::Ref<fw::Control>& control) {
+    return !Cocoa::Send<bool>(control->NativeView(), "isHiddenOrHasHiddenAncestor");
+  };
+  EXPECT_EQ(window->Pages->Value(), 0);
+  EXPECT_TRUE(shown(window->Box));
+  EXPECT_EQ(window->Box->GetBounds(), (fw::Bounds{10, 20, 100, 20}));
+  window->Pages->SetValue(1);
+  EXPECT_FALSE(shown(window->Box));
+  EXPECT_TRUE(window->Box->Visible());
+  EXPECT_FALSE(shown(window->Note));
+  window->Note->SetVisible(true);
+  EXPECT_TRUE(shown(window->Note));
+  // The pages follow the panel's size.
+  window->Pages->SetBounds({0, 0, 200, 150});
+  id page = Cocoa::Send<id>(window->Note->NativeView(), "superview");
+  EXPECT_EQ(Cocoa::Send<Cocoa::NSRect>(page, "frame").size.height, 150);
+  EXPECT_THROW(window->Pages->SetValue(2), fw::OutOfBoundsException);
+}
+
 TEST_F(WindowTest, HiddenMenuItemsAreLeftOutOfTheNativeMenu) {
   auto bar = fw::New<fw::MenuBar>();
   auto help = fw::New<fw::MenuItem>("HelpMenu", "Help");

@@ -1,0 +1,195 @@
+// The preferences window and its check box, on the application's own
+// preferences domain (isolated by scripts/test).
+#include "settings/wndPreferences.h"
+
+#include "appkit/Wrappers.h"
+#include "bridge/AutoreleasePool.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "settings/AppSettings.h"
+#include "settings/KyrSmartPreferences.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::string kSelection = "LastPrefSelection";
+const std::string kCheckForUpdates = "KUCheckForUpdatesAtStartUp";
+
+KyrSmartPreferences& Prefs() { return *AppSettings::Prefs(); }
+
+bool Stored(const std::string& key) { return !Prefs().Value(key, {}).IsNil(); }
+
+// What the kit does when the user clicks a toolbar item: its action sent to its target.
+void ClickToolbarItem(const wndPreferences& window, const std::string& identifier) {
+  for (const auto& item : window.Toolbar->Items()) {
+    if (item->ItemIdentifier() != identifier) continue;
+    id native = item->Id();
+    Cocoa::Send<void>(Cocoa::Send<id>(native, "target"), sel_getName(Cocoa::Send<SEL>(native, "action")), native);
+    return;
+  }
+  ADD_FAILURE() << "no toolbar item " << identifier;
+}
+
+class PreferencesWindowTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    Cocoa::RegisterWrappers(); // and the platform's stand-ins, as the application starts
+    ASSERT_NE(std::getenv("GNUSTEP_CONFIG_FILE"), nullptr) << "run through scripts/test (isolated defaults)";
+    Forget();
+  }
+  void TearDown() override {
+    Forget();
+    PooledTest::TearDown();
+  }
+  static void Forget() {
+    Prefs().Remove(kSelection);
+    Prefs().Remove(kCheckForUpdates);
+    Prefs().Sync(false);
+  }
+};
+
+TEST_F(PreferencesWindowTest, FirstOpeningShowsGeneralAtItsHeightAndWritesNothing) {
+  auto window = wndPreferences::Shared();
+  EXPECT_EQ(wndPreferences::Shared(), window);
+  EXPECT_EQ(window->Title(), "Preferences");
+  EXPECT_FALSE(window->Resizeable());
+  EXPECT_FALSE(window->HasMaximizeButton());
+  EXPECT_EQ(window->ppPrefs()->Value(), 0);
+  EXPECT_EQ(window->Frame().Height, 84);
+  EXPECT_EQ(window->Frame().Width, 600);
+  EXPECT_TRUE(window->ppPrefs()->Visible());
+  EXPECT_FALSE(window->sepArray(0)->Visible());
+
+  ASSERT_TRUE(window->Toolbar);
+  EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "toolbar"), window->Toolbar->Id());
+  EXPECT_EQ(window->Toolbar->SelectedItemIdentifier(), "PrefsGeneral");
+  EXPECT_FALSE(window->Toolbar->AllowsUserCustomization());
+  std::vector<std::string> labels;
+  for (const auto& item : window->Toolbar->Items()) labels.push_back(item->ItemLabel());
+  EXPECT_EQ(labels, (std::vector<std::string>{"", "General", "Advanced", ""}));
+
+  auto checkbox = window->chkAutomaticUpdates();
+  EXPECT_EQ(checkbox->Caption(), "Automatically Check For Updates");
+  EXPECT_FALSE(checkbox->Value());
+  EXPECT_FALSE(checkbox->SettingDefaultValue);
+  EXPECT_FALSE(Prefs().IsDirty());
+  EXPECT_FALSE(Stored(kSelection));
+  EXPECT_FALSE(Stored(kCheckForUpdates));
+  window->Close();
+}
+
+TEST_F(PreferencesWindowTest, TheChosenPageResizesAndIsShownAgainAtTheNextOpening) {
+  {
+    Cocoa::AutoreleasePool events; // what the window's events left behind goes before it reopens
+    auto window = wndPreferences::Shared();
+    const fw::Bounds before = window->Frame();
+    ClickToolbarItem(*window, "PrefsAdvanced");
+    EXPECT_EQ(window->ppPrefs()->Value(), 1);
+    const fw::Bounds after = window->Frame();
+    EXPECT_EQ(after.Height, 312);
+    // The top edge and the left edge stay put.
+    EXPECT_EQ(after.Left, before.Left);
+    EXPECT_EQ(after.Top, before.Top);
+    EXPECT_EQ(Prefs().Value(kSelection, {}).StringValue(), "PrefsAdvanced");
+    window->Close();
+    EXPECT_FALSE(Prefs().IsDirty()); // closing synchronises
+  }
+  auto reopened = wndPreferences::Shared();
+  EXPECT_EQ(reopened->ppPrefs()->Value(), 1);
+  EXPECT_EQ(reopened->Frame().Height, 312);
+  EXPECT_EQ(reopened->Toolbar->Items().size(), 4u);
+  EXPECT_EQ(reopened->Toolbar->SelectedItemIdentifier(), "PrefsAdvanced");
+  reopened->Close();
+}
+
+TEST_F(PreferencesWindowTest, ToolbarActionsSwitchKnownPagesAndRememberEveryIdentifier) {
+  struct Case {
+    std::string identifier;
+    int page;
+    double height;
+  };
+  auto window = wndPreferences::Shared();
+  for (const Case& c : {Case{"prefsADVANCED", 1, 312}, Case{"Elsewhere", 1, 312}, Case{"PREFSGENERAL", 0, 84}}) {
+    window->Toolbar->ActionHandler(c.identifier, nullptr);
+    EXPECT_EQ(window->ppPrefs()->Value(), c.page) << c.identifier;
+    EXPECT_EQ(window->Frame().Height, c.height) << c.identifier;
+    EXPECT_EQ(Prefs().Value(kSelection, {}).StringValue(), c.identifier);
+  }
+  window->Close();
+}
+
+TEST_F(PreferencesWindowTest, AnUnknownRememberedPageKeepsTheDesignedPageAndHeight) {
+  Prefs().SetValue(kSelection, "Elsewhere");
+  Prefs().Sync(false);
+  auto window = wndPreferences::Shared();
+  EXPECT_EQ(window->ppPrefs()->Value(), 0);
+  EXPECT_EQ(window->Frame().Height, 400);
+  EXPECT_EQ(window->Toolbar->SelectedItemIdentifier(), "");
+  EXPECT_FALSE(Prefs().IsDirty());
+  window->Close();
+}
+
+TEST_F(PreferencesWindowTest, TheCheckBoxShowsTheStoredValueAndStoresOnlyTheUsersChanges) {
+  Prefs().SetValue(kCheckForUpdates, true);
+  Prefs().Sync(false);
+  auto window = wndPreferences::Shared();
+  auto checkbox = window->chkAutomaticUpdates();
+  EXPECT_TRUE(checkbox->Value());
+  EXPECT_FALSE(Prefs().IsDirty());
+
+  int actions = 0;
+  checkbox->Action = [&actions] { ++actions; };
+  checkbox->Press();
+  EXPECT_FALSE(checkbox->Value());
+  EXPECT_EQ(Prefs().Value(kCheckForUpdates, {}), fw::Variant(false));
+  EXPECT_TRUE(Prefs().IsDirty());
+  checkbox->Press();
+  EXPECT_EQ(Prefs().Value(kCheckForUpdates, {}), fw::Variant(true));
+  EXPECT_EQ(actions, 2);
+  window->Close();
+  EXPECT_FALSE(Prefs().IsDirty());
+}
+
+// A check box of its own, on a window of its own.
+class CheckboxWindow : public fw::Window {
+public:
+  explicit CheckboxWindow(std::string key) : mKey(std::move(key)) {}
+  fw::Ref<PreferenceCheckbox> Box = fw::New<PreferenceCheckbox>("Box", "Box");
+  std::vector<std::string> Events;
+
+protected:
+  void Layout(fw::WindowSettings& settings) override { settings.Title = "Check box"; }
+  void CreateControls() override {
+    Add(Box);
+    Box->DefaultsName = mKey;
+    Box->SetValue(true); // designed checked; nothing handles it yet
+    Box->Open = [this] { Events.push_back("Open " + std::to_string(Box->Value())); };
+    Box->Action = [this] { Events.push_back("Action " + std::to_string(Box->Value())); };
+  }
+
+private:
+  std::string mKey;
+};
+
+TEST_F(PreferencesWindowTest, ACheckBoxRaisesItsOwnEventsAndStoresNothingWithoutAKey) {
+  Prefs().SetValue(kCheckForUpdates, false);
+  Prefs().Sync(false);
+  auto bound = fw::Window::Create<CheckboxWindow>(kCheckForUpdates);
+  // Open comes before loading; loading the stored False raises no Action.
+  EXPECT_EQ(bound->Events, std::vector<std::string>{"Open 1"});
+  EXPECT_FALSE(bound->Box->Value());
+  EXPECT_FALSE(Prefs().IsDirty());
+  bound->Close();
+
+  auto unbound = fw::Window::Create<CheckboxWindow>("");
+  EXPECT_TRUE(unbound->Box->Value()); // the designed state
+  unbound->Box->Press();
+  EXPECT_EQ(unbound->Events, (std::vector<std::string>{"Open 1", "Action 0"}));
+  EXPECT_FALSE(Prefs().IsDirty());
+  EXPECT_EQ(Prefs().Value(kCheckForUpdates, {}), fw::Variant(false));
+  unbound->Close();
+}
+
+} // namespace

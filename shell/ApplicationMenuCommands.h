@@ -1,0 +1,54 @@
+#pragma once
+// The application's own menu commands: About, Preferences, Check for
+// Updates, Donate, Visit Website, Send Feedback and Debug. Each carries its
+// caption (LocalizedText, "" for the user's language) and does its work when
+// chosen; the windows they bring up exist at most once each.
+#include <string>
+#include <string_view>
+
+#include "framework/Localization.h"
+#include "framework/gui/MenuBar.h"
+
+#define LW_COMMAND_CAPTION(Class, Default)                                                                     \
+  static std::string LocalizedText(std::string_view language = {}) {                                          \
+    return fw::Localized(#Class ".LocalizedText", Default, language);                                          \
+  }
+
+#define LW_APPLICATION_COMMAND(Class, Base, Default)                                                           \
+  class Class : public Base {                                                                                  \
+    using Inherited = Base;                                                                                    \
+                                                                                                               \
+  public:                                                                                                      \
+    using Inherited::Inherited;                                                                                \
+    LW_COMMAND_CAPTION(Class, Default)                                                                         \
+    bool Event_Action() override;                                                                              \
+  };
+
+// Shows the About window.
+LW_APPLICATION_COMMAND(MenuItemAbout, fw::ApplicationMenuItem, "About")
+// Shows the preferences window.
+LW_APPLICATION_COMMAND(MenuItemPreferences, fw::PrefsMenuItem, "Preferences")
+// Asks for an update check; the settings report what it finds.
+LW_APPLICATION_COMMAND(MenuItemCheckForUpdates, fw::ApplicationMenuItem, "Check for Updates")
+// Opens the donation page.
+LW_APPLICATION_COMMAND(MenuItemDonate, fw::ApplicationMenuItem, "Donate...")
+// Opens the product's web site.
+LW_APPLICATION_COMMAND(HelpMenuItemVisitWebsite, fw::MenuItem, "Visit Website")
+// Opens a feedback mail whose subject names the version.
+LW_APPLICATION_COMMAND(HelpMenuItemSendFeedback, fw::MenuItem, "Send Feedback...")
+// Shows the developers' window.
+LW_APPLICATION_COMMAND(HelpMenuItemDebug, fw::MenuItem, "Debug")
+
+#undef LW_APPLICATION_COMMAND
+#undef LW_COMMAND_CAPTION
+
+namespace ApplicationLinks {
+
+// The donation page, the same text on every call.
+std::string Donation();
+// The product's home page.
+std::string Website();
+// The feedback mail for a display version such as "0.9".
+std::string Feedback(const std::string& version);
+
+} // namespace ApplicationLinks

@@ -1,0 +1,61 @@
+#include "shell/WindowExtensions.h"
+
+#include "appkit/NSScreen.h"
+#include "appkit/NSWindow.h"
+#include "bridge/Messaging.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSRunLoop.h"
+#include "framework/Exceptions.h"
+#include "shell/WindowGeometry.h"
+
+#include <chrono>
+#include <cmath>
+
+namespace WindowExtensions {
+
+namespace {
+
+// GNUstep animates a frame from the run loop and returns at once, where
+// Cocoa returns when the window has its new frame: the loop is turned until
+// then, for at most the animation's time and a little more (a window manager
+// may place the window elsewhere).
+void WaitForFrame(const Cocoa::NSWindow& window, const Cocoa::NSRect& frame, double animationSeconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(animationSeconds + 0.25);
+  auto loop = Cocoa::NSRunLoop::Current();
+  while (window.Frame() != frame && std::chrono::steady_clock::now() < deadline)
+    loop->Run(Cocoa::NSRunLoop::NSDefaultRunLoopMode(), Cocoa::NSDate::DateSinceNow(0.01));
+}
+
+} // namespace
+
+id WindowRef(const fw::Window* window) { return window ? window->Handle() : nullptr; }
+
+fw::Ref<Cocoa::NSWindow> NSWindowObject(const fw::Ref<fw::Window>& window) {
+  return fw::New<Cocoa::NSWindow>(window);
+}
+
+bool SetFrameAutosaveName(const fw::Window* window, const std::string& name) {
+  return Cocoa::Send<bool>(WindowRef(window), "setFrameAutosaveName:", name);
+}
+
+void SmoothResize(fw::Window& window, int64_t newWidth, int64_t newHeight, int64_t anchor) {
+  const fw::Bounds area = window.Frame();
+  const ContentArea content{std::llround(area.Left), std::llround(area.Top), std::llround(area.Width),
+                            std::llround(area.Height)};
+  auto screen = Cocoa::NSScreen::MainScreen();
+  if (!Cocoa::IsValid(screen)) throw fw::NilObjectException("There is no main screen");
+  auto native = NSWindowObject(window.shared_from_this());
+  if (!Cocoa::IsValid(native)) throw fw::NilObjectException("The window has no native window");
+  // What lies between the frame's content rectangle and the content view.
+  const double strips = native->ContentRect(native->Frame()).size.height - area.Height;
+  const auto frame = SmoothResizeFrame(content, newWidth, newHeight, anchor, screen->Frame().size.height,
+                                       [&](const Cocoa::NSRect& rect) {
+                                         return native->ContentRect(rect).size.height - strips;
+                                       });
+  if (!frame) return;
+  const double animationSeconds = native->AnimationResizeTime(*frame);
+  native->SetFrame(*frame, true, true);
+  WaitForFrame(*native, *frame, animationSeconds);
+}
+
+} // namespace WindowExtensions

@@ -1,0 +1,17 @@
+#pragma once
+// The developers' playground: an explanatory label and three buttons that
+// do nothing. The Help menu offers it while Option is held.
+#include "framework/gui/Controls.h"
+#include "framework/gui/Window.h"
+
+class wndDebug : public fw::Window {
+public:
+  fw::Ref<fw::PushButton> btnCancel() const;
+  fw::Ref<fw::PushButton> btnOkay() const;
+  fw::Ref<fw::PushButton> btnButton() const;
+  fw::Ref<fw::Label> lblArray() const;
+
+protected:
+  void Layout(fw::WindowSettings& settings) override;
+  void CreateControls() override;
+};
