@@ -19,6 +19,7 @@
 #include "appkit/NSPasteboardItem.h"
 #include "appkit/NSPrinter.h"
 #include "appkit/NSResponder.h"
+#include "appkit/NSTableColumn.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSText.h"
 #include "appkit/NSToolbar.h"
@@ -45,6 +46,8 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSGraphicsContext>("NSGraphicsContext");
     RegisterWrapper<NSText>("NSText");
     RegisterWrapper<NSEvent>("NSEvent");
+    RegisterWrapper<NSTableColumn>("NSTableColumn");
+    RegisterWrapper<NSTableHeaderView>("NSTableHeaderView");
     RegisterWrapper<NSMenu>("NSMenu");
     RegisterWrapper<NSMenuItem>("NSMenuItem");
     RegisterWrapper<CocoaToolbar::NSToolbar>("NSToolbar");

@@ -1,6 +1,6 @@
-// Every selector the attributed-string and text-value wrappers send, checked
-// against GNUstep's classes with the platform shims installed: a typo fails
-// here, and so does a selector the platform loses.
+// Every selector the attributed-string, text-value and text-view wrappers
+// send, checked against GNUstep's classes with the platform shims installed:
+// a typo fails here, and so does a selector the platform loses.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +79,35 @@ const ClassSelectors kSent[] = {
     {"NSTextList", false,
      {"initWithMarkerFormat:options:", "markerForItemNumber:", "listOptions", "markerFormat", "startingItemNumber",
       "setStartingItemNumber:"}},
+    {"NSTextView", false,
+     {"alignCenter:", "alignLeft:", "alignRight:", "changeFont:", "checkSpelling:", "copy:", "copyFont:",
+      "copyRuler:", "cut:", "delete:", "paste:", "pasteFont:", "pasteRuler:", "selectAll:", "showGuessPanel:",
+      "subscript:", "superscript:", "toggleRuler:", "underline:", "unscript:", "sizeToFit", "readRTFDFromFile:",
+      "writeRTFDToFile:atomically:", "replaceCharactersInRange:withRTF:", "replaceCharactersInRange:withRTFD:",
+      "replaceCharactersInRange:withString:", "RTFFromRange:", "RTFDFromRange:", "scrollRangeToVisible:",
+      "setFont:range:", "setTextColor:range:", "alignment", "setAlignment:", "backgroundColor",
+      "setBackgroundColor:", "baseWritingDirection", "setBaseWritingDirection:", "drawsBackground",
+      "setDrawsBackground:", "isEditable", "setEditable:", "isFieldEditor", "setFieldEditor:", "font", "setFont:",
+      "isHorizontallyResizable", "setHorizontallyResizable:", "importsGraphics", "setImportsGraphics:", "maxSize",
+      "setMaxSize:", "minSize", "setMinSize:", "isRichText", "setRichText:", "isRulerVisible", "isSelectable",
+      "setSelectable:", "selectedRange", "setSelectedRange:", "string", "setString:", "textColor", "setTextColor:",
+      "usesFontPanel", "setUsesFontPanel:", "isVerticallyResizable", "setVerticallyResizable:",
+      "breakUndoCoalescing", "complete:", "startSpeaking:", "stopSpeaking:", "selectedRanges",
+      "setSelectedRanges:", "selectionGranularity", "setSelectionGranularity:", "textContainer",
+      "setTextContainer:", "textStorage", "typingAttributes", "setTypingAttributes:"}},
+    {"NSTextStorage", false,
+     {"addLayoutManager:", "removeLayoutManager:", "ensureAttributesAreFixedInRange:", "editedRange",
+      "fixesAttributesLazily", "layoutManagers"}},
+    {"NSLayoutManager", false,
+     {"init", "addTextContainer:", "insertTextContainer:atIndex:", "removeTextContainerAtIndex:",
+      "replaceTextStorage:", "showsControlCharacters", "setShowsControlCharacters:", "showsInvisibleCharacters",
+      "setShowsInvisibleCharacters:", "textContainers", "textStorage"}},
+    {"NSTextContainer", false,
+     {"initWithContainerSize:", "containsPoint:", "isSimpleRectangularTextContainer",
+      "lineFragmentRectForProposedRect:sweepDirection:movementDirection:remainingRect:", "replaceLayoutManager:",
+      "containerSize", "setContainerSize:", "heightTracksTextView", "setHeightTracksTextView:", "layoutManager",
+      "setLayoutManager:", "lineFragmentPadding", "setLineFragmentPadding:", "textView", "setTextView:",
+      "widthTracksTextView", "setWidthTracksTextView:"}},
 };
 
 using TextSelectorTest = PooledTest;

@@ -98,8 +98,7 @@ const Entry kTable[] = {
 // a name leaves it when its wrapper is registered.
 const std::set<std::string> kStillToCome = {
     "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSNetService", "NSNetServiceBrowser",
-    "NSSpeechSynthesizer", "NSTableColumn", "NSTableHeaderView", "NSWorkspace", "ODNode",
-    "ODSession",
+    "NSSpeechSynthesizer", "NSWorkspace", "ODNode", "ODSession",
 };
 
 TEST(WrapperTable, EveryRegisteredNameGivesItsWrapperClass) {

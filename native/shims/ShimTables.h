@@ -13,7 +13,8 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> GraphicsContextShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
-// -[NSAttributedString URLAtIndex:effectiveRange:].
+// -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
+// direction, and paragraph-style equality that counts the direction.
 std::span<const Shim> TextShims();
 // NSFileWrapper's reading from URLs.
 std::span<const Shim> FileWrapperShims();

@@ -1,0 +1,45 @@
+#include "appkit/NSEvent.h"
+
+#include "appkit/NSWindow.h"
+#include "appkit/controls/NSControl.h"
+#include "framework/Exceptions.h"
+#include "framework/Text.h"
+#include "framework/gui/Control.h"
+
+namespace Cocoa {
+
+fw::Ref<NSWindow> NSEvent::Window() const { return WrapAlways<NSWindow>(Send<id>("window")); }
+
+std::string NSEvent::KeyCharacters(const char* selector) const {
+  const EventType type = Type();
+  if (type != EventType::KeyDown && type != EventType::KeyUp) return "";
+  return Send<std::string>(selector);
+}
+
+std::string NSEvent::Characters() const { return KeyCharacters("characters"); }
+
+std::string NSEvent::CharactersIgnoringModifiers() const { return KeyCharacters("charactersIgnoringModifiers"); }
+
+std::string NSEvent::CharactersHex() const { return fw::EncodeHex(CharactersIgnoringModifiers()); }
+
+NSPoint NSEvent::ConvertedLocation(id view) const {
+  // A nil view converts from the window's own coordinates.
+  return Cocoa::Send<NSPoint>(view, "convertPoint:fromView:", LocationInWindow(), id{nullptr});
+}
+
+NSPoint NSEvent::LocationLocalToNSView(id view, const fw::Ref<fw::Control>& control) const {
+  NSPoint point = ConvertedLocation(view);
+  if (control) point.y = control->GetBounds().Height - point.y;
+  return point;
+}
+
+NSPoint NSEvent::LocationLocalToNSView(const fw::Ref<NSControl>& control, bool flip) const {
+  if (!control) throw fw::NilObjectException("No control to convert the event's location into");
+  return LocationLocalToNSView(control->Id(), flip ? fw::Ref<fw::Control>(control) : nullptr);
+}
+
+double NSEvent::DoubleClickInterval() { return Cocoa::Send<double>(ClassRef(), "doubleClickInterval"); }
+
+NSPoint NSEvent::MouseLocation() { return Cocoa::Send<NSPoint>(ClassRef(), "mouseLocation"); }
+
+} // namespace Cocoa
