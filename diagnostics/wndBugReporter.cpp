@@ -87,7 +87,9 @@ void wndBugReporter::CreateControls() {
   place(button("btnSaveText", kSaveTextFile(""), &wndBugReporter::btnSaveText_Action), {20, 260, 132, 20},
         bottomLeft, 4);
   place(fw::New<fw::Label>("lblMessage", std::string(kMessage.DefaultText)), {96, 20, 364, 64}, topLeft, 5);
-  place(fw::New<fw::Label>("lblNote", kNote("")), {20, 90, 440, 32}, topLeft, 6);
+  auto note = fw::New<fw::Label>("lblNote", kNote(""));
+  note->SetFont(true, false);
+  place(note, {20, 90, 440, 32}, topLeft, 6);
 }
 
 // The logo has drawn the application's icon; the caution icon goes over it.

@@ -3,6 +3,7 @@
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "settings/AppSettings.h"
+#include "diagnostics/ErrorReport.h"
 #include "settings/wndPreferences.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
@@ -13,7 +14,6 @@ namespace {
 constexpr const char* kDonationHost = "www.paypal.com";
 constexpr const char* kDonationAccount = "donations@lorewright.org";
 constexpr const char* kWebsiteHost = "lorewright.org";
-constexpr const char* kSupportAddress = "support@lorewright.org";
 
 } // namespace
 
@@ -29,7 +29,7 @@ std::string Donation() {
 std::string Website() { return std::string("https://") + kWebsiteHost + "/"; }
 
 std::string Feedback(const std::string& version) {
-  return std::string("mailto:") + kSupportAddress +
+  return "mailto:" + std::string(ErrorReport::kSupportAddress) +
          "?subject=" + fw::EncodeURLComponent("[Feedback] Lorewright " + version);
 }
 

@@ -182,7 +182,7 @@ TEST_F(BugReporterTest, ReportErrorMailsTheExceptionsReport) {
         << body;
     EXPECT_NE(body.find("_____ User Description _____\n\nIt broke while saving.\n"), std::string::npos);
     EXPECT_TRUE(body.ends_with(c.ending)) << body;
-    EXPECT_TRUE(Links.front().starts_with("mailto:support%40lorewright.example?subject=%5BBug%20Report%5D%20"
+    EXPECT_TRUE(Links.front().starts_with("mailto:support%40lorewright.org?subject=%5BBug%20Report%5D%20"
                                           "Lorewright%20" +
                                           fw::EncodeURLComponent(AppSettings::PrettyVersion()) + "&body="));
   }
@@ -295,7 +295,7 @@ TEST_F(BugReporterTest, AConfirmedBlankDescriptionIsSavedAsTyped) {
   EXPECT_EQ(dialog.Filter->Name(), "Log File");
   EXPECT_EQ(dialog.Filter->Extensions(), std::vector<std::string>{".txt"});
   const std::string saved = ReadFile(target);
-  EXPECT_TRUE(saved.starts_with("Please email this file to support@lorewright.example. Thanks!\n\nA title\nDateTime: "))
+  EXPECT_TRUE(saved.starts_with("Please email this file to support@lorewright.org. Thanks!\n\nA title\nDateTime: "))
       << saved;
   EXPECT_NE(saved.find("\nLocation: Some.Place\n\n_____ System Information _____\n\nmacOS "), std::string::npos);
   EXPECT_NE(saved.find("_____ User Description _____\n\n   \n\n_____ Stack _____\n\nSub Some.Place()\n"),
