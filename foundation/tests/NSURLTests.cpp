@@ -210,10 +210,9 @@ TEST_F(NSURLResourceTest, BookmarksRoundTripAndTurnStaleWhenTheFileIsReplaced) {
   auto stored = NSURL::ResourceValues(fw::New<NSArray>(std::vector<std::string>{Key("NSURLFileSizeKey")}), bookmark);
   EXPECT_EQ(Describe(stored, "NSURLFileSizeKey"), "12");
 
-  std::filesystem::remove(mFolder.Path("notes.txt"));
-  mFolder.WriteFile("other", "new");
-  mFolder.WriteFile("notes.txt", "replaced");  // another inode, whatever the file system reuses
-  std::filesystem::remove(mFolder.Path("other"));
+  // The old file stays alive under another name, so the new one cannot reuse its inode.
+  std::filesystem::rename(mFolder.Path("notes.txt"), mFolder.Path("old"));
+  mFolder.WriteFile("notes.txt", "replaced");
   fw::Ref<CoreFoundation::CFError> error;
   auto again = NSURL::CreateWithBookmark(bookmark, 0, nullptr, stale, error);
   EXPECT_EQ(again->Path(), mFolder.Path("notes.txt"));
