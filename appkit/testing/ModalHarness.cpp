@@ -2,8 +2,8 @@
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
-#include "bridge/Structures.h"
 #include "corefoundation/Frameworks.h"
+#include "framework/gui/Native.h"
 
 namespace appkit_testing {
 
@@ -18,15 +18,7 @@ Class TargetClass() {
   return cls;
 }
 
-id Application() { return Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"); }
-
-void WakeModalLoop() {
-  id event = Cocoa::Send<id>(
-      Cocoa::CachedClass<"NSEvent">(),
-      "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
-      kApplicationDefinedEvent, Cocoa::NSPoint{}, uint64_t(0), 0.0, int64_t(0), nullptr, int16_t(0), int64_t(0), int64_t(0));
-  Cocoa::Send<void>(Application(), "postEvent:atStart:", event, true);
-}
+id Application() { return fw::gui::NativeApplication(); }
 
 // The loop looks at its queue, and so at whether its session ended, only
 // when the window server wakes it: timers may fire again before that, and
@@ -75,7 +67,7 @@ void ModalHarness::HandleFire(id) {
   mLastWindow = window;
   if (BeforePress) BeforePress(window);
   Cocoa::Send<void>(button, "performClick:", nullptr);
-  WakeModalLoop();
+  fw::gui::WakeEventLoop();
 }
 
 } // namespace appkit_testing
