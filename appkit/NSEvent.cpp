@@ -1,8 +1,6 @@
 #include "appkit/NSEvent.h"
 
 #include "appkit/NSWindow.h"
-#include "appkit/controls/NSControl.h"
-#include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "framework/gui/Control.h"
 
@@ -31,11 +29,6 @@ NSPoint NSEvent::LocationLocalToNSView(id view, const fw::Ref<fw::Control>& cont
   NSPoint point = ConvertedLocation(view);
   if (control) point.y = control->GetBounds().Height - point.y;
   return point;
-}
-
-NSPoint NSEvent::LocationLocalToNSView(const fw::Ref<NSControl>& control, bool flip) const {
-  if (!control) throw fw::NilObjectException("No control to convert the event's location into");
-  return LocationLocalToNSView(control->Id(), flip ? fw::Ref<fw::Control>(control) : nullptr);
 }
 
 double NSEvent::DoubleClickInterval() { return Cocoa::Send<double>(ClassRef(), "doubleClickInterval"); }

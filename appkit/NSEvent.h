@@ -42,7 +42,9 @@ public:
   virtual NSPoint LocationInWindow() const { return Send<NSPoint>("locationInWindow"); }
   // The window location in the hosted native control's coordinates; with
   // `flip`, y counts down from the control's top. NilObjectException for Nil.
-  virtual NSPoint LocationLocalToNSView(const fw::Ref<NSControl>& control, bool flip) const;
+  // Not virtual: it is defined with the controls (appkit_controls), which
+  // stand above this library.
+  NSPoint LocationLocalToNSView(const fw::Ref<NSControl>& control, bool flip) const;
   // The window location in the native view's coordinates; with `flip`, y
   // counts down from the top of `control` (`flip` and `control` are
   // independent: the view need not be the control's). A Nil control leaves
