@@ -30,22 +30,22 @@ void ReportMissingDaemon(id self, const char* delegateSelector) {
 
 void Resolve(id self, SEL selector, double timeout) {
   if (!HasAvahiClient(self)) return ReportMissingDaemon(self, "netService:didNotResolve:");
-  reinterpret_cast<void (*)(id, SEL, double)>(gResolve)(self, selector, timeout);
+  AsFunction<void(id, SEL, double)>(gResolve)(self, selector, timeout);
 }
 
 void SearchForServices(id self, SEL selector, id type, id domain) {
   if (!HasAvahiClient(self)) return ReportMissingDaemon(self, "netServiceBrowser:didNotSearch:");
-  reinterpret_cast<void (*)(id, SEL, id, id)>(gSearchForServices)(self, selector, type, domain);
+  AsFunction<void(id, SEL, id, id)>(gSearchForServices)(self, selector, type, domain);
 }
 
 void SearchForBrowsableDomains(id self, SEL selector) {
   if (!HasAvahiClient(self)) return ReportMissingDaemon(self, "netServiceBrowser:didNotSearch:");
-  reinterpret_cast<void (*)(id, SEL)>(gSearchForBrowsableDomains)(self, selector);
+  AsFunction<void(id, SEL)>(gSearchForBrowsableDomains)(self, selector);
 }
 
 void SearchForRegistrationDomains(id self, SEL selector) {
   if (!HasAvahiClient(self)) return ReportMissingDaemon(self, "netServiceBrowser:didNotSearch:");
-  reinterpret_cast<void (*)(id, SEL)>(gSearchForRegistrationDomains)(self, selector);
+  AsFunction<void(id, SEL)>(gSearchForRegistrationDomains)(self, selector);
 }
 
 const Shim kNetServiceShims[] = {

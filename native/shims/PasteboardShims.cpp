@@ -39,7 +39,7 @@ IMP gTypes = nullptr;
 // local strings; nil for nil.
 id LocalTypes(id self, SEL selector) {
   return Guarded<id>([&]() -> id {
-    id types = reinterpret_cast<id (*)(id, SEL)>(gTypes)(self, selector);
+    id types = AsFunction<id(id, SEL)>(gTypes)(self, selector);
     if (!types) return nullptr;
     id copy = Send<id>(objc_getClass("NSMutableArray"), "array");
     const auto count = Send<uint64_t>(types, "count");
@@ -85,14 +85,13 @@ id CurrentItem(id pasteboard) {
 }
 
 // The setters as GNUstep has them, called once the type is declared.
-using Setter = unsigned char (*)(id, SEL, id, id);
 IMP gSetData = nullptr, gSetString = nullptr, gSetPropertyList = nullptr;
 
 unsigned char SetDeclaringType(IMP original, id self, SEL selector, id value, id type) {
   return Guarded<unsigned char>([&] {
     if (!Send<bool>(Send<id>(self, "types"), "containsObject:", type))
       Send<int64_t>(self, "addTypes:owner:", ArrayOf(type), nullptr);
-    return reinterpret_cast<Setter>(original)(self, selector, value, type);
+    return AsFunction<unsigned char(id, SEL, id, id)>(original)(self, selector, value, type);
   });
 }
 unsigned char SetData(id self, SEL selector, id data, id type) {

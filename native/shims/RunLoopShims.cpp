@@ -9,7 +9,7 @@ namespace {
 void* GetCFRunLoop(id self, SEL) { return self; }
 
 const Shim kRunLoopShims[] = {
-    {"NSRunLoop", "getCFRunLoop", "^v@:", reinterpret_cast<IMP>(&GetCFRunLoop)},
+    {"NSRunLoop", "getCFRunLoop", "^v@:", AsIMP(&GetCFRunLoop)},
 };
 
 } // namespace

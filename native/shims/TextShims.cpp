@@ -25,11 +25,10 @@ id URLAtIndex(id self, SEL, uint64_t index, NSRange* effectiveRange) {
 // GNUstep's equality of paragraph styles ignores the writing direction, so
 // a text storage, which keeps one of equal attribute sets, never takes a new
 // direction; equal styles here also agree on it.
-using Equality = unsigned char (*)(id, SEL, id);
 IMP gStyleIsEqual = nullptr;
 
 unsigned char StyleIsEqual(id self, SEL selector, id other) {
-  if (!reinterpret_cast<Equality>(gStyleIsEqual)(self, selector, other)) return 0;
+  if (!AsFunction<unsigned char(id, SEL, id)>(gStyleIsEqual)(self, selector, other)) return 0;
   return Send<int64_t>(self, "baseWritingDirection") == Send<int64_t>(other, "baseWritingDirection");
 }
 
