@@ -30,15 +30,7 @@ std::string SeparatorName(int index) { return "sepArray(" + std::to_string(index
 
 } // namespace
 
-fw::Ref<wndPreferences> wndPreferences::Shared() {
-  static fw::Ref<wndPreferences> shared;
-  if (shared && !shared->Closed()) return shared;
-  // The closed window goes first: GNUstep keeps the toolbars of one
-  // identifier alike, and the old one would undo the new one's selection.
-  shared.reset();
-  shared = fw::Window::Create<wndPreferences>();
-  return shared;
-}
+fw::Ref<wndPreferences> wndPreferences::Shared() { return fw::Window::Implicit<wndPreferences>(); }
 
 void wndPreferences::Layout(fw::WindowSettings& settings) {
   settings.Title = MenuItemPreferences::LocalizedText("");

@@ -38,31 +38,29 @@ Entry Separator(const char* parent, int64_t index, const char* name = "MenuSepar
   return {parent, make, name, true, index, &SeparatorText, ""};
 }
 
+fw::Ref<fw::MenuItem> MakeItem(const Entry& entry) {
+  auto item = entry.make();
+  item->SetName(entry.name);
+  item->SetAutoEnabled(entry.autoEnabled);
+  if (entry.index != kNoIndex) item->SetIndex(entry.index);
+  item->SetText(entry.text({}));
+  item->SetVisible(entry.visible);
+  item->SetShortcut(entry.shortcut);
+  return item;
+}
+
 // Appends the entries in order, each to its parent found by name in the bar.
 void AddEntries(fw::MenuBar& bar, std::initializer_list<Entry> entries) {
   for (const auto& entry : entries) {
-    auto item = entry.make();
-    item->SetName(entry.name);
-    item->SetAutoEnabled(entry.autoEnabled);
-    if (entry.index != kNoIndex) item->SetIndex(entry.index);
-    item->SetText(entry.text({}));
-    item->SetVisible(entry.visible);
-    item->SetShortcut(entry.shortcut);
     auto parent = bar.Child(std::string(entry.parent));
     if (!parent) throw fw::NilObjectException(std::string("No menu named ") + entry.parent);
-    parent->Append(item);
+    parent->Append(MakeItem(entry));
   }
 }
 
 // Appends a menu's title item to the bar itself.
 void AddMenu(fw::MenuBar& bar, Factory make, const char* name, Caption text) {
-  auto item = make();
-  item->SetName(name);
-  item->SetAutoEnabled(true);
-  item->SetText(text({}));
-  item->SetVisible(true);
-  item->SetShortcut("");
-  bar.Append(item);
+  bar.Append(MakeItem({"", make, name, true, kNoIndex, text, ""}));
 }
 
 } // namespace

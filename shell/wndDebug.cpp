@@ -1,9 +1,8 @@
 #include "shell/wndDebug.h"
 
-#include "bridge/Messaging.h"
+#include "shell/MainMenubar.h"
 
 #include <tuple>
-#include "shell/MainMenubar.h"
 
 namespace {
 

@@ -85,7 +85,7 @@ KeyEquivalent ParseShortcut(const std::string& shortcut) {
   if (key == "ESC") key = "\x1b";
   // A key is one character (or ESC).
   if (key.size() != 1) throw InvalidArgumentException("No key in the shortcut " + shortcut);
-  const bool letter = key.size() == 1 && std::isalpha(static_cast<unsigned char>(key[0]));
+  const bool letter = std::isalpha(static_cast<unsigned char>(key[0]));
   // As typed: Shift makes a letter upper case; other keys keep the Shift bit.
   if (letter) key[0] = char(shift ? std::toupper(key[0]) : std::tolower(key[0]));
   else if (shift) result.Modifiers |= kShiftMask;
@@ -134,10 +134,13 @@ void MenuItem::SetShortcut(std::string shortcut) {
 }
 
 void MenuItem::ApplyShortcut() const {
-  if (!mNative || mText == "-") return;
+  if (mNative && mText != "-") ApplyShortcutTo(mNative);
+}
+
+void MenuItem::ApplyShortcutTo(id native) const {
   const KeyEquivalent key = ParseShortcut(mShortcut);
-  Cocoa::Send<void>(mNative, "setKeyEquivalent:", key.Key);
-  Cocoa::Send<void>(mNative, "setKeyEquivalentModifierMask:", key.Modifiers);
+  Cocoa::Send<void>(native, "setKeyEquivalent:", key.Key);
+  Cocoa::Send<void>(native, "setKeyEquivalentModifierMask:", key.Modifiers);
 }
 
 void MenuItem::WireToSelf() const {
@@ -243,9 +246,7 @@ id MenuItem::BuildNative() {
                             NativeMenuTitle(mText), sel_registerName("fire:"), "");
   Cocoa::Send<id>(item, "autorelease");
   Cocoa::Send<void>(item, "setTarget:", mTarget.Get());
-  const KeyEquivalent key = ParseShortcut(mShortcut);
-  Cocoa::Send<void>(item, "setKeyEquivalent:", key.Key);
-  Cocoa::Send<void>(item, "setKeyEquivalentModifierMask:", key.Modifiers);
+  ApplyShortcutTo(item);
   Cocoa::Send<void>(item, "setEnabled:", mEnabled);
   Cocoa::Send<void>(item, "setState:", int64_t(mChecked ? 1 : 0));
   if (!mItems.empty()) {

@@ -89,6 +89,7 @@ private:
   friend class MenuBar;
   void SetNative(id native);
   void ApplyShortcut() const;
+  void ApplyShortcutTo(id native) const;
   // Points the native item back at this item's own action.
   void WireToSelf() const;
   // Where this item's native item goes in its parent's native menu.

@@ -174,21 +174,22 @@ void Window::ShowModal() {
   if (mClosed) return;
   Show();
   id app = NativeApplication();
-  auto* session = Cocoa::Send<void*>(app, "beginModalSessionForWindow:", mWindow);
-  mModal = true;
-  try {
-    while (mModal && Cocoa::Send<long>(app, "runModalSession:", session) == kRunContinues) {
-      id moment = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.05);
-      Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, moment,
-                      std::string("NSModalPanelRunLoopMode"), false);
+  // Ends the session however the loop is left.
+  struct Session {
+    id app;
+    void* native;
+    bool& modal;
+    ~Session() {
+      modal = false;
+      Cocoa::Send<void>(app, "endModalSession:", native);
     }
-  } catch (...) {
-    mModal = false;
-    Cocoa::Send<void>(app, "endModalSession:", session);
-    throw;
+  } session{app, Cocoa::Send<void*>(app, "beginModalSessionForWindow:", mWindow), mModal};
+  mModal = true;
+  while (mModal && Cocoa::Send<long>(app, "runModalSession:", session.native) == kRunContinues) {
+    id moment = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.05);
+    Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, moment,
+                    std::string("NSModalPanelRunLoopMode"), false);
   }
-  mModal = false;
-  Cocoa::Send<void>(app, "endModalSession:", session);
 }
 
 void Window::Hide() {

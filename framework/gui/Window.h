@@ -51,10 +51,15 @@ public:
 
   // The one window of class W: the open one, or a new one when there is
   // none yet or the last one was closed (it lives until replaced; the
-  // last one until the process ends, never torn down after the kit).
+  // last one until the process ends, never torn down after the kit). The
+  // closed one is let go first: GNUstep makes a new window's toolbar like
+  // a live one of the same identifier.
   template <class W> static Ref<W> Implicit() {
     static auto* window = new Ref<W>();
-    if (!*window || (*window)->Closed()) *window = Create<W>();
+    if (!*window || (*window)->Closed()) {
+      window->reset();
+      *window = Create<W>();
+    }
     return *window;
   }
 
