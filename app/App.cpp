@@ -2,7 +2,7 @@
 
 #include "diagnostics/Zo_clsBugReporter.h"
 #include "framework/System.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
 

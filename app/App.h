@@ -2,7 +2,7 @@
 // The application object: starts the settings, writes the preferences out
 // when the application quits, offers the Debug command while Option is held,
 // and reports errors that no handler caught while the application keeps running.
-#include "framework/gui/Application.h"
+#include "gui/Application.h"
 #include "shell/ApplicationMenuCommands.h"
 
 class App : public fw::Application {

@@ -4,7 +4,7 @@
 // The subclass's own events are OnSettings (first), OnConstructToolbar,
 // OnOpen (last step of opening), OnToolbarActions and OnClose.
 #include "appkit/NSToolbar.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "app/WindowPro.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
-#include "framework/gui/Controls.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/Controls.h"
+#include "gui/MenuBar.h"
 
 #include <functional>
 #include <string>

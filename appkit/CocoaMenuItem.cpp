@@ -4,7 +4,7 @@
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
-#include "framework/gui/Application.h"
+#include "gui/Application.h"
 
 id CocoaMenuItem::NSApp() { return Cocoa::Send<id>(Cocoa::NSClassFromString("NSApplication"), "sharedApplication"); }
 

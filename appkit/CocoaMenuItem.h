@@ -11,7 +11,7 @@
 #include <string>
 
 #include "bridge/ObjCRuntime.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 
 class CocoaMenuItem : public fw::MenuItem {
 public:

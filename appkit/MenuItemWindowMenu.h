@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "bridge/NotificationObserver.h"
+#include "bridge/services/NotificationObserver.h"
 #include "framework/Localization.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 
 class MenuItemWindowMenu : public fw::MenuItem {
 public:

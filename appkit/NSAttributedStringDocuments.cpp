@@ -4,7 +4,7 @@
 
 #include "appkit/NSFileWrapper.h"
 #include "bridge/FileManager.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDictionary.h"

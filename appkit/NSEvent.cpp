@@ -2,7 +2,7 @@
 
 #include "appkit/NSWindow.h"
 #include "framework/Text.h"
-#include "framework/gui/Control.h"
+#include "gui/Control.h"
 
 namespace Cocoa {
 

@@ -1,6 +1,6 @@
 #include "appkit/NSFileWrapper.h"
 
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "bridge/VersionGates.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDictionary.h"

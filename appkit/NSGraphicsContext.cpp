@@ -4,8 +4,8 @@
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSWindow.h"
 #include "foundation/NSDictionary.h"
-#include "framework/gui/Picture.h"
-#include "framework/gui/Window.h"
+#include "gui/Picture.h"
+#include "gui/Window.h"
 
 namespace Cocoa {
 

@@ -17,7 +17,7 @@
 #include "foundation/NSDictionary.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 namespace Cocoa {
 

@@ -6,7 +6,7 @@
 #include "bridge/VersionGates.h"
 #include "foundation/NSArray.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 
 namespace Cocoa {
 

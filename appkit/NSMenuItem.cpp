@@ -3,7 +3,7 @@
 #include "appkit/NSImage.h"
 #include "appkit/NSMenu.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 
 namespace Cocoa {
 

@@ -6,7 +6,7 @@
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 
 namespace Cocoa {
 

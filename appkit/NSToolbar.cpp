@@ -2,13 +2,13 @@
 
 #include "appkit/NSApplication.h"
 #include "appkit/NSImage.h"
-#include "bridge/NSNotification.h"
+#include "bridge/services/NSNotification.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace CocoaToolbar {
 

@@ -6,7 +6,7 @@
 #include "foundation/NSArray.h"
 #include "foundation/NSNumber.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace Cocoa {
 

@@ -8,7 +8,7 @@
 #include "bridge/VersionGates.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace Cocoa {
 

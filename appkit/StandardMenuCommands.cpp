@@ -3,7 +3,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/VersionGates.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "appkit/Wrappers.h"
 
 #include "appkit/AppKitWrappers.h"
-#include "bridge/BridgeWrappers.h"
+#include "bridge/services/BridgeWrappers.h"
 #include "foundation/FoundationWrappers.h"
-#include "foundation/ServiceWrappers.h"
+#include "foundation/services/ServiceWrappers.h"
 
 namespace Cocoa {
 

@@ -1,6 +1,6 @@
 #include "coregraphics/CGContextGraphicsPort.h"
 
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 namespace CoreGraphics {
 

@@ -8,7 +8,7 @@
 #include "coregraphics/CGColorSpace.h"
 #include "coregraphics/CGContextGraphicsPort.h"
 #include "coregraphics/CGDataProvider.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 #include "native/coregraphics/CoreGraphics.h"
 
 namespace CoreGraphics {

@@ -4,7 +4,7 @@
 
 #include "framework/FolderItem.h"
 #include "framework/Ref.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 namespace MacOSFolderItemExtension {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/Ref.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 namespace PictureExtensions {
 

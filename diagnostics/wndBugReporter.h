@@ -5,8 +5,8 @@
 // mails or saves the report when the user has chosen.
 #include "framework/Exceptions.h"
 #include "framework/Localization.h"
-#include "framework/gui/Controls.h"
-#include "framework/gui/Window.h"
+#include "gui/Controls.h"
+#include "gui/Window.h"
 #include "shell/CanvasLogo.h"
 
 #include <functional>

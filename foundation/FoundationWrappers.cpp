@@ -1,7 +1,7 @@
 #include "foundation/FoundationWrappers.h"
 
 #include "bridge/WrapperRegistry.h"
-#include "native/shims/PlatformShims.h"
+#include "shims/PlatformShims.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSData.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A check box bound to a preference: it shows the stored value when it opens
 // and stores each change the user makes, through AppSettings::Prefs.
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // "LastPrefSelection" and shown again when the window opens.
 #include "app/WindowPro.h"
 #include "framework/Localization.h"
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 #include "settings/PreferenceCheckbox.h"
 
 #include <string>

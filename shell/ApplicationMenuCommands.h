@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "framework/Localization.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 
 #define LW_COMMAND_CAPTION(Class, Default)                                                                     \
   static std::string LocalizedText(std::string_view language = {}) {                                          \

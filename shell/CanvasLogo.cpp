@@ -2,7 +2,7 @@
 
 #include "darerezodu/MacOSFolderItemIcon.h"
 #include "darerezodu/PictureExtensions.h"
-#include "framework/gui/Application.h"
+#include "gui/Application.h"
 #include "shell/ApplicationExtensions.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #pragma once
 // The canvas that shows the application's icon, scaled to fit and centred,
 // and then raises Paint so that its window can draw over it.
-#include "framework/gui/Controls.h"
-#include "framework/gui/Picture.h"
+#include "gui/Controls.h"
+#include "gui/Picture.h"
 
 #include <cstdint>
 

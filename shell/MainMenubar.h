@@ -2,7 +2,7 @@
 // The application's menu bar: File, Edit, View, Window and Help, built once
 // in code. One shared instance is shown in every window. Items are reached by
 // name ("FileClose", "HelpDebug", …); their captions are localised.
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 
 class MainMenubar : public fw::MenuBar {
 public:

@@ -1,6 +1,6 @@
 #pragma once
 // What the application's windows do with their native window.
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 #include <cstdint>
 #include <string>

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "framework/Localization.h"
-#include "framework/gui/Controls.h"
-#include "framework/gui/Window.h"
+#include "gui/Controls.h"
+#include "gui/Window.h"
 
 class CanvasLogo;
 

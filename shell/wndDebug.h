@@ -1,8 +1,8 @@
 #pragma once
 // The developers' playground: an explanatory label and three buttons that
 // do nothing. The Help menu offers it while Option is held.
-#include "framework/gui/Controls.h"
-#include "framework/gui/Window.h"
+#include "gui/Controls.h"
+#include "gui/Window.h"
 
 class wndDebug : public fw::Window {
 public:

@@ -6,7 +6,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/System.h"
-#include "framework/gui/Application.h"
+#include "gui/Application.h"
 #include "settings/wndPreferences.h"
 #include "shell/CanvasLogo.h"
 #include "appkit/NSWindow.h"

@@ -1,7 +1,7 @@
 // Starts the native application once for the binary (run under xvfb-run)
 // with the program's own application object and file types.
 #include "app/Startup.h"
-#include "framework/gui/Application.h"
+#include "gui/Application.h"
 #include "bridge/AutoreleasePool.h"
 
 #include <gtest/gtest.h>

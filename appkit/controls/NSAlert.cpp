@@ -6,10 +6,10 @@
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "bridge/ClassLookup.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSString.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace Cocoa {
 

@@ -3,7 +3,7 @@
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSImage.h"
 #include "foundation/NSString.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 namespace Cocoa {
 

@@ -19,7 +19,7 @@
 #include "bridge/ObjCRuntime.h"
 #include "bridge/Structures.h"
 #include "framework/Ref.h"
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 
 namespace Cocoa {
 

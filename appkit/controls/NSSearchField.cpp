@@ -3,11 +3,11 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSMenuItem.h"
 #include "appkit/NSText.h"
-#include "bridge/NSNotification.h"
+#include "bridge/services/NSNotification.h"
 #include "framework/Arrays.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace Cocoa {
 

@@ -3,7 +3,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "corefoundation/Frameworks.h"
-#include "framework/gui/Native.h"
+#include "gui/Native.h"
 
 namespace appkit_testing {
 

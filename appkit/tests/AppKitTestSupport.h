@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "bridge/ObjCRuntime.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace appkit_testing {
 

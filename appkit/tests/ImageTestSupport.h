@@ -7,7 +7,7 @@
 
 #include "appkit/AppKitWrappers.h"
 #include "bridge/testing/PooledTest.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 namespace Cocoa {
 

@@ -6,7 +6,7 @@
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Application.h"
+#include "gui/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSFileWrapper.h"
 #include "appkit/tests/TextTesting.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "bridge/NativeString.h"
 #include "foundation/NSData.h"
 #include "framework/FolderItem.h"

@@ -10,7 +10,7 @@
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSFileWrapper.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "bridge/NativeString.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"

@@ -7,7 +7,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/MenuBar.h"
+#include "gui/MenuBar.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 
 namespace Cocoa {
 namespace {

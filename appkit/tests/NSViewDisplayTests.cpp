@@ -23,7 +23,7 @@
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 
 #include <gtest/gtest.h>
 

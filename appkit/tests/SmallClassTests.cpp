@@ -14,7 +14,7 @@
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 
 namespace Cocoa {
 namespace {

@@ -6,7 +6,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
-#include "framework/gui/Application.h"
+#include "gui/Application.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "corefoundation/CFRunLoop.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "native/corefoundation/CoreFoundation.h"
-#include "native/shims/PlatformShims.h"
+#include "shims/PlatformShims.h"
 
 namespace CoreFoundation {
 namespace {

@@ -17,7 +17,7 @@
 #include "coregraphics/CGPDFDocument.h"
 #include "coregraphics/CGPDFPage.h"
 #include "coregraphics/CGPath.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 #include "native/coregraphics/CoreGraphics.h"
 #include "native/coregraphics/tests/PDFFixture.h"
 

@@ -8,7 +8,7 @@
 #include "darerezodu/MacOSFolderItemIcon.h"
 #include "darerezodu/PictureExtensions.h"
 #include "foundation/workspace/WorkspaceWrappers.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "diagnostics/Alerts.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
 

@@ -12,7 +12,7 @@
 #include "framework/Dialogs.h"
 #include "framework/System.h"
 #include "framework/Text.h"
-#include "framework/gui/tests/DuringModal.h"
+#include "gui/tests/DuringModal.h"
 #include "settings/AppSettings.h"
 
 #include <gtest/gtest.h>

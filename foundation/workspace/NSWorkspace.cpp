@@ -3,8 +3,8 @@
 #include "foundation/workspace/NSWorkspace.h"
 
 #include "appkit/NSRunningApplication.h"
-#include "bridge/NSNotification.h"
-#include "bridge/NotificationObserver.h"
+#include "bridge/services/NSNotification.h"
+#include "bridge/services/NotificationObserver.h"
 #include "bridge/VersionGates.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSNumber.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "bridge/NSObject.h"
-#include "bridge/NotificationObserver.h"
+#include "bridge/services/NotificationObserver.h"
 #include "bridge/Structures.h"
 #include "framework/FolderItem.h"
 #include "framework/Ref.h"

@@ -2,7 +2,7 @@
 // identifiers.
 #include "appkit/NSImage.h"
 #include "bridge/FileManager.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "bridge/NativeString.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"

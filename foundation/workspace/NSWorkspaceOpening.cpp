@@ -5,7 +5,7 @@
 #include "appkit/NSScreen.h"
 #include "appkit/NSView.h"
 #include "bridge/FileManager.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFURL.h"
 #include "foundation/NSArray.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the workspace's members share: the receiver of their messages and the
 // form of a message that reports an error through its last argument.
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "foundation/workspace/NSWorkspace.h"
 
 namespace Cocoa::WorkspaceSend {

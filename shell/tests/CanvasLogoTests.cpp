@@ -4,9 +4,9 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/Messaging.h"
 #include "foundation/FoundationWrappers.h"
-#include "framework/gui/Application.h"
-#include "framework/gui/Window.h"
-#include "framework/gui/tests/GuiTestApp.h"
+#include "gui/Application.h"
+#include "gui/Window.h"
+#include "gui/tests/GuiTestApp.h"
 
 #include <gtest/gtest.h>
 

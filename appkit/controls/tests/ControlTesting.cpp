@@ -2,7 +2,7 @@
 
 #include "appkit/Wrappers.h"
 #include "bridge/DelegateClass.h"
-#include "framework/gui/tests/GuiTestApp.h"
+#include "gui/tests/GuiTestApp.h"
 
 namespace controls_testing {
 

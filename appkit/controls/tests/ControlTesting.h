@@ -7,7 +7,7 @@
 
 #include "bridge/testing/PooledTest.h"
 #include "framework/Ref.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace controls_testing {
 

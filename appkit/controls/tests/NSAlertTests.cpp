@@ -15,7 +15,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
-#include "framework/gui/Window.h"
+#include "gui/Window.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include "bridge/Messaging.h"
 #include "foundation/NSString.h"
-#include "framework/gui/Picture.h"
+#include "gui/Picture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include "appkit/controls/NSSearchField.h"
 #include "appkit/controls/tests/ControlTesting.h"
 #include "bridge/Messaging.h"
-#include "bridge/NSNotification.h"
+#include "bridge/services/NSNotification.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "framework/Localization.h"
-#include "framework/gui/Controls.h"
+#include "gui/Controls.h"
 
 extern "C" const char* method_getTypeEncoding(Method method);
 

@@ -7,7 +7,7 @@
 
 #include "appkit/NSImage.h"
 #include "appkit/NSRunningApplication.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "foundation/NSArray.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "appkit/NSRunningApplication.h"
-#include "bridge/NSNotification.h"
+#include "bridge/services/NSNotification.h"
 #include "bridge/NativeString.h"
 #include "bridge/NSObject.h"
 #include "bridge/testing/PooledTest.h"

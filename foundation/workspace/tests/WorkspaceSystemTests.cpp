@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "appkit/NSRunningApplication.h"
-#include "bridge/NSError.h"
+#include "bridge/services/NSError.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "foundation/NSArray.h"

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/WrapperRegistry.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "foundation/services/AVAsset.h"
+#include "foundation/services/AVAssetTrack.h"
+#include "foundation/services/AVMetadataItem.h"
+#include "foundation/NSData.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSString.h"
+#include "foundation/NSURL.h"
+#include "framework/Text.h"
+#include "gui/Picture.h"
+
+namespace Cocoa {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string LittleEndian(uint32_t value, int bytes) {
+  std::string out;
+  for (int i = 0; i < bytes; i++) out += char((value >> (8 * i)) & 0xFF);
+  return out;
+}
+
+std::string BigEndian(uint32_t value) {
+  return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+}
+
+std::string Chunk(const std::string& id, const std::string& body) {
+  std::string padded = body;
+  if (padded.size() % 2) padded += '\0';
+  return id + LittleEndian(uint32_t(body.size()), 4) + padded;
+}
+
+// One second of 8 kHz mono 16-bit silence with RIFF INFO tags.
+std::string TaggedWave() {
+  std::string format = LittleEndian(1, 2) + LittleEndian(1, 2) + LittleEndian(8000, 4) + LittleEndian(16000, 4) +
+                       LittleEndian(2, 2) + LittleEndian(16, 2);
+  std::string info = "INFO" + Chunk("INAM", std::string("Wave Title") + '\0') +
+                     Chunk("IART", std::string("Wave Artist") + '\0') + Chunk("ICRD", std::string("2019-05-04") + '\0');
+  std::string body = "WAVE" + Chunk("fmt ", format) + Chunk("LIST", info) + Chunk("data", std::string(16000, '\0'));
+  return "RIFF" + LittleEndian(uint32_t(body.size()), 4) + body;
+}
+
+// A 2 × 3 opaque red PNG.
+std::string RedPng() {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, 3);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string png;
+  cairo_surface_write_to_png_stream(
+      surface,
+      [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &png);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+std::string Id3Frame(const std::string& id, const std::string& body) {
+  return id + BigEndian(uint32_t(body.size())) + std::string(2, '\0') + body;
+}
+
+// An ID3v2.3 tag (title, cover art) before ten silent MPEG-1 layer III frames.
+std::string TaggedMp3() {
+  std::string frames = Id3Frame("TIT2", std::string(1, '\0') + "Song Title") +
+                       Id3Frame("APIC", std::string(1, '\0') + "image/png" + '\0' + '\3' + '\0' + RedPng());
+  const auto size = uint32_t(frames.size());
+  std::string syncSafe = {char((size >> 21) & 0x7F), char((size >> 14) & 0x7F), char((size >> 7) & 0x7F),
+                          char(size & 0x7F)};
+  std::string mp3 = "ID3" + std::string{'\3', '\0', '\0'} + syncSafe + frames;
+  // 128 kbit/s at 44.1 kHz: 417 bytes a frame.
+  for (int i = 0; i < 10; i++) mp3 += std::string{'\xFF', '\xFB', '\x90', '\x64'} + std::string(413, '\0');
+  return mp3;
+}
+
+fw::Ref<NSURL> URLFor(const std::string& text, bool isPath = true) {
+  id cls = reinterpret_cast<id>(NSClassFromString("NSURL"));
+  return WrapBorrowed<NSURL>(isPath ? Send<id>(cls, "fileURLWithPath:", text) : Send<id>(cls, "URLWithString:", text));
+}
+
+class MediaAssetTest : public PooledTest {
+protected:
+  static void SetUpTestSuite() {
+    folder = fs::temp_directory_path() / ("lorewright-media-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder); }
+
+  static std::string Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    return (folder / name).string();
+  }
+
+  static fw::Ref<AVMetadataItem> ItemWithCommonKey(const std::vector<fw::Ref<AVMetadataItem>>& items,
+                                                    const std::string& key) {
+    for (const auto& item : items)
+      if (item->CommonKey() == key) return item;
+    return nullptr;
+  }
+
+  static inline fs::path folder;
+};
+
+TEST_F(MediaAssetTest, WaveFileGivesDurationTrackAndTags) {
+  auto asset = AVAsset::AssetWithURL(URLFor(Write("tagged.wav", TaggedWave())));
+  ASSERT_TRUE(IsValid(asset));
+  EXPECT_EQ((CMTime{1000000, 1000000, 1, 0}), asset->Duration());
+  EXPECT_DOUBLE_EQ(1.0, asset->DurationInSeconds());
+  EXPECT_DOUBLE_EQ(1.0, asset->PreferredRate());
+  EXPECT_DOUBLE_EQ(1.0, asset->PreferredVolume());
+  EXPECT_FALSE(asset->HasProtectedContent());
+
+  auto tracks = asset->Tracks();
+  ASSERT_EQ(1u, tracks.size());
+  EXPECT_EQ("soun", tracks[0]->MediaType()->StringValue());
+  EXPECT_TRUE(tracks[0]->Enabled());
+  EXPECT_TRUE(tracks[0]->AvailableTrackAssociationTypes().empty());
+  // The asset owns its tracks: a second call wraps the same native objects.
+  auto again = asset->Tracks();
+  EXPECT_NE(tracks[0].get(), again[0].get());
+  EXPECT_EQ(0, tracks[0]->Compare(again[0].get()));
+  EXPECT_EQ(0, tracks[0]->Asset()->Compare(asset.get()));
+
+  auto common = asset->CommonMetadata();
+  EXPECT_EQ("Wave Title", ItemWithCommonKey(common, "title")->StringValue());
+  EXPECT_EQ("Wave Artist", ItemWithCommonKey(common, "artist")->StringValue());
+  auto created = asset->CreationDate();
+  ASSERT_TRUE(IsValid(created));
+  ASSERT_TRUE(IsValid(created->DateValue()));
+  auto key = created->Key();
+  EXPECT_NE(nullptr, std::dynamic_pointer_cast<NSString>(key));
+
+  auto formats = asset->AvailableMetadataFormats();
+  ASSERT_EQ(1u, formats.size());
+  EXPECT_EQ(3u, asset->MetadataForFormat(formats[0]).size());
+  EXPECT_TRUE(asset->MetadataForFormat(nullptr).empty());
+  EXPECT_EQ(created->KeySpace(), ItemWithCommonKey(common, "title")->KeySpace());
+  // The factory knows the stand-in's classes.
+  EXPECT_NE(nullptr, std::dynamic_pointer_cast<AVAsset>(NSObjectFromNSPtr(asset->Id(), false, true)));
+}
+
+TEST_F(MediaAssetTest, Mp3CoverArtBecomesAPicture) {
+  auto asset = AVAsset::AssetWithURL(URLFor(Write("cover.mp3", TaggedMp3())));
+  ASSERT_TRUE(IsValid(asset));
+  EXPECT_GT(asset->DurationInSeconds(), 0.0);
+  // The cover is metadata, not a track.
+  ASSERT_EQ(1u, asset->Tracks().size());
+  auto common = asset->CommonMetadata();
+  EXPECT_EQ("Song Title", ItemWithCommonKey(common, "title")->StringValue());
+  auto artwork = ItemWithCommonKey(common, "artwork");
+  ASSERT_NE(nullptr, artwork);
+  auto picture = artwork->PictureValue();
+  ASSERT_NE(nullptr, picture);
+  EXPECT_EQ(2, picture->Width());
+  EXPECT_EQ(3, picture->Height());
+  EXPECT_EQ((fw::Color{255, 0, 0, 0}), picture->Pixel(1, 2));
+}
+
+TEST_F(MediaAssetTest, OnlyLocalSingleFileMediaOpen) {
+  const std::string wave = Write("inner.wav", TaggedWave());
+  const struct {
+    const char* what;
+    fw::Ref<NSURL> url;
+  } refused[] = {
+      {"no URL", nullptr},
+      {"a missing file", URLFor((folder / "missing.wav").string())},
+      {"a remote URL", URLFor("http://127.0.0.1:9/a.wav", false)},
+      {"a concatenation list", URLFor(Write("list.ffconcat", "ffconcat version 1.0\nfile '" + wave + "'\n"))},
+      {"a playlist", URLFor(Write("list.m3u8", "#EXTM3U\n#EXTINF:1,\n" + wave + "\n#EXT-X-ENDLIST\n"))},
+      {"a text file", URLFor(Write("notes.txt", "not media"))},
+  };
+  for (const auto& url : refused) EXPECT_EQ(nullptr, AVAsset::AssetWithURL(url.url)) << url.what;
+}
+
+TEST_F(MediaAssetTest, WrappersWithoutAnObjectAnswerZeroAndEmpty) {
+  AVAsset asset;
+  EXPECT_EQ(CMTime{}, asset.Duration());
+  EXPECT_TRUE(asset.Tracks().empty());
+  EXPECT_EQ(nullptr, asset.CreationDate());
+  AVAssetTrack track;
+  EXPECT_TRUE(track.AvailableTrackAssociationTypes().empty());
+  EXPECT_EQ(nullptr, track.Asset());
+  AVMetadataItem item;
+  EXPECT_EQ("", item.StringValue());
+  EXPECT_EQ(nullptr, item.PictureValue());
+}
+
+// An item whose data value is whatever the test puts in `bytes`.
+std::string gItemBytes;
+id ItemData(id, SEL) {
+  return Send<id>(reinterpret_cast<id>(NSClassFromString("NSData")), "dataWithBytes:length:", static_cast<const void*>(gItemBytes.data()),
+                  uint64_t(gItemBytes.size()));
+}
+
+TEST_F(MediaAssetTest, PictureValueDecodesImagesAndPropertyListsHoldingThem) {
+  RecordingDouble itemClass("LorewrightTestMetadataItem",
+                            {{"dataValue", "@@:", reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&ItemData))}});
+  auto item = fw::New<AVMetadataItem>(itemClass.NewInstance(), true);
+  const std::string png = RedPng();
+  auto plist = [](const std::string& root) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\">" + root + "</plist>";
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool decodes;
+  } cases[] = {
+      {"image bytes", png, true},
+      {"no bytes", "", false},
+      {"neither image nor list", "garbage", false},
+      {"a list holding the image", plist("<dict><key>data</key><data>" + fw::EncodeBase64(png, 0) + "</data></dict>"),
+       true},
+      {"a list whose root is an array", plist("<array><string>data</string></array>"), false},
+      {"a list without the key", plist("<dict><key>other</key><string>x</string></dict>"), false},
+      {"an empty entry", plist("<dict><key>data</key><string></string></dict>"), false},
+  };
+  for (const auto& c : cases) {
+    gItemBytes = c.bytes;
+    EXPECT_EQ(c.decodes, item->PictureValue() != nullptr) << c.what;
+  }
+}
+
+} // namespace
+} // namespace Cocoa

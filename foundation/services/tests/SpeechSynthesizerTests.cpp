@@ -1,0 +1,231 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Exceptions.h"
+#include "bridge/WrapperRegistry.h"
+#include "bridge/testing/PooledTest.h"
+#include "corefoundation/Frameworks.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSNumber.h"
+#include "foundation/services/NSSpeechSynthesizer.h"
+#include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Turns the main run loop until `done` or a generous limit.
+template <class Predicate> void RunUntil(Predicate done) {
+  id loop = Send<id>(reinterpret_cast<id>(NSClassFromString("NSRunLoop")), "currentRunLoop");
+  id dateClass = reinterpret_cast<id>(NSClassFromString("NSDate"));
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done() && std::chrono::steady_clock::now() < limit)
+    Send<void>(loop, "runUntilDate:", Send<id>(dateClass, "dateWithTimeIntervalSinceNow:", 0.01));
+}
+
+fw::Ref<NSURL> FileURL(const fs::path& path) {
+  return WrapBorrowed<NSURL>(
+      Send<id>(reinterpret_cast<id>(NSClassFromString("NSURL")), "fileURLWithPath:", path.string()));
+}
+
+std::string Head(const fs::path& path, size_t count) {
+  std::string bytes(count, '\0');
+  std::ifstream(path, std::ios::binary).read(bytes.data(), std::streamsize(count));
+  return bytes;
+}
+
+class SpeechSynthesizerTest : public PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    folder = fs::temp_directory_path() / ("lorewright-speech-" + std::to_string(::getpid()));
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    fs::remove_all(folder);
+    PooledTest::TearDown();
+  }
+  fs::path folder;
+};
+
+TEST_F(SpeechSynthesizerTest, SpeaksIntoAWaveFileWithWordAndFinishedEvents) {
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  ASSERT_TRUE(IsValid(synthesizer));
+  std::vector<NSRange> words;
+  std::string spokenText;
+  int phonemes = 0;
+  std::optional<bool> finished;
+  synthesizer->WillSpeakWord = [&](NSRange word, const std::string& text) {
+    words.push_back(word);
+    spokenText = text;
+  };
+  synthesizer->WillSpeakPhoneme = [&](int16_t) { phonemes++; };
+  synthesizer->FinishedSpeaking = [&](bool done) { finished = done; };
+
+  const fs::path wave = folder / "hello.wav";
+  ASSERT_TRUE(synthesizer->StartSpeakingStringToURL("Hello brave world", FileURL(wave)));
+  EXPECT_EQ("RIFF", Head(wave, 4));
+  EXPECT_GT(fs::file_size(wave), 1000u);
+  EXPECT_TRUE(synthesizer->IsSpeaking());
+  EXPECT_TRUE(NSSpeechSynthesizer::IsAnyApplicationSpeaking());
+  RunUntil([&] { return finished.has_value(); });
+  ASSERT_EQ(std::optional<bool>(true), finished);
+  ASSERT_EQ(3u, words.size());
+  EXPECT_EQ(0u, words[0].location);
+  EXPECT_EQ(5u, words[0].length);
+  EXPECT_EQ(6u, words[1].location);
+  EXPECT_EQ("Hello brave world", spokenText);
+  EXPECT_GT(phonemes, 0);
+  EXPECT_FALSE(synthesizer->IsSpeaking());
+
+  const fs::path aiff = folder / "hello.aiff";
+  ASSERT_TRUE(synthesizer->StartSpeakingStringToURL("Hello", FileURL(aiff)));
+  EXPECT_EQ("FORM", Head(aiff, 4));
+  // Stopping ends the speech at once, as not finished.
+  synthesizer->StopSpeaking();
+  EXPECT_EQ(std::optional<bool>(false), finished);
+}
+
+TEST_F(SpeechSynthesizerTest, VoicesPhonemesAndTheDefaultVoice) {
+  auto voices = NSSpeechSynthesizer::AvailableVoices();
+  ASSERT_TRUE(IsValid(voices));
+  EXPECT_GT(voices->Count(), 0u);
+  const std::string voice = NSSpeechSynthesizer::DefaultVoice();
+  EXPECT_EQ(0u, voice.rfind("org.espeak-ng.voice.", 0));
+  EXPECT_TRUE(IsValid(NSSpeechSynthesizer::AttributesForVoice(voice)));
+  EXPECT_EQ(nullptr, NSSpeechSynthesizer::AttributesForVoice("no such voice"));
+
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  EXPECT_EQ(voice, synthesizer->Voice());
+  EXPECT_FALSE(synthesizer->PhonemesFromText("hello").empty());
+  synthesizer->SetVoice("no such voice");
+  EXPECT_EQ(voice, synthesizer->Voice());
+}
+
+TEST_F(SpeechSynthesizerTest, RateAndVolumeCrossInSinglePrecisionWithinTheirRanges) {
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  synthesizer->SetVolume(0.5);
+  EXPECT_DOUBLE_EQ(0.5, synthesizer->Volume());
+  for (double refused : {-0.01, 1.01}) {
+    try {
+      synthesizer->SetVolume(refused);
+      ADD_FAILURE() << refused;
+    } catch (const quenblatException& e) {
+      EXPECT_EQ("NSSpeechSynthesizer volume must be in range 0.0 to 1.0", e.Message());
+    }
+  }
+  // Not a number reaches the engine, which keeps the volume it had.
+  synthesizer->SetVolume(std::nan(""));
+  EXPECT_DOUBLE_EQ(0.5, synthesizer->Volume());
+
+  const struct {
+    double rate;
+    double read;
+  } rates[] = {{200, 200}, {1000, 450}, {10, 80}, {std::numeric_limits<double>::infinity(), 80},
+               {std::nan(""), 80}};
+  for (const auto& r : rates) {
+    synthesizer->SetRate(r.rate);
+    EXPECT_DOUBLE_EQ(r.read, synthesizer->Rate()) << r.rate;
+  }
+}
+
+TEST_F(SpeechSynthesizerTest, BoundariesOutsideTheirRangeAreRefused) {
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  for (int64_t boundary : {-1, 3}) {
+    try {
+      synthesizer->StopSpeakingAtBoundary(boundary);
+      ADD_FAILURE() << boundary;
+    } catch (const fw::OutOfBoundsException& e) {
+      EXPECT_EQ("Boundary value must be in range 0-2.", e.Message());
+    }
+    EXPECT_THROW(synthesizer->PauseSpeakingAtBoundary(boundary), fw::OutOfBoundsException);
+  }
+  for (int64_t boundary : {0, 1, 2}) {
+    EXPECT_NO_THROW(synthesizer->PauseSpeakingAtBoundary(boundary));
+    EXPECT_NO_THROW(synthesizer->StopSpeakingAtBoundary(boundary));
+  }
+  EXPECT_THROW(synthesizer->StartSpeakingStringToURL("x", nullptr), fw::NilObjectException);
+}
+
+TEST_F(SpeechSynthesizerTest, PropertiesByTheirConstantsWholeNames) {
+  EXPECT_EQ("NSSpeechRateProperty", StringConstant("NSSpeechRateProperty"));
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  std::optional<NSException> error;
+  ASSERT_TRUE(synthesizer->ObjectForProperty("NSSpeechRateProperty", fw::Variant(int64_t(300)), error));
+  EXPECT_FALSE(error);
+  EXPECT_DOUBLE_EQ(300, synthesizer->Rate());
+  auto rate = synthesizer->ObjectForProperty("NSSpeechRateProperty", error).ObjectValue<NSNumber>();
+  ASSERT_NE(nullptr, rate);
+  EXPECT_DOUBLE_EQ(300, rate->DoubleValue());
+
+  // Neither a fragment nor another spelling of a name is the name.
+  for (const char* name : {"RateProperty", "nsspeechrateproperty", ""}) {
+    EXPECT_TRUE(synthesizer->ObjectForProperty(name, error).IsNil()) << name;
+    ASSERT_TRUE(error) << name;
+    EXPECT_NE(std::string::npos, error->Message().find(std::string("property ") + name + " is")) << name;
+  }
+  EXPECT_FALSE(synthesizer->ObjectForProperty("NoSuchProperty", fw::Variant(int64_t(1)), error));
+  EXPECT_TRUE(error);
+  EXPECT_TRUE(synthesizer->ObjectForProperty("NSSpeechVolumeProperty", fw::Variant(0.25), error));
+  EXPECT_FALSE(error);
+  EXPECT_DOUBLE_EQ(0.25, synthesizer->Volume());
+}
+
+TEST_F(SpeechSynthesizerTest, DelegateMessagesBecomeEventsOfTheirOwnWrapperOnly) {
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  auto other = fw::New<NSSpeechSynthesizer>();
+  std::vector<std::string> heard;
+  synthesizer->SpeechError = [&](const std::string& message, int64_t position, const std::string& text) {
+    heard.push_back(message + "@" + std::to_string(position) + ":" + text);
+  };
+  synthesizer->SyncMessage = [&](const std::string& message) { heard.push_back("sync " + message); };
+  synthesizer->WillSpeakPhoneme = [&](int16_t opcode) { heard.push_back("phoneme " + std::to_string(opcode)); };
+  other->SyncMessage = [&](const std::string& message) { heard.push_back("other " + message); };
+
+  id delegate = synthesizer->GetDelegate();
+  ASSERT_NE(nullptr, delegate);
+  EXPECT_NE(delegate, other->GetDelegate());
+  EXPECT_EQ("quenblatNSSpeechsynthesizerDelegate", ClassNameTreeForObjectPointer(delegate).front());
+  Send<void>(delegate, "speechSynthesizer:didEncounterErrorAtIndex:ofString:message:", synthesizer->Id(),
+             uint64_t(0), "text", "broken");
+  Send<void>(delegate, "speechSynthesizer:didEncounterSyncMessage:", synthesizer->Id(), "mark");
+  Send<void>(delegate, "speechSynthesizer:willSpeakPhoneme:", synthesizer->Id(), int16_t(-5));
+  EXPECT_EQ((std::vector<std::string>{"broken@1:text", "sync mark", "phoneme -5"}), heard);
+}
+
+TEST_F(SpeechSynthesizerTest, AFactoryWrapperHasNoEventsAndLeavesTheDelegateInstalled) {
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  id delegate = synthesizer->GetDelegate();
+  {
+    auto wrapped = std::dynamic_pointer_cast<NSSpeechSynthesizer>(NSObjectFromNSPtr(synthesizer->Id(), false, true));
+    ASSERT_NE(nullptr, wrapped);
+    EXPECT_EQ(delegate, wrapped->GetDelegate());
+  }
+  EXPECT_EQ(delegate, synthesizer->GetDelegate());
+  // The wrapper's own delegate leaves with it.
+  id native = Send<id>(synthesizer->Id(), "retain");
+  synthesizer.reset();
+  EXPECT_EQ(nullptr, Send<id>(native, "delegate"));
+  Send<void>(native, "release");
+}
+
+TEST_F(SpeechSynthesizerTest, SpeakingAloudAnswersNoWithoutAnAudioDevice) {
+  if (fs::exists("/dev/snd") || std::getenv("PULSE_SERVER")) GTEST_SKIP() << "this machine may have audio";
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  EXPECT_FALSE(synthesizer->StartSpeakingText("Hello"));
+  EXPECT_FALSE(synthesizer->IsSpeaking());
+}
+
+} // namespace
+} // namespace Cocoa

@@ -1,0 +1,148 @@
+#include "gui/NativeDialogs.h"
+
+#include "framework/Text.h"
+#include "bridge/AutoreleasePool.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/NSObject.h"
+#include "gui/Native.h"
+
+namespace fw {
+
+using namespace gui;
+using Cocoa::NSPoint;
+using Cocoa::NSRect;
+using Cocoa::NSSize;
+
+namespace {
+
+constexpr long kModalOK = 1;           // NSModalResponseOK of the panels
+constexpr long kFirstAlertButton = 1000; // NSAlertFirstButtonReturn
+
+id NativeArray(const std::vector<std::string>& texts) {
+  id array = Cocoa::Send<id>(Cocoa::CachedClass<"NSMutableArray">(), "array");
+  for (const auto& text : texts) Cocoa::Send<void>(array, "addObject:", text);
+  return array;
+}
+
+// The text field inside `view` that shows `text`; nil when none does.
+id FieldShowing(id view, const std::string& text) {
+  if (Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSTextField">()) &&
+      Cocoa::Send<std::string>(view, "stringValue") == text)
+    return view;
+  id views = Cocoa::Send<id>(view, "subviews");
+  for (long index = 0; index < Cocoa::Send<long>(views, "count"); ++index)
+    if (id found = FieldShowing(Cocoa::Send<id>(views, "objectAtIndex:", index), text)) return found;
+  return nullptr;
+}
+
+// GNUstep shows the title as a heading as wide as its text: the panel is
+// widened to it rather than cut it off.
+void FitHeading(id panel, const std::string& title) {
+  id content = Cocoa::Send<id>(panel, "contentView");
+  id heading = FieldShowing(content, title);
+  if (!heading) return;
+  const NSRect place =
+      Cocoa::Send<NSRect>(heading, "convertRect:toView:", Cocoa::Send<NSRect>(heading, "bounds"), content);
+  const NSSize size = Cocoa::Send<NSRect>(content, "frame").size;
+  const double width = place.origin.x * 2 + place.size.width;
+  if (width > size.width) Cocoa::Send<void>(panel, "setContentSize:", NSSize{width, size.height});
+}
+
+// Title, prompt and first folder, which every panel shares. GNUstep's
+// "prompt" is the name field's label: the prompt text is the message.
+void Prepare(id panel, const std::string& title, const std::string& prompt, const Ref<FolderItem>& folder) {
+  if (!title.empty()) {
+    Cocoa::Send<void>(panel, "setTitle:", title);
+    FitHeading(panel, title);
+  }
+  Cocoa::Send<void>(panel, "setMessage:", prompt);
+  if (folder) {
+    id url = Cocoa::Send<id>(Cocoa::CachedClass<"NSURL">(), "fileURLWithPath:isDirectory:",
+                                         folder->NativePath(), true);
+    Cocoa::Send<void>(panel, "setDirectoryURL:", url);
+  }
+}
+
+Ref<FolderItem> Answer(id panel, long response) {
+  if (response != kModalOK) return nullptr;
+  auto path = Cocoa::Send<std::string>(Cocoa::Send<id>(panel, "URL"), "path");
+  if (path.empty()) return nullptr;
+  return FolderItem::FromNativePath(path);
+}
+
+Ref<FolderItem> RunPanel(id panel) { return Answer(panel, Cocoa::Send<long>(panel, "runModal")); }
+
+id OpenPanel(bool folders) {
+  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSOpenPanel">(), "openPanel");
+  Cocoa::Send<void>(panel, "setCanChooseFiles:", !folders);
+  Cocoa::Send<void>(panel, "setCanChooseDirectories:", folders);
+  Cocoa::Send<void>(panel, "setAllowsMultipleSelection:", false);
+  return panel;
+}
+
+} // namespace
+
+std::vector<std::string> FilterExtensions(const std::string& filter) {
+  std::vector<std::string> extensions;
+  for (const auto& name : Split(filter, ";")) {
+    std::string type = Trim(name);
+    auto slash = type.find('/');
+    if (slash != std::string::npos && slash + 1 < type.size()) extensions.push_back(type.substr(slash + 1));
+  }
+  return extensions;
+}
+
+Ref<FolderItem> NativeDialogs::OpenFile(const OpenFileDialog& dialog, const Window*) {
+  Cocoa::AutoreleasePool pool;
+  id panel = OpenPanel(false);
+  Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
+  auto extensions = FilterExtensions(dialog.Filter);
+  if (!extensions.empty()) Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
+  return RunPanel(panel);
+}
+
+Ref<FolderItem> NativeDialogs::SelectFolder(const SelectFolderDialog& dialog, const Window*) {
+  Cocoa::AutoreleasePool pool;
+  id panel = OpenPanel(true);
+  Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
+  return RunPanel(panel);
+}
+
+Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Window*) {
+  Cocoa::AutoreleasePool pool;
+  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
+  Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
+  Cocoa::Send<void>(panel, "setNameFieldLabel:", std::string("Name:"));
+  if (dialog.Filter && !dialog.Filter->Extensions().empty()) {
+    std::vector<std::string> extensions;
+    for (const auto& extension : dialog.Filter->Extensions())
+      extensions.push_back(extension.starts_with(".") ? extension.substr(1) : extension);
+    Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
+  }
+  // The shared panel's runModal would offer the previous file name again.
+  const std::string folder = Cocoa::Send<std::string>(panel, "directory");
+  return Answer(panel, Cocoa::Send<long>(panel, "runModalForDirectory:file:", folder, dialog.SuggestedFileName));
+}
+
+int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window*) {
+  Cocoa::AutoreleasePool pool;
+  id alert = Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate("NSAlert"));
+  Cocoa::Send<void>(alert, "setMessageText:", dialog.Message);
+  Cocoa::Send<void>(alert, "setInformativeText:", dialog.Explanation);
+  for (const auto& button : dialog.Buttons) Cocoa::Send<id>(alert, "addButtonWithTitle:", button);
+  if (dialog.Icon == MessageDialog::CautionIcon)
+    Cocoa::Send<void>(alert, "setIcon:", Cocoa::Send<id>(Cocoa::CachedClass<"NSImage">(), "imageNamed:", "NSCaution"));
+  if (!dialog.Title.empty()) Cocoa::Send<void>(Cocoa::Send<id>(alert, "window"), "setTitle:", dialog.Title);
+  long answer = -1;
+  try {
+    answer = Cocoa::Send<long>(alert, "runModal");
+  } catch (...) {
+    Cocoa::ReleaseQuietly(alert);
+    throw;
+  }
+  Cocoa::ReleaseQuietly(alert);
+  long index = answer - kFirstAlertButton;
+  return index >= 0 && index < long(dialog.Buttons.size()) ? int(index) : -1;
+}
+
+} // namespace fw

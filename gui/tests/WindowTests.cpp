@@ -1,0 +1,377 @@
+#include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
+#include "bridge/testing/PooledTest.h"
+#include "gui/Controls.h"
+#include "gui/MenuBar.h"
+#include "gui/Native.h"
+#include "gui/Picture.h"
+#include "gui/NativeDialogs.h"
+#include "gui/Window.h"
+#include "gui/tests/DuringModal.h"
+#include "gui/tests/GuiTestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+using fw::testing::GuiTestApp;
+
+class CanvasWindow : public fw::Window {
+public:
+  int Closes = 0;
+  fw::Ref<fw::Canvas> Drawing = fw::New<fw::Canvas>("Drawing");
+
+protected:
+  void Layout(fw::WindowSettings& settings) override {
+    settings.Title = "Canvas";
+    settings.Width = 200;
+    settings.Height = 100;
+    settings.Resizeable = false;
+  }
+  void CreateControls() override {
+    Add(Drawing);
+    Drawing->SetBounds({10, 10, 50, 40});
+  }
+  void Event_Close() override { ++Closes; }
+};
+
+class WindowTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    GuiTestApp::Get().Errors.clear();
+  }
+};
+
+TEST_F(WindowTest, ControlsAreFoundByNameAndKind) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  EXPECT_EQ(window->ControlNamed<fw::Canvas>("Drawing"), window->Drawing);
+  EXPECT_THROW(window->ControlNamed("Missing"), fw::NilObjectException);
+  EXPECT_THROW(window->ControlNamed<fw::PushButton>("Drawing"), fw::TypeMismatchException);
+  EXPECT_THROW(window->Add(fw::New<fw::Label>("Drawing", "again")), fw::InvalidArgumentException);
+  EXPECT_FALSE(window->Resizeable());
+}
+
+TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplication) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  std::vector<fw::Bounds> painted;
+  window->Drawing->Paint = [&](fw::Graphics&, const fw::Bounds& area) {
+    painted.push_back(area);
+    throw fw::OutOfBoundsException("paint failed");
+  };
+  Cocoa::Send<void>(window->Handle(), "display");
+  ASSERT_FALSE(painted.empty());
+  EXPECT_EQ(painted.front(), (fw::Bounds{0, 0, 50, 40}));
+  EXPECT_EQ(window->Drawing->GetBounds(), (fw::Bounds{10, 10, 50, 40}));
+  ASSERT_FALSE(GuiTestApp::Get().Errors.empty());
+  EXPECT_EQ(GuiTestApp::Get().Errors.front(), "OutOfBoundsException: paint failed");
+}
+
+// The colour of the view's pixel (x, y from its top-left) as the screen shows it.
+std::array<double, 3> ShownColour(id view, int x, int y) {
+  const auto bounds = Cocoa::Send<Cocoa::NSRect>(view, "bounds");
+  Cocoa::Send<void>(Cocoa::Send<id>(view, "window"), "display");
+  Cocoa::Send<void>(view, "lockFocus");
+  id bitmap = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSBitmapImageRep"), "initWithFocusedViewRect:", bounds);
+  Cocoa::Send<void>(view, "unlockFocus");
+  Cocoa::Send<id>(bitmap, "autorelease");
+  id colour = Cocoa::Send<id>(Cocoa::Send<id>(bitmap, "colorAtX:y:", long(x), long(y)),
+                              "colorUsingColorSpaceName:", std::string("NSDeviceRGBColorSpace"));
+  return {Cocoa::Send<double>(colour, "redComponent"), Cocoa::Send<double>(colour, "greenComponent"),
+          Cocoa::Send<double>(colour, "blueComponent")};
+}
+
+TEST_F(WindowTest, WhatTheCanvasDrawsOnItsSurfaceIsShownFromItsTopLeft) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  auto red = fw::New<fw::Picture>(1, 1);
+  red->SetPixel(0, 0, fw::Color::RGB(255, 0, 0));
+  std::vector<double> sizes;
+  window->Drawing->Paint = [&](fw::Graphics& surface, const fw::Bounds&) {
+    sizes = {surface.Width(), surface.Height()};
+    surface.DrawPicture(red, 0, 0, 10, 10, 0, 0, 1, 1);
+  };
+  EXPECT_EQ(ShownColour(window->Drawing->NativeView(), 3, 3), (std::array<double, 3>{1, 0, 0}));
+  EXPECT_NE(ShownColour(window->Drawing->NativeView(), 3, 30), (std::array<double, 3>{1, 0, 0}));
+  EXPECT_EQ(sizes, (std::vector<double>{50, 40}));
+}
+
+TEST_F(WindowTest, AModalWindowReturnsWhenHiddenOrClosed) {
+  for (bool close : {false, true}) {
+    auto window = fw::Window::Create<CanvasWindow>();
+    bool wasModal = false;
+    fw::testing::DuringModal user([&] {
+      wasModal = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow") == window->Handle();
+      if (close)
+        Cocoa::Send<void>(window->Handle(), "performClose:", nullptr);
+      else
+        window->Hide();
+    });
+    window->ShowModal();
+    EXPECT_TRUE(wasModal) << close;
+    EXPECT_FALSE(window->Visible());
+    EXPECT_EQ(window->Closed(), close);
+    EXPECT_EQ(window->Closes, close ? 1 : 0);
+  }
+}
+
+TEST_F(WindowTest, CloseRaisesCloseOnce) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  window->Close();
+  window->Close();
+  EXPECT_EQ(window->Closes, 1);
+  EXPECT_FALSE(window->Visible());
+}
+
+TEST_F(WindowTest, AnErrorRaisedWhileOneIsHandledIsOnlyLogged) {
+  auto& app = GuiTestApp::Get();
+  app.WhileHandling = [&app] {
+    app.WhileHandling = nullptr;
+    app.HandleException(std::make_exception_ptr(fw::IOException("second")));
+  };
+  app.HandleException(std::make_exception_ptr(std::runtime_error("first")));
+  EXPECT_EQ(app.Errors, std::vector<std::string>{"RuntimeException: first"});
+  EXPECT_FALSE(app.Quitting());
+}
+
+// A page panel of two pages: a check box on the first, a hidden label on the second.
+class PagedWindow : public fw::Window {
+public:
+  std::vector<std::string> Events;
+  fw::Ref<fw::PagePanel> Pages = fw::New<fw::PagePanel>("Pages", 2);
+  fw::Ref<fw::CheckBox> Box = fw::New<fw::CheckBox>("Box", "Box");
+  fw::Ref<fw::Label> Note = fw::New<fw::Label>("Note", "Note");
+
+protected:
+  void Layout(fw::WindowSettings& settings) override { settings.Title = "Pages"; }
+  void CreateControls() override {
+    for (const auto& control : std::vector<fw::Ref<fw::Control>>{Pages, Box, Note}) {
+      Add(control);
+      control->Open = [this, control] { Events.push_back("Open " + control->Name()); };
+    }
+    Pages->SetBounds({0, 0, 300, 300});
+    Pages->Add(0, *Box);
+    Pages->Add(1, *Note);
+    Box->SetBounds({10, 20, 100, 20});
+    Note->SetVisible(false);
+    Box->Action = [this] { Events.push_back("Action " + std::to_string(Box->Value())); };
+  }
+  void Event_Open() override { Events.push_back("Open window"); }
+};
+
+TEST_F(WindowTest, ControlsOpenInTheOrderTheyWereAddedBeforeTheWindow) {
+  auto window = fw::Window::Create<PagedWindow>();
+  EXPECT_EQ(window->Events, (std::vector<std::string>{"Open Pages", "Open Box", "Open Note", "Open window"}));
+}
+
+TEST_F(WindowTest, CheckBoxRaisesActionWhenItsValueChangesInCodeOrByAClick) {
+  auto window = fw::Window::Create<PagedWindow>();
+  window->Events.clear();
+  window->Box->SetValue(true);
+  window->Box->SetValue(true);
+  window->Box->Press();
+  Cocoa::Send<void>(window->Box->NativeView(), "setAllowsMixedState:", true);
+  Cocoa::Send<void>(window->Box->NativeView(), "setState:", -1L); // mixed reads as unchecked
+  EXPECT_FALSE(window->Box->Value());
+  window->Box->SetValue(false);
+  EXPECT_EQ(window->Events, (std::vector<std::string>{"Action 1", "Action 0", "Action 0"}));
+}
+
+TEST_F(WindowTest, PagePanelShowsOnePageAndItsControlsKeepTheirOwnVisibility) {
+  auto window = fw::Window::Create<PagedWindow>();
+  const auto shown = [](const fw::Ref<fw::Control>& control) {
+    return !Cocoa::Send<bool>(control->NativeView(), "isHiddenOrHasHiddenAncestor");
+  };
+  EXPECT_EQ(window->Pages->Value(), 0);
+  EXPECT_TRUE(shown(window->Box));
+  EXPECT_EQ(window->Box->GetBounds(), (fw::Bounds{10, 20, 100, 20}));
+  window->Pages->SetValue(1);
+  EXPECT_FALSE(shown(window->Box));
+  EXPECT_TRUE(window->Box->Visible());
+  EXPECT_FALSE(shown(window->Note));
+  window->Note->SetVisible(true);
+  EXPECT_TRUE(shown(window->Note));
+  // The pages follow the panel's size.
+  window->Pages->SetBounds({0, 0, 200, 150});
+  id page = Cocoa::Send<id>(window->Note->NativeView(), "superview");
+  EXPECT_EQ(Cocoa::Send<Cocoa::NSRect>(page, "frame").size.height, 150);
+  EXPECT_THROW(window->Pages->SetValue(2), fw::OutOfBoundsException);
+}
+
+TEST_F(WindowTest, HiddenMenuItemsAreLeftOutOfTheNativeMenu) {
+  auto bar = fw::New<fw::MenuBar>();
+  auto help = fw::New<fw::MenuItem>("HelpMenu", "Help");
+  auto debug = fw::New<fw::MenuItem>("HelpDebug", "Debug");
+  bar->Append(help);
+  help->Append(debug);
+  help->Append(fw::New<fw::MenuItem>("HelpAbout", "About"));
+  bar->Install();
+  EXPECT_EQ(bar->Child("helpdebug"), debug);
+  id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+  auto helpItems = [&] {
+    id menu = Cocoa::Send<id>(Cocoa::Send<id>(Cocoa::Send<id>(app, "mainMenu"), "itemWithTitle:", "Help"), "submenu");
+    return Cocoa::Send<long>(menu, "numberOfItems");
+  };
+  EXPECT_EQ(helpItems(), 2);
+  debug->SetVisible(false);
+  EXPECT_EQ(helpItems(), 1);
+}
+
+TEST_F(WindowTest, MenuItemsMirrorTheirStateOntoTheirNativeItems) {
+  auto bar = fw::New<fw::MenuBar>();
+  auto edit = fw::New<fw::MenuItem>("EditMenu", "&Edit");
+  auto first = fw::New<fw::MenuItem>("First", "First");
+  auto second = fw::New<fw::MenuItem>("Second", "Sec&ond");
+  bar->Append(edit);
+  edit->Append(first);
+  edit->Append(fw::New<fw::MenuItem>("Line", "-"));
+  edit->Append(second);
+  bar->Install();
+  id menu = Cocoa::Send<id>(edit->NativeItem(), "submenu");
+  EXPECT_EQ(Cocoa::Send<std::string>(edit->NativeItem(), "title"), "Edit");
+  EXPECT_FALSE(Cocoa::Send<bool>(menu, "autoenablesItems"));
+  EXPECT_TRUE(Cocoa::Send<bool>(Cocoa::Send<id>(menu, "itemAtIndex:", int64_t(1)), "isSeparatorItem"));
+  id native = second->NativeItem();
+  EXPECT_EQ(Cocoa::Send<std::string>(native, "title"), "Second");
+
+  second->SetText("&Other");
+  second->SetEnabled(false);
+  second->SetChecked(true);
+  Cocoa::Send<void>(native, "setTag:", int64_t(42)); // written by others, kept
+  second->SetVisible(false);
+  EXPECT_EQ(Cocoa::Send<long>(menu, "numberOfItems"), 2);
+  first->SetVisible(false);
+  second->SetVisible(true);
+  first->SetVisible(true);
+  EXPECT_EQ(Cocoa::Send<id>(menu, "itemAtIndex:", int64_t(0)), first->NativeItem());
+  EXPECT_EQ(Cocoa::Send<id>(menu, "itemAtIndex:", int64_t(2)), native);
+  EXPECT_EQ(Cocoa::Send<std::string>(native, "title"), "Other");
+  EXPECT_FALSE(Cocoa::Send<bool>(native, "isEnabled"));
+  EXPECT_EQ(Cocoa::Send<int64_t>(native, "state"), 1);
+  EXPECT_EQ(Cocoa::Send<int64_t>(native, "tag"), 42);
+  EXPECT_EQ(edit->Child(int64_t(2)), second);
+  EXPECT_THROW(edit->Child(int64_t(3)), fw::OutOfBoundsException);
+}
+
+TEST(DialogFilter, NamesTheExtensionsOfTheFileTypes) {
+  const std::pair<std::string, std::vector<std::string>> cases[] = {
+      {"text/xml", {"xml"}},
+      {"text/xml; image/png", {"xml", "png"}},
+      {"", {}},
+      {"special/any;", {"any"}},
+  };
+  for (const auto& [filter, extensions] : cases) EXPECT_EQ(fw::FilterExtensions(filter), extensions) << filter;
+}
+
+} // namespace
+
+namespace {
+
+// Runs `inside` while the next modal panel is up, then cancels it.
+std::unique_ptr<fw::testing::DuringModal> WhileModal(id panel, std::function<void()> inside) {
+  return std::make_unique<fw::testing::DuringModal>([panel, inside] {
+    inside();
+    Cocoa::Send<void>(panel, "cancel:", nullptr);
+    fw::gui::WakeEventLoop();
+  });
+}
+
+TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) {
+  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
+  Cocoa::Send<void>(panel, "setNameFieldStringValue:", std::string("previous.xml")); // an earlier dialog's
+  fw::SaveFileDialog dialog;
+  dialog.Title = "Choose where you want to save the darerezodu file.";
+  dialog.PromptText = "Prompt Text";
+  dialog.SuggestedFileName = "Merged Items Darerezodu.xml";
+  std::string name, label;
+  double headingEnd = 0, width = 0;
+  auto trigger = WhileModal(panel, [&] {
+    name = Cocoa::Send<std::string>(panel, "nameFieldStringValue");
+    label = Cocoa::Send<std::string>(panel, "nameFieldLabel");
+    id content = Cocoa::Send<id>(panel, "contentView");
+    width = Cocoa::Send<Cocoa::NSRect>(content, "frame").size.width;
+    std::function<void(id)> find = [&](id view) {
+      if (Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSTextField">()) &&
+          Cocoa::Send<std::string>(view, "stringValue") == dialog.Title) {
+        const auto place = Cocoa::Send<Cocoa::NSRect>(view, "convertRect:toView:",
+                                                      Cocoa::Send<Cocoa::NSRect>(view, "bounds"), content);
+        headingEnd = place.origin.x + place.size.width;
+      }
+      id views = Cocoa::Send<id>(view, "subviews");
+      for (long index = 0; index < Cocoa::Send<long>(views, "count"); ++index)
+        find(Cocoa::Send<id>(views, "objectAtIndex:", index));
+    };
+    find(content);
+  });
+  EXPECT_EQ(fw::NativeDialogs().SaveFile(dialog, nullptr), nullptr);
+  EXPECT_EQ(name, "Merged Items Darerezodu.xml");
+  EXPECT_EQ(label, "Name:");
+  EXPECT_GT(headingEnd, 0);
+  EXPECT_LE(headingEnd, width);
+}
+
+// A key event as the window server would deliver it (NSKeyDown 10, NSKeyUp 11).
+id KeyEvent(unsigned type, const std::string& characters) {
+  return Cocoa::Send<id>(Cocoa::CachedClass<"NSEvent">(),
+                         "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+                         "charactersIgnoringModifiers:isARepeat:keyCode:",
+                         type, Cocoa::NSPoint{}, 0ul, 0.0, 0l, nullptr, characters, characters, false,
+                         (unsigned short)0);
+}
+
+TEST_F(WindowTest, CanvasOpensWithItsWindowAndClosesAfterIt) {
+  std::vector<std::string> events;
+  struct Window : CanvasWindow {
+    std::vector<std::string>* Events = nullptr;
+    void CreateControls() override {
+      CanvasWindow::CreateControls();
+      Drawing->Open = [this] { Events->push_back("canvas open"); };
+      Drawing->Close = [this] { Events->push_back(Closes == 1 ? "canvas close after window" : "canvas close"); };
+    }
+  };
+  struct Opening : Window {
+    explicit Opening(std::vector<std::string>* events) { Events = events; }
+    void Event_Open() override { Events->push_back("window open"); }
+  };
+  auto window = fw::Window::Create<Opening>(&events);
+  window->Close();
+  EXPECT_EQ(events, (std::vector<std::string>{"canvas open", "window open", "canvas close after window"}));
+}
+
+TEST_F(WindowTest, ACanvasInTheFocusOrderTakesTheFocusAndItsKeys) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  auto& canvas = *window->Drawing;
+  int focused = 0;
+  std::vector<std::string> keys;
+  canvas.GotFocus = [&] { ++focused; };
+  canvas.KeyDown = [&](const std::string& key) {
+    keys.push_back("down " + key);
+    return true;
+  };
+  canvas.KeyUp = [&](const std::string& key) { keys.push_back("up " + key); };
+
+  canvas.SetFocus(); // not in the focus order: refused
+  EXPECT_EQ(focused, 0);
+  EXPECT_NE(Cocoa::Send<id>(window->Handle(), "firstResponder"), canvas.NativeView());
+
+  canvas.TabIndex = 0;
+  canvas.SetFocus();
+  EXPECT_EQ(focused, 1);
+  EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "firstResponder"), canvas.NativeView());
+  Cocoa::Send<void>(canvas.NativeView(), "keyDown:", KeyEvent(10, "a"));
+  Cocoa::Send<void>(canvas.NativeView(), "keyUp:", KeyEvent(11, "a"));
+  EXPECT_EQ(keys, (std::vector<std::string>{"down a", "up a"}));
+  EXPECT_THROW(fw::New<fw::Canvas>("Loose")->SetFocus(), fw::NilObjectException);
+}
+
+TEST_F(WindowTest, AControlThatIsNoTabStopLeavesTheFocusOrderAndKeepsItsIndex) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  window->Drawing->TabIndex = 0;
+  EXPECT_EQ(window->FocusOrder().size(), 1u);
+  window->Drawing->TabStop = false;
+  EXPECT_TRUE(window->FocusOrder().empty());
+  EXPECT_EQ(window->Drawing->TabIndex, 0);
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "shims/ImagePixels.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
+
+namespace Cocoa::Shims {
+
+namespace {
+
+// NSBitmapFormat flags.
+constexpr uint64_t AlphaFirst = 1;
+constexpr uint64_t AlphaNonpremultiplied = 2;
+
+uint8_t Scaled(uint64_t sample, int64_t bitsPerSample) {
+  if (bitsPerSample <= 0 || bitsPerSample >= 64) return 0;
+  const uint64_t maximum = (uint64_t(1) << bitsPerSample) - 1;
+  return uint8_t(std::min(sample, maximum) * 255 / maximum);
+}
+
+uint8_t Premultiplied(uint8_t channel, uint8_t alpha) { return uint8_t((channel * alpha + 127) / 255); }
+uint8_t Unpremultiplied(uint8_t channel, uint8_t alpha) {
+  return alpha == 0 ? 0 : uint8_t(std::min(255, (channel * 255 + alpha / 2) / alpha));
+}
+
+// One pixel of the bitmap as premultiplied ARGB.
+struct Layout {
+  int64_t samples, bitsPerSample;
+  bool hasAlpha, alphaFirst, premultiplied;
+};
+
+uint32_t ARGBOfSamples(const Layout& layout, const uint64_t* samples) {
+  const int64_t colours = layout.samples - (layout.hasAlpha ? 1 : 0);
+  const uint64_t* colour = samples + (layout.hasAlpha && layout.alphaFirst ? 1 : 0);
+  uint8_t alpha = 255;
+  if (layout.hasAlpha) alpha = Scaled(layout.alphaFirst ? samples[0] : samples[layout.samples - 1], layout.bitsPerSample);
+  uint8_t red = Scaled(colour[0], layout.bitsPerSample);
+  uint8_t green = colours >= 3 ? Scaled(colour[1], layout.bitsPerSample) : red;
+  uint8_t blue = colours >= 3 ? Scaled(colour[2], layout.bitsPerSample) : red;
+  if (!layout.premultiplied) {
+    red = Premultiplied(red, alpha);
+    green = Premultiplied(green, alpha);
+    blue = Premultiplied(blue, alpha);
+  }
+  return uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
+}
+
+cairo_surface_t* SurfaceOfImage(CGImageRef image) {
+  const size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  cairo_surface_flush(surface);
+  LWCGImageCopyARGB32(image, cairo_image_surface_get_data(surface), size_t(cairo_image_surface_get_stride(surface)));
+  cairo_surface_mark_dirty(surface);
+  return surface;
+}
+
+CGImageRef ImageOfSurface(cairo_surface_t* surface) {
+  cairo_surface_flush(surface);
+  return LWCGImageCreateWithARGB32(size_t(cairo_image_surface_get_width(surface)),
+                                   size_t(cairo_image_surface_get_height(surface)),
+                                   cairo_image_surface_get_data(surface),
+                                   size_t(cairo_image_surface_get_stride(surface)));
+}
+
+} // namespace
+
+CGImageRef NewImageOfBitmap(id bitmap) {
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  const Layout layout{Send<int64_t>(bitmap, "samplesPerPixel"), Send<int64_t>(bitmap, "bitsPerSample"),
+                      Send<bool>(bitmap, "hasAlpha"), (Send<uint64_t>(bitmap, "bitmapFormat") & AlphaFirst) != 0,
+                      (Send<uint64_t>(bitmap, "bitmapFormat") & AlphaNonpremultiplied) == 0};
+  if (width <= 0 || height <= 0 || layout.samples < 1 || layout.samples > 5) return nullptr;
+  std::vector<uint32_t> pixels(size_t(width * height));
+  uint64_t samples[5] = {};
+  for (int64_t y = 0; y < height; ++y) {
+    for (int64_t x = 0; x < width; ++x) {
+      Send<void>(bitmap, "getPixel:atX:y:", static_cast<void*>(samples), x, y);
+      pixels[size_t(y * width + x)] = ARGBOfSamples(layout, samples);
+    }
+  }
+  return LWCGImageCreateWithARGB32(size_t(width), size_t(height), pixels.data(), size_t(width) * 4);
+}
+
+id NewBitmapOfImage(CGImageRef image) {
+  if (!image) return nullptr;
+  const auto width = int64_t(CGImageGetWidth(image)), height = int64_t(CGImageGetHeight(image));
+  std::vector<uint32_t> argb(size_t(width * height));
+  LWCGImageCopyARGB32(image, argb.data(), size_t(width) * 4);
+  // Straight alpha: GNUstep's encoders (PNG) write the samples as they are.
+  id bitmap = Send<id>(NSObject::Allocate("NSBitmapImageRep"),
+                       "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:"
+                       "isPlanar:colorSpaceName:bitmapFormat:bytesPerRow:bitsPerPixel:",
+                       nullptr, width, height, int64_t(8), int64_t(4), true, false, "NSDeviceRGBColorSpace",
+                       AlphaNonpremultiplied, width * 4, int64_t(32));
+  auto* rgba = static_cast<uint8_t*>(Send<void*>(bitmap, "bitmapData"));
+  if (!rgba) return bitmap;
+  for (size_t k = 0; k < argb.size(); ++k) {
+    const uint8_t alpha = uint8_t(argb[k] >> 24);
+    rgba[4 * k] = Unpremultiplied(uint8_t(argb[k] >> 16), alpha);
+    rgba[4 * k + 1] = Unpremultiplied(uint8_t(argb[k] >> 8), alpha);
+    rgba[4 * k + 2] = Unpremultiplied(uint8_t(argb[k]), alpha);
+    rgba[4 * k + 3] = alpha;
+  }
+  return bitmap;
+}
+
+CGImageRef NewScaledImage(CGImageRef image, size_t width, size_t height) {
+  if (!image || width == 0 || height == 0) return nullptr;
+  cairo_surface_t* source = SurfaceOfImage(image);
+  cairo_surface_t* target = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
+  cairo_t* cr = cairo_create(target);
+  cairo_scale(cr, double(width) / double(CGImageGetWidth(image)), double(height) / double(CGImageGetHeight(image)));
+  cairo_set_source_surface(cr, source, 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  CGImageRef scaled = ImageOfSurface(target);
+  cairo_surface_destroy(target);
+  cairo_surface_destroy(source);
+  return scaled;
+}
+
+} // namespace Cocoa::Shims

@@ -1,0 +1,233 @@
+// NSPasteboard: GNUstep has no item API (clearContents, pasteboardItems,
+// indexOfPasteboardItem:, the reading of items and objects), its
+// writeObjects: refuses items, and its setters refuse a type not declared
+// first, where the system adds it. A pasteboard's contents are served as one
+// synthesised item holding every type's data, made anew when the contents
+// change; objects read and written are strings, URLs and items.
+// Its type list comes as a proxy of the pasteboard server, whose
+// getObjects:range: fills only the first slot: it is answered as a local copy.
+// NSPasteboardItem: GNUstep keeps the values but leaves its type list empty.
+
+#include <cstdint>
+#include <map>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "shims/ShimTables.h"
+
+namespace Cocoa::Shims {
+
+namespace {
+
+constexpr uint64_t kNotFound = uint64_t(INT64_MAX);
+
+id StringType() {
+  static id type = ExportedString("NSStringPboardType");
+  return type;
+}
+
+bool IsKindOf(id object, const char* className) {
+  return Send<bool>(object, "isKindOfClass:", objc_getClass(className));
+}
+
+id ArrayOf(id object) { return Send<id>(objc_getClass("NSArray"), "arrayWithObject:", object); }
+id EmptyArray() { return Send<id>(objc_getClass("NSArray"), "array"); }
+
+IMP gTypes = nullptr;
+
+// The server's type list copied element by element into a local array of
+// local strings; nil for nil.
+id LocalTypes(id self, SEL selector) {
+  return Guarded<id>([&]() -> id {
+    id types = AsFunction<id(id, SEL)>(gTypes)(self, selector);
+    if (!types) return nullptr;
+    id copy = Send<id>(objc_getClass("NSMutableArray"), "array");
+    const auto count = Send<uint64_t>(types, "count");
+    for (uint64_t index = 0; index < count; ++index)
+      Send<void>(copy, "addObject:",
+                 Send<id>(objc_getClass("NSString"), "stringWithString:", Send<id>(types, "objectAtIndex:", index)));
+    return copy;
+  });
+}
+
+// The synthesised item of each pasteboard, and the change count it was made at.
+struct SynthesisedItem {
+  id item = nullptr;
+  int64_t changeCount = -1;
+};
+std::map<id, SynthesisedItem>& Items() {
+  static std::map<id, SynthesisedItem> items;
+  return items;
+}
+
+// The item standing for the pasteboard's contents; nil when it has none.
+id CurrentItem(id pasteboard) {
+  id types = Send<id>(pasteboard, "types");
+  const auto count = Send<uint64_t>(types, "count");
+  SynthesisedItem& entry = Items()[pasteboard];
+  const auto changeCount = Send<int64_t>(pasteboard, "changeCount");
+  if (count == 0 || entry.changeCount != changeCount) {
+    ReleaseQuietly(entry.item);
+    entry = {};
+  }
+  if (count == 0 || entry.item) return entry.item;
+  id item = Send<id>(Send<id>(objc_getClass("NSPasteboardItem"), "alloc"), "init");
+  for (uint64_t index = 0; index < count; ++index) {
+    id type = Send<id>(types, "objectAtIndex:", index);
+    // The item answers data as a property list of its value: texts stay texts.
+    if (id text = Send<id>(pasteboard, "stringForType:", type))
+      Send<bool>(item, "setString:forType:", text, type);
+    else if (id data = Send<id>(pasteboard, "dataForType:", type))
+      Send<bool>(item, "setData:forType:", data, type);
+  }
+  entry = {item, changeCount};
+  return item;
+}
+
+// The setters as GNUstep has them, called once the type is declared.
+IMP gSetData = nullptr, gSetString = nullptr, gSetPropertyList = nullptr;
+
+unsigned char SetDeclaringType(IMP original, id self, SEL selector, id value, id type) {
+  return Guarded<unsigned char>([&] {
+    if (!Send<bool>(Send<id>(self, "types"), "containsObject:", type))
+      Send<int64_t>(self, "addTypes:owner:", ArrayOf(type), nullptr);
+    return AsFunction<unsigned char(id, SEL, id, id)>(original)(self, selector, value, type);
+  });
+}
+unsigned char SetData(id self, SEL selector, id data, id type) {
+  return SetDeclaringType(gSetData, self, selector, data, type);
+}
+unsigned char SetString(id self, SEL selector, id text, id type) {
+  return SetDeclaringType(gSetString, self, selector, text, type);
+}
+unsigned char SetPropertyList(id self, SEL selector, id list, id type) {
+  return SetDeclaringType(gSetPropertyList, self, selector, list, type);
+}
+
+// An object field GNUstep's NSPasteboardItem declares: its value store
+// ("_dataMap", type to value) and its list of types ("_types").
+id ItemField(id item, const char* name) {
+  Ivar field = class_getInstanceVariable(objc_getClass("NSPasteboardItem"), name);
+  return *reinterpret_cast<id*>(reinterpret_cast<char*>(item) + ivar_getOffset(field));
+}
+
+// An item's types: those its values are stored under, then any listed
+// without a value.
+id ItemTypes(id self, SEL) {
+  return Guarded<id>([&] {
+    id types =
+        Send<id>(objc_getClass("NSMutableArray"), "arrayWithArray:", Send<id>(ItemField(self, "_dataMap"), "allKeys"));
+    id listed = ItemField(self, "_types");
+    const auto count = Send<uint64_t>(listed, "count");
+    for (uint64_t index = 0; index < count; ++index) {
+      id type = Send<id>(listed, "objectAtIndex:", index);
+      if (!Send<bool>(types, "containsObject:", type)) Send<void>(types, "addObject:", type);
+    }
+    return types;
+  });
+}
+
+int64_t ClearContents(id self, SEL) {
+  return Guarded<int64_t>([&] { return Send<int64_t>(self, "declareTypes:owner:", EmptyArray(), nullptr); });
+}
+
+id PasteboardItems(id self, SEL) {
+  return Guarded<id>([&] {
+    id item = CurrentItem(self);
+    return item ? ArrayOf(item) : EmptyArray();
+  });
+}
+
+uint64_t IndexOfPasteboardItem(id self, SEL, id item) {
+  return Guarded<uint64_t>([&] { return item && item == CurrentItem(self) ? 0 : kNotFound; });
+}
+
+// An item's value as the pasteboard's own kind: text, data or property list.
+bool AddValue(id pasteboard, id type, id value) {
+  if (!value) return false;
+  if (IsKindOf(value, "NSString")) return Send<bool>(pasteboard, "setString:forType:", value, type);
+  if (IsKindOf(value, "NSData")) return Send<bool>(pasteboard, "setData:forType:", value, type);
+  return Send<bool>(pasteboard, "setPropertyList:forType:", value, type);
+}
+
+bool WriteObject(id pasteboard, id object) {
+  if (IsKindOf(object, "NSPasteboardItem")) {
+    id types = Send<id>(object, "types");
+    const auto count = Send<uint64_t>(types, "count");
+    bool written = true;
+    for (uint64_t index = 0; index < count; ++index) {
+      id type = Send<id>(types, "objectAtIndex:", index);
+      written = AddValue(pasteboard, type, Send<id>(ItemField(object, "_dataMap"), "objectForKey:", type)) && written;
+    }
+    return written;
+  }
+  if (IsKindOf(object, "NSString")) return Send<bool>(pasteboard, "setString:forType:", object, StringType());
+  if (IsKindOf(object, "NSURL")) {
+    Send<void>(object, "writeToPasteboard:", pasteboard);
+    return true;
+  }
+  return false;
+}
+
+unsigned char WriteObjects(id self, SEL, id objects) {
+  return Guarded<unsigned char>([&] {
+    const auto count = Send<uint64_t>(objects, "count");
+    bool written = count > 0;
+    for (uint64_t index = 0; index < count; ++index)
+      written = WriteObject(self, Send<id>(objects, "objectAtIndex:", index)) && written;
+    return written;
+  });
+}
+
+unsigned char CanReadItem(id self, SEL, id types) {
+  return Guarded<unsigned char>([&] { return Send<id>(self, "availableTypeFromArray:", types) != nullptr; });
+}
+
+id TypesFilterableTo(id self, SEL, id type) {
+  return Guarded<id>([&] { return Send<id>(ObjectClass(self), "typesFilterableTo:", type); });
+}
+
+// The first of the classes the contents can be read as: URLs and strings.
+id ReadObjects(id self, SEL, id classes, id) {
+  return Guarded<id>([&] {
+    const auto count = Send<uint64_t>(classes, "count");
+    for (uint64_t index = 0; index < count; ++index) {
+      id cls = Send<id>(classes, "objectAtIndex:", index);
+      id object = nullptr;
+      if (Send<bool>(cls, "isSubclassOfClass:", objc_getClass("NSURL")))
+        object = Send<id>(objc_getClass("NSURL"), "URLFromPasteboard:", self);
+      else if (Send<bool>(cls, "isSubclassOfClass:", objc_getClass("NSString")))
+        object = Send<id>(self, "stringForType:", StringType());
+      if (object) return ArrayOf(object);
+    }
+    return EmptyArray();
+  });
+}
+
+unsigned char CanReadObject(id self, SEL selector, id classes, id options) {
+  return Guarded<unsigned char>(
+      [&] { return Send<uint64_t>(ReadObjects(self, selector, classes, options), "count") > 0; });
+}
+
+} // namespace
+
+std::span<const Shim> PasteboardShims() {
+  static const Shim shims[] = {
+      {"NSPasteboard", "types", "@@:", AsIMP(&LocalTypes), false, true, &gTypes},
+      {"NSPasteboard", "clearContents", "q@:", AsIMP(&ClearContents)},
+      {"NSPasteboard", "pasteboardItems", "@@:", AsIMP(&PasteboardItems)},
+      {"NSPasteboard", "indexOfPasteboardItem:", "Q@:@", AsIMP(&IndexOfPasteboardItem)},
+      {"NSPasteboard", "writeObjects:", "C@:@", AsIMP(&WriteObjects), false, true},
+      {"NSPasteboard", "canReadItemWithDataConformingToTypes:", "C@:@", AsIMP(&CanReadItem)},
+      {"NSPasteboard", "typesFilterableTo:", "@@:@", AsIMP(&TypesFilterableTo)},
+      {"NSPasteboard", "canReadObjectForClasses:options:", "C@:@@", AsIMP(&CanReadObject)},
+      {"NSPasteboard", "readObjectsForClasses:options:", "@@:@@", AsIMP(&ReadObjects)},
+      {"NSPasteboard", "setData:forType:", "C@:@@", AsIMP(&SetData), false, true, &gSetData},
+      {"NSPasteboard", "setString:forType:", "C@:@@", AsIMP(&SetString), false, true, &gSetString},
+      {"NSPasteboard", "setPropertyList:forType:", "C@:@@", AsIMP(&SetPropertyList), false, true, &gSetPropertyList},
+      {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true},
+  };
+  return shims;
+}
+
+} // namespace Cocoa::Shims

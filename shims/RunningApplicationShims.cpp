@@ -1,0 +1,189 @@
+// NSRunningApplication on /proc: GNUstep answers nil for every lookup, even
+// of this process. Each process looked up gets one native object, kept for
+// the life of this process together with the start time that identifies it,
+// so a signal never reaches a later process that reuses its pid. Hiding,
+// unhiding and activating act on this process only (through the
+// application object); this process cannot be terminated through them.
+//
+// Also NSProcessInfo's automatic termination, which GNUstep lacks: there is
+// none here, so the members do nothing and the getter answers NO.
+#include <dlfcn.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "shims/ShimObjects.h"
+#include "shims/ShimTables.h"
+#include "native/workspace/Processes.h"
+
+namespace Cocoa::Shims {
+
+namespace {
+
+namespace ws = native::workspace;
+
+using BOOL = unsigned char;
+
+std::map<id, ws::ProcessRecord>& Records() {
+  static std::map<id, ws::ProcessRecord> records;
+  return records;
+}
+
+// The one object of the process, made on first use; nil when no such process runs.
+id ApplicationFor(pid_t pid) {
+  const std::optional<ws::ProcessRecord> process = ws::ReadProcess(pid);
+  if (!process) return nullptr;
+  for (const auto& [object, record] : Records())
+    if (record.pid == process->pid && record.startTime == process->startTime) return object;
+  id object = Send<id>(Send<id>(CachedClass<"NSRunningApplication">(), "alloc"), "init");
+  if (object) Records().emplace(object, *process);
+  return object;
+}
+
+const ws::ProcessRecord* RecordOf(id self) {
+  const auto found = Records().find(self);
+  return found == Records().end() ? nullptr : &found->second;
+}
+
+bool IsSelf(id self) {
+  const ws::ProcessRecord* record = RecordOf(self);
+  return record && record->pid == getpid();
+}
+
+// The application object when this process has one; never makes it.
+id ApplicationObject() {
+  static id* variable = static_cast<id*>(dlsym(RTLD_DEFAULT, "NSApp"));
+  return variable ? *variable : nullptr;
+}
+
+id MainBundle() { return Send<id>(CachedClass<"NSBundle">(), "mainBundle"); }
+
+// ---- Lookups ----
+
+id CurrentApplication(id, SEL) { return ApplicationFor(getpid()); }
+
+id ApplicationWithPid(id, SEL, int pid) { return ApplicationFor(pid); }
+
+id ApplicationsWithIdentifier(id, SEL, id identifier) {
+  id own = Send<id>(MainBundle(), "bundleIdentifier");
+  id current = ApplicationFor(getpid());
+  if (own && current && Send<bool>(own, "isEqualToString:", identifier))
+    return Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", current);
+  return Send<id>(CachedClass<"NSArray">(), "array");
+}
+
+// Other processes are not applications of this desktop's kind: the list holds this one.
+id RunningApplications(id, SEL) {
+  return Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", ApplicationFor(getpid()));
+}
+
+// ---- Identity and state ----
+
+int ProcessIdentifier(id self, SEL) {
+  const ws::ProcessRecord* record = RecordOf(self);
+  return record ? record->pid : -1;
+}
+
+id LocalizedName(id self, SEL) {
+  if (IsSelf(self)) return Send<id>(Send<id>(CachedClass<"NSProcessInfo">(), "processInfo"), "processName");
+  const ws::ProcessRecord* record = RecordOf(self);
+  return record ? AutoreleasedString(record->name) : nullptr;
+}
+
+id BundleIdentifier(id self, SEL) { return IsSelf(self) ? Send<id>(MainBundle(), "bundleIdentifier") : nullptr; }
+
+id BundleURL(id self, SEL) {
+  if (!IsSelf(self)) return nullptr;
+  const std::string path = Send<std::string>(MainBundle(), "bundlePath");
+  return std::filesystem::path(path).extension() == ".app" ? FileURL(path) : nullptr;
+}
+
+id ExecutableURL(id self, SEL) {
+  const ws::ProcessRecord* record = RecordOf(self);
+  return record && !record->executable.empty() ? FileURL(record->executable) : nullptr;
+}
+
+id LaunchDate(id self, SEL) {
+  const ws::ProcessRecord* record = RecordOf(self);
+  if (!record) return nullptr;
+  return Send<id>(CachedClass<"NSDate">(), "dateWithTimeIntervalSince1970:", ws::LaunchMoment(*record));
+}
+
+BOOL IsTerminated(id self, SEL) {
+  const ws::ProcessRecord* record = RecordOf(self);
+  if (!record) return 1;
+  const std::optional<ws::ProcessRecord> now = ws::ReadProcess(record->pid);
+  return !now || now->startTime != record->startTime;
+}
+
+BOOL Signal(id self, int signal) {
+  const ws::ProcessRecord* record = RecordOf(self);
+  return record && !IsSelf(self) && ws::SignalProcess(*record, signal);
+}
+
+BOOL Terminate(id self, SEL) { return Signal(self, SIGTERM); }
+BOOL ForceTerminate(id self, SEL) { return Signal(self, SIGKILL); }
+
+// ---- This process's application object ----
+
+void Hide(id self, SEL) {
+  if (IsSelf(self)) Send<void>(ApplicationObject(), "hide:", id(nullptr));
+}
+
+void Unhide(id self, SEL) {
+  if (IsSelf(self)) Send<void>(ApplicationObject(), "unhide:", id(nullptr));
+}
+
+BOOL Activate(id self, SEL, uint64_t) {
+  if (!IsSelf(self) || !ApplicationObject()) return 0;
+  Send<void>(ApplicationObject(), "activateIgnoringOtherApps:", true);
+  return 1;
+}
+
+BOOL IsActive(id self, SEL) { return IsSelf(self) && Send<bool>(ApplicationObject(), "isActive"); }
+BOOL IsHidden(id self, SEL) { return IsSelf(self) && Send<bool>(ApplicationObject(), "isHidden"); }
+
+// ---- NSProcessInfo's automatic termination ----
+
+void IgnoreReason(id, SEL, id) {}
+BOOL AutomaticTerminationOff(id, SEL) { return 0; }
+void IgnoreSetting(id, SEL, BOOL) {}
+
+const Shim kRunningApplicationShims[] = {
+    {"NSRunningApplication", "currentApplication", "@@:", GuardedIMP<&CurrentApplication>(), true, true},
+    {"NSRunningApplication", "runningApplicationWithProcessIdentifier:", "@@:i", GuardedIMP<&ApplicationWithPid>(),
+     true, true},
+    {"NSRunningApplication", "runningApplicationsWithBundleIdentifier:", "@@:@",
+     GuardedIMP<&ApplicationsWithIdentifier>(), true, true},
+    {"NSWorkspace", "runningApplications", "@@:", GuardedIMP<&RunningApplications>(), false, true},
+    {"NSRunningApplication", "processIdentifier", "i@:", GuardedIMP<&ProcessIdentifier>(), false, true},
+    {"NSRunningApplication", "localizedName", "@@:", GuardedIMP<&LocalizedName>(), false, true},
+    {"NSRunningApplication", "bundleIdentifier", "@@:", GuardedIMP<&BundleIdentifier>(), false, true},
+    {"NSRunningApplication", "bundleURL", "@@:", GuardedIMP<&BundleURL>(), false, true},
+    {"NSRunningApplication", "executableURL", "@@:", GuardedIMP<&ExecutableURL>(), false, true},
+    {"NSRunningApplication", "launchDate", "@@:", GuardedIMP<&LaunchDate>(), false, true},
+    {"NSRunningApplication", "isTerminated", "C@:", GuardedIMP<&IsTerminated>(), false, true},
+    {"NSRunningApplication", "terminate", "C@:", GuardedIMP<&Terminate>(), false, true},
+    {"NSRunningApplication", "forceTerminate", "C@:", GuardedIMP<&ForceTerminate>(), false, true},
+    {"NSRunningApplication", "hide", "v@:", GuardedIMP<&Hide>(), false, true},
+    {"NSRunningApplication", "unhide", "v@:", GuardedIMP<&Unhide>(), false, true},
+    {"NSRunningApplication", "activateWithOptions:", "C@:Q", GuardedIMP<&Activate>(), false, true},
+    {"NSRunningApplication", "isActive", "C@:", GuardedIMP<&IsActive>(), false, true},
+    {"NSRunningApplication", "isHidden", "C@:", GuardedIMP<&IsHidden>(), false, true},
+    {"NSProcessInfo", "disableAutomaticTermination:", "v@:@", GuardedIMP<&IgnoreReason>()},
+    {"NSProcessInfo", "enableAutomaticTermination:", "v@:@", GuardedIMP<&IgnoreReason>()},
+    {"NSProcessInfo", "automaticTerminationSupportEnabled", "C@:", GuardedIMP<&AutomaticTerminationOff>()},
+    {"NSProcessInfo", "setAutomaticTerminationSupportEnabled:", "v@:C", GuardedIMP<&IgnoreSetting>()},
+};
+
+} // namespace
+
+std::span<const Shim> RunningApplicationShims() { return kRunningApplicationShims; }
+
+} // namespace Cocoa::Shims

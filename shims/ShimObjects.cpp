@@ -1,0 +1,29 @@
+#include "shims/ShimObjects.h"
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+
+namespace Cocoa::Shims {
+
+id AutoreleasedString(std::string_view text) {
+  return Send<id>(CachedClass<"NSString">(), "stringWithString:", text);
+}
+
+id FileURL(const std::string& path) { return Send<id>(CachedClass<"NSURL">(), "fileURLWithPath:", path); }
+
+std::string FilePath(id url) {
+  if (!url || !Send<bool>(url, "isFileURL")) return "";
+  return Send<std::string>(url, "path");
+}
+
+id ErrorWith(const std::string& domain, int64_t code, const std::string& description) {
+  id userInfo = Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", description,
+                         std::string("NSLocalizedDescription"));
+  return Send<id>(CachedClass<"NSError">(), "errorWithDomain:code:userInfo:", domain, code, userInfo);
+}
+
+void Report(id* error, id value) {
+  if (error) *error = value;
+}
+
+} // namespace Cocoa::Shims

@@ -1,0 +1,38 @@
+#pragma once
+// The shim tables, one per group of GNUstep classes; PlatformShims.cpp
+// installs them all.
+#include <span>
+
+#include "shims/PlatformShims.h"
+
+namespace Cocoa::Shims {
+
+// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images and the template flag.
+std::span<const Shim> ImageShims();
+// NSGraphicsContext over CoreGraphics contexts and CoreGraphics contexts over it.
+std::span<const Shim> GraphicsContextShims();
+// NSFont's isVertical and verticalFont.
+std::span<const Shim> FontShims();
+// -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
+// direction, and paragraph-style equality that counts the direction.
+std::span<const Shim> TextShims();
+// NSFileWrapper's reading from URLs.
+std::span<const Shim> FileWrapperShims();
+// NSWorkspace: opening, revealing, launching, file operations, type identifiers.
+std::span<const Shim> WorkspaceShims();
+// NSRunningApplication on /proc, and NSProcessInfo's automatic termination.
+std::span<const Shim> RunningApplicationShims();
+// NSURL's resource values, bookmarks and security scope.
+std::span<const Shim> URLShims();
+// NSScreen's colour space and backing conversions.
+std::span<const Shim> ScreenShims();
+// NSPasteboard's item API and NSPasteboardItem's type list.
+std::span<const Shim> PasteboardShims();
+// -[NSRunLoop getCFRunLoop].
+std::span<const Shim> RunLoopShims();
+// NSAlert's suppression check box, accessory view and help button, on a panel of our own.
+std::span<const Shim> AlertShims();
+// The guard of GNUstep's service discovery against a missing avahi daemon.
+std::span<const Shim> NetServiceShims();
+
+} // namespace Cocoa::Shims
