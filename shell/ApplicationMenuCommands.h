@@ -37,11 +37,7 @@ LW_APPLICATION_COMMAND(HelpMenuItemDebug, fw::MenuItem, "Debug")
 
 namespace ApplicationLinks {
 
-// The donation page, the same text on every call.
-std::string Donation();
-// The product's home page.
-std::string Website();
-// The feedback mail for a display version such as "0.9".
+// The feedback mail to the support address for a display version such as "0.9".
 std::string Feedback(const std::string& version);
 
 } // namespace ApplicationLinks
