@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "app/wndMain.h"
 #include "appkit/Wrappers.h"
 #include "bridge/UnhandledException.h"
 #include "darerezodu/FileTypeMisc.h"
@@ -17,8 +18,9 @@
 namespace Startup {
 
 namespace {
+// Held until the event loop ends.
 fw::Ref<wndMain> gMainWindow;
-}
+} // namespace
 
 int Main() {
   try {
@@ -79,7 +81,5 @@ void ApplicationAddMenuHandlers() {}
 void LateStartup() { MakeDefaultView(); }
 
 void MakeDefaultView() { gMainWindow = fw::Window::Create<wndMain>(); }
-
-fw::Ref<wndMain> MainWindow() { return gMainWindow; }
 
 } // namespace Startup
