@@ -105,26 +105,28 @@ while(pending)
   endforeach()
 endwhile()
 
-# What a target may include from: itself, what it links, and what those hand
-# on to their users, transitively.
-function(visible_from result target)
-  set(visible ${target})
+# The targets a target reaches through what it links: `step` names the
+# links followed beyond the first (links: all; usage: what a library hands
+# on to its users, its PUBLIC links).
+function(reached_from result target step)
+  set(reached)
   set(pending ${links_${target}})
   while(pending)
     list(POP_FRONT pending item)
-    if(NOT item IN_LIST visible)
-      list(APPEND visible ${item})
-      list(APPEND pending ${usage_${item}})
+    if(NOT item IN_LIST reached)
+      list(APPEND reached ${item})
+      list(APPEND pending ${${step}_${item}})
     endif()
   endwhile()
-  set(${result} "${visible}" PARENT_SCOPE)
+  set(${result} "${reached}" PARENT_SCOPE)
 endfunction()
 
 # A target's files are its sources and the headers it owns; a program's are
 # also the headers of no library it includes (its test helpers). Each may
-# include headers of the libraries the target sees.
+# include headers of the target itself and of the libraries it sees.
 foreach(target IN LISTS targets)
-  visible_from(visible ${target})
+  reached_from(visible ${target} usage)
+  list(APPEND visible ${target})
   set(pending ${sources_${target}} ${headers_of_${target}})
   set(seen)
   while(pending)
@@ -159,23 +161,9 @@ foreach(target IN LISTS targets)
   endwhile()
 endforeach()
 
-# Circles in the link graph: the targets each target reaches through what
-# it links, directly or not.
-function(reached_from result target)
-  set(reached)
-  set(pending ${links_${target}})
-  while(pending)
-    list(POP_FRONT pending item)
-    if(NOT item IN_LIST reached)
-      list(APPEND reached ${item})
-      list(APPEND pending ${links_${item}})
-    endif()
-  endwhile()
-  set(${result} "${reached}" PARENT_SCOPE)
-endfunction()
-
+# Circles in the link graph.
 foreach(target IN LISTS targets)
-  reached_from(reached_${target} ${target})
+  reached_from(reached_${target} ${target} links)
 endforeach()
 set(known ${known_circle})
 list(SORT known)
