@@ -4,7 +4,6 @@
 #include "framework/Text.h"
 #include "settings/AppSettings.h"
 #include "diagnostics/ErrorReport.h"
-#include "settings/wndPreferences.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
 
@@ -37,11 +36,6 @@ std::string Feedback(const std::string& version) {
 
 bool MenuItemAbout::Event_Action() {
   fw::Window::Implicit<wndAbout>()->Show();
-  return true;
-}
-
-bool MenuItemPreferences::Event_Action() {
-  wndPreferences::Shared()->Show();
   return true;
 }
 
