@@ -7,6 +7,7 @@
 #include "darerezodu/FileTypeMisc.h"
 #include "foundation/workspace/WorkspaceWrappers.h"
 #include "framework/System.h"
+#include "settings/wndPreferences.h"
 #include "shell/FileTypeArchives.h"
 #include "shell/FileTypeImages.h"
 #include "shell/FileTypeSounds.h"
@@ -74,9 +75,13 @@ void NewAppInstance() {
   fw::Application::Register(app);
 }
 
-// The application attaches no menu handlers of its own: every command is
-// its item's or a window's.
-void ApplicationAddMenuHandlers() {}
+// Every command is its item's or a window's but Preferences: the preferences
+// window shows the shell's menu bar, so the shell's command cannot name it.
+void ApplicationAddMenuHandlers() {
+  MainMenubar::Shared()->Child(std::string("ApplicationPreferences"))->Action = [] {
+    wndPreferences::Shared()->Show();
+  };
+}
 
 void LateStartup() { MakeDefaultView(); }
 

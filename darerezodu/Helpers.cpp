@@ -3,7 +3,7 @@
 #include "darerezodu/DateExtended.h"
 #include "diagnostics/DebugReportModule.h"
 #include "framework/System.h"
-#include "settings/AppSettings.h"
+#include "settings/ExperimentalMode.h"
 
 namespace Helpers {
 

@@ -3,6 +3,7 @@
 // preferences store, the version text and the update check.
 #include "framework/Ref.h"
 #include "framework/System.h"
+#include "settings/ExperimentalMode.h"
 
 #include <cstdint>
 #include <string>
@@ -13,10 +14,6 @@ class UpdateChecker;
 }
 
 namespace AppSettings {
-
-// Set once when the application opens (Shift held at launch); read by the log
-// routine on every call, so a change takes effect with its next line.
-extern bool ExperimentalMode;
 
 // The checker CheckForUpdates runs; AppInit assigns one for the configured feed.
 extern fw::Ref<Tarnel::UpdateChecker> UpdateChecker;

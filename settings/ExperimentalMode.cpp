@@ -1,4 +1,4 @@
-#include "settings/AppSettings.h"
+#include "settings/ExperimentalMode.h"
 
 namespace AppSettings {
 

@@ -3,7 +3,6 @@
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "settings/AppSettings.h"
-#include "settings/wndPreferences.h"
 #include "shell/ProductEndpoints.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
@@ -19,11 +18,6 @@ std::string Feedback(const std::string& version) {
 
 bool MenuItemAbout::Event_Action() {
   fw::Window::Implicit<wndAbout>()->Show();
-  return true;
-}
-
-bool MenuItemPreferences::Event_Action() {
-  wndPreferences::Shared()->Show();
   return true;
 }
 

@@ -20,8 +20,13 @@
 
 // Shows the About window.
 LW_APPLICATION_COMMAND(MenuItemAbout, fw::ApplicationMenuItem, "About")
-// Shows the preferences window.
-LW_APPLICATION_COMMAND(MenuItemPreferences, fw::PrefsMenuItem, "Preferences")
+// Shows the preferences window through the Action that start-up attaches:
+// the window stands above this menu bar, which it shows.
+class MenuItemPreferences : public fw::PrefsMenuItem {
+public:
+  using fw::PrefsMenuItem::PrefsMenuItem;
+  static constexpr fw::LocalizedConstant LocalizedText{"MenuItemPreferences.LocalizedText", "Preferences"};
+};
 // Asks for an update check; the settings report what it finds.
 LW_APPLICATION_COMMAND(MenuItemCheckForUpdates, fw::ApplicationMenuItem, "Check for Updates")
 // Opens the donation page.

@@ -3,7 +3,7 @@
 #include "darerezodu/tests/TestSupport.h"
 #include "diagnostics/DebugReportModule.h"
 #include "framework/Date.h"
-#include "settings/AppSettings.h"
+#include "settings/ExperimentalMode.h"
 
 #include <gtest/gtest.h>
 
