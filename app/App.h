@@ -18,8 +18,13 @@ protected:
   void Event_Close() override;
   // Shows the Help menu's Debug item exactly while the Option key is down.
   void Event_EnableMenuItems() override;
-  // Hands the error to a new error reporter and answers true. An error raised
-  // while the report runs is only logged, so errors cannot cascade.
+  // Hands the error to a new error reporter and answers true: the
+  // application goes on running. While the report's dialogs are up, a
+  // further error does not come here: one raised in a native callback goes
+  // to the system log (the bridge is still busy with the first), one raised
+  // while a window opens goes to standard error. When the report itself
+  // fails, the framework writes that to standard error and the application
+  // quits with status 1.
   bool Event_UnhandledException(const fw::RuntimeException& error) override;
 };
 

@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/App.h"
+#include "app/wndMain.h"
 #include "appkit/Wrappers.h"
 #include "bridge/UnhandledException.h"
 #include "darerezodu/FileTypeMisc.h"
@@ -18,8 +19,9 @@
 namespace Startup {
 
 namespace {
+// Held until the event loop ends.
 fw::Ref<wndMain> gMainWindow;
-}
+} // namespace
 
 int Main() {
   try {
@@ -84,7 +86,5 @@ void ApplicationAddMenuHandlers() {
 void LateStartup() { MakeDefaultView(); }
 
 void MakeDefaultView() { gMainWindow = fw::Window::Create<wndMain>(); }
-
-fw::Ref<wndMain> MainWindow() { return gMainWindow; }
 
 } // namespace Startup

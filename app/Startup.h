@@ -2,8 +2,6 @@
 // The program's start-up chain, each step run once, in this order:
 // EarlyStartup (file types, application object), the framework's
 // initialisation, which runs LateStartup (the main window), and the event loop.
-#include "app/wndMain.h"
-
 namespace Startup {
 
 // The body of the program; answers the process's exit status.
@@ -14,7 +12,5 @@ void NewAppInstance();
 void ApplicationAddMenuHandlers();
 void LateStartup();
 void MakeDefaultView();
-// The main window made by MakeDefaultView; nil before.
-fw::Ref<wndMain> MainWindow();
 
 } // namespace Startup

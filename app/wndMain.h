@@ -1,6 +1,8 @@
 #pragma once
 // The main window: buttons that load, add and save darerezodus, a log text,
-// and the model the user builds. Closing it quits the application.
+// and the model the user builds. Closing it quits the application. Its
+// controls and settings are MainWindowLayout's; the buttons' actions are in
+// wndMainActions.cpp.
 #include "app/WindowPro.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
@@ -74,16 +76,24 @@ protected:
   void OnClose() override;
 
 private:
-  // Runs `work` on a worker thread while the window keeps answering: the
-  // wheel turns and the buttons that start work are disabled until it ends,
-  // however it ends. `turned` runs on the main thread meanwhile.
+  // Which files of a folder tree a folder action loads: every XML file, or
+  // (Load Only Classes) those whose names begin with "class", with the
+  // search and the loading timed.
+  enum class TreeLoad { AllXMLFiles, ClassFilesTimed };
+
+  // Runs `work` on a worker thread while the window keeps answering and
+  // shows itself busy (BusyWork); `turned` runs on the main thread meanwhile.
   void RunWork(const std::function<void()>& work, const std::function<void()>& turned = {});
   // Loads a file chosen in the dialog into `model`; answers the text that
   // reports it under `header`.
   std::string LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file, const std::string& header);
   // Appends `text` to the log text, on a line of its own.
   void AppendOnNewLine(const std::string& text);
-  // The folder actions' common part: every XML file of a folder the user
-  // chooses goes into `model`, which then becomes the window's model.
+  // Load Folder and Add Folder: every XML file of a folder the user chooses
+  // goes into `model`, which then becomes the window's model.
   void LoadChosenFolderInto(const fw::Ref<Darerezodu>& model);
+  // The folder actions' common part: on a worker thread, the files of the
+  // folder's tree that `which` names go into `model`, one log line each,
+  // reaching the log text as they come.
+  void LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, TreeLoad which);
 };

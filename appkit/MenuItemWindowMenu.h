@@ -5,8 +5,6 @@
 // the main window's item is checked and a miniaturised window's item is
 // mixed. The native menu is the only record: items are found by target.
 #include <memory>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "bridge/services/NotificationObserver.h"
@@ -17,9 +15,7 @@ class MenuItemWindowMenu : public fw::MenuItem {
 public:
   MenuItemWindowMenu();
 
-  static std::string LocalizedText(std::string_view language = {}) {
-    return fw::Localized("MenuItemWindowMenu.LocalizedText", "Window", language);
-  }
+  static constexpr fw::LocalizedConstant LocalizedText{"MenuItemWindowMenu.LocalizedText", "Window"};
 
   // GNUstep's in-window menu bar may begin tracking without the
   // notification: the menus' update fills the Window menu as well.

@@ -48,11 +48,9 @@ void NSMenu::SetDelegate() {
 }
 
 Class NSMenu::DelegateClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
-    cls = MakeDelegateClass(
+  static ClassOnce cls;
+  return cls.Get([] {
+    return MakeDelegateClass(
         "quenblatNSMenuItem", "NSObject",
         {EntryPoint<&NSMenu::HandleHasKeyEquivalentForEventTargetAction>::Method(
              "menuHasKeyEquivalent:forEvent:target:action:"),
@@ -61,8 +59,7 @@ Class NSMenu::DelegateClassID() {
          EntryPoint<&NSMenu::HandleDidClose>::Method("menuDidClose:"),
          EntryPoint<&NSMenu::HandleNumberOfItemsInMenu>::Method("numberOfItemsInMenu:"),
          EntryPoint<&NSMenu::HandleNeedsUpdate>::Method("menuNeedsUpdate:")});
-  }
-  return cls;
+  });
 }
 
 // ---- Events ----

@@ -125,11 +125,9 @@ fw::Ref<NSToolbarItem> NSToolbar::StoredItem(const std::string& identifier) cons
 // ---- The delegate ----
 
 Class NSToolbar::DelegateClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
-    cls = Cocoa::MakeDelegateClass(
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
         "QBNSToolbarDelegate", "NSObject",
         {Cocoa::EntryPoint<&NSToolbar::HandleToolbarItemRequested>::Method(
              "toolbar:itemForItemIdentifier:willBeInsertedIntoToolbar:"),
@@ -142,8 +140,7 @@ Class NSToolbar::DelegateClassID() {
          Cocoa::EntryPoint<&NSToolbar::HandleShowFontPanel>::Method("orderFrontFontPanel:"),
          Cocoa::EntryPoint<&NSToolbar::HandleShowColorPanel>::Method("orderFrontColorPanel:"),
          Cocoa::EntryPoint<&NSToolbar::HandleValidateItem>::Method("validateToolbarItem:")});
-  }
-  return cls;
+  });
 }
 
 id NSToolbar::HandleToolbarItemRequested(id, std::string identifier, bool) {

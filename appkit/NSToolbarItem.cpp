@@ -69,20 +69,18 @@ void NSToolbarButtonItem::HandleAction(id) {
 bool NSToolbarButtonItem::HandleValidateItem(id) { return Enabled(); }
 
 Class NSToolbarButtonItem::TargetClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([]() -> Class {
     // A class that cannot be made leaves every button item unclickable, silently.
     try {
-      cls = Cocoa::MakeDelegateClass(
+      return Cocoa::MakeDelegateClass(
           "QBNSToolbarButtonItemDelegate", "NSObject",
           {Cocoa::EntryPoint<&NSToolbarButtonItem::HandleAction>::Method("action:"),
            Cocoa::EntryPoint<&NSToolbarButtonItem::HandleValidateItem>::Method("validateToolbarItem:")});
     } catch (const quenblatException&) {
+      return nullptr;
     }
-  }
-  return cls;
+  });
 }
 
 } // namespace CocoaToolbar

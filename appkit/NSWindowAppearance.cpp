@@ -68,11 +68,8 @@ void NSWindow::MakeHUDWindow() {
 }
 
 void NSWindow::SetTransparency(double alpha) {
-  if (!RespondsToAll({"backgroundColor", "setAlphaValue:", "setOpaque:", "setBackgroundColor:", "invalidateShadow"}))
-    return;
   fw::Ref<NSColor> background = BackgroundColor();
   if (!background) throw fw::NilObjectException("The window has no background colour.");
-  if (!background->RespondsToSelector("colorWithAlphaComponent:")) return;
   fw::Ref<NSColor> seeThrough = background->ColorWithAlpha(alpha);
   SetAlphaValue(1.0);
   SetIsOpaque(false);

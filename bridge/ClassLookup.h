@@ -25,17 +25,30 @@ template <size_t N> struct ClassName {
 };
 } // namespace detail
 
-// The class of a name, looked up once per process: the flag is set before
-// the lookup, so a class missing at the first call stays nil for good.
+// A class found or made on first use and kept for the process. The flag is
+// set before `find` runs: its exception reaches the first caller only, and a
+// class that is nil then stays nil without a second attempt.
+class ClassOnce {
+public:
+  template <class Find> Class Get(Find&& find) {
+    if (!mDone) {
+      mDone = true;
+      mClass = find();
+    }
+    return mClass;
+  }
+
+private:
+  bool mDone = false;
+  Class mClass = nullptr;
+};
+
+// The class of a name, looked up once per process; a class missing at the
+// first call stays nil for good.
 //   static Class ClassRef() { return Cocoa::CachedClass<"NSNumber">(); }
 template <detail::ClassName Name> Class CachedClass() {
-  static bool lookedUp = false;
-  static Class cls = nullptr;
-  if (!lookedUp) {
-    lookedUp = true;
-    cls = NSClassFromString(Name.text);
-  }
-  return cls;
+  static ClassOnce cls;
+  return cls.Get([] { return NSClassFromString(Name.text); });
 }
 
 } // namespace Cocoa

@@ -3,12 +3,12 @@
 // delegates, targets and observers that AppKit and Foundation call back.
 //
 // A wrapper with callbacks
-//  1. makes its class once per process:
+//  1. makes its class once per process (ClassOnce: after a failed first
+//     attempt the class stays nil, and a nil class installs nothing):
 //       static Class DelegateClassID() {
-//         static bool made = false; static Class cls = nullptr;
-//         if (!made) { made = true; cls = Cocoa::MakeDelegateClass("quenblatNSAlert", "NSObject",
-//             {Cocoa::EntryPoint<&NSAlert::HandleHelp>::Method("alertShowHelp:")}); }
-//         return cls; }
+//         static Cocoa::ClassOnce cls;
+//         return cls.Get([] { return Cocoa::MakeDelegateClass("quenblatNSAlert", "NSObject",
+//             {Cocoa::EntryPoint<&NSAlert::HandleHelp>::Method("alertShowHelp:")}); }); }
 //  2. owns one instance, mapped to itself:
 //       Cocoa::DelegateObject<NSAlert> mDelegate{DelegateClassID(), this};
 //  3. writes its handlers as ordinary members taking C++ values:
@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "bridge/AutoreleasePool.h"
+#include "bridge/ClassLookup.h"
 #include "bridge/Exceptions.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeString.h"

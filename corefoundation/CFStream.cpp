@@ -1,5 +1,7 @@
 #include "corefoundation/CFStream.h"
 
+#include <iterator>
+#include <optional>
 #include <utility>
 
 #include "corefoundation/CFBoolean.h"
@@ -20,10 +22,29 @@ namespace {
   return static_cast<::CFWriteStreamRef>(const_cast<void*>(stream.Handle().ref));
 }
 
-// A property-name constant, read once; never released, as it lives for the process.
-CFStringRef KeptConstant(const CFStringRef*& slot, const char* name) {
-  if (slot == nullptr) slot = new CFStringRef(CFConstant(name));
-  return *slot;
+// The stream property names the system exports: the symbols in the order of
+// the enumeration.
+enum class Property {
+  AppendToFile,
+  DataWritten,
+  FileCurrentOffset,
+  SocketNativeHandle,
+  SocketRemoteHostName,
+  SocketRemotePortNumber
+};
+constexpr const char* kPropertySymbols[] = {
+    "kCFStreamPropertyAppendToFile",         "kCFStreamPropertyDataWritten",
+    "kCFStreamPropertyFileCurrentOffset",    "kCFStreamPropertySocketNativeHandle",
+    "kCFStreamPropertySocketRemoteHostName", "kCFStreamPropertySocketRemotePortNumber",
+};
+
+// Each name is read at its first use and kept until the process ends; a
+// failed read is tried again at the next use.
+CFStringRef PropertyName(Property property) {
+  static std::optional<CFStringRef> kept[std::size(kPropertySymbols)];
+  std::optional<CFStringRef>& name = kept[static_cast<size_t>(property)];
+  if (!name) name = CFConstant(kPropertySymbols[static_cast<size_t>(property)]);
+  return *name;
 }
 
 // The pair's halves, adopted by the caller's wrappers.
@@ -72,30 +93,12 @@ fw::Ref<CFType> CFStream::GetProperty(const std::string&) const { return nullptr
 
 bool CFStream::SetProperty(const std::string&, const fw::Ref<CFType>&) { return false; }
 
-CFStringRef CFStream::kPropertyAppendToFile() {
-  static const CFStringRef* slot;
-  return KeptConstant(slot, "kCFStreamPropertyAppendToFile");
-}
-CFStringRef CFStream::kPropertyDataWritten() {
-  static const CFStringRef* slot;
-  return KeptConstant(slot, "kCFStreamPropertyDataWritten");
-}
-CFStringRef CFStream::kPropertyFileCurrentOffset() {
-  static const CFStringRef* slot;
-  return KeptConstant(slot, "kCFStreamPropertyFileCurrentOffset");
-}
-CFStringRef CFStream::kPropertySocketNativeHandle() {
-  static const CFStringRef* slot;
-  return KeptConstant(slot, "kCFStreamPropertySocketNativeHandle");
-}
-CFStringRef CFStream::kPropertySocketRemoteHostName() {
-  static const CFStringRef* slot;
-  return KeptConstant(slot, "kCFStreamPropertySocketRemoteHostName");
-}
-CFStringRef CFStream::kPropertySocketRemotePortNumber() {
-  static const CFStringRef* slot;
-  return KeptConstant(slot, "kCFStreamPropertySocketRemotePortNumber");
-}
+CFStringRef CFStream::kPropertyAppendToFile() { return PropertyName(Property::AppendToFile); }
+CFStringRef CFStream::kPropertyDataWritten() { return PropertyName(Property::DataWritten); }
+CFStringRef CFStream::kPropertyFileCurrentOffset() { return PropertyName(Property::FileCurrentOffset); }
+CFStringRef CFStream::kPropertySocketNativeHandle() { return PropertyName(Property::SocketNativeHandle); }
+CFStringRef CFStream::kPropertySocketRemoteHostName() { return PropertyName(Property::SocketRemoteHostName); }
+CFStringRef CFStream::kPropertySocketRemotePortNumber() { return PropertyName(Property::SocketRemotePortNumber); }
 
 void CFStream::NewBoundPairFromHostAddress(const std::string& host, int64_t port, fw::Ref<CFReadStream>& readStream,
                                            fw::Ref<CFWriteStream>& writeStream) {

@@ -14,8 +14,6 @@ namespace ErrorReport {
 
 // The product name in the report window's message, the subject and the file name.
 inline constexpr std::string_view kProductName = "Lorewright";
-// Where reports are mailed to; a saved report asks to be mailed there.
-inline constexpr std::string_view kSupportAddress = "support@lorewright.org";
 
 // What the report says.
 struct Contents {

@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "shell/DatePro.h"
 #include "shell/Keywords.h"
+#include "shell/ProductEndpoints.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ void wndBugReporter::AskToSend(const std::string& title, const std::string& loca
   if (bOkayToSend || bSaveToFile) {
     ErrorReport::Contents contents;
     contents.Saved = bSaveToFile;
-    contents.SupportAddress = std::string(ErrorReport::kSupportAddress);
+    contents.SupportAddress = ProductEndpoints::SupportAddress();
     contents.Title = title;
     contents.DateTime = DatePro().SQLDateTime();
     contents.Location = location;
@@ -167,7 +168,7 @@ void wndBugReporter::AskToSend(const std::string& title, const std::string& loca
 }
 
 void wndBugReporter::MailReport(const std::string& subject, const std::string& body) const {
-  fw::System::ShowURL(ErrorReport::MailLink(ErrorReport::kSupportAddress, subject, body));
+  fw::System::ShowURL(ErrorReport::MailLink(ProductEndpoints::SupportAddress(), subject, body));
 }
 
 void wndBugReporter::SaveReport(const std::string& body) const {

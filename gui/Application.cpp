@@ -37,10 +37,12 @@ bool ModifierDown(System::ModifierKey key) {
 }
 
 Class LaunchObserverClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWLaunchObserver", "NSObject",
-      {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:")});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWLaunchObserver", "NSObject",
+        {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:")});
+  });
 }
 
 id NotificationCentre() {

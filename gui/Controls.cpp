@@ -33,20 +33,24 @@ id NewButton(unsigned type, const std::string& caption) {
 }
 
 Class ActionTargetClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWActionTarget", "NSObject", {Cocoa::EntryPoint<&ActionControl::HandleAction>::Method("fire:")});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWActionTarget", "NSObject", {Cocoa::EntryPoint<&ActionControl::HandleAction>::Method("fire:")});
+  });
 }
 
 Class PaintedViewClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWPaintedView", "NSView",
-      {FlippedMethod(), Cocoa::EntryPoint<&Canvas::HandlePaint>::Method("drawRect:"),
-       Cocoa::EntryPoint<&Canvas::HandleKeyDown>::Method("keyDown:"),
-       Cocoa::EntryPoint<&Canvas::HandleKeyUp>::Method("keyUp:"),
-       Cocoa::EntryPoint<&Canvas::AcceptsFocus>::Method("acceptsFirstResponder"),
-       Cocoa::EntryPoint<&Canvas::HandleBecomeFocus>::Method("becomeFirstResponder")});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWPaintedView", "NSView",
+        {FlippedMethod(), Cocoa::EntryPoint<&Canvas::HandlePaint>::Method("drawRect:"),
+         Cocoa::EntryPoint<&Canvas::HandleKeyDown>::Method("keyDown:"),
+         Cocoa::EntryPoint<&Canvas::HandleKeyUp>::Method("keyUp:"),
+         Cocoa::EntryPoint<&Canvas::AcceptsFocus>::Method("acceptsFirstResponder"),
+         Cocoa::EntryPoint<&Canvas::HandleBecomeFocus>::Method("becomeFirstResponder")});
+  });
 }
 
 // GNUstep lays out only line feeds as line breaks, so CR and CR LF become LF.

@@ -15,25 +15,31 @@ namespace fw {
 namespace {
 
 Class ItemTargetClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWMenuItemTarget", "NSObject", {Cocoa::EntryPoint<&MenuItem::HandleAction>::Method("fire:")});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWMenuItemTarget", "NSObject", {Cocoa::EntryPoint<&MenuItem::HandleAction>::Method("fire:")});
+  });
 }
 
 Class MenuDelegateClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWMenuDelegate", "NSObject",
-      {Cocoa::EntryPoint<&MenuBar::HandleMenuNeedsUpdate>::Method("menuNeedsUpdate:")});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWMenuDelegate", "NSObject",
+        {Cocoa::EntryPoint<&MenuBar::HandleMenuNeedsUpdate>::Method("menuNeedsUpdate:")});
+  });
 }
 
 // The main menu's class: its items are brought up to date before a key
 // equivalent is matched against them.
 Class MainMenuClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWMainMenu", "NSMenu",
-      {Cocoa::EntryPoint<&MenuBar::HandleKeyEquivalent>::Method("performKeyEquivalent:")});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWMainMenu", "NSMenu",
+        {Cocoa::EntryPoint<&MenuBar::HandleKeyEquivalent>::Method("performKeyEquivalent:")});
+  });
 }
 
 // A new native menu (autoreleased) that leaves enabling to its items.

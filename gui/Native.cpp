@@ -36,16 +36,18 @@ id NewView(const char* className, const Cocoa::NSRect& frame) {
 Cocoa::MethodDescription FlippedMethod() { return {"isFlipped", AsMethod(&AnswerYes), "C@:"}; }
 
 Class FlippedViewClass() {
-  static Class cls = Cocoa::MakeDelegateClass("LWFlippedView", "NSView", {FlippedMethod()});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] { return Cocoa::MakeDelegateClass("LWFlippedView", "NSView", {FlippedMethod()}); });
 }
 
 Class TabbingTextViewClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWTabbingTextView", "NSTextView",
-      {{"insertTab:", AsMethod(&MoveFocusForward), "v@:@"},
-       {"insertBacktab:", AsMethod(&MoveFocusBack), "v@:@"}});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWTabbingTextView", "NSTextView",
+        {{"insertTab:", AsMethod(&MoveFocusForward), "v@:@"},
+         {"insertBacktab:", AsMethod(&MoveFocusBack), "v@:@"}});
+  });
 }
 
 id NativeApplication() { return Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"); }

@@ -24,11 +24,13 @@ constexpr unsigned long kBackingBuffered = 2;
 constexpr long kRunContinues = -1002;
 
 Class DelegateClass() {
-  static Class cls = Cocoa::MakeDelegateClass(
-      "LWWindowDelegate", "NSObject",
-      {Cocoa::EntryPoint<&Window::HandleWillClose>::Method("windowWillClose:"),
-       Cocoa::EntryPoint<&Window::HandleBecameKey>::Method("windowDidBecomeKey:")});
-  return cls;
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWWindowDelegate", "NSObject",
+        {Cocoa::EntryPoint<&Window::HandleWillClose>::Method("windowWillClose:"),
+         Cocoa::EntryPoint<&Window::HandleBecameKey>::Method("windowDidBecomeKey:")});
+  });
 }
 
 // The open windows, front to back. A window leaves the list when it closes

@@ -3,32 +3,14 @@
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "settings/AppSettings.h"
-#include "diagnostics/ErrorReport.h"
+#include "shell/ProductEndpoints.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
 
-namespace {
-
-// The product's endpoints, set once for the product.
-constexpr const char* kDonationHost = "www.paypal.com";
-constexpr const char* kDonationAccount = "donations@lorewright.org";
-constexpr const char* kWebsiteHost = "lorewright.org";
-
-} // namespace
-
 namespace ApplicationLinks {
 
-std::string Donation() {
-  // The query is written as it stands: the account's at-sign unencoded, the
-  // button code already percent-encoded.
-  return std::string("https://") + kDonationHost + "/cgi-bin/webscr?cmd=_donations&business=" + kDonationAccount +
-         "&lc=NL&item_name=lorewright&currency_code=EUR&bn=PP%2dDonationsBF%3abtn_donate_SM%2egif%3aNonHosted";
-}
-
-std::string Website() { return std::string("https://") + kWebsiteHost + "/"; }
-
 std::string Feedback(const std::string& version) {
-  return "mailto:" + std::string(ErrorReport::kSupportAddress) +
+  return "mailto:" + ProductEndpoints::SupportAddress() +
          "?subject=" + fw::EncodeURLComponent("[Feedback] Lorewright " + version);
 }
 
@@ -45,12 +27,12 @@ bool MenuItemCheckForUpdates::Event_Action() {
 }
 
 bool MenuItemDonate::Event_Action() {
-  fw::System::ShowURL(ApplicationLinks::Donation());
+  fw::System::ShowURL(ProductEndpoints::DonationPage());
   return true;
 }
 
 bool HelpMenuItemVisitWebsite::Event_Action() {
-  fw::System::ShowURL(ApplicationLinks::Website());
+  fw::System::ShowURL(ProductEndpoints::WebSite());
   return true;
 }
 

@@ -1,18 +1,12 @@
 #pragma once
 // The application's own menu commands: About, Preferences, Check for
 // Updates, Donate, Visit Website, Send Feedback and Debug. Each carries its
-// caption (LocalizedText, "" for the user's language) and does its work when
+// caption (the localised constant LocalizedText) and does its work when
 // chosen; the windows they bring up exist at most once each.
 #include <string>
-#include <string_view>
 
 #include "framework/Localization.h"
 #include "gui/MenuBar.h"
-
-#define LW_COMMAND_CAPTION(Class, Default)                                                                     \
-  static std::string LocalizedText(std::string_view language = {}) {                                          \
-    return fw::Localized(#Class ".LocalizedText", Default, language);                                          \
-  }
 
 #define LW_APPLICATION_COMMAND(Class, Base, Default)                                                           \
   class Class : public Base {                                                                                  \
@@ -20,7 +14,7 @@
                                                                                                                \
   public:                                                                                                      \
     using Inherited::Inherited;                                                                                \
-    LW_COMMAND_CAPTION(Class, Default)                                                                         \
+    static constexpr fw::LocalizedConstant LocalizedText{#Class ".LocalizedText", Default};                    \
     bool Event_Action() override;                                                                              \
   };
 
@@ -31,7 +25,7 @@ LW_APPLICATION_COMMAND(MenuItemAbout, fw::ApplicationMenuItem, "About")
 class MenuItemPreferences : public fw::PrefsMenuItem {
 public:
   using fw::PrefsMenuItem::PrefsMenuItem;
-  LW_COMMAND_CAPTION(MenuItemPreferences, "Preferences")
+  static constexpr fw::LocalizedConstant LocalizedText{"MenuItemPreferences.LocalizedText", "Preferences"};
 };
 // Asks for an update check; the settings report what it finds.
 LW_APPLICATION_COMMAND(MenuItemCheckForUpdates, fw::ApplicationMenuItem, "Check for Updates")
@@ -45,15 +39,10 @@ LW_APPLICATION_COMMAND(HelpMenuItemSendFeedback, fw::MenuItem, "Send Feedback...
 LW_APPLICATION_COMMAND(HelpMenuItemDebug, fw::MenuItem, "Debug")
 
 #undef LW_APPLICATION_COMMAND
-#undef LW_COMMAND_CAPTION
 
 namespace ApplicationLinks {
 
-// The donation page, the same text on every call.
-std::string Donation();
-// The product's home page.
-std::string Website();
-// The feedback mail for a display version such as "0.9".
+// The feedback mail to the support address for a display version such as "0.9".
 std::string Feedback(const std::string& version);
 
 } // namespace ApplicationLinks

@@ -1,9 +1,6 @@
 #pragma once
 // The About window: the application's icon, name, version and copyright.
 // It has no buttons; its close button or File > Close closes it.
-#include <string>
-#include <string_view>
-
 #include "framework/Localization.h"
 #include "gui/Controls.h"
 #include "gui/Window.h"
@@ -13,9 +10,7 @@ class CanvasLogo;
 class wndAbout : public fw::Window {
 public:
   // The word before the version number.
-  static std::string kVersion(std::string_view language = {}) {
-    return fw::Localized("wndAbout.kVersion", "Version", language);
-  }
+  static constexpr fw::LocalizedConstant kVersion{"wndAbout.kVersion", "Version"};
 
   fw::Ref<CanvasLogo> cvsLogo() const;
   // The product name (0) and the copyright line (1).

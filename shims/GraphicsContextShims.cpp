@@ -15,6 +15,7 @@
 #include <cairo.h>
 
 
+#include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
@@ -60,15 +61,15 @@ NSSize SurfaceSize(id self, SEL) {
 // The back end's surface class, holding one of our image surfaces; nil when
 // the back end is not the cairo one.
 Class PictureSurfaceClass() {
-  static Class cls = [] () -> Class {
+  static ClassOnce cls;
+  return cls.Get([]() -> Class {
     Class base = objc_getClass("CairoSurface");
     if (!base) return nullptr;
     Class made = objc_allocateClassPair(base, "LorewrightPictureSurface", 0);
     class_addMethod(made, sel_registerName("size"), AsIMP(&SurfaceSize), "{_NSSize=dd}@:");
     objc_registerClassPair(made);
     return made;
-  }();
-  return cls;
+  });
 }
 
 id ContextWithPort(id, SEL, void* port, unsigned char) {

@@ -68,15 +68,12 @@ NSAlert::~NSAlert() {
 Class NSAlert::ClassRef() { return CachedClass<"NSAlert">(); }
 
 Class NSAlert::DelegateClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
-    cls = MakeDelegateClass("quenblatNSAlert", "NSObject",
-                            {EntryPoint<&NSAlert::HandleAlertShowHelp>::Method("alertShowHelp:"),
-                             EntryPoint<&NSAlert::HandleAlertDidEnd>::Method("alertDidEnd:returnCode:contextInfo:")});
-  }
-  return cls;
+  static ClassOnce cls;
+  return cls.Get([] {
+    return MakeDelegateClass("quenblatNSAlert", "NSObject",
+                             {EntryPoint<&NSAlert::HandleAlertShowHelp>::Method("alertShowHelp:"),
+                              EntryPoint<&NSAlert::HandleAlertDidEnd>::Method("alertDidEnd:returnCode:contextInfo:")});
+  });
 }
 
 void NSAlert::SetDelegate() {

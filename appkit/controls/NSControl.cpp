@@ -22,18 +22,14 @@ constexpr unsigned long kFillsSuperview = 2 | 16;
 // The run-time class of the action targets, made once; a failed attempt is
 // not repeated, and its controls then have no target.
 Class TargetClass() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
+  static ClassOnce cls;
+  return cls.Get([] {
     try {
-      cls = MakeDelegateClass("NSControlTarget", "NSObject",
-                              {EntryPoint<&NSControl::HandleAction>::Method("action:")});
+      return MakeDelegateClass("NSControlTarget", "NSObject", {EntryPoint<&NSControl::HandleAction>::Method("action:")});
     } catch (const quenblatException&) {
       throw quenblatException("Unable to create ObjC subclass NSControlTarget from NSObject");
     }
-  }
-  return cls;
+  });
 }
 
 // The opened controls by native control. The entries keep their wrappers

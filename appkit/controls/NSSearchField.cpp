@@ -16,11 +16,9 @@ NSSearchField::~NSSearchField() {
 }
 
 Class NSSearchField::DelegateClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
-    cls = MakeDelegateClass(
+  static ClassOnce cls;
+  return cls.Get([] {
+    return MakeDelegateClass(
         "quenblatNSSearchFieldDelegate", "NSObject",
         {EntryPoint<&NSSearchField::HandleMenuAction>::Method("menuAction:"),
          EntryPoint<&NSSearchField::HandleDidEndEditing>::Method("controlTextDidEndEditing:"),
@@ -29,8 +27,7 @@ Class NSSearchField::DelegateClassID() {
          EntryPoint<&NSSearchField::HandleShouldBeginEditing>::Method("control:textShouldBeginEditing:"),
          EntryPoint<&NSSearchField::HandleDidBeginEditing>::Method("controlTextDidBeginEditing:"),
          EntryPoint<&NSSearchField::HandleDoCommandBySelector>::Method("control:textView:doCommandBySelector:")});
-  }
-  return cls;
+  });
 }
 
 void NSSearchField::Event_Open() {

@@ -18,6 +18,7 @@
 
 #include "appkit/controls/NSControl.h"
 #include "bridge/DelegateClass.h"
+#include "framework/Localization.h"
 #include "framework/Ref.h"
 
 namespace Cocoa {
@@ -114,9 +115,12 @@ private:
   std::vector<fw::Ref<NSMenuItem>> CopiedTemplateItems() const;
   void SetMenu(const std::vector<fw::Ref<NSMenuItem>>& items);
   static std::vector<fw::Ref<NSMenuItem>> MakeRecentSearchesMenuItems();
-  static std::string ClearSearchesLocalizedText(std::string_view language);
-  static std::string NoRecentSearchesLocalizedText(std::string_view language);
-  static std::string RecentSearchesLocalizedText(std::string_view language);
+  static constexpr fw::LocalizedConstant ClearSearchesLocalizedText{"NSSearchField.ClearSearchesLocalizedText",
+                                                                    "Clear"};
+  static constexpr fw::LocalizedConstant NoRecentSearchesLocalizedText{"NSSearchField.NoRecentSearchesLocalizedText",
+                                                                       "No Recent Searches"};
+  static constexpr fw::LocalizedConstant RecentSearchesLocalizedText{"NSSearchField.RecentSearchesLocalizedText",
+                                                                     "Recent Searches"};
 
   std::optional<DelegateObject<NSSearchField>> mDelegate;
 };

@@ -8,7 +8,6 @@
 #include "appkit/NSMenu.h"
 #include "appkit/NSMenuItem.h"
 #include "foundation/NSArray.h"
-#include "framework/Localization.h"
 
 namespace Cocoa {
 
@@ -35,18 +34,6 @@ fw::Ref<NSMenuItem> NewTaggedItem(const std::string& title, int64_t tag) {
 fw::Ref<NSMenuItem> CopyOf(const fw::Ref<NSMenuItem>& item) { return WrapOwned<NSMenuItem>(item->Copy_()); }
 
 } // namespace
-
-std::string NSSearchField::ClearSearchesLocalizedText(std::string_view language) {
-  return fw::Localized("NSSearchField.ClearSearchesLocalizedText", "Clear", language);
-}
-
-std::string NSSearchField::NoRecentSearchesLocalizedText(std::string_view language) {
-  return fw::Localized("NSSearchField.NoRecentSearchesLocalizedText", "No Recent Searches", language);
-}
-
-std::string NSSearchField::RecentSearchesLocalizedText(std::string_view language) {
-  return fw::Localized("NSSearchField.RecentSearchesLocalizedText", "Recent Searches", language);
-}
 
 id NSSearchField::MenuTemplate() const {
   // The field lacks the getter on this kit; its cell has it.

@@ -57,13 +57,8 @@ void NotificationObserver::Deliver(const fw::Ref<NSNotification>& notification) 
 }
 
 Class NotificationObserver::ClassRef() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
-    cls = MakeClass("quenblatNotificationObserver", "NSObject");
-  }
-  return cls;
+  static ClassOnce cls;
+  return cls.Get([] { return MakeClass("quenblatNotificationObserver", "NSObject"); });
 }
 
 Class NotificationObserver::MakeClass(std::string_view name, std::string_view superclassName) {

@@ -132,6 +132,29 @@ TEST_F(DelegateClassTest, CreationFailures) {
   EXPECT_THROW(MakeDelegateClass("LorewrightTestRoot", "LorewrightNoSuchClass", {}), fw::InvalidArgumentException);
 }
 
+// The convention of every class accessor: one attempt, a failure reaches
+// the first caller only and leaves nil.
+TEST_F(DelegateClassTest, AClassIsMadeOnceAndAFailedAttemptIsNotRepeated) {
+  int attempts = 0;
+  ClassOnce failing;
+  auto fail = [&] {
+    ++attempts;
+    return MakeDelegateClass("LorewrightTestOnce", "LorewrightNoSuchClass", {});
+  };
+  EXPECT_THROW(failing.Get(fail), fw::InvalidArgumentException);
+  EXPECT_EQ(nullptr, failing.Get(fail));
+  EXPECT_EQ(1, attempts);
+
+  ClassOnce found;
+  auto find = [&] {
+    ++attempts;
+    return NSClassFromString("NSObject");
+  };
+  EXPECT_EQ(CachedClass<"NSObject">(), found.Get(find));
+  EXPECT_EQ(CachedClass<"NSObject">(), found.Get(find));
+  EXPECT_EQ(2, attempts);
+}
+
 TEST_F(DelegateClassTest, EmptyMethodListGivesAPlainSubclass) {
   Class cls = MakeDelegateClass("LorewrightTestEmpty", "NSObject", {});
   ASSERT_NE(nullptr, cls);

@@ -41,12 +41,10 @@ NSNetService::~NSNetService() {
 }
 
 Class NSNetService::DelegateClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
+  static ClassOnce cls;
+  return cls.Get([] {
     constexpr auto Report = MissingTarget::Report;
-    cls = MakeDelegateClass(
+    return MakeDelegateClass(
         "quenblatNSNetServiceDelegate", "NSObject",
         {EntryPoint<&NSNetService::HandleDidNotPublish, Report>::Method("netService:didNotPublish:"),
          EntryPoint<&NSNetService::HandleDidNotResolve, Report>::Method("netService:didNotResolve:"),
@@ -56,8 +54,7 @@ Class NSNetService::DelegateClassID() {
          EntryPoint<&NSNetService::HandleDidStop, Report>::Method("netServiceDidStop:"),
          EntryPoint<&NSNetService::HandleWillPublish, Report>::Method("netServiceWillPublish:"),
          EntryPoint<&NSNetService::HandleWillResolve, Report>::Method("netServiceWillResolve:")});
-  }
-  return cls;
+  });
 }
 
 fw::Ref<NSNetService> NSNetService::Adopt(id service, int64_t state) {

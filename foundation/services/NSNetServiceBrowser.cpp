@@ -17,12 +17,10 @@ id NewNativeBrowser() {
 } // namespace
 
 Class NSNetServiceBrowser::DelegateClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
+  static ClassOnce cls;
+  return cls.Get([] {
     using Browser = NSNetServiceBrowser;
-    cls = MakeDelegateClass(
+    return MakeDelegateClass(
         "quenblatNSNetServiceBrowserDelegate", "NSObject",
         {EntryPoint<&Browser::HandleDidFindDomain>::Method("netServiceBrowser:didFindDomain:moreComing:"),
          EntryPoint<&Browser::HandleDidRemoveDomain>::Method("netServiceBrowser:didRemoveDomain:moreComing:"),
@@ -30,8 +28,7 @@ Class NSNetServiceBrowser::DelegateClassID() {
          EntryPoint<&Browser::HandleDidRemoveService>::Method("netServiceBrowser:didRemoveService:moreComing:"),
          EntryPoint<&Browser::HandleDidNotSearch>::Method("netServiceBrowser:didNotSearch:"),
          EntryPoint<&Browser::HandleDidStop>::Method("netServiceBrowserDidStopSearch:")});
-  }
-  return cls;
+  });
 }
 
 NSNetServiceBrowser::NSNetServiceBrowser() : NSObject(NewNativeBrowser(), true) {

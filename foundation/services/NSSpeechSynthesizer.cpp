@@ -58,11 +58,9 @@ Class NSSpeechSynthesizer::ClassRef() {
 }
 
 Class NSSpeechSynthesizer::DelegateClassID() {
-  static bool made = false;
-  static Class cls = nullptr;
-  if (!made) {
-    made = true;
-    cls = MakeDelegateClass(
+  static ClassOnce cls;
+  return cls.Get([] {
+    return MakeDelegateClass(
         "quenblatNSSpeechsynthesizerDelegate", "NSObject",
         {EntryPoint<&NSSpeechSynthesizer::HandleSpeechError>::Method(
              "speechSynthesizer:didEncounterErrorAtIndex:ofString:message:"),
@@ -70,8 +68,7 @@ Class NSSpeechSynthesizer::DelegateClassID() {
          EntryPoint<&NSSpeechSynthesizer::HandleDidFinishSpeaking>::Method("speechSynthesizer:didFinishSpeaking:"),
          EntryPoint<&NSSpeechSynthesizer::HandleWillSpeakPhoneme>::Method("speechSynthesizer:willSpeakPhoneme:"),
          EntryPoint<&NSSpeechSynthesizer::HandleWillSpeakWord>::Method("speechSynthesizer:willSpeakWord:ofString:")});
-  }
-  return cls;
+  });
 }
 
 NSSpeechSynthesizer::NSSpeechSynthesizer()

@@ -13,7 +13,6 @@ static NSString* const kPathKey = @"Path";
 static NSString* const kDeviceKey = @"Device";
 static NSString* const kInodeKey = @"Inode";
 static NSString* const kValuesKey = @"ResourceValues";
-static NSString* const kRelativePathKey = @"RelativePath";
 
 // The item's device and inode, or zeros when there is none.
 static void Identity(NSString* path, NSNumber** device, NSNumber** inode) {
@@ -28,7 +27,7 @@ static id StorableValue(CFTypeRef value) {
   return [(id)value isKindOfClass:[NSURL class]] ? [(NSURL*)value absoluteString] : (id)value;
 }
 
-static CFDataRef NewBookmark(NSString* path, CFArrayRef keys, CFURLRef relativeToURL) {
+static CFDataRef NewBookmark(NSString* path, CFArrayRef keys) {
   NSNumber* device;
   NSNumber* inode;
   Identity(path, &device, &inode);
@@ -46,9 +45,6 @@ static CFDataRef NewBookmark(NSString* path, CFArrayRef keys, CFURLRef relativeT
     CFRelease(value);
   }
   [bookmark setObject:values forKey:kValuesKey];
-  NSString* base = relativeToURL != NULL ? LWCFFilePathOfURL(relativeToURL) : nil;
-  if (base != nil && [path hasPrefix:[base stringByAppendingString:@"/"]])
-    [bookmark setObject:[path substringFromIndex:[base length] + 1] forKey:kRelativePathKey];
   NSData* data = [NSPropertyListSerialization dataFromPropertyList:bookmark
                                                             format:NSPropertyListBinaryFormat_v1_0
                                                   errorDescription:NULL];
@@ -59,6 +55,7 @@ CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFl
                                   CFURLRef relativeToURL, CFErrorRef* error) {
   (void)alloc;
   (void)options;
+  (void)relativeToURL;
   if (error != NULL) *error = NULL;
   if (url == NULL) return NULL;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
@@ -68,7 +65,7 @@ CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFl
   if (path == nil || lstat([path fileSystemRepresentation], &st) != 0)
     LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
   else
-    bookmark = NewBookmark(path, resourcePropertiesToInclude, relativeToURL);
+    bookmark = NewBookmark(path, resourcePropertiesToInclude);
   [pool release];
   return bookmark;
 }
@@ -92,7 +89,7 @@ CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL
     NSString* targetPath = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:target length:(NSUInteger)length];
     if (![targetPath isAbsolutePath])
       targetPath = [[path stringByDeletingLastPathComponent] stringByAppendingPathComponent:targetPath];
-    bookmark = NewBookmark([targetPath stringByStandardizingPath], NULL, NULL);
+    bookmark = NewBookmark([targetPath stringByStandardizingPath], NULL);
   }
   [pool release];
   return bookmark;
@@ -119,7 +116,7 @@ static NSDictionary* BookmarkContents(CFDataRef bookmark) {
   } fields[] = {
       {kFormatKey, [NSNumber class], NO},     {kPathKey, [NSString class], NO},
       {kDeviceKey, [NSNumber class], NO},     {kInodeKey, [NSNumber class], NO},
-      {kValuesKey, [NSDictionary class], YES}, {kRelativePathKey, [NSString class], YES},
+      {kValuesKey, [NSDictionary class], YES},
   };
   for (size_t i = 0; i < sizeof fields / sizeof fields[0]; i++) {
     id value = [contents objectForKey:fields[i].key];
