@@ -15,11 +15,9 @@ namespace fw {
 class Window;
 }
 
-// A caption accessor: key "Class.Accessor", the English default, the language ("" for the user's).
+// A caption: key "Class.Accessor" and the English default; called with the language ("" for the user's).
 #define LW_MENU_CAPTION(Class, Accessor, Default)                                                              \
-  static std::string Accessor(std::string_view language = {}) {                                                \
-    return fw::Localized(#Class "." #Accessor, Default, language);                                             \
-  }
+  static constexpr fw::LocalizedConstant Accessor{#Class "." #Accessor, Default};
 
 // A title item, or a command without an action of its own.
 #define LW_MENU_TITLE(Class, Base, Default)                                                                    \

@@ -249,13 +249,12 @@ TEST_F(MenuCommandTest, ToolbarCaptionAndFullScreenRules) {
 }
 
 TEST_F(MenuCommandTest, EveryCaptionComesFromItsKeyWithItsDefault) {
-  using Accessor = std::string (*)(std::string_view);
   struct Caption {
-    Accessor accessor;
+    fw::LocalizedConstant accessor;
     const char* key;
     const char* defaultText;
   };
-#define CAPTION(Class, Accessor, Default) {&Class::Accessor, #Class "." #Accessor, Default}
+#define CAPTION(Class, Accessor, Default) {Class::Accessor, #Class "." #Accessor, Default}
   const Caption captions[] = {
       CAPTION(MenuItemFileMenu, LocalizedText, "File"),
       CAPTION(MenuItemEditMenu, LocalizedText, "Edit"),
