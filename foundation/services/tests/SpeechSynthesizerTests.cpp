@@ -225,6 +225,10 @@ TEST_F(SpeechSynthesizerTest, SpeakingAloudAnswersNoWithoutAnAudioDevice) {
   auto synthesizer = fw::New<NSSpeechSynthesizer>();
   EXPECT_FALSE(synthesizer->StartSpeakingText("Hello"));
   EXPECT_FALSE(synthesizer->IsSpeaking());
+  // The refusal leaves the engine working.
+  const fs::path wave = folder / "after.wav";
+  EXPECT_TRUE(synthesizer->StartSpeakingStringToURL("Hello", FileURL(wave)));
+  EXPECT_EQ("RIFF", Head(wave, 4));
 }
 
 } // namespace
