@@ -9,10 +9,10 @@
 #include "gui/Window.h"
 #include "gui/tests/DuringModal.h"
 #include "gui/tests/GuiTestApp.h"
+#include "gui/tests/ShownPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 
 namespace {
 
@@ -69,20 +69,6 @@ TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplicati
   EXPECT_EQ(GuiTestApp::Get().Errors.front(), "OutOfBoundsException: paint failed");
 }
 
-// The colour of the view's pixel (x, y from its top-left) as the screen shows it.
-std::array<double, 3> ShownColour(id view, int x, int y) {
-  const auto bounds = Cocoa::Send<Cocoa::NSRect>(view, "bounds");
-  Cocoa::Send<void>(Cocoa::Send<id>(view, "window"), "display");
-  Cocoa::Send<void>(view, "lockFocus");
-  id bitmap = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSBitmapImageRep"), "initWithFocusedViewRect:", bounds);
-  Cocoa::Send<void>(view, "unlockFocus");
-  Cocoa::Send<id>(bitmap, "autorelease");
-  id colour = Cocoa::Send<id>(Cocoa::Send<id>(bitmap, "colorAtX:y:", long(x), long(y)),
-                              "colorUsingColorSpaceName:", std::string("NSDeviceRGBColorSpace"));
-  return {Cocoa::Send<double>(colour, "redComponent"), Cocoa::Send<double>(colour, "greenComponent"),
-          Cocoa::Send<double>(colour, "blueComponent")};
-}
-
 TEST_F(WindowTest, WhatTheCanvasDrawsOnItsSurfaceIsShownFromItsTopLeft) {
   auto window = fw::Window::Create<CanvasWindow>();
   auto red = fw::New<fw::Picture>(1, 1);
@@ -92,8 +78,9 @@ TEST_F(WindowTest, WhatTheCanvasDrawsOnItsSurfaceIsShownFromItsTopLeft) {
     sizes = {surface.Width(), surface.Height()};
     surface.DrawPicture(red, 0, 0, 10, 10, 0, 0, 1, 1);
   };
-  EXPECT_EQ(ShownColour(window->Drawing->NativeView(), 3, 3), (std::array<double, 3>{1, 0, 0}));
-  EXPECT_NE(ShownColour(window->Drawing->NativeView(), 3, 30), (std::array<double, 3>{1, 0, 0}));
+  const auto shown = fw::testing::ShownPicture(window->Drawing->NativeView());
+  EXPECT_EQ(shown->Pixel(3, 3), fw::Color::RGB(255, 0, 0));
+  EXPECT_NE(shown->Pixel(3, 30), fw::Color::RGB(255, 0, 0));
   EXPECT_EQ(sizes, (std::vector<double>{50, 40}));
 }
 
