@@ -89,7 +89,8 @@ TEST_F(NSApplicationTest, WindowsHoldsTheFrameworkWindowsAndKeyWindowFollows) {
   EXPECT_EQ(app->KeyWindow()->Id(), created->Id());
   EXPECT_EQ(app->Window(created->WindowNumber())->Id(), created->Id());
   EXPECT_EQ(app->Window(-12345), nullptr);
-  created->OrderOut();
+  created->Close();
+  window->Close();
   auto modal = app->ModalWindow();
   ASSERT_NE(modal, nullptr);
   EXPECT_FALSE(Cocoa::IsValid(modal));
@@ -133,7 +134,7 @@ TEST_F(NSApplicationTest, AModalLoopReturnsTheCodeItWasStoppedWith) {
                     0.0, modes.Id());
   EXPECT_EQ(app->RunModalForWindow(window), 7);
   EXPECT_THROW(app->RunModalForWindow(nullptr), fw::NilObjectException);
-  window->OrderOut();
+  window->Close();
   Cocoa::ReleaseQuietly(target);
 }
 
