@@ -69,6 +69,7 @@ protected:
   // The getter's name; "" for none (never checked).
   virtual std::string TestMethodName() { return ""; }
   // Raised last at every update, after Checked is set.
+  // Overloads: a subclass overriding one adds `using CocoaMenuItemToggle::OnEnableMenu;` to keep the others.
   virtual void OnEnableMenu() {}
   void OnEnableMenu(id target) final;
 

@@ -33,6 +33,7 @@ public:
   virtual void Invert() const;
   virtual void RotateByDegrees(double angle) const;
   virtual void RotateByRadians(double angle) const;
+  // Overloads: a subclass overriding one adds `using NSAffineTransform::Scale;` to keep the others.
   virtual void Scale(double factor) const;
   virtual void Scale(double x, double y) const;
   virtual void Translate(double x, double y) const;
@@ -42,6 +43,7 @@ public:
 
   virtual TransformMatrix Matrix() const;
   virtual void SetMatrix(const TransformMatrix& matrix) const;
+  // Overloads: a subclass overriding one adds `using NSAffineTransform::Transform;` to keep the others.
   virtual NSPoint Transform(const NSPoint& point) const;
   virtual NSSize Transform(const NSSize& size) const;
   // Nil for a nil answer; an absent path is sent as nil.

@@ -59,6 +59,7 @@ public:
 
   // ---- Windows-menu items ----
   // A Nil window passes nil, through the pointer form.
+  // Overloads: a subclass overriding one adds `using NSApplication::AddWindowsItem;` to keep the others.
   virtual void AddWindowsItem(const fw::Ref<NSWindow>& window, const std::string& title, bool isFilename);
   virtual void AddWindowsItem(id window, const std::string& title, bool isFilename);
   virtual void ChangeWindowsItem(const fw::Ref<NSWindow>& window, const std::string& title, bool isFilename);
@@ -112,6 +113,7 @@ public:
   // ---- Modal sessions and sheets ----
   // NilObjectException for a Nil window.
   virtual int64_t RunModalForWindow(const fw::Ref<NSWindow>& window);
+  // Overloads: a subclass overriding one adds `using NSApplication::StopModal;` to keep the others.
   virtual void StopModal();
   virtual void StopModal(int64_t code);
   virtual void AbortModal();
@@ -119,6 +121,7 @@ public:
   // unchanged and are not retained.
   virtual void BeginSheet(const fw::Ref<NSWindow>& sheet, const fw::Ref<NSWindow>& window, id modalDelegate,
                           SEL didEndSelector, void* contextInfo);
+  // Overloads: a subclass overriding one adds `using NSApplication::EndSheet;` to keep the others.
   virtual void EndSheet(const fw::Ref<NSWindow>& sheet);
   virtual void EndSheet(const fw::Ref<NSWindow>& sheet, int64_t returnCode);
 
@@ -162,6 +165,7 @@ public:
   virtual void RunPageLayout();
   virtual void OrderFrontCharacterPalette();
   virtual void OrderFrontColorPanel();
+  // Overloads: a subclass overriding one adds `using NSApplication::OrderFrontStandardAboutPanel;` to keep the others.
   virtual void OrderFrontStandardAboutPanel();
   // A Nil options dictionary passes nil.
   virtual void OrderFrontStandardAboutPanel(const fw::Ref<NSDictionary>& options);

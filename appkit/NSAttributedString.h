@@ -158,6 +158,7 @@ public:
 
   // Attributes at a position. The native call writes the effective range
   // into the caller's variable. Nil for a nil answer.
+  // Overloads: a subclass overriding one adds `using NSAttributedString::StringAttributes;` to keep the others.
   virtual fw::Ref<NSDictionary> StringAttributes(uint32_t index, NSRange& effectiveRange) const;
   virtual fw::Ref<NSDictionary> StringAttributes(uint32_t index, NSRange& longestEffectiveRange,
                                                  const NSRange& rangeLimit) const;
@@ -166,6 +167,7 @@ public:
                                                                         NSRange& longestEffectiveRange,
                                                                         const NSRange& rangeLimit) const;
   // The value object itself, not retained; the name is the key unchanged.
+  // Overloads: a subclass overriding one adds `using NSAttributedString::StringAttribute;` to keep the others.
   virtual id StringAttribute(std::string_view name, uint32_t index, NSRange& effectiveRange) const;
   virtual id StringAttribute(std::string_view name, uint32_t index, NSRange& longestEffectiveRange,
                              const NSRange& rangeLimit) const;
@@ -189,6 +191,7 @@ public:
   // the platform's string-drawing option bits.
   virtual NSSize Size() const;
   virtual NSRect BoundingRect(const NSSize& size, int64_t options) const;
+  // Overloads: a subclass overriding one adds `using NSAttributedString::Draw;` to keep the others.
   virtual void Draw(const NSPoint& point) const;
   virtual void Draw(const NSRect& rect) const;
   virtual void Draw(const NSRect& rect, int64_t options) const;

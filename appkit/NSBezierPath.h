@@ -48,6 +48,8 @@ public:
   virtual void appendBezierPathWithOvalinRect(const NSRect& rect) const;
   virtual void appendBezierPathWithRoundedRect(const NSRect& rect, float xRadius, float yRadius) const;
   virtual void appendBezierPathWithArcFromPointtoPoint(const NSPoint& from, const NSPoint& to, float radius) const;
+  // Overloads: a subclass overriding one adds
+  // `using NSBezierPath::appendBezierPathWithArcWithCenter;` to keep the others.
   virtual void appendBezierPathWithArcWithCenter(const NSPoint& center, float radius, float startAngle,
                                                  float endAngle) const;
   virtual void appendBezierPathWithArcWithCenter(const NSPoint& center, float radius, float startAngle,
@@ -73,6 +75,7 @@ public:
   virtual bool containsPoint(const NSPoint& point) const;
   virtual bool isEmpty() const;
   virtual int64_t elementCount() const;
+  // Overloads: a subclass overriding one adds `using NSBezierPath::elementAtIndex;` to keep the others.
   virtual NSBezierPathElement elementAtIndex(int64_t index) const;
   // Not available: answers 0 and leaves the points as they are.
   virtual NSBezierPathElement elementAtIndex(int64_t index, std::vector<NSPoint>& points) const;

@@ -98,9 +98,11 @@ public:
   virtual NSImageRepLoadStatus IncrementalLoad(const fw::Ref<NSData>& data, bool complete) const;
 
   // Encodings: Nil for a nil answer. Factors travel as single precision.
+  // Overloads: a subclass overriding one adds `using NSBitmapImageRep::Representation;` to keep the others.
   virtual fw::Ref<NSData> Representation(NSBitmapImageFileType type, const fw::Ref<NSDictionary>& properties) const;
   static fw::Ref<NSData> Representation(const fw::Ref<NSArray>& representations, NSBitmapImageFileType type,
                                         const fw::Ref<NSDictionary>& properties);
+  // Overloads: a subclass overriding one adds `using NSBitmapImageRep::TIFFRepresentation;` to keep the others.
   virtual fw::Ref<NSData> TIFFRepresentation() const;
   virtual fw::Ref<NSData> TIFFRepresentation(NSTIFFCompression compression, double factor) const;
   static fw::Ref<NSData> TIFFRepresentation(const fw::Ref<NSArray>& representations);

@@ -126,23 +126,29 @@ public:
   virtual fw::Ref<NSURL> URLForImageResource(const std::string& name) const;
   virtual fw::Ref<fw::FolderItem> FileForImageResource(const std::string& name) const;
   virtual std::string PathForSoundResource(const std::string& name) const;
+  // Overloads: a subclass overriding one adds `using NSBundle::PathForResource;` to keep the others.
   virtual std::string PathForResource(const std::string& name, const std::string& type) const;
   virtual std::string PathForResource(const std::string& name, const std::string& type,
                                       const std::string& subfolder) const;
   virtual std::string PathForResource(const std::string& name, const std::string& type, const std::string& subfolder,
                                       const std::string& localization) const;
+  // Overloads: a subclass overriding one adds `using NSBundle::URLForResource;` to keep the others.
   virtual fw::Ref<NSURL> URLForResource(const std::string& name, const std::string& type) const;
   virtual fw::Ref<NSURL> URLForResource(const std::string& name, const std::string& type,
                                         const std::string& subfolder) const;
+  // Overloads: a subclass overriding one adds `using NSBundle::FileForResource;` to keep the others.
   virtual fw::Ref<fw::FolderItem> FileForResource(const std::string& name, const std::string& type) const;
   virtual fw::Ref<fw::FolderItem> FileForResource(const std::string& name, const std::string& type,
                                                   const std::string& subfolder) const;
+  // Overloads: a subclass overriding one adds `using NSBundle::PathsForResources;` to keep the others.
   virtual std::vector<std::string> PathsForResources(const std::string& type, const std::string& subfolder) const;
   virtual std::vector<std::string> PathsForResources(const std::string& type, const std::string& subfolder,
                                                      const std::string& localization) const;
+  // Overloads: a subclass overriding one adds `using NSBundle::URLsForResources;` to keep the others.
   virtual std::vector<fw::Ref<NSURL>> URLsForResources(const std::string& type, const std::string& subfolder) const;
   virtual std::vector<fw::Ref<NSURL>> URLsForResources(const std::string& type, const std::string& subfolder,
                                                        const std::string& localization) const;
+  // Overloads: a subclass overriding one adds `using NSBundle::FilesForResources;` to keep the others.
   virtual std::vector<fw::Ref<fw::FolderItem>> FilesForResources(const std::string& type,
                                                                  const std::string& subfolder) const;
   virtual std::vector<fw::Ref<fw::FolderItem>> FilesForResources(const std::string& type, const std::string& subfolder,
@@ -161,6 +167,7 @@ public:
 
   // ---- Localizations ----
   virtual std::vector<std::string> Localizations() const;
+  // Overloads: a subclass overriding one adds `using NSBundle::PreferredLocalizations;` to keep the others.
   virtual std::vector<std::string> PreferredLocalizations() const;
   virtual std::string DevelopmentLocalization() const;
   // An empty value or table passes nil (the native fallbacks apply); the key

@@ -49,6 +49,7 @@ public:
   // counts down from the top of `control` (`flip` and `control` are
   // independent: the view need not be the control's). A Nil control leaves
   // the point unflipped.
+  // Overloads: a subclass overriding one adds `using NSEvent::LocationLocalToNSView;` to keep the others.
   virtual NSPoint LocationLocalToNSView(id view, const fw::Ref<fw::Control>& control) const;
 
   // In seconds.

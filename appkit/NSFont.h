@@ -91,6 +91,7 @@ public:
   virtual fw::Ref<NSFont> ScreenFont() const;
   virtual fw::Ref<NSFont> ScreenFontWithRenderingMode(NSFontRenderingMode mode) const;
   // Makes the font the current font of the current drawing context.
+  // Overloads: a subclass overriding one adds `using NSFont::Set;` to keep the others.
   virtual void Set() const;
   // Makes it the current font of the context; nothing without a context.
   virtual void Set(const fw::Ref<NSGraphicsContext>& context) const;

@@ -39,6 +39,7 @@ public:
                                   std::string_view collection) const;
   // TypeMismatchException for an element that is not a native string.
   virtual std::vector<std::string> AvailableFontFamilies() const;
+  // Overloads: a subclass overriding one adds `using NSFontManager::AvailableFonts;` to keep the others.
   virtual std::vector<std::string> AvailableFonts() const;
   // Every element read as a native string; empty for a nil answer.
   virtual std::vector<std::string> AvailableFonts(const fw::Ref<NSFontDescriptor>& descriptor) const;

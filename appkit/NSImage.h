@@ -146,6 +146,7 @@ public:
   // Sets the size keeping the aspect ratio where one side is 0 (both 0: the
   // size is set again unchanged). A computed side that is not finite (a
   // current side of 0) or negative leaves the size as it is.
+  // Overloads: a subclass overriding one adds `using NSImage::SetSize;` to keep the others.
   virtual void SetSize(double width, double height);
   // Scales the image so that its larger side is `largest` when it is larger;
   // 0 does nothing. A side that would not be finite or would be negative
@@ -157,6 +158,7 @@ public:
 
   // Drawing into the current context. The two-rectangle forms take the
   // source first and the destination second.
+  // Overloads: a subclass overriding one adds `using NSImage::Draw;` to keep the others.
   virtual void Draw(const NSPoint& point, NSComposite operation, double fraction) const;
   virtual void Draw(const NSPoint& point, const NSRect& source, NSComposite operation, double fraction) const;
   virtual void Draw(const NSRect& source, const NSRect& destination, NSComposite operation, double fraction,
@@ -179,6 +181,7 @@ public:
   virtual std::vector<fw::Ref<NSImageRep>> Representations() const;
   virtual fw::Ref<NSImageRep> BestRepresentation(const NSRect& rect, const fw::Ref<NSGraphicsContext>& context,
                                                  const fw::Ref<NSDictionary>& hints) const;
+  // Overloads: a subclass overriding one adds `using NSImage::TIFFRepresentation;` to keep the others.
   virtual fw::Ref<NSData> TIFFRepresentation() const;
   // The factor travels as the native single-precision value.
   virtual fw::Ref<NSData> TIFFRepresentation(NSTIFFCompression compression, double factor) const;

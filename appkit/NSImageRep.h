@@ -33,6 +33,7 @@ public:
                                                                 const fw::Ref<NSDictionary>& hints) const;
   // Drawing into the current context; the last form draws the part `source`
   // of the representation into `destination`.
+  // Overloads: a subclass overriding one adds `using NSImageRep::Draw;` to keep the others.
   virtual void Draw() const;
   virtual void Draw(const NSPoint& point) const;
   virtual void Draw(const NSRect& rect) const;

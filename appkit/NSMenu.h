@@ -53,12 +53,15 @@ public:
 
   // ---- Items ----
   // Enables the item after adding it. NilObjectException for Nil.
+  // Overloads: a subclass overriding one adds `using NSMenu::Append;` to keep the others.
   virtual void Append(const fw::Ref<NSMenuItem>& item);
   virtual fw::Ref<NSMenuItem> Append(const std::string& title, const std::string& action,
                                      const std::string& keyEquivalent);
+  // Overloads: a subclass overriding one adds `using NSMenu::Insert;` to keep the others.
   virtual void Insert(const fw::Ref<NSMenuItem>& item, int64_t index);
   virtual fw::Ref<NSMenuItem> Insert(const std::string& title, int64_t index, const std::string& action,
                                      const std::string& keyEquivalent);
+  // Overloads: a subclass overriding one adds `using NSMenu::Remove;` to keep the others.
   virtual void Remove(int64_t index);
   virtual void Remove(const fw::Ref<NSMenuItem>& item);
   virtual void RemoveAll();

@@ -44,6 +44,8 @@ public:
   // The key is the value of the exported constant of that name ("" when
   // there is none): no pseudo-names, no text keys. Always True.
   virtual bool RemoveAttribute(std::string_view name, NSRange range);
+  // Overloads: a subclass overriding one adds
+  // `using NSMutableAttributedString::ReplaceCharactersInRange;` to keep the others.
   virtual void ReplaceCharactersInRange(const NSRange& range, const fw::Ref<NSAttributedString>& s);
   virtual void ReplaceCharactersInRange(const NSRange& range, const fw::Ref<NSString>& s);
   virtual void SetAttributedString(const fw::Ref<NSAttributedString>& s);

@@ -52,7 +52,9 @@ public:
   virtual fw::Ref<NSData> RTFDData(const NSRange& range) const;
   virtual void ScrollRangeToVisible(const NSRange& range);
   virtual void SelectAll();
+  // Overloads: a subclass overriding one adds `using NSText::SetFont;` to keep the others.
   virtual void SetFont(const fw::Ref<NSFont>& font, const NSRange& range);
+  // Overloads: a subclass overriding one adds `using NSText::SetTextColor;` to keep the others.
   virtual void SetTextColor(const fw::Ref<NSColor>& color, const NSRange& range);
   virtual void ShowGuessPanel();
   virtual void SizeToFit();

@@ -32,6 +32,7 @@ public:
   NSTextBlock();
 
   // Every edge's border colour.
+  // Overloads: a subclass overriding one adds `using NSTextBlock::SetBorderColor;` to keep the others.
   virtual void SetBorderColor(const fw::Ref<NSColor>& color);
   virtual fw::Ref<NSColor> BorderColor(NSRectEdge edge) const;
   virtual void SetBorderColor(NSRectEdge edge, const fw::Ref<NSColor>& color);
@@ -49,6 +50,7 @@ public:
   virtual void SetValue(NSTextBlockValueType type, NSTextBlockDimension dimension, double value);
   virtual NSTextBlockValueType ValueType(NSTextBlockDimension dimension) const;
   virtual double Width(NSTextBlockLayer layer, NSRectEdge edge) const;
+  // Overloads: a subclass overriding one adds `using NSTextBlock::SetWidth;` to keep the others.
   virtual void SetWidth(NSTextBlockValueType type, NSTextBlockLayer layer, NSRectEdge edge, double width);
   // Every edge of the layer.
   virtual void SetWidth(NSTextBlockValueType type, NSTextBlockLayer layer, double width);

@@ -98,6 +98,7 @@ public:
   void SetBounds(const NSRect& bounds);
   virtual void BoundsOrigin(const NSPoint& origin);
   virtual void BoundsSize(const NSSize& size);
+  // Overloads: a subclass overriding one adds `using NSView::BoundsRotation;` to keep the others.
   virtual void BoundsRotation(double angle);
   double BoundsRotation() const;
   virtual void TranslateOriginToPoint(const NSPoint& translation);

@@ -109,6 +109,9 @@ public:
 
   // ---- Class services ----
   static Class ClassRef();
+  // ContentRect, FrameRect and StandardWindowButton have virtual instance
+  // forms as well: a subclass overriding one adds `using NSWindow::ContentRect;`
+  // (and so on) to keep the class form.
   static NSRect ContentRect(const NSRect& frame, uint32_t styleMask);
   static NSRect FrameRect(const NSRect& content, uint32_t styleMask);
   static double MinFrameWidth(const std::string& title, uint32_t styleMask);
@@ -130,6 +133,8 @@ public:
 
   // ---- Frame, size limits and coordinate conversion ----
   virtual NSRect Frame() const;
+  // SetFrame's four forms (two here, two for named frames) are one overload
+  // set: a subclass overriding one adds `using NSWindow::SetFrame;`.
   virtual void SetFrame(const NSRect& frame, bool display, bool animate);
   virtual void SetFrame(const NSRect& frame, bool display);
   virtual void FrameOrigin(const NSPoint& origin);
@@ -137,6 +142,8 @@ public:
   virtual NSPoint CascadeTopLeftFromPoint(const NSPoint& topLeft);
   virtual void Center();
   virtual NSRect ConstrainFrameRect(const NSRect& frame, const fw::Ref<NSScreen>& screen) const;
+  // Overloads of the class forms: a subclass overriding one adds
+  // `using NSWindow::ContentRect;` or `using NSWindow::FrameRect;`.
   virtual NSRect ContentRect(const NSRect& frame) const;
   virtual NSRect FrameRect(const NSRect& content) const;
   virtual NSRect ConvertRectToScreen(const NSRect& rect) const;
@@ -148,7 +155,8 @@ public:
   virtual int64_t ResizeFlags() const;
   // Named frames, kept in the user defaults.
   virtual void SaveFrame(const std::string& name);
-  // True when a frame saved under the name was applied.
+  // True when a frame saved under the name was applied. Overloads of the
+  // SetFrame above: a subclass overriding one adds `using NSWindow::SetFrame;`.
   virtual bool SetFrame(const std::string& name);
   virtual bool SetFrame(const std::string& name, bool force);
   virtual std::string FrameString() const;

@@ -6,6 +6,9 @@
 # OWN_MAIN leaves out gtest_main for binaries that bring their own main().
 # SERIAL runs each test alone, for tests of a file every run of the binary
 # shares (GNUstep keeps one defaults domain per program name).
+# Each headless binary is also registered whole as <name>.Shuffled (label
+# "shuffled"): its tests in one process, in an order gtest draws and prints
+# (the seed), so a test that holds only after or before another shows.
 add_custom_target(headless_tests)
 
 # Whether the targets link GNUstep, directly or through what they link.
@@ -58,6 +61,10 @@ function(lorewright_add_test name)
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)
+  endif()
+  if(NOT ARG_DISPLAY)
+    add_test(NAME ${name}.Shuffled COMMAND ${name} --gtest_shuffle)
+    set_tests_properties(${name}.Shuffled PROPERTIES LABELS shuffled TIMEOUT 600 RUN_SERIAL ${serial})
   endif()
   # Under the sanitizers, scripts/test turns leak detection off, and it is
   # turned back on where GNUstep is not loaded: its runtime keeps what it

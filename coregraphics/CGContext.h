@@ -67,6 +67,7 @@ public:
   // The points pair up as segments; an odd count is passed as it is.
   virtual void StrokeLineSegments(const std::vector<CGPoint>& points);
   virtual void StrokePath();
+  // Overloads: a subclass overriding one adds `using CGContext::StrokeRect;` to keep the others.
   virtual void StrokeRect(const CGRect& rect);
   // A width of 0 or less draws nothing.
   virtual void StrokeRect(const CGRect& rect, double width);
@@ -102,6 +103,7 @@ public:
   virtual void SetSAllowsAntialiasing(bool allows);
   virtual void SetShouldAntialias(bool should);
   virtual void SetShouldSmoothFonts(bool should);
+  // Overloads: a subclass overriding one adds `using CGContext::SetShadow;` to keep the others.
   virtual void SetShadow(const CGSize& offset, double blur);
   // An absent colour sets a shadow with no colour.
   virtual void SetShadow(const CGSize& offset, double blur, const fw::Ref<CGColor>& color);
@@ -121,8 +123,10 @@ public:
   // Colours and patterns. Absent colours set nothing. The framework colours
   // are unguarded and give their red, green and blue bytes (not their own
   // transparency) with the alpha given.
+  // Overloads: a subclass overriding one adds `using CGContext::SetFillColor;` to keep the others.
   virtual void SetFillColor(const fw::Ref<CGColor>& color);
   virtual void SetFillColor(fw::Color color, double alpha);
+  // Overloads: a subclass overriding one adds `using CGContext::SetStrokeColor;` to keep the others.
   virtual void SetStrokeColor(const fw::Ref<CGColor>& color);
   virtual void SetStrokeColor(fw::Color color, double alpha);
   // Unguarded; no components set nothing, a Nil pattern raises

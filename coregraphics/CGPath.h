@@ -20,6 +20,7 @@ public:
   // An empty wrapper answers CGRectNull, (0, 0) and false.
   virtual CGRect BoundingBox() const;
   // eoFill true selects the even-odd rule, false the winding rule.
+  // Overloads: a subclass overriding one adds `using CGPath::ContainsPoint;` to keep the others.
   virtual bool ContainsPoint(const CGPoint& point, bool eoFill) const;
   virtual bool ContainsPoint(const CGPoint& point, const CGAffineTransform& transform, bool eoFill) const;
   virtual CGPoint CurrentPoint() const;

@@ -17,6 +17,7 @@ public:
   // An empty location becomes the first stack line; the reason is not shown.
   // While one report runs (its dialogs run modal loops), an exception raised
   // meanwhile is only logged.
+  // Overloads: a subclass overriding one adds `using Zo_clsBugReporter::Report;` to keep the others.
   virtual void Report(const fw::RuntimeException& error, const std::string& location, const std::string& reason);
   // The error dialog with the location as its message and `message` as its
   // explanation; "Report Error" reports all three, the message as the title.

@@ -80,6 +80,7 @@ public:
   // The ids of the range's elements, 8 bytes each, borrowed.
   virtual fw::Ref<fw::MemoryBlock> ValuesArray(const NSRange& range) const;
   // Plain NSObject wrappers of the range's elements.
+  // Overloads: a subclass overriding one adds `using NSArray::Values;` to keep the others.
   virtual std::vector<fw::Ref<NSObject>> Values(const NSRange& range) const;
   // The range's elements, or all of them, each in a new W that retains it,
   // in order and without a class test.
@@ -111,8 +112,10 @@ public:
   // NotFound when the object does not occur or is absent.
   // NilObjectException with a message for an absent object.
   virtual bool ContainsObject(const fw::Ref<NSObject>& object) const;
+  // Overloads: a subclass overriding one adds `using NSArray::IndexOf;` to keep the others.
   virtual uint32_t IndexOf(const fw::Ref<NSObject>& object) const;
   virtual uint32_t IndexOf(const fw::Ref<NSObject>& object, const NSRange& range) const;
+  // Overloads: a subclass overriding one adds `using NSArray::IndexOfObjectIdentical;` to keep the others.
   virtual uint32_t IndexOfObjectIdentical(const fw::Ref<NSObject>& object) const;
   virtual uint32_t IndexOfObjectIdentical(const fw::Ref<NSObject>& object, const NSRange& range) const;
   virtual bool IsEqual(const fw::Ref<NSArray>& other) const;
@@ -130,6 +133,7 @@ public:
   virtual fw::Ref<NSEnumerator> ReverseEnumerator() const;
 
   // The array as a property list; False for a Nil file or a failed write.
+  // Overloads: a subclass overriding one adds `using NSArray::Write;` to keep the others.
   virtual bool Write(const fw::Ref<fw::FolderItem>& file, bool atomically) const;
   virtual bool Write(const fw::Ref<NSURL>& url, bool atomically) const;
 

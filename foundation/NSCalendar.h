@@ -31,6 +31,7 @@ public:
   static fw::Ref<NSCalendar> AutoupdatingCurrentCalendar();
 
   // Absent wrapper arguments are sent as nil; nil answers give Nil.
+  // Overloads: a subclass overriding one adds `using NSCalendar::Components;` to keep the others.
   virtual fw::Ref<NSDateComponents> Components(uint32_t units, const fw::Ref<NSDate>& date) const;
   // The difference between two dates, with the options 0.
   virtual fw::Ref<NSDateComponents> Components(uint32_t units, const fw::Ref<NSDate>& from,

@@ -50,6 +50,7 @@ public:
   fw::Ref<fw::MemoryBlock> Data() const;
   int64_t Length() const;
   // A block of exactly `count` bytes holding the data's first bytes.
+  // Overloads: a subclass overriding one adds `using NSData::Data;` to keep the others.
   virtual fw::Ref<fw::MemoryBlock> Data(uint64_t count) const;
   // The bytes of the range; OutOfBoundsException for a range outside the data.
   virtual fw::Ref<fw::MemoryBlock> Data(const NSRange& range) const;

@@ -41,7 +41,10 @@ public:
 
   // Nil below 10.6 (nothing sent) and for a nil answer.
   virtual fw::Ref<NSDate> AddTimeInterval(double seconds) const;
+  // Hides NSObject's Compare (the order of identities): reach that one through
+  // an NSObject, or with `using NSObject::Compare;` in a subclass.
   virtual NSComparisonResult Compare(const fw::Ref<NSDate>& other) const;
+  // Overloads: a subclass overriding one adds `using NSDate::Description;` to keep the others.
   virtual std::string Description(const fw::Ref<NSLocale>& locale) const;
   virtual std::string Description(std::string_view format, const fw::Ref<NSTimeZone>& zone,
                                   const fw::Ref<NSDictionary>& locale) const;
@@ -51,6 +54,7 @@ public:
   virtual fw::Ref<NSDate> later(const fw::Ref<NSDate>& other);
   virtual bool IsEqual(const fw::Ref<NSDate>& other) const;
   // Seconds since now, since `other`, since 1970 and since 2001.
+  // Overloads: a subclass overriding one adds `using NSDate::TimeInterval;` to keep the others.
   virtual double TimeInterval() const;
   virtual double TimeInterval(const fw::Ref<NSDate>& other) const;
   virtual double TimeIntervalSince1970() const;

@@ -58,6 +58,7 @@ public:
   int64_t Count() const;
 
   // Access. The arrays and enumerators are always wrappers.
+  // Overloads: a subclass overriding one adds `using NSDictionary::AllKeys;` to keep the others.
   virtual fw::Ref<NSArray> AllKeys() const;
   // NilObjectException "anObject cannot be nil." for Nil.
   virtual fw::Ref<NSArray> AllKeys(const fw::Ref<NSObject>& anObject) const;

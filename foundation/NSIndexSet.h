@@ -23,10 +23,12 @@ public:
   static fw::Ref<NSIndexSet> CreateWithIndex(uint32_t index);
   static fw::Ref<NSIndexSet> CreateWithRange(const NSRange& range);
 
+  // Overloads: a subclass overriding one adds `using NSIndexSet::Contains;` to keep the others.
   virtual bool Contains(const NSRange& range) const;
   // False for an absent other (Nil, or without an object); nothing is sent.
   virtual bool Contains(const fw::Ref<NSIndexSet>& other) const;
   virtual bool Contains(uint32_t index) const;
+  // Overloads: a subclass overriding one adds `using NSIndexSet::Count;` to keep the others.
   virtual int64_t Count(const NSRange& range) const;
   virtual bool intersects(const NSRange& range) const;
   // 0 when both sets hold the same indexes, else 1; an absent other is never

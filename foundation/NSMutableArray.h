@@ -38,10 +38,13 @@ public:
   // Editing. Absent arrays and index sets are sent as nil; an absent object
   // to store raises NilObjectException (native arrays hold no nil). Indexes
   // and ranges are the native array's to check.
+  // Overloads: a subclass overriding one adds `using NSMutableArray::Append;` to keep the others.
   virtual void Append(const fw::Ref<NSArray>& other);
   virtual void Append(const fw::Ref<NSObject>& object);
+  // Overloads: a subclass overriding one adds `using NSMutableArray::Insert;` to keep the others.
   virtual void Insert(const fw::Ref<NSArray>& objects, const fw::Ref<NSIndexSet>& indexes);
   virtual void Insert(const fw::Ref<NSObject>& object, uint32_t index);
+  // Overloads: a subclass overriding one adds `using NSMutableArray::Remove;` to keep the others.
   virtual void Remove(const NSRange& range);
   virtual void Remove(const fw::Ref<NSArray>& other);
   virtual void Remove(const fw::Ref<NSIndexSet>& indexes);
@@ -49,9 +52,11 @@ public:
   virtual void Remove(const fw::Ref<NSObject>& object, const NSRange& range);
   virtual void Remove(uint32_t index);
   virtual void RemoveAll();
+  // Overloads: a subclass overriding one adds `using NSMutableArray::RemoveIdentical;` to keep the others.
   virtual void RemoveIdentical(const fw::Ref<NSObject>& object);
   virtual void RemoveIdentical(const fw::Ref<NSObject>& object, const NSRange& range);
   virtual void RemoveLast();
+  // Overloads: a subclass overriding one adds `using NSMutableArray::Replace;` to keep the others.
   virtual void Replace(const NSRange& range, const fw::Ref<NSArray>& source);
   virtual void Replace(const NSRange& range, const fw::Ref<NSArray>& source, const NSRange& sourceRange);
   virtual void Replace(const fw::Ref<NSArray>& contents);

@@ -46,10 +46,12 @@ public:
   static fw::Ref<NSMutableCharacterSet> CharacterSetWithContentsOfFile(const fw::Ref<fw::FolderItem>& file);
   static fw::Ref<NSMutableCharacterSet> CharacterSetWithRange(const NSRange& range);
 
+  // Overloads: a subclass overriding one adds `using NSMutableCharacterSet::AddCharacters;` to keep the others.
   virtual void AddCharacters(const NSRange& range);
   virtual void AddCharacters(std::string_view characters);
   // A native string reference, passed through; the caller keeps it.
   virtual void AddCharactersInString(id string);
+  // Overloads: a subclass overriding one adds `using NSMutableCharacterSet::RemoveCharacters;` to keep the others.
   virtual void RemoveCharacters(const NSRange& range);
   virtual void RemoveCharacters(std::string_view characters);
   // Nothing happens for an absent string.

@@ -42,6 +42,7 @@ public:
   virtual void Clear();
   virtual void RemoveAll();
   // Nothing happens for absent keys.
+  // Overloads: a subclass overriding one adds `using NSMutableDictionary::Remove;` to keep the others.
   virtual void Remove(const fw::Ref<NSArray>& keys);
   // NilObjectException for a nil key.
   virtual void Remove(id key);

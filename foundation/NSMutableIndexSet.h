@@ -18,10 +18,12 @@ public:
   static fw::Ref<NSMutableIndexSet> CreateWithIndex(uint32_t index);
   static fw::Ref<NSMutableIndexSet> CreateWithRange(const NSRange& range);
 
+  // Overloads: a subclass overriding one adds `using NSMutableIndexSet::Add;` to keep the others.
   virtual void Add(const NSRange& range);
   virtual void Add(int64_t index);
   // NilObjectException for a Nil other.
   virtual void Add(const fw::Ref<NSIndexSet>& other);
+  // Overloads: a subclass overriding one adds `using NSMutableIndexSet::Remove;` to keep the others.
   virtual void Remove(const NSRange& range);
   virtual void Remove(int64_t index);
   // NilObjectException for a Nil other.

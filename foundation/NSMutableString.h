@@ -25,6 +25,7 @@ public:
   static fw::Ref<NSMutableString> CreateWithString(std::string_view s);
 
   // Nothing happens for an absent other.
+  // Overloads: a subclass overriding one adds `using NSMutableString::Append;` to keep the others.
   virtual void Append(const fw::Ref<NSString>& other);
   virtual void Append(std::string_view s);
   virtual void Insert(std::string_view s, uint32_t index);

@@ -48,6 +48,7 @@ public:
 
   // Native ordering (-1, 0, 1). An absent number (Nil, or a wrapper without
   // an object) orders before a present one; nothing is sent for it.
+  // Overloads: a subclass overriding one adds `using NSNumber::Compare;` to keep the others.
   virtual int Compare(const fw::Ref<NSNumber>& other) const;
   // Compares by value with another number, by identity with anything else.
   int64_t Compare(const NSObject* other) const override;

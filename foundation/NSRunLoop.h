@@ -60,6 +60,7 @@ public:
                                const fw::Ref<NSObject>& argument, uint32_t order,
                                const std::vector<std::string>& modes);
   virtual void RemovePort(const fw::Ref<NSPort>& port, std::string_view mode);
+  // Overloads: a subclass overriding one adds `using NSRunLoop::Run;` to keep the others.
   virtual void Run();
   virtual void Run(const fw::Ref<NSDate>& limitDate);
   virtual bool Run(std::string_view mode, const fw::Ref<NSDate>& limitDate);

@@ -50,6 +50,7 @@ public:
   virtual bool IsSubsetOf(const fw::Ref<NSSet>& other) const;
   // Sends the named selector to every member; the members' own exception
   // when they lack it.
+  // Overloads: a subclass overriding one adds `using NSSet::MakeObjectsPerformSelector;` to keep the others.
   virtual void MakeObjectsPerformSelector(std::string_view selector);
   virtual void MakeObjectsPerformSelector(std::string_view selector, const fw::Ref<NSObject>& argument);
   // NilObjectException for an absent object.

@@ -65,6 +65,7 @@ public:
   // Comparisons by content: native ordering (-1, 0, 1). An absent string
   // (Nil, or without an object) orders before a present one and nothing is
   // sent for it: GNUstep raises on "compare:" with nil.
+  // Overloads: a subclass overriding one adds `using NSString::Compare;` to keep the others.
   virtual int Compare(const fw::Ref<NSString>& other) const;
   virtual int Compare(const fw::Ref<NSString>& other, uint32_t options) const;
   virtual int Compare(const fw::Ref<NSString>& other, uint32_t options, const NSRange& range,
@@ -85,6 +86,7 @@ public:
   virtual bool HasSuffix(const fw::Ref<NSString>& other) const;
   // The first character of the set; {NSNotFound, 0} when none occurs or the
   // set is absent.
+  // Overloads: a subclass overriding one adds `using NSString::Instr;` to keep the others.
   virtual NSRange Instr(const fw::Ref<NSCharacterSet>& set) const;
   virtual NSRange Instr(const fw::Ref<NSCharacterSet>& set, uint32_t options) const;
   // The 0-based position of `s`; 4294967295 when it does not occur.
@@ -94,12 +96,15 @@ public:
   virtual std::string Char(uint32_t index) const;
   virtual std::string Chars(const NSRange& range) const;
   virtual fw::Ref<NSString> Left(uint32_t count) const;
+  // Overloads: a subclass overriding one adds `using NSString::Mid;` to keep the others.
   virtual fw::Ref<NSString> Mid(uint32_t start) const;
   virtual fw::Ref<NSString> Mid(const NSRange& range) const;
+  // Overloads: a subclass overriding one adds `using NSString::ReplaceAll;` to keep the others.
   virtual std::string ReplaceAll(std::string_view target, std::string_view replacement) const;
   virtual std::string ReplaceAll(std::string_view target, std::string_view replacement, uint32_t options,
                                  const NSRange& range) const;
   // Empty for an absent set (nothing is sent) or a nil answer.
+  // Overloads: a subclass overriding one adds `using NSString::Split;` to keep the others.
   virtual std::vector<std::string> Split(const fw::Ref<NSCharacterSet>& set) const;
   virtual std::vector<std::string> Split(std::string_view separator) const;
   // Nil for an absent set.

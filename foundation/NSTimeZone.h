@@ -61,6 +61,7 @@ public:
   // An absent date is sent as nil.
   virtual int64_t SecondsFromGMTForDate(const fw::Ref<NSDate>& date) const;
   // Always a wrapper, without an object when there is no transition.
+  // Overloads: a subclass overriding one adds `using NSTimeZone::NextDSTTransition;` to keep the others.
   virtual fw::Ref<NSDate> NextDSTTransition() const;
   // Nil when there is no transition after the date.
   virtual fw::Ref<NSDate> NextDSTTransition(const fw::Ref<NSDate>& date) const;

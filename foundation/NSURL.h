@@ -67,6 +67,7 @@ public:
   static fw::Ref<NSDictionary> ResourceValues(const fw::Ref<NSArray>& keys, const fw::Ref<NSData>& bookmark);
 
   // Derived URLs; Nil when the native side answers nil.
+  // Overloads: a subclass overriding one adds `using NSURL::AppendComponent;` to keep the others.
   virtual fw::Ref<NSURL> AppendComponent(std::string_view component) const;
   virtual fw::Ref<NSURL> AppendComponent(std::string_view component, bool isDirectory) const;
   virtual fw::Ref<NSURL> AppendExtension(std::string_view extension) const;
@@ -117,6 +118,7 @@ public:
   // raises NSException (code 0 when the native side gave no error).
   virtual id ResourceValuePtr(std::string_view key);
   // Records a native error; an empty key list sends nil.
+  // Overloads: a subclass overriding one adds `using NSURL::ResourceValues;` to keep the others.
   virtual fw::Ref<NSDictionary> ResourceValues(const std::vector<std::string>& keys);
   virtual void SetResourceValues(const fw::Ref<NSDictionary>& values);
   bool IsDirectory() const;
@@ -128,6 +130,7 @@ public:
   fw::Ref<CoreFoundation::CFError> LastError() const { return mLastError; }
 
   // Records a native error; an empty key list sends nil.
+  // Overloads: a subclass overriding one adds `using NSURL::BookmarkData;` to keep the others.
   virtual fw::Ref<NSData> BookmarkData(uint32_t options, const std::vector<std::string>& keys,
                                        const fw::Ref<NSURL>& relativeTo);
 

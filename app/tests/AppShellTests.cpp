@@ -153,6 +153,7 @@ TEST_F(AppShellTest, ControlWClosesOnlyTheAboutWindowThroughItsMenuHandler) {
   EXPECT_TRUE(about->Closed());
   EXPECT_FALSE(main->Closed());
   main->SetFrame(main->Frame()); // the main window stays usable
+  main->Close();
 }
 
 TEST_F(AppShellTest, CommandsGnustepCannotPerformStayDisabled) {
@@ -168,6 +169,7 @@ TEST_F(AppShellTest, CommandsGnustepCannotPerformStayDisabled) {
     EXPECT_FALSE(MainMenubar::Shared()->Child(std::string(name))->Enabled()) << name;
   // The application itself answers this one.
   EXPECT_TRUE(MainMenubar::Shared()->Child(std::string("AppWindowMenuTitleBringAllToFront"))->Enabled());
+  main->Close();
 }
 
 TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {
@@ -191,6 +193,7 @@ TEST_F(AppShellTest, TheMainWindowReachesItsMenuItemsAndWiresItsCheckBoxes) {
   EXPECT_TRUE(main->CheckBox1()->Action && main->chkRemove2024Tags()->Action);
   main->chkRemove2024Tags()->Press(); // changes nothing by itself
   EXPECT_EQ(main->CompiledDarerezodu, nullptr);
+  main->Close();
 }
 
 } // namespace

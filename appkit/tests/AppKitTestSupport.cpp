@@ -34,10 +34,23 @@ std::map<id, int64_t>& CollectionBehaviors() {
   return behaviors;
 }
 
+// NSWindow's own implementation of a method.
+IMP Inherited(SEL selector) {
+  return method_getImplementation(class_getInstanceMethod(objc_getClass("NSWindow"), selector));
+}
+
 uint64_t StyleMask(id self, SEL selector) {
   if (auto found = StyleMasks().find(self); found != StyleMasks().end()) return found->second;
-  static IMP inherited = method_getImplementation(class_getInstanceMethod(objc_getClass("NSWindow"), selector));
+  static IMP inherited = Inherited(selector);
   return reinterpret_cast<uint64_t (*)(id, SEL)>(reinterpret_cast<void*>(inherited))(self, selector);
+}
+// The window's values go with it: a later window at the same address starts afresh.
+void Dealloc(id self, SEL selector) {
+  StyleMasks().erase(self);
+  AnimationBehaviors().erase(self);
+  CollectionBehaviors().erase(self);
+  static IMP inherited = Inherited(selector);
+  reinterpret_cast<void (*)(id, SEL)>(reinterpret_cast<void*>(inherited))(self, selector);
 }
 void SetStyleMask(id self, SEL, uint64_t mask) { StyleMasks()[self] = mask; }
 int64_t AnimationBehavior(id self, SEL) { return AnimationBehaviors()[self]; }
@@ -55,7 +68,8 @@ const char* StyledWindowClass() {
        {"animationBehavior", Cocoa::RecordingDouble::Implementation(&AnimationBehavior), "q@:"},
        {"setAnimationBehavior:", Cocoa::RecordingDouble::Implementation(&SetAnimationBehavior), "v@:q"},
        {"collectionBehavior", Cocoa::RecordingDouble::Implementation(&CollectionBehavior), "q@:"},
-       {"setCollectionBehavior:", Cocoa::RecordingDouble::Implementation(&SetCollectionBehavior), "v@:q"}});
+       {"setCollectionBehavior:", Cocoa::RecordingDouble::Implementation(&SetCollectionBehavior), "v@:q"},
+       {"dealloc", Cocoa::RecordingDouble::Implementation(&Dealloc), "v@:"}});
   return class_getName(cls);
 }
 

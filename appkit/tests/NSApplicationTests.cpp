@@ -89,7 +89,8 @@ TEST_F(NSApplicationTest, WindowsHoldsTheFrameworkWindowsAndKeyWindowFollows) {
   EXPECT_EQ(app->KeyWindow()->Id(), created->Id());
   EXPECT_EQ(app->Window(created->WindowNumber())->Id(), created->Id());
   EXPECT_EQ(app->Window(-12345), nullptr);
-  created->OrderOut();
+  created->Close();
+  window->Close();
   auto modal = app->ModalWindow();
   ASSERT_NE(modal, nullptr);
   EXPECT_FALSE(Cocoa::IsValid(modal));
@@ -133,7 +134,7 @@ TEST_F(NSApplicationTest, AModalLoopReturnsTheCodeItWasStoppedWith) {
                     0.0, modes.Id());
   EXPECT_EQ(app->RunModalForWindow(window), 7);
   EXPECT_THROW(app->RunModalForWindow(nullptr), fw::NilObjectException);
-  window->OrderOut();
+  window->Close();
   Cocoa::ReleaseQuietly(target);
 }
 
@@ -164,6 +165,36 @@ TEST_F(NSApplicationTest, ActionsAndPanelsPassTheApplicationAsSender) {
                                                         "removeWindowsItem:", "stopModal"}));
   const auto self = reinterpret_cast<uint64_t>(app->Id());
   EXPECT_EQ(Arguments(), (std::vector<uint64_t>{self, self, self, self, 0, self, 0}));
+}
+
+// Overrides the pointer form of AddWindowsItem; `using` keeps the window
+// form callable on the subclass.
+class WindowsItemApplication : public NSApplication {
+public:
+  struct Item {
+    id window;
+    std::string title;
+    bool isFilename;
+    bool operator==(const Item&) const = default;
+  };
+  using NSApplication::NSApplication;
+  using NSApplication::AddWindowsItem;
+  void AddWindowsItem(id window, const std::string& title, bool isFilename) override {
+    Received.push_back({window, title, isFilename});
+  }
+  std::vector<Item> Received;
+};
+
+TEST_F(NSApplicationTest, TheWindowFormOfAddWindowsItemGoesThroughAnOverriddenPointerForm) {
+  RecordingDouble recorder("LWTestWindowsItemApplication", {{"addWindowsItem:title:filename:", "v@:@@C"}});
+  auto app = fw::New<WindowsItemApplication>(recorder.NewInstance(), true);
+  // Any object stands for the window: only its id travels.
+  auto window = fw::New<NSWindow>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate("NSObject")), true);
+  app->AddWindowsItem(window, "Spells", true);
+  app->AddWindowsItem(fw::Ref<NSWindow>(), "Notes", false);
+  EXPECT_EQ(app->Received, (std::vector<WindowsItemApplication::Item>{{window->Id(), "Spells", true},
+                                                                      {nullptr, "Notes", false}}));
+  EXPECT_TRUE(recorder.Sent().empty());
 }
 
 TEST_F(NSApplicationTest, RemoteNotificationsAreGatedOnTheSystemVersion) {

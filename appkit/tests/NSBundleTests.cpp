@@ -175,6 +175,28 @@ TEST_F(NSBundleTest, ResourceListsKeepTheNativeOrder) {
   EXPECT_TRUE(NSBundle::URLsForResources("xml", "Spells", fw::Ref<NSURL>()).empty());
 }
 
+// Lists only the shield for the two-argument form; `using` keeps the other
+// forms, the class form included, callable on the subclass.
+class ShieldsOnlyBundle : public NSBundle {
+public:
+  using NSBundle::NSBundle;
+  using NSBundle::URLsForResources;
+  std::vector<fw::Ref<NSURL>> URLsForResources(const std::string& type, const std::string& subfolder) const override {
+    auto urls = NSBundle::URLsForResources(type, subfolder);
+    std::erase_if(urls, [](const fw::Ref<NSURL>& url) { return url->StringValue().find("shield") == std::string::npos; });
+    return urls;
+  }
+};
+
+TEST_F(NSBundleTest, AnOverriddenURLListGovernsTheFileListAndLeavesTheOtherFormsAlone) {
+  auto bundle = fw::New<ShieldsOnlyBundle>(mBundle.string());
+  const auto files = bundle->FilesForResources("xml", "Spells");
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files[0]->NativePath(), (mBundle / "Resources/Spells/shield.xml").string());
+  EXPECT_EQ(bundle->URLsForResources("xml", "Spells", std::string("English")).size(), 2u);
+  EXPECT_EQ(ShieldsOnlyBundle::URLsForResources("xml", "Spells", bundle->BundleURL()).size(), 2u);
+}
+
 TEST_F(NSBundleTest, Localizations) {
   auto bundle = Spells();
   std::vector<std::string> localizations = bundle->Localizations();
@@ -216,8 +238,8 @@ TEST_F(NSBundleTest, AnExecutableThatWillNotLoadFailsWithAnError) {
   EXPECT_FALSE(bundle->IsLoaded());
 }
 
-TEST_F(NSBundleTest, ALoadableBundleLoadsItsCode) {
-  const fs::path folder = LoadableBundle("Loadable");
+// Loads a bundle of code and checks the bundle before and after.
+void LoadTheBundleCode(const fs::path& folder) {
   fs::copy_file(LOREWRIGHT_TEST_BUNDLE_CODE, folder / "Loadable", fs::copy_options::overwrite_existing);
   auto bundle = fw::New<NSBundle>(folder.string());
   fw::Ref<CoreFoundation::CFError> error;
@@ -233,6 +255,19 @@ TEST_F(NSBundleTest, ALoadableBundleLoadsItsCode) {
   EXPECT_EQ(bundle->PrincipalClass(), principal);
   EXPECT_EQ(Send<int64_t>(principal, "answer"), 42);
   EXPECT_EQ(bundle->LoadClass("NSObject"), nullptr);
+}
+
+// Code loads once per process: the loading runs in a fresh copy of this
+// program (gtest starts it again for this test alone), so the test holds
+// however often and in whatever order the tests run.
+TEST_F(NSBundleTest, ALoadableBundleLoadsItsCode) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        LoadTheBundleCode(LoadableBundle("Loadable"));
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "appkit/NSColorspace.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedClassMethod.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSArray.h"
 #include "foundation/ObjectFactory.h"
@@ -97,17 +98,15 @@ id RecordCount(id, SEL, id, const double*, int64_t count) {
 }
 
 TEST_F(NSColorTest, ColourSpaceColourSendsOnlyTheSpacesComponentsAndAlpha) {
-  const char* selector = "colorWithColorSpace:components:count:";
-  Class meta = ObjectClass(AsId(NSClassFromString("NSColor")));
-  const std::string encoding = MethodTypeEncoding(AsId(NSClassFromString("NSColor")), selector);
-  IMP original = class_replaceMethod(meta, sel_registerName(selector),
-                                     RecordingDouble::Implementation(&RecordCount), encoding.c_str());
   gCountsSent.clear();
-  auto rgb = NSColorspace::DeviceRGBColorSpace();
-  NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3});
-  NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3, 1, 1});
-  NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3, 1});
-  class_replaceMethod(meta, sel_registerName(selector), original, encoding.c_str());
+  {
+    ScopedClassMethod standIn("NSColor", "colorWithColorSpace:components:count:",
+                              RecordingDouble::Implementation(&RecordCount));
+    auto rgb = NSColorspace::DeviceRGBColorSpace();
+    NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3});
+    NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3, 1, 1});
+    NSColor::ColorspaceColor(rgb, {0.1, 0.2, 0.3, 1});
+  }
   EXPECT_EQ(std::vector<int64_t>{4}, gCountsSent);
 }
 

@@ -27,8 +27,12 @@ protected:
   void SetUp() override {
     RegisterAppKitWrappers();
     PooledTest::SetUp();
+    // A name used once: GNUstep does not hand out a globally released name
+    // again reliably, and a test may run more than once in a process.
+    static int runs = 0;
     const std::string name = "Lorewright-" + std::to_string(getpid()) + "-" +
-                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                             std::to_string(++runs);
     mPasteboard = NSPasteboard::GetPasteboard(name);
     ASSERT_TRUE(IsValid(mPasteboard));
     mPasteboard->ClearContents();

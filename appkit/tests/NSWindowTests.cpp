@@ -49,6 +49,7 @@ TEST_F(NSWindowTest, WrapsTheFrameworkWindowItself) {
   }
   EXPECT_EQ(RetainCount(window->Handle()), before);
   EXPECT_THROW(NSWindow(fw::Ref<fw::Window>()), fw::NilObjectException);
+  window->Close();
 }
 
 TEST_F(NSWindowTest, ConversionFindsOnlyOpenFrameworkWindows) {
@@ -75,6 +76,7 @@ TEST_F(NSWindowTest, OpenWindowsAreListedFrontToBack) {
   first->Close();
   EXPECT_EQ(position(first), -1);
   EXPECT_THROW(fw::Window::OpenWindow(fw::Window::OpenWindowCount()), fw::OutOfBoundsException);
+  second->Close();
 }
 
 TEST_F(NSWindowTest, ClosingThroughTheWrapperClosesTheFrameworkWindowOnce) {
@@ -195,6 +197,7 @@ TEST_F(NSWindowTest, StateAndResponders) {
   EXPECT_NE(window->FieldEditor(true, window), nullptr);
   window->OrderOut();
   EXPECT_FALSE(window->IsVisible());
+  window->Close();
 }
 
 TEST_F(NSWindowTest, TransparencyGoesIntoTheBackgroundColour) {
@@ -245,6 +248,7 @@ TEST_F(StyleMaskTest, HUDMasksKeepTheFrameworkWindowsResizeAndCloseSettings) {
     wrapper->SetStyleMask(wrapper->StyleMask() | 0x4 | 0x8000);
     wrapper->MakeHUDWindow();
     EXPECT_EQ(wrapper->StyleMask(), c.mask) << c.resizeable << c.closeButton;
+    window->Close();
   }
   auto unshown = fw::New<NSWindow>(
       Cocoa::Send<id>(Cocoa::NSObject::Allocate(appkit_testing::StyledWindowClass()),
@@ -281,6 +285,7 @@ TEST_F(StyleMaskTest, FullSizeContentViewAndFullScreenBits) {
     wrapper->SetStyleMask(c.mask);
     EXPECT_EQ(wrapper->IsFullscreen(), c.fullscreen) << c.version << " " << c.mask;
   }
+  window->Close();
 }
 
 // Nothing is left half done where GNUstep lacks a step.
@@ -297,6 +302,7 @@ TEST_F(StyleMaskTest, OnGNUstepsOwnWindowsTheStyleStaysAsCreated) {
   EXPECT_EQ(retained->ContentBorderBottomThickness(), 0.0);
   retained->SetBackingType(NSWindow::NSBackingStoreType::Buffered);
   EXPECT_EQ(retained->BackingType(), NSWindow::NSBackingStoreType::Buffered);
+  window->Close();
 }
 
 // The kept answer is process-wide: this is the binary's only test that asks it.
@@ -310,6 +316,7 @@ TEST_F(StyleMaskTest, AWrapperWithoutAWindowDoesNotDecideAnimationBehaviourForEv
   EXPECT_EQ(wrapper->AnimationBehavior(), NSWindow::NSWindowAnimationBehavior::UtilityWindow);
   // A window of GNUstep's own class still gets no unknown selector.
   EXPECT_EQ(NewNativeWindow()->AnimationBehavior(), NSWindow::NSWindowAnimationBehavior::Default);
+  window->Close();
 }
 
 // GNUstep keeps no collection behaviour: the subclass does.
@@ -349,6 +356,7 @@ TEST_F(StyleMaskTest, CollectionBehaviourBits) {
     EXPECT_EQ(window->CollectionBehavior(), 0x1FF - (g.managed ? 0x8 : 0) - (g.fullscreen ? 0x80 : 0));
     window->SetCollectionBehavior(0x1FF);
   }
+  framework->Close();
 }
 
 TEST_F(NSWindowTest, WindowController) {

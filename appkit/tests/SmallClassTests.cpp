@@ -14,6 +14,8 @@
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/ScopedClassMethod.h"
 #include "gui/Controls.h"
 
 namespace Cocoa {
@@ -115,8 +117,16 @@ TEST_F(NSEventTest, LocationsConvertIntoAViewAndFlipAgainstTheControl) {
   window->Close();
 }
 
+// GNUstep keeps no double-click interval (it answers 0): a stand-in's answer
+// shows that the class's double comes back whole.
+double StandInDoubleClickInterval(id, SEL) { return 0.75; }
+
 TEST_F(NSEventTest, ClassServices) {
-  EXPECT_GE(NSEvent::DoubleClickInterval(), 0);
+  {
+    ScopedClassMethod standIn("NSEvent", "doubleClickInterval",
+                              RecordingDouble::Implementation(&StandInDoubleClickInterval));
+    EXPECT_EQ(NSEvent::DoubleClickInterval(), 0.75);
+  }
   const NSPoint mouse = NSEvent::MouseLocation();
   EXPECT_TRUE(mouse.x >= 0 && mouse.x <= 1280 && mouse.y >= 0 && mouse.y <= 1024);
 }

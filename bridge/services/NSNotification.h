@@ -53,12 +53,14 @@ public:
   // Does nothing: observers register through NotificationObserver.
   virtual void AddObserver();
   // A Nil notification or one without an object posts nothing.
+  // Overloads: a subclass overriding one adds `using NSNotificationCenter::PostNotification;` to keep the others.
   virtual void PostNotification(const fw::Ref<NSNotification>& notification);
   // Nil or empty wrappers are passed as nil.
   virtual void PostNotification(const std::string& name, const fw::Ref<NSObject>& sender);
   virtual void PostNotification(const std::string& name, const fw::Ref<NSObject>& sender,
                                 const fw::Ref<NSDictionary>& userInfo);
   // A Nil or empty observer removes nothing.
+  // Overloads: a subclass overriding one adds `using NSNotificationCenter::RemoveObserver;` to keep the others.
   virtual void RemoveObserver(const fw::Ref<NSObject>& observer);
   virtual void RemoveObserver(const fw::Ref<NSObject>& observer, const std::string& name,
                               const fw::Ref<NSObject>& sender);

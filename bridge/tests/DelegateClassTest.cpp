@@ -104,19 +104,27 @@ TEST_F(DelegateClassTest, ThrowingHandlerIsReportedAndAnswersNeutral) {
   EXPECT_EQ("handler failed", reported);
 }
 
+// A class name no earlier run of a test in this process has taken: a class
+// stays registered for the life of the process.
+std::string FreshClassName(const std::string& stem) {
+  static int made = 0;
+  return stem + std::to_string(++made);
+}
+
 TEST_F(DelegateClassTest, CreationFailures) {
   struct Case {
-    const char* name;
+    std::string name;
     std::vector<MethodDescription> methods;
     std::vector<std::string> protocols;
     std::string message;
   };
   auto scale = EntryPoint<&Recorder::Scale>::Method("scale:");
+  const std::string twice = FreshClassName("LorewrightTestTwice"), protocol = FreshClassName("LorewrightTestProtocol");
   const Case cases[] = {
       {"NSObject", {}, {}, "Could not create new class NSObject"},
-      {"LorewrightTestTwice", {scale, scale}, {}, "Could not add delegate method(s) to new class LorewrightTestTwice"},
-      {"LorewrightTestProtocol", {}, {"LorewrightNoSuchProtocol"},
-       "Could not add protocol LorewrightNoSuchProtocol to class LorewrightTestProtocol"},
+      {twice, {scale, scale}, {}, "Could not add delegate method(s) to new class " + twice},
+      {protocol, {}, {"LorewrightNoSuchProtocol"},
+       "Could not add protocol LorewrightNoSuchProtocol to class " + protocol},
   };
   for (const Case& c : cases) {
     try {
@@ -128,8 +136,9 @@ TEST_F(DelegateClassTest, CreationFailures) {
     }
   }
   // The name stays taken after a failure.
-  EXPECT_THROW(MakeDelegateClass("LorewrightTestTwice", "NSObject", {}), quenblatException);
-  EXPECT_THROW(MakeDelegateClass("LorewrightTestRoot", "LorewrightNoSuchClass", {}), fw::InvalidArgumentException);
+  EXPECT_THROW(MakeDelegateClass(twice, "NSObject", {}), quenblatException);
+  EXPECT_THROW(MakeDelegateClass(FreshClassName("LorewrightTestRoot"), "LorewrightNoSuchClass", {}),
+               fw::InvalidArgumentException);
 }
 
 // The convention of every class accessor: one attempt, a failure reaches
@@ -156,7 +165,7 @@ TEST_F(DelegateClassTest, AClassIsMadeOnceAndAFailedAttemptIsNotRepeated) {
 }
 
 TEST_F(DelegateClassTest, EmptyMethodListGivesAPlainSubclass) {
-  Class cls = MakeDelegateClass("LorewrightTestEmpty", "NSObject", {});
+  Class cls = MakeDelegateClass(FreshClassName("LorewrightTestEmpty"), "NSObject", {});
   ASSERT_NE(nullptr, cls);
   EXPECT_EQ(CachedClass<"NSObject">(), class_getSuperclass(cls));
 }

@@ -23,13 +23,19 @@ public:
 // LorewrightFactoryBase < NSObject, with wrappers for Base and Derived only.
 class WrapperRegistryTest : public PooledTest {
 protected:
+  // Classes stay registered for the life of the process: made on the first
+  // run of the suite only.
   static void SetUpTestSuite() {
-    MakeDelegateClass("LorewrightFactoryBase", "NSObject", {});
-    MakeDelegateClass("LorewrightFactoryDerived", "LorewrightFactoryBase", {});
-    MakeDelegateClass("LorewrightFactoryPrivate", "LorewrightFactoryDerived", {});
-    MakeDelegateClass("LorewrightFactoryPlain", "NSObject", {});
-    RegisterWrapper<FactoryBase>("LorewrightFactoryBase");
-    RegisterWrapper<FactoryDerived>("LorewrightFactoryDerived");
+    static const bool made = [] {
+      MakeDelegateClass("LorewrightFactoryBase", "NSObject", {});
+      MakeDelegateClass("LorewrightFactoryDerived", "LorewrightFactoryBase", {});
+      MakeDelegateClass("LorewrightFactoryPrivate", "LorewrightFactoryDerived", {});
+      MakeDelegateClass("LorewrightFactoryPlain", "NSObject", {});
+      RegisterWrapper<FactoryBase>("LorewrightFactoryBase");
+      RegisterWrapper<FactoryDerived>("LorewrightFactoryDerived");
+      return true;
+    }();
+    (void)made;
   }
 
   static fw::Ref<NSObject> NewObject(const char* className) {

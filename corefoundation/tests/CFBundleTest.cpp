@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 #include "corefoundation/Frameworks.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -151,23 +153,31 @@ private:
 
 TEST_F(CFBundleTest, AFrameworkIsLoadedOnceAndServesItsConstants) {
   PrivateFramework lorekit;
-  size_t loaded = Cocoa::LoadedFrameworks().size();
+  // The list is kept for the process: an earlier run may have loaded LoreKit.
+  const auto loreKit = [] {
+    auto& loaded = Cocoa::LoadedFrameworks();
+    return std::find_if(loaded.begin(), loaded.end(),
+                        [](const auto& bundle) { return bundle->FolderItemValue()->Name() == "LoreKit.framework"; });
+  };
+  const bool loadedBefore = loreKit() != Cocoa::LoadedFrameworks().end();
+  const size_t loaded = Cocoa::LoadedFrameworks().size();
   Cocoa::RequireFramework("LoreKit");
-  ASSERT_EQ(Cocoa::LoadedFrameworks().size(), loaded + 1);
+  ASSERT_EQ(Cocoa::LoadedFrameworks().size(), loaded + (loadedBefore ? 0 : 1));
   Cocoa::RequireFramework("LoreKit.framework");
   Cocoa::RequireFramework("lorekit");
-  EXPECT_EQ(Cocoa::LoadedFrameworks().size(), loaded + 1);
-  auto* greeting = static_cast<const void* const*>(Cocoa::LoadedFrameworks().back()->DataPointerNotRetained("LoreKitGreeting"));
+  EXPECT_EQ(Cocoa::LoadedFrameworks().size(), loaded + (loadedBefore ? 0 : 1));
+  auto* greeting = static_cast<const void* const*>((*loreKit())->DataPointerNotRetained("LoreKitGreeting"));
   ASSERT_NE(greeting, nullptr);
   int64_t count = CFGetRetainCount(*greeting);
   EXPECT_EQ(Cocoa::StringConstant("LoreKitGreeting"), "Hello from LoreKit");
   EXPECT_EQ(CFGetRetainCount(*greeting), count); // the holder's count went back, the constant's stayed
-  EXPECT_EQ(Cocoa::LoadedFrameworks().back()->StringPointerRetained("NSCocoaErrorDomain").Text(), "LoreKitErrorDomain");
+  EXPECT_EQ((*loreKit())->StringPointerRetained("NSCocoaErrorDomain").Text(), "LoreKitErrorDomain");
   EXPECT_EQ(Cocoa::StringConstant("NSCocoaErrorDomain"), "NSCocoaErrorDomain"); // Cocoa's comes first
 
+  const size_t required = Cocoa::LoadedFrameworks().size();
   auto again = Cocoa::LoadFramework("LoreKit.framework", false); // LoadFramework does not consult the list
   ASSERT_TRUE(IsValid(again));
-  EXPECT_EQ(Cocoa::LoadedFrameworks().size(), loaded + 2);
+  EXPECT_EQ(Cocoa::LoadedFrameworks().size(), required + 1);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "corefoundation/CFRunLoop.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "native/corefoundation/CoreFoundation.h"
@@ -13,21 +14,16 @@ namespace {
 
 class CFRunLoopTest : public Cocoa::PooledTest {
 protected:
-  // A source whose perform callback counts its runs.
-  fw::Ref<CFRunLoopSource> CountingSource() {
+  // A source whose perform callback counts its runs in `runs`.
+  static fw::Ref<CFRunLoopSource> CountingSource(int& runs) {
     ::CFRunLoopSourceContext context{};
-    context.info = &mRuns;
+    context.info = &runs;
     context.perform = [](void* info) { ++*static_cast<int*>(info); };
     return fw::New<CFRunLoopSource>(CFTypeRef{CFRunLoopSourceCreate(nullptr, 0, &context)}, true);
   }
   static void Signal(const CFRunLoop& loop, const CFRunLoopSource& source) {
     CFRunLoopSourceSignal(static_cast<::CFRunLoopSourceRef>(const_cast<void*>(source.Handle().ref)));
     CFRunLoopWakeUp(static_cast<::CFRunLoopRef>(const_cast<void*>(loop.Handle().ref)));
-  }
-  // Turns the loop for a moment in its default mode.
-  static void RunBriefly(const CFRunLoop& loop) {
-    id date = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.05);
-    Cocoa::Send<void>(static_cast<id>(const_cast<void*>(loop.Handle().ref)), "runUntilDate:", date);
   }
 
   int mRuns = 0;
@@ -49,7 +45,7 @@ TEST_F(CFRunLoopTest, AddContainsAndRemove) {
   auto loop = CFRunLoop::Main();
   loop->AddSource(nullptr);
   EXPECT_FALSE(loop->ContainsSource(nullptr));
-  auto source = CountingSource();
+  auto source = CountingSource(mRuns);
   EXPECT_FALSE(loop->ContainsSource(source));
   loop->AddSource(source);
   EXPECT_TRUE(loop->ContainsSource(source));
@@ -62,14 +58,20 @@ TEST_F(CFRunLoopTest, AddContainsAndRemove) {
 
 TEST_F(CFRunLoopTest, SignalledSourceRunsWhileTheLoopTurnsAndARemovedOneDoesNot) {
   auto loop = CFRunLoop::Current();
-  auto source = CountingSource();
+  auto source = CountingSource(mRuns);
   loop->AddSource(source);
   Signal(*loop, *source);
-  RunBriefly(*loop);
+  ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return mRuns > 0; }));
   EXPECT_EQ(mRuns, 1);
   Signal(*loop, *source);
   loop->RemoveSource(source);
-  RunBriefly(*loop);
+  // Once a source still in the loop has run, the loop has turned since the removal.
+  int markerRuns = 0;
+  auto marker = CountingSource(markerRuns);
+  loop->AddSource(marker);
+  Signal(*loop, *marker);
+  ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return markerRuns > 0; }));
+  loop->RemoveSource(marker);
   EXPECT_EQ(mRuns, 1);
 }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFSocket.h"
 #include "corefoundation/CFStream.h"
@@ -189,6 +191,13 @@ TEST_F(CFSocketTest, HostPairsReachALoopbackListener) {
   block->SetByte(7, 1);
   CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(2, SOCK_STREAM, 0, fw::New<CFData>(block)), reader, writer);
   Exchange(reader, writer, listener.fd);
+
+  // Streams that are gone leave nothing in the run loop for its next turn to message.
+  reader.reset();
+  writer.reset();
+  id loop = Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop");
+  Cocoa::Send<bool>(loop, "runMode:beforeDate:", "NSDefaultRunLoopMode",
+                    Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "date"));
 }
 
 } // namespace

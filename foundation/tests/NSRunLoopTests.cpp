@@ -6,9 +6,9 @@
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "corefoundation/CFRunLoop.h"
 #include "foundation/FoundationWrappers.h"
-#include "foundation/NSDate.h"
 #include "foundation/NSRunLoop.h"
 
 namespace Cocoa {
@@ -20,7 +20,6 @@ protected:
     RegisterFoundationWrappers();  // the getCFRunLoop shim
     PooledTest::SetUp();
   }
-  static void Turn() { NSRunLoop::Current()->Run(NSDate::DateSinceNow(0.05)); }
 };
 
 TEST_F(NSRunLoopTest, TheCurrentLoopOutsideARun) {
@@ -44,12 +43,12 @@ TEST_F(NSRunLoopTest, TheCurrentLoopOutsideARun) {
 }
 
 TEST_F(NSRunLoopTest, ADelayedPerformFiresWhenTheLoopTurnsUnlessCancelled) {
-  RecordingDouble target("LorewrightRunLoopTarget", {{"ping:", "v@:@"}});
+  RecordingDouble target("LorewrightRunLoopTarget", {{"ping:", "v@:@"}, {"pong:", "v@:@"}});
   auto wrapper = fw::New<NSObject>(target.NewInstance(), true);
   auto loop = NSRunLoop::Current();
   loop->PerformSelector("ping:", wrapper, nullptr, 0, {NSRunLoop::NSDefaultRunLoopMode()});
   EXPECT_TRUE(target.Sent().empty());
-  Turn();
+  ASSERT_TRUE(RunLoopUntil([&] { return !target.Sent().empty(); }));
   EXPECT_EQ(target.Sent(), std::vector<std::string>{"ping:"});
 
   target.Clear();
@@ -57,8 +56,11 @@ TEST_F(NSRunLoopTest, ADelayedPerformFiresWhenTheLoopTurnsUnlessCancelled) {
   loop->CancelPerformSelector("ping:", wrapper, nullptr);
   loop->PerformSelector("ping:", wrapper, nullptr, 0, {NSRunLoop::NSDefaultRunLoopMode()});
   loop->CancelPerformSelectors(wrapper);
-  Turn();
-  EXPECT_TRUE(target.Sent().empty());
+  // Performs run in the order given: once the later "pong:" came, the
+  // cancelled ones would have come before it.
+  loop->PerformSelector("pong:", wrapper, nullptr, 0, {NSRunLoop::NSDefaultRunLoopMode()});
+  ASSERT_TRUE(RunLoopUntil([&] { return !target.Sent().empty(); }));
+  EXPECT_EQ(target.Sent(), std::vector<std::string>{"pong:"});
 }
 
 // The count of the modes array sent, -1 for nil.

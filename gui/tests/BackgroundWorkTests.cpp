@@ -68,6 +68,7 @@ TEST_F(BackgroundWorkTest, TheWindowRepaintsWhileTheWorkRuns) {
   EXPECT_TRUE(paintedDuringWork);
   EXPECT_NE(workThread, mainThread);
   EXPECT_GE(turns, 2); // at least one turn, and the one at the end
+  window->Close();
 }
 
 TEST_F(BackgroundWorkTest, TheWorksErrorReachesTheCaller) {

@@ -9,10 +9,10 @@
 #include "gui/Window.h"
 #include "gui/tests/DuringModal.h"
 #include "gui/tests/GuiTestApp.h"
+#include "gui/tests/ShownPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
 
 namespace {
 
@@ -52,6 +52,7 @@ TEST_F(WindowTest, ControlsAreFoundByNameAndKind) {
   EXPECT_THROW(window->ControlNamed<fw::PushButton>("Drawing"), fw::TypeMismatchException);
   EXPECT_THROW(window->Add(fw::New<fw::Label>("Drawing", "again")), fw::InvalidArgumentException);
   EXPECT_FALSE(window->Resizeable());
+  window->Close();
 }
 
 TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplication) {
@@ -65,22 +66,9 @@ TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplicati
   ASSERT_FALSE(painted.empty());
   EXPECT_EQ(painted.front(), (fw::Bounds{0, 0, 50, 40}));
   EXPECT_EQ(window->Drawing->GetBounds(), (fw::Bounds{10, 10, 50, 40}));
+  window->Close();
   ASSERT_FALSE(GuiTestApp::Get().Errors.empty());
   EXPECT_EQ(GuiTestApp::Get().Errors.front(), "OutOfBoundsException: paint failed");
-}
-
-// The colour of the view's pixel (x, y from its top-left) as the screen shows it.
-std::array<double, 3> ShownColour(id view, int x, int y) {
-  const auto bounds = Cocoa::Send<Cocoa::NSRect>(view, "bounds");
-  Cocoa::Send<void>(Cocoa::Send<id>(view, "window"), "display");
-  Cocoa::Send<void>(view, "lockFocus");
-  id bitmap = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSBitmapImageRep"), "initWithFocusedViewRect:", bounds);
-  Cocoa::Send<void>(view, "unlockFocus");
-  Cocoa::Send<id>(bitmap, "autorelease");
-  id colour = Cocoa::Send<id>(Cocoa::Send<id>(bitmap, "colorAtX:y:", long(x), long(y)),
-                              "colorUsingColorSpaceName:", std::string("NSDeviceRGBColorSpace"));
-  return {Cocoa::Send<double>(colour, "redComponent"), Cocoa::Send<double>(colour, "greenComponent"),
-          Cocoa::Send<double>(colour, "blueComponent")};
 }
 
 TEST_F(WindowTest, WhatTheCanvasDrawsOnItsSurfaceIsShownFromItsTopLeft) {
@@ -92,8 +80,10 @@ TEST_F(WindowTest, WhatTheCanvasDrawsOnItsSurfaceIsShownFromItsTopLeft) {
     sizes = {surface.Width(), surface.Height()};
     surface.DrawPicture(red, 0, 0, 10, 10, 0, 0, 1, 1);
   };
-  EXPECT_EQ(ShownColour(window->Drawing->NativeView(), 3, 3), (std::array<double, 3>{1, 0, 0}));
-  EXPECT_NE(ShownColour(window->Drawing->NativeView(), 3, 30), (std::array<double, 3>{1, 0, 0}));
+  const auto shown = fw::testing::ShownPicture(window->Drawing->NativeView());
+  window->Close();
+  EXPECT_EQ(shown->Pixel(3, 3), fw::Color::RGB(255, 0, 0));
+  EXPECT_NE(shown->Pixel(3, 30), fw::Color::RGB(255, 0, 0));
   EXPECT_EQ(sizes, (std::vector<double>{50, 40}));
 }
 
@@ -113,6 +103,7 @@ TEST_F(WindowTest, AModalWindowReturnsWhenHiddenOrClosed) {
     EXPECT_FALSE(window->Visible());
     EXPECT_EQ(window->Closed(), close);
     EXPECT_EQ(window->Closes, close ? 1 : 0);
+    window->Close();
   }
 }
 
@@ -163,6 +154,7 @@ protected:
 TEST_F(WindowTest, ControlsOpenInTheOrderTheyWereAddedBeforeTheWindow) {
   auto window = fw::Window::Create<PagedWindow>();
   EXPECT_EQ(window->Events, (std::vector<std::string>{"Open Pages", "Open Box", "Open Note", "Open window"}));
+  window->Close();
 }
 
 TEST_F(WindowTest, CheckBoxRaisesActionWhenItsValueChangesInCodeOrByAClick) {
@@ -176,6 +168,7 @@ TEST_F(WindowTest, CheckBoxRaisesActionWhenItsValueChangesInCodeOrByAClick) {
   EXPECT_FALSE(window->Box->Value());
   window->Box->SetValue(false);
   EXPECT_EQ(window->Events, (std::vector<std::string>{"Action 1", "Action 0", "Action 0"}));
+  window->Close();
 }
 
 TEST_F(WindowTest, PagePanelShowsOnePageAndItsControlsKeepTheirOwnVisibility) {
@@ -197,6 +190,7 @@ TEST_F(WindowTest, PagePanelShowsOnePageAndItsControlsKeepTheirOwnVisibility) {
   id page = Cocoa::Send<id>(window->Note->NativeView(), "superview");
   EXPECT_EQ(Cocoa::Send<Cocoa::NSRect>(page, "frame").size.height, 150);
   EXPECT_THROW(window->Pages->SetValue(2), fw::OutOfBoundsException);
+  window->Close();
 }
 
 TEST_F(WindowTest, HiddenMenuItemsAreLeftOutOfTheNativeMenu) {
@@ -363,6 +357,7 @@ TEST_F(WindowTest, ACanvasInTheFocusOrderTakesTheFocusAndItsKeys) {
   Cocoa::Send<void>(canvas.NativeView(), "keyUp:", KeyEvent(11, "a"));
   EXPECT_EQ(keys, (std::vector<std::string>{"down a", "up a"}));
   EXPECT_THROW(fw::New<fw::Canvas>("Loose")->SetFocus(), fw::NilObjectException);
+  window->Close();
 }
 
 TEST_F(WindowTest, AControlThatIsNoTabStopLeavesTheFocusOrderAndKeepsItsIndex) {
@@ -372,6 +367,7 @@ TEST_F(WindowTest, AControlThatIsNoTabStopLeavesTheFocusOrderAndKeepsItsIndex) {
   window->Drawing->TabStop = false;
   EXPECT_TRUE(window->FocusOrder().empty());
   EXPECT_EQ(window->Drawing->TabIndex, 0);
+  window->Close();
 }
 
 } // namespace

@@ -287,8 +287,21 @@ void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef alloc, const CFSoc
 }
 
 // Opening counts as success while the stream is opening or open.
+// GNUstep connects a socket stream that is in no run loop by turning the
+// current loop itself, and for an input stream leaves its watcher on the
+// socket there: a later turn of the loop messages the stream after it is
+// gone. Scheduled in a mode of our own for the connection, the stream is
+// watched the ordinary way, and leaving the mode takes every watcher away.
 static Boolean Opened(NSStream* stream) {
+  static NSString* const kOpeningMode = @"LWCFStreamOpeningMode";
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSRunLoop* loop = [NSRunLoop currentRunLoop];
+  [stream scheduleInRunLoop:loop forMode:kOpeningMode];
   [stream open];
+  while ([stream streamStatus] == NSStreamStatusOpening && [loop runMode:kOpeningMode beforeDate:[NSDate distantFuture]])
+    ;
+  [stream removeFromRunLoop:loop forMode:kOpeningMode];
+  [pool release];
   NSStreamStatus status = [stream streamStatus];
   return status != NSStreamStatusNotOpen && status != NSStreamStatusError;
 }

@@ -189,7 +189,10 @@ static BOOL Synthesize(LWSpeechState* state, NSString* text, Collected* collecte
   const char* utf8 = [text UTF8String];
   sCollecting = collected;
   espeak_ERROR status = espeak_Synth(utf8, strlen(utf8) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, NULL, NULL);
-  if (status == EE_OK) status = espeak_Synchronize();
+  // The engine keeps a failed synthesis's error until it is synchronized and
+  // reports it then: left there, it would fail the next synthesis.
+  espeak_ERROR synchronized = espeak_Synchronize();
+  if (status == EE_OK) status = synchronized;
   sCollecting = NULL;
   return status == EE_OK;
 }

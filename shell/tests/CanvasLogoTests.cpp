@@ -3,13 +3,16 @@
 
 #include "bridge/testing/PooledTest.h"
 #include "bridge/Messaging.h"
+#include "darerezodu/MacOSFolderItemIcon.h"
 #include "foundation/FoundationWrappers.h"
 #include "gui/Application.h"
 #include "gui/Window.h"
 #include "gui/tests/GuiTestApp.h"
+#include "gui/tests/ShownPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -111,10 +114,30 @@ TEST_F(CanvasLogoTest, TheRealIconIsTheApplicationBundlesIcon) {
   auto window = fw::Window::Create<LogoWindow>();
   int painted = 0;
   window->Logo->Paint = [&](fw::Graphics&, const fw::Bounds&) { ++painted; };
-  Cocoa::Send<void>(window->Handle(), "display");
+  const auto shown = fw::testing::ShownPicture(window->Logo->NativeView());
+  window->Close();
   EXPECT_GE(painted, 1);
   EXPECT_TRUE(fw::testing::GuiTestApp::Get().Errors.empty()) << fw::testing::GuiTestApp::Get().Errors.front();
-  window->Close();
+
+  // The bundle's icon as the 64-point square shows it. Where the icon is
+  // opaque the screen shows its colour, give or take rounding.
+  const auto icon = MacOSFolderItemExtension::Icon(bundle, 128);
+  ASSERT_TRUE(icon);
+  auto expected = fw::New<fw::Picture>(64, 64);
+  expected->Graphics()->DrawPicture(icon, 0, 0, 64, 64, 0, 0, double(icon->Width()), double(icon->Height()));
+  ASSERT_EQ(shown->Width(), 64);
+  ASSERT_EQ(shown->Height(), 64);
+  int opaque = 0, differing = 0;
+  for (int64_t y = 0; y < 64; ++y)
+    for (int64_t x = 0; x < 64; ++x) {
+      const fw::Color want = expected->Pixel(x, y), got = shown->Pixel(x, y);
+      if (want.Alpha != 0) continue;
+      ++opaque;
+      const auto near = [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= 8; };
+      if (!near(want.Red, got.Red) || !near(want.Green, got.Green) || !near(want.Blue, got.Blue)) ++differing;
+    }
+  EXPECT_GT(opaque, 64 * 64 / 4) << "the icon hardly covers the canvas";
+  EXPECT_EQ(differing, 0) << "of " << opaque << " opaque pixels";
 }
 
 } // namespace

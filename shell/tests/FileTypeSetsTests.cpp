@@ -8,6 +8,7 @@
 #include "framework/Text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -47,12 +48,20 @@ void DeclareOnce() {
   (void)declared;
 }
 
-// Runs first: nothing is declared before Initialize.
+// What each set held when the program was loaded, before any test could
+// declare it: its list's size and how many accessors answered a type.
+std::vector<std::pair<size_t, size_t>> HeldAtLoad() {
+  std::vector<std::pair<size_t, size_t>> held;
+  for (const Set& set : kSets)
+    held.emplace_back(set.all->size(), std::count_if(set.accessors.begin(), set.accessors.end(),
+                                                     [](Accessor accessor) { return accessor() != nullptr; }));
+  return held;
+}
+const auto kHeldAtLoad = HeldAtLoad();
+
 TEST(FileTypeSets, AccessorsAreNilAndListsEmptyBeforeInitialize) {
-  for (const Set& set : kSets) {
-    EXPECT_TRUE(set.all->empty()) << set.name;
-    for (Accessor accessor : set.accessors) EXPECT_EQ(accessor(), nullptr) << set.name;
-  }
+  for (size_t i = 0; i < std::size(kSets); ++i)
+    EXPECT_EQ(kHeldAtLoad[i], (std::pair<size_t, size_t>{0, 0})) << kSets[i].name;
 }
 
 TEST(FileTypeSets, EachSetListsItsTypesInTableOrderAsTheAccessorsHoldThem) {

@@ -357,8 +357,21 @@ TEST_F(NSSearchFieldTest, PropertiesReachTheFieldAndItsCell) {
   EXPECT_EQ(field->RecentSearches(), (std::vector<std::string>{"elf", "orc"}));
   field->SetRecentsAutosaveName("Finds");
   EXPECT_EQ(field->RecentsAutosaveName(), "Finds");
+  window->Close();
+}
+
+TEST_F(NSSearchFieldTest, SelectAllEditsTheTextWithAllOfItSelected) {
+  auto field = Field("Field");
+  auto window = fw::Window::Create<ControlWindow>(Controls{field});
   field->SetStringValue("dragon");
+  // The field took the focus as the window opened: it goes, and editing ends.
+  Cocoa::Send<bool>(window->Handle(), "makeFirstResponder:", id{nullptr});
+  ASSERT_EQ(Cocoa::Send<id>(field->Id(), "currentEditor"), nullptr);
   field->SelectAll();
+  id editor = Cocoa::Send<id>(field->Id(), "currentEditor");
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(Cocoa::Send<std::string>(editor, "string"), "dragon");
+  EXPECT_EQ(Cocoa::Send<Cocoa::NSRange>(editor, "selectedRange"), Cocoa::NSMakeRange(0, 6));
   window->Close();
 }
 

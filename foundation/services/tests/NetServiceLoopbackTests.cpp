@@ -13,7 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,9 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/ClassLookup.h"
-#include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "foundation/services/NSNetService.h"
 #include "foundation/services/NSNetServiceBrowser.h"
 #include "framework/Dictionary.h"
@@ -81,15 +80,6 @@ std::string FileText(const fs::path& path) {
   return text.str();
 }
 
-// Turns the run loop until `done`, within a generous limit.
-template <class Predicate> bool RunUntil(Predicate done, int seconds = 20) {
-  id loop = Send<id>(NSClassFromString("NSRunLoop"), "currentRunLoop");
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  while (!done() && std::chrono::steady_clock::now() < limit)
-    Send<void>(loop, "runUntilDate:", Send<id>(NSClassFromString("NSDate"), "dateWithTimeIntervalSinceNow:", 0.05));
-  return done();
-}
-
 fw::Ref<fw::Dictionary> TxtRecord(const std::string& path) {
   auto record = fw::New<fw::Dictionary>();
   record->SetValue(std::string("path"), fw::Variant(fw::New<fw::MemoryBlock>(std::string_view(path))));
@@ -142,7 +132,7 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   Daemon dbus({"/usr/bin/dbus-daemon", "--nofork", "--config-file=" + (folder / "bus.conf").string()},
               folder / "dbus.log");
   ASSERT_TRUE(dbus.Started());
-  ASSERT_TRUE(RunUntil([&] { return fs::exists(bus); }, 10)) << FileText(folder / "dbus.log");
+  ASSERT_TRUE(RunLoopUntil([&] { return fs::exists(bus); }, 10)) << FileText(folder / "dbus.log");
   setenv("DBUS_SYSTEM_BUS_ADDRESS", ("unix:path=" + bus.string()).c_str(), 1);
 
   std::ofstream(folder / "avahi.conf") << "[server]\nhost-name=lorewright-loopback\nallow-interfaces=lo\n"
@@ -153,7 +143,8 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
                 "--no-rlimits"},
                folder / "avahi.log");
   ASSERT_TRUE(avahi.Started());
-  ASSERT_TRUE(RunUntil([&] { return FileText(folder / "avahi.log").find("Server startup complete") != std::string::npos; }))
+  ASSERT_TRUE(RunLoopUntil(
+      [&] { return FileText(folder / "avahi.log").find("Server startup complete") != std::string::npos; }))
       << FileText(folder / "avahi.log");
 
   // Publish.
@@ -163,7 +154,7 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   published->DidPublish = [&] { didPublish = true; };
   published->SetServiceTXTDictionary(TxtRecord("/first"));
   published->Publish(false);
-  ASSERT_TRUE(RunUntil([&] { return didPublish; })) << FileText(folder / "avahi.log");
+  ASSERT_TRUE(RunLoopUntil([&] { return didPublish; })) << FileText(folder / "avahi.log");
   EXPECT_EQ(102, published->State());
 
   // Browse.
@@ -181,16 +172,15 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   };
   browser.SearchStopped = [&] { stopped = true; };
   browser.SearchForServicesOfType(kServiceType, "local.");
-  ASSERT_TRUE(RunUntil([&] { return found != nullptr; }));
+  ASSERT_TRUE(RunLoopUntil([&] { return found != nullptr; }));
   EXPECT_EQ("Lorewright Loopback @ ", foundName);
 
   // Resolve.
-  bool resolved = false, updated = false;
+  bool resolved = false;
   found->SetDelegate();
   found->DidResolve = [&] { resolved = true; };
-  found->DidUpdateTXTRecord = [&] { updated = true; };
   found->Resolve(10);
-  ASSERT_TRUE(RunUntil([&] { return resolved; }));
+  ASSERT_TRUE(RunLoopUntil([&] { return resolved; }));
   EXPECT_EQ(2, found->State());
   EXPECT_EQ("lorewright-loopback.local", found->HostName());
   EXPECT_EQ(5533, found->Port());
@@ -199,18 +189,25 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   EXPECT_EQ("127.0.0.1:5533", addresses.front());
   EXPECT_EQ("/first", TxtPath(found->ServiceTXTDictionary()));
 
-  // Monitor a change of the TXT record.
+  // Monitor a change of the TXT record. Monitoring is under way once it has
+  // reported the record as it stands: a change made before that can reach
+  // the daemon ahead of the monitor and never be reported. Every report is
+  // kept, since a later one (the old record leaving) may follow at once.
+  std::vector<std::string> reported;
+  found->DidUpdateTXTRecord = [&] { reported.push_back(TxtPath(found->ServiceTXTDictionary())); };
   found->StartMonitoring();
+  ASSERT_TRUE(RunLoopUntil([&] { return !reported.empty(); }));
+  EXPECT_EQ("/first", reported.front());
   published->SetServiceTXTDictionary(TxtRecord("/second"));
-  ASSERT_TRUE(RunUntil([&] { return updated && TxtPath(found->ServiceTXTDictionary()) == "/second"; }));
+  ASSERT_TRUE(RunLoopUntil([&] { return std::find(reported.begin(), reported.end(), "/second") != reported.end(); }));
   // Not StopMonitoring: GNUstep then frees its record browser a second time
   // when the service goes; going ends the monitoring as well.
 
   // Stop publishing, then browsing.
   published->Stop();
-  ASSERT_TRUE(RunUntil([&] { return removed; }));
+  ASSERT_TRUE(RunLoopUntil([&] { return removed; }));
   browser.StopSearch();
-  EXPECT_TRUE(RunUntil([&] { return stopped; }, 5));
+  EXPECT_TRUE(RunLoopUntil([&] { return stopped; }, 5));
   unsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "bridge/Exceptions.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
@@ -24,15 +24,6 @@ namespace Cocoa {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Turns the main run loop until `done` or a generous limit.
-template <class Predicate> void RunUntil(Predicate done) {
-  id loop = Send<id>(reinterpret_cast<id>(NSClassFromString("NSRunLoop")), "currentRunLoop");
-  id dateClass = reinterpret_cast<id>(NSClassFromString("NSDate"));
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!done() && std::chrono::steady_clock::now() < limit)
-    Send<void>(loop, "runUntilDate:", Send<id>(dateClass, "dateWithTimeIntervalSinceNow:", 0.01));
-}
 
 fw::Ref<NSURL> FileURL(const fs::path& path) {
   return WrapBorrowed<NSURL>(
@@ -79,7 +70,7 @@ TEST_F(SpeechSynthesizerTest, SpeaksIntoAWaveFileWithWordAndFinishedEvents) {
   EXPECT_GT(fs::file_size(wave), 1000u);
   EXPECT_TRUE(synthesizer->IsSpeaking());
   EXPECT_TRUE(NSSpeechSynthesizer::IsAnyApplicationSpeaking());
-  RunUntil([&] { return finished.has_value(); });
+  RunLoopUntil([&] { return finished.has_value(); });
   ASSERT_EQ(std::optional<bool>(true), finished);
   ASSERT_EQ(3u, words.size());
   EXPECT_EQ(0u, words[0].location);
@@ -225,6 +216,10 @@ TEST_F(SpeechSynthesizerTest, SpeakingAloudAnswersNoWithoutAnAudioDevice) {
   auto synthesizer = fw::New<NSSpeechSynthesizer>();
   EXPECT_FALSE(synthesizer->StartSpeakingText("Hello"));
   EXPECT_FALSE(synthesizer->IsSpeaking());
+  // The refusal leaves the engine working.
+  const fs::path wave = folder / "after.wav";
+  EXPECT_TRUE(synthesizer->StartSpeakingStringToURL("Hello", FileURL(wave)));
+  EXPECT_EQ("RIFF", Head(wave, 4));
 }
 
 } // namespace

@@ -16,8 +16,8 @@
 #include "bridge/NativeString.h"
 #include "bridge/NSObject.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "bridge/testing/ScopedSystemVersion.h"
-#include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSString.h"
@@ -53,9 +53,7 @@ protected:
   // Posts and turns the run loop until `arrived` holds, for ten seconds at most.
   static void PostAndWait(const std::string& name, const fw::Ref<NSDictionary>& userInfo, const bool& arrived) {
     NSWorkspace::NotificationCenter()->PostNotification(name, nullptr, userInfo);
-    id loop = Send<id>(CachedClass<"NSRunLoop">(), "currentRunLoop");
-    for (int turn = 0; turn < 200 && !arrived; ++turn)
-      Send<void>(loop, "runUntilDate:", fw::New<NSDate>(0.05));
+    RunLoopUntil([&] { return arrived; }, 10);
   }
 
   static constexpr const char* kMarkerKey = "LorewrightTestMarker";

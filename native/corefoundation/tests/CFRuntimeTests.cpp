@@ -116,6 +116,7 @@ void Finalize(void* payload) { gFinalized += *static_cast<int*>(payload); }
 
 TEST_F(CFRuntimeTest, CustomObjectsCarryTypeAndPayloadAndFinalizeOnce) {
   static const CFTypeID type = LWCFRegisterTypeID("LoreSource");
+  gFinalized = 0;
   int payload = 5;
   CFTypeRef object = LWCFCreateCustomObject(type, &payload, Finalize);
   EXPECT_EQ(CFGetTypeID(object), type);
