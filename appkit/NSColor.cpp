@@ -15,7 +15,7 @@ namespace Cocoa {
 
 namespace {
 
-fw::Ref<NSColor> Borrowed(id color) { return WrapBorrowed<NSColor>(color); }
+fw::Ref<NSColor> BorrowedColor(id color) { return WrapBorrowed<NSColor>(color); }
 
 // A channel scaled to 0-255 and truncated toward zero; values far outside
 // the range (and NaN) stay convertible and are clamped by the colour function.
@@ -41,50 +41,50 @@ NSColor::NSColor(const fw::Color& color, double)
 Class NSColor::ClassRef() { return CachedClass<"NSColor">(); }
 
 fw::Ref<NSColor> NSColor::ColorWithRGB(double red, double green, double blue, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithDeviceRed:green:blue:alpha:", red, green, blue, alpha));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithDeviceRed:green:blue:alpha:", red, green, blue, alpha));
 }
 fw::Ref<NSColor> NSColor::ColorWithRGBACalibrated(double red, double green, double blue, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithCalibratedRed:green:blue:alpha:", red, green, blue, alpha));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithCalibratedRed:green:blue:alpha:", red, green, blue, alpha));
 }
 fw::Ref<NSColor> NSColor::ColorWithSRGB(double red, double green, double blue, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithSRGBRed:green:blue:alpha:", red, green, blue, alpha));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithSRGBRed:green:blue:alpha:", red, green, blue, alpha));
 }
 fw::Ref<NSColor> NSColor::colorWithHSB(double hue, double saturation, double brightness, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithDeviceHue:saturation:brightness:alpha:", hue, saturation,
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithDeviceHue:saturation:brightness:alpha:", hue, saturation,
                                   brightness, alpha));
 }
 fw::Ref<NSColor> NSColor::ColorWithHSBACalibrated(double hue, double saturation, double brightness, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithCalibratedHue:saturation:brightness:alpha:", hue, saturation,
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithCalibratedHue:saturation:brightness:alpha:", hue, saturation,
                                   brightness, alpha));
 }
 fw::Ref<NSColor> NSColor::colorWithCMYK(double cyan, double magenta, double yellow, double black, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithDeviceCyan:magenta:yellow:black:alpha:", cyan, magenta,
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithDeviceCyan:magenta:yellow:black:alpha:", cyan, magenta,
                                   yellow, black, alpha));
 }
 fw::Ref<NSColor> NSColor::ColorWithWA(double white, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithDeviceWhite:alpha:", white, alpha));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithDeviceWhite:alpha:", white, alpha));
 }
 fw::Ref<NSColor> NSColor::ColorWithWACalibrated(double white, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithCalibratedWhite:alpha:", white, alpha));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithCalibratedWhite:alpha:", white, alpha));
 }
 fw::Ref<NSColor> NSColor::GenericGamma22Color(double white, double alpha) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithGenericGamma22White:alpha:", white, alpha));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithGenericGamma22White:alpha:", white, alpha));
 }
 fw::Ref<NSColor> NSColor::CatalogColor(std::string_view catalogName, std::string_view colorName) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithCatalogName:colorName:", catalogName, colorName));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithCatalogName:colorName:", catalogName, colorName));
 }
 fw::Ref<NSColor> NSColor::PatternImageColor(const fw::Ref<NSImage>& image) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithPatternImage:", IdOf(image)));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithPatternImage:", IdOf(image)));
 }
 fw::Ref<NSColor> NSColor::ColorFromPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorFromPasteboard:", IdOf(pasteboard)));
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorFromPasteboard:", IdOf(pasteboard)));
 }
 
 fw::Ref<NSColor> NSColor::ColorspaceColor(const fw::Ref<NSColorspace>& space, const std::vector<double>& components) {
   if (!IsValid(space)) return nullptr;
   const int64_t count = int64_t(components.size());
   if (count != space->NumberOfColorComponents() + 1) return nullptr;
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "colorWithColorSpace:components:count:", space->Id(),
+  return BorrowedColor(Cocoa::Send<id>(ClassRef(), "colorWithColorSpace:components:count:", space->Id(),
                                   static_cast<const double*>(components.data()), count));
 }
 
@@ -108,17 +108,17 @@ fw::Color NSColor::ComputeColorValue() {
 }
 
 fw::Ref<NSColor> NSColor::BlendedColor(double fraction, const fw::Ref<NSColor>& other) const {
-  return Borrowed(Send<id>("blendedColorWithFraction:ofColor:", fraction, IdOf(other)));
+  return BorrowedColor(Send<id>("blendedColorWithFraction:ofColor:", fraction, IdOf(other)));
 }
 fw::Ref<NSColor> NSColor::ColorWithAlpha(double alpha) const {
-  return Borrowed(Send<id>("colorWithAlphaComponent:", alpha));
+  return BorrowedColor(Send<id>("colorWithAlphaComponent:", alpha));
 }
-fw::Ref<NSColor> NSColor::Highlight(double level) const { return Borrowed(Send<id>("highlightWithLevel:", level)); }
-fw::Ref<NSColor> NSColor::Shadow(double level) const { return Borrowed(Send<id>("shadowWithLevel:", level)); }
+fw::Ref<NSColor> NSColor::Highlight(double level) const { return BorrowedColor(Send<id>("highlightWithLevel:", level)); }
+fw::Ref<NSColor> NSColor::Shadow(double level) const { return BorrowedColor(Send<id>("shadowWithLevel:", level)); }
 
 fw::Ref<NSColor> NSColor::Converted(id answer) {
   if (answer && answer == Id()) return std::static_pointer_cast<NSColor>(shared_from_this());
-  return Borrowed(answer);
+  return BorrowedColor(answer);
 }
 
 fw::Ref<NSColor> NSColor::ConvertColorspace(const fw::Ref<NSColorspace>& space) {
@@ -212,7 +212,7 @@ fw::Ref<NSColor> NSColor::Red() { return MakeObjectFromClassMethod(&SendClassMet
 fw::Ref<NSColor> NSColor::White() { return MakeObjectFromClassMethod(&SendClassMethod<"whiteColor">); }
 fw::Ref<NSColor> NSColor::Yellow() { return MakeObjectFromClassMethod(&SendClassMethod<"yellowColor">); }
 
-fw::Ref<NSColor> NSColor::InterfaceColor(const char* selector) { return Borrowed(Cocoa::Send<id>(ClassRef(), selector)); }
+fw::Ref<NSColor> NSColor::InterfaceColor(const char* selector) { return BorrowedColor(Cocoa::Send<id>(ClassRef(), selector)); }
 
 fw::Ref<NSColor> NSColor::ControlBackgroundColor() { return InterfaceColor("controlBackgroundColor"); }
 fw::Ref<NSColor> NSColor::ControlColor() { return InterfaceColor("controlColor"); }
@@ -246,7 +246,7 @@ fw::Ref<NSColor> NSColor::TextBackgroundColor() { return InterfaceColor("textBac
 fw::Ref<NSColor> NSColor::TextColor() { return InterfaceColor("textColor"); }
 fw::Ref<NSColor> NSColor::underPageBackgroundColor() {
   if (!Carbon::IsMountainLion()) return nullptr;
-  return Borrowed(Cocoa::SendIfResponds<id>(AsId(ClassRef()), "underPageBackgroundColor"));
+  return BorrowedColor(Cocoa::SendIfResponds<id>(AsId(ClassRef()), "underPageBackgroundColor"));
 }
 fw::Ref<NSColor> NSColor::WindowBackgroundColor() { return InterfaceColor("windowBackgroundColor"); }
 fw::Ref<NSColor> NSColor::WindowFrameColor() { return InterfaceColor("windowFrameColor"); }

@@ -9,13 +9,13 @@
 namespace Cocoa {
 
 namespace {
-fw::Ref<NSFont> Borrowed(id font) { return WrapBorrowed<NSFont>(font); }
+fw::Ref<NSFont> BorrowedFont(id font) { return WrapBorrowed<NSFont>(font); }
 } // namespace
 
 Class NSFont::ClassRef() { return CachedClass<"NSFont">(); }
 
 fw::Ref<NSFont> NSFont::OfSize(const char* selector, double size) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), selector, size));
+  return BorrowedFont(Cocoa::Send<id>(ClassRef(), selector, size));
 }
 
 fw::Ref<NSFont> NSFont::BoldSystemFontOfSize(double size) { return OfSize("boldSystemFontOfSize:", size); }
@@ -32,23 +32,23 @@ fw::Ref<NSFont> NSFont::UserFixedPitchFont(double size) { return OfSize("userFix
 fw::Ref<NSFont> NSFont::UserFont(double size) { return OfSize("userFontOfSize:", size); }
 
 fw::Ref<NSFont> NSFont::FontWithName(std::string_view name, double size) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "fontWithName:size:", name, size));
+  return BorrowedFont(Cocoa::Send<id>(ClassRef(), "fontWithName:size:", name, size));
 }
 
 fw::Ref<NSFont> NSFont::FontWithName(std::string_view name, const NSFontMatrix& matrix) {
   const NSFontMatrix copy = matrix;
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "fontWithName:matrix:", name, &copy.m11));
+  return BorrowedFont(Cocoa::Send<id>(ClassRef(), "fontWithName:matrix:", name, &copy.m11));
 }
 
 fw::Ref<NSFont> NSFont::FontWithDescriptor(const fw::Ref<NSFontDescriptor>& descriptor, double size) {
   if (!descriptor) throw fw::NilObjectException("FontWithDescriptor of a Nil descriptor");
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "fontWithDescriptor:size:", descriptor->Id(), size));
+  return BorrowedFont(Cocoa::Send<id>(ClassRef(), "fontWithDescriptor:size:", descriptor->Id(), size));
 }
 
 fw::Ref<NSFont> NSFont::FontWithDescriptor(const fw::Ref<NSFontDescriptor>& descriptor,
                                            const fw::Ref<NSAffineTransform>& transform) {
   if (!descriptor || !transform) throw fw::NilObjectException("FontWithDescriptor of a Nil descriptor or transform");
-  return Borrowed(
+  return BorrowedFont(
       Cocoa::Send<id>(ClassRef(), "fontWithDescriptor:textTransform:", descriptor->Id(), transform->Id()));
 }
 
@@ -96,11 +96,11 @@ NSFont::NSStringEncoding NSFont::MostCompatibleStringEncoding() const {
   return Send<NSStringEncoding>("mostCompatibleStringEncoding");
 }
 int64_t NSFont::NumberOfGlyphs() const { return Send<int64_t>("numberOfGlyphs"); }
-fw::Ref<NSFont> NSFont::PrinterFont() const { return Borrowed(Send<id>("printerFont")); }
+fw::Ref<NSFont> NSFont::PrinterFont() const { return BorrowedFont(Send<id>("printerFont")); }
 NSFont::NSFontRenderingMode NSFont::RenderingMode() const { return Send<NSFontRenderingMode>("renderingMode"); }
-fw::Ref<NSFont> NSFont::ScreenFont() const { return Borrowed(Send<id>("screenFont")); }
+fw::Ref<NSFont> NSFont::ScreenFont() const { return BorrowedFont(Send<id>("screenFont")); }
 fw::Ref<NSFont> NSFont::ScreenFontWithRenderingMode(NSFontRenderingMode mode) const {
-  return Borrowed(Send<id>("screenFontWithRenderingMode:", mode));
+  return BorrowedFont(Send<id>("screenFontWithRenderingMode:", mode));
 }
 void NSFont::Set() const { Send<void>("set"); }
 void NSFont::Set(const fw::Ref<NSGraphicsContext>& context) const {
@@ -111,7 +111,7 @@ fw::Ref<NSAffineTransform> NSFont::TextTransform() const {
 }
 double NSFont::UnderlinePosition() const { return Send<double>("underlinePosition"); }
 double NSFont::UnderlineThickness() const { return Send<double>("underlineThickness"); }
-fw::Ref<NSFont> NSFont::VerticalFont() const { return Borrowed(Send<id>("verticalFont")); }
+fw::Ref<NSFont> NSFont::VerticalFont() const { return BorrowedFont(Send<id>("verticalFont")); }
 double NSFont::XHeight() const { return Send<double>("xHeight"); }
 double NSFont::PointSize() const { return Send<double>("pointSize"); }
 

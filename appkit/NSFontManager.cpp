@@ -11,8 +11,6 @@ namespace Cocoa {
 
 namespace {
 
-fw::Ref<NSFont> Borrowed(id font) { return WrapBorrowed<NSFont>(font); }
-
 id SharedManagerId() {
   fw::Ref<NSFontManager> shared = NSFontManager::SharedManager();
   if (!shared) throw fw::NilObjectException("There is no shared font manager");
@@ -85,23 +83,23 @@ std::vector<std::string> NSFontManager::AvailableMembersOfFontFamily(std::string
 std::vector<std::string> NSFontManager::CollectionNames() const { return StringValuesOf("collectionNames"); }
 
 fw::Ref<NSFont> NSFontManager::ConvertFontToFace(const fw::Ref<NSFont>& font, std::string_view face) const {
-  return Borrowed(Send<id>("convertFont:toFace:", IdOf(font), face));
+  return WrapBorrowed<NSFont>(Send<id>("convertFont:toFace:", IdOf(font), face));
 }
 fw::Ref<NSFont> NSFontManager::ConvertFontToFamily(const fw::Ref<NSFont>& font, std::string_view family) const {
-  return Borrowed(Send<id>("convertFont:toFamily:", IdOf(font), family));
+  return WrapBorrowed<NSFont>(Send<id>("convertFont:toFamily:", IdOf(font), family));
 }
 fw::Ref<NSFont> NSFontManager::ConvertFontToHaveTrait(const fw::Ref<NSFont>& font, int64_t trait) const {
   if (!font) return nullptr;
   return fw::New<NSFont>(Send<id>("convertFont:toHaveTrait:", font->Id(), trait), false);
 }
 fw::Ref<NSFont> NSFontManager::ConvertFontToNotHaveTrait(const fw::Ref<NSFont>& font, uint32_t trait) const {
-  return Borrowed(Send<id>("convertFont:toNotHaveTrait:", IdOf(font), uint64_t(trait)));
+  return WrapBorrowed<NSFont>(Send<id>("convertFont:toNotHaveTrait:", IdOf(font), uint64_t(trait)));
 }
 fw::Ref<NSFont> NSFontManager::ConvertFontToSize(const fw::Ref<NSFont>& font, double size) const {
-  return Borrowed(Send<id>("convertFont:toSize:", IdOf(font), size));
+  return WrapBorrowed<NSFont>(Send<id>("convertFont:toSize:", IdOf(font), size));
 }
 fw::Ref<NSFont> NSFontManager::ConvertWeight(const fw::Ref<NSFont>& font, bool up) const {
-  return Borrowed(Send<id>("convertWeight:ofFont:", up, IdOf(font)));
+  return WrapBorrowed<NSFont>(Send<id>("convertWeight:ofFont:", up, IdOf(font)));
 }
 
 std::vector<fw::Ref<NSFontDescriptor>> NSFontManager::FontDescriptorsInCollection(std::string_view name) const {
@@ -126,7 +124,7 @@ fw::Ref<NSFont> NSFontManager::GetFont(std::string_view name, double size, bool 
 }
 
 fw::Ref<NSFont> NSFontManager::GetFontFromFamily(std::string_view family, int64_t traits, double size) const {
-  return Borrowed(Send<id>("fontWithFamily:traits:weight:size:", family, traits, RegularWeight, size));
+  return WrapBorrowed<NSFont>(Send<id>("fontWithFamily:traits:weight:size:", family, traits, RegularWeight, size));
 }
 
 bool NSFontManager::IsMultiple() const { return Send<bool>("isMultiple"); }
@@ -143,7 +141,7 @@ void NSFontManager::RemoveFontDescriptor(const fw::Ref<NSFontDescriptor>& descri
   Send<void>("removeFontDescriptor:fromCollection:", IdOf(descriptor), collection);
 }
 
-fw::Ref<NSFont> NSFontManager::SelectedFont() const { return Borrowed(Send<id>("selectedFont")); }
+fw::Ref<NSFont> NSFontManager::SelectedFont() const { return WrapBorrowed<NSFont>(Send<id>("selectedFont")); }
 void NSFontManager::SetSelectedFont(const fw::Ref<NSFont>& font, bool isMultiple) const {
   Send<void>("setSelectedFont:isMultiple:", IdOf(font), isMultiple);
 }

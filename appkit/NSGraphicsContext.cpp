@@ -17,7 +17,7 @@ id ContextWithPort(Class cls, void* port, bool flipped) {
   return Cocoa::Send<id>(cls, "graphicsContextWithGraphicsPort:flipped:", port, flipped);
 }
 
-fw::Ref<NSGraphicsContext> Borrowed(id context) { return WrapBorrowed<NSGraphicsContext>(context); }
+fw::Ref<NSGraphicsContext> BorrowedContext(id context) { return WrapBorrowed<NSGraphicsContext>(context); }
 
 } // namespace
 
@@ -29,28 +29,28 @@ NSGraphicsContext::NSGraphicsContext(const fw::Ref<fw::Graphics>& graphics, bool
 Class NSGraphicsContext::ClassRef() { return CachedClass<"NSGraphicsContext">(); }
 
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithAttributes(const fw::Ref<NSDictionary>& attributes) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "graphicsContextWithAttributes:", IdOf(attributes)));
+  return BorrowedContext(Cocoa::Send<id>(ClassRef(), "graphicsContextWithAttributes:", IdOf(attributes)));
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithBitmapImageRep(const fw::Ref<NSBitmapImageRep>& bitmap) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "graphicsContextWithBitmapImageRep:", IdOf(bitmap)));
+  return BorrowedContext(Cocoa::Send<id>(ClassRef(), "graphicsContextWithBitmapImageRep:", IdOf(bitmap)));
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithGraphicsPort(const fw::Ref<fw::Graphics>& graphics,
                                                                      bool flipped) {
   return graphics ? CreateWithGraphicsPort(PortOf(*graphics), flipped) : nullptr;
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithGraphicsPort(void* port, bool flipped) {
-  return port ? Borrowed(ContextWithPort(ClassRef(), port, flipped)) : nullptr;
+  return port ? BorrowedContext(ContextWithPort(ClassRef(), port, flipped)) : nullptr;
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<NSWindow>& window) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", IdOf(window)));
+  return BorrowedContext(Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", IdOf(window)));
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<fw::Window>& window) {
-  return Borrowed(
+  return BorrowedContext(
       Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", window ? window->Handle() : nullptr));
 }
 
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CurrentContext() {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "currentContext"));
+  return BorrowedContext(Cocoa::Send<id>(ClassRef(), "currentContext"));
 }
 void NSGraphicsContext::SetCurrentContext(const fw::Ref<NSGraphicsContext>& context) {
   Cocoa::Send<void>(ClassRef(), "setCurrentContext:", IdOf(context));

@@ -16,7 +16,7 @@ id NewNativeMenu(const std::string& title) {
   return Cocoa::Send<id>(NSObject::Allocate("NSMenu"), "initWithTitle:", title);
 }
 
-const fw::Ref<fw::MenuItem>& Required(const fw::Ref<fw::MenuItem>& menuItem) {
+const fw::Ref<fw::MenuItem>& RequiredForMenu(const fw::Ref<fw::MenuItem>& menuItem) {
   if (!menuItem) throw fw::NilObjectException("No menu item to make a native menu from");
   return menuItem;
 }
@@ -30,7 +30,7 @@ NSMenu::NSMenu(const std::string& title) : NSObject(NewNativeMenu(title), true) 
   SetDelegate();
 }
 
-NSMenu::NSMenu(const fw::Ref<fw::MenuItem>& menuItem) : NSMenu(Required(menuItem)->Text()) {
+NSMenu::NSMenu(const fw::Ref<fw::MenuItem>& menuItem) : NSMenu(RequiredForMenu(menuItem)->Text()) {
   for (int64_t index = 0; index < menuItem->Count(); ++index) {
     auto item = NSMenuItem::CreateFromMenuItem(menuItem->Child(index));
     item->SetEnabled(true);

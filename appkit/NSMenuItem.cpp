@@ -9,14 +9,14 @@ namespace Cocoa {
 
 namespace {
 
-const fw::Ref<fw::MenuItem>& Required(const fw::Ref<fw::MenuItem>& menuItem) {
+const fw::Ref<fw::MenuItem>& RequiredForItem(const fw::Ref<fw::MenuItem>& menuItem) {
   if (!menuItem) throw fw::NilObjectException("No menu item to make a native item from");
   return menuItem;
 }
 
 } // namespace
 
-NSMenuItem::NSMenuItem(const fw::Ref<fw::MenuItem>& menuItem) : NSMenuItem(Required(menuItem)->Text(), 0) {
+NSMenuItem::NSMenuItem(const fw::Ref<fw::MenuItem>& menuItem) : NSMenuItem(RequiredForItem(menuItem)->Text(), 0) {
   mFromFrameworkMenuItem = menuItem;
 }
 

@@ -44,6 +44,11 @@ endfunction()
 function(lorewright_add_test name)
   cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  # Under the sanitizers the test code itself needs no optimising: -Og halves
+  # its compile time, and the libraries under test keep their -O1.
+  if(LOREWRIGHT_SANITIZE)
+    target_compile_options(${name} PRIVATE -Og)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)

@@ -15,11 +15,8 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFArrayRef Native(const void* ref) { return static_cast<::CFArrayRef>(ref); }
-::CFMutableArrayRef NativeMutable(const void* ref) { return static_cast<::CFMutableArrayRef>(const_cast<void*>(ref)); }
-
-// The reference a value wrapper stands for; nil for Nil or a wrapper without one.
-const void* ReferenceOf(const fw::Ref<CFType>& value) { return value ? value->Reference() : nullptr; }
+::CFArrayRef NativeArray(const void* ref) { return static_cast<::CFArrayRef>(ref); }
+::CFMutableArrayRef NativeMutableArray(const void* ref) { return static_cast<::CFMutableArrayRef>(const_cast<void*>(ref)); }
 
 // The wrapper of one element of a variant array of the given element type; Nil for a type we do not convert.
 fw::Ref<CFType> ElementWrapper(fw::Variant::Type elementType, const fw::Variant& element) {
@@ -95,12 +92,12 @@ fw::Ref<CFArray> CFArray::CreateFromPListString(std::string_view text) {
   return std::dynamic_pointer_cast<CFArray>(CFType::CreateFromPListString(text, Immutable));
 }
 
-int64_t CFArray::Count() const { return *this ? CFArrayGetCount(Native(Handle().ref)) : 0; }
+int64_t CFArray::Count() const { return *this ? CFArrayGetCount(NativeArray(Handle().ref)) : 0; }
 
 const void* CFArray::Value(int64_t index) const {
   if (!*this) return nullptr;
   if (index < 0 || index >= Count()) throw fw::OutOfBoundsException();
-  return CFArrayGetValueAtIndex(Native(Handle().ref), index);
+  return CFArrayGetValueAtIndex(NativeArray(Handle().ref), index);
 }
 
 fw::Ref<CFType> CFArray::CFValue(int64_t index) const {
@@ -127,7 +124,7 @@ std::vector<std::string> CFArray::StringValues() const {
   std::vector<std::string> strings;
   if (count == 0) return strings;
   std::vector<const void*> values(static_cast<size_t>(count));
-  CFArrayGetValues(Native(Handle().ref), ::CFRangeMake(0, count), values.data());
+  CFArrayGetValues(NativeArray(Handle().ref), ::CFRangeMake(0, count), values.data());
   for (const void* value : values) {
     if (CFGetTypeID(value) != StringTypeID()) throw fw::TypeMismatchException("At least one value is not a string");
     strings.push_back(RetainedStringValue(value));
@@ -137,7 +134,7 @@ std::vector<std::string> CFArray::StringValues() const {
 
 fw::Ref<CFArray> CFArray::Clone() const {
   if (!*this) return fw::New<CFArray>(CFTypeRef{}, true);
-  return fw::New<CFArray>(CFTypeRef{CFArrayCreateCopy(nullptr, Native(Handle().ref))}, true);
+  return fw::New<CFArray>(CFTypeRef{CFArrayCreateCopy(nullptr, NativeArray(Handle().ref))}, true);
 }
 
 fw::Variant CFArray::VariantValue() const {
@@ -175,12 +172,12 @@ fw::Ref<CFMutableArray> CFMutableArray::CreateFromPListString(std::string_view t
 }
 
 void CFMutableArray::Append(const fw::Ref<CFType>& value) {
-  if (*this && ReferenceOf(value) != nullptr) CFArrayAppendValue(NativeMutable(Handle().ref), ReferenceOf(value));
+  if (*this && ReferenceOf(value) != nullptr) CFArrayAppendValue(NativeMutableArray(Handle().ref), ReferenceOf(value));
 }
 
 void CFMutableArray::SetValue(int64_t index, const fw::Ref<CFType>& value) {
   if (index < 0 || index >= Count()) throw fw::OutOfBoundsException();
-  if (*this && ReferenceOf(value) != nullptr) CFArraySetValueAtIndex(NativeMutable(Handle().ref), index, ReferenceOf(value));
+  if (*this && ReferenceOf(value) != nullptr) CFArraySetValueAtIndex(NativeMutableArray(Handle().ref), index, ReferenceOf(value));
 }
 
 } // namespace CoreFoundation

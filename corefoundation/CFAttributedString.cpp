@@ -9,7 +9,7 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFAttributedStringRef Native(const void* ref) { return static_cast<::CFAttributedStringRef>(ref); }
+::CFAttributedStringRef NativeAttributedString(const void* ref) { return static_cast<::CFAttributedStringRef>(ref); }
 
 CFTypeRef NewAttributedString(std::string_view text, const fw::Ref<CFDictionary>& attributes) {
   CFStringRef string(text);
@@ -28,9 +28,9 @@ uint64_t CFAttributedString::ClassID() {
 }
 
 std::string CFAttributedString::GetString() const {
-  return *this ? RetainedStringValue(CFAttributedStringGetString(Native(Handle().ref))) : std::string();
+  return *this ? RetainedStringValue(CFAttributedStringGetString(NativeAttributedString(Handle().ref))) : std::string();
 }
 
-int64_t CFAttributedString::Length() const { return *this ? CFAttributedStringGetLength(Native(Handle().ref)) : 0; }
+int64_t CFAttributedString::Length() const { return *this ? CFAttributedStringGetLength(NativeAttributedString(Handle().ref)) : 0; }
 
 } // namespace CoreFoundation

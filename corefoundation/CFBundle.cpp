@@ -13,7 +13,7 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFBundleRef Native(const void* ref) { return static_cast<::CFBundleRef>(const_cast<void*>(ref)); }
+::CFBundleRef NativeBundle(const void* ref) { return static_cast<::CFBundleRef>(const_cast<void*>(ref)); }
 
 fw::Ref<CFBundle> NewCFBundle(CFTypeRef ref, bool owned) { return ref.ref != nullptr ? fw::New<CFBundle>(ref, owned) : nullptr; }
 fw::Ref<CFURL> MakeCFURL(const void* ref, bool owned) { return ref != nullptr ? fw::New<CFURL>(CFTypeRef{ref}, owned) : nullptr; }
@@ -55,13 +55,13 @@ fw::Ref<CFArray> CFBundle::NewCFBundlesFromFolder(const fw::Ref<CFURL>& folder) 
 void* CFBundle::DataPointerNotRetained(const std::string& name) const {
   if (!*this) return nullptr;
   CFStringRef native(name);
-  return CFBundleGetDataPointerForName(Native(Handle().ref), static_cast<::CFStringRef>(native.Get()));
+  return CFBundleGetDataPointerForName(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
 }
 
 void* CFBundle::FunctionPointerForName(const std::string& name) const {
   if (!*this) return nullptr;
   CFStringRef native(name);
-  return CFBundleGetFunctionPointerForName(Native(Handle().ref), static_cast<::CFStringRef>(native.Get()));
+  return CFBundleGetFunctionPointerForName(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
 }
 
 CFStringRef CFBundle::StringPointerRetained(const std::string& name) const {
@@ -73,24 +73,24 @@ CFStringRef CFBundle::StringPointerRetained(const std::string& name) const {
 
 fw::Ref<CFDictionary> CFBundle::InfoDictionary() const {
   if (!*this) return nullptr;
-  return fw::New<CFDictionary>(CFTypeRef{CFBundleGetInfoDictionary(Native(Handle().ref))}, false);
+  return fw::New<CFDictionary>(CFTypeRef{CFBundleGetInfoDictionary(NativeBundle(Handle().ref))}, false);
 }
 
 fw::Ref<CFType> CFBundle::InfoDictionaryValue(const std::string& key) const {
   if (!*this) return nullptr;
   CFStringRef native(key);
-  ::CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(Native(Handle().ref), static_cast<::CFStringRef>(native.Get()));
+  ::CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
   return value != nullptr ? NewObject(CFTypeRef{value}, false, Immutable) : nullptr;
 }
 
 std::string CFBundle::Identifier() const {
   if (!*this) return {};
-  return NotRetainedStringValue(CFBundleGetIdentifier(Native(Handle().ref)));
+  return NotRetainedStringValue(CFBundleGetIdentifier(NativeBundle(Handle().ref)));
 }
 
 fw::Ref<CFURL> CFBundle::URL() const {
   if (!*this) return nullptr;
-  auto url = fw::New<CFURL>(CFTypeRef{CFBundleCopyBundleURL(Native(Handle().ref))}, true);
+  auto url = fw::New<CFURL>(CFTypeRef{CFBundleCopyBundleURL(NativeBundle(Handle().ref))}, true);
   return url->Equals(nullptr) ? nullptr : url;
 }
 
@@ -101,19 +101,19 @@ fw::Ref<fw::FolderItem> CFBundle::FolderItemValue() const {
 }
 
 fw::Ref<CFURL> CFBundle::ExecutableFile() const {
-  return *this ? MakeCFURL(CFBundleCopyExecutableURL(Native(Handle().ref)), true) : nullptr;
+  return *this ? MakeCFURL(CFBundleCopyExecutableURL(NativeBundle(Handle().ref)), true) : nullptr;
 }
 
 fw::Ref<CFURL> CFBundle::FrameworksDirectory() const {
-  return *this ? MakeCFURL(CFBundleCopyPrivateFrameworksURL(Native(Handle().ref)), true) : nullptr;
+  return *this ? MakeCFURL(CFBundleCopyPrivateFrameworksURL(NativeBundle(Handle().ref)), true) : nullptr;
 }
 
 fw::Ref<CFURL> CFBundle::ResourcesDirectory() const {
-  return *this ? MakeCFURL(CFBundleCopyResourcesDirectoryURL(Native(Handle().ref)), true) : nullptr;
+  return *this ? MakeCFURL(CFBundleCopyResourcesDirectoryURL(NativeBundle(Handle().ref)), true) : nullptr;
 }
 
 fw::Ref<CFURL> CFBundle::SupportFilesDirectory() const {
-  return *this ? MakeCFURL(CFBundleCopySupportFilesDirectoryURL(Native(Handle().ref)), true) : nullptr;
+  return *this ? MakeCFURL(CFBundleCopySupportFilesDirectoryURL(NativeBundle(Handle().ref)), true) : nullptr;
 }
 
 fw::Ref<CFURL> CFBundle::Resource(const std::string&, const std::string&, const std::string&) const {
@@ -123,7 +123,7 @@ fw::Ref<CFURL> CFBundle::Resource(const std::string&, const std::string&, const 
 bool CFBundle::Load() {
   if (!*this) return false;
   ::CFErrorRef error = nullptr;
-  bool loaded = CFBundleLoadExecutableAndReturnError(Native(Handle().ref), &error);
+  bool loaded = CFBundleLoadExecutableAndReturnError(NativeBundle(Handle().ref), &error);
   if (error != nullptr) CFError::RaiseExceptionAndRelease(error);
   return loaded;
 }

@@ -9,8 +9,8 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFDataRef Native(const void* ref) { return static_cast<::CFDataRef>(ref); }
-::CFMutableDataRef NativeMutable(const void* ref) { return static_cast<::CFMutableDataRef>(const_cast<void*>(ref)); }
+::CFDataRef NativeData(const void* ref) { return static_cast<::CFDataRef>(ref); }
+::CFMutableDataRef NativeMutableData(const void* ref) { return static_cast<::CFMutableDataRef>(const_cast<void*>(ref)); }
 
 CFTypeRef NewData(const fw::Ref<fw::MemoryBlock>& block) {
   if (!block) return {};
@@ -22,7 +22,7 @@ CFTypeRef NewData(const fw::Ref<fw::MemoryBlock>& block) {
 CFTypeRef NewMutableData(const fw::Ref<CFData>& data) {
   if (IsValid(data))
     return CFTypeRef{Cocoa::SoftCall<::CFMutableDataRef(CFAllocatorRef, CFIndex, ::CFDataRef)>(
-        "CFDataCreateMutableCopy", kCarbonFramework, nullptr, 0, Native(data->Handle().ref))};
+        "CFDataCreateMutableCopy", kCarbonFramework, nullptr, 0, NativeData(data->Handle().ref))};
   return CFTypeRef{Cocoa::SoftCall<::CFMutableDataRef(CFAllocatorRef, CFIndex)>("CFDataCreateMutable", kCarbonFramework,
                                                                               nullptr, 0)};
 }
@@ -42,14 +42,14 @@ uint64_t CFData::ClassID() {
 
 int64_t CFData::Length() const {
   if (!*this) return 0;
-  return Cocoa::SoftCall<CFIndex(::CFDataRef)>("CFDataGetLength", kCarbonFramework, Native(Handle().ref));
+  return Cocoa::SoftCall<CFIndex(::CFDataRef)>("CFDataGetLength", kCarbonFramework, NativeData(Handle().ref));
 }
 
 fw::Ref<fw::MemoryBlock> CFData::Data() const {
   int64_t length = Length();
   if (length <= 0) return fw::New<fw::MemoryBlock>(0);
   auto block = fw::New<fw::MemoryBlock>(length);
-  Cocoa::SoftCall<void(::CFDataRef, ::CFRange, uint8_t*)>("CFDataGetBytes", kCarbonFramework, Native(Handle().ref),
+  Cocoa::SoftCall<void(::CFDataRef, ::CFRange, uint8_t*)>("CFDataGetBytes", kCarbonFramework, NativeData(Handle().ref),
                                                           ::CFRangeMake(0, length), block->Data());
   return block;
 }
@@ -69,7 +69,7 @@ void CFMutableData::Append(const void* bytes, int64_t length) {
   if (!*this || bytes == nullptr) return;
   CheckLength(length);
   Cocoa::SoftCall<void(::CFMutableDataRef, const uint8_t*, CFIndex)>(
-      "CFDataAppendBytes", kCarbonFramework, NativeMutable(Handle().ref), static_cast<const uint8_t*>(bytes), length);
+      "CFDataAppendBytes", kCarbonFramework, NativeMutableData(Handle().ref), static_cast<const uint8_t*>(bytes), length);
 }
 
 void CFMutableData::Append(std::string_view text) {
@@ -80,7 +80,7 @@ void CFMutableData::Delete(int64_t start, int64_t length) {
   if (!*this) return;
   CheckRange(start, length);
   Cocoa::SoftCall<void(::CFMutableDataRef, ::CFRange)>("CFDataDeleteBytes", kCarbonFramework,
-                                                       NativeMutable(Handle().ref), ::CFRangeMake(start, length));
+                                                       NativeMutableData(Handle().ref), ::CFRangeMake(start, length));
 }
 
 void CFMutableData::Replace(int64_t start, int64_t length, const void* bytes, int64_t newLength) {
@@ -89,7 +89,7 @@ void CFMutableData::Replace(int64_t start, int64_t length, const void* bytes, in
   CheckRange(start, length);
   CheckLength(newLength);
   Cocoa::SoftCall<void(::CFMutableDataRef, ::CFRange, const uint8_t*, CFIndex)>(
-      "CFDataReplaceBytes", kCarbonFramework, NativeMutable(Handle().ref), ::CFRangeMake(start, length),
+      "CFDataReplaceBytes", kCarbonFramework, NativeMutableData(Handle().ref), ::CFRangeMake(start, length),
       static_cast<const uint8_t*>(bytes), newLength);
 }
 

@@ -8,7 +8,7 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFDateRef Native(const void* ref) { return static_cast<::CFDateRef>(ref); }
+::CFDateRef NativeDate(const void* ref) { return static_cast<::CFDateRef>(ref); }
 
 CFTypeRef NewDate(double absoluteTime) { return CFTypeRef{CFDateCreate(nullptr, absoluteTime)}; }
 
@@ -46,7 +46,7 @@ double CFDate::AbsoluteTimeIntervalSince1904() {
   return value;
 }
 
-double CFDate::AbsoluteTime() const { return *this ? CFDateGetAbsoluteTime(Native(Handle().ref)) : 0; }
+double CFDate::AbsoluteTime() const { return *this ? CFDateGetAbsoluteTime(NativeDate(Handle().ref)) : 0; }
 
 fw::Ref<fw::Date> CFDate::DateValue() const {
   if (!*this) return nullptr;
@@ -60,12 +60,12 @@ fw::Ref<fw::Date> CFDate::DateValue() const {
 
 int64_t CFDate::Compare(const CFDate* other) const {
   if (!*this || !IsValid(other)) return CFType::Compare(other);
-  return CFDateCompare(Native(Handle().ref), Native(other->Handle().ref), nullptr);
+  return CFDateCompare(NativeDate(Handle().ref), NativeDate(other->Handle().ref), nullptr);
 }
 
 double CFDate::Subtract(const CFDate& other) const {
   if (!*this || !other) return 0;
-  return CFDateGetTimeIntervalSinceDate(Native(Handle().ref), Native(other.Handle().ref));
+  return CFDateGetTimeIntervalSinceDate(NativeDate(Handle().ref), NativeDate(other.Handle().ref));
 }
 
 } // namespace CoreFoundation

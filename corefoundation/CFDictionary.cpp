@@ -11,13 +11,10 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFDictionaryRef Native(const void* ref) { return static_cast<::CFDictionaryRef>(ref); }
-::CFMutableDictionaryRef NativeMutable(const void* ref) {
+::CFDictionaryRef NativeDictionary(const void* ref) { return static_cast<::CFDictionaryRef>(ref); }
+::CFMutableDictionaryRef NativeMutableDictionary(const void* ref) {
   return static_cast<::CFMutableDictionaryRef>(const_cast<void*>(ref));
 }
-
-// The reference a key or value wrapper stands for; nil for Nil or a wrapper without one.
-const void* ReferenceOf(const fw::Ref<CFType>& wrapper) { return wrapper ? wrapper->Reference() : nullptr; }
 
 const void* ReferenceOrRefuse(const fw::Ref<CFType>& wrapper) {
   const void* reference = ReferenceOf(wrapper);
@@ -28,7 +25,7 @@ const void* ReferenceOrRefuse(const fw::Ref<CFType>& wrapper) {
 } // namespace
 
 CFDictionary::CFDictionary(const fw::Ref<CFDictionary>& other)
-    : CFType(CFTypeRef{IsValid(other) ? CFDictionaryCreateCopy(nullptr, Native(other->Handle().ref)) : nullptr}, true,
+    : CFType(CFTypeRef{IsValid(other) ? CFDictionaryCreateCopy(nullptr, NativeDictionary(other->Handle().ref)) : nullptr}, true,
              ClassID()) {}
 
 CFDictionary::CFDictionary(const std::vector<fw::Ref<CFType>>& keys, const std::vector<fw::Ref<CFType>>& values)
@@ -62,12 +59,12 @@ fw::Ref<CFDictionary> CFDictionary::CreateFromDictionary(const fw::Ref<fw::Dicti
   return fw::New<CFMutableDictionary>(dictionary);
 }
 
-int64_t CFDictionary::Count() const { return *this ? CFDictionaryGetCount(Native(Handle().ref)) : 0; }
+int64_t CFDictionary::Count() const { return *this ? CFDictionaryGetCount(NativeDictionary(Handle().ref)) : 0; }
 
 fw::Ref<CFType> CFDictionary::Value(const fw::Ref<CFType>& key) const {
   const void* value = nullptr;
   if (!*this || ReferenceOf(key) == nullptr ||
-      !CFDictionaryGetValueIfPresent(Native(Handle().ref), ReferenceOf(key), &value))
+      !CFDictionaryGetValueIfPresent(NativeDictionary(Handle().ref), ReferenceOf(key), &value))
     return nullptr;
   return NewObject(CFTypeRef{value}, false, Immutable);
 }
@@ -78,11 +75,11 @@ fw::Ref<CFType> CFDictionary::Lookup(const fw::Ref<CFType>& key, const fw::Ref<C
 }
 
 bool CFDictionary::HasKey(const fw::Ref<CFType>& key) const {
-  return *this && ReferenceOf(key) != nullptr && CFDictionaryContainsKey(Native(Handle().ref), ReferenceOf(key));
+  return *this && ReferenceOf(key) != nullptr && CFDictionaryContainsKey(NativeDictionary(Handle().ref), ReferenceOf(key));
 }
 
 bool CFDictionary::HasValue(const fw::Ref<CFType>& value) const {
-  return *this && ReferenceOf(value) != nullptr && CFDictionaryContainsValue(Native(Handle().ref), ReferenceOf(value));
+  return *this && ReferenceOf(value) != nullptr && CFDictionaryContainsValue(NativeDictionary(Handle().ref), ReferenceOf(value));
 }
 
 std::vector<fw::Ref<CFType>> CFDictionary::Keys() const {
@@ -90,7 +87,7 @@ std::vector<fw::Ref<CFType>> CFDictionary::Keys() const {
   const int64_t count = Count();
   if (count <= 0) return keys;
   std::vector<const void*> references(static_cast<size_t>(count));
-  CFDictionaryGetKeysAndValues(Native(Handle().ref), references.data(), nullptr);
+  CFDictionaryGetKeysAndValues(NativeDictionary(Handle().ref), references.data(), nullptr);
   for (const void* reference : references) keys.push_back(NewObject(CFTypeRef{reference}, false, Immutable));
   return keys;
 }
@@ -114,7 +111,7 @@ CFMutableDictionary::CFMutableDictionary()
 
 CFMutableDictionary::CFMutableDictionary(const fw::Ref<CFDictionary>& other)
     : CFDictionary(
-          CFTypeRef{IsValid(other) ? CFDictionaryCreateMutableCopy(nullptr, 0, Native(other->Handle().ref)) : nullptr},
+          CFTypeRef{IsValid(other) ? CFDictionaryCreateMutableCopy(nullptr, 0, NativeDictionary(other->Handle().ref)) : nullptr},
           true) {}
 
 CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictionary) : CFMutableDictionary() {
@@ -126,15 +123,15 @@ CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictiona
 // Through Reference, so that an empty CFNull (a Nil value) is stored as the system's null.
 void CFMutableDictionary::SetValue(const fw::Ref<CFType>& key, const fw::Ref<CFType>& value) {
   if (*this && ReferenceOf(key) != nullptr && ReferenceOf(value) != nullptr)
-    CFDictionarySetValue(NativeMutable(Handle().ref), ReferenceOf(key), ReferenceOf(value));
+    CFDictionarySetValue(NativeMutableDictionary(Handle().ref), ReferenceOf(key), ReferenceOf(value));
 }
 
 void CFMutableDictionary::Remove(const fw::Ref<CFType>& key) {
-  if (*this && ReferenceOf(key) != nullptr) CFDictionaryRemoveValue(NativeMutable(Handle().ref), ReferenceOf(key));
+  if (*this && ReferenceOf(key) != nullptr) CFDictionaryRemoveValue(NativeMutableDictionary(Handle().ref), ReferenceOf(key));
 }
 
 void CFMutableDictionary::Clear() {
-  if (*this) CFDictionaryRemoveAllValues(NativeMutable(Handle().ref));
+  if (*this) CFDictionaryRemoveAllValues(NativeMutableDictionary(Handle().ref));
 }
 
 } // namespace CoreFoundation

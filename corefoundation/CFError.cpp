@@ -8,7 +8,7 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFErrorRef Native(const void* ref) { return static_cast<::CFErrorRef>(const_cast<void*>(ref)); }
+::CFErrorRef NativeError(const void* ref) { return static_cast<::CFErrorRef>(const_cast<void*>(ref)); }
 
 } // namespace
 
@@ -16,19 +16,19 @@ uint64_t CFError::ClassID() { return CFErrorGetTypeID(); }
 
 int64_t CFError::Code() const {
   if (!*this) return 0;
-  return Cocoa::SoftCall<CFIndex(::CFErrorRef)>("CFErrorGetCode", kCarbonFramework, Native(Handle().ref));
+  return Cocoa::SoftCall<CFIndex(::CFErrorRef)>("CFErrorGetCode", kCarbonFramework, NativeError(Handle().ref));
 }
 
 std::string CFError::Domain() const {
   if (!*this) return {};
   return RetainedStringValue(
-      Cocoa::SoftCall<::CFStringRef(::CFErrorRef)>("CFErrorGetDomain", kCarbonFramework, Native(Handle().ref)));
+      Cocoa::SoftCall<::CFStringRef(::CFErrorRef)>("CFErrorGetDomain", kCarbonFramework, NativeError(Handle().ref)));
 }
 
 std::string CFError::Description() const {
   if (!*this) return {};
   return CFStringRef::Adopt(Cocoa::SoftCall<::CFStringRef(::CFErrorRef)>("CFErrorCopyDescription", kCarbonFramework,
-                                                                          Native(Handle().ref)))
+                                                                          NativeError(Handle().ref)))
       .Text();
 }
 

@@ -12,7 +12,7 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFNumberRef Native(const void* ref) { return static_cast<::CFNumberRef>(ref); }
+::CFNumberRef NativeNumber(const void* ref) { return static_cast<::CFNumberRef>(ref); }
 
 CFTypeRef NewNumber(const fw::Variant& value) {
   int64_t storage = 0; // 8 bytes for the widest value
@@ -44,7 +44,7 @@ CFTypeRef NewNumber(const fw::Variant& value) {
 template <class T> T ConvertedValue(const void* ref, ::CFNumberType type, bool* exact = nullptr) {
   T value{};
   bool converted = Cocoa::SoftCall<Boolean(::CFNumberRef, ::CFNumberType, void*)>("CFNumberGetValue", kCarbonFramework,
-                                                                                 Native(ref), type, &value);
+                                                                                 NativeNumber(ref), type, &value);
   if (exact != nullptr) *exact = converted;
   return value;
 }
@@ -60,7 +60,7 @@ uint64_t CFNumber::ClassID() {
 
 int64_t CFNumber::Compare(const CFNumber* other) const {
   if (!*this || !IsValid(other)) return CFType::Compare(other);
-  return CFNumberCompare(Native(Handle().ref), Native(other->Handle().ref), nullptr);
+  return CFNumberCompare(NativeNumber(Handle().ref), NativeNumber(other->Handle().ref), nullptr);
 }
 
 double CFNumber::DoubleValue() const { return *this ? ConvertedValue<double>(Handle().ref, kCFNumberDoubleType) : 0; }
@@ -69,17 +69,17 @@ int64_t CFNumber::Int64Value() const { return *this ? ConvertedValue<int64_t>(Ha
 
 int64_t CFNumber::IntegerValue() const {
   int32_t value = 0;
-  if (*this) CFNumberGetValue(Native(Handle().ref), kCFNumberSInt32Type, &value);
+  if (*this) CFNumberGetValue(NativeNumber(Handle().ref), kCFNumberSInt32Type, &value);
   return value;
 }
 
-bool CFNumber::IsFloat() const { return *this && CFNumberIsFloatType(Native(Handle().ref)); }
+bool CFNumber::IsFloat() const { return *this && CFNumberIsFloatType(NativeNumber(Handle().ref)); }
 
-int64_t CFNumber::Type() const { return *this ? CFNumberGetType(Native(Handle().ref)) : 0; }
+int64_t CFNumber::Type() const { return *this ? CFNumberGetType(NativeNumber(Handle().ref)) : 0; }
 
 fw::Variant CFNumber::Value() const {
   if (!*this) return {};
-  auto type = Cocoa::SoftCall<::CFNumberType(::CFNumberRef)>("CFNumberGetType", kCarbonFramework, Native(Handle().ref));
+  auto type = Cocoa::SoftCall<::CFNumberType(::CFNumberRef)>("CFNumberGetType", kCarbonFramework, NativeNumber(Handle().ref));
   bool exact = false;
   switch (type) {
   case kCFNumberFloat32Type:

@@ -23,8 +23,8 @@ namespace {
   return kCFStringEncodingUTF8;
 }
 
-::CFStringRef Native(const void* ref) { return static_cast<::CFStringRef>(ref); }
-::CFRange Native(CFRange range) { return ::CFRange{range.location, range.length}; }
+::CFStringRef NativeString(const void* ref) { return static_cast<::CFStringRef>(ref); }
+::CFRange NativeRange(CFRange range) { return ::CFRange{range.location, range.length}; }
 
 } // namespace
 
@@ -39,22 +39,22 @@ uint64_t CFString::ClassID() {
 
 std::string CFString::StringValue() const { return NotRetainedStringValue(Handle().ref); }
 
-int64_t CFString::Length() const { return *this ? CFStringGetLength(Native(Handle().ref)) : 0; }
+int64_t CFString::Length() const { return *this ? CFStringGetLength(NativeString(Handle().ref)) : 0; }
 
 int64_t CFString::Compare(const CFString* other) const {
   if (!*this || !IsValid(other)) return CFType::Compare(other);
-  return CFStringCompare(Native(Handle().ref), Native(other->Handle().ref), kCFCompareCaseInsensitive);
+  return CFStringCompare(NativeString(Handle().ref), NativeString(other->Handle().ref), kCFCompareCaseInsensitive);
 }
 
 int64_t CFString::Compare(std::string_view other) const {
   if (!*this) return other.empty() ? 0 : -1;
   CFStringRef native(other);
-  return CFStringCompare(Native(Handle().ref), Native(native.Get()), kCFCompareCaseInsensitive);
+  return CFStringCompare(NativeString(Handle().ref), NativeString(native.Get()), kCFCompareCaseInsensitive);
 }
 
 int64_t CFString::StringCompareWithOptions(const CFStringRef& other, int64_t flags) const {
   if (!*this) return 0;
-  return CFStringCompareWithOptions(Native(Handle().ref), Native(other.Get()), ::CFRangeMake(0, Length()),
+  return CFStringCompareWithOptions(NativeString(Handle().ref), NativeString(other.Get()), ::CFRangeMake(0, Length()),
                                     static_cast<CFOptionFlags>(flags));
 }
 
@@ -66,7 +66,7 @@ CFRange CFString::StringFindWithOptions(const CFStringRef& find, int64_t flags, 
   if (!*this) return {};
   ::CFRange found{};
   bool matched = Cocoa::SoftCall<Boolean(::CFStringRef, ::CFStringRef, ::CFRange, CFOptionFlags, ::CFRange*)>(
-      "CFStringFindWithOptions", kCarbonFramework, Native(Handle().ref), Native(find.Get()), Native(SearchRange(range)),
+      "CFStringFindWithOptions", kCarbonFramework, NativeString(Handle().ref), NativeString(find.Get()), NativeRange(SearchRange(range)),
       static_cast<CFOptionFlags>(flags), &found);
   return matched ? CFRange{found.location, found.length} : CFRange{};
 }
@@ -75,8 +75,8 @@ fw::Ref<CFArray> CFString::CreateArrayWithFindResults(const CFStringRef& find, i
   if (!*this) return nullptr;
   ::CFArrayRef matches =
       Cocoa::SoftCall<::CFArrayRef(CFAllocatorRef, ::CFStringRef, ::CFStringRef, ::CFRange, CFOptionFlags)>(
-          "CFStringCreateArrayWithFindResults", kCarbonFramework, nullptr, Native(Handle().ref), Native(find.Get()),
-          Native(SearchRange(range)), static_cast<CFOptionFlags>(flags));
+          "CFStringCreateArrayWithFindResults", kCarbonFramework, nullptr, NativeString(Handle().ref), NativeString(find.Get()),
+          NativeRange(SearchRange(range)), static_cast<CFOptionFlags>(flags));
   return matches != nullptr ? fw::New<CFArray>(CFTypeRef{matches}, true) : nullptr;
 }
 
@@ -84,7 +84,7 @@ namespace {
 
 CFTypeRef MutableCopyOf(std::string_view text) {
   CFStringRef native(text);
-  return CFTypeRef{native.Get() != nullptr ? CFStringCreateMutableCopy(nullptr, 0, Native(native.Get())) : nullptr};
+  return CFTypeRef{native.Get() != nullptr ? CFStringCreateMutableCopy(nullptr, 0, NativeString(native.Get())) : nullptr};
 }
 
 } // namespace
@@ -96,13 +96,13 @@ CFMutableString::CFMutableString(int64_t capacity) : CFString(CFTypeRef{CFString
 void CFMutableString::Append(std::string_view text) {
   if (!*this) return;
   CFStringRef native(text);
-  CFStringAppend(static_cast<::CFMutableStringRef>(MutableRef()), Native(native.Get()));
+  CFStringAppend(static_cast<::CFMutableStringRef>(MutableRef()), NativeString(native.Get()));
 }
 
 void CFMutableString::InsertString(const CFStringRef& text, int64_t index) {
   if (!*this) return;
   Cocoa::SoftCall<void(::CFMutableStringRef, CFIndex, ::CFStringRef)>(
-      "CFStringInsert", kCarbonFramework, static_cast<::CFMutableStringRef>(MutableRef()), index, Native(text.Get()));
+      "CFStringInsert", kCarbonFramework, static_cast<::CFMutableStringRef>(MutableRef()), index, NativeString(text.Get()));
 }
 
 void CFMutableString::NormalizeUnicode(std::string_view form) {
@@ -124,7 +124,7 @@ void CFMutableString::ToUppercase() {
 void CFMutableString::TrimString(const CFStringRef& text) {
   if (!*this) return;
   Cocoa::SoftCall<void(::CFMutableStringRef, ::CFStringRef)>(
-      "CFStringTrim", kCarbonFramework, static_cast<::CFMutableStringRef>(MutableRef()), Native(text.Get()));
+      "CFStringTrim", kCarbonFramework, static_cast<::CFMutableStringRef>(MutableRef()), NativeString(text.Get()));
 }
 
 void CFMutableString::TrimWhitespace() {

@@ -117,4 +117,7 @@ private:
 inline bool IsValid(const CFType* wrapper) { return wrapper != nullptr && static_cast<bool>(*wrapper); }
 template <class T> bool IsValid(const fw::Ref<T>& wrapper) { return IsValid(wrapper.get()); }
 
+// The reference a wrapper stands for; nil for Nil or a wrapper without one.
+inline const void* ReferenceOf(const fw::Ref<CFType>& wrapper) { return wrapper ? wrapper->Reference() : nullptr; }
+
 } // namespace CoreFoundation

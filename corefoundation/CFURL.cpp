@@ -15,9 +15,9 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFURLRef Native(const void* ref) { return static_cast<::CFURLRef>(ref); }
-::CFURLRef Native(const CFURL& url) { return Native(url.Handle().ref); }
-::CFURLRef NativeOrNull(const fw::Ref<CFURL>& url) { return IsValid(url) ? Native(*url) : nullptr; }
+::CFURLRef NativeURL(const void* ref) { return static_cast<::CFURLRef>(ref); }
+::CFURLRef NativeURL(const CFURL& url) { return NativeURL(url.Handle().ref); }
+::CFURLRef NativeOrNull(const fw::Ref<CFURL>& url) { return IsValid(url) ? NativeURL(*url) : nullptr; }
 
 CFTypeRef NewURL(const fw::Ref<CFURL>& base, const std::string& text) {
   CFStringRef native(text);
@@ -137,7 +137,7 @@ fw::Ref<CFData> CFURL::CreateBookmarkData(const fw::Ref<fw::FolderItem>& file, u
   ::CFErrorRef error = nullptr;
   auto data = Cocoa::SoftCall<::CFDataRef(CFAllocatorRef, ::CFURLRef, CFOptionFlags, ::CFArrayRef, ::CFURLRef,
                                           ::CFErrorRef*)>("CFURLCreateBookmarkData", kCarbonFramework, nullptr,
-                                                          url ? Native(url) : nullptr,
+                                                          url ? NativeURL(url) : nullptr,
                                                           options, NativeArray(keys), NativeOrNull(base), &error);
   RaiseIfFailed(error);
   return data != nullptr ? fw::New<CFData>(CFTypeRef{data}, true) : nullptr;
@@ -146,7 +146,7 @@ fw::Ref<CFData> CFURL::CreateBookmarkData(const fw::Ref<fw::FolderItem>& file, u
 fw::Ref<CFData> CFURL::CreateBookmarkDataFromFile(const fw::Ref<fw::FolderItem>& file) {
   if (!file) return nullptr;
   CFURL url(file, false);
-  ::CFDataRef data = CopyBookmarkDataFromFile(Native(url));
+  ::CFDataRef data = CopyBookmarkDataFromFile(NativeURL(url));
   return data != nullptr ? fw::New<CFData>(CFTypeRef{data}, true) : nullptr;
 }
 
@@ -175,7 +175,7 @@ fw::Ref<CFURL> CFURL::ResolveAlias(uint32_t options) {
   fw::Ref<CFBoolean> alias = IsAlias();
   if (!alias) throw fw::NilObjectException();
   if (!alias->BooleanValue()) return shared_from_this();
-  ::CFDataRef bookmark = CopyBookmarkDataFromFile(Native(*this));
+  ::CFDataRef bookmark = CopyBookmarkDataFromFile(NativeURL(*this));
   if (bookmark == nullptr) return nullptr;
   ::CFURLRef url = nullptr;
   try {
@@ -190,30 +190,30 @@ fw::Ref<CFURL> CFURL::ResolveAlias(uint32_t options) {
 }
 
 fw::Ref<CFURL> CFURL::AbsoluteURL() const {
-  return fw::New<CFURL>(CFTypeRef{*this ? CFURLCopyAbsoluteURL(Native(*this)) : nullptr}, true);
+  return fw::New<CFURL>(CFTypeRef{*this ? CFURLCopyAbsoluteURL(NativeURL(*this)) : nullptr}, true);
 }
 
 fw::Ref<CFURL> CFURL::AppendComponent(const std::string& component, bool isDirectory) const {
   if (!*this) return fw::New<CFURL>(CFTypeRef{}, true);
   CFStringRef native(component);
   return fw::New<CFURL>(CFTypeRef{CFURLCreateCopyAppendingPathComponent(
-                            nullptr, Native(*this), static_cast<::CFStringRef>(native.Get()), isDirectory)},
+                            nullptr, NativeURL(*this), static_cast<::CFStringRef>(native.Get()), isDirectory)},
                         true);
 }
 
 fw::Ref<CFURL> CFURL::BaseURL() const {
-  ::CFURLRef base = *this ? CFURLGetBaseURL(Native(*this)) : nullptr;
+  ::CFURLRef base = *this ? CFURLGetBaseURL(NativeURL(*this)) : nullptr;
   return base != nullptr ? fw::New<CFURL>(CFTypeRef{base}, false) : nullptr;
 }
 
-std::string CFURL::RelativeURL() const { return *this ? RetainedStringValue(CFURLGetString(Native(*this))) : ""; }
+std::string CFURL::RelativeURL() const { return *this ? RetainedStringValue(CFURLGetString(NativeURL(*this))) : ""; }
 
 std::string CFURL::StringValue() const { return *this ? AbsoluteURL()->RelativeURL() : ""; }
 
 std::string CFURL::Path(bool resolveAgainstBase) const {
   if (!*this) return "";
   std::vector<uint8_t> buffer(1024, 0);
-  while (!CFURLGetFileSystemRepresentation(Native(*this), resolveAgainstBase, buffer.data(),
+  while (!CFURLGetFileSystemRepresentation(NativeURL(*this), resolveAgainstBase, buffer.data(),
                                            static_cast<CFIndex>(buffer.size()))) {
     buffer.resize(buffer.size() * 2, 0);
     if (buffer.size() > 65536) break;
@@ -223,17 +223,17 @@ std::string CFURL::Path(bool resolveAgainstBase) const {
 
 fw::Ref<fw::FolderItem> CFURL::Item() const { return *this ? fw::FolderItem::FromURLPath(StringValue()) : nullptr; }
 
-const void* CFURL::CopyHostName(const CFURL& url) { return CFURLCopyHostName(Native(url)); }
-const void* CFURL::CopyScheme(const CFURL& url) { return CFURLCopyScheme(Native(url)); }
-const void* CFURL::CopyUserName(const CFURL& url) { return CFURLCopyUserName(Native(url)); }
-const void* CFURL::CopyQueryString(const CFURL& url) { return CFURLCopyQueryString(Native(url), nullptr); }
+const void* CFURL::CopyHostName(const CFURL& url) { return CFURLCopyHostName(NativeURL(url)); }
+const void* CFURL::CopyScheme(const CFURL& url) { return CFURLCopyScheme(NativeURL(url)); }
+const void* CFURL::CopyUserName(const CFURL& url) { return CFURLCopyUserName(NativeURL(url)); }
+const void* CFURL::CopyQueryString(const CFURL& url) { return CFURLCopyQueryString(NativeURL(url), nullptr); }
 
 const void* CFURL::CopyPassword(const CFURL& url) {
-  return Cocoa::SoftCall<::CFStringRef(::CFURLRef)>("CFURLCopyPassword", kCarbonFramework, Native(url));
+  return Cocoa::SoftCall<::CFStringRef(::CFURLRef)>("CFURLCopyPassword", kCarbonFramework, NativeURL(url));
 }
 
 const void* CFURL::CopyNetLocation(const CFURL& url) {
-  return Cocoa::SoftCall<::CFStringRef(::CFURLRef)>("CFURLCopyNetLocation", kCarbonFramework, Native(url));
+  return Cocoa::SoftCall<::CFStringRef(::CFURLRef)>("CFURLCopyNetLocation", kCarbonFramework, NativeURL(url));
 }
 
 std::string CFURL::StringValue(CopyStringValueDelegate copier) const {
@@ -248,9 +248,9 @@ std::string CFURL::Password() const { return StringValue(&CopyPassword); }
 std::string CFURL::NetLocation() const { return StringValue(&CopyNetLocation); }
 std::string CFURL::QueryString(const std::string&) const { return StringValue(&CopyQueryString); }
 
-int64_t CFURL::Port() const { return *this ? static_cast<int64_t>(CFURLGetPortNumber(Native(*this))) : -1; }
+int64_t CFURL::Port() const { return *this ? static_cast<int64_t>(CFURLGetPortNumber(NativeURL(*this))) : -1; }
 
-bool CFURL::IsDecomposable() const { return *this && CFURLCanBeDecomposed(Native(*this)); }
+bool CFURL::IsDecomposable() const { return *this && CFURLCanBeDecomposed(NativeURL(*this)); }
 
 const void* CFURL::ResourcePropertyForKey(const std::string& keyConstant) const {
   if (!*this) return nullptr;
@@ -258,7 +258,7 @@ const void* CFURL::ResourcePropertyForKey(const std::string& keyConstant) const 
   const void* value = nullptr;
   ::CFErrorRef error = nullptr;
   bool succeeded = Cocoa::SoftCall<Boolean(::CFURLRef, ::CFStringRef, void*, ::CFErrorRef*)>(
-      "CFURLCopyResourcePropertyForKey", kCarbonFramework, Native(*this), static_cast<::CFStringRef>(key.Get()), &value,
+      "CFURLCopyResourcePropertyForKey", kCarbonFramework, NativeURL(*this), static_cast<::CFStringRef>(key.Get()), &value,
       &error);
   if (succeeded) return value;
   if (error == nullptr) return nullptr;

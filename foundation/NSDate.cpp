@@ -26,7 +26,7 @@ id NativeDate(const fw::Ref<fw::Date>& date) {
   return Cocoa::Send<id>(NSClassFromString("NSDate"), "dateWithTimeIntervalSince1970:", interval);
 }
 
-fw::Ref<NSDate> Borrowed(id date) { return WrapBorrowed<NSDate>(date); }
+fw::Ref<NSDate> BorrowedDate(id date) { return WrapBorrowed<NSDate>(date); }
 
 } // namespace
 
@@ -45,23 +45,23 @@ Class NSDate::ClassRef() { return CachedClass<"NSDate">(); }
 
 fw::Ref<NSDate> NSDate::DateSince(double seconds, const fw::Ref<NSDate>& reference) {
   if (!Carbon::IsSnowLeopard()) return nullptr;
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "dateWithTimeInterval:sinceDate:", seconds, IdOf(reference)));
+  return BorrowedDate(Cocoa::Send<id>(ClassRef(), "dateWithTimeInterval:sinceDate:", seconds, IdOf(reference)));
 }
 
 fw::Ref<NSDate> NSDate::DateSince1970(double seconds) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "dateWithTimeIntervalSince1970:", seconds));
+  return BorrowedDate(Cocoa::Send<id>(ClassRef(), "dateWithTimeIntervalSince1970:", seconds));
 }
 
 fw::Ref<NSDate> NSDate::DateSinceNow(double seconds) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "dateWithTimeIntervalSinceNow:", seconds));
+  return BorrowedDate(Cocoa::Send<id>(ClassRef(), "dateWithTimeIntervalSinceNow:", seconds));
 }
 
 fw::Ref<NSDate> NSDate::DateSinceReference(double seconds) {
-  return Borrowed(Cocoa::Send<id>(ClassRef(), "dateWithTimeIntervalSinceReferenceDate:", seconds));
+  return BorrowedDate(Cocoa::Send<id>(ClassRef(), "dateWithTimeIntervalSinceReferenceDate:", seconds));
 }
 
-fw::Ref<NSDate> NSDate::DistantFuture() { return Borrowed(Cocoa::Send<id>(ClassRef(), "distantFuture")); }
-fw::Ref<NSDate> NSDate::DistantPast() { return Borrowed(Cocoa::Send<id>(ClassRef(), "distantPast")); }
+fw::Ref<NSDate> NSDate::DistantFuture() { return BorrowedDate(Cocoa::Send<id>(ClassRef(), "distantFuture")); }
+fw::Ref<NSDate> NSDate::DistantPast() { return BorrowedDate(Cocoa::Send<id>(ClassRef(), "distantPast")); }
 
 fw::Ref<NSDate> NSDate::Now() {
   return fw::New<NSDate>(Cocoa::Send<id>(NSClassFromString("NSDate"), "date"), false);
@@ -69,7 +69,7 @@ fw::Ref<NSDate> NSDate::Now() {
 
 fw::Ref<NSDate> NSDate::AddTimeInterval(double seconds) const {
   if (!Carbon::IsSnowLeopard()) return nullptr;
-  return Borrowed(Send<id>("dateByAddingTimeInterval:", seconds));
+  return BorrowedDate(Send<id>("dateByAddingTimeInterval:", seconds));
 }
 
 NSComparisonResult NSDate::Compare(const fw::Ref<NSDate>& other) const {

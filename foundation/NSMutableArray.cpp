@@ -8,39 +8,39 @@ namespace Cocoa {
 
 namespace {
 
-id Allocated() { return NSObject::Allocate("NSMutableArray"); }
+id AllocatedMutableArray() { return NSObject::Allocate("NSMutableArray"); }
 
-id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
+id InitMutableArrayWithFile(const fw::Ref<fw::FolderItem>& file) {
   if (!file) return nullptr;
   std::string path = FileManager::POSIXPath(file);
-  return Cocoa::Send<id>(Allocated(), "initWithContentsOfFile:", path);
+  return Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfFile:", path);
 }
 
 id InitWithContents(const std::vector<fw::Ref<NSObject>>& objects) {
-  if (objects.empty()) return NSObject::Initialize(Allocated());
+  if (objects.empty()) return NSObject::Initialize(AllocatedMutableArray());
   return NSArray::InitWithObjects(NSClassFromString("NSMutableArray"), objects);
 }
 
 } // namespace
 
-NSMutableArray::NSMutableArray() : NSArray(Initialize(Allocated()), true) {}
+NSMutableArray::NSMutableArray() : NSArray(Initialize(AllocatedMutableArray()), true) {}
 
 NSMutableArray::NSMutableArray(uint32_t capacity)
-    : NSArray(Cocoa::Send<id>(Allocated(), "initWithCapacity:", uint64_t(capacity)), true) {}
+    : NSArray(Cocoa::Send<id>(AllocatedMutableArray(), "initWithCapacity:", uint64_t(capacity)), true) {}
 
-NSMutableArray::NSMutableArray(const fw::Ref<fw::FolderItem>& file) : NSArray(InitWithFile(file), true) {}
+NSMutableArray::NSMutableArray(const fw::Ref<fw::FolderItem>& file) : NSArray(InitMutableArrayWithFile(file), true) {}
 
 NSMutableArray::NSMutableArray(const fw::Ref<NSArray>& other)
-    : NSArray(Cocoa::Send<id>(Allocated(), "initWithArray:", IdOf(other)), true) {}
+    : NSArray(Cocoa::Send<id>(AllocatedMutableArray(), "initWithArray:", IdOf(other)), true) {}
 
 NSMutableArray::NSMutableArray(const fw::Ref<NSArray>& other, bool copyItems)
-    : NSArray(Cocoa::Send<id>(Allocated(), "initWithArray:copyItems:", IdOf(other), copyItems), true) {}
+    : NSArray(Cocoa::Send<id>(AllocatedMutableArray(), "initWithArray:copyItems:", IdOf(other), copyItems), true) {}
 
 NSMutableArray::NSMutableArray(const std::vector<fw::Ref<NSObject>>& objects)
     : NSArray(InitWithContents(objects), true) {}
 
 NSMutableArray::NSMutableArray(const fw::Ref<NSURL>& url)
-    : NSArray(Cocoa::Send<id>(Allocated(), "initWithContentsOfURL:", IdOf(url)), true) {}
+    : NSArray(Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfURL:", IdOf(url)), true) {}
 
 NSMutableArray::NSMutableArray(const std::vector<std::string>& values)
     : NSMutableArray(NativeStrings(values)) {}

@@ -11,9 +11,9 @@ namespace Cocoa {
 
 namespace {
 
-id Allocated() { return NSObject::Allocate("NSMutableDictionary"); }
+id AllocatedMutableDictionary() { return NSObject::Allocate("NSMutableDictionary"); }
 
-id WithObjectsForKeys(const fw::Ref<NSArray>& keys, const fw::Ref<NSArray>& objects) {
+id MutableDictionaryWithObjectsForKeys(const fw::Ref<NSArray>& keys, const fw::Ref<NSArray>& objects) {
   if (!keys) throw fw::NilObjectException("Cocoa.NSDictionary.Constructor: keys cannot be nil.");
   if (!objects) throw fw::NilObjectException();
   return Cocoa::Send<id>(NSClassFromString("NSMutableDictionary"), "dictionaryWithObjects:forKeys:", objects->Id(),
@@ -22,23 +22,23 @@ id WithObjectsForKeys(const fw::Ref<NSArray>& keys, const fw::Ref<NSArray>& obje
 
 id InitWithDictionary(const fw::Ref<NSDictionary>& d) {
   if (!d) throw fw::NilObjectException();
-  return Cocoa::Send<id>(Allocated(), "initWithDictionary:", d->Id());
+  return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithDictionary:", d->Id());
 }
 
 id InitWithDictionary(const fw::Ref<NSDictionary>& d, bool copyItems) {
   if (!d) throw fw::NilObjectException();
-  return Cocoa::Send<id>(Allocated(), "initWithDictionary:copyItems:", d->Id(), copyItems);
+  return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithDictionary:copyItems:", d->Id(), copyItems);
 }
 
-id InitWithObjectsForKeys(const std::vector<fw::Ref<NSObject>>& keys, const std::vector<fw::Ref<NSObject>>& objects) {
+id InitMutableDictionaryWithObjectsForKeys(const std::vector<fw::Ref<NSObject>>& keys, const std::vector<fw::Ref<NSObject>>& objects) {
   NSArray nativeKeys(keys);
   NSArray nativeObjects(objects);
-  return Cocoa::Send<id>(Allocated(), "initWithObjects:forKeys:", nativeObjects.Id(), nativeKeys.Id());
+  return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithObjects:forKeys:", nativeObjects.Id(), nativeKeys.Id());
 }
 
 id InitWithPath(const std::string& path) {
   NativeString nativePath(path);
-  return Cocoa::Send<id>(Allocated(), "initWithContentsOfFile:", nativePath.Get());
+  return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithContentsOfFile:", nativePath.Get());
 }
 
 id InitWithPath(const fw::Ref<NSString>& path) {
@@ -46,12 +46,12 @@ id InitWithPath(const fw::Ref<NSString>& path) {
   return InitWithPath(path->StringValue());
 }
 
-id InitWithURL(const fw::Ref<NSURL>& url) {
+id InitMutableDictionaryWithURL(const fw::Ref<NSURL>& url) {
   if (!url) throw fw::NilObjectException();
-  return Cocoa::Send<id>(Allocated(), "initWithContentsOfURL:", url->Id());
+  return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithContentsOfURL:", url->Id());
 }
 
-id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
+id InitMutableDictionaryWithFile(const fw::Ref<fw::FolderItem>& file) {
   if (!file) throw fw::NilObjectException();
   return InitWithPath(FileManager::POSIXPath(file));
 }
@@ -63,7 +63,7 @@ uint32_t CapacityHint(int64_t capacity) { return capacity < 0 ? 0 : uint32_t(cap
 } // namespace
 
 NSMutableDictionary::NSMutableDictionary(const fw::Ref<NSArray>& keys, const fw::Ref<NSArray>& objects)
-    : NSDictionary(WithObjectsForKeys(keys, objects), false) {}
+    : NSDictionary(MutableDictionaryWithObjectsForKeys(keys, objects), false) {}
 
 NSMutableDictionary::NSMutableDictionary(const fw::Ref<NSDictionary>& d) : NSDictionary(InitWithDictionary(d), true) {}
 
@@ -72,14 +72,14 @@ NSMutableDictionary::NSMutableDictionary(const fw::Ref<NSDictionary>& d, bool co
 
 NSMutableDictionary::NSMutableDictionary(const std::vector<fw::Ref<NSObject>>& keys,
                                          const std::vector<fw::Ref<NSObject>>& objects)
-    : NSDictionary(InitWithObjectsForKeys(keys, objects), true) {}
+    : NSDictionary(InitMutableDictionaryWithObjectsForKeys(keys, objects), true) {}
 
 NSMutableDictionary::NSMutableDictionary(const fw::Ref<NSString>& path) : NSDictionary(InitWithPath(path), true) {}
 
-NSMutableDictionary::NSMutableDictionary(const fw::Ref<NSURL>& url) : NSDictionary(InitWithURL(url), true) {}
+NSMutableDictionary::NSMutableDictionary(const fw::Ref<NSURL>& url) : NSDictionary(InitMutableDictionaryWithURL(url), true) {}
 
 NSMutableDictionary::NSMutableDictionary(const fw::Ref<fw::FolderItem>& file)
-    : NSDictionary(InitWithFile(file), true) {}
+    : NSDictionary(InitMutableDictionaryWithFile(file), true) {}
 
 NSMutableDictionary::NSMutableDictionary(int64_t capacity)
     : NSDictionary(Cocoa::Send<id>(NSClassFromString("NSMutableDictionary"), "dictionaryWithCapacity:", CapacityHint(capacity)),

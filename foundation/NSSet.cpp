@@ -12,21 +12,21 @@ namespace Cocoa {
 
 namespace {
 
-id Allocated() { return NSObject::Allocate("NSSet"); }
+id AllocatedSet() { return NSObject::Allocate("NSSet"); }
 
 SEL Selector(std::string_view name) { return sel_registerName(std::string(name).c_str()); }
 
 } // namespace
 
-NSSet::NSSet(const fw::Ref<NSArray>& array) : NSObject(Cocoa::Send<id>(Allocated(), "initWithArray:", IdOf(array)), true) {}
+NSSet::NSSet(const fw::Ref<NSArray>& array) : NSObject(Cocoa::Send<id>(AllocatedSet(), "initWithArray:", IdOf(array)), true) {}
 
 NSSet::NSSet(const std::vector<fw::Ref<NSObject>>& objects)
     : NSObject(NSArray::InitWithObjects(NSClassFromString("NSSet"), objects), true) {}
 
-NSSet::NSSet(const fw::Ref<NSSet>& other) : NSObject(Cocoa::Send<id>(Allocated(), "initWithSet:", IdOf(other)), true) {}
+NSSet::NSSet(const fw::Ref<NSSet>& other) : NSObject(Cocoa::Send<id>(AllocatedSet(), "initWithSet:", IdOf(other)), true) {}
 
 NSSet::NSSet(const fw::Ref<NSSet>& other, bool copyItems)
-    : NSObject(Cocoa::Send<id>(Allocated(), "initWithSet:copyItems:", IdOf(other), copyItems), true) {}
+    : NSObject(Cocoa::Send<id>(AllocatedSet(), "initWithSet:copyItems:", IdOf(other), copyItems), true) {}
 
 Class NSSet::ClassRef() { return CachedClass<"NSSet">(); }
 

@@ -12,10 +12,6 @@ using Cocoa::NSSize;
 
 namespace {
 
-// NSView's autoresizing mask bits.
-constexpr unsigned long kMinXMargin = 1, kWidthSizable = 2, kMaxXMargin = 4;
-constexpr unsigned long kMinYMargin = 8, kHeightSizable = 16, kMaxYMargin = 32;
-
 // GNUstep keeps the unflipped meaning of the vertical margins even in the
 // window's flipped content view: the maximum-Y margin is the top one.
 unsigned long AutoresizingMask(const Anchors& anchors) {

@@ -22,7 +22,6 @@ namespace {
 constexpr unsigned kSwitchButton = 3, kMomentaryPushInButton = 7, kRoundedBezel = 1;
 constexpr unsigned kSeparatorBox = 2, kNoTitle = 0, kBezelBorder = 2;
 constexpr unsigned kSpinningStyle = 1;
-constexpr unsigned long kWidthSizable = 2, kHeightSizable = 16;
 
 id NewButton(unsigned type, const std::string& caption) {
   id button = NewView("NSButton");

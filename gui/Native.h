@@ -1,11 +1,16 @@
 #pragma once
 // What the GUI classes share on the native side: views made from a class,
-// and the run-time view classes that count from the top-left.
+// their autoresizing mask bits, and the run-time view classes that count
+// from the top-left.
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
 
 namespace fw::gui {
+
+// NSView's autoresizing mask bits.
+constexpr unsigned long kMinXMargin = 1, kWidthSizable = 2, kMaxXMargin = 4;
+constexpr unsigned long kMinYMargin = 8, kHeightSizable = 16, kMaxYMargin = 32;
 
 // alloc + initWithFrame: (+1).
 id NewView(Class cls, const Cocoa::NSRect& frame = {});

@@ -136,8 +136,6 @@ const Shim kImageShims[] = {
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},
 };
 
-#undef LW_RECT
-
 } // namespace
 
 std::span<const Shim> ImageShims() { return kImageShims; }

@@ -1,10 +1,12 @@
 #pragma once
-// What the AppKit wrapper tests share: framework windows to wrap and a
-// native window class whose style mask can change.
+// What the AppKit wrapper tests share: framework windows to wrap, a
+// native window class whose style mask can change, and the application.
 #include <cstdint>
 #include <string>
 #include <utility>
 
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
 #include "bridge/ObjCRuntime.h"
 #include "gui/Window.h"
 
@@ -35,6 +37,8 @@ private:
 const char* StyledWindowClass();
 
 uint64_t RetainCount(id object);
+
+inline id NSApp() { return Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"); }
 
 
 } // namespace appkit_testing

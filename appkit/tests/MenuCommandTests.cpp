@@ -17,8 +17,7 @@
 namespace {
 
 using Cocoa::RecordingDouble;
-
-id NSApp() { return Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"); }
+using appkit_testing::NSApp;
 
 // A command of an action no responder of the kit takes.
 class TestCommand : public CocoaMenuItem {

@@ -17,7 +17,7 @@
 
 namespace {
 
-id NSApp() { return Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"); }
+using appkit_testing::NSApp;
 
 // Windows that say they are miniaturised while the test wants them to.
 std::map<id, bool>& Miniaturized() {

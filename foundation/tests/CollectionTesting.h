@@ -1,6 +1,6 @@
 #pragma once
-// Helpers shared by the collection tests: native strings from text and a
-// temporary folder removed after the test.
+// Helpers shared by the collection tests: native strings from text, a
+// temporary folder removed after the test, and the message of a refused nil.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -8,11 +8,22 @@
 
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSString.h"
+#include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 
 namespace Cocoa {
 
 inline fw::Ref<NSString> Text(std::string_view text) { return fw::New<NSString>(text); }
+
+// The message of the nil-object exception the action raises.
+template <class F> std::string NilMessage(F action) {
+  try {
+    action();
+  } catch (const fw::NilObjectException& e) {
+    return e.Message();
+  }
+  return "(nothing raised)";
+}
 
 class CollectionTest : public PooledTest {
 protected:

@@ -25,15 +25,6 @@ protected:
   static std::vector<std::string> Texts(const fw::Ref<NSArray>& array) { return array->StringValues(); }
 };
 
-template <class F> std::string NilMessage(F construct) {
-  try {
-    construct();
-  } catch (const fw::NilObjectException& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 TEST_F(NSArrayTest, ConstructionFromStringsAndWrappers) {
   EXPECT_EQ(NSArray(std::vector<std::string>{"a", "b"}).StringValues(), (std::vector<std::string>{"a", "b"}));
   NSArray none(std::vector<std::string>{});

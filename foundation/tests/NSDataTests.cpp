@@ -1,18 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <limits>
 
 #include "bridge/testing/InstanceCount.h"
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSData.h"
 #include "foundation/NSURL.h"
+#include "foundation/tests/NotFound.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
 namespace {
-
-constexpr int64_t NSNotFound = std::numeric_limits<int64_t>::max();
 
 class NSDataTest : public PooledTest {
 protected:

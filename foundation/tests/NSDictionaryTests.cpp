@@ -24,15 +24,6 @@ protected:
   }
 };
 
-std::string NilMessage(auto action) {
-  try {
-    action();
-  } catch (const fw::NilObjectException& e) {
-    return e.Message();
-  }
-  return "(nothing raised)";
-}
-
 TEST_F(NSDictionaryTest, ConstructionRefusesAbsentArguments) {
   EXPECT_EQ(NilMessage([] { NSDictionary d{fw::Ref<NSArray>(), fw::Ref<NSArray>()}; }),
             "Cocoa.NSDictionary.Constructor: keys cannot be nil.");

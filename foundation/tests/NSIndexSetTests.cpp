@@ -1,16 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSMutableIndexSet.h"
+#include "foundation/tests/NotFound.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
 namespace {
 
 using Indexes = std::vector<int64_t>;
-constexpr int64_t NSNotFound = std::numeric_limits<int64_t>::max();
 
 class NSIndexSetTest : public PooledTest {};
 

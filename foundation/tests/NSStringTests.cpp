@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <limits>
-
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSMutableString.h"
+#include "foundation/tests/NotFound.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
@@ -13,7 +12,6 @@ namespace {
 using Encoding = NSString::NSStringEncoding;
 using Texts = std::vector<std::string>;
 
-constexpr int64_t NSNotFound = std::numeric_limits<int64_t>::max();
 const std::string Clef = "\xF0\x9D\x84\x9E"; // U+1D11E, two UTF-16 code units
 
 class NSStringTest : public PooledTest {
