@@ -38,11 +38,19 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
   };
   for (const auto& [list, format] : lists) {
     for (const fw::XmlNode& entry : *list) {
-      // A working reference: the formatter edits the model's own node, and
-      // a node it puts in the reference is written in its place.
-      fw::XmlNode node = entry;
-      if (Formatting && format) (this->*format)(node);
-      root.AppendCopyOf(node);
+      if (!Formatting || !format) {
+        root.AppendCopyOf(entry);
+        continue;
+      }
+      // The copy is formatted, never the model's own node; a node the
+      // formatter puts in the reference is written in its place.
+      const fw::XmlNode copy = root.AppendChild(document->ImportNode(entry, true));
+      fw::XmlNode formatted = copy;
+      (this->*format)(formatted);
+      if (formatted != copy) {
+        root.InsertBefore(document->ImportNode(formatted, true), copy);
+        root.RemoveChild(copy);
+      }
     }
   }
 
