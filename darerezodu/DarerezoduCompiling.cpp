@@ -36,21 +36,20 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
       {&Spells, &Darerezodu::FormatSpells},
       {&Creatures, &Darerezodu::FormatMonster},
   };
+  // A copy is formatted, never the model's own node. The copies live in a
+  // document of their own, so that the darerezodu is still written straight
+  // from the nodes it copies (AppendCopyOf), without copying them first.
+  const fw::Ref<fw::XmlDocument> formattedCopies = fw::New<fw::XmlDocument>();
   for (const auto& [list, format] : lists) {
     for (const fw::XmlNode& entry : *list) {
       if (!Formatting || !format) {
         root.AppendCopyOf(entry);
         continue;
       }
-      // The copy is formatted, never the model's own node; a node the
-      // formatter puts in the reference is written in its place.
-      const fw::XmlNode copy = root.AppendChild(document->ImportNode(entry, true));
-      fw::XmlNode formatted = copy;
-      (this->*format)(formatted);
-      if (formatted != copy) {
-        root.InsertBefore(document->ImportNode(formatted, true), copy);
-        root.RemoveChild(copy);
-      }
+      // A node the formatter puts in the reference is written instead.
+      fw::XmlNode node = formattedCopies->ImportNode(entry, true);
+      (this->*format)(node);
+      root.AppendCopyOf(node);
     }
   }
 

@@ -140,25 +140,21 @@ bool HoldsText(pugi::xml_node node) {
 // Whether text may stand beside markup in the same element: text before a
 // start tag, comment or processing instruction, or after an end tag. Only
 // then may whitespace between two tags be text, which the parse must keep.
-// A quick look at the bytes: it may answer yes for markup-like text in a
-// comment, which costs only the longer parse.
+// A quick look at the bytes around each "<": it may answer yes for
+// markup-like text in a comment, which costs only the longer parse.
 bool MayHoldMixedContent(std::string_view text) {
-  char last = '>'; // the last byte that is not whitespace
-  bool inEndTag = false;
-  bool afterEndTag = false;
-  for (size_t i = text.starts_with("\xEF\xBB\xBF") ? 3 : 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') continue;
-    if (afterEndTag && c != '<') return true;
-    afterEndTag = false;
-    if (c == '<') {
-      const bool endTag = i + 1 < text.size() && text[i + 1] == '/';
-      if (!endTag && last != '>') return true;
-      inEndTag = endTag;
-    } else if (c == '>') {
-      afterEndTag = std::exchange(inEndTag, false);
+  constexpr std::string_view kSpace = " \t\n\r";
+  const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (size_t at = text.find('<', start); at != text.npos; at = text.find('<', at + 1)) {
+    if (text.substr(at + 1, 1) == "/") {
+      at = text.find('>', at);
+      if (at == text.npos) return false;
+      const size_t next = text.find_first_not_of(kSpace, at + 1);
+      if (next != text.npos && text[next] != '<') return true;
+    } else if (at > start) {
+      const size_t before = text.find_last_not_of(kSpace, at - 1);
+      if (before != text.npos && before >= start && text[before] != '>') return true;
     }
-    last = c;
   }
   return false;
 }

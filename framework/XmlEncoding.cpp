@@ -6,6 +6,8 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf8.h>
 
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -17,6 +19,30 @@ namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD"; // U+FFFD
 
+bool IsPlainAscii(unsigned char byte) {
+  return byte < 0x80 && (byte >= 0x20 || byte == '\t' || byte == '\n' || byte == '\r');
+}
+
+// The end of the run of ASCII characters XML can hold that begins at `i`,
+// eight bytes at a time where none is beyond ASCII or below a blank.
+size_t PlainAsciiEnd(const char* data, size_t i, size_t size) {
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  constexpr uint64_t kBlanks = 0x2020202020202020;
+  while (i < size) {
+    if (i + 8 <= size) {
+      uint64_t word;
+      std::memcpy(&word, data + i, 8);
+      if (!(word & kHighBits) && !((word - kBlanks) & ~word & kHighBits)) {
+        i += 8;
+        continue;
+      }
+    }
+    if (!IsPlainAscii(static_cast<unsigned char>(data[i]))) break;
+    ++i;
+  }
+  return i;
+}
+
 // Hands each run of UTF-8 characters that XML can hold to `sink`, and
 // U+FFFD for every other sequence (one per maximal ill-formed part, as
 // ICU's U8_NEXT finds it), counting those in `replaced`. Returns the bytes
@@ -26,17 +52,11 @@ size_t PassXmlCharacters(std::string_view bytes, bool final, Sink&& sink, size_t
   const char* data = bytes.data();
   const size_t size = bytes.size();
   size_t run = 0; // where the run of good characters began
-  size_t i = 0;
-  while (i < size) {
+  for (size_t i = PlainAsciiEnd(data, 0, size); i < size; i = PlainAsciiEnd(data, i, size)) {
     const auto byte = static_cast<unsigned char>(data[i]);
     const size_t begin = i;
-    if (byte >= 0x20 && byte < 0x80) {
+    if (byte < 0x80) { // a control character
       ++i;
-      continue;
-    }
-    if (byte < 0x20) {
-      ++i;
-      if (byte == '\t' || byte == '\n' || byte == '\r') continue;
     } else {
       UChar32 c;
       U8_NEXT(data, i, size, c);
