@@ -40,7 +40,8 @@ std::string Compose(const Contents& contents) {
   std::vector<std::string> lines;
   if (contents.Saved) {
     lines.push_back(contents.SupportAddress.empty()
-                        ? "Please send this file to whoever supports your copy of " + std::string(kProductName) + ". Thanks!"
+                        ? "Please send this file to whoever supports your copy of " + std::string(kProductName) +
+                              ". Thanks!"
                         : "Please email this file to " + contents.SupportAddress + ". Thanks!");
     lines.emplace_back();
   }

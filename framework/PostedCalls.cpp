@@ -23,7 +23,8 @@ struct Queue {
 
   Queue() {
     if (::pipe2(pipe, O_CLOEXEC | O_NONBLOCK) != 0)
-      throw IOException(std::string("Could not make the posted calls' pipe: ") + std::strerror(errno), errno);
+      throw IOException(std::string("Could not make the posted calls' pipe: ") + std::strerror(errno),
+                        errno);
   }
 };
 

@@ -23,7 +23,8 @@ void SyslogLine(const std::string &line) { syslog(LOG_DEBUG, "%s", line.c_str())
 
 // What xdg-open's exit status says.
 std::string OpenerFailure(int status) {
-  if (WIFSIGNALED(status)) return "xdg-open was ended by signal " + std::to_string(WTERMSIG(status));
+  if (WIFSIGNALED(status))
+    return "xdg-open was ended by signal " + std::to_string(WTERMSIG(status));
   switch (WEXITSTATUS(status)) {
   case 1: return "xdg-open did not understand its command line";
   case 2: return "xdg-open found no such file";

@@ -158,8 +158,8 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
 }
 
 void Application::WatchPostedCalls() {
-  mPostedCallsHandle = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSFileHandle"), "initWithFileDescriptor:closeOnDealloc:",
-                                       PostedCalls::WakeDescriptor(), false);
+  mPostedCallsHandle = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSFileHandle"),
+                                       "initWithFileDescriptor:closeOnDealloc:", PostedCalls::WakeDescriptor(), false);
   Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mPostedCallsObserver.Get(),
                     sel_registerName("postedCallsWaiting:"), std::string("NSFileHandleDataAvailableNotification"),
                     mPostedCallsHandle);
@@ -228,11 +228,15 @@ void Application::HandleException(std::exception_ptr exception) {
   }
   mHandlingException = true;
   bool handled = false;
+  std::exception_ptr handlerFailure;
   try {
     handled = Event_UnhandledException(*error);
   } catch (...) {
-    // A handler that fails is no reason to quit: the user may have unsaved work.
-    ShowHandlerFailure(*error, std::current_exception());
+    handlerFailure = std::current_exception();
+  }
+  // A handler that fails is no reason to quit: the user may have unsaved work.
+  if (handlerFailure) {
+    ShowHandlerFailure(*error, handlerFailure);
     handled = true;
   }
   mHandlingException = false;

@@ -81,7 +81,8 @@ void TellResult(const Tarnel::UpdateChecker& checker, bool userAsked) {
   }
   if (!userAsked) return;
   switch (code) {
-  case Tarnel::UpdateChecker::UpToDate: return Tell("Lorewright is up to date", "You have version " + PrettyVersion() + ".");
+  case Tarnel::UpdateChecker::UpToDate:
+    return Tell("Lorewright is up to date", "You have version " + PrettyVersion() + ".");
   case Tarnel::UpdateChecker::Failed: return Tell("Could not check for updates: " + checker.FailureReason());
   default: return Tell(ResultText(code));
   }

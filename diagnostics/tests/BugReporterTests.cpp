@@ -86,8 +86,8 @@ protected:
               ("bugreporter-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(mFolder);
-    mPreviousOpener =
-        fw::System::SetURLOpener([this](const std::string& url, const fw::System::OpenFailed&) { Links.push_back(url); });
+    mPreviousOpener = fw::System::SetURLOpener(
+        [this](const std::string& url, const fw::System::OpenFailed&) { Links.push_back(url); });
     mPreviousConfirmation = wndBugReporter::SetConfirmation(
         [this](const std::string& message, const std::string& explanation, const std::string& ok,
                const std::string& cancel) {

@@ -138,7 +138,8 @@ TEST(ErrorReport, MailLinkEncodesEachPartAndKeepsTheUserTextInside) {
 TEST(ErrorReport, ALongBodyIsCutShortAtACharacterToFitTheLink) {
   const std::string head = "mailto:a%40example.org?subject=s&body=";
   // One "é" is two bytes, six in the link: every cut must fall between characters.
-  for (const std::string& body : {std::string(200 * 1024, 'x'), std::string(), fw::ReplaceAll(std::string(100 * 1024, 'e'), "e", "\xC3\xA9")}) {
+  const std::string accents = fw::ReplaceAll(std::string(100 * 1024, 'e'), "e", "\xC3\xA9");
+  for (const std::string& body : {std::string(200 * 1024, 'x'), std::string(), accents}) {
     const std::string link = ErrorReport::MailLink("a@example.org", "s", body);
     ASSERT_TRUE(link.starts_with(head));
     EXPECT_LE(link.size(), ErrorReport::kMaxMailLinkBytes);

@@ -23,7 +23,9 @@ TEST(PostedCalls, CallsFromAnotherThreadRunInTheirOrderWhenTheMainThreadAsks) {
   std::vector<std::string> ran;
   std::thread([&] {
     for (const char* name : {"first", "second", "third"})
-      PostedCalls::Post([&ran, main, name] { ran.push_back(name + std::string(std::this_thread::get_id() == main ? "" : " elsewhere")); });
+      PostedCalls::Post([&ran, main, name] {
+        ran.push_back(name + std::string(std::this_thread::get_id() == main ? "" : " elsewhere"));
+      });
   }).join();
   EXPECT_TRUE(ran.empty());
   EXPECT_TRUE(Readable());

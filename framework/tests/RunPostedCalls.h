@@ -13,11 +13,12 @@
 
 namespace fw {
 
-template <class Done> bool RunPostedCallsUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
+template <class Done>
+bool RunPostedCallsUntil(Done done, std::chrono::seconds limit = std::chrono::seconds(60)) {
+  using namespace std::chrono;
+  const auto deadline = steady_clock::now() + limit;
   while (!done()) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+    const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
     if (left <= 0) return false;
     pollfd waiting{PostedCalls::WakeDescriptor(), POLLIN, 0};
     if (poll(&waiting, 1, int(left)) > 0)

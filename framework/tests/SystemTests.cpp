@@ -28,7 +28,9 @@ template <class Setter, class Function> struct Installed {
 TEST(System, ShowURLHandsTheWholeURLToTheOpener) {
   std::vector<std::string> opened;
   Installed guard(&System::SetURLOpener,
-                  System::URLOpener([&](const std::string &url, const System::OpenFailed &) { opened.push_back(url); }));
+                  System::URLOpener([&](const std::string &url, const System::OpenFailed &) {
+                    opened.push_back(url);
+                  }));
   System::ShowURL("mailto:a@b.example?subject=%5BBug%20Report%5D; rm -rf ~");
   EXPECT_EQ(opened,
             std::vector<std::string>{"mailto:a@b.example?subject=%5BBug%20Report%5D; rm -rf ~"});
@@ -59,7 +61,8 @@ struct FakeOpener {
 };
 
 TEST(System, DefaultOpenerRunsXdgOpenWithTheURLAsOneArgumentAndItsOutputGoesNowhere) {
-  FakeOpener opener("echo noise; echo more noise >&2; printf '%s|' \"$#\" \"$@\" > \"${0%/*}/argv.tmp\" && "
+  FakeOpener opener("echo noise; echo more noise >&2; "
+                    "printf '%s|' \"$#\" \"$@\" > \"${0%/*}/argv.tmp\" && "
                     "/bin/mv \"${0%/*}/argv.tmp\" \"${0%/*}/argv\"");
   const auto record = opener.folder / "argv";
   ::testing::internal::CaptureStdout();
@@ -84,8 +87,10 @@ TEST(System, AMissingXdgOpenRaisesOrGoesToTheFailureAtOnce) {
   ScopedPath path(empty.folder);
   EXPECT_THROW(System::ShowURL("https://example.org"), IOException);
   std::vector<std::string> reasons;
-  System::ShowURL("https://example.org", [&](const std::string &reason) { reasons.push_back(reason); });
-  EXPECT_EQ(reasons, std::vector<std::string>{"Could not start xdg-open: No such file or directory"});
+  System::ShowURL("https://example.org",
+                  [&](const std::string &reason) { reasons.push_back(reason); });
+  EXPECT_EQ(reasons,
+            std::vector<std::string>{"Could not start xdg-open: No such file or directory"});
 }
 
 TEST(System, AnOpenerThatFailsLaterIsReportedOnTheMainThread) {
@@ -93,7 +98,8 @@ TEST(System, AnOpenerThatFailsLaterIsReportedOnTheMainThread) {
     std::string script, reason;
   };
   const Case cases[] = {
-      {"echo \"xdg-open: no method available\" >&2; exit 3", "no browser or mail program was found"},
+      {"echo \"xdg-open: no method available\" >&2; exit 3",
+       "no browser or mail program was found"},
       {"exit 4", "the program that should open it failed"},
       {"kill -9 $$", "xdg-open was ended by signal 9"},
   };
@@ -103,7 +109,8 @@ TEST(System, AnOpenerThatFailsLaterIsReportedOnTheMainThread) {
     std::vector<std::string> reasons;
     {
       ScopedPath path(opener.folder);
-      System::ShowURL("mailto:someone@example.org", [&](const std::string &reason) { reasons.push_back(reason); });
+      System::ShowURL("mailto:someone@example.org",
+                      [&](const std::string &reason) { reasons.push_back(reason); });
     }
     EXPECT_TRUE(reasons.empty());
     ASSERT_TRUE(RunPostedCallsUntil([&] { return !reasons.empty(); }));

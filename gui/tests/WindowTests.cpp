@@ -4,6 +4,7 @@
 #include "bridge/testing/RunLoopUntil.h"
 #include "framework/Dialogs.h"
 #include "framework/PostedCalls.h"
+#include "framework/tests/RecordedMessages.h"
 #include "gui/Controls.h"
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
@@ -131,22 +132,9 @@ TEST_F(WindowTest, AnErrorRaisedWhileOneIsHandledIsOnlyLogged) {
   EXPECT_FALSE(app.Quitting());
 }
 
-// Records the message boxes instead of showing them.
-class RecordedMessages : public fw::DialogResponder {
-public:
-  std::vector<std::string> Shown;
-  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog&, const fw::Window*) override { return nullptr; }
-  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
-    Shown.push_back(dialog.Message + " / " + dialog.Explanation);
-    return 0;
-  }
-};
-
 TEST_F(WindowTest, AFailingErrorHandlerIsShownAndTheApplicationGoesOn) {
   auto& app = GuiTestApp::Get();
-  auto messages = fw::New<RecordedMessages>();
+  auto messages = fw::New<fw::RecordedMessages>();
   fw::ScopedDialogResponder responder(messages);
   app.WhileHandling = [] { throw fw::IOException("the report could not be sent"); };
   ::testing::internal::CaptureStderr();
@@ -154,9 +142,10 @@ TEST_F(WindowTest, AFailingErrorHandlerIsShownAndTheApplicationGoesOn) {
   const std::string logged = ::testing::internal::GetCapturedStderr();
   app.WhileHandling = nullptr;
   EXPECT_FALSE(app.Quitting());
-  EXPECT_EQ(messages->Shown, std::vector<std::string>{"An error occurred, and reporting it failed. / "
-                                                      "NilObjectException: first\nWhile reporting it: IOException: "
-                                                      "the report could not be sent\n\nSave your work before you go on."});
+  EXPECT_EQ(messages->Shown,
+            std::vector<std::string>{"An error occurred, and reporting it failed. / NilObjectException: first\n"
+                                     "While reporting it: IOException: the report could not be sent\n\n"
+                                     "Save your work before you go on."});
   EXPECT_EQ(logged, "Lorewright: the error handler failed: NilObjectException: first; While reporting it: "
                     "IOException: the report could not be sent\n");
 }

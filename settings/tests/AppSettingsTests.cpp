@@ -7,6 +7,7 @@
 #include "settings/UpdateChecker.h"
 #include "darerezodu/tests/TestSupport.h"
 #include "framework/tests/RunPostedCalls.h"
+#include "framework/tests/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
@@ -32,19 +33,6 @@ public:
 private:
   int64_t mCode;
   std::string mReason, mVersion, mPage;
-};
-
-// Records what the message boxes show.
-class MessageRecorder : public fw::DialogResponder {
-public:
-  std::vector<std::string> Shown;
-  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog&, const fw::Window*) override { return nullptr; }
-  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
-    Shown.push_back(dialog.Message + " / " + dialog.Explanation);
-    return 0;
-  }
 };
 
 TEST(AppSettings, VersionTexts) {
@@ -112,7 +100,8 @@ TEST(AppSettings, TheCheckTellsTheUserWhoAskedEveryResultAndAtStartUpOnlyANewerV
        {"Version 1.0 is available. / " + mine + " You can get it from https://example.org/get"},
        {"Tarnel.CheckForUpdates :: Updates available"}},
       {3, true,
-       {"Version 1.0 is available. / " + mine + " This update is required. You can get it from https://example.org/get"},
+       {"Version 1.0 is available. / " + mine +
+        " This update is required. You can get it from https://example.org/get"},
        {"Tarnel.CheckForUpdates :: Required update available"}},
       {-1, true,
        {"Could not check for updates: the server answered HTTP 404 / "},
@@ -128,7 +117,7 @@ TEST(AppSettings, TheCheckTellsTheUserWhoAskedEveryResultAndAtStartUpOnlyANewerV
   for (const auto& row : rows) {
     SCOPED_TRACE(std::to_string(row.code) + (row.userAsked ? " asked" : " at start-up"));
     LogCapture log;
-    auto messages = fw::New<MessageRecorder>();
+    auto messages = fw::New<fw::RecordedMessages>();
     fw::ScopedDialogResponder dialogs(messages);
     auto checker = fw::New<FixedChecker>(row.code, row.code == -1 ? "the server answered HTTP 404" : "", "1.0",
                                          "https://example.org/get");
@@ -144,7 +133,7 @@ TEST(AppSettings, TheCheckTellsTheUserWhoAskedEveryResultAndAtStartUpOnlyANewerV
 
 TEST(AppSettings, ARequestWhileACheckRunsOnlyMakesItTellTheUser) {
   LogCapture log;
-  auto messages = fw::New<MessageRecorder>();
+  auto messages = fw::New<fw::RecordedMessages>();
   fw::ScopedDialogResponder dialogs(messages);
   auto checker = fw::New<FixedChecker>(0);
   AppSettings::UpdateChecker = checker;
@@ -156,7 +145,7 @@ TEST(AppSettings, ARequestWhileACheckRunsOnlyMakesItTellTheUser) {
 }
 
 TEST(AppSettings, ABuildWithoutAFeedFetchesNothingAndTellsOnlyAUserWhoAsked) {
-  auto messages = fw::New<MessageRecorder>();
+  auto messages = fw::New<fw::RecordedMessages>();
   fw::ScopedDialogResponder dialogs(messages);
   AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>("");
   for (bool asked : {false, true}) {

@@ -164,7 +164,8 @@ TEST_F(SystemPreferencesTest, AFailedUpdateCheckChangesNoPreference) {
   LogCapture log;
   settings_testing::LoopbackHTTPServer missing(404, "", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
   settings_testing::LoopbackHTTPServer malformed(200, "<plist>", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
-  for (const std::string& url : {settings_testing::LoopbackHTTPServer::ClosedPortURL(), missing.URL(), malformed.URL()}) {
+  const std::string closed = settings_testing::LoopbackHTTPServer::ClosedPortURL();
+  for (const std::string& url : {closed, missing.URL(), malformed.URL()}) {
     SCOPED_TRACE(url);
     mApp->SetValue("sp.kept", "unsynced " + url);
     AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(url);

@@ -6,6 +6,7 @@
 #include "framework/PostedCalls.h"
 #include "framework/System.h"
 #include "framework/tests/RunPostedCalls.h"
+#include "framework/tests/RecordedMessages.h"
 #include "settings/AppSettings.h"
 #include "settings/tests/ScopedEndpoints.h"
 #include "shell/MainMenubar.h"
@@ -18,19 +19,6 @@
 namespace {
 
 using settings_testing::ScopedEndpoints;
-
-// Records the message boxes the commands show.
-class RecordedMessages : public fw::DialogResponder {
-public:
-  std::vector<std::string> Shown;
-  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog&, const fw::Window*) override { return nullptr; }
-  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
-    Shown.push_back(dialog.Message + " / " + dialog.Explanation);
-    return 0;
-  }
-};
 
 // Records the links the commands hand to the desktop; `Fail` makes the
 // opener fail as the real one does: at once, or later.
@@ -59,7 +47,7 @@ protected:
 
   Failure Fail = Failure::None;
   std::vector<std::string> mLinks;
-  fw::Ref<RecordedMessages> mMessages = fw::New<RecordedMessages>();
+  fw::Ref<fw::RecordedMessages> mMessages = fw::New<fw::RecordedMessages>();
   fw::ScopedDialogResponder mResponder{mMessages};
 
 private:

@@ -3,6 +3,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RunLoopUntil.h"
 #include "framework/Dialogs.h"
+#include "framework/tests/RecordedMessages.h"
 #include "settings/AppSettings.h"
 #include "settings/UpdateChecker.h"
 #include "settings/tests/LoopbackHTTPServer.h"
@@ -16,18 +17,6 @@
 
 namespace {
 
-class RecordedMessages : public fw::DialogResponder {
-public:
-  std::vector<std::string> Shown;
-  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog&, const fw::Window*) override { return nullptr; }
-  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
-    Shown.push_back(dialog.Message);
-    return 0;
-  }
-};
-
 using CheckForUpdatesTest = Cocoa::PooledTest;
 
 // A server that takes the request and never answers: the command returns
@@ -37,7 +26,7 @@ TEST_F(CheckForUpdatesTest, TheCommandReturnsToTheLoopAtOnceAndTheLoopReportsThe
   auto checker = fw::New<Tarnel::UpdateChecker>(server.URL());
   checker->ConnectTimeout = checker->TotalTimeout = std::chrono::milliseconds(500);
   AppSettings::UpdateChecker = checker;
-  auto messages = fw::New<RecordedMessages>();
+  auto messages = fw::New<fw::RecordedMessages>();
   fw::ScopedDialogResponder responder(messages);
 
   EXPECT_TRUE(MainMenubar::Shared()->Child("ApplicationCheckForUpdates")->Event_Action());
@@ -45,7 +34,8 @@ TEST_F(CheckForUpdatesTest, TheCommandReturnsToTheLoopAtOnceAndTheLoopReportsThe
   ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return !messages->Shown.empty(); }));
   EXPECT_EQ(server.Requests(), 1);
   ASSERT_EQ(messages->Shown.size(), 1u);
-  EXPECT_TRUE(messages->Shown[0].starts_with("Could not check for updates: Timeout was reached")) << messages->Shown[0];
+  EXPECT_TRUE(messages->Shown[0].starts_with("Could not check for updates: Timeout was reached"))
+      << messages->Shown[0];
 }
 
 } // namespace
