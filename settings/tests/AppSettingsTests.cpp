@@ -122,7 +122,7 @@ TEST(AppSettings, CheckReportsTheResultInTheLogAndWhereNeededInABoxFirst) {
     const std::string& line = log.Lines[0];
     EXPECT_EQ(line.substr(0, 11), "<debug>   [");
     EXPECT_EQ(line.substr(line.find("] ")), "] Tarnel.CheckForUpdates :: " + row.text);
-    EXPECT_EQ(Helpers::LogMessages.back(), line);
+    EXPECT_EQ(Helpers::LogMessages().back(), line);
     if (row.shown) EXPECT_EQ(events, std::vector<std::string>{row.text + " after 0 log lines"});
     else EXPECT_TRUE(events.empty());
   }
