@@ -3,6 +3,7 @@
 // and the model the user builds. Closing it quits the application. Its
 // controls and settings are MainWindowLayout's; the buttons' actions are in
 // wndMainActions.cpp.
+#include "app/FolderLoad.h"
 #include "app/WindowPro.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
@@ -65,7 +66,7 @@ public:
   // Appends the XML files of a file or folder tree to `files`, and the
   // folders that could not be listed to `unlisted` when given.
   void FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
-                    std::vector<fw::Ref<fw::FolderItem>>* unlisted = nullptr);
+                    std::vector<SkippedFile>* unlisted = nullptr);
 
 protected:
   void Layout(fw::WindowSettings& settings) override;
@@ -76,11 +77,6 @@ protected:
   void OnClose() override;
 
 private:
-  // Which files of a folder tree a folder action loads: every XML file, or
-  // (Load Only Classes) those whose names begin with "class", with the
-  // search and the loading timed.
-  enum class TreeLoad { AllXMLFiles, ClassFilesTimed };
-
   // Runs `work` on a worker thread while the window keeps answering and
   // shows itself busy (BusyWork); `turned` runs on the main thread meanwhile.
   void RunWork(const std::function<void()>& work, const std::function<void()>& turned = {});
@@ -93,7 +89,7 @@ private:
   // goes into `model`, which then becomes the window's model.
   void LoadChosenFolderInto(const fw::Ref<Darerezodu>& model);
   // The folder actions' common part: on a worker thread, the files of the
-  // folder's tree that `which` names go into `model`, one log line each,
-  // reaching the log text as they come.
-  void LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, TreeLoad which);
+  // folder's tree that `which` names go into `model` (FolderLoad), their log
+  // lines reaching the log text as they come.
+  void LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which);
 };

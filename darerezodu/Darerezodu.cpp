@@ -9,10 +9,13 @@
 #include "framework/Text.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -66,6 +69,20 @@ bool IsEntry(const fw::XmlNode& node) {
 
 std::string SkippedFile::LogLine() const {
   return (LeftOut ? "# Skipped " : "# Could not load ") + File->NativePath() + " (" + Reason + ")";
+}
+
+std::string SkippedFile::ReasonFor(int64_t errorNumber) {
+  switch (errorNumber) {
+  case ENOENT:
+  case ENOTDIR: return "missing";
+  case EACCES:
+  case EPERM: return "permission denied";
+  default: {
+    std::string text = std::generic_category().message(int(errorNumber));
+    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+  }
+  }
 }
 
 unsigned Darerezodu::DefaultLoadThreads() { return std::max(std::thread::hardware_concurrency(), 1u); }

@@ -30,6 +30,8 @@ struct SkippedFile {
   // Its line in the user's log, without a line end: "# Could not load
   // /a/b.xml (missing)", or "# Skipped /a/c.xml (…)" for one left out.
   std::string LogLine() const;
+  // An error number of a failed open, read or listing as a reason.
+  static std::string ReasonFor(int64_t errorNumber);
 };
 
 class Darerezodu {

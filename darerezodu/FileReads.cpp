@@ -1,13 +1,12 @@
 #include "darerezodu/FileReads.h"
 
+#include "darerezodu/Darerezodu.h"
 #include "framework/Exceptions.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <limits>
 #include <new>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -30,18 +29,7 @@ std::string TooLarge(uint64_t limit) {
 
 // An error number as the user reads it.
 std::string ErrorText(int64_t error, uint64_t sizeLimit) {
-  switch (error) {
-  case ENOENT:
-  case ENOTDIR: return "missing";
-  case EACCES:
-  case EPERM: return "permission denied";
-  case EFBIG: return TooLarge(sizeLimit);
-  default: {
-    std::string text = std::generic_category().message(int(error));
-    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-  }
-  }
+  return error == EFBIG ? TooLarge(sizeLimit) : SkippedFile::ReasonFor(error);
 }
 
 } // namespace
