@@ -1,4 +1,4 @@
-# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN] [SERIAL])
+# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN] [SERIAL] [THREADS])
 # Builds one GoogleTest binary and registers its tests with CTest.
 # DISPLAY marks tests that need an X server: scripts/test runs those under
 # xvfb-run (CTest label "display"); the rest carry the label "headless" and
@@ -9,7 +9,11 @@
 # Each headless binary is also registered whole as <name>.Shuffled (label
 # "shuffled"): its tests in one process, in an order gtest draws and prints
 # (the seed), so a test that holds only after or before another shows.
+# THREADS marks headless suites whose code starts threads: the target
+# "thread_tests" gathers them, and the thread sanitizer's build registers
+# only them.
 add_custom_target(headless_tests)
+add_custom_target(thread_tests)
 
 # Whether the targets link GNUstep, directly or through what they link.
 function(lorewright_links_gnustep result)
@@ -42,11 +46,11 @@ function(lorewright_links_gnustep result)
 endfunction()
 
 function(lorewright_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL;THREADS" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # Under the sanitizers the test code itself needs no optimising: -Og halves
   # its compile time, and the libraries under test keep their -O1.
-  if(LOREWRIGHT_SANITIZE)
+  if(LOREWRIGHT_SANITIZE OR LOREWRIGHT_TSAN)
     target_compile_options(${name} PRIVATE -Og)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
@@ -62,6 +66,11 @@ function(lorewright_add_test name)
     endif()
   else()
     add_dependencies(headless_tests ${name})
+  endif()
+  if(ARG_THREADS)
+    add_dependencies(thread_tests ${name})
+  elseif(LOREWRIGHT_TSAN)
+    return()
   endif()
   set(serial FALSE)
   if(ARG_SERIAL)

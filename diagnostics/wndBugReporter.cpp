@@ -154,7 +154,7 @@ void wndBugReporter::AskToSend(const std::string& title, const std::string& loca
     contents.SystemInformation = GetSystemInformation();
     contents.Description = mDescription;
     contents.Stack = stack;
-    contents.LogMessages = Helpers::LogMessages;
+    contents.LogMessages = Helpers::LogMessages();
     contents.ExtraMessage = extraMessage;
     const std::string saved = ErrorReport::Compose(contents);
     if (bOkayToSend) {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <mutex>
 #include <utility>
 
 #include "framework/Exceptions.h"
@@ -87,11 +88,18 @@ Services &Current() {
   return services;
 }
 
+// Guards the log sink, which workers call while the main thread may too.
+std::mutex gLogMutex;
+
 } // namespace
 
-void Log(const std::string &line) { Current().log(line); }
+void Log(const std::string &line) {
+  std::lock_guard lock(gLogMutex);
+  Current().log(line);
+}
 
 LogSink SetLogSink(LogSink sink) {
+  std::lock_guard lock(gLogMutex);
   LogSink previous = std::move(Current().log);
   Current().log = sink ? std::move(sink) : SyslogLine;
   return previous;

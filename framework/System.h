@@ -10,6 +10,7 @@
 namespace fw::System {
 
 // One finished log line. The default sink sends it to syslog at LOG_DEBUG.
+// Any thread may log: the sink receives one line at a time.
 using LogSink = std::function<void(const std::string &line)>;
 void Log(const std::string &line);
 // Installs a sink (an empty one restores the default); returns the previous one.

@@ -304,8 +304,8 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
             "typed\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
-            "# Could not load broken.xml (missing, unreadable or not XML)\n\n"
-            "# Could not load gone.xml (missing, unreadable or not XML)\n\n");
+            "# Could not load " + (mFolder / "broken.xml").string() + " (not XML: Start-end tags mismatch at line 1)\n\n"
+            "# Could not load " + (mFolder / "gone.xml").string() + " (missing)\n\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
 
@@ -491,8 +491,8 @@ TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSetAndSaysNoth
   AppSettings::Prefs()->Remove("KUCheckForUpdatesAtStartUp");
   // The check ends on its worker; the event loop hears of it.
   ASSERT_TRUE(Cocoa::RunLoopUntil([] {
-    return !Helpers::LogMessages.empty() &&
-           Helpers::LogMessages.back().ends_with("Tarnel.CheckForUpdates :: No updates available");
+    const std::vector<std::string> lines = Helpers::LogMessages();
+    return !lines.empty() && lines.back().ends_with("Tarnel.CheckForUpdates :: No updates available");
   }));
   EXPECT_EQ(server.Requests(), 1);
   EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::UpToDate);
@@ -545,8 +545,9 @@ TEST_F(WndMainTest, LoadFolderStartsANewModelFromTheFolderTree) {
   mWindow->btnLoadCollection()->Press();
   mWindow->chkRemove2024Tags()->SetValue(true);
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\n"
-                                          "# Could not load broken.xml (missing, unreadable or not XML)\nb.xml\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\n# Could not load " +
+                                              (mFolder / "tree/broken.xml").string() +
+                                              " (not XML: Start-end tags mismatch at line 1)\nb.xml\n");
   ASSERT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(mWindow->CompiledDarerezodu->Items[0], "name"), "Longsword");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Classes.size(), 2u);
@@ -637,14 +638,13 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
       <doc href="../c/missing.xml"/><doc href="../c/d.xml"/></c>)");
   mDialogs->Answers = {collection, Missing("tree")};
   mWindow->btnLoadCollection()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n"
-                                          "# Could not load missing.xml (missing, unreadable or not XML)\n\n");
+  const std::string missing = "# Could not load " + (mFolder / "tree/c/missing.xml").string() + " (missing)\n";
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n" + missing + "\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 
   // The folder holds the collection and the file it names.
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
-                                          "# Could not load missing.xml (missing, unreadable or not XML)\nd.xml\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n" + missing + "d.xml\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
 }
@@ -751,10 +751,11 @@ public:
   fw::testing::Signal Painted;
   std::atomic<bool> PaintedInTime = true;
 
-  bool LoadCollection(const fw::Ref<fw::FolderItem>& file) override {
-    const bool loaded = Darerezodu::LoadCollection(file);
-    if (!Painted.Wait()) PaintedInTime = false;
-    return loaded;
+  void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
+    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
+      loaded(file, done);
+      if (!Painted.Wait()) PaintedInTime = false;
+    });
   }
 };
 

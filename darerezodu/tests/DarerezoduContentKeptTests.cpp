@@ -16,7 +16,7 @@ struct Case {
   std::string file; // the content file, loaded as a collection's entry
   bool formatting;  // of the first save
   std::vector<std::string> saved; // texts the first save holds
-  std::string logged;             // a message of the load, if any
+  std::string logged;             // in a line of the load's log or its skipped files, if any
 };
 
 const std::string kCp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>";
@@ -32,7 +32,7 @@ const Case kCases[] = {
      {"<name>Caf\uFFFD</name>"}, "Read f.xml with 1 unreadable characters replaced by U+FFFD"},
     {"unknown encoding", "<?xml version=\"1.0\" encoding=\"x-klingon\"?><compendium><item/></compendium>",
      false, {"<darerezodu version=\"5\" auto_indent=\"NO\"/>"},
-     "Skipped f.xml :: The file declares the unknown encoding \"x-klingon\"."},
+     "f.xml (the file declares the unknown encoding \"x-klingon\")"},
     {"mixed content", Spell("<text>Roll <i>twice</i> <b>and</b> keep the higher.</text>"), false,
      {"    <text>Roll <i>twice</i> <b>and</b> keep the higher.</text>\n"}, ""},
     {"formatted CDATA", Spell("<text>Damage: Deals 1d6 <![CDATA[< 2d6]]> and more.</text>"), true,
@@ -77,8 +77,11 @@ TEST(DarerezoduContentKept, EachFileReachesTheSavedDarerezodu) {
     Darerezodu model;
     model.LoadCollection(collection);
     if (!c.logged.empty()) {
-      const std::vector<std::string> messages = log.Messages();
-      EXPECT_NE(std::find(messages.begin(), messages.end(), c.logged), messages.end());
+      std::vector<std::string> lines = log.Messages();
+      for (const SkippedFile& skipped : model.TakeSkippedEntries()) lines.push_back(skipped.LogLine());
+      EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                              [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }))
+          << ::testing::PrintToString(lines);
     }
 
     model.Formatting = c.formatting;

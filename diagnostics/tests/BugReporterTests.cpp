@@ -218,9 +218,9 @@ TEST_F(BugReporterTest, AnErrorRaisedWhileAReportRunsIsOnlyLogged) {
   mDialogs->DuringMessage = [] { Zo_clsBugReporter().Report(fw::IOException("second"), "", ""); };
   Zo_clsBugReporter().Report(fw::NilObjectException("first"), "", "");
   EXPECT_EQ(mDialogs->Messages.size(), 1u);
-  ASSERT_FALSE(Helpers::LogMessages.empty());
-  EXPECT_TRUE(Helpers::LogMessages.back().ends_with("another one: IOException: second"))
-      << Helpers::LogMessages.back();
+  ASSERT_FALSE(Helpers::LogMessages().empty());
+  EXPECT_TRUE(Helpers::LogMessages().back().ends_with("another one: IOException: second"))
+      << Helpers::LogMessages().back();
   // The next error is reported again.
   mDialogs->DuringMessage = nullptr;
   Zo_clsBugReporter().Report(fw::NilObjectException("third"), "", "");

@@ -60,15 +60,20 @@ TEST(AppSettings, VersionTexts) {
   }
 }
 
+// Any test may ask first: the text is the version's at that moment, and
+// stays.
 TEST(AppSettings, PrettyVersionIsWorkedOutOnce) {
-  fw::System::AppVersion version;
-  version.Minor = 9;
+  const fw::System::AppVersion before = fw::System::Version();
+  fw::System::AppVersion version = before;
+  version.Minor = before.Minor + 9;
   version.StageCode = fw::System::Stage::Final;
   fw::System::SetVersion(version);
-  EXPECT_EQ(AppSettings::PrettyVersion(), "0.9");
-  version.Major = 3;
+  const std::string first = AppSettings::PrettyVersion();
+  EXPECT_TRUE(first == AppSettings::VersionText(before) || first == AppSettings::VersionText(version)) << first;
+  version.Major = before.Major + 3;
   fw::System::SetVersion(version);
-  EXPECT_EQ(AppSettings::PrettyVersion(), "0.9");
+  EXPECT_EQ(AppSettings::PrettyVersion(), first);
+  fw::System::SetVersion(before);
 }
 
 TEST(AppSettings, InitReadsShiftOnceAndAssignsAChecker) {
@@ -128,6 +133,7 @@ TEST(AppSettings, TheCheckTellsTheUserWhoAskedEveryResultAndAtStartUpOnlyANewerV
     EXPECT_EQ(log.Messages(), row.logged);
     EXPECT_EQ(log.Lines.back().substr(0, 11), "<debug>   [");
     EXPECT_EQ(messages->Shown, row.shown);
+    EXPECT_EQ(Helpers::LogMessages().back(), log.Lines.back());
   }
 }
 
