@@ -56,6 +56,7 @@ void wndBugReporter::Layout(fw::WindowSettings& settings) {
   settings.MinimizeButton = false;
   settings.MaximizeButton = true;
   settings.Visible = true;
+  settings.Transient = true;
 }
 
 void wndBugReporter::CreateControls() {
