@@ -16,6 +16,8 @@
 #include "framework/Dialogs.h"
 #include "gui/Native.h"
 #include "settings/KyrSmartPreferences.h"
+#include "settings/tests/ToolbarClick.h"
+#include "settings/wndPreferences.h"
 #include "shell/wndAbout.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +34,7 @@ using Cocoa::NSRect;
 std::array<double, 4> Edges(const NSRect& rect) {
   return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
 }
+std::array<double, 4> Edges(const fw::Bounds& area) { return {area.Left, area.Top, area.Width, area.Height}; }
 std::array<int, 4> Edges(const app_testing::ScreenRect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
 
 unsigned long XWindow(id window) { return XClient::WindowOf(Cocoa::Send<void*>(window, "windowRef")); }
@@ -199,6 +202,27 @@ TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWind
   EXPECT_TRUE(Cocoa::Send<bool>(window, "isVisible"));
   EXPECT_EQ(mDisplay.WmState(mMain), 1);
   EXPECT_FALSE(mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN"));
+}
+
+// Every page switch resizes the window to the page's height: under a window
+// manager's borders it kept its frame's width for the content's and crept.
+TEST_F(WindowManagerTest, ThePreferencesWindowKeepsItsPlaceAndWidthThroughPageSwitches) {
+  AlertExtensions::Prefs()->Remove("LastPrefSelection");
+  auto preferences = wndPreferences::Shared();
+  const unsigned long window = XWindow(preferences->Handle());
+  ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(window) && mDisplay.WmState(window) == 1; }));
+  const fw::Bounds first = preferences->Frame();
+  const auto placed = mDisplay.Frame(window);
+  for (int turn = 0; turn < 4; ++turn) {
+    settings_testing::ClickToolbarItem(*preferences, "PrefsAdvanced");
+    EXPECT_EQ(preferences->Frame().Height, 312);
+    settings_testing::ClickToolbarItem(*preferences, "PrefsGeneral");
+  }
+  EXPECT_EQ(Edges(preferences->Frame()), Edges(first));
+  EXPECT_TRUE(TurnUntil([&] { return Edges(mDisplay.Frame(window)) == Edges(placed); }))
+      << "the frame on the screen moved or changed its size";
+  preferences->Close();
+  AlertExtensions::Prefs()->Remove("LastPrefSelection");
 }
 
 } // namespace

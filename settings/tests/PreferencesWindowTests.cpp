@@ -8,6 +8,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
+#include "settings/tests/ToolbarClick.h"
 
 #include <gtest/gtest.h>
 
@@ -20,16 +21,7 @@ KyrSmartPreferences& Prefs() { return *AppSettings::Prefs(); }
 
 bool Stored(const std::string& key) { return !Prefs().Value(key, {}).IsNil(); }
 
-// What the kit does when the user clicks a toolbar item: its action sent to its target.
-void ClickToolbarItem(const wndPreferences& window, const std::string& identifier) {
-  for (const auto& item : window.Toolbar->Items()) {
-    if (item->ItemIdentifier() != identifier) continue;
-    id native = item->Id();
-    Cocoa::Send<void>(Cocoa::Send<id>(native, "target"), sel_getName(Cocoa::Send<SEL>(native, "action")), native);
-    return;
-  }
-  ADD_FAILURE() << "no toolbar item " << identifier;
-}
+using settings_testing::ClickToolbarItem;
 
 class PreferencesWindowTest : public Cocoa::PooledTest {
 protected:
