@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 
 namespace {
 
@@ -169,6 +170,23 @@ TEST_F(WindowTest, CheckBoxRaisesActionWhenItsValueChangesInCodeOrByAClick) {
   window->Box->SetValue(false);
   EXPECT_EQ(window->Events, (std::vector<std::string>{"Action 1", "Action 0", "Action 0"}));
   window->Close();
+}
+
+// A row of any height gets a button of the theme's height, centred on it,
+// with room for its caption inside its border.
+TEST_F(WindowTest, APushButtonTakesItsThemesHeightCentredOnItsRow) {
+  auto button = fw::New<fw::PushButton>("Save", "Save as File");
+  button->SetDefault(true);
+  const auto natural = Cocoa::Send<Cocoa::NSSize>(Cocoa::Send<id>(button->NativeView(), "cell"), "cellSize");
+  ASSERT_GT(natural.height, 20);
+  for (const fw::Bounds row : {fw::Bounds{20, 260, 140, 20}, fw::Bounds{20, 250, 140, 40}}) {
+    button->SetBounds(row);
+    const fw::Bounds placed = button->GetBounds();
+    EXPECT_EQ(placed.Height, natural.height);
+    EXPECT_EQ(placed.Left, row.Left);
+    EXPECT_EQ(placed.Width, row.Width);
+    EXPECT_LE(std::abs((placed.Top + placed.Height / 2) - (row.Top + row.Height / 2)), 0.5);
+  }
 }
 
 TEST_F(WindowTest, PagePanelShowsOnePageAndItsControlsKeepTheirOwnVisibility) {
