@@ -25,6 +25,9 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -202,6 +205,31 @@ TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWind
   EXPECT_TRUE(Cocoa::Send<bool>(window, "isVisible"));
   EXPECT_EQ(mDisplay.WmState(mMain), 1);
   EXPECT_FALSE(mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN"));
+}
+
+// From its second showing on, a file panel counted the window manager's
+// title bar into its height: a black strip under the title.
+TEST_F(WindowManagerTest, FilePanelsKeepTheirSizeFromOneShowingToTheNext) {
+  const std::pair<std::string, std::function<void()>> panels[] = {
+      {"the open panel", [] { fw::OpenFileDialog{"Open", "", nullptr, ""}.ShowModal(); }},
+      {"the save panel", [] { fw::SaveFileDialog{"Save", "", nullptr, "out.xml", nullptr}.ShowModal(); }},
+  };
+  for (const auto& [what, show] : panels) {
+    std::vector<std::array<int, 4>> frames;
+    for (int showing = 0; showing < 2; ++showing) {
+      appkit_testing::ModalHarness user({"Cancel"});
+      user.BeforePress = [&](id window) {
+        const unsigned long panel = XWindow(window);
+        EXPECT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.Managed(panel); })) << what;
+        mDisplay.Settle();
+        frames.push_back(Edges(mDisplay.Frame(panel)));
+      };
+      show();
+      EXPECT_EQ(user.Presses(), 1u) << what;
+    }
+    ASSERT_EQ(frames.size(), 2u) << what;
+    EXPECT_EQ(frames[1], frames[0]) << what << " changed its frame on the screen";
+  }
 }
 
 // Every page switch resizes the window to the page's height: under a window

@@ -281,24 +281,26 @@ TEST(DialogFilter, NamesTheExtensionsOfTheFileTypes) {
 namespace {
 
 // Runs `inside` while the next modal panel is up, then cancels it.
-std::unique_ptr<fw::testing::DuringModal> WhileModal(id panel, std::function<void()> inside) {
-  return std::make_unique<fw::testing::DuringModal>([panel, inside] {
-    inside();
+std::unique_ptr<fw::testing::DuringModal> WhileModal(std::function<void(id panel)> inside) {
+  return std::make_unique<fw::testing::DuringModal>([inside] {
+    id panel = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
+    inside(panel);
     Cocoa::Send<void>(panel, "cancel:", nullptr);
     fw::gui::WakeEventLoop();
   });
 }
 
 TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) {
-  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
-  Cocoa::Send<void>(panel, "setNameFieldStringValue:", std::string("previous.xml")); // an earlier dialog's
+  // An earlier dialog's name stays with it.
+  id shared = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
+  Cocoa::Send<void>(shared, "setNameFieldStringValue:", std::string("previous.xml"));
   fw::SaveFileDialog dialog;
   dialog.Title = "Choose where you want to save the darerezodu file.";
   dialog.PromptText = "Prompt Text";
   dialog.SuggestedFileName = "Merged Items Darerezodu.xml";
   std::string name, label;
   double headingEnd = 0, width = 0;
-  auto trigger = WhileModal(panel, [&] {
+  auto trigger = WhileModal([&](id panel) {
     name = Cocoa::Send<std::string>(panel, "nameFieldStringValue");
     label = Cocoa::Send<std::string>(panel, "nameFieldLabel");
     id content = Cocoa::Send<id>(panel, "contentView");
