@@ -1,7 +1,8 @@
 // Windows and dialogs under a real window manager (openbox, started by the
 // binary's main): the dialogs stay above the window they belong to when the
-// user clicks that window, Zoom goes back, and a minimised window stays in
-// the window manager's list and comes back from it.
+// user clicks that window, Zoom goes back, a minimised window stays in the
+// window manager's list and comes back from it, and file panels and the
+// preferences window keep their frames.
 #include "app/tests/WindowManagerSession.h"
 #include "app/wndMain.h"
 #include "appkit/controls/NSAlert.h"
