@@ -54,6 +54,7 @@ void wndBugReporter::Layout(fw::WindowSettings& settings) {
   settings.MinimizeButton = false;
   settings.MaximizeButton = true;
   settings.Visible = true;
+  settings.Transient = true;
 }
 
 void wndBugReporter::CreateControls() {

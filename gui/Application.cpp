@@ -10,6 +10,7 @@
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
 #include "gui/NativeDialogs.h"
+#include "gui/WindowManager.h"
 
 #include <cstdio>
 #include <optional>
@@ -64,9 +65,13 @@ id NotificationCentre() {
 // otherwise: the main menu drawn inside each window, and the keys of the
 // shortcuts: Control is the command key and Alt the alternate (Option) key;
 // the kit's control modifier moves to the Super keys. GNUstep's own defaults
-// make Alt the command key. The backend reads them when it starts.
+// make Alt the command key. A minimised window goes to the window manager,
+// which lists it and brings it back; GNUstep's own mini-window, which takes
+// the window out of that list, is for a display without a window manager.
+// The backend reads them when it starts.
 void RegisterDesktopDefaults() {
-  static const std::pair<const char*, const char*> kDefaults[] = {
+  const std::pair<const char*, const char*> entries[] = {
+      {"GSAppOwnsMiniwindow", WindowManagerRuns() ? "NO" : "YES"},
       {"NSMenuInterfaceStyle", "NSWindows95InterfaceStyle"},
       {"GSFirstCommandKey", "Control_L"},
       {"GSSecondCommandKey", "Control_R"},
@@ -76,7 +81,7 @@ void RegisterDesktopDefaults() {
       {"GSSecondControlKey", "Super_R"},
   };
   id settings = Cocoa::Send<id>(Cocoa::CachedClass<"NSMutableDictionary">(), "dictionary");
-  for (const auto& [key, value] : kDefaults)
+  for (const auto& [key, value] : entries)
     Cocoa::Send<void>(settings, "setObject:forKey:", std::string(value), std::string(key));
   id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
   Cocoa::Send<void>(defaults, "registerDefaults:", settings);

@@ -40,7 +40,8 @@ Bounds Control::GetBounds() const {
   return {frame.origin.x, frame.origin.y, frame.size.width, frame.size.height};
 }
 
-void Control::SetBounds(const Bounds& bounds) {
+void Control::SetBounds(const Bounds& given) {
+  const Bounds bounds = Fitted(given);
   Cocoa::Send<void>(mView, "setFrame:", NSRect{{bounds.Left, bounds.Top}, {bounds.Width, bounds.Height}});
 }
 

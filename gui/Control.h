@@ -32,6 +32,8 @@ public:
   Window* Parent() const { return mParent; }
 
   Bounds GetBounds() const;
+  // Places the control in the given bounds, or where the kind of control
+  // fits itself within them.
   void SetBounds(const Bounds& bounds);
   void SetAnchors(const Anchors& anchors);
 
@@ -67,6 +69,9 @@ protected:
   // (after its own Close). OnOpen raises Open; a subclass may take it over.
   virtual void OnOpen();
   virtual void OnClose() {}
+
+  // The frame the control takes for the bounds it is given.
+  virtual Bounds Fitted(const Bounds& bounds) const { return bounds; }
 
 private:
   friend class Window;

@@ -102,6 +102,11 @@ void PushButton::SetCancel(bool isCancel) {
   Cocoa::Send<void>(NativeView(), "setKeyEquivalent:", std::string(isCancel ? "\e" : ""));
 }
 
+Bounds PushButton::Fitted(const Bounds& bounds) const {
+  const double height = Cocoa::Send<Cocoa::NSSize>(Cocoa::Send<id>(NativeView(), "cell"), "cellSize").height;
+  return {bounds.Left, bounds.Top - std::floor((height - bounds.Height) / 2), bounds.Width, height};
+}
+
 CheckBox::CheckBox(std::string name, const std::string& caption)
     : ActionControl(std::move(name), NewButton(kSwitchButton, caption)) {}
 

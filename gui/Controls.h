@@ -42,6 +42,11 @@ public:
   void SetDefault(bool isDefault);
   bool Cancel() const;
   void SetCancel(bool isCancel);
+
+protected:
+  // The theme's own height, centred on the row it is given: a shorter
+  // button drew its caption on its bottom border.
+  Bounds Fitted(const Bounds& bounds) const override;
 };
 
 class CheckBox : public ActionControl {

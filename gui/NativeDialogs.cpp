@@ -72,8 +72,15 @@ Ref<FolderItem> Answer(id panel, long response) {
 
 Ref<FolderItem> RunPanel(id panel) { return Answer(panel, Cocoa::Send<long>(panel, "runModal")); }
 
+// A panel of its own for every showing: GNUstep's shared panels came back
+// from their second showing with the window manager's title bar counted
+// into their height, a black strip under the title.
+id NewPanel(const char* className) {
+  return Cocoa::Send<id>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate(className)), "autorelease");
+}
+
 id OpenPanel(bool folders) {
-  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSOpenPanel">(), "openPanel");
+  id panel = NewPanel("NSOpenPanel");
   Cocoa::Send<void>(panel, "setCanChooseFiles:", !folders);
   Cocoa::Send<void>(panel, "setCanChooseDirectories:", folders);
   Cocoa::Send<void>(panel, "setAllowsMultipleSelection:", false);
@@ -110,7 +117,7 @@ Ref<FolderItem> NativeDialogs::SelectFolder(const SelectFolderDialog& dialog, co
 
 Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Window*) {
   Cocoa::AutoreleasePool pool;
-  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
+  id panel = NewPanel("NSSavePanel");
   Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
   Cocoa::Send<void>(panel, "setNameFieldLabel:", std::string("Name:"));
   if (dialog.Filter && !dialog.Filter->Extensions().empty()) {
@@ -119,7 +126,7 @@ Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Wind
       extensions.push_back(extension.starts_with(".") ? extension.substr(1) : extension);
     Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
   }
-  // The shared panel's runModal would offer the previous file name again.
+  // The suggested name goes into the name field as the panel opens.
   const std::string folder = Cocoa::Send<std::string>(panel, "directory");
   return Answer(panel, Cocoa::Send<long>(panel, "runModalForDirectory:file:", folder, dialog.SuggestedFileName));
 }

@@ -5,6 +5,7 @@
 #include "gui/MenuBar.h"
 
 #include "bridge/ClassLookup.h"
+#include "shims/WindowShims.h"
 
 #include <algorithm>
 
@@ -119,6 +120,7 @@ void Window::BuildNative(const WindowSettings& settings) {
   SetMinimumSize(settings.MinWidth, settings.MinHeight);
   SetMaximumSize(settings.MaxWidth, settings.MaxHeight);
   Cocoa::Send<void>(mWindow, "setDelegate:", mDelegate.Get());
+  mTransient = settings.Transient;
   if (mWindow) OpenWindows().push_back(this);
 }
 
@@ -165,6 +167,8 @@ bool Window::Visible() const { return Cocoa::Send<bool>(mWindow, "isVisible"); }
 
 void Window::Show() {
   if (mClosed) return;
+  // The owner is the key window until this one takes its place.
+  if (mTransient) Cocoa::Shims::MakeTransientFor(mWindow, Cocoa::Shims::OwningWindow(mWindow));
   Cocoa::Send<void>(mWindow, "makeKeyAndOrderFront:", nullptr);
   BringToFront();
 }

@@ -29,6 +29,9 @@ struct WindowSettings {
   bool MinimizeButton = true;
   bool MaximizeButton = true;
   bool Visible = true;
+  // A dialog of the window it opens from (or of the main window): the window
+  // manager keeps it above that window.
+  bool Transient = false;
   Ref<MenuBar> Menus;
   // The native class of the window: NSWindow or a subclass of it.
   std::string NativeClass = "NSWindow";
@@ -154,6 +157,7 @@ private:
   std::map<std::string, Ref<Control>> mByName;
   std::map<std::string, MenuHandler> mMenuHandlers;
   bool mClosed = false;
+  bool mTransient = false;
   // True while ShowModal runs; clearing it ends the loop.
   bool mModal = false;
   bool mControlsOpen = false;

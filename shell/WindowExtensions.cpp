@@ -46,11 +46,13 @@ void SmoothResize(fw::Window& window, int64_t newWidth, int64_t newHeight, int64
   if (!Cocoa::IsValid(screen)) throw fw::NilObjectException("There is no main screen");
   auto native = NSWindowObject(window.shared_from_this());
   if (!Cocoa::IsValid(native)) throw fw::NilObjectException("The window has no native window");
-  // What lies between the frame's content rectangle and the content view.
+  // What lies between the frame's content rectangle and the content view
+  // (the menu and tool bars), above the content view.
   const double strips = native->ContentRect(native->Frame()).size.height - area.Height;
   const auto frame = SmoothResizeFrame(content, newWidth, newHeight, anchor, screen->Frame().size.height,
-                                       [&](const Cocoa::NSRect& rect) {
-                                         return native->ContentRect(rect).size.height - strips;
+                                       [&](Cocoa::NSRect rect) {
+                                         rect.size.height += strips;
+                                         return native->FrameRect(rect);
                                        });
   if (!frame) return;
   const double animationSeconds = native->AnimationResizeTime(*frame);

@@ -4,7 +4,7 @@ namespace WindowExtensions {
 
 std::optional<Cocoa::NSRect> SmoothResizeFrame(const ContentArea& content, int64_t newWidth, int64_t newHeight,
                                                int64_t anchor, double mainScreenHeight,
-                                               const std::function<double(const Cocoa::NSRect&)>& contentHeightOfFrame) {
+                                               const std::function<Cocoa::NSRect(const Cocoa::NSRect&)>& frameOfContent) {
   double x = static_cast<double>(content.Left);
   double y = static_cast<double>(content.Top);
   const double dw = static_cast<double>(newWidth - content.Width);
@@ -22,9 +22,7 @@ std::optional<Cocoa::NSRect> SmoothResizeFrame(const ContentArea& content, int64
   default: return std::nullopt;
   }
   const double height = static_cast<double>(newHeight);
-  Cocoa::NSRect frame{{x, mainScreenHeight - y - height}, {static_cast<double>(newWidth), height}};
-  frame.size.height = height + (height - contentHeightOfFrame(frame));
-  return frame;
+  return frameOfContent({{x, mainScreenHeight - y - height}, {static_cast<double>(newWidth), height}});
 }
 
 } // namespace WindowExtensions

@@ -33,12 +33,12 @@ enum class ResizeAnchor : int64_t {
 
 // The native frame (origin at the bottom left of the main screen, y growing
 // upward) for a content area of newWidth × newHeight that keeps the anchor's
-// point where it is; nothing for an anchor outside 0…8. `contentHeightOfFrame`
-// answers the content height a window would have with the given frame (the
-// native contentRectForFrameRect:), so the frame's decorations are added on
-// top and the frame's bottom edge is the content's.
+// point where it is; nothing for an anchor outside 0…8. `frameOfContent`
+// answers the frame a window has around a content rectangle (the native
+// frameRectForContentRect:), so the decorations on every side (a window
+// manager's borders as well as its title bar) stay outside the content.
 std::optional<Cocoa::NSRect> SmoothResizeFrame(const ContentArea& content, int64_t newWidth, int64_t newHeight,
                                                int64_t anchor, double mainScreenHeight,
-                                               const std::function<double(const Cocoa::NSRect&)>& contentHeightOfFrame);
+                                               const std::function<Cocoa::NSRect(const Cocoa::NSRect&)>& frameOfContent);
 
 } // namespace WindowExtensions

@@ -21,6 +21,7 @@ void wndAbout::Layout(fw::WindowSettings& settings) {
   settings.CloseButton = true;
   settings.MinimizeButton = settings.MaximizeButton = false;
   settings.Visible = true;
+  settings.Transient = true;
   settings.Menus = MainMenubar::Shared();
 }
 

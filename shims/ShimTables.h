@@ -32,6 +32,10 @@ std::span<const Shim> PasteboardShims();
 std::span<const Shim> RunLoopShims();
 // NSAlert's suppression check box, accessory view and help button, on a panel of our own.
 std::span<const Shim> AlertShims();
+// NSApplication's modal sessions (the transient hint) and NSWindow's zoom under a window manager.
+std::span<const Shim> WindowShims();
+// GNUstep's toolbar: the selected item's highlight and the flexible spaces' rounding.
+std::span<const Shim> ToolbarShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.
 std::span<const Shim> NetServiceShims();
 

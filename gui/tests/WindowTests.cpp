@@ -17,8 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <thread>
-
 
 namespace {
 
@@ -213,6 +213,23 @@ TEST_F(WindowTest, CheckBoxRaisesActionWhenItsValueChangesInCodeOrByAClick) {
   window->Close();
 }
 
+// A row of any height gets a button of the theme's height, centred on it,
+// with room for its caption inside its border.
+TEST_F(WindowTest, APushButtonTakesItsThemesHeightCentredOnItsRow) {
+  auto button = fw::New<fw::PushButton>("Save", "Save as File");
+  button->SetDefault(true);
+  const auto natural = Cocoa::Send<Cocoa::NSSize>(Cocoa::Send<id>(button->NativeView(), "cell"), "cellSize");
+  ASSERT_GT(natural.height, 20);
+  for (const fw::Bounds row : {fw::Bounds{20, 260, 140, 20}, fw::Bounds{20, 250, 140, 40}}) {
+    button->SetBounds(row);
+    const fw::Bounds placed = button->GetBounds();
+    EXPECT_EQ(placed.Height, natural.height);
+    EXPECT_EQ(placed.Left, row.Left);
+    EXPECT_EQ(placed.Width, row.Width);
+    EXPECT_LE(std::abs((placed.Top + placed.Height / 2) - (row.Top + row.Height / 2)), 0.5);
+  }
+}
+
 TEST_F(WindowTest, PagePanelShowsOnePageAndItsControlsKeepTheirOwnVisibility) {
   auto window = fw::Window::Create<PagedWindow>();
   const auto shown = [](const fw::Ref<fw::Control>& control) {
@@ -305,24 +322,26 @@ TEST(DialogFilter, NamesTheExtensionsOfTheFileTypes) {
 namespace {
 
 // Runs `inside` while the next modal panel is up, then cancels it.
-std::unique_ptr<fw::testing::DuringModal> WhileModal(id panel, std::function<void()> inside) {
-  return std::make_unique<fw::testing::DuringModal>([panel, inside] {
-    inside();
+std::unique_ptr<fw::testing::DuringModal> WhileModal(std::function<void(id panel)> inside) {
+  return std::make_unique<fw::testing::DuringModal>([inside] {
+    id panel = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
+    inside(panel);
     Cocoa::Send<void>(panel, "cancel:", nullptr);
     fw::gui::WakeEventLoop();
   });
 }
 
 TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) {
-  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
-  Cocoa::Send<void>(panel, "setNameFieldStringValue:", std::string("previous.xml")); // an earlier dialog's
+  // An earlier dialog's name stays with it.
+  id shared = Cocoa::Send<id>(Cocoa::CachedClass<"NSSavePanel">(), "savePanel");
+  Cocoa::Send<void>(shared, "setNameFieldStringValue:", std::string("previous.xml"));
   fw::SaveFileDialog dialog;
   dialog.Title = "Choose where you want to save the darerezodu file.";
   dialog.PromptText = "Prompt Text";
   dialog.SuggestedFileName = "Merged Items Darerezodu.xml";
   std::string name, label;
   double headingEnd = 0, width = 0;
-  auto trigger = WhileModal(panel, [&] {
+  auto trigger = WhileModal([&](id panel) {
     name = Cocoa::Send<std::string>(panel, "nameFieldStringValue");
     label = Cocoa::Send<std::string>(panel, "nameFieldLabel");
     id content = Cocoa::Send<id>(panel, "contentView");

@@ -8,8 +8,12 @@
 #include "bridge/testing/PooledTest.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
+#include "settings/tests/ToolbarClick.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
 
 namespace {
 
@@ -20,16 +24,7 @@ KyrSmartPreferences& Prefs() { return *AppSettings::Prefs(); }
 
 bool Stored(const std::string& key) { return !Prefs().Value(key, {}).IsNil(); }
 
-// What the kit does when the user clicks a toolbar item: its action sent to its target.
-void ClickToolbarItem(const wndPreferences& window, const std::string& identifier) {
-  for (const auto& item : window.Toolbar->Items()) {
-    if (item->ItemIdentifier() != identifier) continue;
-    id native = item->Id();
-    Cocoa::Send<void>(Cocoa::Send<id>(native, "target"), sel_getName(Cocoa::Send<SEL>(native, "action")), native);
-    return;
-  }
-  ADD_FAILURE() << "no toolbar item " << identifier;
-}
+using settings_testing::ClickToolbarItem;
 
 class PreferencesWindowTest : public Cocoa::PooledTest {
 protected:
@@ -190,6 +185,44 @@ TEST_F(PreferencesWindowTest, ACheckBoxRaisesItsOwnEventsAndStoresNothingWithout
   EXPECT_FALSE(Prefs().IsDirty());
   EXPECT_EQ(Prefs().Value(kCheckForUpdates, {}), fw::Variant(false));
   unbound->Close();
+}
+
+// The toolbar button of a page.
+id PageButton(const wndPreferences& window, const std::string& identifier) {
+  for (const auto& item : window.Toolbar->Items())
+    if (item->ItemIdentifier() == identifier) return Cocoa::Send<id>(item->Id(), "_backView");
+  ADD_FAILURE() << "no toolbar item " << identifier;
+  return nullptr;
+}
+
+// The colour a button draws in its corner, beside its image and label.
+std::array<double, 3> CornerColour(id button) {
+  const auto bounds = Cocoa::Send<Cocoa::NSRect>(button, "bounds");
+  id bitmap = Cocoa::Send<id>(button, "bitmapImageRepForCachingDisplayInRect:", bounds);
+  Cocoa::Send<void>(button, "cacheDisplayInRect:toBitmapImageRep:", bounds, bitmap);
+  id colour = Cocoa::Send<id>(Cocoa::Send<id>(bitmap, "colorAtX:y:", int64_t{4}, int64_t{4}),
+                              "colorUsingColorSpaceName:", std::string("NSCalibratedRGBColorSpace"));
+  return {Cocoa::Send<double>(colour, "redComponent"), Cocoa::Send<double>(colour, "greenComponent"),
+          Cocoa::Send<double>(colour, "blueComponent")};
+}
+
+TEST_F(PreferencesWindowTest, TheToolbarFitsWithoutAnOverflowMarkAndHighlightsTheSelectedPage) {
+  auto window = wndPreferences::Shared();
+  id toolbarView = Cocoa::Send<id>(window->Toolbar->Id(), "_toolbarView");
+  id overflowMark = Cocoa::Send<id>(toolbarView, "valueForKey:", std::string("_clippedItemsMark"));
+  EXPECT_TRUE(!Cocoa::Send<id>(overflowMark, "superview") ||
+              Cocoa::Send<bool>(overflowMark, "isHiddenOrHasHiddenAncestor"))
+      << "the overflow mark shows though both pages fit";
+
+  // What the kit does for a click on a page's button.
+  for (const auto& [chosen, other] : {std::pair{"PrefsAdvanced", "PrefsGeneral"}, {"PrefsGeneral", "PrefsAdvanced"}}) {
+    Cocoa::Send<void>(PageButton(*window, chosen), "performClick:", nullptr);
+    EXPECT_EQ(window->Toolbar->SelectedItemIdentifier(), chosen);
+    EXPECT_EQ(window->ppPrefs()->Value(), std::string(chosen) == "PrefsGeneral" ? 0 : 1);
+    EXPECT_NE(CornerColour(PageButton(*window, chosen)), CornerColour(PageButton(*window, other)))
+        << chosen << " is not highlighted";
+  }
+  window->Close();
 }
 
 } // namespace

@@ -27,8 +27,14 @@ TEST(GeneralExtensions, InRangeIncludesBothEnds) {
 using WindowExtensions::ContentArea;
 using WindowExtensions::SmoothResizeFrame;
 
-// A window whose frame has a 22-point title bar above its content.
-double ContentHeightUnderTitleBar(const Cocoa::NSRect& frame) { return frame.size.height - 22; }
+// A window manager's frame: a 1-point border round the content and a
+// 20-point title bar above it.
+Cocoa::NSRect FrameAround(const Cocoa::NSRect& content) {
+  return {{content.origin.x - 1, content.origin.y - 1}, {content.size.width + 2, content.size.height + 22}};
+}
+Cocoa::NSRect ContentWithin(const Cocoa::NSRect& frame) {
+  return {{frame.origin.x + 1, frame.origin.y + 1}, {frame.size.width - 2, frame.size.height - 22}};
+}
 
 TEST(SmoothResize, EveryAnchorKeepsItsPoint) {
   const ContentArea content{100, 200, 400, 300};
@@ -42,36 +48,35 @@ TEST(SmoothResize, EveryAnchorKeepsItsPoint) {
       {5, 100, 175}, {6, 50, 150}, {7, 0, 175},   {8, 50, 175},
   };
   for (const Case& c : cases) {
-    auto frame = SmoothResizeFrame(content, 500, 350, c.anchor, 1000, &ContentHeightUnderTitleBar);
+    auto frame = SmoothResizeFrame(content, 500, 350, c.anchor, 1000, &FrameAround);
     ASSERT_TRUE(frame) << c.anchor;
-    EXPECT_EQ(frame->origin.x, c.left) << c.anchor;
     // Native y is the content's bottom edge, from the bottom of the main screen.
-    EXPECT_EQ(frame->origin.y, 1000 - c.top - 350) << c.anchor;
-    EXPECT_EQ(frame->size.width, 500) << c.anchor;
-    EXPECT_EQ(frame->size.height, 350 + 22) << c.anchor;
+    EXPECT_EQ(ContentWithin(*frame), (Cocoa::NSRect{{c.left, 1000 - c.top - 350}, {500, 350}})) << c.anchor;
   }
 }
 
 TEST(SmoothResize, HalvesKeepTheirFractionAndTheSameSizeStaysPut) {
   const ContentArea content{100, 200, 400, 300};
-  auto wider = SmoothResizeFrame(content, 501, 300, 4, 1000, &ContentHeightUnderTitleBar);
+  auto wider = SmoothResizeFrame(content, 501, 300, 4, 1000, &FrameAround);
   ASSERT_TRUE(wider);
-  EXPECT_EQ(wider->origin.x, 49.5);
-  EXPECT_EQ(wider->origin.y, 500);
-  auto same = SmoothResizeFrame(content, 400, 300, 0, 1000, &ContentHeightUnderTitleBar);
+  EXPECT_EQ(ContentWithin(*wider).origin, (Cocoa::NSPoint{49.5, 500}));
+  auto same = SmoothResizeFrame(content, 400, 300, 0, 1000, &FrameAround);
   ASSERT_TRUE(same);
-  EXPECT_EQ(*same, (Cocoa::NSRect{{100, 500}, {400, 322}}));
-  // A page switch: same width, taller content, top edge and left edge stay.
-  auto taller = SmoothResizeFrame(content, 400, 420, 4, 1000, &ContentHeightUnderTitleBar);
+  EXPECT_EQ(*same, (Cocoa::NSRect{{99, 499}, {402, 322}}));
+  // A page switch, back and forth: same width, the top-left corner stays,
+  // and the borders take nothing from the content.
+  auto taller = SmoothResizeFrame(content, 400, 420, 4, 1000, &FrameAround);
   ASSERT_TRUE(taller);
-  EXPECT_EQ(taller->origin.x, 100);
-  EXPECT_EQ(1000 - (taller->origin.y + 420), 200);
+  EXPECT_EQ(ContentWithin(*taller), (Cocoa::NSRect{{100, 380}, {400, 420}}));
+  auto back = SmoothResizeFrame({100, 200, 400, 420}, 400, 300, 4, 1000, &FrameAround);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, *same);
 }
 
 TEST(SmoothResize, AnchorsOutsideTheNineDoNothing) {
   const ContentArea content{100, 200, 400, 300};
   int asked = 0;
-  auto count = [&](const Cocoa::NSRect& frame) { return ++asked, frame.size.height; };
+  auto count = [&](const Cocoa::NSRect& content) { return ++asked, content; };
   for (int64_t anchor : {-1, 9, 100})
     EXPECT_FALSE(SmoothResizeFrame(content, 500, 350, anchor, 1000, count)) << anchor;
   EXPECT_EQ(asked, 0);

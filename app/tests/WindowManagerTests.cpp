@@ -1,0 +1,257 @@
+// Windows and dialogs under a real window manager (openbox, started by the
+// binary's main): the dialogs stay above the window they belong to when the
+// user clicks that window, Zoom goes back, a minimised window stays in the
+// window manager's list and comes back from it, and file panels and the
+// preferences window keep their frames.
+#include "app/tests/WindowManagerSession.h"
+#include "app/wndMain.h"
+#include "appkit/controls/NSAlert.h"
+#include "appkit/testing/ModalHarness.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "diagnostics/Alerts.h"
+#include "diagnostics/Zo_clsBugReporter.h"
+#include "diagnostics/wndBugReporter.h"
+#include "foundation/NSString.h"
+#include "framework/Dialogs.h"
+#include "gui/Native.h"
+#include "settings/KyrSmartPreferences.h"
+#include "settings/tests/ToolbarClick.h"
+#include "settings/wndPreferences.h"
+#include "shell/wndAbout.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using app_testing::XClient;
+using Cocoa::NSRect;
+
+std::array<double, 4> Edges(const NSRect& rect) {
+  return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+}
+std::array<double, 4> Edges(const fw::Bounds& area) { return {area.Left, area.Top, area.Width, area.Height}; }
+std::array<int, 4> Edges(const app_testing::ScreenRect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
+
+unsigned long XWindow(id window) { return XClient::WindowOf(Cocoa::Send<void*>(window, "windowRef")); }
+
+// Handles the application's events until `done` holds; false when it did not in time.
+bool TurnUntil(const std::function<bool()>& done) {
+  id app = fw::gui::NativeApplication();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    id until = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.02);
+    id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, until,
+                               std::string("NSDefaultRunLoopMode"), true);
+    if (event) Cocoa::Send<void>(app, "sendEvent:", event);
+  }
+  return true;
+}
+
+// Waits for the X server and the window manager alone, while the
+// application is busy in a modal loop.
+bool WaitFor(XClient& display, const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    display.Settle();
+  }
+  return true;
+}
+
+class WindowManagerTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    // Every test starts from the layout's frame, not the one a test before saved.
+    id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+    Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame wndMain"));
+    mWindow = fw::Window::Create<wndMain>();
+    mMain = XWindow(mWindow->Handle());
+    ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(mMain) && mDisplay.WmState(mMain) == 1; }));
+  }
+  void TearDown() override {
+    mWindow->Close();
+    mWindow.reset();
+    PooledTest::TearDown();
+  }
+
+  // The user clicks the main window's title bar where `dialog` leaves it
+  // uncovered, and the window manager handles the click.
+  void ClickMainWindowBeside(unsigned long dialog) {
+    const auto main = mDisplay.Frame(mMain), covered = mDisplay.Frame(dialog);
+    const int y = main.Top + 8;
+    for (int x : {main.Left + 60, main.Left + main.Width / 2, main.Left + main.Width - 100}) {
+      if (covered.Contains(x, y)) continue;
+      mDisplay.Click(x, y);
+      mDisplay.Settle();
+      return;
+    }
+    ADD_FAILURE() << "the dialog covers the main window's title bar";
+  }
+
+  // The dialog is transient for the main window and stays above it when the
+  // user clicks the main window.
+  void ExpectStaysAboveMainWindow(unsigned long dialog, const std::string& what) {
+    EXPECT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.Managed(dialog); })) << what;
+    EXPECT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.TransientFor(dialog) == mMain; }))
+        << what << " is transient for " << mDisplay.TransientFor(dialog) << ", not the main window " << mMain;
+    ClickMainWindowBeside(dialog);
+    EXPECT_TRUE(mDisplay.StandsAbove(dialog, mMain)) << what << " fell behind the main window";
+  }
+
+  XClient mDisplay;
+  fw::Ref<wndMain> mWindow;
+  unsigned long mMain = 0;
+};
+
+TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
+  struct Case {
+    std::string what;
+    std::function<void(fw::Window& main)> show; // returns when dismissed
+    std::string dismiss;                        // the button that dismisses it
+    std::string screenshot;                     // kept as an artefact of the run
+  };
+  const Case cases[] = {
+      {"the message box",
+       [](fw::Window& main) { modAlerts::MessageBox("Couldn't save darerezodu.", "Nothing is loaded.", &main); },
+       "OK", "alert.png"},
+      {"the remembered alert",
+       [](fw::Window&) {
+         AlertExtensions::AlertOKCancelDialog("Replace the file?", "It exists.", "Replace", "Cancel", false,
+                                              "WindowManagerTestAnswer");
+       },
+       "Cancel", ""},
+      {"the error dialog",
+       [](fw::Window&) { Zo_clsBugReporter().ErrorMessage("An Error Occurred", "A test."); }, "OK", ""},
+      {"the report window", [](fw::Window&) { fw::Window::Create<wndBugReporter>()->AskToSend("A test"); },
+       "Cancel", ""},
+      {"the open panel", [](fw::Window&) { fw::OpenFileDialog{"Open", "", nullptr, ""}.ShowModal(); }, "Cancel",
+       ""},
+      {"the save panel",
+       [](fw::Window&) { fw::SaveFileDialog{"Save", "", nullptr, "out.xml", nullptr}.ShowModal(); }, "Cancel", ""},
+      {"Page Setup",
+       [](fw::Window&) {
+         Cocoa::Send<void>(fw::gui::NativeApplication(), "runPageLayout:", nullptr);
+       },
+       "Cancel", ""},
+      {"a sheet",
+       [](fw::Window& main) {
+         auto alert = fw::New<Cocoa::NSAlert>(fw::New<Cocoa::NSString>("A sheet"));
+         alert->RunSheet(&main, nullptr);
+       },
+       "OK", ""},
+  };
+  for (const Case& c : cases) {
+    appkit_testing::ModalHarness user({c.dismiss});
+    user.BeforePress = [&](id window) {
+      const unsigned long dialog = XWindow(window);
+      ExpectStaysAboveMainWindow(dialog, c.what);
+      if (!c.screenshot.empty()) {
+        EXPECT_TRUE(app_testing::SaveScreenshot(dialog, LOREWRIGHT_ARTEFACT_DIR "/" + c.screenshot));
+      }
+    };
+    c.show(*mWindow);
+    EXPECT_EQ(user.Presses(), 1u) << c.what;
+  }
+  AlertExtensions::Prefs()->Remove("WindowManagerTestAnswer");
+}
+
+TEST_F(WindowManagerTest, TheAboutWindowStaysAboveTheWindowItOpenedFrom) {
+  auto about = fw::Window::Create<wndAbout>();
+  const unsigned long window = XWindow(about->Handle());
+  ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(window) && mDisplay.WmState(window) == 1; }));
+  ExpectStaysAboveMainWindow(window, "About");
+  EXPECT_TRUE(app_testing::SaveScreenshot(window, LOREWRIGHT_ARTEFACT_DIR "/about.png"));
+  about->Close();
+}
+
+TEST_F(WindowManagerTest, ZoomMaximisesAndZoomAgainGoesBack) {
+  id window = mWindow->Handle();
+  const NSRect before = Cocoa::Send<NSRect>(window, "frame");
+  const NSRect screen = Cocoa::Send<NSRect>(Cocoa::Send<id>(window, "screen"), "visibleFrame");
+  const auto placed = mDisplay.Frame(mMain);
+  // Window > Zoom.
+  Cocoa::Send<void>(window, "performZoom:", nullptr);
+  EXPECT_TRUE(TurnUntil([&] { return mDisplay.Frame(mMain).Width == int(screen.size.width); }));
+  EXPECT_TRUE(Cocoa::Send<bool>(window, "isZoomed"));
+  Cocoa::Send<void>(window, "performZoom:", nullptr);
+  EXPECT_TRUE(TurnUntil([&] { return mDisplay.Frame(mMain).Width == placed.Width; }));
+  EXPECT_FALSE(Cocoa::Send<bool>(window, "isZoomed"));
+  EXPECT_EQ(Edges(Cocoa::Send<NSRect>(window, "frame")), Edges(before));
+  EXPECT_EQ(Edges(mDisplay.Frame(mMain)), Edges(placed));
+}
+
+TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWindowBack) {
+  id window = mWindow->Handle();
+  // Window > Minimize and Ctrl+M.
+  Cocoa::Send<void>(window, "performMiniaturize:", nullptr);
+  EXPECT_TRUE(TurnUntil([&] {
+    return mDisplay.WmState(mMain) == 3 && mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN");
+  }));
+  EXPECT_TRUE(mDisplay.Managed(mMain)) << "the window left the window manager's list";
+  EXPECT_TRUE(Cocoa::Send<bool>(window, "isMiniaturized"));
+
+  mDisplay.Activate(mMain);
+  EXPECT_TRUE(TurnUntil([&] { return !Cocoa::Send<bool>(window, "isMiniaturized"); }));
+  EXPECT_TRUE(Cocoa::Send<bool>(window, "isVisible"));
+  EXPECT_EQ(mDisplay.WmState(mMain), 1);
+  EXPECT_FALSE(mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN"));
+}
+
+// From its second showing on, a file panel counted the window manager's
+// title bar into its height: a black strip under the title.
+TEST_F(WindowManagerTest, FilePanelsKeepTheirSizeFromOneShowingToTheNext) {
+  const std::pair<std::string, std::function<void()>> panels[] = {
+      {"the open panel", [] { fw::OpenFileDialog{"Open", "", nullptr, ""}.ShowModal(); }},
+      {"the save panel", [] { fw::SaveFileDialog{"Save", "", nullptr, "out.xml", nullptr}.ShowModal(); }},
+  };
+  for (const auto& [what, show] : panels) {
+    std::vector<std::array<int, 4>> frames;
+    for (int showing = 0; showing < 2; ++showing) {
+      appkit_testing::ModalHarness user({"Cancel"});
+      user.BeforePress = [&](id window) {
+        const unsigned long panel = XWindow(window);
+        EXPECT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.Managed(panel); })) << what;
+        mDisplay.Settle();
+        frames.push_back(Edges(mDisplay.Frame(panel)));
+      };
+      show();
+      EXPECT_EQ(user.Presses(), 1u) << what;
+    }
+    ASSERT_EQ(frames.size(), 2u) << what;
+    EXPECT_EQ(frames[1], frames[0]) << what << " changed its frame on the screen";
+  }
+}
+
+// Every page switch resizes the window to the page's height: under a window
+// manager's borders it kept its frame's width for the content's and crept.
+TEST_F(WindowManagerTest, ThePreferencesWindowKeepsItsPlaceAndWidthThroughPageSwitches) {
+  AlertExtensions::Prefs()->Remove("LastPrefSelection");
+  auto preferences = wndPreferences::Shared();
+  const unsigned long window = XWindow(preferences->Handle());
+  ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(window) && mDisplay.WmState(window) == 1; }));
+  const fw::Bounds first = preferences->Frame();
+  const auto placed = mDisplay.Frame(window);
+  for (int turn = 0; turn < 4; ++turn) {
+    settings_testing::ClickToolbarItem(*preferences, "PrefsAdvanced");
+    EXPECT_EQ(preferences->Frame().Height, 312);
+    settings_testing::ClickToolbarItem(*preferences, "PrefsGeneral");
+  }
+  EXPECT_EQ(Edges(preferences->Frame()), Edges(first));
+  EXPECT_TRUE(TurnUntil([&] { return Edges(mDisplay.Frame(window)) == Edges(placed); }))
+      << "the frame on the screen moved or changed its size";
+  preferences->Close();
+  AlertExtensions::Prefs()->Remove("LastPrefSelection");
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// NSApplication's modal sessions and NSWindow's zoom under an X window
+// manager.
+//
+// GNUstep gives its alerts and panels no WM_TRANSIENT_FOR: one click on a
+// window raised it above its own modal alert, which the user then could not
+// find while the window ignored every click. Each modal session now marks
+// its window transient for the window it belongs to, once the window is on
+// screen (GNUstep makes a panel's server window only as it shows it).
+//
+// GNUstep's zoom: only maximises: its way back reads the autosaved frame,
+// which the maximised frame has already replaced. Zoom keeps the frame it
+// left and goes back to it when the window is still zoomed, as Cocoa's does.
+
+#include "shims/WindowShims.h"
+
+#include <dlfcn.h>
+
+#include <unordered_map>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/Structures.h"
+#include "shims/ShimTables.h"
+
+namespace Cocoa::Shims {
+
+namespace {
+
+constexpr uint64_t kTitledWindow = 1; // NSTitledWindowMask
+
+IMP gBeginModalSession = nullptr, gZoom = nullptr, gDealloc = nullptr;
+
+id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
+
+// The display server of the window (GNUstep's GSServerForWindow, exported by its GUI library).
+id ServerOf(id window) {
+  using ServerForWindow = id (*)(id);
+  static auto* serverForWindow = reinterpret_cast<ServerForWindow>(dlsym(RTLD_DEFAULT, "GSServerForWindow"));
+  return serverForWindow ? serverForWindow(window) : nullptr;
+}
+
+// Menus and the application icon are untitled windows: they own nothing.
+bool CanOwn(id candidate, id window) {
+  return candidate && candidate != window && Send<bool>(candidate, "isVisible") &&
+         (Send<uint64_t>(candidate, "styleMask") & kTitledWindow) && Send<int64_t>(candidate, "windowNumber") > 0;
+}
+
+void* BeginModalSession(id self, SEL selector, id window) {
+  // Asked first: the session makes the window key.
+  id owner = Guarded<id>([&] { return OwningWindow(window); });
+  void* session = AsFunction<void*(id, SEL, id)>(gBeginModalSession)(self, selector, window);
+  Guarded<bool>([&] {
+    MakeTransientFor(window, owner);
+    return true;
+  });
+  return session;
+}
+
+// The frame each zoomed window had before it was zoomed.
+std::unordered_map<id, NSRect>& UserFrames() {
+  static auto* frames = new std::unordered_map<id, NSRect>;
+  return *frames;
+}
+
+void Zoom(id self, SEL selector, id sender) {
+  auto& frames = UserFrames();
+  if (auto found = frames.find(self); found != frames.end()) {
+    const NSRect userFrame = found->second;
+    frames.erase(found);
+    // A zoomed window the user has moved or resized since zooms afresh.
+    if (Send<bool>(self, "isZoomed")) return Send<void>(self, "setFrame:display:", userFrame, true);
+  }
+  const NSRect before = Send<NSRect>(self, "frame");
+  AsFunction<void(id, SEL, id)>(gZoom)(self, selector, sender);
+  if (Send<NSRect>(self, "frame") != before) frames[self] = before;
+}
+
+void Dealloc(id self, SEL selector) {
+  UserFrames().erase(self);
+  AsFunction<void(id, SEL)>(gDealloc)(self, selector);
+}
+
+} // namespace
+
+id OwningWindow(id window) {
+  if (id parent = Send<id>(window, "parentWindow"); parent && parent != window) return parent;
+  id application = Application();
+  for (const char* selector : {"modalWindow", "keyWindow", "mainWindow"})
+    if (id candidate = Send<id>(application, selector); CanOwn(candidate, window)) return candidate;
+  id windows = Send<id>(application, "orderedWindows"); // front to back
+  const auto count = Send<uint64_t>(windows, "count");
+  for (uint64_t index = 0; index < count; ++index)
+    if (id candidate = Send<id>(windows, "objectAtIndex:", index); CanOwn(candidate, window)) return candidate;
+  return nullptr;
+}
+
+void MakeTransientFor(id window, id owner) {
+  const auto number = Send<int64_t>(window, "windowNumber");
+  id server = ServerOf(window);
+  if (number <= 0 || !server) return;
+  const auto ownerNumber = owner ? Send<int64_t>(owner, "windowNumber") : 0;
+  Send<void>(server, "setParentWindow:forChildWindow:", int32_t(ownerNumber), int32_t(number));
+}
+
+std::span<const Shim> WindowShims() {
+  static const Shim shims[] = {
+      {"NSApplication", "beginModalSessionForWindow:", "^v@:@", AsIMP(&BeginModalSession), false, true,
+       &gBeginModalSession},
+      {"NSWindow", "zoom:", "v@:@", GuardedIMP<&Zoom>(), false, true, &gZoom},
+      {"NSWindow", "dealloc", "v@:", AsIMP(&Dealloc), false, true, &gDealloc},
+  };
+  return shims;
+}
+
+} // namespace Cocoa::Shims

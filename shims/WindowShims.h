@@ -1,0 +1,18 @@
+#pragma once
+// Windows under an X window manager: what GNUstep leaves out of the hints it
+// gives the window manager, and Zoom's way back.
+#include "bridge/ObjCRuntime.h"
+
+namespace Cocoa::Shims {
+
+// The window `window` belongs to: its parent window when it has one, else
+// the modal window, the key window or the main window, else the frontmost
+// titled window on screen; never `window` itself; nil when there is none.
+id OwningWindow(id window);
+
+// Marks `window` transient for `owner` (WM_TRANSIENT_FOR), so that the
+// window manager keeps it above its owner; a nil owner takes the hint away.
+// Needs both windows' server windows (their window numbers).
+void MakeTransientFor(id window, id owner);
+
+} // namespace Cocoa::Shims
