@@ -26,5 +26,8 @@ target_compile_options(gnustep_objc INTERFACE
     -fno-strict-aliasing -Wall -Wno-import>)
 target_include_directories(gnustep_objc SYSTEM INTERFACE /usr/include/GNUstep)
 
+# Xlib: the keyboard's state straight from the X server.
+find_package(X11 REQUIRED)
+
 # cairo: the surfaces of framework pictures and the image shims' scaling.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
