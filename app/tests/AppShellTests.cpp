@@ -312,6 +312,14 @@ class LogFocusedTest : public AppShellTest {
 protected:
   void SetUp() override {
     AppShellTest::SetUp();
+    // As the run loop does first: GNUstep tracks the key window, where the
+    // menus look for their targets, from then on.
+    static const bool launched = [] {
+      id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+      Cocoa::Send<void>(app, "finishLaunching");
+      return true;
+    }();
+    ASSERT_TRUE(launched);
     mMain = fw::Window::Create<wndMain>();
     ASSERT_TRUE(MakeKey(mMain->Handle()));
     Cocoa::Send<bool>(mMain->Handle(), "makeFirstResponder:", mMain->TextArea1()->FocusView());
