@@ -347,20 +347,12 @@ TEST_F(LogFocusedTest, FindIsEnabledAndControlFShowsTheFindPanel) {
 }
 
 // GNUstep's spelling panel stays empty where no spell server serves the
-// spell checker's language: the commands then stay disabled.
-TEST_F(LogFocusedTest, TheSpellingCommandsFindAMisspeltWordOrAreDisabled) {
-  mMain->TextArea1()->SetText("A mispelt word");
-  const char* const commands[] = {"SpellingandGrammarShowSpellingandGrammar", "SpellingandGrammarCheckDocumentNow",
-                                  "SpellingandGrammarCheckSpellingWhileTyping"};
-  if (!Enabled("SpellingandGrammarCheckDocumentNow")) {
-    for (const char* name : commands) EXPECT_FALSE(Enabled(name)) << name;
-    return;
-  }
-  for (const char* name : commands) EXPECT_TRUE(Enabled(name)) << name;
-  EXPECT_TRUE(Choose("SpellingandGrammarCheckDocumentNow"));
-  const auto selected = Cocoa::Send<Cocoa::NSRange>(mMain->TextArea1()->FocusView(), "selectedRange");
-  EXPECT_EQ(selected.location, 2u);
-  EXPECT_EQ(selected.length, 7u);
+// spell checker's language: here "English", where GNUstep's own server
+// names only "AmericanEnglish".
+TEST_F(LogFocusedTest, TheSpellingCommandsAreDisabledWhereNoSpellServerServesTheLanguage) {
+  for (const char* name : {"SpellingandGrammarShowSpellingandGrammar", "SpellingandGrammarCheckDocumentNow",
+                           "SpellingandGrammarCheckSpellingWhileTyping"})
+    EXPECT_FALSE(Enabled(name)) << name;
 }
 
 TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {
