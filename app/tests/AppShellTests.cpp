@@ -262,7 +262,7 @@ id WindowMenuView(id window) {
 }
 
 // Opens the Edit menu as a click on its title does and keeps a picture of it.
-TEST_F(AppShellTest, AnOpenMenuIsDrawnBesideItsWindow) {
+TEST_F(AppShellTest, AnOpenMenuDrawsThinSeparators) {
   auto main = fw::Window::Create<wndMain>();
   id window = main->Handle();
   Cocoa::Send<bool>(window, "makeFirstResponder:", main->TextArea1()->FocusView());
@@ -271,6 +271,11 @@ TEST_F(AppShellTest, AnOpenMenuIsDrawnBesideItsWindow) {
   Cocoa::Send<void>(bar, "attachSubmenuForItemAtIndex:", Cocoa::Send<int64_t>(NativeMainMenu(), "indexOfItemWithTitle:", std::string("Edit")));
   id edit = NativeSubmenu("Edit");
   ASSERT_TRUE(Cocoa::Send<bool>(edit, "isAttached"));
+  id view = Cocoa::Send<id>(edit, "menuRepresentation");
+  const int64_t separator = 2; // after Undo and Redo
+  ASSERT_TRUE(Cocoa::Send<bool>(Cocoa::Send<id>(edit, "itemAtIndex:", separator), "isSeparatorItem"));
+  EXPECT_LT(Cocoa::Send<Cocoa::NSRect>(view, "rectOfItemAtIndex:", separator).size.height * 2,
+            Cocoa::Send<Cocoa::NSRect>(view, "rectOfItemAtIndex:", int64_t(0)).size.height);
   id menuWindow = Cocoa::Send<id>(edit, "window");
   Cocoa::Send<void>(menuWindow, "display");
   Cocoa::Send<void>(menuWindow, "flushWindow");
