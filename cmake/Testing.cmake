@@ -73,12 +73,29 @@ function(lorewright_add_test name)
   endif()
   # Under the sanitizers, scripts/test turns leak detection off, and it is
   # turned back on where GNUstep is not loaded: its runtime keeps what it
-  # allocates at start-up to the end, but our own leaks must show.
+  # allocates at start-up to the end, but our own leaks must show. Whether a
+  # test loads GNUstep is known only once every library is defined
+  # (lorewright_mark_leak_checked_tests); the generator expression reads it.
   set(environment)
-  lorewright_links_gnustep(gnustep ${ARG_LIBRARIES})
-  if(LOREWRIGHT_SANITIZE AND NOT gnustep)
-    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+  if(LOREWRIGHT_SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY LOREWRIGHT_SANITIZED_TESTS ${name})
+    set(environment ENVIRONMENT
+        "ASAN_OPTIONS=detect_leaks=$<BOOL:$<TARGET_PROPERTY:${name},LOREWRIGHT_CHECK_LEAKS>>")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${label} TIMEOUT 120 RUN_SERIAL ${serial} ${environment})
+endfunction()
+
+# Marks the sanitized tests that do not load GNUstep, for leak detection;
+# called once every library is defined, since a test's libraries may link
+# ones defined in a later folder.
+function(lorewright_mark_leak_checked_tests)
+  get_property(tests GLOBAL PROPERTY LOREWRIGHT_SANITIZED_TESTS)
+  foreach(test IN LISTS tests)
+    get_target_property(libraries ${test} LINK_LIBRARIES)
+    lorewright_links_gnustep(gnustep ${libraries})
+    if(NOT gnustep)
+      set_property(TARGET ${test} PROPERTY LOREWRIGHT_CHECK_LEAKS TRUE)
+    endif()
+  endforeach()
 endfunction()

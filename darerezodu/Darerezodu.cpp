@@ -27,13 +27,19 @@ std::optional<std::string> ReadLoadable(const fw::Ref<fw::FolderItem>& file) {
   }
 }
 
-// Parsed in place from the bytes. Whitespace between elements is dropped
-// while parsing; the layout adds its own and the spell merge counts child
-// nodes.
-fw::Ref<fw::XmlDocument> Parse(std::string contents) {
+// Parsed in place from the file's bytes, decoded from its encoding.
+// Whitespace between elements is dropped while parsing; the layout adds its
+// own and the spell merge counts child nodes. What could not be read is
+// logged.
+fw::Ref<fw::XmlDocument> Parse(std::string contents, const fw::FolderItem& file) {
   const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
   document->LoadFileContents(std::move(contents));
   document->SetPreserveWhitespace(true);
+  if (const size_t replaced = document->ReplacedCharacters()) {
+    Helpers::Log("Read " + file.Name() + " with " + std::to_string(replaced) +
+                     " unreadable characters replaced by U+FFFD",
+                 0);
+  }
   return document;
 }
 
@@ -86,7 +92,7 @@ bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
 
   fw::Ref<fw::XmlDocument> document;
   try {
-    document = Parse(std::move(*contents));
+    document = Parse(std::move(*contents), *file);
   } catch (const fw::XmlException& error) {
     Helpers::Log("Error loading " + file->Name() + " :: " + error.Message(), 0);
     return false;
@@ -114,7 +120,10 @@ bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
   if (AlreadyLoaded(*file)) return true;
   fw::Ref<fw::XmlDocument> document;
   try {
-    document = Parse(std::move(*contents));
+    document = Parse(std::move(*contents), *file);
+  } catch (const fw::XmlEncodingException& error) {
+    Helpers::Log("Skipped " + file->Name() + " :: " + error.Message(), 0);
+    return false;
   } catch (const fw::XmlException&) {
     // A collection entry that does not parse is skipped without a message.
     return false;

@@ -58,7 +58,9 @@ public:
   // file since the last call, in load order.
   std::vector<fw::Ref<fw::FolderItem>> TakeSkippedEntries();
   // A new document: root "darerezodu" holding copies of every list's
-  // elements, laid out with two-space indentation.
+  // elements, laid out with two-space indentation. With Formatting, the
+  // copies of species, spells and monsters are reformatted; the model's own
+  // nodes stay as they were loaded.
   virtual fw::Ref<fw::XmlDocument> Compile();
   // The number of entries held in the lists: what Compile writes.
   size_t EntryCount() const;
