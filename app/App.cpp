@@ -26,7 +26,7 @@ fw::Ref<HelpMenuItemDebug> HelpDebug() {
 
 void App::Event_Open() { AppSettings::AppInit(); }
 
-void App::Event_EnableMenuItems() { HelpDebug()->SetVisible(fw::System::IsKeyDown(fw::System::ModifierKey::Option)); }
+void App::Event_EnableMenuItems() { HelpDebug()->SetVisible(fw::System::IsKeyDown(fw::System::ModifierKey::Shift)); }
 
 // Both stores share the domain and its dirty flag, so one Sync covers them.
 void App::Event_Close() { AppSettings::Prefs()->Sync(false); }

@@ -1,6 +1,6 @@
 #pragma once
 // The application object: starts the settings, writes the preferences out
-// when the application quits, offers the Debug command while Option is held,
+// when the application quits, offers the Debug command while Shift is held,
 // and reports errors that no handler caught while the application keeps running.
 #include "gui/Application.h"
 #include "shell/ApplicationMenuCommands.h"
@@ -16,7 +16,9 @@ protected:
   void Event_Open() override;
   // Makes every pending preference change durable.
   void Event_Close() override;
-  // Shows the Help menu's Debug item exactly while the Option key is down.
+  // Shows the Help menu's Debug item exactly while a Shift key is down as the
+  // menus are brought up to date (as a menu opens). Not Alt: under a window
+  // manager Alt and a click move the window.
   void Event_EnableMenuItems() override;
   // Hands the error to a new error reporter and answers true: the
   // application goes on running. While the report's dialogs are up, a

@@ -26,7 +26,8 @@ target_compile_options(gnustep_objc INTERFACE
     -fno-strict-aliasing -Wall -Wno-import>)
 target_include_directories(gnustep_objc SYSTEM INTERFACE /usr/include/GNUstep)
 
-# Xlib: whether a window manager runs, asked before GNUstep's backend starts.
+# Xlib: whether a window manager runs, asked before GNUstep's backend starts,
+# and the keyboard's state straight from the X server.
 find_package(X11 REQUIRED)
 
 # cairo: the surfaces of framework pictures and the image shims' scaling.

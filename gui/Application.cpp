@@ -7,6 +7,7 @@
 #include "framework/PostedCalls.h"
 #include "framework/System.h"
 #include "framework/Text.h"
+#include "gui/DesktopKeys.h"
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
 #include "gui/NativeDialogs.h"
@@ -25,18 +26,6 @@ namespace {
 Ref<Application>& Registered() {
   static Ref<Application> app;
   return app;
-}
-
-// NSEvent's modifier flags.
-bool ModifierDown(System::ModifierKey key) {
-  auto flags = Cocoa::Send<unsigned long>(Cocoa::CachedClass<"NSEvent">(), "modifierFlags");
-  switch (key) {
-  case System::ModifierKey::Shift: return flags & (1ul << 17);
-  case System::ModifierKey::Control: return flags & (1ul << 18);
-  case System::ModifierKey::Option: return flags & (1ul << 19);
-  case System::ModifierKey::Command: return flags & (1ul << 20);
-  }
-  return false;
 }
 
 Class LaunchObserverClass() {
@@ -62,27 +51,19 @@ id NotificationCentre() {
 }
 
 // What a Linux desktop user expects, unless the user's own defaults say
-// otherwise: the main menu drawn inside each window, and the keys of the
-// shortcuts: Control is the command key and Alt the alternate (Option) key;
-// the kit's control modifier moves to the Super keys. GNUstep's own defaults
-// make Alt the command key. A minimised window goes to the window manager,
-// which lists it and brings it back; GNUstep's own mini-window, which takes
-// the window out of that list, is for a display without a window manager.
-// The backend reads them when it starts.
+// otherwise: the main menu drawn inside each window, with thin separators,
+// and the keys of the shortcuts (DesktopKeys). A minimised window goes to the
+// window manager, which lists it and brings it back; GNUstep's own
+// mini-window, which takes the window out of that list, is for a display
+// without a window manager. The backend reads them when it starts.
 void RegisterDesktopDefaults() {
-  const std::pair<const char*, const char*> entries[] = {
-      {"GSAppOwnsMiniwindow", WindowManagerRuns() ? "NO" : "YES"},
-      {"NSMenuInterfaceStyle", "NSWindows95InterfaceStyle"},
-      {"GSFirstCommandKey", "Control_L"},
-      {"GSSecondCommandKey", "Control_R"},
-      {"GSFirstAlternateKey", "Alt_L"},
-      {"GSSecondAlternateKey", "Alt_R"},
-      {"GSFirstControlKey", "Super_L"},
-      {"GSSecondControlKey", "Super_R"},
-  };
   id settings = Cocoa::Send<id>(Cocoa::CachedClass<"NSMutableDictionary">(), "dictionary");
-  for (const auto& [key, value] : entries)
-    Cocoa::Send<void>(settings, "setObject:forKey:", std::string(value), std::string(key));
+  Cocoa::Send<void>(settings, "setObject:forKey:", std::string(WindowManagerRuns() ? "NO" : "YES"),
+                    std::string("GSAppOwnsMiniwindow"));
+  Cocoa::Send<void>(settings, "setObject:forKey:", std::string("NSWindows95InterfaceStyle"),
+                    std::string("NSMenuInterfaceStyle"));
+  Cocoa::Send<void>(settings, "setObject:forKey:", std::string("6"), std::string("GSMenuSeparatorHeight"));
+  AddDesktopKeyDefaults(settings);
   id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
   Cocoa::Send<void>(defaults, "registerDefaults:", settings);
 }
@@ -143,6 +124,7 @@ void Application::Register(Ref<Application> app) {
 void Application::Initialize(const std::function<void()>& lateStartup) {
   Cocoa::AutoreleasePool pool;
   RegisterDesktopDefaults();
+  InstallShortcutLabels();
   try {
     NativeApplication();
   } catch (const RuntimeException& error) {
@@ -151,7 +133,7 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
   mInitialized = true;
   if (mMenus) mMenus->Install();
   SetDialogResponder(New<NativeDialogs>());
-  System::SetModifierKeyProvider(&ModifierDown);
+  System::SetModifierKeyProvider(&ModifierHeld);
   // A window manager may leave a freshly started application inactive; its
   // window would then take the first click only to become active.
   Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mLaunchObserver.Get(),

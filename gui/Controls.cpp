@@ -158,6 +158,8 @@ TextArea::TextArea(std::string name)
   Cocoa::Send<void>(scroll, "setBorderType:", kBezelBorder);
   Cocoa::Send<void>(mTextView, "setEditable:", 1);
   Cocoa::Send<void>(mTextView, "setRichText:", 1);
+  // Edit > Find searches it.
+  Cocoa::Send<void>(mTextView, "setUsesFindPanel:", 1);
   Cocoa::Send<void>(mTextView, "setVerticallyResizable:", 1);
   Cocoa::Send<void>(mTextView, "setHorizontallyResizable:", 0);
   Cocoa::Send<void>(mTextView, "setMaxSize:", NSSize{1e7, 1e7});

@@ -71,8 +71,9 @@ public:
   void SetWraps(bool wraps);
 };
 
-// Several lines of editable text with a vertical scroll bar; Tab moves the
-// keyboard focus instead of typing a tab. Line ends are kept as line feeds.
+// Several lines of editable text with a vertical scroll bar and the find
+// panel; Tab moves the keyboard focus instead of typing a tab. Line ends are
+// kept as line feeds.
 class TextArea : public Control {
 public:
   explicit TextArea(std::string name);

@@ -8,6 +8,7 @@
 #include "gui/Native.h"
 #include "gui/Window.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace fw {
@@ -168,27 +169,55 @@ void MenuItem::SetChecked(bool checked) {
 void MenuItem::SetVisible(bool visible) {
   if (mVisible == visible) return;
   mVisible = visible;
-  // GNUstep's menu items cannot hide: the native item leaves its menu and
+  if (mParent) mParent->ShowChildren();
+}
+
+id MenuItem::ChildrenNativeMenu() const {
+  if (auto* bar = dynamic_cast<const MenuBar*>(this)) return bar->NativeMenu();
+  return mNative ? Cocoa::Send<id>(mNative, "submenu") : nullptr;
+}
+
+void MenuItem::ShowChildren() {
+  // GNUstep's menu items cannot hide: a native item leaves its menu and
   // comes back at its place, keeping what was written on it.
-  id menu = ParentNativeMenu();
-  if (!mNative || !menu) return;
-  if (visible) Cocoa::Send<void>(menu, "insertItem:atIndex:", mNative, NativeIndex());
-  else Cocoa::Send<void>(menu, "removeItem:", mNative);
-}
-
-id MenuItem::ParentNativeMenu() const {
-  if (!mParent) return nullptr;
-  if (auto* bar = dynamic_cast<MenuBar*>(mParent)) return bar->NativeMenu();
-  return Cocoa::Send<id>(mParent->mNative, "submenu");
-}
-
-int64_t MenuItem::NativeIndex() const {
-  int64_t index = 0;
-  for (const auto& sibling : mParent->mItems) {
-    if (sibling.get() == this) break;
-    if (sibling->Visible() && sibling->mNative) ++index;
+  id menu = ChildrenNativeMenu();
+  if (!menu) return;
+  int64_t shown = 0;
+  for (const auto& child : mItems) shown += child->mShown ? 1 : 0;
+  // Items the kit added after ours (the Window menu's windows) count as a
+  // visible item at the end.
+  const bool kitItemsFollow = Cocoa::Send<int64_t>(menu, "numberOfItems") > shown;
+  const size_t count = mItems.size();
+  std::vector<bool> wanted(count, false);
+  size_t separator = count; // the separator waiting for a shown item; none
+  bool itemBefore = false;
+  for (size_t i = 0; i < count; ++i) {
+    if (!mItems[i]->Visible()) continue;
+    if (mItems[i]->mText == "-") {
+      if (itemBefore) separator = i;
+      continue;
+    }
+    if (separator < count) wanted[separator] = true;
+    separator = count;
+    wanted[i] = itemBefore = true;
   }
-  return index;
+  if (separator < count && kitItemsFollow) wanted[separator] = true;
+  int64_t index = 0;
+  for (size_t i = 0; i < count; ++i) {
+    MenuItem& child = *mItems[i];
+    if (child.mNative && child.mShown != wanted[i]) {
+      if (wanted[i]) Cocoa::Send<void>(menu, "insertItem:atIndex:", child.mNative, index);
+      else Cocoa::Send<void>(menu, "removeItem:", child.mNative);
+      child.mShown = wanted[i];
+    }
+    if (child.mShown) ++index;
+  }
+}
+
+void MenuItem::ShowTree() {
+  ShowChildren();
+  for (const auto& child : mItems)
+    if (child->Count() > 0) child->ShowTree();
 }
 
 void MenuItem::Append(Ref<MenuItem> item) {
@@ -257,14 +286,17 @@ id MenuItem::BuildNative() {
   Cocoa::Send<void>(item, "setState:", int64_t(mChecked ? 1 : 0));
   if (!mItems.empty()) {
     id menu = NewMenu(mText);
-    for (const auto& child : mItems) {
-      id native = child->BuildNative();
-      if (child->Visible()) Cocoa::Send<void>(menu, "addItem:", native);
-    }
+    for (const auto& child : mItems) AddNativeChild(menu, *child);
     Cocoa::Send<void>(item, "setSubmenu:", menu);
   }
   SetNative(item);
   return item;
+}
+
+void MenuItem::AddNativeChild(id menu, MenuItem& child) {
+  id native = child.BuildNative();
+  child.mShown = child.Visible();
+  if (child.mShown) Cocoa::Send<void>(menu, "addItem:", native);
 }
 
 MenuBar::MenuBar() : MenuItem("MenuBar", ""), mDelegate(MenuDelegateClass(), this) {}
@@ -299,6 +331,7 @@ void MenuBar::Update() {
   } done{mUpdating};
   EnableMenuTree();
   if (auto* app = Application::Current()) app->EnableMenuItems();
+  ShowTree();
 }
 
 void MenuBar::HandleMenuNeedsUpdate(id) { Update(); }
@@ -314,21 +347,32 @@ bool MenuBar::HandleKeyEquivalent(id event) {
 void MenuBar::Install() {
   // Built once: a native menu freed by a rebuild would leave GNUstep's
   // notification observers pointing at it.
-  if (mNativeMenu) Cocoa::Send<void>(gui::NativeApplication(), "setMainMenu:", mNativeMenu);
-  else Build();
+  if (!mNativeMenu) return Build();
+  Cocoa::Send<void>(gui::NativeApplication(), "setMainMenu:", mNativeMenu);
+  RemoveKitItems();
 }
 
 void MenuBar::Build() {
   Cocoa::AutoreleasePool pool;
   id menu = Cocoa::Send<id>(NewMenu("", MainMenuClass()), "retain");
-  for (const auto& item : Items()) {
-    id native = item->BuildNative();
-    if (item->Visible()) Cocoa::Send<void>(menu, "addItem:", native);
-  }
+  for (const auto& item : Items()) AddNativeChild(menu, *item);
   Cocoa::Send<void>(menu, "setDelegate:", mDelegate.Get());
   SetMenuDelegates(*this, mDelegate.Get());
   SetNativeMenu(menu);
+  ShowTree();
   Cocoa::Send<void>(gui::NativeApplication(), "setMainMenu:", menu);
+  RemoveKitItems();
+}
+
+void MenuBar::RemoveKitItems() {
+  // GNUstep puts an application menu named after the program first: empty
+  // here, where the bar's own menus hold every command.
+  for (int64_t index = Cocoa::Send<int64_t>(mNativeMenu, "numberOfItems") - 1; index >= 0; --index) {
+    id native = Cocoa::Send<id>(mNativeMenu, "itemAtIndex:", index);
+    const bool ours = std::any_of(Items().begin(), Items().end(),
+                                  [native](const Ref<MenuItem>& item) { return item->NativeItem() == native; });
+    if (!ours) Cocoa::Send<void>(mNativeMenu, "removeItemAtIndex:", index);
+  }
 }
 
 void MenuBar::Refresh() {

@@ -6,7 +6,8 @@
 // and mirrors its state onto it: the title (its text without the first "&"),
 // the enabled state (the native menus do not enable items themselves), the
 // check mark, and its visibility (a hidden item is taken out of its native
-// menu and put back at its place). Only Install builds the native items, so
+// menu and put back at its place). A separator shows only between two shown
+// items: none leads, ends or doubles a menu. Only Install builds the native items, so
 // what others write on them (target, action, tag) stays until the next Install.
 //
 // A shortcut is written as modifier words and the key joined by "+", the key
@@ -37,7 +38,8 @@ public:
   void SetEnabled(bool enabled);
   bool Checked() const { return mChecked; }
   void SetChecked(bool checked);
-  // A hidden item is left out of the native menu.
+  // A hidden item is left out of the native menu (and so is a separator
+  // with no shown item on one side).
   bool Visible() const { return mVisible; }
   void SetVisible(bool visible);
   int64_t Tag() const { return mTag; }
@@ -92,15 +94,23 @@ private:
   void ApplyShortcutTo(id native) const;
   // Points the native item back at this item's own action.
   void WireToSelf() const;
-  // Where this item's native item goes in its parent's native menu.
-  int64_t NativeIndex() const;
-  id ParentNativeMenu() const;
+  // Builds the child's native item and adds it to `menu` when it is visible.
+  static void AddNativeChild(id menu, MenuItem& child);
+  // The native menu that shows the children; nil before the bar is installed.
+  id ChildrenNativeMenu() const;
+  // Puts each child's native item into the native menu or takes it out, as
+  // its visibility and the separator rule say.
+  void ShowChildren();
+  // ShowChildren on this item and every submenu below it.
+  void ShowTree();
 
   std::string mName;
   std::string mText;
   bool mEnabled = true;
   bool mChecked = false;
   bool mVisible = true;
+  // Whether the native item is in its parent's native menu.
+  bool mShown = false;
   int64_t mTag = 0;
   std::string mShortcut;
   bool mAutoEnabled = false;
@@ -131,6 +141,8 @@ public:
 private:
   void Build();
   void SetNativeMenu(id menu);
+  // Takes out of the native main menu the items GNUstep added to it.
+  void RemoveKitItems();
 
   id mNativeMenu = nullptr;
   bool mUpdating = false;

@@ -223,7 +223,7 @@ void MainMenubar::Untitled4() {
       {"HelpMenu", &Make<HelpMenuItemVisitWebsite>, "HelpVisitWebsite", true, 0,
        HelpMenuItemVisitWebsite::LocalizedText(), ""},
       Separator("HelpMenu", kNoIndex, "UntitledSeparator"),
-      // Shown only while Option is held (the application object sees to it).
+      // Shown only while Shift is held (the application object sees to it).
       {"HelpMenu", &Make<HelpMenuItemDebug>, "HelpDebug", true, kNoIndex, HelpMenuItemDebug::LocalizedText(), "",
        false},
   });

@@ -1,6 +1,6 @@
 #pragma once
 // The developers' playground: an explanatory label and three buttons that
-// do nothing. The Help menu offers it while Option is held.
+// do nothing. The Help menu offers it while Shift is held.
 #include "gui/Controls.h"
 #include "gui/Window.h"
 

@@ -14,7 +14,8 @@ std::span<const Shim> GraphicsContextShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
-// direction, and paragraph-style equality that counts the direction.
+// direction, paragraph-style equality that counts the direction, and
+// NSTextView's validation of the spelling commands.
 std::span<const Shim> TextShims();
 // NSFileWrapper's reading from URLs.
 std::span<const Shim> FileWrapperShims();

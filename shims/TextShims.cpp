@@ -1,10 +1,13 @@
 // NSAttributedString: the link at a position as a URL; NSText: the base
 // writing direction. GNUstep lacks both. NSParagraphStyle: equality that
-// counts the writing direction.
+// counts the writing direction. NSTextView: spelling commands enabled only
+// where they can work.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
 #include "shims/ShimTables.h"
+
+#include <string_view>
 
 namespace Cocoa::Shims {
 
@@ -61,6 +64,40 @@ void SetBaseWritingDirection(id self, SEL, int64_t direction) {
   SendIfResponds<void>(self, "setTypingAttributes:", typing);
 }
 
+// Whether a spell server serves the spell checker's language. GNUstep finds
+// its server by that language in the services it knows: where none serves it
+// (no dictionary, or a language the installed servers do not name), the
+// spelling panel stays empty.
+bool SpellServerServesLanguage() {
+  id manager = Send<id>(NSClassFromString("GSServicesManager"), "manager");
+  if (!Send<bool>(manager, "respondsToSelector:", sel_registerName("_languagesForPopUpButton"))) return true;
+  id served = Send<id>(manager, "_languagesForPopUpButton");
+  id language = Send<id>(Send<id>(NSClassFromString("NSSpellChecker"), "sharedSpellChecker"), "language");
+  return language && Send<bool>(served, "containsObject:", language);
+}
+
+bool IsSpellingAction(SEL action) {
+  if (!action) return false;
+  const std::string_view name = sel_getName(action);
+  return name == "showGuessPanel:" || name == "checkSpelling:" || name == "toggleContinuousSpellChecking:";
+}
+
+IMP gValidateMenuItem = nullptr;
+IMP gValidateUserInterfaceItem = nullptr;
+
+unsigned char Validate(IMP original, id self, SEL selector, id item) {
+  if (IsSpellingAction(Send<SEL>(item, "action")) && !SpellServerServesLanguage()) return 0;
+  return AsFunction<unsigned char(id, SEL, id)>(original)(self, selector, item);
+}
+
+unsigned char ValidateMenuItem(id self, SEL selector, id item) {
+  return Validate(gValidateMenuItem, self, selector, item);
+}
+
+unsigned char ValidateUserInterfaceItem(id self, SEL selector, id item) {
+  return Validate(gValidateUserInterfaceItem, self, selector, item);
+}
+
 } // namespace
 
 std::span<const Shim> TextShims() {
@@ -69,6 +106,9 @@ std::span<const Shim> TextShims() {
       {"NSParagraphStyle", "isEqual:", "C@:@", GuardedIMP<&StyleIsEqual>(), false, true, &gStyleIsEqual},
       {"NSText", "baseWritingDirection", "q@:", GuardedIMP<&BaseWritingDirection>()},
       {"NSText", "setBaseWritingDirection:", "v@:q", GuardedIMP<&SetBaseWritingDirection>()},
+      {"NSTextView", "validateMenuItem:", "C@:@", GuardedIMP<&ValidateMenuItem>(), false, true, &gValidateMenuItem},
+      {"NSTextView", "validateUserInterfaceItem:", "C@:@", GuardedIMP<&ValidateUserInterfaceItem>(), false, true,
+       &gValidateUserInterfaceItem},
   };
   return shims;
 }

@@ -5,8 +5,9 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
-#include "framework/System.h"
 #include "gui/Application.h"
+#include "gui/tests/HeldKey.h"
+#include "settings/AppSettings.h"
 #include "settings/wndPreferences.h"
 #include "shell/CanvasLogo.h"
 #include "appkit/NSWindow.h"
@@ -17,6 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -57,27 +61,14 @@ template <class W> int64_t OpenWindowsOf() {
 
 class AppShellTest : public Cocoa::PooledTest {
 protected:
-  void TearDown() override {
-    fw::System::SetModifierKeyProvider(mPreviousKeys);
-    PooledTest::TearDown();
-  }
-  void HoldOption(bool held) {
-    fw::System::SetModifierKeyProvider(
-        [held](fw::System::ModifierKey key) { return held && key == fw::System::ModifierKey::Option; });
-  }
   bool Choose(const std::string& name) { return MainMenubar::Shared()->Child(name)->Event_Action(); }
-
-  fw::System::ModifierKeyProvider mPreviousKeys = fw::System::SetModifierKeyProvider({});
 };
 
 TEST_F(AppShellTest, TheApplicationShowsTheSharedMenuBarWithItsFiveMenus) {
   EXPECT_EQ(fw::Application::Current()->Menus(), MainMenubar::Shared());
   EXPECT_NE(App::Instance(), nullptr);
-  // GNUstep puts an item of its own, named after the program, first.
-  auto menus = Titles(NativeMainMenu());
-  ASSERT_GE(menus.size(), 5u);
-  EXPECT_EQ(std::vector<std::string>(menus.end() - 5, menus.end()),
-            (std::vector<std::string>{"File", "Edit", "View", "Window", "Help"}));
+  // Without the empty application menu GNUstep would put first.
+  EXPECT_EQ(Titles(NativeMainMenu()), (std::vector<std::string>{"File", "Edit", "View", "Window", "Help"}));
   const std::string line = "-----------"; // GNUstep's separator title
   EXPECT_EQ(Titles(NativeSubmenu("File")),
             (std::vector<std::string>{"Close", line, "Page Setup\u2026", "Print\u2026", line, "Quit"}));
@@ -90,21 +81,36 @@ TEST_F(AppShellTest, TheApplicationShowsTheSharedMenuBarWithItsFiveMenus) {
   EXPECT_EQ(Cocoa::Send<uint64_t>(quit, "keyEquivalentModifierMask"), kCommand);
 }
 
-TEST_F(AppShellTest, TheDebugItemIsShownOnlyWhileOptionIsHeld) {
-  auto hasDebug = [] {
-    return Cocoa::Send<id>(NativeSubmenu("Help"), "itemWithTitle:", std::string("Debug")) != nullptr;
+// Start-up reads the keyboard as the X server holds it.
+TEST_F(AppShellTest, ShiftHeldAtStartUpTurnsOnExperimentalMode) {
+  {
+    fw::testing::HeldKey shift("Shift_R");
+    AppSettings::AppInit();
+  }
+  EXPECT_TRUE(AppSettings::ExperimentalMode);
+  AppSettings::AppInit();
+  EXPECT_FALSE(AppSettings::ExperimentalMode);
+}
+
+// The menu updates itself as it opens, while the user holds a real key.
+TEST_F(AppShellTest, TheDebugItemIsShownOnlyWhileShiftIsHeld) {
+  auto openHelp = [] {
+    id help = NativeSubmenu("Help");
+    Cocoa::Send<void>(help, "update");
+    return Cocoa::Send<id>(help, "itemWithTitle:", std::string("Debug")) != nullptr;
   };
-  HoldOption(false);
-  MainMenubar::Shared()->Update();
+  EXPECT_FALSE(openHelp());
   EXPECT_FALSE(HelpDebug()->Visible());
-  EXPECT_FALSE(hasDebug());
-  HoldOption(true);
-  MainMenubar::Shared()->Update();
-  EXPECT_TRUE(hasDebug());
-  EXPECT_EQ(Titles(NativeSubmenu("Help")).back(), "Debug");
-  HoldOption(false);
-  MainMenubar::Shared()->Update();
-  EXPECT_FALSE(hasDebug());
+  {
+    fw::testing::HeldKey shift("Shift_L");
+    EXPECT_TRUE(openHelp());
+    EXPECT_EQ(Titles(NativeSubmenu("Help")).back(), "Debug");
+  }
+  {
+    fw::testing::HeldKey alt("Alt_L"); // under a window manager Alt and a click move the window
+    EXPECT_FALSE(openHelp());
+  }
+  EXPECT_FALSE(openHelp());
 }
 
 TEST_F(AppShellTest, AboutAndDebugOpenOnceEachAndAfreshAfterClosing) {
@@ -170,6 +176,188 @@ TEST_F(AppShellTest, CommandsGnustepCannotPerformStayDisabled) {
   // The application itself answers this one.
   EXPECT_TRUE(MainMenubar::Shared()->Child(std::string("AppWindowMenuTitleBringAllToFront"))->Enabled());
   main->Close();
+}
+
+// Each item with a key equivalent, by its path of titles, and the label its cell draws.
+void CollectLabels(id menu, const std::string& path, std::vector<std::string>& labels) {
+  id view = Cocoa::Send<id>(menu, "menuRepresentation");
+  for (int64_t i = 0, n = Cocoa::Send<int64_t>(menu, "numberOfItems"); i < n; ++i) {
+    id item = Cocoa::Send<id>(menu, "itemAtIndex:", i);
+    const std::string title = path + Cocoa::Send<std::string>(item, "title");
+    if (id submenu = Cocoa::Send<id>(item, "submenu")) CollectLabels(submenu, title + " > ", labels);
+    else if (!Cocoa::Send<std::string>(item, "keyEquivalent").empty())
+      labels.push_back(title + ": " +
+                       Cocoa::Send<std::string>(Cocoa::Send<id>(view, "menuItemCellForItemAtIndex:", i),
+                                                "_keyEquivalentString"));
+  }
+}
+
+// The README's table of keys, as the menus draw them.
+TEST_F(AppShellTest, EveryShortcutIsLabelledWithTheDesktopsKeys) {
+  MainMenubar::Shared()->Update();
+  std::vector<std::string> labels;
+  CollectLabels(NativeMainMenu(), "", labels);
+  EXPECT_EQ(labels, (std::vector<std::string>{
+                        "File > Close: Ctrl+W",
+                        "File > Page Setup\u2026: Ctrl+Shift+P",
+                        "File > Print\u2026: Ctrl+P",
+                        "File > Quit: Ctrl+Q",
+                        "Edit > Undo: Ctrl+Z",
+                        "Edit > Redo: Ctrl+Shift+Z",
+                        "Edit > Cut: Ctrl+X",
+                        "Edit > Copy: Ctrl+C",
+                        "Edit > Paste: Ctrl+V",
+                        "Edit > Paste and Match Style: Ctrl+Shift+Alt+V",
+                        "Edit > Complete: Alt+Esc",
+                        "Edit > Select All: Ctrl+A",
+                        "Edit > Link\u2026: Ctrl+K",
+                        "Edit > Find > Find\u2026: Ctrl+F",
+                        "Edit > Find > Find Next: Ctrl+G",
+                        "Edit > Find > Find Previous: Ctrl+Shift+G",
+                        "Edit > Find > Use Selection for Find: Ctrl+E",
+                        "Edit > Find > Jump to Selection: Ctrl+J",
+                        "Edit > Find > Select Line\u2026: Ctrl+L",
+                        "Edit > Spelling and Grammar > Show Spelling and Grammar: Ctrl+:",
+                        "Edit > Spelling and Grammar > Check Document Now: Ctrl+;",
+                        "Window > Minimize: Ctrl+M",
+                    }));
+}
+
+// Where a menu has nothing to show between two separators, or before or after
+// one, the separator goes; no menu is empty.
+void ExpectTidy(id menu, const std::string& path) {
+  std::vector<bool> separators;
+  for (int64_t i = 0, n = Cocoa::Send<int64_t>(menu, "numberOfItems"); i < n; ++i) {
+    id item = Cocoa::Send<id>(menu, "itemAtIndex:", i);
+    separators.push_back(Cocoa::Send<bool>(item, "isSeparatorItem"));
+    if (id submenu = Cocoa::Send<id>(item, "submenu"))
+      ExpectTidy(submenu, path + " > " + Cocoa::Send<std::string>(item, "title"));
+  }
+  ASSERT_FALSE(separators.empty()) << path << " is empty";
+  EXPECT_FALSE(separators.front()) << path << " begins with a separator";
+  EXPECT_FALSE(separators.back()) << path << " ends in a separator";
+  EXPECT_EQ(std::adjacent_find(separators.begin(), separators.end(), [](bool a, bool b) { return a && b; }),
+            separators.end())
+      << path << " has two separators in a row";
+}
+
+TEST_F(AppShellTest, NoMenuIsEmptyOrEndsInASeparator) {
+  auto main = fw::Window::Create<wndMain>();
+  MainMenubar::Shared()->Update();
+  ExpectTidy(NativeMainMenu(), "Menu bar");
+  EXPECT_FALSE(MainMenubar::Shared()->Child(std::string("ViewToggleFullscreen"))->Visible()); // GNUstep has none
+  EXPECT_EQ(Titles(NativeSubmenu("View")), (std::vector<std::string>{"Show Toolbar", "Customize Toolbar\u2026"}));
+  main->Close();
+}
+
+// The window's own menu bar (GNUstep draws the main menu inside each window).
+id WindowMenuView(id window) {
+  id frameView = Cocoa::Send<id>(Cocoa::Send<id>(window, "contentView"), "superview");
+  id subviews = Cocoa::Send<id>(frameView, "subviews");
+  for (int64_t i = 0, n = Cocoa::Send<int64_t>(subviews, "count"); i < n; ++i) {
+    id view = Cocoa::Send<id>(subviews, "objectAtIndex:", i);
+    if (Cocoa::InheritsFromClass(view, "NSMenuView")) return view;
+  }
+  return nullptr;
+}
+
+// Opens the Edit menu as a click on its title does and keeps a picture of it.
+TEST_F(AppShellTest, AnOpenMenuDrawsThinSeparators) {
+  auto main = fw::Window::Create<wndMain>();
+  id window = main->Handle();
+  Cocoa::Send<bool>(window, "makeFirstResponder:", main->TextArea1()->FocusView());
+  id bar = WindowMenuView(window);
+  ASSERT_NE(bar, nullptr);
+  Cocoa::Send<void>(bar, "attachSubmenuForItemAtIndex:", Cocoa::Send<int64_t>(NativeMainMenu(), "indexOfItemWithTitle:", std::string("Edit")));
+  id edit = NativeSubmenu("Edit");
+  ASSERT_TRUE(Cocoa::Send<bool>(edit, "isAttached"));
+  id view = Cocoa::Send<id>(edit, "menuRepresentation");
+  const int64_t separator = 2; // after Undo and Redo
+  ASSERT_TRUE(Cocoa::Send<bool>(Cocoa::Send<id>(edit, "itemAtIndex:", separator), "isSeparatorItem"));
+  EXPECT_LT(Cocoa::Send<Cocoa::NSRect>(view, "rectOfItemAtIndex:", separator).size.height * 2,
+            Cocoa::Send<Cocoa::NSRect>(view, "rectOfItemAtIndex:", int64_t(0)).size.height);
+  id menuWindow = Cocoa::Send<id>(edit, "window");
+  Cocoa::Send<void>(menuWindow, "display");
+  Cocoa::Send<void>(menuWindow, "flushWindow");
+  const auto xWindow = reinterpret_cast<uintptr_t>(Cocoa::Send<void*>(menuWindow, "windowRef"));
+  const std::string shot = LOREWRIGHT_ARTEFACT_DIR "/menu-edit.png";
+  const bool taken = std::system(("import -window " + std::to_string(xWindow) + " " + shot).c_str()) == 0;
+  Cocoa::Send<void>(bar, "detachSubmenu");
+  main->Close();
+  ASSERT_TRUE(taken);
+}
+
+// A shown window of the application with that title; nil when none.
+id ShownWindowTitled(const std::string& title) {
+  id windows = Cocoa::Send<id>(Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication"), "windows");
+  for (int64_t i = 0, n = Cocoa::Send<int64_t>(windows, "count"); i < n; ++i) {
+    id window = Cocoa::Send<id>(windows, "objectAtIndex:", i);
+    if (Cocoa::Send<bool>(window, "isVisible") && Cocoa::Send<std::string>(window, "title") == title) return window;
+  }
+  return nullptr;
+}
+
+// Makes the window key: the X server's focus arrives as an event, which
+// the application dispatches.
+bool MakeKey(id window) {
+  id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+  Cocoa::Send<void>(window, "makeKeyAndOrderFront:", nullptr);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Cocoa::Send<bool>(window, "isKeyWindow") && std::chrono::steady_clock::now() < limit) {
+    id until = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.05);
+    id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, until,
+                               std::string("NSDefaultRunLoopMode"), true);
+    if (event) Cocoa::Send<void>(app, "sendEvent:", event);
+  }
+  return Cocoa::Send<bool>(window, "isKeyWindow");
+}
+
+// The main window in front with its log focused: the text view takes Select All.
+class LogFocusedTest : public AppShellTest {
+protected:
+  void SetUp() override {
+    AppShellTest::SetUp();
+    // As the run loop does first: GNUstep tracks the key window, where the
+    // menus look for their targets, from then on.
+    static const bool launched = [] {
+      id app = Cocoa::Send<id>(Cocoa::CachedClass<"NSApplication">(), "sharedApplication");
+      Cocoa::Send<void>(app, "finishLaunching");
+      return true;
+    }();
+    ASSERT_TRUE(launched);
+    mMain = fw::Window::Create<wndMain>();
+    ASSERT_TRUE(MakeKey(mMain->Handle()));
+    Cocoa::Send<bool>(mMain->Handle(), "makeFirstResponder:", mMain->TextArea1()->FocusView());
+    ASSERT_TRUE(Enabled("EditSelectAll"));
+  }
+  void TearDown() override {
+    mMain->Close();
+    AppShellTest::TearDown();
+  }
+  bool Enabled(const char* name) {
+    MainMenubar::Shared()->Update();
+    return MainMenubar::Shared()->Child(std::string(name))->Enabled();
+  }
+
+  fw::Ref<wndMain> mMain;
+};
+
+TEST_F(LogFocusedTest, FindIsEnabledAndControlFShowsTheFindPanel) {
+  EXPECT_TRUE(Enabled("FindFind"));
+  ASSERT_EQ(ShownWindowTitled("Find"), nullptr);
+  EXPECT_TRUE(Cocoa::Send<bool>(NativeMainMenu(), "performKeyEquivalent:", KeyDown("f", kCommand)));
+  id panel = ShownWindowTitled("Find");
+  ASSERT_NE(panel, nullptr);
+  Cocoa::Send<void>(panel, "orderOut:", nullptr);
+}
+
+// GNUstep's spelling panel stays empty where no spell server serves the
+// spell checker's language: here "English", where GNUstep's own server
+// names only "AmericanEnglish".
+TEST_F(LogFocusedTest, TheSpellingCommandsAreDisabledWhereNoSpellServerServesTheLanguage) {
+  for (const char* name : {"SpellingandGrammarShowSpellingandGrammar", "SpellingandGrammarCheckDocumentNow",
+                           "SpellingandGrammarCheckSpellingWhileTyping"})
+    EXPECT_FALSE(Enabled(name)) << name;
 }
 
 TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {

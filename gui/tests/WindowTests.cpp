@@ -18,6 +18,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <thread>
 
 namespace {
@@ -293,7 +295,7 @@ TEST_F(WindowTest, MenuItemsMirrorTheirStateOntoTheirNativeItems) {
   second->SetChecked(true);
   Cocoa::Send<void>(native, "setTag:", int64_t(42)); // written by others, kept
   second->SetVisible(false);
-  EXPECT_EQ(Cocoa::Send<long>(menu, "numberOfItems"), 2);
+  EXPECT_EQ(Cocoa::Send<long>(menu, "numberOfItems"), 1); // the separator would end the menu
   first->SetVisible(false);
   second->SetVisible(true);
   first->SetVisible(true);
@@ -305,6 +307,52 @@ TEST_F(WindowTest, MenuItemsMirrorTheirStateOntoTheirNativeItems) {
   EXPECT_EQ(Cocoa::Send<int64_t>(native, "tag"), 42);
   EXPECT_EQ(edit->Child(int64_t(2)), second);
   EXPECT_THROW(edit->Child(int64_t(3)), fw::OutOfBoundsException);
+}
+
+// The native menu's items: titles, "-" for a separator, joined by "|".
+std::string NativeItems(id menu) {
+  std::string items;
+  for (int64_t i = 0, n = Cocoa::Send<int64_t>(menu, "numberOfItems"); i < n; ++i) {
+    id item = Cocoa::Send<id>(menu, "itemAtIndex:", i);
+    items += (i ? "|" : "") + (Cocoa::Send<bool>(item, "isSeparatorItem") ? "-" : Cocoa::Send<std::string>(item, "title"));
+  }
+  return items;
+}
+
+TEST_F(WindowTest, SeparatorsShowOnlyBetweenShownItems) {
+  auto bar = fw::New<fw::MenuBar>();
+  auto menu = fw::New<fw::MenuItem>("Menu", "Menu");
+  bar->Append(menu);
+  std::map<std::string, fw::Ref<fw::MenuItem>> items;
+  for (const char* text : {"-", "A", "-", "-", "B", "-", "C", "-"}) {
+    auto item = fw::New<fw::MenuItem>(text, text);
+    menu->Append(item);
+    if (std::string(text) != "-") items[text] = item;
+  }
+  bar->Install();
+  id native = Cocoa::Send<id>(menu->NativeItem(), "submenu");
+  EXPECT_EQ(NativeItems(native), "A|-|B|-|C");
+  const struct {
+    const char* hidden;
+    const char* shown;
+  } cases[] = {{"B", "A|-|C"}, {"A", "B|-|C"}, {"C", "A|-|B"}, {"AB", "C"}, {"ABC", ""}, {"", "A|-|B|-|C"}};
+  for (const auto& c : cases) {
+    for (auto& [name, item] : items) item->SetVisible(std::string(c.hidden).find(name) == std::string::npos);
+    EXPECT_EQ(NativeItems(native), c.shown) << "hidden: " << c.hidden;
+  }
+  // Items the kit adds after ours (the Window menu's windows) keep the last separator.
+  Cocoa::Send<id>(native, "addItemWithTitle:action:keyEquivalent:", std::string("Window"), nullptr, std::string());
+  bar->Update();
+  EXPECT_EQ(NativeItems(native), "A|-|B|-|C|-|Window");
+}
+
+TEST_F(WindowTest, TheMainMenuHoldsOnlyTheBarsMenus) {
+  auto bar = fw::New<fw::MenuBar>();
+  auto file = fw::New<fw::MenuItem>("FileMenu", "File");
+  file->Append(fw::New<fw::MenuItem>("FileQuit", "Quit"));
+  bar->Append(file);
+  bar->Install();
+  EXPECT_EQ(NativeItems(bar->NativeMenu()), "File");
 }
 
 TEST(DialogFilter, NamesTheExtensionsOfTheFileTypes) {
