@@ -1,5 +1,6 @@
 #include "framework/System.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -26,8 +27,16 @@ void SpawnOpener(const std::string &url) {
   std::string program = "xdg-open";
   std::string argument = url;
   char *argv[] = {program.data(), argument.data(), nullptr};
+  // The opener starts with no signal blocked, whatever the application holds.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  int error = posix_spawnp(&child, argv[0], nullptr, nullptr, argv, environ);
+  int error = posix_spawnp(&child, argv[0], nullptr, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   if (error != 0)
     throw IOException(std::string("Could not start xdg-open: ") + std::strerror(error), error);
   running.push_back(child);

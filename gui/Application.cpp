@@ -8,6 +8,7 @@
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
 #include "gui/NativeDialogs.h"
+#include "gui/TerminationSignals.h"
 
 #include <cstdio>
 #include <optional>
@@ -36,12 +37,13 @@ bool ModifierDown(System::ModifierKey key) {
   return false;
 }
 
-Class LaunchObserverClass() {
+Class ObserverClass() {
   static Cocoa::ClassOnce cls;
   return cls.Get([] {
     return Cocoa::MakeDelegateClass(
-        "LWLaunchObserver", "NSObject",
-        {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:")});
+        "LWApplicationObserver", "NSObject",
+        {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:"),
+         Cocoa::EntryPoint<&Application::HandleTerminationSignal>::Method("terminationSignal:")});
   });
 }
 
@@ -75,11 +77,11 @@ void ReportToStandardError(const std::string& text) { std::fprintf(stderr, "Lore
 
 } // namespace
 
-Application::Application() : mLaunchObserver(LaunchObserverClass(), this) {}
+Application::Application() : mObserver(ObserverClass(), this) {}
 
 Application::~Application() {
   try {
-    Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mLaunchObserver.Get());
+    Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mObserver.Get());
   } catch (...) {
   }
 }
@@ -107,7 +109,7 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
   System::SetModifierKeyProvider(&ModifierDown);
   // A window manager may leave a freshly started application inactive; its
   // window would then take the first click only to become active.
-  Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mLaunchObserver.Get(),
+  Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mObserver.Get(),
                     sel_registerName("applicationDidFinishLaunching:"),
                     std::string("NSApplicationDidFinishLaunchingNotification"), NativeApplication());
   Event_Open();
@@ -138,6 +140,17 @@ void Application::Quit(int status) {
 void Application::Activate() { Cocoa::Send<void>(NativeApplication(), "activateIgnoringOtherApps:", true); }
 
 void Application::HandleLaunched(id) { Activate(); }
+
+void Application::QuitOnTerminationSignals() {
+  TerminationSignals::Watch([observer = mObserver.Get()] {
+    Cocoa::AutoreleasePool pool;
+    id modes = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("NSDefaultRunLoopMode"));
+    Cocoa::Send<void>(observer, "performSelectorOnMainThread:withObject:waitUntilDone:modes:",
+                      sel_registerName("terminationSignal:"), nullptr, false, modes);
+  });
+}
+
+void Application::HandleTerminationSignal(id) { Quit(0); }
 
 void Application::HandleException(std::exception_ptr exception) {
   // Keeps the exception's own class: the caught reference stays valid as

@@ -43,6 +43,13 @@ public:
   void Activate();
   // The launch notification's observer method: activates the application.
   void HandleLaunched(id notification);
+  // From now on SIGTERM, SIGINT and SIGHUP end the event loop as Quit(0)
+  // does, handed to the main thread through its run loop (in the default
+  // mode: a modal session open then ends first). The process must hold them
+  // from its start (TerminationSignals::Hold). Called after Initialize.
+  void QuitOnTerminationSignals();
+  // The observer method the signals' thread has the main thread run.
+  void HandleTerminationSignal(id);
   bool Quitting() const { return mQuitting; }
 
   // Hands an exception that escaped a native callback to
@@ -67,7 +74,7 @@ protected:
 
 private:
   Ref<MenuBar> mMenus;
-  Cocoa::DelegateObject<Application> mLaunchObserver;
+  Cocoa::DelegateObject<Application> mObserver;
   int mExitStatus = 0;
   bool mQuitting = false;
   bool mInitialized = false;
