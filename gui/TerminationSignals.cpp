@@ -1,5 +1,8 @@
 #include "gui/TerminationSignals.h"
 
+#include "bridge/AutoreleasePool.h"
+#include "bridge/Messaging.h"
+
 #include <pthread.h>
 #include <signal.h>
 
@@ -26,13 +29,43 @@ void UnblockInChild() {
   pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
 }
 
+// GNUstep starts its daemons (gdnc, gpbs) through NSTask with vfork, which
+// runs no fork handlers: they would keep the signals blocked and outlive any
+// kill. The launching thread unblocks them for the launch.
+IMP gLaunch = nullptr;
+
+void LaunchUnblocked(id self, SEL selector) {
+  const sigset_t signals = Signals();
+  struct Unblocked {
+    sigset_t previous;
+    explicit Unblocked(const sigset_t& signals) { pthread_sigmask(SIG_UNBLOCK, &signals, &previous); }
+    ~Unblocked() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+  } unblocked(signals);
+  reinterpret_cast<void (*)(id, SEL)>(reinterpret_cast<void (*)()>(gLaunch))(self, selector);
+}
+
+void LaunchTasksUnblocked() {
+  Class task = objc_getClass("NSConcreteUnixTask");
+  if (!task) return;
+  Cocoa::AutoreleasePool pool;
+  // A class replaced before its first message would spread the replacement
+  // to every class not yet used (gcc's runtime).
+  Cocoa::Send<id>(reinterpret_cast<id>(task), "class");
+  gLaunch = class_replaceMethod(task, sel_registerName("launch"),
+                                reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&LaunchUnblocked)), "v@:");
+}
+
 } // namespace
 
 void Hold() {
   const sigset_t signals = Signals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  // The daemons GNUstep forks must stay within reach of kill.
-  [[maybe_unused]] static const int once = pthread_atfork(nullptr, nullptr, &UnblockInChild);
+  // The programs and daemons started from here must stay within reach of kill.
+  [[maybe_unused]] static const bool once = [] {
+    pthread_atfork(nullptr, nullptr, &UnblockInChild);
+    LaunchTasksUnblocked();
+    return true;
+  }();
 }
 
 void Watch(std::function<void()> received) {

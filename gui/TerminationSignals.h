@@ -8,7 +8,8 @@ namespace fw::TerminationSignals {
 
 // Blocks the three signals in the calling thread and so in every thread
 // started from it later. First thing in main, before anything starts a
-// thread. Forked children unblock them again.
+// thread. Children start with them unblocked (forked ones and GNUstep's
+// tasks; posix_spawn callers clear the mask themselves).
 void Hold();
 
 // Once per process: starts the thread that takes the held signals, and makes
