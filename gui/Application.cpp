@@ -120,7 +120,9 @@ int Application::Run() {
   {
     Cocoa::AutoreleasePool pool;
     mQuitting = false;
+    mRunning = true;
     Cocoa::Send<void>(NativeApplication(), "run");
+    mRunning = false;
   }
   try {
     Event_Close();
@@ -150,7 +152,14 @@ void Application::QuitOnTerminationSignals() {
   });
 }
 
-void Application::HandleTerminationSignal(id) { Quit(0); }
+void Application::HandleTerminationSignal(id) {
+  // Start-up turns the run loop before Run does, and Run starts afresh; and
+  // a stop while start-up work is still settling can be lost (NSApplication
+  // marks itself running again). Asked again until the loop has ended.
+  if (mRunning) Quit(0);
+  Cocoa::Send<void>(mObserver.Get(), "performSelector:withObject:afterDelay:", sel_registerName("terminationSignal:"),
+                    nullptr, 0.1);
+}
 
 void Application::HandleException(std::exception_ptr exception) {
   // Keeps the exception's own class: the caught reference stays valid as

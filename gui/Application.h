@@ -77,6 +77,7 @@ private:
   Cocoa::DelegateObject<Application> mObserver;
   int mExitStatus = 0;
   bool mQuitting = false;
+  bool mRunning = false;
   bool mInitialized = false;
   bool mHandlingException = false;
 };
