@@ -32,6 +32,7 @@ int Main() {
       std::fprintf(stderr, "Lorewright needs a graphical display (is DISPLAY set?): %s\n", error.Message().c_str());
       return 1;
     }
+    fw::Application::Current()->QuitOnTerminationSignals();
     const int status = fw::Application::Current()->Run();
     // Native objects let go while the caller's autorelease pool is still up.
     gMainWindow.reset();

@@ -1,8 +1,15 @@
 // Lorewright: builds darerezodu files for Fight Club 5e.
 #include "app/Startup.h"
 #include "bridge/AutoreleasePool.h"
+#include "gui/TerminationSignals.h"
+
+#include <cstdlib>
 
 int main() {
+  // Before anything starts a thread, so that every thread inherits the mask.
+  fw::TerminationSignals::Hold();
+  // Left in place while the process ends: the objects held in statics let go
+  // of their native objects during exit, and GNUstep autoreleases into it.
   Cocoa::AutoreleasePool pool;
-  return Startup::Main();
+  std::exit(Startup::Main());
 }

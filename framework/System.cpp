@@ -1,6 +1,7 @@
 #include "framework/System.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <syslog.h>
@@ -52,8 +53,16 @@ void SpawnOpener(const std::string &url, const OpenFailed &failed) {
   posix_spawn_file_actions_addopen(&streams, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&streams, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&streams, 1, 2);
+  // The opener starts with no signal blocked, whatever the application holds.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = 0;
-  const int error = posix_spawnp(&child, argv[0], &streams, nullptr, argv, environ);
+  const int error = posix_spawnp(&child, argv[0], &streams, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&streams);
   if (error != 0)
     throw IOException(std::string("Could not start xdg-open: ") + std::strerror(error), error);

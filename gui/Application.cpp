@@ -11,6 +11,7 @@
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
 #include "gui/NativeDialogs.h"
+#include "gui/TerminationSignals.h"
 #include "gui/WindowManager.h"
 
 #include <cstdio>
@@ -28,12 +29,13 @@ Ref<Application>& Registered() {
   return app;
 }
 
-Class LaunchObserverClass() {
+Class ObserverClass() {
   static Cocoa::ClassOnce cls;
   return cls.Get([] {
     return Cocoa::MakeDelegateClass(
-        "LWLaunchObserver", "NSObject",
-        {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:")});
+        "LWApplicationObserver", "NSObject",
+        {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:"),
+         Cocoa::EntryPoint<&Application::HandleTerminationSignal>::Method("terminationSignal:")});
   });
 }
 
@@ -101,11 +103,11 @@ void ShowHandlerFailure(const RuntimeException& error, std::exception_ptr failur
 } // namespace
 
 Application::Application()
-    : mLaunchObserver(LaunchObserverClass(), this), mPostedCallsObserver(PostedCallsObserverClass(), this) {}
+    : mObserver(ObserverClass(), this), mPostedCallsObserver(PostedCallsObserverClass(), this) {}
 
 Application::~Application() {
   try {
-    Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mLaunchObserver.Get());
+    Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mObserver.Get());
     Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mPostedCallsObserver.Get());
     Cocoa::ReleaseQuietly(mPostedCallsHandle);
   } catch (...) {
@@ -136,7 +138,7 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
   System::SetModifierKeyProvider(&ModifierHeld);
   // A window manager may leave a freshly started application inactive; its
   // window would then take the first click only to become active.
-  Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mLaunchObserver.Get(),
+  Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mObserver.Get(),
                     sel_registerName("applicationDidFinishLaunching:"),
                     std::string("NSApplicationDidFinishLaunchingNotification"), NativeApplication());
   WatchPostedCalls();
@@ -172,7 +174,9 @@ int Application::Run() {
   {
     Cocoa::AutoreleasePool pool;
     mQuitting = false;
+    mRunning = true;
     Cocoa::Send<void>(NativeApplication(), "run");
+    mRunning = false;
   }
   try {
     Event_Close();
@@ -192,6 +196,24 @@ void Application::Quit(int status) {
 void Application::Activate() { Cocoa::Send<void>(NativeApplication(), "activateIgnoringOtherApps:", true); }
 
 void Application::HandleLaunched(id) { Activate(); }
+
+void Application::QuitOnTerminationSignals() {
+  TerminationSignals::Watch([observer = mObserver.Get()] {
+    Cocoa::AutoreleasePool pool;
+    id modes = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("NSDefaultRunLoopMode"));
+    Cocoa::Send<void>(observer, "performSelectorOnMainThread:withObject:waitUntilDone:modes:",
+                      sel_registerName("terminationSignal:"), nullptr, false, modes);
+  });
+}
+
+void Application::HandleTerminationSignal(id) {
+  // Start-up turns the run loop before Run does, and Run starts afresh; and
+  // a stop while start-up work is still settling can be lost (NSApplication
+  // marks itself running again). Asked again until the loop has ended.
+  if (mRunning) Quit(0);
+  Cocoa::Send<void>(mObserver.Get(), "performSelector:withObject:afterDelay:", sel_registerName("terminationSignal:"),
+                    nullptr, 0.1);
+}
 
 void Application::HandleException(std::exception_ptr exception) {
   // Keeps the exception's own class: the caught reference stays valid as

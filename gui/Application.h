@@ -43,6 +43,13 @@ public:
   void Activate();
   // The launch notification's observer method: activates the application.
   void HandleLaunched(id notification);
+  // From now on SIGTERM, SIGINT and SIGHUP end the event loop as Quit(0)
+  // does, handed to the main thread through its run loop (in the default
+  // mode: a modal session open then ends first). The process must hold them
+  // from its start (TerminationSignals::Hold). Called after Initialize.
+  void QuitOnTerminationSignals();
+  // The observer method the signals' thread has the main thread run.
+  void HandleTerminationSignal(id);
   bool Quitting() const { return mQuitting; }
   // The posted calls' observer method: runs the calls other threads handed
   // to the main thread (framework/PostedCalls.h). Their errors go to
@@ -76,11 +83,12 @@ private:
   void AwaitPostedCalls();
 
   Ref<MenuBar> mMenus;
-  Cocoa::DelegateObject<Application> mLaunchObserver;
+  Cocoa::DelegateObject<Application> mObserver;
   Cocoa::DelegateObject<Application> mPostedCallsObserver;
   id mPostedCallsHandle = nullptr;
   int mExitStatus = 0;
   bool mQuitting = false;
+  bool mRunning = false;
   bool mInitialized = false;
   bool mHandlingException = false;
 };

@@ -466,6 +466,14 @@ static id AllocWithZone(id self, SEL _cmd, NSZone* zone) { return NSAllocateObje
 
 #define METHOD(function) ((IMP)(void (*)(void))(function))
 
+// Ours is added where the class lacks the method: replacing would change the
+// first class up the chain that has it, NSObject perhaps.
+static void Install(Class target, const char* name, IMP implementation, const char* types) {
+  SEL selector = sel_registerName(name);
+  if (!class_addMethod(target, selector, implementation, types))
+    class_replaceMethod(target, selector, implementation, types);
+}
+
 void LWSpeechInstallEngine(void) {
   static BOOL installed;
   if (installed) return;
@@ -478,40 +486,42 @@ void LWSpeechInstallEngine(void) {
     IMP implementation;
     const char* types;
   } methods[] = {
-    {YES, "initialize", METHOD(DoNothing), "v@:"},
-    {YES, "allocWithZone:", METHOD(AllocWithZone), "@@:^v"},
-    {YES, "availableVoices", METHOD(AvailableVoices), "@@:"},
-    {YES, "defaultVoice", METHOD(DefaultVoice), "@@:"},
-    {YES, "attributesForVoice:", METHOD(AttributesForVoice), "@@:@"},
-    {YES, "isAnyApplicationSpeaking", METHOD(IsAnyApplicationSpeaking), "C@:"},
-    {NO, "initWithVoice:", METHOD(InitWithVoice), "@@:@"},
-    {NO, "init", METHOD(Init), "@@:"},
-    {NO, "dealloc", METHOD(Dealloc), "v@:"},
-    {NO, "delegate", METHOD(Delegate), "@@:"},
-    {NO, "setDelegate:", METHOD(SetDelegate), "v@:@"},
-    {NO, "voice", METHOD(Voice), "@@:"},
-    {NO, "setVoice:", METHOD(SetVoice), "v@:@"},
-    {NO, "rate", METHOD(Rate), "f@:"},
-    {NO, "setRate:", METHOD(SetRate), "v@:f"},
-    {NO, "volume", METHOD(Volume), "f@:"},
-    {NO, "setVolume:", METHOD(SetVolume), "v@:f"},
-    {NO, "isSpeaking", METHOD(IsSpeaking), "C@:"},
-    {NO, "startSpeakingString:", METHOD(Speak), "C@:@"},
-    {NO, "startSpeakingString:toURL:", METHOD(SpeakToURL), "C@:@@"},
-    {NO, "stopSpeaking", METHOD(StopSpeaking), "v@:"},
-    {NO, "stopSpeakingAtBoundary:", METHOD(StopAtBoundary), "v@:I"},
-    {NO, "pauseSpeakingAtBoundary:", METHOD(PauseAtBoundary), "v@:I"},
-    {NO, "continueSpeaking", METHOD(ContinueSpeaking), "v@:"},
-    {NO, "phonemesFromText:", METHOD(PhonemesFromText), "@@:@"},
-    {NO, "objectForProperty:error:", METHOD(ObjectForProperty), "@@:@^@"},
-    {NO, "setObject:forProperty:error:", METHOD(SetObjectForProperty), "@@:@@^@"},
+      {YES, "allocWithZone:", METHOD(AllocWithZone), "@@:^v"},
+      {YES, "availableVoices", METHOD(AvailableVoices), "@@:"},
+      {YES, "defaultVoice", METHOD(DefaultVoice), "@@:"},
+      {YES, "attributesForVoice:", METHOD(AttributesForVoice), "@@:@"},
+      {YES, "isAnyApplicationSpeaking", METHOD(IsAnyApplicationSpeaking), "C@:"},
+      {NO, "initWithVoice:", METHOD(InitWithVoice), "@@:@"},
+      {NO, "init", METHOD(Init), "@@:"},
+      {NO, "dealloc", METHOD(Dealloc), "v@:"},
+      {NO, "delegate", METHOD(Delegate), "@@:"},
+      {NO, "setDelegate:", METHOD(SetDelegate), "v@:@"},
+      {NO, "voice", METHOD(Voice), "@@:"},
+      {NO, "setVoice:", METHOD(SetVoice), "v@:@"},
+      {NO, "rate", METHOD(Rate), "f@:"},
+      {NO, "setRate:", METHOD(SetRate), "v@:f"},
+      {NO, "volume", METHOD(Volume), "f@:"},
+      {NO, "setVolume:", METHOD(SetVolume), "v@:f"},
+      {NO, "isSpeaking", METHOD(IsSpeaking), "C@:"},
+      {NO, "startSpeakingString:", METHOD(Speak), "C@:@"},
+      {NO, "startSpeakingString:toURL:", METHOD(SpeakToURL), "C@:@@"},
+      {NO, "stopSpeaking", METHOD(StopSpeaking), "v@:"},
+      {NO, "stopSpeakingAtBoundary:", METHOD(StopAtBoundary), "v@:I"},
+      {NO, "pauseSpeakingAtBoundary:", METHOD(PauseAtBoundary), "v@:I"},
+      {NO, "continueSpeaking", METHOD(ContinueSpeaking), "v@:"},
+      {NO, "phonemesFromText:", METHOD(PhonemesFromText), "@@:@"},
+      {NO, "objectForProperty:error:", METHOD(ObjectForProperty), "@@:@^@"},
+      {NO, "setObject:forProperty:error:", METHOD(SetObjectForProperty), "@@:@@^@"},
   };
-  // The runtime's replace acts on the first class up the chain that has the
-  // method, which may be NSObject: a method the class lacks is added to it.
-  for (size_t i = 0; i < sizeof methods / sizeof methods[0]; i++) {
-    Class target = methods[i].onClass ? meta : cls;
-    SEL selector = sel_registerName(methods[i].selector);
-    if (!class_addMethod(target, selector, methods[i].implementation, methods[i].types))
-      class_replaceMethod(target, selector, methods[i].implementation, methods[i].types);
-  }
+  // gcc's runtime writes a method replaced in a class that has had no
+  // message yet into the dispatch table all such classes share: every
+  // unused class's first message of that name would run ours (a first
+  // allocWithZone: made NSDate's distant future the reference date, and the
+  // run loop never waited again). So the class is put to use first, its
+  // +initialize (which would start GNUstep's speech server) made ours: at
+  // most that one name reaches the shared table, and it does nothing.
+  Install(meta, "initialize", METHOD(DoNothing), "v@:");
+  (void)[cls class];
+  for (size_t i = 0; i < sizeof methods / sizeof methods[0]; i++)
+    Install(methods[i].onClass ? meta : cls, methods[i].selector, methods[i].implementation, methods[i].types);
 }

@@ -1,5 +1,6 @@
 #include "native/workspace/ProcessSpawn.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,10 +40,18 @@ pid_t SpawnProcess(const std::vector<std::string>& argv, const std::vector<std::
   }
   std::vector<char*> argumentPointers = Pointers(arguments);
   std::vector<char*> environmentPointers = Pointers(environment);
+  // The program starts with no signal blocked, whatever its starter holds.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
   pid_t child = -1;
-  if (posix_spawnp(&child, argumentPointers[0], nullptr, nullptr, argumentPointers.data(),
-                   environmentPointers.data()) != 0)
-    return -1;
+  const int error = posix_spawnp(&child, argumentPointers[0], nullptr, &attributes, argumentPointers.data(),
+                                 environmentPointers.data());
+  posix_spawnattr_destroy(&attributes);
+  if (error != 0) return -1;
   running.push_back(child);
   return child;
 }

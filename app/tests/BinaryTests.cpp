@@ -1,0 +1,333 @@
+// The built lorewright binary itself, started under the X server of the test
+// run, with a fresh home, with no window manager and under openbox.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kPatience = std::chrono::seconds(20);
+
+// Polls until `done` answers true or the patience runs out.
+bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds patience = kPatience) {
+  const auto deadline = Clock::now() + patience;
+  while (!done()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// A started program; ended by SIGKILL if the test leaves it running.
+class Process {
+public:
+  Process(const std::vector<std::string>& argv, const std::map<std::string, std::optional<std::string>>& changes,
+          const fs::path& output) {
+    std::map<std::string, std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+      const std::string line = *entry;
+      const auto equals = line.find('=');
+      environment[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    for (const auto& [name, value] : changes) {
+      if (value) environment[name] = *value;
+      else environment.erase(name);
+    }
+    std::vector<std::string> lines;
+    for (const auto& [name, value] : environment) lines.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& line : lines) envp.push_back(line.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> arguments = argv;
+    std::vector<char*> args;
+    for (auto& argument : arguments) args.push_back(argument.data());
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    const int error = posix_spawnp(&mPid, args[0], &actions, nullptr, args.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) mPid = -1;
+  }
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
+  ~Process() {
+    if (mPid > 0 && !mStatus) {
+      kill(mPid, SIGKILL);
+      waitpid(mPid, nullptr, 0);
+    }
+  }
+
+  pid_t Pid() const { return mPid; }
+  bool Started() const { return mPid > 0; }
+
+  // The exit status once it ended (128 + the signal that ended it), nothing
+  // while it runs.
+  std::optional<int> Ended() {
+    int status = 0;
+    if (!mStatus && waitpid(mPid, &status, WNOHANG) == mPid)
+      mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return mStatus;
+  }
+  std::optional<int> WaitForEnd() {
+    WaitFor([this] { return Ended().has_value(); });
+    return mStatus;
+  }
+
+  // Processor time used so far, user and system, in clock ticks.
+  long CpuTicks() const {
+    std::string stat = ReadFile("/proc/" + std::to_string(mPid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long ticks = 0;
+    for (int index = 3; fields >> field; ++index) {
+      if (index == 14 || index == 15) ticks += std::stol(field);
+      if (index == 15) break;
+    }
+    return ticks;
+  }
+
+private:
+  pid_t mPid = -1;
+  std::optional<int> mStatus;
+};
+
+// The test run's X server, seen from the test.
+class Display {
+public:
+  Display() : mDisplay(XOpenDisplay(nullptr)) {
+    // Windows of other clients may go at any time: a request about one that
+    // went answers nothing instead of ending the test.
+    XSetErrorHandler([](::Display*, XErrorEvent*) { return 0; });
+  }
+  ~Display() {
+    if (mDisplay) XCloseDisplay(mDisplay);
+  }
+  bool Open() const { return mDisplay != nullptr; }
+
+  // A viewable window of lorewright's named `title`, anywhere in the tree (a
+  // window manager reparents it into its frame). GNUstep sets no
+  // _NET_WM_PID; the display tests run one at a time.
+  Window Find(const std::string& title) const { return Find(DefaultRootWindow(mDisplay), title); }
+
+  bool HasFocus(Window window) const {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(mDisplay, &focus, &revert);
+    return focus == window;
+  }
+
+  // The root's check window names itself while a manager runs; an ended
+  // one may leave the root's property behind.
+  bool ManagerRunning() const {
+    const auto check = Property(DefaultRootWindow(mDisplay), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+    return check && Property(*check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+  }
+
+  // A key pressed and released with Control held, as a keyboard would.
+  void ControlKey(KeySym key) {
+    const KeyCode control = XKeysymToKeycode(mDisplay, XK_Control_L);
+    const KeyCode code = XKeysymToKeycode(mDisplay, key);
+    XTestFakeKeyEvent(mDisplay, control, True, CurrentTime);
+    XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
+    XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+    XTestFakeKeyEvent(mDisplay, control, False, CurrentTime);
+    XFlush(mDisplay);
+  }
+
+private:
+  std::optional<unsigned long> Property(Window window, const char* name, Atom type) const {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::optional<unsigned long> value;
+    if (XGetWindowProperty(mDisplay, window, XInternAtom(mDisplay, name, False), 0, 1, False, type, &actualType,
+                           &format, &count, &after, &data) == Success &&
+        data && count == 1 && format == 32)
+      value = *reinterpret_cast<unsigned long*>(data);
+    if (data) XFree(data);
+    return value;
+  }
+
+  Window Find(Window window, const std::string& title) const {
+    XWindowAttributes attributes;
+    XClassHint hint = {};
+    XTextProperty name = {};
+    bool found = false;
+    if (XGetWindowAttributes(mDisplay, window, &attributes) && attributes.map_state == IsViewable &&
+        XGetClassHint(mDisplay, window, &hint)) {
+      found = std::string(hint.res_name) == "lorewright" && XGetWMName(mDisplay, window, &name) && name.value &&
+              title == reinterpret_cast<const char*>(name.value);
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+      if (name.value) XFree(name.value);
+    }
+    if (found) return window;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window inside = 0;
+    if (XQueryTree(mDisplay, window, &root, &parent, &children, &count)) {
+      for (unsigned int index = 0; index < count && !inside; ++index) inside = Find(children[index], title);
+      if (children) XFree(children);
+    }
+    return inside;
+  }
+
+  ::Display* mDisplay;
+};
+
+// A fresh home and GNUstep configuration for every test: the user's first
+// start. The daemons of the run stay reachable (their names live in TEMP).
+class LorewrightBinary : public ::testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    const char* temp = std::getenv("TEMP");
+    std::string pattern = (fs::path(temp ? temp : "/tmp") / "lorewright-binary.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    mFolder = pattern;
+    fs::create_directories(mFolder / "home");
+    fs::create_directories(mFolder / "defaults");
+    const char* config = std::getenv("GNUSTEP_CONFIG_FILE");
+    std::istringstream base(ReadFile(config ? config : "/etc/GNUstep/GNUstep.conf"));
+    std::ofstream ours(mFolder / "GNUstep.conf");
+    for (std::string line; std::getline(base, line);)
+      if (!line.starts_with("GNUSTEP_USER_DEFAULTS_DIR=") && !line.starts_with("GNUSTEP_USER_DIR="))
+        ours << line << '\n';
+    ours << "GNUSTEP_USER_DEFAULTS_DIR=" << (mFolder / "defaults").string() << '\n'
+         << "GNUSTEP_USER_DIR=" << (mFolder / "home" / "GNUstep").string() << '\n';
+    ours.close();
+
+    if (GetParam()) {
+      ASSERT_TRUE(mDisplay.Open());
+      ASSERT_FALSE(mDisplay.ManagerRunning()) << "another window manager runs on this display";
+      mManager.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment(), mFolder / "openbox.log");
+      ASSERT_TRUE(mManager->Started()) << "openbox could not be started";
+      ASSERT_TRUE(WaitFor([this] { return mDisplay.ManagerRunning(); })) << ReadFile(mFolder / "openbox.log");
+    }
+  }
+
+  void TearDown() override {
+    if (mManager) {
+      kill(mManager->Pid(), SIGTERM);
+      mManager->WaitForEnd();
+      WaitFor([this] { return !mDisplay.ManagerRunning(); });
+    }
+    std::error_code ignored;
+    fs::remove_all(mFolder, ignored);
+  }
+
+  std::map<std::string, std::optional<std::string>> Environment() const {
+    const fs::path home = mFolder / "home";
+    return {{"HOME", home.string()},
+            {"GNUSTEP_CONFIG_FILE", (mFolder / "GNUstep.conf").string()},
+            {"XDG_CONFIG_HOME", (home / ".config").string()},
+            {"XDG_DATA_HOME", (home / ".local" / "share").string()}};
+  }
+
+  // Starts lorewright and waits for its main window to have the keyboard.
+  void Launch() {
+    mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
+    ASSERT_TRUE(mApplication->Started());
+    ASSERT_TRUE(mDisplay.Open());
+    Window window = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      window = mDisplay.Find("Lorewright");
+      return window != 0 || mApplication->Ended();
+    }));
+    ASSERT_NE(window, 0u) << "no main window; the output:\n" << ReadFile(Output());
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(window); })) << "the main window never took the keyboard";
+  }
+
+  fs::path Output() const { return mFolder / "output.txt"; }
+  fs::path Preferences() const { return mFolder / "defaults" / "lorewright.plist"; }
+
+  fs::path mFolder;
+  Display mDisplay;
+  std::optional<Process> mManager;
+  std::optional<Process> mApplication;
+};
+
+TEST_P(LorewrightBinary, ControlQEndsItWithStatusZeroAndNoNoise) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  mDisplay.ControlKey(XK_q);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
+}
+
+TEST_P(LorewrightBinary, TerminationSignalsEndItAsQuitDoesAndThePreferencesAreWritten) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    std::error_code ignored;
+    fs::remove(Preferences(), ignored);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_EQ(kill(mApplication->Pid(), signal), 0);
+    EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_NE(ReadFile(Preferences()).find("NSWindow Frame wndMain"), std::string::npos);
+    EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
+  }
+}
+
+// Idle means waiting for events: a few seconds of it cost next to no
+// processor time (a run loop turning without waiting costs all of a core).
+TEST_P(LorewrightBinary, IdleItUsesUnderFivePercentOfACore) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const auto seconds = std::chrono::seconds(3);
+  const long before = mApplication->CpuTicks();
+  std::this_thread::sleep_for(seconds);
+  const long used = mApplication->CpuTicks() - before;
+  EXPECT_LT(used, sysconf(_SC_CLK_TCK) * seconds.count() * 5 / 100) << used << " ticks in " << seconds.count() << " s";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, LorewrightBinary, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Openbox" : "None"; });
+
+TEST(LorewrightBinaryWithoutDisplay, ExitsOneAtOnceWithItsMessage) {
+  const fs::path output = fs::temp_directory_path() / ("lorewright-nodisplay-" + std::to_string(getpid()) + ".txt");
+  {
+    Process application({LOREWRIGHT_BINARY}, {{"DISPLAY", std::nullopt}}, output);
+    ASSERT_TRUE(application.Started());
+    EXPECT_EQ(application.WaitForEnd(), std::optional<int>(1));
+  }
+  EXPECT_NE(ReadFile(output).find("Lorewright needs a graphical display (is DISPLAY set?)"), std::string::npos)
+      << ReadFile(output);
+  fs::remove(output);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "gui/TerminationSignals.h"
+
+#include "bridge/AutoreleasePool.h"
+#include "bridge/Messaging.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <thread>
+#include <utility>
+
+namespace fw::TerminationSignals {
+
+namespace {
+
+sigset_t Signals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&signals, signal);
+  return signals;
+}
+
+pthread_t gWatcher;
+
+void HandToWatcher(int signal) { pthread_kill(gWatcher, signal); }
+
+void UnblockInChild() {
+  const sigset_t signals = Signals();
+  pthread_sigmask(SIG_UNBLOCK, &signals, nullptr);
+}
+
+// GNUstep starts its daemons (gdnc, gpbs) through NSTask with vfork, which
+// runs no fork handlers: they would keep the signals blocked and outlive any
+// kill. The launching thread unblocks them for the launch.
+IMP gLaunch = nullptr;
+
+void LaunchUnblocked(id self, SEL selector) {
+  const sigset_t signals = Signals();
+  struct Unblocked {
+    sigset_t previous;
+    explicit Unblocked(const sigset_t& signals) { pthread_sigmask(SIG_UNBLOCK, &signals, &previous); }
+    ~Unblocked() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+  } unblocked(signals);
+  reinterpret_cast<void (*)(id, SEL)>(reinterpret_cast<void (*)()>(gLaunch))(self, selector);
+}
+
+void LaunchTasksUnblocked() {
+  Class task = objc_getClass("NSConcreteUnixTask");
+  if (!task) return;
+  Cocoa::AutoreleasePool pool;
+  // A class replaced before its first message would spread the replacement
+  // to every class not yet used (gcc's runtime).
+  Cocoa::Send<id>(reinterpret_cast<id>(task), "class");
+  gLaunch = class_replaceMethod(task, sel_registerName("launch"),
+                                reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&LaunchUnblocked)), "v@:");
+}
+
+} // namespace
+
+void Hold() {
+  const sigset_t signals = Signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  // The programs and daemons started from here must stay within reach of kill.
+  [[maybe_unused]] static const bool once = [] {
+    pthread_atfork(nullptr, nullptr, &UnblockInChild);
+    LaunchTasksUnblocked();
+    return true;
+  }();
+}
+
+void Watch(std::function<void()> received) {
+  [[maybe_unused]] static const bool started = [&received] {
+    std::thread watcher([received = std::move(received)] {
+      const sigset_t signals = Signals();
+      pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+      for (;;) {
+        int signal = 0;
+        if (sigwait(&signals, &signal) == 0) received();
+      }
+    });
+    gWatcher = watcher.native_handle();
+    watcher.detach();
+    struct sigaction action = {};
+    action.sa_handler = &HandToWatcher;
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
+    return true;
+  }();
+}
+
+} // namespace fw::TerminationSignals
