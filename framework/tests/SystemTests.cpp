@@ -139,7 +139,7 @@ TEST(System, ModifierKeysReadUpUntilAProviderIsInstalled) {
 }
 
 TEST(System, VersionFieldsAreWhatTheApplicationSet) {
-  System::SetVersion({0, 9, 0, System::Stage::Final, 0, "v0.9"});
+  System::SetVersion({.Minor = 9, .StageCode = System::Stage::Final, .ShortVersion = "v0.9"});
   EXPECT_EQ(System::Version().Minor, 9);
   EXPECT_EQ(int(System::Version().StageCode), 3);
   EXPECT_EQ(System::Version().ShortVersion, "v0.9");
