@@ -19,9 +19,10 @@ const void* CGBitmapContext::NewContext(int64_t width, int64_t height, const fw:
                                         int64_t bitsPerComponent, int64_t bitmapInfo) {
   const fw::Ref<CGColorSpace> space = colorSpace ? colorSpace : CGColorSpace::GenericRGB();
   const int64_t channels = (space ? space->ComponentCount() : 0) + ((bitmapInfo & kAlphaInfoMask) != kAlphaNone);
-  int64_t bitsPerRow = 0;
+  int64_t bitsPerPixel = 0, bitsPerRow = 0;
   if (width <= 0 || height <= 0 || bitsPerComponent <= 0 || channels <= 0 ||
-      __builtin_mul_overflow(width, channels * bitsPerComponent, &bitsPerRow))
+      __builtin_mul_overflow(channels, bitsPerComponent, &bitsPerPixel) ||
+      __builtin_mul_overflow(width, bitsPerPixel, &bitsPerRow))
     return nullptr;
   // The layer allocates the pixels itself, after it has checked the sizes,
   // and keeps them as long as anything holds the context.

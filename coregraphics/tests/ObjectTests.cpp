@@ -135,8 +135,8 @@ TEST_F(CGObjectTest, BitmapContexts) {
   EXPECT_EQ(nullptr, unsupported.ColorSpace());
   EXPECT_EQ(nullptr, unsupported.CopyImage());
   // Sizes that are not positive, beyond the layer or overflowing a row.
-  const int64_t refused[][3] = {{-1, 4, 8},    {4, -1, 8},    {0, 4, 8},
-                                {32768, 8192, 8}, {INT64_MAX / 4, 1, 8}, {4, 4, -8}};
+  const int64_t refused[][3] = {{-1, 4, 8},           {4, -1, 8}, {0, 4, 8},           {32768, 8192, 8},
+                                {INT64_MAX / 4, 1, 8}, {4, 4, -8}, {4, 4, INT64_MAX / 2}};
   for (const auto& [width, height, bitsPerComponent] : refused) {
     CGBitmapContext context(width, height, nullptr, 32, bitsPerComponent, kHostARGB);
     EXPECT_FALSE(context) << width << " x " << height << " x " << bitsPerComponent;
