@@ -1,6 +1,7 @@
 #include "appkit/NSAffineTransform.h"
 
 #include "appkit/NSBezierPath.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
@@ -15,7 +16,9 @@ NSAffineTransform::NSAffineTransform() : NSObject(NewIdentity(), false) {}
 fw::Ref<NSAffineTransform> NSAffineTransform::Create() { return WrapBorrowed<NSAffineTransform>(NewIdentity()); }
 
 fw::Ref<NSAffineTransform> NSAffineTransform::InitWithTransform(const fw::Ref<NSAffineTransform>& other) const {
-  return WrapBorrowed<NSAffineTransform>(Send<id>("initWithTransform:", IdOf(other)));
+  // GNUstep reads the other transform's matrix without asking it.
+  if (!IsValid(other)) throw fw::NilObjectException("NSAffineTransform.InitWithTransform needs a transform.");
+  return WrapBorrowed<NSAffineTransform>(Send<id>("initWithTransform:", other->ConvertedId()));
 }
 
 void NSAffineTransform::Append(const fw::Ref<NSAffineTransform>& other) const {

@@ -24,8 +24,9 @@ public:
   // A new identity transform; Nil when the native class is missing.
   static fw::Ref<NSAffineTransform> Create();
 
-  // Re-initialises this wrapper's transform from `other` (nil when absent)
-  // and answers it in a new wrapper; Nil for a nil answer.
+  // Re-initialises this wrapper's transform from `other` and answers it in a
+  // new wrapper; Nil for a nil answer. fw::NilObjectException for an absent
+  // `other` (the native side cannot take nil).
   virtual fw::Ref<NSAffineTransform> InitWithTransform(const fw::Ref<NSAffineTransform>& other) const;
   // An absent `other` sends nothing.
   virtual void Append(const fw::Ref<NSAffineTransform>& other) const;

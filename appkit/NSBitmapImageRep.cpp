@@ -114,14 +114,24 @@ std::vector<fw::Ref<NSBitmapImageRep>> NSBitmapImageRep::CreatesWithData(const f
   return WrappedElementsOf<NSBitmapImageRep>(Cocoa::Send<id>(ClassRef(), "imageRepsWithData:", IdOf(data)));
 }
 
+namespace {
+
+// An empty block for a bitmap without pixel memory.
+fw::Ref<fw::MemoryBlock> ViewOf(void* pixels, int64_t size) {
+  return pixels ? fw::MemoryBlock::OnAddress(pixels, size) : fw::New<fw::MemoryBlock>();
+}
+
+} // namespace
+
 fw::Ref<fw::MemoryBlock> NSBitmapImageRep::BitmapData() const {
-  return fw::MemoryBlock::OnAddress(Send<void*>("bitmapData"), BytesPerPlane());
+  void* pixels = Send<void*>("bitmapData");
+  return ViewOf(pixels, pixels ? BytesPerPlane() : 0);
 }
 
 fw::Ref<fw::MemoryBlock> NSBitmapImageRep::BitmapDataPlanes() const {
   void* planes[MaximumPlanes] = {};
   Send<void>("getBitmapDataPlanes:", static_cast<void*>(planes));
-  return fw::MemoryBlock::OnAddress(planes[0], planes[0] ? BytesPerPlane() : 0);
+  return ViewOf(planes[0], planes[0] ? BytesPerPlane() : 0);
 }
 
 fw::Ref<CoreGraphics::CGImage> NSBitmapImageRep::CGImageValue() const {

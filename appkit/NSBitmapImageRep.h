@@ -78,8 +78,8 @@ public:
   static std::vector<fw::Ref<NSBitmapImageRep>> CreatesWithData(const fw::Ref<NSData>& data);
 
   // Views of the bitmap's own pixel memory (the first plane), sized
-  // BytesPerPlane, never Nil, valid while the bitmap lives; they do not own
-  // the memory.
+  // BytesPerPlane, never Nil (empty for a bitmap without pixel memory),
+  // valid while the bitmap lives; they do not own the memory.
   virtual fw::Ref<fw::MemoryBlock> BitmapData() const;
   virtual fw::Ref<fw::MemoryBlock> BitmapDataPlanes() const;
   virtual fw::Ref<CoreGraphics::CGImage> CGImageValue() const;

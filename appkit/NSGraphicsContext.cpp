@@ -4,6 +4,7 @@
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSWindow.h"
 #include "foundation/NSDictionary.h"
+#include "framework/Exceptions.h"
 #include "gui/Picture.h"
 #include "gui/Window.h"
 
@@ -19,6 +20,12 @@ id ContextWithPort(Class cls, void* port, bool flipped) {
 
 fw::Ref<NSGraphicsContext> BorrowedContext(id context) { return WrapBorrowed<NSGraphicsContext>(context); }
 
+// GNUstep puts the object into an attributes dictionary, which refuses nil.
+id Required(id object, const char* factory) {
+  if (!object) throw fw::NilObjectException(std::string("NSGraphicsContext.") + factory + " needs an object.");
+  return object;
+}
+
 } // namespace
 
 NSGraphicsContext::NSGraphicsContext(const fw::Ref<fw::Graphics>& graphics, bool flipped)
@@ -32,7 +39,8 @@ fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithAttributes(const fw::Ref
   return BorrowedContext(Cocoa::Send<id>(ClassRef(), "graphicsContextWithAttributes:", IdOf(attributes)));
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithBitmapImageRep(const fw::Ref<NSBitmapImageRep>& bitmap) {
-  return BorrowedContext(Cocoa::Send<id>(ClassRef(), "graphicsContextWithBitmapImageRep:", IdOf(bitmap)));
+  return BorrowedContext(Cocoa::Send<id>(ClassRef(), "graphicsContextWithBitmapImageRep:",
+                                         Required(IdOf(bitmap), "CreateWithBitmapImageRep")));
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithGraphicsPort(const fw::Ref<fw::Graphics>& graphics,
                                                                      bool flipped) {
@@ -42,11 +50,13 @@ fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithGraphicsPort(void* port,
   return port ? BorrowedContext(ContextWithPort(ClassRef(), port, flipped)) : nullptr;
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<NSWindow>& window) {
-  return BorrowedContext(Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", IdOf(window)));
+  return BorrowedContext(
+      Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", Required(IdOf(window), "CreateWithWindow")));
 }
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CreateWithWindow(const fw::Ref<fw::Window>& window) {
   return BorrowedContext(
-      Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:", window ? window->Handle() : nullptr));
+      Cocoa::Send<id>(ClassRef(), "graphicsContextWithWindow:",
+                      Required(window ? window->Handle() : nullptr, "CreateWithWindow")));
 }
 
 fw::Ref<NSGraphicsContext> NSGraphicsContext::CurrentContext() {

@@ -32,8 +32,9 @@ public:
   // leaves a wrapper without an object.
   explicit NSGraphicsContext(const fw::Ref<fw::Graphics>& graphics, bool flipped = false);
 
-  // The factories retain the context; Nil for a nil answer. Absent wrapper
-  // arguments are sent as nil; a Nil graphics or nil port sends nothing.
+  // The factories retain the context; Nil for a nil answer. Absent
+  // attributes are sent as nil; a Nil graphics or nil port sends nothing; an
+  // absent bitmap or window raises fw::NilObjectException.
   static fw::Ref<NSGraphicsContext> CreateWithAttributes(const fw::Ref<NSDictionary>& attributes);
   // Drawing through such a context crashes the platform's cairo back end.
   static fw::Ref<NSGraphicsContext> CreateWithBitmapImageRep(const fw::Ref<NSBitmapImageRep>& bitmap);

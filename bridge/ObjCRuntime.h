@@ -34,6 +34,7 @@ Class objc_allocateClassPair(Class superclass, const char* name, size_t extraByt
 void objc_registerClassPair(Class cls);
 unsigned char class_addMethod(Class cls, SEL selector, IMP implementation, const char* types);
 IMP class_replaceMethod(Class cls, SEL selector, IMP implementation, const char* types);
+Class object_setClass(id object, Class cls);
 id objc_getProtocol(const char* name);
 unsigned char class_addProtocol(Class cls, id protocol);
 

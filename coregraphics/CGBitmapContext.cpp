@@ -13,22 +13,22 @@ constexpr int64_t kAlphaInfoMask = 0x1F, kAlphaNone = 0;
 
 CGBitmapContext::CGBitmapContext(int64_t width, int64_t height, const fw::Ref<CGColorSpace>& colorSpace,
                                  int64_t /*bitsPerPixel*/, int64_t bitsPerComponent, int64_t bitmapInfo)
-    : CGBitmapContext(NewBitmap(width, height, colorSpace, bitsPerComponent, bitmapInfo)) {}
+    : CGContext(CoreFoundation::CFTypeRef{NewContext(width, height, colorSpace, bitsPerComponent, bitmapInfo)}, true) {}
 
-CGBitmapContext::CGBitmapContext(Bitmap bitmap)
-    : CGContext(CoreFoundation::CFTypeRef{bitmap.context}, true), mData(std::move(bitmap.data)) {}
-
-CGBitmapContext::Bitmap CGBitmapContext::NewBitmap(int64_t width, int64_t height,
-                                                   const fw::Ref<CGColorSpace>& colorSpace, int64_t bitsPerComponent,
-                                                   int64_t bitmapInfo) {
+const void* CGBitmapContext::NewContext(int64_t width, int64_t height, const fw::Ref<CGColorSpace>& colorSpace,
+                                        int64_t bitsPerComponent, int64_t bitmapInfo) {
   const fw::Ref<CGColorSpace> space = colorSpace ? colorSpace : CGColorSpace::GenericRGB();
   const int64_t channels = (space ? space->ComponentCount() : 0) + ((bitmapInfo & kAlphaInfoMask) != kAlphaNone);
-  const int64_t bytesPerRow = width * channels * bitsPerComponent / 8;
-  Bitmap bitmap{fw::New<fw::MemoryBlock>(bytesPerRow * height)};
-  bitmap.context = CallFunction<const void*(void*, size_t, size_t, size_t, size_t, const void*, uint32_t)>(
-      "CGBitmapContextCreate", bitmap.data->Data(), size_t(width), size_t(height), size_t(bitsPerComponent),
-      size_t(bytesPerRow), RefOf(space), uint32_t(bitmapInfo));
-  return bitmap;
+  int64_t bitsPerPixel = 0, bitsPerRow = 0;
+  if (width <= 0 || height <= 0 || bitsPerComponent <= 0 || channels <= 0 ||
+      __builtin_mul_overflow(channels, bitsPerComponent, &bitsPerPixel) ||
+      __builtin_mul_overflow(width, bitsPerPixel, &bitsPerRow))
+    return nullptr;
+  // The layer allocates the pixels itself, after it has checked the sizes,
+  // and keeps them as long as anything holds the context.
+  return CallFunction<const void*(void*, size_t, size_t, size_t, size_t, const void*, uint32_t)>(
+      "CGBitmapContextCreate", nullptr, size_t(width), size_t(height), size_t(bitsPerComponent),
+      size_t(bitsPerRow / 8), RefOf(space), uint32_t(bitmapInfo));
 }
 
 fw::Ref<CGColorSpace> CGBitmapContext::ColorSpace() const {

@@ -1,11 +1,10 @@
 #pragma once
-// CoreGraphics::CGBitmapContext: a bitmap context drawing into a pixel
-// buffer the wrapper allocates and owns, its geometry, colour space and
-// images of its contents.
+// CoreGraphics::CGBitmapContext: a bitmap context drawing into pixels the
+// CoreGraphics layer allocates and keeps with the native context, its
+// geometry, colour space and images of its contents.
 #include <cstdint>
 
 #include "coregraphics/CGContext.h"
-#include "framework/MemoryBlock.h"
 
 namespace CoreGraphics {
 
@@ -18,8 +17,8 @@ public:
   // Rows are width × (the space's components, + 1 with alpha) ×
   // bitsPerComponent ÷ 8 bytes: a grey mask bitmap gets width bytes, RGB
   // with alpha four per pixel. bitsPerPixel is not read. A Nil space is the
-  // generic RGB one. A combination the layer does not draw leaves the
-  // wrapper empty.
+  // generic RGB one. A combination the layer does not draw, and sizes that
+  // are not positive or too large, leave the wrapper empty.
   CGBitmapContext(int64_t width, int64_t height, const fw::Ref<CGColorSpace>& colorSpace, int64_t bitsPerPixel,
                   int64_t bitsPerComponent, int64_t bitmapInfo);
 
@@ -37,15 +36,8 @@ public:
   int64_t Width() const;
 
 private:
-  struct Bitmap {
-    fw::Ref<fw::MemoryBlock> data;
-    const void* context = nullptr;
-  };
-  static Bitmap NewBitmap(int64_t width, int64_t height, const fw::Ref<CGColorSpace>& colorSpace,
-                          int64_t bitsPerComponent, int64_t bitmapInfo);
-  explicit CGBitmapContext(Bitmap bitmap);
-
-  fw::Ref<fw::MemoryBlock> mData;
+  static const void* NewContext(int64_t width, int64_t height, const fw::Ref<CGColorSpace>& colorSpace,
+                                int64_t bitsPerComponent, int64_t bitmapInfo);
 };
 
 } // namespace CoreGraphics

@@ -43,7 +43,11 @@ bool AlertOKCancelDialog(const std::string& message, const std::string& informat
   alert->SetShowsSuppressionButton(true);
   if (!Prefs()->Value(prefKey, fw::Variant()).IsNil()) return Prefs()->Value(prefKey, false).BooleanValue();
   const bool answer = alert->RunModal() == kDefaultButton;
-  if (alert->SuppressionButton()->BooleanValue()) Prefs()->SetValue(prefKey, answer);
+  // The button wrapper holds a count of its own until it is released.
+  auto suppression = alert->SuppressionButton();
+  const bool remember = suppression->BooleanValue();
+  suppression->Release();
+  if (remember) Prefs()->SetValue(prefKey, answer);
   return answer;
 }
 

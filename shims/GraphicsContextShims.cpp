@@ -10,7 +10,8 @@
 //    flipped:: a new cairo context of AppKit's whose gstate draws into the
 //    image surface of our CoreGraphics context (a picture's, say), through a
 //    run-time subclass of the back end's CairoSurface holding that surface.
-//    Such a context must never be sent flushGraphics: it would flush a
+//    Such a context is of a run-time subclass of the back end's context
+//    class whose flushGraphics does nothing: the back end's would flush a
 //    display it does not have.
 #include <cairo.h>
 
@@ -72,6 +73,20 @@ Class PictureSurfaceClass() {
   });
 }
 
+void FlushNothing(id, SEL) {}
+
+// The class of the contexts over our surfaces: the back end's context class
+// with a flushGraphics that does nothing, as there is no display to flush.
+Class PictureContextClass(Class backEndContext) {
+  static ClassOnce cls;
+  return cls.Get([&]() -> Class {
+    Class made = objc_allocateClassPair(backEndContext, "LorewrightPictureContext", 0);
+    class_addMethod(made, sel_registerName("flushGraphics"), AsIMP(&FlushNothing), "v@:");
+    objc_registerClassPair(made);
+    return made;
+  });
+}
+
 id ContextWithPort(id, SEL, void* port, unsigned char) {
   return Guarded<id>([&]() -> id {
     if (!port || CFGetTypeID(port) != CGContextGetTypeID()) return nullptr;
@@ -91,6 +106,7 @@ id ContextWithPort(id, SEL, void* port, unsigned char) {
     *held = cairo_surface_reference(target);
     Send<void>(gstate, "GSSetSurface:::", surface, 0, cairo_image_surface_get_height(target));
     ReleaseQuietly(surface);
+    object_setClass(context, PictureContextClass(ObjectClass(context)));
     return context;
   });
 }

@@ -11,9 +11,7 @@
 
 namespace Cocoa {
 
-NSSearchField::~NSSearchField() {
-  if (mDelegate) DetachDelegate(Id(), mDelegate->Get());
-}
+NSSearchField::~NSSearchField() { DropDelegate(); }
 
 Class NSSearchField::DelegateClassID() {
   static ClassOnce cls;
@@ -38,12 +36,21 @@ void NSSearchField::Event_Open() {
 
 void NSSearchField::SetDelegate() {
   // A field opened again gets a fresh delegate; the old one is detached first.
-  if (mDelegate) DetachDelegate(Id(), mDelegate->Get());
-  mDelegate.reset();
+  DropDelegate();
   Class cls = DelegateClassID();
-  if (!cls) return; // the field works without its events
+  if (!cls || !Id()) return; // the field works without its events
   mDelegate.emplace(cls, this);
   Send<void>("setDelegate:", mDelegate->Get());
+  mDelegated = Send<id>("retain");
+}
+
+void NSSearchField::DropDelegate() noexcept {
+  // From the field that got it, which a new opening or an object value may
+  // have replaced since (and which is kept alive until then).
+  if (mDelegate) DetachDelegate(mDelegated, mDelegate->Get());
+  mDelegate.reset();
+  ReleaseQuietly(mDelegated);
+  mDelegated = nullptr;
 }
 
 void NSSearchField::SetFocus() {

@@ -30,7 +30,8 @@ class NSText;
 class NSSearchField : public NSControl {
 public:
   using NSControl::NSControl;
-  // Detaches the delegate: the kit does not retain it.
+  // Detaches the delegate from the native field it was installed on: the kit
+  // does not retain it.
   ~NSSearchField() override;
 
   // ---- Events ----
@@ -91,6 +92,7 @@ private:
   static Class DelegateClassID();
   bool HoldsFocus() const;
   void SetDelegate();
+  void DropDelegate() noexcept;
   id GetDelegate() const { return mDelegate ? mDelegate->Get() : nullptr; }
 
   // Delegate callbacks.
@@ -123,6 +125,7 @@ private:
                                                                      "Recent Searches"};
 
   std::optional<DelegateObject<NSSearchField>> mDelegate;
+  id mDelegated = nullptr; // the native field that has mDelegate, retained
 };
 
 } // namespace Cocoa

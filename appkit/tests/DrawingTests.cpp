@@ -2,14 +2,20 @@
 // UnlockFocus, read back from the focused image.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "appkit/NSAffineTransform.h"
 #include "appkit/NSBezierPath.h"
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSGraphicsContext.h"
 #include "appkit/NSImage.h"
+#include "appkit/NSWindow.h"
 #include "appkit/tests/ImageTestSupport.h"
 #include "coregraphics/CGContext.h"
+#include "framework/Exceptions.h"
+#include "gui/Window.h"
 
 namespace Cocoa {
 namespace {
@@ -86,10 +92,53 @@ TEST_F(DrawingTest, AppKitDrawsIntoAPicture) {
   NSGraphicsContext::SetCurrentContext(NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), false));
   NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
   NSBezierPath::bezierPathWithRect({{0, 0}, {1, 1}})->fill();
+  NSGraphicsContext::CurrentContext()->Flush(); // no display to flush: nothing happens
   NSGraphicsContext::SetCurrentContext(previous);
   EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(0, 3)); // the bottom-left pixel
   EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(1, 3));
   EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(0, 2));
+}
+
+// Each call answers, or raises a framework exception before GNUstep sees
+// the argument.
+TEST_F(DrawingTest, AbsentOrUnsuitableArgumentsAreRefusedOrAnswered) {
+  auto picture = fw::New<fw::Picture>(2, 2);
+  auto transform = NSAffineTransform::Create();
+  transform->Translate(3, 4);
+  auto done = [](auto&&) { return std::string("done"); };
+  const struct {
+    const char* member;
+    std::function<std::string()> call;
+    const char* outcome;
+  } cases[] = {
+      {"InitWithTransform(Nil)", [&] { return done(transform->InitWithTransform(nullptr)); }, "NilObjectException"},
+      {"InitWithTransform(no object)",
+       [&] { return done(transform->InitWithTransform(fw::New<NSAffineTransform>(nullptr, false))); },
+       "NilObjectException"},
+      {"CreateWithWindow(NSWindow Nil)",
+       [&] { return done(NSGraphicsContext::CreateWithWindow(fw::Ref<NSWindow>())); }, "NilObjectException"},
+      {"CreateWithWindow(fw::Window Nil)",
+       [&] { return done(NSGraphicsContext::CreateWithWindow(fw::Ref<fw::Window>())); }, "NilObjectException"},
+      {"CreateWithBitmapImageRep(Nil)", [&] { return done(NSGraphicsContext::CreateWithBitmapImageRep(nullptr)); },
+       "NilObjectException"},
+      {"Flush, over a picture", [&] { return done((NSGraphicsContext(picture->Graphics()).Flush(), 0)); }, "done"},
+      {"Flush, over a port",
+       [&] { return done((NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), true)->Flush(), 0)); },
+       "done"},
+      {"BitmapData without pixels", [&] { return std::to_string(NSBitmapImageRep().BitmapData()->Size()); }, "0"},
+      {"BitmapDataPlanes without pixels",
+       [&] { return std::to_string(NSBitmapImageRep().BitmapDataPlanes()->Size()); }, "0"},
+  };
+  for (const auto& c : cases) {
+    std::string outcome;
+    try {
+      outcome = c.call();
+    } catch (const fw::NilObjectException&) {
+      outcome = "NilObjectException";
+    }
+    EXPECT_EQ(c.outcome, outcome) << c.member;
+  }
+  EXPECT_EQ(3, transform->Matrix().tX); // the refused calls left it as it was
 }
 
 TEST_F(DrawingTest, AConcatenatedTransformMovesTheDrawing) {

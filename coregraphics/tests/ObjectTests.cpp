@@ -1,6 +1,7 @@
 // Geometry, colours and colour spaces, paths, providers, images and bitmap
 // contexts: what the wrappers answer, and the counts they hold.
 #include <cmath>
+#include <cstdint>
 
 #include "coregraphics/CGColor.h"
 #include "coregraphics/CGContextGraphicsPort.h"
@@ -133,6 +134,23 @@ TEST_F(CGObjectTest, BitmapContexts) {
   EXPECT_EQ(0, unsupported.Width());
   EXPECT_EQ(nullptr, unsupported.ColorSpace());
   EXPECT_EQ(nullptr, unsupported.CopyImage());
+  // Sizes that are not positive, beyond the layer or overflowing a row.
+  const int64_t refused[][3] = {{-1, 4, 8},           {4, -1, 8}, {0, 4, 8},           {32768, 8192, 8},
+                                {INT64_MAX / 4, 1, 8}, {4, 4, -8}, {4, 4, INT64_MAX / 2}};
+  for (const auto& [width, height, bitsPerComponent] : refused) {
+    CGBitmapContext context(width, height, nullptr, 32, bitsPerComponent, kHostARGB);
+    EXPECT_FALSE(context) << width << " x " << height << " x " << bitsPerComponent;
+  }
+}
+
+TEST_F(CGObjectTest, ABitmapContextsPixelsLiveAsLongAsItsNativeContext) {
+  auto first = RGBContext(2, 2);
+  auto other = fw::New<CGContext>(CoreFoundation::CFTypeRef{first->Reference()}, false);
+  first.reset();
+  other->SetFillColor(fw::Color::RGB(255, 0, 0), 1);
+  other->FillRect(CGRectMake(0, 0, 2, 2));
+  CGBitmapContext again(CoreFoundation::CFTypeRef{other->Reference()}, false);
+  EXPECT_EQ(fw::Color::RGB(255, 0, 0), Pixels(again)->Pixel(1, 1));
 }
 
 TEST_F(CGObjectTest, BorrowedAnswersHoldACountOfTheirOwn) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -189,8 +190,14 @@ TEST_F(CGRecordingTest, MembersHandTheLayerTheirArguments) {
        [](Objects&) {
          CGBitmapContext(10, 4, CGColorSpace::GenericGray(), 32, 8, 0);
          CGBitmapContext(3, 2, nullptr, 32, 8, kHostARGB); // the generic RGB space
+         // Sizes refused before anything is asked for.
+         CGBitmapContext(-1, 4, nullptr, 32, 8, kHostARGB);
+         CGBitmapContext(4, 0, nullptr, 32, 8, kHostARGB);
+         CGBitmapContext(INT64_MAX / 4, 1, nullptr, 32, 8, kHostARGB);
+         CGBitmapContext(4, 4, nullptr, 32, -8, kHostARGB);
        },
-       {"CGBitmapContextCreate(ptr,10,4,8,10,ptr,0)", "CGBitmapContextCreate(ptr,3,2,8,12,ptr,8194)"}},
+       // The layer allocates the pixels.
+       {"CGBitmapContextCreate(null,10,4,8,10,ptr,0)", "CGBitmapContextCreate(null,3,2,8,12,ptr,8194)"}},
       {"HICreateTransformedCGImage",
        Stub<"HICreateTransformedCGImage", int32_t(const void*, uint32_t, const void*)>::Address(), kImage,
        [](Objects& o) {

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "appkit/NSImage.h"
 #include "bridge/testing/PooledTest.h"
 #include "darerezodu/MacOSFolderItemIcon.h"
 #include "darerezodu/PictureExtensions.h"
+#include "foundation/workspace/NSWorkspace.h"
 #include "foundation/workspace/WorkspaceWrappers.h"
 #include "gui/Picture.h"
 
@@ -81,6 +83,22 @@ TEST_F(FolderItemIconTest, TheIconComesAtTheAskedSizeAndNoFileGivesNone) {
   EXPECT_EQ(64, icon->Width());
   EXPECT_EQ(64, icon->Height());
   EXPECT_EQ(nullptr, MacOSFolderItemExtension::Icon(nullptr, 64));
+}
+
+TEST_F(FolderItemIconTest, TheWorkspacesSharedImagesKeepTheirSize) {
+  const auto home = fw::FolderItem::FromNativePath(std::getenv("HOME"));
+  const std::vector<fw::Ref<Cocoa::NSImage>> shared{Cocoa::NSWorkspace::IconForFile(home),
+                                                    Cocoa::NSImage::LoadByName("NSFolder")};
+  std::vector<Cocoa::NSSize> before;
+  for (const auto& image : shared) {
+    ASSERT_TRUE(Cocoa::IsValid(image));
+    before.push_back(image->Size());
+  }
+  for (int64_t size : {64, 20}) ASSERT_NE(nullptr, MacOSFolderItemExtension::Icon(home, size));
+  for (size_t k = 0; k < shared.size(); ++k) {
+    EXPECT_EQ(before[k].width, shared[k]->Size().width) << k;
+    EXPECT_EQ(before[k].height, shared[k]->Size().height) << k;
+  }
 }
 
 } // namespace

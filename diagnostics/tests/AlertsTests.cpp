@@ -7,6 +7,7 @@
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/testing/ModalHarness.h"
+#include "bridge/AutoreleasePool.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "diagnostics/Alerts.h"
@@ -120,6 +121,24 @@ TEST_F(AlertsTest, ATickedAnswerIsStoredAndReturnedLaterWithoutAsking) {
     }
     AlertExtensions::Prefs()->Remove(test.key);
   }
+}
+
+TEST_F(AlertsTest, TheRemembersCheckBoxGoesWithItsAlert) {
+  AlertExtensions::Prefs()->Remove("AlertsTest.CheckBox");
+  id checkBox = nullptr;
+  {
+    Cocoa::AutoreleasePool pool;
+    ModalHarness harness({"Submit"});
+    harness.BeforePress = [&](id window) {
+      checkBox = FindButton(Cocoa::Send<id>(window, "contentView"), kSuppressionTitle);
+      Cocoa::Send<id>(checkBox, "retain"); // this test's own count
+    };
+    AlertExtensions::AlertOKCancelDialog("Send the report?", "", "Submit", "Cancel", false, "AlertsTest.CheckBox");
+  }
+  ASSERT_NE(nullptr, checkBox);
+  // Only the test's count is left once the alert has gone.
+  EXPECT_EQ(1u, Cocoa::Send<uint64_t>(checkBox, "retainCount"));
+  Cocoa::Send<void>(checkBox, "release");
 }
 
 TEST_F(AlertsTest, AValueStoredElsewhereCountsAsTheAnswer) {

@@ -1,5 +1,7 @@
 #include "foundation/services/NSNetService.h"
 
+#include <unordered_set>
+
 #include "bridge/NativeException.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
@@ -28,6 +30,14 @@ void NormaliseSocketAddress(fw::MemoryBlock& record) {
     record.SetByte(0, 28);
     record.SetByte(1, 30);
   }
+}
+
+// GNUstep frees a service's record browser in stopMonitoring and again when
+// the service is deallocated: a service once stopped that way is kept for
+// the rest of the process (reachable from here).
+void KeepForGood(id service) {
+  static auto* kept = new std::unordered_set<id>;
+  if (kept->insert(service).second) Send<id>(service, "retain");
 }
 
 uint16_t BigEndian16(const fw::MemoryBlock& record, int64_t offset) {
@@ -170,7 +180,9 @@ void NSNetService::StartMonitoring() {
 }
 
 void NSNetService::StopMonitoring() {
-  if (mState == 2) Send<void>("stopMonitoring");
+  if (mState != 2 || !Id()) return;
+  Send<void>("stopMonitoring");
+  KeepForGood(Id());
 }
 
 void NSNetService::ScheduleInRunLoop() { ScheduleInMainRunLoop(Id()); }

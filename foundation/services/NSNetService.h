@@ -62,7 +62,9 @@ public:
   virtual void Publish(bool allowRenaming);
   virtual void Resolve(double timeout);
   virtual void Stop();
-  // Only in state 2; otherwise nothing is sent.
+  // Only in state 2; otherwise nothing is sent. A native service that was
+  // sent stopMonitoring is kept alive until the process ends: the platform
+  // would free its record browser a second time when the service went.
   virtual void StartMonitoring();
   virtual void StopMonitoring();
   // On the main run loop in the default mode, and off it again.

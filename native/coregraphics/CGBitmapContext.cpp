@@ -1,4 +1,6 @@
 // Bitmap contexts over a caller's (or our own) pixel buffer.
+#include <cstdint>
+
 #include "native/coregraphics/CGBitmap.h"
 #include "native/coregraphics/CGContextState.h"
 
@@ -45,7 +47,8 @@ CGContextRef CGBitmapContextCreate(void* data, size_t width, size_t height, size
     return nullptr;
   size_t rowBytes = width * bitmap->layout.bitsPerPixel / 8;
   if (bytesPerRow == 0) bytesPerRow = (rowBytes + 3) / 4 * 4;
-  if (bytesPerRow < rowBytes) return nullptr;
+  // cairo takes the stride as an int; the buffer's size must fit too.
+  if (bytesPerRow < rowBytes || bytesPerRow > INT32_MAX || bytesPerRow > SIZE_MAX / height) return nullptr;
   bitmap->width = width, bitmap->height = height, bitmap->bytesPerRow = bytesPerRow;
   bitmap->bitmapInfo = bitmapInfo;
   bitmap->space = Retained<CGColorSpaceRef>(space);

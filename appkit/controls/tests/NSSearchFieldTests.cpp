@@ -424,5 +424,26 @@ TEST_F(NSSearchFieldTest, ALateCallbackAfterTheWrapperIsGoneRaisesNothing) {
   Cocoa::Send<void>(native, "release");
 }
 
+TEST_F(NSSearchFieldTest, OpenedAgainTheFieldTakesItsDelegateFromTheFieldThatHadIt) {
+  for (const bool replaced : {false, true}) {
+    SCOPED_TRACE(replaced ? "after an object value" : "as it was");
+    auto field = Field("Field");
+    auto window = fw::Window::Create<ControlWindow>(Controls{field});
+    id first = Cocoa::Send<id>(field->Id(), "retain");
+    auto replacement =
+        fw::New<NSObject>(Cocoa::Send<id>(NSObject::Allocate("NSSearchField"), "initWithFrame:", NSRect{}), true);
+    if (replaced) field->SetObjectValue(replacement);
+    window->Close();
+    window = fw::Window::Create<ControlWindow>(Controls{field});
+    ASSERT_NE(first, field->Id());
+    // The new opening released the old delegate: the field that had it holds
+    // nothing that could be called.
+    EXPECT_EQ(nullptr, Cocoa::Send<id>(first, "delegate"));
+    EXPECT_NE(nullptr, Delegate(*field));
+    window->Close();
+    Cocoa::Send<void>(first, "release");
+  }
+}
+
 } // namespace
 } // namespace Cocoa

@@ -200,8 +200,10 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   EXPECT_EQ("/first", reported.front());
   published->SetServiceTXTDictionary(TxtRecord("/second"));
   ASSERT_TRUE(RunLoopUntil([&] { return std::find(reported.begin(), reported.end(), "/second") != reported.end(); }));
-  // Not StopMonitoring: GNUstep then frees its record browser a second time
-  // when the service goes; going ends the monitoring as well.
+  // Stopping the monitor, then letting the service go: GNUstep would free
+  // its record browser a second time if the service were deallocated.
+  found->StopMonitoring();
+  found.reset();
 
   // Stop publishing, then browsing.
   published->Stop();

@@ -194,6 +194,31 @@ TEST_F(NetServiceTest, MonitoringOnlyWhenResolvedAndOnlyFromOwnCalls) {
   EXPECT_EQ((Texts{"publishWithOptions:", "resolveWithTimeout:", "stop"}), serviceClass.Sent());
 }
 
+// A delegate slot for the doubles (one service at a time).
+id gDelegate = nullptr;
+void SetDelegateSlot(id, SEL, id delegate) { gDelegate = delegate; }
+id DelegateSlot(id, SEL) { return gDelegate; }
+
+TEST_F(NetServiceTest, AServiceThatStoppedMonitoringOutlivesItsWrapper) {
+  RecordingDouble serviceClass("LorewrightTestUnmonitoredService",
+                               {{"setDelegate:", "v@:@", RecordingDouble::Implementation(&SetDelegateSlot)},
+                                {"delegate", "@@:", RecordingDouble::Implementation(&DelegateSlot)},
+                                {"stopMonitoring", "v@:"}});
+  id native = serviceClass.NewInstance();
+  Send<id>(native, "retain"); // this test's own count
+  {
+    NSNetService service(native, true);
+    service.SetDelegate();
+    Send<void>(service.GetDelegate(), "netServiceDidResolveAddress:", native);
+    service.StopMonitoring();
+    service.StopMonitoring();
+  }
+  EXPECT_EQ((Texts{"stopMonitoring", "stopMonitoring"}), serviceClass.Sent());
+  // The test's count and one kept for good: the service is never deallocated.
+  EXPECT_EQ(2u, Send<uint64_t>(native, "retainCount"));
+  Send<void>(native, "release");
+}
+
 TEST_F(NetServiceTest, TxtRecordsConvertBothWaysAndRefuseGarbageQuietly) {
   RegisterServiceWrappers();
   auto values = fw::New<fw::Dictionary>();

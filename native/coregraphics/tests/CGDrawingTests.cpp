@@ -1,5 +1,6 @@
 #include "native/coregraphics/tests/CGTestSupport.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -198,7 +199,7 @@ TEST(CGDrawing, OtherLayoutsAreConvertedIntoTheBufferOnFlush) {
   EXPECT_EQ(0, memcmp(rgba, expected, sizeof expected));
 }
 
-TEST(CGDrawing, UnsupportedLayoutsAndShortRowsGiveNoContext) {
+TEST(CGDrawing, UnsupportedLayoutsAndUnfitRowsGiveNoContext) {
   Owned<CGColorSpaceRef> rgb(CGColorSpaceCreateDeviceRGB()), grey(CGColorSpaceCreateDeviceGray());
   struct Case {
     const char* what;
@@ -213,6 +214,8 @@ TEST(CGDrawing, UnsupportedLayoutsAndShortRowsGiveNoContext) {
       {"unpremultiplied alpha", rgb.get(), 8, 16, kCGImageAlphaFirst},
       {"grey with alpha", grey.get(), 8, 16, kCGImageAlphaPremultipliedLast},
       {"no space without alpha only", nullptr, 8, 16, kCGImageAlphaNone},
+      {"row wider than cairo's stride", rgb.get(), 8, size_t(INT32_MAX) + 1, kHostARGB},
+      {"rows overflowing the buffer size", rgb.get(), 8, SIZE_MAX / 2, kHostARGB},
   };
   for (const Case& c : cases) {
     CGContextRef context = CGBitmapContextCreate(nullptr, 4, 4, c.bitsPerComponent, c.bytesPerRow, c.space, c.info);
