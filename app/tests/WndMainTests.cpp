@@ -5,6 +5,8 @@
 #include "bridge/Messaging.h"
 #include "bridge/services/NotificationObserver.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
+#include "darerezodu/Helpers.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "diagnostics/wndBugReporter.h"
 #include "framework/Dialogs.h"
@@ -21,6 +23,7 @@
 #include "settings/UpdateChecker.h"
 #include "settings/XMLDictionary.h"
 #include "settings/tests/LoopbackHTTPServer.h"
+#include "settings/tests/ScopedEndpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +108,9 @@ protected:
   // mailed report names them.
   std::string ReportedError(const std::function<void()>& act) {
     std::vector<std::string> links;
-    auto previous = fw::System::SetURLOpener([&](const std::string& url) { links.push_back(url); });
+    settings_testing::ScopedEndpoints endpoints(settings_testing::ExampleEndpoints());
+    auto previous =
+        fw::System::SetURLOpener([&](const std::string& url, const fw::System::OpenFailed&) { links.push_back(url); });
     mDialogs->ErrorAnswer = 1;
     fw::testing::DuringModal user([] {
       auto reporter = std::dynamic_pointer_cast<wndBugReporter>(fw::Window::OpenWindow(0));
@@ -473,7 +478,7 @@ TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
   AppSettings::Prefs()->Sync(false);
 }
 
-TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSet) {
+TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSetAndSaysNothingWhenUpToDate) {
   auto feed = fw::New<fw::Dictionary>(fw::Dictionary{{"Version", "0.9"}});
   settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true));
   setenv("LOREWRIGHT_UPDATE_URL", server.URL().c_str(), 1);
@@ -484,8 +489,14 @@ TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSet) {
     fw::Window::Create<wndMain>()->Close();
   }
   AppSettings::Prefs()->Remove("KUCheckForUpdatesAtStartUp");
+  // The check ends on its worker; the event loop hears of it.
+  ASSERT_TRUE(Cocoa::RunLoopUntil([] {
+    return !Helpers::LogMessages.empty() &&
+           Helpers::LogMessages.back().ends_with("Tarnel.CheckForUpdates :: No updates available");
+  }));
   EXPECT_EQ(server.Requests(), 1);
   EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::UpToDate);
+  EXPECT_TRUE(mDialogs->Messages.empty());
 }
 
 TEST_F(WndMainTest, TheWindowDrawsOnTheScreen) {
