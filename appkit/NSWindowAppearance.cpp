@@ -166,7 +166,11 @@ void NSWindow::SetRepresentedFile(const fw::Ref<fw::FolderItem>& file) {
   Send<void>("setRepresentedFilename:", file ? FileManager::POSIXPath(file) : std::string());
 }
 
-std::string NSWindow::RepresentedFilename() const { return Send<std::string>("representedFilename"); }
+// GNUstep names a window without a file "Window"; a represented file has an absolute path.
+std::string NSWindow::RepresentedFilename() const {
+  std::string path = Send<std::string>("representedFilename");
+  return path.starts_with('/') ? path : std::string();
+}
 void NSWindow::SetRepresentedFilename(const std::string& path) {
   Send<void>("setTitleWithRepresentedFilename:", path);
 }

@@ -9,6 +9,7 @@
 #include "corefoundation/ModuleFunctions.h"
 #include "corefoundation/SystemFrameworks.h"
 #include "framework/Exceptions.h"
+#include "native/carbon/FileReferences.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -124,6 +125,8 @@ fw::Ref<CFURL> CFURL::CreateFromFilesystemPath(const std::string& path, int64_t 
 
 fw::Ref<CFURL> CFURL::CreateFromFSRef(const fw::Ref<fw::MemoryBlock>& fsRef) {
   if (!fsRef) throw fw::NilObjectException();
+  // A block shorter than a record is no record.
+  if (fsRef->Size() < int64_t(native::carbon::FSRefRecordSize)) return fw::New<CFURL>(CFTypeRef{}, true);
   return fw::New<CFURL>(CFTypeRef{CFURLCreateFromFSRef(nullptr, fsRef->Data())}, true);
 }
 

@@ -1,6 +1,7 @@
 #include "diagnostics/ErrorReport.h"
 
 #include "framework/Text.h"
+#include "framework/TypeNames.h"
 #include "shell/Keywords.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ std::string Compose(const Contents& contents) {
 }
 
 std::string TypeOfException(const fw::RuntimeException* error) {
-  return error ? error->TypeName() : Keywords::kNotAvailable("");
+  return error ? fw::DottedTypeName(typeid(*error)) : Keywords::kNotAvailable("");
 }
 
 std::string Title(const fw::RuntimeException* error) { return "RuntimeException: " + TypeOfException(error); }

@@ -40,8 +40,8 @@ struct Contents {
 // layout says.
 std::string Compose(const Contents& contents);
 
-// The class name of the exception, or "Not Available" in the user's
-// language without one.
+// The run-time class of the exception in module form ("Cocoa.NSException"),
+// or "Not Available" in the user's language without one.
 std::string TypeOfException(const fw::RuntimeException* error);
 // "RuntimeException: " and TypeOfException.
 std::string Title(const fw::RuntimeException* error);

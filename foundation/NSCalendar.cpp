@@ -40,8 +40,10 @@ fw::Ref<NSDate> NSCalendar::DateFromComponents(const fw::Ref<NSDateComponents>& 
 }
 
 NSRange NSCalendar::MaximumRangeOfUnit(uint32_t unit) const { return Send<NSRange>("maximumRangeOfUnit:", unit); }
+// GNUstep spells the selector with a lower-case "of".
 NSRange NSCalendar::MinimumRangeOfUnit(uint32_t unit) const {
-  return SendIfResponds<NSRange>("minimumRangeOfUnit:", unit);
+  if (RespondsToSelector("minimumRangeOfUnit:")) return Send<NSRange>("minimumRangeOfUnit:", unit);
+  return SendIfResponds<NSRange>("minimumRangeofUnit:", unit);
 }
 
 uint32_t NSCalendar::OrdinalityOfUnit(uint32_t smaller, uint32_t larger, const fw::Ref<NSDate>& date) const {

@@ -22,7 +22,11 @@ int64_t NSDateComponents::Era() const { return Send<int64_t>("era"); }
 void NSDateComponents::SetEra(int64_t era) { Send<void>("setEra:", era); }
 int64_t NSDateComponents::Hour() const { return Send<int64_t>("hour"); }
 void NSDateComponents::SetHour(int64_t hour) { Send<void>("setHour:", hour); }
-bool NSDateComponents::isLeapMonth() const { return SendIfResponds<bool>("isLeapMonth"); }
+// GNUstep's getter is leapMonth.
+bool NSDateComponents::isLeapMonth() const {
+  if (RespondsToSelector("isLeapMonth")) return Send<bool>("isLeapMonth");
+  return SendIfResponds<bool>("leapMonth");
+}
 void NSDateComponents::SetLeapMonth(bool leapMonth) { Send<void>("setLeapMonth:", leapMonth); }
 int64_t NSDateComponents::Minute() const { return Send<int64_t>("minute"); }
 void NSDateComponents::SetMinute(int64_t minute) { Send<void>("setMinute:", minute); }

@@ -1,4 +1,5 @@
 #include "framework/StackTrace.h"
+#include "framework/TypeNames.h"
 
 #include <backtrace.h>
 #include <cxxabi.h>
@@ -180,6 +181,11 @@ std::string Demangle(const char *symbol) {
 }
 
 } // namespace
+
+std::string DottedTypeName(const std::type_info& type) {
+  std::string dotted = DottedName(Demangle(type.name()));
+  return dotted.starts_with("fw.") ? dotted.substr(3) : dotted;
+}
 
 std::string RoutineName(std::string_view demangled) {
   // ABI tags ("[abi:cxx11]") say nothing to a reader.

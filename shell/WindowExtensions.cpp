@@ -39,6 +39,8 @@ bool SetFrameAutosaveName(const fw::Window* window, const std::string& name) {
 }
 
 void SmoothResize(fw::Window& window, int64_t newWidth, int64_t newHeight, int64_t anchor) {
+  // An anchor outside the nine points names no resize: nothing is asked of the window.
+  if (anchor < int64_t(ResizeAnchor::TopLeft) || anchor > int64_t(ResizeAnchor::Centre)) return;
   const fw::Bounds area = window.Frame();
   const ContentArea content{std::llround(area.Left), std::llround(area.Top), std::llround(area.Width),
                             std::llround(area.Height)};

@@ -15,7 +15,7 @@ std::vector<std::span<const Shim>> AllTables() {
   return {ImageShims(),     GraphicsContextShims(), FontShims(),      TextShims(),
           FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
           RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
-          AlertShims(),     WindowShims(),          ToolbarShims()};
+          AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims()};
 }
 
 void Install(const Shim& shim) {

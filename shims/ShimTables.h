@@ -25,8 +25,10 @@ std::span<const Shim> WorkspaceShims();
 std::span<const Shim> RunningApplicationShims();
 // NSURL's resource values, bookmarks and security scope.
 std::span<const Shim> URLShims();
-// NSScreen's colour space and backing conversions.
+// NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
+// NSWindow's window-number list, live-resize question and represented URL.
+std::span<const Shim> WindowQueryShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].

@@ -38,7 +38,7 @@ TEST_F(NSScreenTest, TheOneScreenOfTheDisplay) {
   EXPECT_EQ(main->BackingScaleFactor(), 1);
   EXPECT_EQ(main->ConvertRectToBacking({{1.5, 2}, {3, 4}}), (NSRect{{1.5, 2}, {3, 4}}));
   EXPECT_EQ(main->ConvertRectFromBacking({{1.5, 2}, {3, 4}}), (NSRect{{1.5, 2}, {3, 4}}));
-  EXPECT_EQ(main->BackingAlignedRect({{1.5, 2.25}, {3, 4}}, 0xF0F), (NSRect{{1, 2}, {4, 5}}));
+  EXPECT_EQ(main->BackingAlignedRect({{1.5, 2.25}, {3, 4}}, 0xF00), (NSRect{{1, 2}, {4, 5}}));
 }
 
 TEST_F(NSScreenTest, AWrapperWithoutAScreenAnswersZeros) {

@@ -56,7 +56,14 @@ Cocoa::NSComparisonResult ByDescendingX(id left, id right, void* context) {
                : a < b ? Cocoa::NSComparisonResult::Descending : Cocoa::NSComparisonResult::Same;
 }
 
-class NSViewTest : public Cocoa::PooledTest {};
+class NSViewTest : public Cocoa::PooledTest {
+protected:
+  // The wrappers' registration installs the shims.
+  void SetUp() override {
+    Cocoa::RegisterAppKitWrappers();
+    Cocoa::PooledTest::SetUp();
+  }
+};
 
 TEST_F(NSViewTest, IntegerConstructorMakesTheFrameAndOwnsTheOnlyReference) {
   id native;
@@ -168,10 +175,21 @@ TEST_F(NSViewTest, GeometryReadsBackWhatWasSet) {
   EXPECT_TRUE(child->HiddenOrHasHiddenAncestor());
 }
 
+// Outside a window a view's own points are its pixels.
+TEST_F(NSViewTest, BackingPixelsOutsideAWindowAreTheViewsPoints) {
+  auto root = NewView(0, 0, 100, 100);
+  auto child = NewView(10.25, 20, 30, 30);
+  root->AddSubview(child);
+  constexpr uint64_t AllEdgesOutward = 0xF00, AllEdgesInward = 0xF, MinNearestAndLengthOutward = 0x30000 | 0x3000;
+  EXPECT_EQ(child->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, AllEdgesOutward), (NSRect{{0, 0}, {4, 4}}));
+  EXPECT_EQ(child->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, AllEdgesInward), (NSRect{{1, 1}, {2, 2}}));
+  EXPECT_EQ(child->BackingAlignedRect({{0.5, 0.25}, {3.2, 3.2}}, MinNearestAndLengthOutward),
+            (NSRect{{1, 0}, {4, 4}}));
+  EXPECT_EQ(child->ConvertPointFromBacking({3, 4}), (NSPoint{3, 4}));
+}
+
 TEST_F(NSViewTest, SelectorsGNUstepLacksAnswerZeros) {
   auto view = NewView(0, 0, 10, 10);
-  EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0), NSRect{});
-  EXPECT_EQ(view->ConvertPointFromBacking({3, 4}), NSPoint{});
   EXPECT_EQ(view->FocusRingMaskBounds(), NSRect{});
   EXPECT_FALSE(view->WantsLayer());
   view->SetWantsLayer(true);

@@ -13,9 +13,12 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSString.h"
+#include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,7 +33,14 @@ fw::Ref<NSWindow> NewNativeWindow(uint32_t style = TitledClosableResizable) {
   return fw::New<NSWindow>(NSRect{{50, 50}, {200, 120}}, style, NSWindow::NSBackingStoreType::Buffered, false);
 }
 
-class NSWindowTest : public Cocoa::PooledTest {};
+class NSWindowTest : public Cocoa::PooledTest {
+protected:
+  // The wrappers' registration installs the shims.
+  void SetUp() override {
+    Cocoa::RegisterAppKitWrappers();
+    Cocoa::PooledTest::SetUp();
+  }
+};
 
 TEST_F(NSWindowTest, WrapsTheFrameworkWindowItself) {
   auto window = fw::Window::Create<TestWindow>("Spells");
@@ -137,11 +147,60 @@ TEST_F(NSWindowTest, ClassServices) {
   const NSRect frame{{10, 20}, {300, 400}};
   const NSRect content = NSWindow::ContentRect(frame, TitledClosableResizable);
   EXPECT_EQ(NSWindow::FrameRect(content, TitledClosableResizable), frame);
-  EXPECT_TRUE(NSWindow::WindowNumbers(0).empty()); // GNUstep has no such list
   for (const std::string& key : {NSWindow::NSDeviceBitsPerSample(), NSWindow::NSDeviceColorSpaceName(),
                                  NSWindow::NSDeviceIsPrinter(), NSWindow::NSDeviceIsScreen(),
                                  NSWindow::NSDeviceResolution(), NSWindow::NSDeviceSize()})
     EXPECT_EQ(key.rfind("NSDevice", 0), 0u) << key;
+}
+
+TEST_F(NSWindowTest, WindowNumbersListThisProcesssWindowsOnScreen) {
+  auto shown = NewNativeWindow();
+  auto hidden = NewNativeWindow();
+  shown->OrderFront();
+  for (uint32_t options : {0u, 1u << 8}) {
+    const std::vector<int64_t> numbers = NSWindow::WindowNumbers(options);
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), shown->WindowNumber()), 1) << options;
+    EXPECT_EQ(std::count(numbers.begin(), numbers.end(), hidden->WindowNumber()), 0) << options;
+  }
+  shown->OrderOut();
+}
+
+TEST_F(NSWindowTest, BackingPixelsFollowTheScaleFactorAndTheAlignmentOptions) {
+  auto window = NewNativeWindow();
+  ASSERT_EQ(window->BackingScaleFactor(), 1.0);
+  EXPECT_EQ(window->ConvertRectToBacking({{1.5, 2}, {3, 4}}), (NSRect{{1.5, 2}, {3, 4}}));
+  EXPECT_EQ(window->ConvertRectFromBacking({{1.5, 2}, {3, 4}}), (NSRect{{1.5, 2}, {3, 4}}));
+  struct Case {
+    uint64_t options;
+    NSRect aligned;
+  } const cases[] = {
+      {0, {{1.25, 2.5}, {3.5, 4.25}}},                      // nothing to align
+      {0xF00, {{1, 2}, {4, 5}}},                            // all edges outward
+      {0xF, {{2, 3}, {2, 3}}},                              // all edges inward
+      {0xF0000, {{1, 3}, {4, 4}}},                          // all edges to the nearest pixel
+      {0x1 | 0x1000 | 0x2 | 0x2000, {{2, 3}, {4, 5}}},      // minimum inward, length outward
+      {0x4 | 0x10 | 0x8 | 0x20, {{1, 2}, {3, 4}}},          // maximum and length inward
+      {0xF0000 | (uint64_t(1) << 63), {{1, 2}, {4, 5}}},    // flipped: half a pixel rounds down
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(window->BackingAlignedRect({{1.25, 2.5}, {3.5, 4.25}}, c.options), c.aligned) << std::hex << c.options;
+  // A view in the window aligns on the window's pixels, not on its own points.
+  auto view = fw::New<Cocoa::NSView>(NSRect{{10.25, 20}, {30, 30}});
+  window->ContentView()->AddSubview(view);
+  EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0xF00), (NSRect{{-0.25, 0}, {4, 4}}));
+  EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0xF), (NSRect{{0.75, 1}, {2, 2}}));
+  EXPECT_EQ(view->ConvertPointFromBacking({3, 4}), (Cocoa::NSPoint{-7.25, -16}));
+}
+
+TEST_F(NSWindowTest, LiveResizeIsTheContentViews) {
+  auto window = NewNativeWindow();
+  ASSERT_TRUE(window->ContentView());
+  EXPECT_EQ(window->InLiveResize(), window->ContentView()->InLiveResize());
+  EXPECT_FALSE(window->InLiveResize());
+  Cocoa::Send<void>(window->ContentView()->Id(), "viewWillStartLiveResize");
+  EXPECT_TRUE(window->InLiveResize());
+  Cocoa::Send<void>(window->ContentView()->Id(), "viewDidEndLiveResize");
+  EXPECT_FALSE(window->InLiveResize());
 }
 
 TEST_F(NSWindowTest, FramesAreSavedUnderNamesInTheDefaults) {
@@ -214,7 +273,10 @@ TEST_F(NSWindowTest, TransparencyGoesIntoTheBackgroundColour) {
 
 TEST_F(NSWindowTest, RepresentedFile) {
   auto window = NewNativeWindow();
-  window->SetRepresentedFile(nullptr); // GNUstep starts with "Window"
+  EXPECT_EQ(window->RepresentedFile(), nullptr); // GNUstep's own name for it is "Window"
+  EXPECT_EQ(window->RepresentedFilename(), "");
+  EXPECT_EQ(window->RepresentedURL(), nullptr);
+  window->SetRepresentedFile(nullptr);
   EXPECT_EQ(window->RepresentedFilename(), "");
   EXPECT_EQ(window->RepresentedFile(), nullptr);
   window->SetTitleWithRepresentedFile(nullptr);
@@ -224,6 +286,20 @@ TEST_F(NSWindowTest, RepresentedFile) {
   window->SetTitleWithRepresentedFile(fw::FolderItem::FromNativePath("/tmp/items.xml"));
   EXPECT_EQ(window->RepresentedFilename(), "/tmp/items.xml");
   EXPECT_NE(window->Title().find("items.xml"), std::string::npos);
+  ASSERT_TRUE(window->RepresentedURL());
+  EXPECT_EQ(window->RepresentedURL()->Path(), "/tmp/items.xml");
+}
+
+TEST_F(NSWindowTest, RepresentedURLStandsOnTheRepresentedFilename) {
+  auto window = NewNativeWindow();
+  window->SetRepresentedURL(fw::New<Cocoa::NSURL>(fw::FolderItem::FromNativePath("/tmp/spells.xml")));
+  EXPECT_EQ(window->RepresentedFilename(), "/tmp/spells.xml");
+  EXPECT_EQ(window->RepresentedURL()->Path(), "/tmp/spells.xml");
+  window->SetRepresentedURL(fw::New<Cocoa::NSURL>("https://example.org/spells.xml"));
+  EXPECT_EQ(window->RepresentedFilename(), "/tmp/spells.xml"); // only files can be represented
+  window->SetRepresentedURL(nullptr);
+  EXPECT_EQ(window->RepresentedURL(), nullptr);
+  EXPECT_EQ(window->RepresentedFile(), nullptr);
 }
 
 // GNUstep cannot change a window's style after creation; a subclass that

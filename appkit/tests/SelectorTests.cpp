@@ -1,12 +1,13 @@
 // Every selector the window, application, window-controller, toolbar, menu
-// and view wrappers send, checked against GNUstep's classes: each is implemented there, or on
-// the list of selectors GNUstep lacks (which the wrappers send only after a
+// and view wrappers send, checked against GNUstep's classes with our shims: each is implemented
+// there, or on the list of selectors GNUstep lacks (which the wrappers send only after a
 // responds-to test). A typo fails here, and so does a newer GNUstep that
 // gains one of the missing selectors.
 #include <set>
 #include <string>
 #include <vector>
 
+#include "appkit/AppKitWrappers.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
@@ -209,14 +210,12 @@ const std::vector<std::string> ViewClassSelectors{
 };
 
 const std::set<std::string> MissingOnWindows{
-    "windowNumbersWithOptions:", "backingAlignedRect:options:", "convertRectToBacking:", "convertRectFromBacking:",
-    "backingLocation", "preferredBackingLocation", "setPreferredBackingLocation:", "inLiveResize", "isOnActiveSpace",
+    "backingLocation", "preferredBackingLocation", "setPreferredBackingLocation:", "isOnActiveSpace",
     "isSheet", "dockTile", "canBecomeVisibleWithoutLogin", "setCanBecomeVisibleWithoutLogin:",
     "preventsApplicationTerminationWhenModal", "setPreventsApplicationTerminationWhenModal:", "setWorksWhenModal:",
     "toggleFullScreen:", "animationBehavior", "setAnimationBehavior:", "contentBorderThicknessForEdge:",
     "setContentBorderThickness:forEdge:", "autorecalculatesContentBorderThicknessForEdge:",
-    "setAutorecalculatesContentBorderThickness:forEdge:", "colorSpace", "setColorSpace:", "representedURL",
-    "setRepresentedURL:", "sharingType", "setSharingType:", "setStyleMask:", "subtitle", "setSubtitle:",
+    "setAutorecalculatesContentBorderThickness:forEdge:", "colorSpace", "setColorSpace:", "sharingType", "setSharingType:", "setStyleMask:", "subtitle", "setSubtitle:",
     "titleVisibility", "setTitleVisibility:", "titlebarAppearsTransparent", "setTitlebarAppearsTransparent:",
     "toolbarStyle", "setToolbarStyle:", "enableSnapshotRestoration", "disableSnapshotRestoration", "isMovable",
     "setMovable:", "isRestorable", "setRestorable:", "restorationClass", "setRestorationClass:",
@@ -231,7 +230,7 @@ const std::set<std::string> MissingOnTheApplication{
     "userInterfaceLayoutDirection"};
 
 const std::set<std::string> MissingOnViews{
-    "backingAlignedRect:options:", "convertPointFromBacking:", "enclosingMenuItem",
+    "enclosingMenuItem",
     "viewDidChangeBackingProperties", "viewDidHide", "viewDidUnhide", "viewWillDraw", "canDrawConcurrently",
     "setCanDrawConcurrently:", "wantsLayer", "setWantsLayer:", "drawFocusRingMask", "focusRingMaskBounds",
     "noteFocusRingMaskChanged", "enterFullScreenMode:withOptions:", "isInFullScreenMode",
@@ -249,7 +248,14 @@ void ExpectImplementedOrKnownMissing(const char* className, bool classMethods, c
   }
 }
 
-class SelectorTest : public Cocoa::PooledTest {};
+class SelectorTest : public Cocoa::PooledTest {
+protected:
+  // The wrappers' registration installs the shims.
+  void SetUp() override {
+    Cocoa::RegisterAppKitWrappers();
+    Cocoa::PooledTest::SetUp();
+  }
+};
 
 TEST_F(SelectorTest, EverySelectorIsImplementedByGNUstepOrKnownToBeMissing) {
   ExpectImplementedOrKnownMissing("NSWindow", false, WindowSelectors, MissingOnWindows);

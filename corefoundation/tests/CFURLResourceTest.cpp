@@ -5,6 +5,11 @@
 #include <string>
 #include <cerrno>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "bridge/Exceptions.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFURL.h"
@@ -59,6 +64,26 @@ TEST_F(CFURLResourceTest, FlagsOfEachKindOfItem) {
     EXPECT_FALSE(Flag(url->IsUserImmutable()));
     EXPECT_EQ(url->Name()->StringValue(), c.name);
   }
+}
+
+// Setting the immutable flag needs CAP_LINUX_IMMUTABLE and a file system that keeps it.
+TEST_F(CFURLResourceTest, SystemImmutableAndMountTriggerComeFromTheFileSystem) {
+  auto file = URL("notes.txt");
+  EXPECT_FALSE(Flag(file->IsSystemImmutable()));
+  EXPECT_FALSE(Flag(file->IsMountTrigger()));
+  EXPECT_FALSE(Flag(URL("Tools.app")->IsMountTrigger()));
+  int fd = open(mFolder.Path("notes.txt").c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  bool set = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags |= FS_IMMUTABLE_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+  if (set) {
+    EXPECT_TRUE(Flag(file->IsSystemImmutable()));
+    EXPECT_FALSE(Flag(file->IsUserImmutable()));
+    flags &= ~FS_IMMUTABLE_FL;
+    ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  close(fd);
+  if (!set) GTEST_SKIP() << "cannot set the immutable flag here";
 }
 
 TEST_F(CFURLResourceTest, SizesDatesAndKinds) {

@@ -8,6 +8,7 @@
 #include "corefoundation/CFURL.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "framework/Exceptions.h"
+#include "native/carbon/FileReferences.h"
 
 namespace CoreFoundation {
 namespace {
@@ -66,6 +67,22 @@ TEST_F(CFURLTest, EmptyURLsAnswerNeutrally) {
     EXPECT_FALSE(*url->AppendComponent("x", false));
   }
   EXPECT_THROW(CFURL::CreateFromFSRef(nullptr), fw::NilObjectException);
+}
+
+TEST_F(CFURLTest, FSRefRecordGivesTheFileURLOfItsPath) {
+  std::filesystem::create_directory(mFolder.Path("Fonts"));
+  mFolder.WriteFile("notes.txt", "x");
+  for (const std::string name : {"notes.txt", "Fonts"}) {
+    SCOPED_TRACE(name);
+    auto record = fw::New<fw::MemoryBlock>(native::carbon::FSRefRecordSize);
+    native::carbon::MakePathFSRef(mFolder.Path(name), record->Data());
+    auto url = CFURL::CreateFromFSRef(record);
+    ASSERT_TRUE(*url);
+    EXPECT_EQ(url->Path(true), mFolder.Path(name));
+    EXPECT_EQ(url->Scheme(), "file");
+    EXPECT_EQ(url->StringValue().back() == '/', name == "Fonts");
+  }
+  EXPECT_FALSE(*CFURL::CreateFromFSRef(fw::New<fw::MemoryBlock>(4)));
 }
 
 TEST_F(CFURLTest, FrameworksFolderInsideADirectory) {

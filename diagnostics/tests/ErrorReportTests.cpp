@@ -98,6 +98,32 @@ TEST(ErrorReport, ComposesEveryLayout) {
   for (const Case& c : cases) EXPECT_EQ(ErrorReport::Compose(c.contents), c.expected) << c.name;
 }
 
+} // namespace
+
+// Exceptions of a module of their own; the subclass keeps its parent's TypeName.
+namespace Cocoa::Probe {
+class ProbeException : public fw::RuntimeException {
+public:
+  using RuntimeException::RuntimeException;
+  std::string TypeName() const override { return "ProbeException"; }
+};
+class DerivedProbeException : public ProbeException {
+  using ProbeException::ProbeException;
+};
+} // namespace Cocoa::Probe
+
+namespace {
+
+TEST(ErrorReport, TypeOfExceptionIsTheRunTimeClassInModuleForm) {
+  const Cocoa::Probe::ProbeException probe("x");
+  const Cocoa::Probe::DerivedProbeException derived("x");
+  const fw::NilObjectException nil;
+  const fw::RuntimeException& asBase = derived;
+  EXPECT_EQ(ErrorReport::TypeOfException(&probe), "Cocoa.Probe.ProbeException");
+  EXPECT_EQ(ErrorReport::TypeOfException(&asBase), "Cocoa.Probe.DerivedProbeException");
+  EXPECT_EQ(ErrorReport::TypeOfException(&nil), "NilObjectException");
+}
+
 TEST(ErrorReport, TitleNamesTheExceptionsClass) {
   const fw::NilObjectException nil;
   const Dorv_AssertFailedException assertion("x");

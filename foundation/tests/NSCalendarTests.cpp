@@ -49,7 +49,19 @@ TEST_F(NSCalendarTest, ComponentsOfAKnownUTCDate) {
   EXPECT_DOUBLE_EQ(week->TimeIntervalSince1970(),
                    calendar->DateByAddingComponents(step, date, 0)->TimeIntervalSince1970());
   EXPECT_EQ(NSLocale::NSGregorianCalendar(), calendar->Identifier());
-  EXPECT_EQ(NSRange{}, calendar->MinimumRangeOfUnit(Day));  // missing here: a zero range
+}
+
+TEST_F(NSCalendarTest, LeapMonthReadsBackAndDaysHaveTheirMinimumRange) {
+  auto parts = fw::New<NSDateComponents>(NSObject::Initialize(NSObject::Allocate("NSDateComponents")), true);
+  EXPECT_FALSE(parts->isLeapMonth());
+  parts->SetLeapMonth(true);
+  EXPECT_TRUE(parts->isLeapMonth());
+  parts->SetLeapMonth(false);
+  EXPECT_FALSE(parts->isLeapMonth());
+  auto calendar = GregorianUTC();
+  EXPECT_EQ((NSRange{1, 28}), calendar->MinimumRangeOfUnit(Day));
+  EXPECT_EQ((NSRange{1, 12}), calendar->MinimumRangeOfUnit(Month));
+  EXPECT_EQ((NSRange{0, 24}), calendar->MinimumRangeOfUnit(Hour));
 }
 
 TEST_F(NSCalendarTest, WeekRulesAreWrittenAndRead) {

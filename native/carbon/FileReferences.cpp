@@ -1,6 +1,7 @@
 #include "native/carbon/FileReferences.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -56,3 +57,8 @@ std::optional<std::string> PathOfFSRef(const void* record) {
 }
 
 } // namespace native::carbon
+
+char* LWCopyPathOfFSRef(const void* record) {
+  auto path = native::carbon::PathOfFSRef(record);
+  return path ? strdup(path->c_str()) : nullptr;
+}

@@ -2,6 +2,8 @@
 // FSRef records that name a POSIX path. A record is 80 opaque bytes, too few
 // for every path, so it carries a tag and the index of the path in a
 // process-wide table; the table only grows, and one path keeps one index.
+// The library is shared, so that the C layers read the same table.
+#ifdef __cplusplus
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -18,3 +20,14 @@ void MakePathFSRef(std::string_view path, void* record);
 std::optional<std::string> PathOfFSRef(const void* record);
 
 } // namespace native::carbon
+
+extern "C" {
+#endif
+
+// For the C layers: the path a record names as a malloc'd string the caller
+// frees; NULL for any other record.
+char* LWCopyPathOfFSRef(const void* record);
+
+#ifdef __cplusplus
+}
+#endif

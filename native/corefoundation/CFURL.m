@@ -1,6 +1,10 @@
 // URLs: NSURL. Only POSIX paths exist here.
 #import "CFInternal.h"
+#include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
+
+#include "native/carbon/FileReferences.h"
 
 CFURLRef CFURLCreateWithString(CFAllocatorRef alloc, CFStringRef text, CFURLRef baseURL) {
   (void)alloc;
@@ -47,8 +51,16 @@ CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef ur
 
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const void* fsRef) {
   (void)alloc;
-  (void)fsRef;
-  return NULL;
+  char* path = fsRef != NULL ? LWCopyPathOfFSRef(fsRef) : NULL;
+  if (path == NULL) return NULL;
+  struct stat st;
+  BOOL isDirectory = stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  NSString* text = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:path length:strlen(path)];
+  CFURLRef url = (CFURLRef)[[NSURL alloc] initFileURLWithPath:text isDirectory:isDirectory];
+  [pool release];
+  free(path);
+  return url;
 }
 
 Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, uint8_t* buffer, CFIndex maxBufLen) {

@@ -150,6 +150,11 @@ static NSURL* VolumeURL(NSString* path) {
   return [NSURL fileURLWithPath:folder isDirectory:YES];
 }
 
+// An attribute counts only where the file system reports it.
+static BOOL HasAttribute(const struct statx* st, uint64_t attribute) {
+  return (st->stx_attributes_mask & attribute) != 0 && (st->stx_attributes & attribute) != 0;
+}
+
 static BOOL Accessible(NSString* path, int mode) { return access([path fileSystemRepresentation], mode) == 0; }
 
 // The value of the key for the item; nil for a key without a value.
@@ -173,8 +178,10 @@ static id Value(NSString* key, NSString* path, const struct statx* st) {
   if ([key isEqual:NSURLIsHiddenKey]) return [NSNumber numberWithBool:[name hasPrefix:@"."]];
   if ([key isEqual:NSURLIsPackageKey]) return [NSNumber numberWithBool:IsPackagePath(path, st)];
   if ([key isEqual:NSURLIsVolumeKey]) return [NSNumber numberWithBool:IsVolumeRoot(path, st)];
-  if ([key isEqual:NSURLHasHiddenExtensionKey] || [key isEqual:NSURLIsMountTriggerKey] ||
-      [key isEqual:NSURLIsSystemImmutableKey] || [key isEqual:NSURLIsUserImmutableKey])
+  if ([key isEqual:NSURLIsSystemImmutableKey]) return [NSNumber numberWithBool:HasAttribute(st, STATX_ATTR_IMMUTABLE)];
+  if ([key isEqual:NSURLIsMountTriggerKey]) return [NSNumber numberWithBool:HasAttribute(st, STATX_ATTR_AUTOMOUNT)];
+  // Linux has no user-settable immutable flag and no hidden extensions.
+  if ([key isEqual:NSURLHasHiddenExtensionKey] || [key isEqual:NSURLIsUserImmutableKey])
     return [NSNumber numberWithBool:NO];
   if ([key isEqual:NSURLLabelNumberKey]) return [NSNumber numberWithLongLong:0];
   if ([key isEqual:NSURLLocalizedLabelKey]) return @"";
