@@ -215,6 +215,6 @@ TEST(Text, InvalidUTF8BecomesReplacementCharacters) {
            {"\x80 lone", "\uFFFD lone"},
        }) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(ToValidUTF8(c.text), c.valid);
+    EXPECT_EQ(fw::ToValidUTF8(c.text), c.valid);
   }
 }
