@@ -2,14 +2,21 @@
 
 #include "gui/BackgroundWork.h"
 
+#include <vector>
+
 namespace BusyWork {
 
 namespace {
 
-// While it lives: the wheel shows and the window's push buttons are off.
+// While it lives: the wheel shows and the window's push buttons that were
+// on are off; those that were off (Save with nothing to save) stay off.
 class BusyState {
 public:
-  BusyState(fw::Window& window, fw::ProgressWheel& wheel) : mWindow(window), mWheel(wheel) { Show(true); }
+  BusyState(fw::Window& window, fw::ProgressWheel& wheel) : mWheel(wheel) {
+    for (const auto& control : window.Controls())
+      if (std::dynamic_pointer_cast<fw::PushButton>(control) && control->Enabled()) mTurnedOff.push_back(control);
+    Show(true);
+  }
   ~BusyState() {
     try {
       Show(false);
@@ -22,11 +29,10 @@ public:
 private:
   void Show(bool busy) {
     mWheel.SetVisible(busy);
-    for (const auto& control : mWindow.Controls())
-      if (std::dynamic_pointer_cast<fw::PushButton>(control)) control->SetEnabled(!busy);
+    for (const auto& control : mTurnedOff) control->SetEnabled(!busy);
   }
-  fw::Window& mWindow;
   fw::ProgressWheel& mWheel;
+  std::vector<fw::Ref<fw::Control>> mTurnedOff;
 };
 
 } // namespace

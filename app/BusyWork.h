@@ -1,7 +1,8 @@
 #pragma once
 // Work that runs on a worker thread while its window keeps answering and
 // shows that it is busy: the progress wheel turns and the push buttons,
-// which start work, are off until the work ends, however it ends.
+// which start work, are off until the work ends, however it ends; then
+// each is as it was.
 #include <functional>
 
 #include "gui/Controls.h"

@@ -20,20 +20,22 @@ struct ControlLayout {
   bool shown;
 };
 
-// In creation order.
+// In creation order. The tab order runs down the column of buttons, then
+// down the right side: the log, then the bottom row from left to right. The
+// progress wheel keeps beside Save however the window is sized.
 const ControlLayout kControls[] = {
     {Kind::PushButton, "btnLoadCollection", "Load Collection or XML File", {20, 20, 248, 20}, {true, true, false, false}, 1, true},
-    {Kind::ProgressWheel, "ProgressWheel1", "", {502, 360, 16, 16}, {false, true, true, false}, 2, false},
-    {Kind::PushButton, "btnSaveDarerezodu", "Save Darerezodu", {530, 360, 150, 20}, {false, false, true, true}, 3, true},
-    {Kind::CheckBox, "CheckBox1", "Text Formatting", {20, 356, 150, 20}, {true, false, false, true}, 4, false},
-    {Kind::PushButton, "btnLoadCollectionAddition", "Add Collection or XML File to Loaded", {20, 52, 248, 20}, {true, true, false, false}, 5, true},
-    {Kind::PushButton, "btnMergeItems", "Merge with Templates", {20, 84, 248, 20}, {true, true, false, false}, 6, true},
-    {Kind::TextArea, "TextArea1", "", {280, 21, 400, 327}, {true, true, true, true}, 7, true},
-    {Kind::PushButton, "btnLoadFolder", "Load Folder of XML Files", {20, 132, 248, 20}, {true, true, false, false}, 8, true},
-    {Kind::PushButton, "btnLoadFolderAddition", "Add Folder of XML Files", {20, 164, 248, 20}, {true, true, false, false}, 9, true},
-    {Kind::PushButton, "btnListSUbclasses", "List Subclasses", {20, 212, 248, 20}, {true, true, false, false}, 10, true},
-    {Kind::PushButton, "btnListSUbclasses1", "Load Only Classes", {20, 244, 248, 20}, {true, true, false, false}, 11, true},
-    {Kind::CheckBox, "chkRemove2024Tags", "Remove [2024] Tags", {303, 360, 187, 20}, {false, false, true, true}, 12, true},
+    {Kind::ProgressWheel, "ProgressWheel1", "", {502, 360, 16, 16}, {false, false, true, true}, 11, false},
+    {Kind::PushButton, "btnSaveDarerezodu", "Save Darerezodu", {530, 360, 150, 20}, {false, false, true, true}, 12, true},
+    {Kind::CheckBox, "CheckBox1", "Text Formatting", {20, 356, 150, 20}, {true, false, false, true}, 8, false},
+    {Kind::PushButton, "btnLoadCollectionAddition", "Add Collection or XML File to Loaded", {20, 52, 248, 20}, {true, true, false, false}, 2, true},
+    {Kind::PushButton, "btnMergeItems", "Merge with Templates", {20, 84, 248, 20}, {true, true, false, false}, 3, true},
+    {Kind::TextArea, "TextArea1", "", {280, 21, 400, 327}, {true, true, true, true}, 9, true},
+    {Kind::PushButton, "btnLoadFolder", "Load Folder of XML Files", {20, 132, 248, 20}, {true, true, false, false}, 4, true},
+    {Kind::PushButton, "btnLoadFolderAddition", "Add Folder of XML Files", {20, 164, 248, 20}, {true, true, false, false}, 5, true},
+    {Kind::PushButton, "btnListSUbclasses", "List Subclasses", {20, 212, 248, 20}, {true, true, false, false}, 6, true},
+    {Kind::PushButton, "btnListSUbclasses1", "Load Only Classes", {20, 244, 248, 20}, {true, true, false, false}, 7, true},
+    {Kind::CheckBox, "chkRemove2024Tags", "Remove [2024] Tags", {303, 360, 187, 20}, {false, false, true, true}, 10, true},
 };
 
 // Five paragraphs separated by two carriage returns.
@@ -64,7 +66,10 @@ void Apply(fw::WindowSettings& settings) {
   settings.Title = "Lorewright";
   settings.Width = 700;
   settings.Height = 400;
-  settings.MinWidth = settings.MinHeight = 64;
+  // The bottom row below the column of buttons, and beside the column a log
+  // wide enough to read.
+  settings.MinWidth = 500;
+  settings.MinHeight = 320;
   settings.MaxWidth = settings.MaxHeight = 32000;
   settings.Resizeable = true;
   settings.CloseButton = settings.MinimizeButton = settings.MaximizeButton = true;

@@ -45,7 +45,10 @@ void TemplateMerge::MergeTemplate(const ItemTemplate& itemTemplate, const std::v
     if (BaseItem::IsMagic(item)) continue;
     const BaseItem base = BaseItem::Read(item);
     switch (Decide(itemTemplate, base)) {
-    case Outcome::Merge: MergedItem::Build(mRoot, itemTemplate, base); break;
+    case Outcome::Merge:
+      MergedItem::Build(mRoot, itemTemplate, base);
+      ++mMerged;
+      break;
     case Outcome::SkipWithoutValue:
       if (!ArrayExtensions::Contains(mSkipped, base.Name)) mSkipped.push_back(base.Name);
       break;

@@ -8,23 +8,30 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 void wndMain::Layout(fw::WindowSettings& settings) { MainWindowLayout::Apply(settings); }
 
 void wndMain::CreateControls() {
-  const std::map<std::string, std::function<void()>> handlers{
-      {"btnLoadCollection", [this] { btnLoadCollection_Action(); }},
-      {"btnLoadCollectionAddition", [this] { btnLoadCollectionAddition_Action(); }},
-      {"btnSaveDarerezodu", [this] { btnSaveDarerezodu_Action(); }},
-      {"btnMergeItems", [this] { btnMergeItems_Action(); }},
-      {"btnLoadFolder", [this] { btnLoadFolder_Action(); }},
-      {"btnLoadFolderAddition", [this] { btnLoadFolderAddition_Action(); }},
-      {"btnListSUbclasses", [this] { btnListSUbclasses_Action(); }},
-      {"btnListSUbclasses1", [this] { btnListSUbclasses1_Action(); }},
+  using Action = void (wndMain::*)();
+  const std::pair<const char*, Action> actions[] = {
+      {"btnLoadCollection", &wndMain::btnLoadCollection_Action},
+      {"btnLoadCollectionAddition", &wndMain::btnLoadCollectionAddition_Action},
+      {"btnSaveDarerezodu", &wndMain::btnSaveDarerezodu_Action},
+      {"btnMergeItems", &wndMain::btnMergeItems_Action},
+      {"btnLoadFolder", &wndMain::btnLoadFolder_Action},
+      {"btnLoadFolderAddition", &wndMain::btnLoadFolderAddition_Action},
+      {"btnListSUbclasses", &wndMain::btnListSUbclasses_Action},
+      {"btnListSUbclasses1", &wndMain::btnListSUbclasses1_Action},
+  };
+  std::map<std::string, std::function<void()>> handlers{
       {"CheckBox1", [this] { CheckBox1_Action(); }},
       {"chkRemove2024Tags", [this] { chkRemove2024Tags_Action(); }},
   };
+  for (const auto& [name, action] : actions)
+    handlers.emplace(name, [this, button = std::string(name), action] { Act(button, action); });
   MainWindowLayout::CreateControls(*this, handlers);
+  OfferSave();
 }
 
 void wndMain::OnSettings() { PrefFrameName = "wndMain"; }

@@ -2,7 +2,9 @@
 // The main window: buttons that load, add and save darerezodus, a log text,
 // and the model the user builds. Closing it quits the application. Its
 // controls and settings are MainWindowLayout's; the buttons' actions are in
-// wndMainActions.cpp.
+// wndMainActions.cpp. A cancelled choice changes nothing; a file that cannot
+// be read, parsed or written is named in a plain message; Save is on only
+// while the model holds entries.
 #include "app/WindowPro.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
@@ -15,7 +17,7 @@
 
 class wndMain : public WindowPro {
 public:
-  // Nil until the first load or add.
+  // Nil until the first load or add of a chosen file or folder.
   fw::Ref<Darerezodu> CompiledDarerezodu;
 
   fw::Ref<fw::PushButton> btnLoadCollection() const;
@@ -46,6 +48,8 @@ public:
   void btnLoadCollection_Action();
   // Loads one more chosen file into the model held (a new one when none).
   void btnLoadCollectionAddition_Action();
+  // Writes the model where the user chooses, the save panel opening in the
+  // folder saved to last (else the home folder), and logs what went where.
   void btnSaveDarerezodu_Action();
   // Crosses an item-template file with the loaded base items, offers the
   // merged items for saving and reports the matching items without value.
@@ -76,6 +80,16 @@ protected:
   void OnClose() override;
 
 private:
+  // Runs a push button's action. A file it could not read, parse or write is
+  // the user's to mend, not a fault of ours: a plain message names the
+  // cause instead of the error dialog. However it ends, Save is then on
+  // exactly while there is something to save.
+  void Act(const std::string& button, void (wndMain::*action)());
+  void OfferSave();
+  // The model a load goes into: a new one, or to add, the one held when
+  // there is one; with the "Remove [2024] Tags" choice of this moment.
+  fw::Ref<Darerezodu> LoadTarget(bool add) const;
+
   // Which files of a folder tree a folder action loads: every XML file, or
   // (Load Only Classes) those whose names begin with "class", with the
   // search and the loading timed.
@@ -89,9 +103,6 @@ private:
   std::string LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file, const std::string& header);
   // Appends `text` to the log text, on a line of its own.
   void AppendOnNewLine(const std::string& text);
-  // Load Folder and Add Folder: every XML file of a folder the user chooses
-  // goes into `model`, which then becomes the window's model.
-  void LoadChosenFolderInto(const fw::Ref<Darerezodu>& model);
   // The folder actions' common part: on a worker thread, the files of the
   // folder's tree that `which` names go into `model`, one log line each,
   // reaching the log text as they come.

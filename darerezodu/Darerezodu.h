@@ -36,10 +36,10 @@ public:
   // Strip " [2024]" from the name, classes and spells fields as nodes are filed.
   bool Remove2024Tags = false;
 
-  // Asks for a file in the save dialog and writes the compiled darerezodu
-  // there; does nothing when the dialog is cancelled. A failure to write
-  // reaches the caller.
-  virtual void Save();
+  // Asks for a file in the save dialog, which opens in `initialFolder`, and
+  // writes the compiled darerezodu there; answers the file written, Nil when
+  // the dialog was cancelled. A failure to write reaches the caller.
+  virtual fw::Ref<fw::FolderItem> Save(const fw::Ref<fw::FolderItem>& initialFolder);
   // Loads a collection file (its "doc" entries name content files relative
   // to the folder above it) or a content file. A file that does not parse is
   // logged and contributes nothing. Returns whether the file itself was read
@@ -60,6 +60,8 @@ public:
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation.
   virtual fw::Ref<fw::XmlDocument> Compile();
+  // The number of entries held in the lists: what Compile writes.
+  size_t EntryCount() const;
 
 protected:
   virtual void FormatSpecies(fw::XmlNode& node);

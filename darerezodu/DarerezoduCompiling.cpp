@@ -6,16 +6,22 @@
 #include "darerezodu/XMLExtensions.h"
 #include "framework/Dialogs.h"
 
-void Darerezodu::Save() {
+fw::Ref<fw::FolderItem> Darerezodu::Save(const fw::Ref<fw::FolderItem>& initialFolder) {
   fw::SaveFileDialog dialog;
-  dialog.InitialFolder = fw::SpecialFolder::Documents();
+  dialog.InitialFolder = initialFolder;
   dialog.PromptText = "Prompt Text";
   dialog.SuggestedFileName = "Fight Club 5e Darerezodu.xml";
   dialog.Title = "Choose where you want to save the darerezodu file.";
   dialog.Filter = FileTypeMisc::XML();
   const fw::Ref<fw::FolderItem> file = dialog.ShowModal();
-  if (!file) return;
+  if (!file) return nullptr;
   if (const fw::Ref<fw::XmlDocument> document = Compile()) document->SaveXml(*file);
+  return file;
+}
+
+size_t Darerezodu::EntryCount() const {
+  return Items.size() + Species.size() + Classes.size() + Feats.size() + Backgrounds.size() + Spells.size() +
+         Creatures.size();
 }
 
 fw::Ref<fw::XmlDocument> Darerezodu::Compile() {

@@ -62,9 +62,8 @@ std::string Location(std::string_view location, const std::vector<std::string>& 
   return fw::Replace(stackLines.front(), "Sub ", "", fw::Case::Sensitive);
 }
 
-std::vector<std::string> SystemInformation(std::string_view releaseName, std::string_view versionText) {
-  return {"macOS " + std::string(releaseName),
-          "Version: " + fw::Replace(versionText, "Version ", "", fw::Case::Sensitive),
+std::vector<std::string> SystemInformation(std::string_view distribution, std::string_view kernel) {
+  return {std::string(distribution), "Kernel: " + std::string(kernel),
           sizeof(void*) == 8 ? "Kind: 64-bit." : "Kind: 32-bit."};
 }
 

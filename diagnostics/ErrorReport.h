@@ -46,9 +46,8 @@ std::string TypeOfException(const fw::RuntimeException* error);
 std::string Title(const fw::RuntimeException* error);
 // The caller's location, or else the first stack line without its first "Sub ".
 std::string Location(std::string_view location, const std::vector<std::string>& stackLines);
-// "macOS <release>", "Version: <version text without its first "Version ">",
-// "Kind: 64-bit." (or 32-bit).
-std::vector<std::string> SystemInformation(std::string_view releaseName, std::string_view versionText);
+// The distribution's name, "Kernel: <kernel>", "Kind: 64-bit." (or 32-bit).
+std::vector<std::string> SystemInformation(std::string_view distribution, std::string_view kernel);
 
 // "[Bug Report] Lorewright <version>".
 std::string Subject(std::string_view version);

@@ -1,8 +1,6 @@
 #include "diagnostics/wndBugReporter.h"
 
 #include "appkit/NSImage.h"
-#include "bridge/ClassLookup.h"
-#include "bridge/Messaging.h"
 #include "darerezodu/Helpers.h"
 #include "diagnostics/Alerts.h"
 #include "diagnostics/ErrorReport.h"
@@ -189,7 +187,5 @@ void wndBugReporter::SaveReport(const std::string& body) const {
 }
 
 std::vector<std::string> wndBugReporter::GetSystemInformation() const {
-  id processInfo = Cocoa::Send<id>(Cocoa::NSClassFromString("NSProcessInfo"), "processInfo");
-  return ErrorReport::SystemInformation(Helpers::macOSName(),
-                                        Cocoa::Send<std::string>(processInfo, "operatingSystemVersionString"));
+  return ErrorReport::SystemInformation(Helpers::DistributionName(), Helpers::KernelName());
 }

@@ -44,7 +44,8 @@ public:
   void AskToSend(const std::string& title, const std::string& location, const std::string& extraMessage,
                  const std::string& stack, const fw::RuntimeException* error);
 
-  // "macOS <release>", "Version: <system version text>", "Kind: 64-bit.".
+  // The distribution ("Debian GNU/Linux 12 (bookworm)"), "Kernel: Linux
+  // <release> (<machine>)", "Kind: 64-bit.".
   std::vector<std::string> GetSystemInformation() const;
 
   // The confirmation asked before a report without a description goes out;

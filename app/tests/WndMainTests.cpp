@@ -32,32 +32,38 @@
 
 namespace {
 
-// Answers the file dialogs from a script and records the messages shown.
+// Answers the file dialogs from a script and records the messages shown;
+// the save panel and the messages may be the real ones instead.
 class ScriptedDialogs : public fw::DialogResponder {
 public:
   std::deque<fw::Ref<fw::FolderItem>> Answers;
   std::vector<std::string> Messages;
   std::vector<std::string> SaveDialogs; // suggested name / title
+  std::vector<std::string> SaveFolders; // where each save dialog opens
   std::function<void()> DuringMessage;
   // The button the error dialog answers with: 0 "OK", 1 "Report Error".
   int ErrorAnswer = 0;
+  bool RealSavePanel = false, RealMessages = false;
 
   fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window*) override {
     EXPECT_EQ(dialog.Filter, "text/xml");
     return Next();
   }
   fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return Next(); }
-  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog& dialog, const fw::Window*) override {
+  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog& dialog, const fw::Window* parent) override {
     SaveDialogs.push_back(dialog.SuggestedFileName + " / " + dialog.Title);
-    return Next();
+    SaveFolders.push_back(dialog.InitialFolder ? dialog.InitialFolder->NativePath() : "");
+    return RealSavePanel ? mReal.SaveFile(dialog, parent) : Next();
   }
-  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
+  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window* parent) override {
     Messages.push_back(dialog.Message + (dialog.Explanation.empty() ? "" : " / " + dialog.Explanation));
     if (DuringMessage) DuringMessage();
+    if (RealMessages) return mReal.ShowMessage(dialog, parent);
     return dialog.Message == "An Error Occurred" ? ErrorAnswer : 0;
   }
 
 private:
+  fw::NativeDialogs mReal;
   fw::Ref<fw::FolderItem> Next() {
     if (Answers.empty()) return nullptr;
     auto answer = Answers.front();
@@ -123,6 +129,26 @@ protected:
   fw::Ref<wndMain> mWindow;
 };
 
+// What a grabbed picture shows.
+struct Picture {
+  int Width = 0, Height = 0, Colours = 0;
+};
+
+// Grabs a window alone from the X server (GNUstep's window reference is its
+// X window) and keeps the picture as an artefact of the test run.
+Picture Grab(id window, const std::string& name) {
+  Cocoa::Send<void>(window, "display");
+  Cocoa::Send<void>(window, "flushWindow");
+  const auto xWindow = reinterpret_cast<uintptr_t>(Cocoa::Send<void*>(window, "windowRef"));
+  EXPECT_NE(xWindow, 0u);
+  const std::string shot = LOREWRIGHT_ARTEFACT_DIR "/" + name;
+  EXPECT_EQ(std::system(("import -window " + std::to_string(xWindow) + " " + shot).c_str()), 0);
+  EXPECT_EQ(std::system(("identify -format '%w %h %k' " + shot + " > " + shot + ".facts").c_str()), 0);
+  Picture picture;
+  std::ifstream(shot + ".facts") >> picture.Width >> picture.Height >> picture.Colours;
+  return picture;
+}
+
 const std::string kErrorDialog =
     "An Error Occurred / An error occurred that may cause the application to be unstable. You may want to restart "
     "the application.\n\nPlease help us fix this bug by reporting it.";
@@ -130,6 +156,12 @@ const std::string kErrorDialog =
 const char* const kContent =
     "<?xml version=\"1.0\"?><compendium><item><name>Longsword [2024]</name><type>M</type></item>"
     "<feat><name>Alert</name><text>Always ready.</text></feat></compendium>";
+
+const char* const kClasses =
+    "<compendium><class><name>Fighter [2024]</name><hd>10</hd><subclass>Order</subclass>"
+    "<autolevel><feature><name>Order: Champion</name></feature></autolevel>"
+    "<autolevel><feature><name>Order: Battle Master</name></feature></autolevel></class>"
+    "<class><name>Commoner</name><hd>8</hd></class></compendium>";
 
 TEST_F(WndMainTest, OpensWithTheWindowSettingsAndInitialText) {
   EXPECT_EQ(mWindow->Title(), "Lorewright");
@@ -154,12 +186,8 @@ TEST_F(WndMainTest, OpensWithTheWindowSettingsAndInitialText) {
             "magic items.\n\n"
             "The option to 'Remove [2024] Tags' should be checked before loading the collection or XML files "
             "since it will merge and compile the files when loading them.");
-  std::vector<std::string> order;
-  for (const auto& control : mWindow->FocusOrder()) order.push_back(control->Name());
-  EXPECT_EQ(order.front(), "btnLoadCollection");
-  EXPECT_EQ(order[6], "TextArea1");
-  EXPECT_EQ(order.back(), "chkRemove2024Tags");
   EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+  EXPECT_FALSE(mWindow->btnSaveDarerezodu()->Enabled()); // nothing to save
 }
 
 TEST_F(WndMainTest, GrowingTheWindowMovesAndStretchesTheAnchoredControls) {
@@ -168,7 +196,7 @@ TEST_F(WndMainTest, GrowingTheWindowMovesAndStretchesTheAnchoredControls) {
   const std::pair<const char*, fw::Bounds> expected[] = {
       {"btnLoadCollection", {20, 20, 248, 20}},   {"btnListSUbclasses1", {20, 244, 248, 20}},
       {"TextArea1", {280, 21, 600, 527}},         {"btnSaveDarerezodu", {730, 560, 150, 20}},
-      {"chkRemove2024Tags", {503, 560, 187, 20}}, {"ProgressWheel1", {702, 360, 16, 16}},
+      {"chkRemove2024Tags", {503, 560, 187, 20}}, {"ProgressWheel1", {702, 560, 16, 16}},
   };
   for (const auto& [name, bounds] : expected) {
     auto actual = mWindow->ControlNamed(name)->GetBounds();
@@ -200,6 +228,57 @@ TEST_F(WndMainTest, EveryControlLiesInsideTheContentBelowTheMenuStrip) {
   }
 }
 
+// Tab, as the window's key-view loop answers it: down the column of
+// buttons, then the log and the bottom row from left to right.
+TEST_F(WndMainTest, TabRunsDownTheColumnOfButtonsThenDownTheRightSide) {
+  mDialogs->Answers = {File("content.xml", kContent)};
+  mWindow->btnLoadCollection()->Press(); // Save is on
+  id window = mWindow->Handle();
+  auto nameOf = [this](id view) -> std::string {
+    for (const auto& control : mWindow->Controls())
+      if (control->FocusView() == view) return control->Name();
+    return "?";
+  };
+  Cocoa::Send<void>(window, "makeFirstResponder:", mWindow->btnLoadCollection()->FocusView());
+  std::vector<std::string> order{nameOf(Cocoa::Send<id>(window, "firstResponder"))};
+  for (int press = 0; press < 10; ++press) {
+    Cocoa::Send<void>(window, "selectNextKeyView:", nullptr);
+    order.push_back(nameOf(Cocoa::Send<id>(window, "firstResponder")));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{"btnLoadCollection", "btnLoadCollectionAddition", "btnMergeItems",
+                                             "btnLoadFolder", "btnLoadFolderAddition", "btnListSUbclasses",
+                                             "btnListSUbclasses1", "TextArea1", "chkRemove2024Tags",
+                                             "btnSaveDarerezodu", "btnLoadCollection"}));
+}
+
+// Shrunk as far as it goes, the window still shows every control whole and
+// none over another, the progress wheel included.
+TEST_F(WndMainTest, TheWindowShrinksNoFurtherThanItsLayoutFits) {
+  const auto frame = mWindow->Frame();
+  mWindow->SetFrame({frame.Left, frame.Top, 64, 64});
+  const auto smallest = mWindow->Frame();
+  EXPECT_EQ(smallest.Width, 500);
+  EXPECT_EQ(smallest.Height, 320);
+  mWindow->ProgressWheel1()->SetVisible(true); // as while work runs
+  std::vector<fw::Ref<fw::Control>> shown;
+  for (const auto& control : mWindow->Controls())
+    if (control->Visible()) shown.push_back(control);
+  for (size_t one = 0; one < shown.size(); ++one) {
+    const fw::Bounds a = shown[one]->GetBounds();
+    EXPECT_TRUE(a.Left >= 0 && a.Top >= 0 && a.Left + a.Width <= smallest.Width &&
+                a.Top + a.Height <= smallest.Height)
+        << shown[one]->Name();
+    for (size_t other = one + 1; other < shown.size(); ++other) {
+      const fw::Bounds b = shown[other]->GetBounds();
+      const bool apart = a.Left + a.Width <= b.Left || b.Left + b.Width <= a.Left || a.Top + a.Height <= b.Top ||
+                         b.Top + b.Height <= a.Top;
+      EXPECT_TRUE(apart) << shown[one]->Name() << " and " << shown[other]->Name();
+    }
+  }
+  EXPECT_GT(Grab(mWindow->Handle(), "wndMain-smallest.png").Colours, 8);
+  mWindow->ProgressWheel1()->SetVisible(false);
+}
+
 TEST_F(WndMainTest, LoadFillsTheModelAndWritesTheFileName) {
   mDialogs->Answers.push_back(File("content.xml", kContent));
   mWindow->chkRemove2024Tags()->SetValue(true);
@@ -225,25 +304,48 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
 
-TEST_F(WndMainTest, CancelledLoadKeepsTheModelAndTheText) {
-  mWindow->btnLoadCollection()->Press(); // nothing loaded yet: still nothing
-  EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+using Button = fw::Ref<fw::PushButton> (wndMain::*)() const;
 
-  auto target = Missing("out.xml");
-  mDialogs->Answers = {File("content.xml", kContent)};
+// A cancelled choice changes nothing: not the model, not what it holds or
+// its switches, not the log text; with nothing loaded, nothing is.
+TEST_F(WndMainTest, ACancelledChoiceChangesNothing) {
+  const std::pair<const char*, Button> loads[] = {
+      {"Load Collection", &wndMain::btnLoadCollection},   {"Add Collection", &wndMain::btnLoadCollectionAddition},
+      {"Load Folder", &wndMain::btnLoadFolder},           {"Add Folder", &wndMain::btnLoadFolderAddition},
+      {"Load Only Classes", &wndMain::btnListSUbclasses1}, {"Merge", &wndMain::btnMergeItems},
+  };
+  const std::string initial = mWindow->TextArea1()->Text();
+  for (const auto& [caption, button] : loads) {
+    if (std::string(caption) == "Merge") continue; // it asks for nothing with nothing loaded
+    ((*mWindow).*button)()->Press();
+    EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr) << caption;
+    EXPECT_EQ(mWindow->TextArea1()->Text(), initial) << caption;
+  }
+
+  mDialogs->Answers = {File("content.xml", kContent), File("classes.xml", kClasses)};
   mWindow->btnLoadCollection()->Press();
+  mWindow->btnLoadCollectionAddition()->Press();
   const auto model = mWindow->CompiledDarerezodu;
-  const auto text = mWindow->TextArea1()->Text();
-  mWindow->btnLoadCollection()->Press(); // cancelled
-  EXPECT_EQ(mWindow->CompiledDarerezodu, model);
-  EXPECT_EQ(model->Items.size(), 1u);
-  EXPECT_EQ(mWindow->TextArea1()->Text(), text);
+  const size_t entries = model->EntryCount();
+  const std::string text = mWindow->TextArea1()->Text();
+  mWindow->chkRemove2024Tags()->SetValue(true);
+  for (const auto& [caption, button] : loads) {
+    ((*mWindow).*button)()->Press();
+    EXPECT_EQ(mWindow->CompiledDarerezodu, model) << caption;
+    EXPECT_EQ(model->EntryCount(), entries) << caption;
+    EXPECT_FALSE(model->Remove2024Tags) << caption;
+    EXPECT_EQ(mWindow->TextArea1()->Text(), text) << caption;
+    EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled()) << caption;
+  }
+  EXPECT_TRUE(mDialogs->Messages.empty());
+
+  const auto target = Missing("out.xml");
   mDialogs->Answers = {target};
   mWindow->btnSaveDarerezodu()->Press();
-  EXPECT_NE(target->ReadAllText().find("<name>Alert</name>"), std::string::npos);
+  EXPECT_NE(target->ReadAllText().find("<name>Longsword [2024]</name>"), std::string::npos);
 }
 
-TEST_F(WndMainTest, SaveWritesTheLoadedContent) {
+TEST_F(WndMainTest, SaveWritesTheLoadedContentAndSaysWhereAndWhat) {
   auto target = Missing("out.xml");
   mDialogs->Answers = {File("content.xml", kContent), target};
   mWindow->btnLoadCollection()->Press();
@@ -255,12 +357,96 @@ TEST_F(WndMainTest, SaveWritesTheLoadedContent) {
   EXPECT_NE(text.find("<name>Alert</name>"), std::string::npos) << text;
   EXPECT_FALSE(mWindow->CompiledDarerezodu->Formatting);
   EXPECT_TRUE(mDialogs->Messages.empty());
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "# Created blank darerezodu and added: \ncontent.xml\n\nSaved 2 entries to " + target->NativePath() + "\n");
 }
 
-TEST_F(WndMainTest, SaveBeforeAnyLoadSaysItCannot) {
-  mWindow->btnSaveDarerezodu()->Press();
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"Couldn't save darerezodu."});
-  EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+// The saved line counts what was written, in groups of three digits.
+TEST_F(WndMainTest, TheSavedLineCountsTheEntriesWritten) {
+  const std::pair<int, const char*> cases[] = {{1, "Saved 1 entry to "}, {1234, "Saved 1,234 entries to "}};
+  for (const auto& [feats, line] : cases) {
+    std::string content = "<compendium>";
+    for (int feat = 0; feat < feats; ++feat) content += "<feat><name>F" + std::to_string(feat) + "</name></feat>";
+    const auto target = Missing("out-" + std::to_string(feats) + ".xml");
+    mDialogs->Answers = {File("feats.xml", content + "</compendium>"), target};
+    mWindow->btnLoadCollection()->Press();
+    mWindow->btnSaveDarerezodu()->Press();
+    EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\n" + std::string(line) + target->NativePath() + "\n"))
+        << mWindow->TextArea1()->Text();
+  }
+}
+
+// Save is on only while the model holds something to save.
+TEST_F(WndMainTest, SaveIsOffWhileNothingIsLoaded) {
+  const auto saveIsOn = [this] { return mWindow->btnSaveDarerezodu()->Enabled(); };
+  EXPECT_FALSE(saveIsOn());
+  mWindow->btnSaveDarerezodu()->Press(); // off: nothing happens
+  EXPECT_TRUE(mDialogs->Messages.empty() && mDialogs->SaveDialogs.empty());
+
+  File("empty/broken.xml", "<compendium><item>");
+  const struct {
+    Button load;
+    fw::Ref<fw::FolderItem> chosen;
+    bool saveIsOn;
+  } loads[] = {
+      {&wndMain::btnLoadCollection, File("nothing.xml", "<compendium/>"), false},
+      {&wndMain::btnLoadCollection, File("content.xml", kContent), true},
+      {&wndMain::btnLoadCollection, Missing("gone.xml"), false},
+      {&wndMain::btnLoadFolder, Missing("tree"), true},
+      {&wndMain::btnLoadFolder, Missing("empty"), false},
+  };
+  File("tree/a.xml", kContent);
+  for (const auto& load : loads) {
+    mDialogs->Answers = {load.chosen};
+    ((*mWindow).*load.load)()->Press();
+    EXPECT_EQ(saveIsOn(), load.saveIsOn) << load.chosen->Name();
+  }
+
+  // Asked to save all the same, it says why it cannot.
+  mWindow->btnSaveDarerezodu_Action();
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"Couldn't save darerezodu. / Nothing is loaded."});
+}
+
+// The save panels open in the folder saved to last while it is there, else
+// in the home folder: never where a panel showed last, as GNUstep would,
+// which is often the folder just loaded.
+TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
+  AppSettings::Prefs()->Remove("LastSaveFolder");
+  const auto tree = Missing("tree");
+  File("tree/a.xml", kContent);
+  {
+    appkit_testing::ModalHarness user({"Cancel"}); // the real folder panel, shown in the folder loaded
+    fw::SelectFolderDialog dialog;
+    dialog.InitialFolder = tree;
+    fw::NativeDialogs().SelectFolder(dialog, nullptr);
+  }
+  mDialogs->Answers = {tree};
+  mWindow->btnLoadFolder()->Press();
+
+  const std::string home = fw::SpecialFolder::UserHome()->NativePath();
+  const auto saved = Missing("out/x.xml");
+  std::filesystem::create_directories(mFolder / "out");
+  std::vector<std::string> shown;
+  appkit_testing::ModalHarness user({"Cancel", "Cancel", "Cancel"});
+  user.BeforePress = [&](id panel) { shown.push_back(Cocoa::Send<std::string>(panel, "directory")); };
+  const auto save = [this](bool realPanel) {
+    mDialogs->RealSavePanel = realPanel;
+    mWindow->btnSaveDarerezodu()->Press();
+  };
+  save(true);
+  mDialogs->Answers = {saved};
+  save(false);
+  ASSERT_TRUE(saved->Exists());
+  save(true);
+  mDialogs->RealSavePanel = false;
+  mDialogs->Answers = {File("templates.xml", "<templates/>")};
+  mWindow->btnMergeItems()->Press(); // its save dialog cancelled
+  std::filesystem::remove_all(mFolder / "out");
+  save(true);
+  EXPECT_EQ(shown, (std::vector<std::string>{home, saved->Parent()->NativePath(), home}));
+  EXPECT_EQ(mDialogs->SaveFolders,
+            (std::vector<std::string>{home, home, saved->Parent()->NativePath(), saved->Parent()->NativePath(), home}));
+  AppSettings::Prefs()->Remove("LastSaveFolder");
 }
 
 TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) {
@@ -272,8 +458,8 @@ TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) 
   EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
   EXPECT_EQ(fw::Application::Current()->Quitting(), quitting); // the error was handled
   mDialogs->DuringMessage = nullptr;
-  mWindow->btnSaveDarerezodu()->Press();
-  EXPECT_EQ(mDialogs->Messages.back(), "Couldn't save darerezodu.");
+  mWindow->btnListSUbclasses()->Press();
+  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
 }
 
 TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
@@ -302,31 +488,15 @@ TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSet) {
   EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::UpToDate);
 }
 
-// Grabs the window alone from the X server (GNUstep's window reference is
-// its X window) and keeps the picture as an artefact of the test run.
 TEST_F(WndMainTest, TheWindowDrawsOnTheScreen) {
-  Cocoa::Send<void>(mWindow->Handle(), "display");
-  Cocoa::Send<void>(mWindow->Handle(), "flushWindow");
-  const auto xWindow = reinterpret_cast<uintptr_t>(Cocoa::Send<void*>(mWindow->Handle(), "windowRef"));
-  ASSERT_NE(xWindow, 0u);
-  std::string shot = LOREWRIGHT_ARTEFACT_DIR "/wndMain.png";
-  ASSERT_EQ(std::system(("import -window " + std::to_string(xWindow) + " " + shot).c_str()), 0);
-  std::string size = std::string("identify -format '%w %h %k' ") + shot + " > " + shot + ".facts";
-  ASSERT_EQ(std::system(size.c_str()), 0);
-  int width = 0, height = 0, colours = 0;
-  std::ifstream(shot + ".facts") >> width >> height >> colours;
+  const Picture picture = Grab(mWindow->Handle(), "wndMain.png");
   // The X window covers the whole frame, the menu bar GNUstep draws in it included.
   const auto frame = Cocoa::Send<Cocoa::NSRect>(mWindow->Handle(), "frame");
-  EXPECT_EQ(width, int(frame.size.width));
-  EXPECT_EQ(height, int(frame.size.height));
-  EXPECT_GT(colours, 8) << "the window shows hardly anything: " << shot;
+  EXPECT_EQ(picture.Width, int(frame.size.width));
+  EXPECT_EQ(picture.Height, int(frame.size.height));
+  EXPECT_GT(picture.Colours, 8) << "the window shows hardly anything";
 }
 
-const char* const kClasses =
-    "<compendium><class><name>Fighter [2024]</name><hd>10</hd><subclass>Order</subclass>"
-    "<autolevel><feature><name>Order: Champion</name></feature></autolevel>"
-    "<autolevel><feature><name>Order: Battle Master</name></feature></autolevel></class>"
-    "<class><name>Commoner</name><hd>8</hd></class></compendium>";
 
 TEST_F(WndMainTest, MergeWithTemplatesSavesTheMergedItemsAndReportsTheSkippedOnes) {
   auto target = Missing("merged.xml");
@@ -344,13 +514,15 @@ TEST_F(WndMainTest, MergeWithTemplatesSavesTheMergedItemsAndReportsTheSkippedOne
   std::string text = target->ReadAllText();
   EXPECT_NE(text.find("\n  <item>\n    <name>Longsword +1</name>"), std::string::npos) << text;
   EXPECT_EQ(text.find("Club"), std::string::npos) << text;
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "Skipped matched items without value:\n\nClub\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "Skipped matched items without value:\n\nClub\nSaved 1 merged item to " + target->NativePath() + "\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
 
-  mWindow->btnMergeItems()->Press(); // open dialog cancelled
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "");
-  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+  // The save dialog cancelled: the report alone.
+  mDialogs->Answers = {File("templates.xml", "<templates/>")};
+  mWindow->btnMergeItems()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "Skipped matched items without value:\n\n");
 }
 
 TEST_F(WndMainTest, LoadFolderStartsANewModelFromTheFolderTree) {
@@ -368,10 +540,6 @@ TEST_F(WndMainTest, LoadFolderStartsANewModelFromTheFolderTree) {
   EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(mWindow->CompiledDarerezodu->Items[0], "name"), "Longsword");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Classes.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
-
-  mWindow->btnLoadFolder()->Press(); // cancelled: a blank model
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\n");
-  EXPECT_TRUE(mWindow->CompiledDarerezodu->Items.empty());
 }
 
 TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
@@ -389,13 +557,35 @@ TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
 }
 
-TEST_F(WndMainTest, ListSubclassesListsEveryClassWithItsSubclasses) {
-  // Nothing loaded: the error is reported.
-  EXPECT_EQ(ReportedError([this] { mWindow->btnListSUbclasses()->Press(); }),
-            "NilObjectException / No darerezodu is loaded.");
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "");
+// List Subclasses without classes and Merge without items say so below the
+// log text, which stays, and ask for nothing.
+TEST_F(WndMainTest, NothingToWorkOnIsSaidInTheLog) {
+  const struct {
+    const char* loaded; // nothing when null
+    Button button;
+    const char* line;
+  } cases[] = {
+      {nullptr, &wndMain::btnListSUbclasses, "No classes loaded"},
+      {nullptr, &wndMain::btnMergeItems, "No items loaded"},
+      {kContent, &wndMain::btnListSUbclasses, "No classes loaded"},
+      {kClasses, &wndMain::btnMergeItems, "No items loaded"},
+  };
+  for (const auto& c : cases) {
+    mWindow->CompiledDarerezodu = nullptr;
+    if (c.loaded) {
+      mDialogs->Answers = {File("loaded.xml", c.loaded)};
+      mWindow->btnLoadCollection()->Press();
+    }
+    mWindow->TextArea1()->SetText("before");
+    mDialogs->Answers = {Missing("never asked.xml")};
+    ((*mWindow).*c.button)()->Press();
+    EXPECT_EQ(mWindow->TextArea1()->Text(), "before\n" + std::string(c.line) + "\n");
+    EXPECT_EQ(mDialogs->Answers.size(), 1u) << c.line;
+  }
+  EXPECT_TRUE(mDialogs->Messages.empty());
+}
 
+TEST_F(WndMainTest, ListSubclassesListsEveryClassWithItsSubclasses) {
   mDialogs->Answers = {File("classes.xml", kClasses)};
   mWindow->btnLoadCollection()->Press();
   mWindow->btnListSUbclasses()->Press();
@@ -448,14 +638,80 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
 }
 
-TEST_F(WndMainTest, AFailingMergeNamesItsFileAndLeavesTheWindowReady) {
-  const auto templates = File("templates.xml", "Not XML");
-  mDialogs->Answers = {templates};
-  EXPECT_EQ(ReportedError([this] { mWindow->btnMergeItems()->Press(); }),
-            "XmlException / No document element found at line 1 in \"" + templates->NativePath() + "\"");
+// A file the user chose that cannot be read, parsed or written is named in
+// a plain message, not the error dialog; the model and the log text stay as
+// they were and the window is ready again.
+TEST_F(WndMainTest, AFileThatFailsIsNamedInAPlainMessage) {
+  mDialogs->Answers = {File("items.xml", "<compendium><item><name>Longsword</name><type>M</type><value>15</value>"
+                                         "</item></compendium>")};
+  mWindow->btnLoadCollection()->Press();
+  const auto model = mWindow->CompiledDarerezodu;
+  const auto templates =
+      File("templates.xml", "<templates><itemtemplate><name>%name% +1</name><type>M</type></itemtemplate></templates>");
+  const auto malformed = File("malformed.xml", "<templates>\n<itemtemplate>\n</template></templates>");
+  const auto gone = Missing("gone.xml");
+  const auto nowhere = Missing("no folder/out.xml");
+  const std::string merge = "Could not complete \"Merge with Templates\". / ";
+  const std::string save = "Could not complete \"Save Darerezodu\". / ";
+  const std::string notThere = "\": No such file or directory";
+  const struct {
+    Button button;
+    std::deque<fw::Ref<fw::FolderItem>> answers;
+    std::string message;
+  } cases[] = {
+      {&wndMain::btnMergeItems, {malformed},
+       merge + "Start-end tags mismatch at line 3 in \"" + malformed->NativePath() + "\""},
+      {&wndMain::btnMergeItems, {gone}, merge + "Cannot open \"" + gone->NativePath() + notThere},
+      {&wndMain::btnMergeItems, {templates, nowhere},
+       merge + "Cannot create a file beside \"" + nowhere->NativePath() + notThere},
+      {&wndMain::btnSaveDarerezodu, {nowhere}, save + "Cannot create a file beside \"" + nowhere->NativePath() + notThere},
+  };
+  for (const auto& c : cases) {
+    mWindow->TextArea1()->SetText("before");
+    mDialogs->Messages.clear();
+    mDialogs->Answers = c.answers;
+    ((*mWindow).*c.button)()->Press();
+    EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{c.message});
+    EXPECT_EQ(mWindow->TextArea1()->Text(), "before") << c.message;
+    EXPECT_EQ(mWindow->CompiledDarerezodu, model) << c.message;
+    EXPECT_FALSE(mWindow->ProgressWheel1()->Visible()) << c.message;
+    for (const auto& control : mWindow->Controls()) EXPECT_TRUE(control->Enabled()) << control->Name();
+  }
+}
+
+// The real alert of such a failure, as the user sees it.
+TEST_F(WndMainTest, AMalformedTemplateFileIsNamedInARealAlert) {
+  mDialogs->Answers = {File("items.xml", kContent), File("malformed.xml", "<templates>\n<a>\n</b></templates>")};
+  mWindow->btnLoadCollection()->Press();
+  mDialogs->RealMessages = true;
+  appkit_testing::ModalHarness user({"OK"});
+  bool named = false;
+  Picture picture;
+  user.BeforePress = [&](id alert) {
+    named = appkit_testing::FindTextField(Cocoa::Send<id>(alert, "contentView"),
+                                          "Start-end tags mismatch at line 3 in \"" + (mFolder / "malformed.xml").string() +
+                                              "\"") != nullptr;
+    picture = Grab(alert, "wndMain-failure-alert.png");
+  };
+  mWindow->btnMergeItems()->Press();
+  EXPECT_EQ(user.Presses(), 1u);
+  EXPECT_TRUE(named);
+  EXPECT_GT(picture.Colours, 8);
+  EXPECT_EQ(mDialogs->Messages.size(), 1u);
+}
+
+// A fault of ours, not of a file, still opens the error dialog.
+TEST_F(WndMainTest, AFaultOfOursStillOpensTheErrorDialog) {
+  class FaultyDarerezodu : public Darerezodu {
+  public:
+    bool LoadCollection(const fw::Ref<fw::FolderItem>&) override { throw fw::OutOfBoundsException("A fault."); }
+  };
+  mWindow->CompiledDarerezodu = fw::New<FaultyDarerezodu>();
+  mDialogs->Answers = {File("content.xml", kContent)};
+  EXPECT_EQ(ReportedError([this] { mWindow->btnLoadCollectionAddition()->Press(); }), "OutOfBoundsException / A fault.");
   EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
-  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
-  for (const auto& control : mWindow->Controls()) EXPECT_TRUE(control->Enabled()) << control->Name();
+  EXPECT_FALSE(mWindow->btnSaveDarerezodu()->Enabled()); // the model holds nothing
+  EXPECT_TRUE(mWindow->btnLoadCollection()->Enabled());
 }
 
 TEST_F(WndMainTest, ReportsStartOnANewLineAndTheTextShowsItsEnd) {
@@ -556,9 +812,9 @@ TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
   Cocoa::Send<void>(centre, "postNotificationName:object:", std::string("NSApplicationDidFinishLaunchingNotification"),
                     app);
   EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
-  // With nothing loaded, it reports an error.
-  EXPECT_EQ(ReportedError([this] { Click(*mWindow, *mWindow->btnListSUbclasses()); }),
-            "NilObjectException / No darerezodu is loaded.");
+  // With nothing loaded, it says so.
+  Click(*mWindow, *mWindow->btnListSUbclasses());
+  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
 }
 
 // The error dialog the user sees: a handler that fails again while it is

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -78,7 +79,7 @@ TEST(DarerezoduCompile, SavedCollectionMatchesTheGoldenFile) {
   const auto responder = fw::New<SaveResponder>(target);
   {
     fw::ScopedDialogResponder scope(responder);
-    model.Save();
+    EXPECT_EQ(model.Save(fw::FolderItem::FromNativePath(folder.Path().string())), target);
   }
   EXPECT_EQ(ReadFile(folder.Path() / "out.xml"), ReadFile(kGolden / "expected.xml"));
 
@@ -87,7 +88,7 @@ TEST(DarerezoduCompile, SavedCollectionMatchesTheGoldenFile) {
   EXPECT_EQ(dialog.Title, "Choose where you want to save the darerezodu file.");
   EXPECT_EQ(dialog.SuggestedFileName, "Fight Club 5e Darerezodu.xml");
   EXPECT_EQ(dialog.PromptText, "Prompt Text");
-  EXPECT_EQ(dialog.InitialFolder->NativePath(), fw::SpecialFolder::Documents()->NativePath());
+  EXPECT_EQ(dialog.InitialFolder->NativePath(), folder.Path().string());
   ASSERT_TRUE(dialog.Filter);
   EXPECT_EQ(dialog.Filter->Name(), "text/xml");
 
@@ -102,6 +103,11 @@ TEST(DarerezoduCompile, SavedCollectionMatchesTheGoldenFile) {
   reloaded.Formatting = false;
   reloaded.LoadCollection(target);
   EXPECT_EQ(reloaded.Compile()->ToString(), model.Compile()->ToString());
+  // Every entry is written as one element.
+  const auto written = reloaded.Compile()->DocumentElement().Children();
+  EXPECT_EQ(model.EntryCount(), size_t(std::count_if(written.begin(), written.end(), [](const fw::XmlNode& node) {
+              return node.Type() == fw::XmlNodeType::Element;
+            })));
 }
 
 TEST(DarerezoduCompile, CancelledSaveWritesAndLogsNothing) {
@@ -109,7 +115,7 @@ TEST(DarerezoduCompile, CancelledSaveWritesAndLogsNothing) {
   Darerezodu model;
   const auto responder = fw::New<SaveResponder>(nullptr);
   fw::ScopedDialogResponder scope(responder);
-  model.Save();
+  EXPECT_EQ(model.Save(fw::SpecialFolder::UserHome()), nullptr);
   EXPECT_EQ(responder->Asked.size(), 1u);
   EXPECT_TRUE(log.Lines.empty());
 }

@@ -297,7 +297,9 @@ TEST_F(BugReporterTest, AConfirmedBlankDescriptionIsSavedAsTyped) {
   const std::string saved = ReadFile(target);
   EXPECT_TRUE(saved.starts_with("Please email this file to support@lorewright.org. Thanks!\n\nA title\nDateTime: "))
       << saved;
-  EXPECT_NE(saved.find("\nLocation: Some.Place\n\n_____ System Information _____\n\nmacOS "), std::string::npos);
+  EXPECT_NE(saved.find("\nLocation: Some.Place\n\n_____ System Information _____\n\n" + Helpers::DistributionName() +
+                       "\nKernel: Linux "),
+            std::string::npos);
   EXPECT_NE(saved.find("_____ User Description _____\n\n   \n\n_____ Stack _____\n\nSub Some.Place()\n"),
             std::string::npos);
   EXPECT_EQ(saved.find("Message: "), std::string::npos);
@@ -352,14 +354,16 @@ TEST_F(BugReporterTest, ACancelledSaveIsSilentAndAFailedOneSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(mFolder / "missing"));
 }
 
-TEST_F(BugReporterTest, TheSystemInformationNamesTheReleaseTheVersionAndTheKind) {
+// The machine the tests run on, not the system version the wrappers emulate.
+TEST_F(BugReporterTest, TheSystemInformationNamesTheDistributionTheKernelAndTheKind) {
   auto window = fw::Window::Create<wndBugReporter>();
   const auto lines = window->GetSystemInformation();
   ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[0], "macOS " + Helpers::macOSName());
-  EXPECT_TRUE(lines[1].starts_with("Version: ") && lines[1].size() > 9) << lines[1];
-  EXPECT_EQ(lines[1].find("Version Version"), std::string::npos);
+  EXPECT_EQ(lines[0], Helpers::DistributionName());
+  EXPECT_NE(lines[0], "Linux") << "the test machine has an os-release file";
+  EXPECT_TRUE(lines[1].starts_with("Kernel: Linux ")) << lines[1];
   EXPECT_EQ(lines[2], "Kind: 64-bit.");
+  for (const auto& line : lines) EXPECT_EQ(line.find("macOS"), std::string::npos) << line;
   window->Close();
 }
 

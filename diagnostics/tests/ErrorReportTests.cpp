@@ -24,7 +24,8 @@ Contents Mailed() {
   contents.Title = "RuntimeException: NilObjectException";
   contents.DateTime = "2024-03-07 14:05:09";
   contents.Location = "diagtest.Raise(Int32)";
-  contents.SystemInformation = {"macOS Yosemite", "Version: 6.1.0", "Kind: 64-bit."};
+  contents.SystemInformation = {"Debian GNU/Linux 12 (bookworm)", "Kernel: Linux 6.1.0-18-amd64 (x86_64)",
+                                "Kind: 64-bit."};
   contents.Description = "  I pressed Save.  ";
   contents.Stack = "Sub diagtest.Raise(Int32)\nSub App.Run()";
   return contents;
@@ -43,7 +44,8 @@ TEST(ErrorReport, ComposesEveryLayout) {
   };
   const std::string header = "RuntimeException: NilObjectException\nDateTime: 2024-03-07 14:05:09\n"
                              "Location: diagtest.Raise(Int32)\n";
-  const std::string middle = "\n_____ System Information _____\n\nmacOS Yosemite\nVersion: 6.1.0\nKind: 64-bit.\n\n"
+  const std::string middle = "\n_____ System Information _____\n\nDebian GNU/Linux 12 (bookworm)\n"
+                             "Kernel: Linux 6.1.0-18-amd64 (x86_64)\nKind: 64-bit.\n\n"
                              "_____ User Description _____\n\n  I pressed Save.  \n\n"
                              "_____ Stack _____\n\nSub diagtest.Raise(Int32)\nSub App.Run()\n";
   std::vector<Case> cases;
@@ -112,9 +114,9 @@ TEST(ErrorReport, LocationComesFromTheFirstStackLineWhenNoneIsGiven) {
 }
 
 TEST(ErrorReport, SystemInformationLines) {
-  EXPECT_EQ(ErrorReport::SystemInformation("Catalina", "Version 10.15.7 (Build 19H2)"),
-            (std::vector<std::string>{"macOS Catalina", "Version: 10.15.7 (Build 19H2)", "Kind: 64-bit."}));
-  EXPECT_EQ(ErrorReport::SystemInformation("Yosemite", "6.1.0-18-amd64 Version 2")[1], "Version: 6.1.0-18-amd64 2");
+  EXPECT_EQ(ErrorReport::SystemInformation("Debian GNU/Linux 12 (bookworm)", "Linux 6.1.0-18-amd64 (x86_64)"),
+            (std::vector<std::string>{"Debian GNU/Linux 12 (bookworm)", "Kernel: Linux 6.1.0-18-amd64 (x86_64)",
+                                      "Kind: 64-bit."}));
 }
 
 TEST(ErrorReport, MailLinkEncodesEachPartAndKeepsTheUserTextInside) {

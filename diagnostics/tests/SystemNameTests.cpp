@@ -2,23 +2,66 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/testing/ScopedSystemVersion.h"
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 namespace {
 
-TEST(SystemName, NamesTheNewestReleaseTheVersionReaches) {
+TEST(SystemName, ThePrettyNameOfAnOsReleaseText) {
   struct Case {
-    const char *version, *name;
+    const char *text, *name;
   };
   const Case cases[] = {
-      {"10.2.8", "Unknown"},     {"10.3", "Panther"},     {"10.4.11", "Tiger"},    {"10.6.8", "Snow Leopard"},
-      {"10.8", "Mountain Lion"}, {"10.10.5", "Yosemite"}, {"10.11", "El Capitan"}, {"10.13.6", "High Sierra"},
-      {"10.14", "Mojave"},       {"10.15.7", "Catalina"}, {"11.2.3", "Catalina"},  {"14.0", "Catalina"},
+      {"NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\nVERSION_ID=\"12\"\n",
+       "Debian GNU/Linux 12 (bookworm)"},
+      {"PRETTY_NAME='Fedora Linux 40 (Workstation Edition)'", "Fedora Linux 40 (Workstation Edition)"},
+      {"PRETTY_NAME=Gentoo", "Gentoo"},
+      {"PRETTY_NAME=\"A \\\"quoted\\\" \\\\ name\"", "A \"quoted\" \\ name"},
+      {"  PRETTY_NAME=\"Indented\"  \r\n", "Indented"},
+      {"PRETTY_NAME=\"First\"\nPRETTY_NAME=\"Second\"", "Second"},
+      {"# PRETTY_NAME=\"Commented out\"\nNAME=Other", ""},
+      {"MY_PRETTY_NAME=\"Not this one\"", ""},
+      {"", ""},
   };
-  for (const Case& c : cases) {
-    Cocoa::ScopedSystemVersion version(c.version);
-    EXPECT_EQ(Helpers::macOSName(), c.name) << c.version;
-  }
+  for (const Case& c : cases) EXPECT_EQ(Helpers::PrettyName(c.text), c.name) << c.text;
+}
+
+TEST(SystemName, TheDistributionComesFromTheFirstFileThatNamesIt) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("systemname-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const char* name, const char* text) {
+    std::ofstream(folder / name) << text;
+    return (folder / name).string();
+  };
+  const std::string named = write("named", "PRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n");
+  const std::string unnamed = write("unnamed", "NAME=Debian\n");
+  const std::string missing = (folder / "missing").string();
+  struct Case {
+    std::vector<std::string> files;
+    const char* name;
+  };
+  const Case cases[] = {
+      {{named, unnamed}, "Debian GNU/Linux 12 (bookworm)"},
+      {{missing, named}, "Debian GNU/Linux 12 (bookworm)"},
+      {{unnamed, named}, "Debian GNU/Linux 12 (bookworm)"},
+      {{missing, unnamed}, "Linux"},
+      {{folder.string()}, "Linux"}, // a folder, not a file
+      {{}, "Linux"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Helpers::DistributionName(c.files), c.name) << c.files.size();
+  std::filesystem::remove_all(folder);
+}
+
+// The kernel as the system names it, its release as /proc tells it.
+TEST(SystemName, TheKernelIsNamedWithItsReleaseAndMachine) {
+  std::string release;
+  std::getline(std::ifstream("/proc/sys/kernel/osrelease"), release);
+  ASSERT_FALSE(release.empty());
+  const std::string kernel = Helpers::KernelName();
+  EXPECT_TRUE(kernel.starts_with("Linux " + release + " (")) << kernel;
+  EXPECT_TRUE(kernel.ends_with(")")) << kernel;
 }
 
 } // namespace
