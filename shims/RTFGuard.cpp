@@ -1,7 +1,9 @@
 #include "shims/RTFGuard.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <iterator>
 #include <vector>
 
 namespace Cocoa::Shims {
@@ -72,12 +74,31 @@ struct Group {
   // holds so far: nothing, text, or groups.
   bool hasInstruction = false, hasResult = false;
   enum Body { Empty, Text, Groups } body = Empty;
+  int childGroups = 0;
+  // Inside an instruction: whether the group is ordinary words, then plain
+  // text and nothing else; an instruction's first of two groups must be.
+  bool simple = true, hasText = false;
+  bool firstGroupSimple = false; // of an instruction
 };
 
 bool IsFieldWord(std::string_view name) { return name == "field" || name == "fldinst" || name == "fldrslt"; }
 
 bool IsFieldModifier(std::string_view name) {
   return name == "fldedit" || name == "fldlock" || name == "flddirty" || name == "fldpriv";
+}
+
+// The words the converter's grammar gives a role of their own outside
+// formatting (character sets, tables, destinations, fields). Any of them in
+// the first of an instruction's two groups crashes it.
+bool IsConverterKeyword(std::string_view name) {
+  static constexpr std::string_view kKeywords[] = {
+      "ansi", "ansicpg", "blue", "colortbl", "cpg", "emspace", "enspace", "fbidi", "fcharset", "fdecor",
+      "field", "filename", "fldalt", "flddirty", "fldedit", "fldinst", "fldlock", "fldpriv", "fldrslt",
+      "fmodern", "fnil", "fonttbl", "footer", "footerf", "footerl", "footerr", "footnote", "fprq", "froman",
+      "fscript", "fswiss", "ftech", "fttruetype", "green", "header", "headerf", "headerl", "headerr",
+      "height", "info", "linkFilename", "linkMarkername", "mac", "markername", "NeXTGraphic", "NeXTHelpLink",
+      "NeXTHelpMarker", "pc", "pca", "pict", "red", "rtf", "stylesheet", "width"};
+  return std::ranges::find(kKeywords, name) != std::end(kKeywords);
 }
 
 class Checker {
@@ -107,6 +128,7 @@ private:
     if (token.kind == Token::Open) return Open();
     if (token.kind == Token::Close) return Close();
     Group& group = mGroups.back();
+    if (group.inInstruction) NoteInInstruction(group, token);
     if (group.kind == Group::Unknown) {
       if (token.kind == Token::LineEnd) return true;
       if (token.kind == Token::Symbol && token.name == "*" && !group.starred) {
@@ -127,9 +149,16 @@ private:
     if (!mGroups.empty()) {
       Group& parent = mGroups.back();
       if (parent.kind == Group::Unknown) parent.kind = Group::Plain;
+      // The converter survives an instruction of at most two groups, the
+      // first simple, and in them no group holding two others.
+      ++parent.childGroups;
       if (parent.kind == Group::Instruction) {
-        if (parent.body == Group::Text) return false;
+        if (parent.body == Group::Text || parent.childGroups > 2) return false;
+        if (parent.childGroups == 2 && !parent.firstGroupSimple) return false;
         parent.body = Group::Groups;
+      } else if (parent.inInstruction) {
+        if (parent.childGroups > 1) return false;
+        parent.simple = false;
       }
       child.inInstruction = parent.inInstruction || parent.kind == Group::Instruction;
     }
@@ -147,6 +176,8 @@ private:
       return true;
     }
     Group& parent = mGroups.back();
+    if (parent.kind == Group::Instruction && parent.childGroups == 1)
+      parent.firstGroupSimple = group.simple && group.hasText;
     if (parent.kind != Group::Field) return true;
     // A field's groups are its instruction, then its result.
     if (group.kind == Group::Instruction && !parent.hasInstruction) parent.hasInstruction = true;
@@ -178,6 +209,12 @@ private:
   static bool InField(const Group& field, const Token& token) {
     if (token.kind == Token::LineEnd || (token.kind == Token::Text && token.name == " ")) return true;
     return token.kind == Token::Word && !field.hasInstruction && IsFieldModifier(token.name);
+  }
+
+  static void NoteInInstruction(Group& group, const Token& token) {
+    if (token.kind == Token::Text) group.hasText = true;
+    else if (token.kind == Token::Symbol || (token.kind == Token::Word && (group.hasText || IsConverterKeyword(token.name))))
+      group.simple = false;
   }
 
   static bool InInstruction(Group& instruction, const Token& token) {

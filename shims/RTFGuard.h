@@ -1,7 +1,8 @@
 #pragma once
 // What GNUstep's RTF converter can read without crashing. Its grammar
 // recovers from a malformed field (a \field group whose instruction group is
-// missing, empty, holds control words, or mixes groups and text) with a
+// missing, empty, holds control words, mixes groups and text, or holds
+// groups the grammar does not expect) with a
 // field instruction that points nowhere, and then uses it. Plain C++ without
 // GNUstep, so that the fuzzer drives it directly.
 #include <string_view>
@@ -10,7 +11,9 @@ namespace Cocoa::Shims {
 
 // True when `rtf` is one balanced group starting with "{\rtf" (blanks and NUL
 // bytes may follow) whose every field has the shape the converter expects:
-// {\field <modifiers> {\*\fldinst <text, or groups without fields>} {\fldrslt ...}}
+// {\field <modifiers> {\*\fldinst <instruction>} {\fldrslt ...}}
+// The instruction is text, or one group, or two whose first is ordinary
+// words and then text; none of its groups holds a field or two groups.
 // Anything else is refused, also where the converter might have coped.
 bool RTFConverterCanRead(std::string_view rtf);
 

@@ -14,6 +14,8 @@ TEST(RTFGuard, FieldsOfTheShapeTheConverterExpectsAreRead) {
            R"({\rtf1{\field{\*\fldinst HYPERLINK "http://example.org"}{\fldrslt link}}})",
            R"({\rtf1{\field{\*\fldinst{HYPERLINK "x"}}{\fldrslt{\ul link}}}})",             // groups as instruction
            R"({\rtf1{\field\fldedit{\*\fldinst {\b HYPERLINK "x"}{\i y}}{\fldrslt y}}})",  // a modifier
+           R"({\rtf1{\field{\*\fldinst {\rtlch\insrsid1 HYPERLINK "x" }{\rtlch {\*\datafield 00d0}}}{\fldrslt y}}})",
+           R"({\rtf1{\field{\*\fldinst {\b {\i \'e9}}}{\fldrslt y}}})",                 // one group of any kind
            "{\\rtf1{\\field\r\n{\\*\\fldinst x} {\\fldrslt y}\r\n}}",                      // blanks between the parts
            R"({\rtf1{\field{\*\fldinst x}{\fldrslt{\field{\*\fldinst y}{\fldrslt z}}}}})",  // a field in a result
            R"({\rtf1{\field{\fldinst5 x}{\fldrslt}}})",
@@ -43,6 +45,13 @@ TEST(RTFGuard, MalformedFieldsAndGroupsAreRefused) {
            R"({\rtf1{\field{\*\fldinst {\b y} z}{\fldrslt y}}})",  // groups, then text
            R"({\rtf1{\field{\*\fldinst x {\b y}}{\fldrslt y}}})",  // text, then groups
            R"({\rtf1{\field{\*\fldinst{\field{\*\fldinst x}{\fldrslt y}}}{\fldrslt y}}})", // a field inside
+           R"({\rtf1{\field{\*\fldinst {x}{y}{z}}{\fldrslt y}}})",        // more than two groups
+           R"({\rtf1{\field{\*\fldinst {\b }{\i x}}{\fldrslt y}}})",      // the first of two without text
+           R"({\rtf1{\field{\*\fldinst {\b x \i}{y}}{\fldrslt y}}})",     // ... with a word after its text
+           R"({\rtf1{\field{\*\fldinst {\b x\'e9}{y}}{\fldrslt y}}})",    // ... with a symbol
+           R"({\rtf1{\field{\*\fldinst {\*\foo x}{y}}{\fldrslt y}}})",    // ... starred
+           R"({\rtf1{\field{\*\fldinst {\ansi x}{y}}{\fldrslt y}}})",     // ... with a word of the grammar
+           R"({\rtf1{\field{\*\fldinst {\b x}{\b {x}{y}}}{\fldrslt y}}})", // a group holding two
            R"({\rtf1{\field{\*\fldinst x}}})",                     // no result
            R"({\rtf1{\field{\fldrslt y}}})",                       // no instruction
            R"({\rtf1{\field{\fldrslt y}{\*\fldinst x}}})",         // in the wrong order
