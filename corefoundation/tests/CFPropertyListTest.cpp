@@ -151,7 +151,8 @@ TEST_F(CFPropertyListTest, ListsNestedDeeperThanTheLimitAreRefused) {
     auto list = NewCFPropertyList(text, Immutable, error);
     ASSERT_TRUE(list) << text.substr(0, 8) << ": " << error;
     fw::Variant value = list->VariantValue();
-    for (int level = 0; level < 100; ++level) value = value.ArrayValue().at(0);
+    // A copy first: the element lives in the value it replaces.
+    for (int level = 0; level < 100; ++level) value = fw::Variant(value.ArrayValue().at(0));
     EXPECT_FALSE(value.IsArray() || value.IsNil()); // true, or "YES" in the OpenStep format
   }
   for (const std::string& text : NestedLists(100000)) {

@@ -228,7 +228,9 @@ TEST_F(CFURLResourceTest, TamperedBookmarkDataAnswersThatItIsNoBookmark) {
     try {
       auto url = CFURL::CreateByResolvingBookmarkData(fw::New<CFData>(fw::New<fw::MemoryBlock>(input)), 0, {}, nullptr);
       // A change that leaves a well-formed bookmark (say, of another path) may resolve.
-      if (url) EXPECT_EQ(url->Path(true), mFolder.Path("notes.txt"));
+      if (url) {
+        EXPECT_EQ(url->Path(true), mFolder.Path("notes.txt"));
+      }
     } catch (const MacOSError& error) {
       EXPECT_TRUE(error.ErrorNumber() == 259 || error.ErrorNumber() == 4) << error.ErrorNumber();
     }
