@@ -23,8 +23,8 @@ protected:
   // further error does not come here: one raised in a native callback goes
   // to the system log (the bridge is still busy with the first), one raised
   // while a window opens goes to standard error. When the report itself
-  // fails, the framework writes that to standard error and the application
-  // quits with status 1.
+  // fails, the framework logs both errors and shows them in a message box,
+  // and the application goes on running.
   bool Event_UnhandledException(const fw::RuntimeException& error) override;
 };
 

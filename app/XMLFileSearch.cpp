@@ -14,7 +14,7 @@ bool Hidden(const fw::FolderItem& item) { return item.Name().front() == '.'; }
 
 class Search {
 public:
-  Search(std::vector<fw::Ref<fw::FolderItem>>& files, std::vector<fw::Ref<fw::FolderItem>>* unlisted)
+  Search(std::vector<fw::Ref<fw::FolderItem>>& files, std::vector<SkippedFile>* unlisted)
       : mFiles(files), mUnlisted(unlisted) {}
 
   void Folder(const fw::Ref<fw::FolderItem>& folder) {
@@ -22,13 +22,13 @@ public:
     try {
       if (!mSearched.insert(folder->Identity()).second) return;
       children = folder->Children();
-    } catch (const fw::IOException&) {
+    } catch (const fw::IOException& error) {
       if (!mUnlisted) throw;
-      mUnlisted->push_back(folder);
+      mUnlisted->push_back({folder, SkippedFile::ReasonFor(error.ErrorNumber())});
       return;
     }
     for (const fw::Ref<fw::FolderItem>& child : children) {
-      if (!child->Exists() || !child->IsReadable() || Hidden(*child)) continue;
+      if (Hidden(*child)) continue;
       if (child->IsFolder()) Folder(child);
       else if (fw::Equals(fw::Right(child->Name(), 3), "xml")) mFiles.push_back(child);
     }
@@ -36,14 +36,14 @@ public:
 
 private:
   std::vector<fw::Ref<fw::FolderItem>>& mFiles;
-  std::vector<fw::Ref<fw::FolderItem>>* mUnlisted;
+  std::vector<SkippedFile>* mUnlisted;
   std::set<fw::FileIdentity> mSearched;
 };
 
 } // namespace
 
 void FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
-                  std::vector<fw::Ref<fw::FolderItem>>* unlisted) {
+                  std::vector<SkippedFile>* unlisted) {
   if (!item) throw fw::NilObjectException("No file or folder to search.");
   if (!item->IsFolder()) {
     if (fw::Equals(MacOSFolderItemExtension::Extension(item), "xml")) files.push_back(item);

@@ -1,5 +1,6 @@
 #pragma once
 // The search behind the folder actions: every XML file of a folder tree.
+#include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
 #include "framework/Ref.h"
 
@@ -8,13 +9,14 @@
 namespace XMLFileSearch {
 
 // A plain file is appended when its extension is "xml". A folder is walked
-// in listing order, depth first, following symbolic links; children that do
-// not exist, cannot be read or are hidden are passed over, and a child file
-// counts when its name ends in "xml". A folder reached a second time (a link
-// back up the tree) is not searched again. A folder that cannot be listed
-// is appended to `unlisted` and passed over; without that list its error
-// is raised.
+// in listing order, depth first, following symbolic links; hidden children
+// are passed over, and any other child that is not a folder counts when its
+// name ends in "xml", also when it cannot be read or its link leads nowhere:
+// loading it says why. A folder reached a second time (a link back up the
+// tree) is not searched again. A folder that cannot be listed (unreadable
+// ones included) is appended to `unlisted` with the reason and passed over;
+// without that list its error is raised.
 void FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
-                  std::vector<fw::Ref<fw::FolderItem>>* unlisted = nullptr);
+                  std::vector<SkippedFile>* unlisted = nullptr);
 
 } // namespace XMLFileSearch

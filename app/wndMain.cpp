@@ -38,7 +38,7 @@ void wndMain::OnSettings() { PrefFrameName = "wndMain"; }
 
 void wndMain::OnOpen() {
   if (AppSettings::Prefs()->Value("KUCheckForUpdatesAtStartUp", false).BooleanValue())
-    AppSettings::CheckForUpdates(true);
+    AppSettings::CheckForUpdates(false);
 }
 
 void wndMain::OnClose() {

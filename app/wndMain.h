@@ -5,6 +5,7 @@
 // wndMainActions.cpp. A cancelled choice changes nothing; a file that cannot
 // be read, parsed or written is named in a plain message; Save is on only
 // while the model holds entries.
+#include "app/FolderLoad.h"
 #include "app/WindowPro.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
@@ -69,7 +70,7 @@ public:
   // Appends the XML files of a file or folder tree to `files`, and the
   // folders that could not be listed to `unlisted` when given.
   void FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
-                    std::vector<fw::Ref<fw::FolderItem>>* unlisted = nullptr);
+                    std::vector<SkippedFile>* unlisted = nullptr);
 
 protected:
   void Layout(fw::WindowSettings& settings) override;
@@ -90,10 +91,6 @@ private:
   // there is one; with the "Remove [2024] Tags" choice of this moment.
   fw::Ref<Darerezodu> LoadTarget(bool add) const;
 
-  // Which files of a folder tree a folder action loads: every XML file, or
-  // (Load Only Classes) those whose names begin with "class", with the
-  // search and the loading timed.
-  enum class TreeLoad { AllXMLFiles, ClassFilesTimed };
 
   // Runs `work` on a worker thread while the window keeps answering and
   // shows itself busy (BusyWork); `turned` runs on the main thread meanwhile.
@@ -104,7 +101,7 @@ private:
   // Appends `text` to the log text, on a line of its own.
   void AppendOnNewLine(const std::string& text);
   // The folder actions' common part: on a worker thread, the files of the
-  // folder's tree that `which` names go into `model`, one log line each,
-  // reaching the log text as they come.
-  void LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, TreeLoad which);
+  // folder's tree that `which` names go into `model` (FolderLoad), their log
+  // lines reaching the log text as they come.
+  void LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which);
 };

@@ -1,12 +1,11 @@
 #include "app/wndMain.h"
 
 #include "app/BusyWork.h"
+#include "app/FolderLoad.h"
 #include "app/PendingText.h"
 #include "app/TemplateMerge.h"
 #include "app/XMLFileSearch.h"
 #include "darerezodu/FileTypeMisc.h"
-#include "darerezodu/StringExtension.h"
-#include "darerezodu/TimeFunction.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
@@ -15,7 +14,6 @@
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
 
-#include <optional>
 #include <vector>
 
 namespace {
@@ -27,28 +25,6 @@ fw::Ref<fw::FolderItem> ChooseXMLFile() {
 }
 
 fw::Ref<fw::FolderItem> ChooseFolder() { return fw::SelectFolderDialog().ShowModal(); }
-
-// The log line of a file: its name, or that it could not be loaded.
-std::string FileLine(const fw::FolderItem& file, bool loaded) {
-  const std::string eol(fw::EndOfLine);
-  if (!loaded) return "# Could not load " + file.Name() + " (missing, unreadable or not XML)" + eol;
-  return file.Name() + eol;
-}
-
-std::string NotLoadedLines(const std::vector<fw::Ref<fw::FolderItem>>& files) {
-  std::string lines;
-  for (const auto& file : files) lines += FileLine(*file, false);
-  return lines;
-}
-
-// Loads the files into the model in order, one log line each (and one for
-// every collection entry that could not be loaded).
-void LoadFiles(Darerezodu& model, const std::vector<fw::Ref<fw::FolderItem>>& files, PendingText& log) {
-  for (const auto& file : files) {
-    const bool loaded = model.LoadCollection(file);
-    log.Append(FileLine(*file, loaded) + NotLoadedLines(model.TakeSkippedEntries()));
-  }
-}
 
 // A plain message for a failure the user can mend: what did not finish and why.
 void ShowFailure(const fw::Window& window, const std::string& caption, const fw::RuntimeException& failure) {
@@ -126,8 +102,8 @@ std::string wndMain::LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderI
   bool loaded = false;
   RunWork([&] { loaded = model.LoadCollection(file); });
   const std::string eol(fw::EndOfLine);
-  return (loaded ? header + eol : std::string()) + FileLine(*file, loaded) +
-         NotLoadedLines(model.TakeSkippedEntries()) + eol;
+  return (loaded ? header + eol + file->Name() + eol : std::string()) +
+         FolderLoad::SkippedLines(model.TakeSkippedEntries()) + eol;
 }
 
 void wndMain::AppendOnNewLine(const std::string& text) {
@@ -203,7 +179,7 @@ void wndMain::btnLoadFolder_Action() {
   if (!folder) return;
   const auto model = LoadTarget(false);
   TextArea1()->SetText("# Created blank darerezodu and added:" + std::string(fw::EndOfLine));
-  LoadTree(*model, folder, TreeLoad::AllXMLFiles);
+  LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles);
   CompiledDarerezodu = model;
 }
 
@@ -213,7 +189,7 @@ void wndMain::btnLoadFolderAddition_Action() {
   const auto model = LoadTarget(true);
   AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" +
                   std::string(fw::EndOfLine));
-  LoadTree(*model, folder, TreeLoad::AllXMLFiles);
+  LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles);
   CompiledDarerezodu = model;
 }
 
@@ -242,32 +218,17 @@ void wndMain::btnListSUbclasses1_Action() {
   if (!folder) return;
   const auto model = fw::New<Darerezodu>();
   TextArea1()->SetText("# Created blank darerezodu and added:" + std::string(fw::EndOfLine));
-  LoadTree(*model, folder, TreeLoad::ClassFilesTimed);
+  LoadTree(*model, folder, FolderLoad::Which::ClassFilesTimed);
   CompiledDarerezodu = model;
 }
 
-void wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, TreeLoad which) {
-  const bool classes = which == TreeLoad::ClassFilesTimed;
+void wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which) {
   PendingText log;
-  RunWork(
-      [&] {
-        std::vector<fw::Ref<fw::FolderItem>> files, unlisted;
-        {
-          std::optional<TimeFunction> finding;
-          if (classes) finding.emplace("Finding XML Files");
-          FindXMLFiles(folder, files, &unlisted);
-        }
-        std::optional<TimeFunction> loading;
-        if (classes) loading.emplace("Loading Classes");
-        log.Append(NotLoadedLines(unlisted));
-        if (classes)
-          std::erase_if(files, [](const auto& file) { return !StringExtension::StartsWith(file->Name(), "class"); });
-        LoadFiles(model, files, log);
-      },
-      [&] { log.MoveTo(*TextArea1()); });
+  RunWork([&] { FolderLoad::Run(model, folder, which, [&](const std::string& text) { log.Append(text); }); },
+          [&] { log.MoveTo(*TextArea1()); });
 }
 
 void wndMain::FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
-                           std::vector<fw::Ref<fw::FolderItem>>* unlisted) {
+                           std::vector<SkippedFile>* unlisted) {
   XMLFileSearch::FindXMLFiles(item, files, unlisted);
 }

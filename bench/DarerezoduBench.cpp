@@ -1,7 +1,8 @@
 // Load + compile + save of a collection the size of a large real one,
 // against the floor of parsing the same files with pugixml and writing the
-// same number of bytes. The argument scales the collection in percent, so a
-// step that grows faster than the collection shows in the ratio.
+// same number of bytes. The first argument scales the collection in percent,
+// so a step that grows faster than the collection shows in the ratio; the
+// second is the threads that read and parse ahead (0: one per core).
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
 #include "framework/System.h"
@@ -234,8 +235,10 @@ size_t PeakAbove(size_t baseline) {
 std::map<int, double> gFloorSeconds;
 std::map<int, size_t> gOutputBytes;
 
-size_t CompileAndSave(const Collection& collection, bool formatting, const fs::path& target) {
+size_t CompileAndSave(const Collection& collection, bool formatting, const fs::path& target,
+                      unsigned threads = 0) {
   Darerezodu model;
+  if (threads) model.LoadThreads = threads;
   model.Remove2024Tags = true;
   model.LoadCollection(fw::FolderItem::FromNativePath(collection.file.string()));
   model.Formatting = formatting;
@@ -286,7 +289,8 @@ void Full(benchmark::State& state, bool formatting) {
     StartCold();
     const size_t baseline = StatusBytes("VmRSS");
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(CompileAndSave(collection, formatting, collection.folder / "out.xml"));
+    benchmark::DoNotOptimize(
+        CompileAndSave(collection, formatting, collection.folder / "out.xml", unsigned(state.range(1))));
     seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     peak = std::max(peak, PeakAbove(baseline));
   }
@@ -305,8 +309,14 @@ void BM_LoadCompileSaveFormatted(benchmark::State& state) { Full(state, true); }
 } // namespace
 
 BENCHMARK(BM_Floor)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCompileSave)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadCompileSaveFormatted)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCompileSave)
+    ->ArgsProduct({{25, 50, 100}, {1, 0}})
+    ->ArgNames({"percent", "threads"})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCompileSaveFormatted)
+    ->ArgsProduct({{100}, {1, 0}})
+    ->ArgNames({"percent", "threads"})
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   // The model's timer lines would otherwise go to the system log.

@@ -1,4 +1,4 @@
-# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN] [SERIAL])
+# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN] [SERIAL] [THREADS])
 # Builds one GoogleTest binary and registers its tests with CTest.
 # DISPLAY marks tests that need an X server: scripts/test runs those under
 # xvfb-run (CTest label "display"); the rest carry the label "headless" and
@@ -9,7 +9,11 @@
 # Each headless binary is also registered whole as <name>.Shuffled (label
 # "shuffled"): its tests in one process, in an order gtest draws and prints
 # (the seed), so a test that holds only after or before another shows.
+# THREADS marks headless suites whose code starts threads: the target
+# "thread_tests" gathers them, and the thread sanitizer's build registers
+# only them.
 add_custom_target(headless_tests)
+add_custom_target(thread_tests)
 
 # Whether the targets link GNUstep, directly or through what they link.
 function(lorewright_links_gnustep result)
@@ -42,11 +46,11 @@ function(lorewright_links_gnustep result)
 endfunction()
 
 function(lorewright_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL;THREADS" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # Under the sanitizers the test code itself needs no optimising: -Og halves
   # its compile time, and the libraries under test keep their -O1.
-  if(LOREWRIGHT_SANITIZE)
+  if(LOREWRIGHT_SANITIZE OR LOREWRIGHT_TSAN)
     target_compile_options(${name} PRIVATE -Og)
   endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
@@ -63,6 +67,11 @@ function(lorewright_add_test name)
   else()
     add_dependencies(headless_tests ${name})
   endif()
+  if(ARG_THREADS)
+    add_dependencies(thread_tests ${name})
+  elseif(LOREWRIGHT_TSAN)
+    return()
+  endif()
   set(serial FALSE)
   if(ARG_SERIAL)
     set(serial TRUE)
@@ -73,12 +82,29 @@ function(lorewright_add_test name)
   endif()
   # Under the sanitizers, scripts/test turns leak detection off, and it is
   # turned back on where GNUstep is not loaded: its runtime keeps what it
-  # allocates at start-up to the end, but our own leaks must show.
+  # allocates at start-up to the end, but our own leaks must show. Whether a
+  # test loads GNUstep is known only once every library is defined
+  # (lorewright_mark_leak_checked_tests); the generator expression reads it.
   set(environment)
-  lorewright_links_gnustep(gnustep ${ARG_LIBRARIES})
-  if(LOREWRIGHT_SANITIZE AND NOT gnustep)
-    set(environment ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+  if(LOREWRIGHT_SANITIZE)
+    set_property(GLOBAL APPEND PROPERTY LOREWRIGHT_SANITIZED_TESTS ${name})
+    set(environment ENVIRONMENT
+        "ASAN_OPTIONS=detect_leaks=$<BOOL:$<TARGET_PROPERTY:${name},LOREWRIGHT_CHECK_LEAKS>>")
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${label} TIMEOUT 120 RUN_SERIAL ${serial} ${environment})
+endfunction()
+
+# Marks the sanitized tests that do not load GNUstep, for leak detection;
+# called once every library is defined, since a test's libraries may link
+# ones defined in a later folder.
+function(lorewright_mark_leak_checked_tests)
+  get_property(tests GLOBAL PROPERTY LOREWRIGHT_SANITIZED_TESTS)
+  foreach(test IN LISTS tests)
+    get_target_property(libraries ${test} LINK_LIBRARIES)
+    lorewright_links_gnustep(gnustep ${libraries})
+    if(NOT gnustep)
+      set_property(TARGET ${test} PROPERTY LOREWRIGHT_CHECK_LEAKS TRUE)
+    endif()
+  endforeach()
 endfunction()

@@ -1,41 +1,25 @@
 // Loading content and collection files and filing their elements.
 #include "darerezodu/Darerezodu.h"
 
+#include "darerezodu/FileReads.h"
 #include "darerezodu/Helpers.h"
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
-
-// The file's bytes; none when it is absent, missing, a folder, anything but
-// a regular file (a FIFO would block, a device never ends), or cannot be
-// read.
-std::optional<std::string> ReadLoadable(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return std::nullopt;
-  try {
-    return file->ReadAllText();
-  } catch (const fw::IOException&) {
-    return std::nullopt;
-  }
-}
-
-// Parsed in place from the bytes. Whitespace between elements is dropped
-// while parsing; the layout adds its own and the spell merge counts child
-// nodes.
-fw::Ref<fw::XmlDocument> Parse(std::string contents) {
-  const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
-  document->LoadFileContents(std::move(contents));
-  document->SetPreserveWhitespace(true);
-  return document;
-}
 
 // Strips " [2024]" from the name (first tag only), classes and spells fields
 // (every tag) in one pass over the children, as filing does it for every
@@ -76,62 +60,128 @@ fw::Ref<fw::FolderItem> EntryFile(const fw::FolderItem& collection, const std::s
   return fw::FolderItem::FromNativePath(path.lexically_normal().string());
 }
 
+// A document entry of a collection: a "doc" element with an href.
+bool IsEntry(const fw::XmlNode& node) {
+  return ZoXMLExtensions::IsNamed(node, "doc") && !node.GetAttribute("href").empty();
+}
+
 } // namespace
 
-bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
-  std::optional<std::string> contents = ReadLoadable(file);
-  if (!contents) return false;
-  if (AlreadyLoaded(*file)) return true;
-  TimeFunction timer("LoadCollection( " + file->Name() + " )");
+std::string SkippedFile::LogLine() const {
+  return (LeftOut ? "# Skipped " : "# Could not load ") + File->NativePath() + " (" + Reason + ")";
+}
 
-  fw::Ref<fw::XmlDocument> document;
-  try {
-    document = Parse(std::move(*contents));
-  } catch (const fw::XmlException& error) {
-    Helpers::Log("Error loading " + file->Name() + " :: " + error.Message(), 0);
+std::string SkippedFile::ReasonFor(int64_t errorNumber) {
+  switch (errorNumber) {
+  case ENOENT:
+  case ENOTDIR: return "missing";
+  case EACCES:
+  case EPERM: return "permission denied";
+  default: {
+    std::string text = std::generic_category().message(int(errorNumber));
+    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+  }
+  }
+}
+
+unsigned Darerezodu::DefaultLoadThreads() { return std::max(std::thread::hardware_concurrency(), 1u); }
+
+uint64_t Darerezodu::DefaultFileSizeLimit() { return uint64_t{LOREWRIGHT_CONTENT_FILE_LIMIT_MB} << 20; }
+
+bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
+  bool result = false;
+  LoadCollections({file}, [&result](const fw::Ref<fw::FolderItem>&, bool loaded) { result = loaded; });
+  return result;
+}
+
+void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) {
+  FileReads reads(LoadThreads, mFileSizeLimit, mLoadedFiles);
+  FileReads::Queue queue(reads, files);
+  for (const fw::Ref<fw::FolderItem>& file : files) {
+    const bool done = LoadCollectionFile(reads, queue.Next());
+    if (loaded) loaded(file, done);
+  }
+}
+
+bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
+  if (!read.File) return false;
+  // Missing, unreadable or not a file: nothing is logged or timed.
+  if (!read.Failure.empty() && read.ParseError.empty()) {
+    Skip(read, read.Failure);
     return false;
   }
-  mLoadedFiles.insert(file->Identity());
-  const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(document);
+  if (AlreadyLoaded(read)) return true;
+  TimeFunction timer("LoadCollection( " + read.File->Name() + " )");
+  if (!read.ParseError.empty()) {
+    Helpers::Log("Error loading " + read.File->Name() + " :: " + read.ParseError, 0);
+    Skip(read, read.Failure);
+    return false;
+  }
+  Accept(read);
+  const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(read.Document);
   if (!nodes) return true;
 
+  std::vector<fw::Ref<fw::FolderItem>> entries;
   for (const fw::XmlNode& node : *nodes) {
-    const bool isEntry =
-        ZoXMLExtensions::IsNamed(node, "doc") && !node.GetAttribute("href").empty();
-    if (!isEntry) {
+    if (IsEntry(node)) entries.push_back(EntryFile(*read.File, node.GetAttribute("href")));
+  }
+  FileReads::Queue entryReads(reads, std::move(entries));
+  for (const fw::XmlNode& node : *nodes) {
+    if (IsEntry(node)) {
+      LoadContentFile(entryReads.Next(), true);
+    } else {
       Append(node);
-      continue;
     }
-    const fw::Ref<fw::FolderItem> entry = EntryFile(*file, node.GetAttribute("href"));
-    if (!LoadXMLFile(entry)) mSkippedEntries.push_back(entry);
   }
   return true;
 }
 
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
-  std::optional<std::string> contents = ReadLoadable(file);
-  if (!contents) return false;
-  if (AlreadyLoaded(*file)) return true;
-  fw::Ref<fw::XmlDocument> document;
-  try {
-    document = Parse(std::move(*contents));
-  } catch (const fw::XmlException&) {
-    // A collection entry that does not parse is skipped without a message.
+  FileReads reads(1, mFileSizeLimit, mLoadedFiles);
+  return LoadContentFile(FileReads::Queue(reads, {file}).Next(), false);
+}
+
+// An entry that is a collection itself is left out whole: its entries are
+// not followed, and its own elements alone would be half of it.
+bool Darerezodu::LoadContentFile(const FileRead& read, bool asEntry) {
+  if (!read.File) return false;
+  if (!read.Failure.empty()) {
+    Skip(read, read.Failure);
     return false;
   }
-  mLoadedFiles.insert(file->Identity());
-  if (const auto nodes = GetXMLDocChildren(document)) {
+  if (AlreadyLoaded(read)) return true;
+  const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(read.Document);
+  if (asEntry && nodes && std::any_of(nodes->begin(), nodes->end(), IsEntry)) {
+    Skip(read, "a collection inside a collection is not loaded", true);
+    return false;
+  }
+  Accept(read);
+  if (nodes) {
     for (const fw::XmlNode& node : *nodes) Append(node);
   }
   return true;
 }
 
-std::vector<fw::Ref<fw::FolderItem>> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
+void Darerezodu::Skip(const FileRead& read, std::string reason, bool leftOut) {
+  mSkippedEntries.push_back({read.File, std::move(reason), leftOut});
+}
 
-bool Darerezodu::AlreadyLoaded(const fw::FolderItem& file) const {
-  if (!mLoadedFiles.contains(file.Identity())) return false;
-  Helpers::Log("Skipped " + file.Name() + " :: already loaded", 0);
+std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
+
+bool Darerezodu::AlreadyLoaded(const FileRead& read) const {
+  if (!mLoadedFiles.contains(*read.Identity)) return false;
+  Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
   return true;
+}
+
+void Darerezodu::Accept(const FileRead& read) {
+  mLoadedFiles.insert(*read.Identity);
+  if (const size_t replaced = read.Document ? read.Document->ReplacedCharacters() : 0) {
+    Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +
+                     " unreadable characters replaced by U+FFFD",
+                 0);
+  }
 }
 
 std::optional<std::vector<fw::XmlNode>>

@@ -9,11 +9,30 @@
 #include "framework/Xml.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
+
+class FileReads;
+struct FileRead;
+
+// A file that brought nothing into the model, and why.
+struct SkippedFile {
+  fw::Ref<fw::FolderItem> File;
+  // As the user reads it: "missing", "permission denied", "not XML: …".
+  std::string Reason;
+  // Left out on purpose (a collection inside a collection) rather than failed.
+  bool LeftOut = false;
+
+  // Its line in the user's log, without a line end: "# Could not load
+  // /a/b.xml (missing)", or "# Skipped /a/c.xml (…)" for one left out.
+  std::string LogLine() const;
+  // An error number of a failed open, read or listing as a reason.
+  static std::string ReasonFor(int64_t errorNumber);
+};
 
 class Darerezodu {
 public:
@@ -35,6 +54,10 @@ public:
   bool Formatting = true;
   // Strip " [2024]" from the name, classes and spells fields as nodes are filed.
   bool Remove2024Tags = false;
+  // Threads that read and parse files ahead of filing them (one per core);
+  // 1 reads each file on the calling thread when it is filed. The model, its
+  // log lines and what it compiles are the same however many there are.
+  unsigned LoadThreads = DefaultLoadThreads();
 
   // Asks for a file in the save dialog, which opens in `initialFolder`, and
   // writes the compiled darerezodu there; answers the file written, Nil when
@@ -43,22 +66,35 @@ public:
   // Loads a collection file (its "doc" entries name content files relative
   // to the folder above it) or a content file. A file that does not parse is
   // logged and contributes nothing. Returns whether the file itself was read
-  // and parsed (false when missing, unreadable, a folder or not XML),
-  // whatever became of its entries. Entries that could not be loaded are
-  // kept for TakeSkippedEntries.
+  // and parsed (false when missing, unreadable, a folder, larger than the
+  // size limit or not XML), whatever became of its entries.
+  //
+  // Files that brought nothing are kept for TakeSkippedEntries, each with
+  // its reason: the file itself, and the entries that could not be loaded or
+  // are collections themselves (their entries are not followed, so nothing
+  // of them is loaded).
   //
   // Both loaders read a file (by device and inode, whatever the path) at
   // most once per model: a later reference is logged and skipped, and
-  // counts as loaded.
+  // counts as loaded. Its identity is taken from the opened file before a
+  // byte is read.
   virtual bool LoadCollection(const fw::Ref<fw::FolderItem>& file);
-  // Loads one content file; one that does not parse is skipped silently.
-  // Returns whether it was read and parsed.
+  // Loads each file as LoadCollection does, in order, with their entries
+  // read ahead on LoadThreads threads; `loaded` hears of each file, on the
+  // calling thread, once it and its entries are in the model, with what
+  // LoadCollection would have returned.
+  using LoadedFile = std::function<void(const fw::Ref<fw::FolderItem>& file, bool loaded)>;
+  virtual void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded);
+  // Loads one content file; one that cannot be loaded is kept for
+  // TakeSkippedEntries without a log line. Returns whether it was read and
+  // parsed.
   virtual bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file);
-  // The collection entries that named a missing, unreadable or malformed
-  // file since the last call, in load order.
-  std::vector<fw::Ref<fw::FolderItem>> TakeSkippedEntries();
+  // The files that brought nothing since the last call, in load order.
+  std::vector<SkippedFile> TakeSkippedEntries();
   // A new document: root "darerezodu" holding copies of every list's
-  // elements, laid out with two-space indentation.
+  // elements, laid out with two-space indentation. With Formatting, the
+  // copies of species, spells and monsters are reformatted; the model's own
+  // nodes stay as they were loaded.
   virtual fw::Ref<fw::XmlDocument> Compile();
   // The number of entries held in the lists: what Compile writes.
   size_t EntryCount() const;
@@ -84,6 +120,12 @@ public:
 private:
   friend struct DarerezoduInternals; // the tests' access to the members below
 
+  static unsigned DefaultLoadThreads();
+  static uint64_t DefaultFileSizeLimit();
+
+  bool LoadCollectionFile(FileReads& reads, const FileRead& read);
+  bool LoadContentFile(const FileRead& read, bool asEntry);
+  void Skip(const FileRead& read, std::string reason, bool leftOut = false);
   void Append(const fw::XmlNode& node);
   std::optional<std::vector<fw::XmlNode>>
   GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
@@ -94,9 +136,13 @@ private:
   std::vector<std::string> GetSubclassNamesBCK() const;
 
   // True, with a log line, when the file was loaded into this model before.
-  bool AlreadyLoaded(const fw::FolderItem& file) const;
+  bool AlreadyLoaded(const FileRead& read) const;
+  // Counts the file as loaded; logs the characters its reading replaced.
+  void Accept(const FileRead& read);
 
   std::map<const std::vector<fw::XmlNode>*, NodeNameIndex> mNameIndexes;
   std::set<fw::FileIdentity> mLoadedFiles;
-  std::vector<fw::Ref<fw::FolderItem>> mSkippedEntries;
+  std::vector<SkippedFile> mSkippedEntries;
+  // Larger content and collection files are skipped unread.
+  uint64_t mFileSizeLimit = DefaultFileSizeLimit();
 };

@@ -42,12 +42,19 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
       {&Spells, &Darerezodu::FormatSpells},
       {&Creatures, &Darerezodu::FormatMonster},
   };
+  // A copy is formatted, never the model's own node. The copies live in a
+  // document of their own, so that the darerezodu is still written straight
+  // from the nodes it copies (AppendCopyOf), without copying them first.
+  const fw::Ref<fw::XmlDocument> formattedCopies = fw::New<fw::XmlDocument>();
   for (const auto& [list, format] : lists) {
     for (const fw::XmlNode& entry : *list) {
-      // A working reference: the formatter edits the model's own node, and
-      // a node it puts in the reference is written in its place.
-      fw::XmlNode node = entry;
-      if (Formatting && format) (this->*format)(node);
+      if (!Formatting || !format) {
+        root.AppendCopyOf(entry);
+        continue;
+      }
+      // A node the formatter puts in the reference is written instead.
+      fw::XmlNode node = formattedCopies->ImportNode(entry, true);
+      (this->*format)(node);
       root.AppendCopyOf(node);
     }
   }

@@ -7,12 +7,34 @@
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Text.h"
 
+#include <optional>
+
 namespace {
 
-// A field's text is the value of its first child node.
-std::string TextOf(const fw::XmlNode& field) { return field.FirstChild().Value(); }
+// A field's text: all its text and CDATA sections, in order. None when it
+// holds anything else (an element, a comment): formatting leaves such a
+// field as it is, since its text cannot be written back without it.
+std::optional<std::string> TextOf(const fw::XmlNode& field) {
+  std::string text;
+  for (fw::XmlNode child = field.FirstChild(); child; child = child.NextSibling()) {
+    const fw::XmlNodeType type = child.Type();
+    if (type != fw::XmlNodeType::Text && type != fw::XmlNodeType::CData) return std::nullopt;
+    text += child.Value();
+  }
+  return text;
+}
+
+// The text in place of the field's text: a single text or CDATA section
+// keeps its kind, several become one text.
 void SetTextOf(const fw::XmlNode& field, const std::string& text) {
-  field.FirstChild().SetValue(text);
+  fw::XmlNode first = field.FirstChild();
+  if (first && !first.NextSibling()) {
+    first.SetValue(text);
+    return;
+  }
+  fw::XmlNode node = field;
+  while (fw::XmlNode child = node.FirstChild()) node.RemoveChild(child);
+  node.AppendChild(field.OwnerDocument()->CreateTextNode(text));
 }
 
 bool HasContent(const fw::XmlNode& node) { return !node.FirstChild().IsNil(); }
@@ -45,8 +67,9 @@ void Darerezodu::FormatSpecies(fw::XmlNode& node) {
       }
     } else if (ZoXMLExtensions::IsNamed(child, "trait")) {
       for (fw::XmlNode field = child.LastChild(); field; field = field.PreviousSibling()) {
-        if (HasContent(field) && ZoXMLExtensions::IsNamed(field, "text")) {
-          SetTextOf(field, FormatText(TextOf(field)));
+        if (!HasContent(field) || !ZoXMLExtensions::IsNamed(field, "text")) continue;
+        if (const std::optional<std::string> text = TextOf(field)) {
+          SetTextOf(field, FormatText(*text));
         }
       }
     }
@@ -57,9 +80,8 @@ void Darerezodu::FormatMonster(fw::XmlNode& node) {
   if (node.IsNil() || !HasContent(node)) return;
   for (fw::XmlNode child = node.LastChild(); child; child = child.PreviousSibling()) {
     if (ZoXMLExtensions::IsNamed(child, "description")) {
-      if (HasContent(child)) {
-        SetTextOf(child, FormatText(TextOf(child)));
-      }
+      const std::optional<std::string> text = TextOf(child);
+      if (HasContent(child) && text) SetTextOf(child, FormatText(*text));
       continue;
     }
     const bool isEntry = ZoXMLExtensions::IsNamed(child, "trait") ||
@@ -73,10 +95,12 @@ void Darerezodu::FormatMonster(fw::XmlNode& node) {
     }
     for (fw::XmlNode field = child.FirstChild(); field; field = field.NextSibling()) {
       if (!ZoXMLExtensions::IsNamed(field, "text") || !HasContent(field)) continue;
-      const std::string formatted = FormatText(TextOf(field));
-      SetTextOf(field, StringExtension::StartsWith(formatted, fw::EndOfLine)
-                           ? formatted
-                           : std::string(fw::EndOfLine) + formatted);
+      if (const std::optional<std::string> text = TextOf(field)) {
+        const std::string formatted = FormatText(*text);
+        SetTextOf(field, StringExtension::StartsWith(formatted, fw::EndOfLine)
+                             ? formatted
+                             : std::string(fw::EndOfLine) + formatted);
+      }
       break;
     }
   }
@@ -87,8 +111,10 @@ void Darerezodu::FormatSpells(fw::XmlNode& node) {
   std::string joined;
   for (fw::XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
     if (!ZoXMLExtensions::IsNamed(child, "text")) continue;
-    if (HasContent(child)) joined += TextOf(child);
-    joined += fw::EndOfLine;
+    const std::optional<std::string> text = TextOf(child);
+    // The fields are joined into one: all are left when one cannot be.
+    if (!text) return;
+    joined += *text + std::string(fw::EndOfLine);
   }
   joined = fw::Trim(joined);
 

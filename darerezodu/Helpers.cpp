@@ -5,11 +5,15 @@
 #include "framework/System.h"
 #include "settings/ExperimentalMode.h"
 
+#include <mutex>
+
 namespace Helpers {
 
-std::vector<std::string> LogMessages;
-
 namespace {
+
+// Workers log while the main thread logs and copies the recent lines.
+std::mutex gLogMutex;
+std::vector<std::string> gRecentLines;
 
 constexpr size_t kLogMessagesKept = 52;
 
@@ -35,16 +39,22 @@ ReportSink ReportSinkForLevel(int64_t level) {
   }
 }
 
+std::vector<std::string> LogMessages() {
+  std::lock_guard lock(gLogMutex);
+  return gRecentLines;
+}
+
 void Log(const std::string& message, int64_t level) {
   const std::string line =
       Prefix(level) + NativeSubclass::DateExtended().ISO8601() + "] " + message;
+  std::lock_guard lock(gLogMutex);
   if (AppSettings::ExperimentalMode) {
     ReportSinkForLevel(level)({fw::Variant(line)});
   } else {
     fw::System::Log(line);
   }
-  if (LogMessages.size() >= kLogMessagesKept) LogMessages.erase(LogMessages.begin());
-  LogMessages.push_back(line);
+  if (gRecentLines.size() >= kLogMessagesKept) gRecentLines.erase(gRecentLines.begin());
+  gRecentLines.push_back(line);
 }
 
 } // namespace Helpers

@@ -1,5 +1,5 @@
 #pragma once
-// The one log routine and its buffer of recent lines.
+// The one log routine and its buffer of recent lines. Any thread may log.
 #include "framework/Variant.h"
 
 #include <cstdint>
@@ -8,14 +8,15 @@
 
 namespace Helpers {
 
-// The most recent log lines, oldest first, at most 52; the error report
-// copies them.
-extern std::vector<std::string> LogMessages;
+// A copy of the most recent log lines, oldest first, at most 52; the error
+// report shows them.
+std::vector<std::string> LogMessages();
 
 // Levels: 0 debug, 1 notice, 2 error, 3 runtime, anything else unknown.
 // Writes "<debug>   [" + the time in ISO 8601 + "] " + the message to the
 // system log, or in experimental mode to the level's debug-report sink, and
-// keeps it in LogMessages.
+// keeps it among the recent lines. Lines reach the sink and the recent lines
+// one at a time, in the same order.
 void Log(const std::string& message, int64_t level);
 
 // The debug-report sink that receives a level's lines in experimental mode.

@@ -3,9 +3,30 @@
 #include "framework/Text.h"
 #include "shell/Keywords.h"
 
+#include <algorithm>
+
 namespace ErrorReport {
 
 namespace {
+
+// The bytes of the UTF-8 character that starts at `text`; a stray byte alone.
+size_t CharacterLength(std::string_view text) {
+  const unsigned char first = static_cast<unsigned char>(text.front());
+  const size_t length = first < 0xC0 ? 1 : first < 0xE0 ? 2 : first < 0xF0 ? 3 : 4;
+  return std::min(length, text.size());
+}
+
+// The longest start of `body` that encodes in `budget` bytes.
+std::string_view FittingStart(std::string_view body, size_t budget) {
+  size_t used = 0, end = 0;
+  while (end < body.size()) {
+    const std::string_view character = body.substr(end, CharacterLength(body.substr(end)));
+    used += fw::EncodeURLComponent(character).size();
+    if (used > budget) break;
+    end += character.size();
+  }
+  return body.substr(0, end);
+}
 
 // The heading of a section, with the empty line under it.
 void Heading(std::vector<std::string>& lines, std::string_view words) {
@@ -18,7 +39,10 @@ void Heading(std::vector<std::string>& lines, std::string_view words) {
 std::string Compose(const Contents& contents) {
   std::vector<std::string> lines;
   if (contents.Saved) {
-    lines.push_back("Please email this file to " + contents.SupportAddress + ". Thanks!");
+    lines.push_back(contents.SupportAddress.empty()
+                        ? "Please send this file to whoever supports your copy of " + std::string(kProductName) +
+                              ". Thanks!"
+                        : "Please email this file to " + contents.SupportAddress + ". Thanks!");
     lines.emplace_back();
   }
   lines.push_back(contents.Title);
@@ -72,8 +96,13 @@ std::string Subject(std::string_view version) {
 }
 
 std::string MailLink(std::string_view supportAddress, std::string_view subject, std::string_view body) {
-  return "mailto:" + fw::EncodeURLComponent(supportAddress) + "?subject=" + fw::EncodeURLComponent(subject) +
-         "&body=" + fw::EncodeURLComponent(body);
+  const std::string head =
+      "mailto:" + fw::EncodeURLComponent(supportAddress) + "?subject=" + fw::EncodeURLComponent(subject) + "&body=";
+  const std::string encoded = fw::EncodeURLComponent(body);
+  if (head.size() + encoded.size() <= kMaxMailLinkBytes) return head + encoded;
+  const std::string note = fw::EncodeURLComponent(kShortenedNote);
+  const size_t budget = kMaxMailLinkBytes - std::min(kMaxMailLinkBytes, head.size() + note.size());
+  return head + fw::EncodeURLComponent(FittingStart(body, budget)) + note;
 }
 
 std::string SuggestedFileName(const fw::Date& now) {

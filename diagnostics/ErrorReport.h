@@ -17,7 +17,8 @@ inline constexpr std::string_view kProductName = "Lorewright";
 
 // What the report says.
 struct Contents {
-  // A saved report begins with a request to mail it to the support address.
+  // A saved report begins with a request to mail it to the support address
+  // (to send it on, in a build without one).
   bool Saved = false;
   std::string SupportAddress;
   std::string Title;
@@ -51,7 +52,15 @@ std::vector<std::string> SystemInformation(std::string_view distribution, std::s
 
 // "[Bug Report] Lorewright <version>".
 std::string Subject(std::string_view version);
-// "mailto:<address>?subject=<subject>&body=<body>", each part URL-component encoded.
+// The longest mail link handed on: far below the 128 KiB that one program
+// argument may hold, and what mail programs take.
+inline constexpr size_t kMaxMailLinkBytes = 32 * 1024;
+// The note that ends a body cut short to fit the link.
+inline constexpr std::string_view kShortenedNote =
+    "\n\n[The report is cut short here. Save it as a text file for the whole report.]";
+// "mailto:<address>?subject=<subject>&body=<body>", each part URL-component
+// encoded. A body too long for kMaxMailLinkBytes is cut at a character's
+// start and ends with kShortenedNote.
 std::string MailLink(std::string_view supportAddress, std::string_view subject, std::string_view body);
 // "Lorewright Error Report YYYY-MM-DD HH-MM-SS.txt".
 std::string SuggestedFileName(const fw::Date& now);

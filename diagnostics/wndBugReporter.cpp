@@ -12,7 +12,7 @@
 #include "settings/AppSettings.h"
 #include "shell/DatePro.h"
 #include "shell/Keywords.h"
-#include "shell/ProductEndpoints.h"
+#include "settings/ProductEndpoints.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ void wndBugReporter::AskToSend(const std::string& title, const std::string& loca
   // A close box leaves both flags unset: nothing is composed, mailed or saved.
   if (bOkayToSend || bSaveToFile) {
     ErrorReport::Contents contents;
-    contents.Saved = bSaveToFile;
+    contents.Saved = true;
     contents.SupportAddress = ProductEndpoints::SupportAddress();
     contents.Title = title;
     contents.DateTime = DatePro().SQLDateTime();
@@ -154,22 +154,43 @@ void wndBugReporter::AskToSend(const std::string& title, const std::string& loca
     contents.SystemInformation = GetSystemInformation();
     contents.Description = mDescription;
     contents.Stack = stack;
-    contents.LogMessages = Helpers::LogMessages;
+    contents.LogMessages = Helpers::LogMessages();
     contents.ExtraMessage = extraMessage;
-    const std::string body = ErrorReport::Compose(contents);
-    if (bOkayToSend)
-      MailReport(subject, body);
-    else
-      SaveReport(body);
+    const std::string saved = ErrorReport::Compose(contents);
+    if (bOkayToSend) {
+      contents.Saved = false;
+      MailReport(subject, ErrorReport::Compose(contents), saved);
+    } else {
+      SaveReport(saved);
+    }
   }
   Close();
 }
 
-void wndBugReporter::MailReport(const std::string& subject, const std::string& body) const {
-  fw::System::ShowURL(ErrorReport::MailLink(ProductEndpoints::SupportAddress(), subject, body));
+// The mail link carries what fits; the saved text is offered whole when the
+// mail cannot go: without a support address, or when no mail program takes
+// the link (then, or later, after this window has closed).
+void wndBugReporter::MailReport(const std::string& subject, const std::string& body, const std::string& saved) {
+  const std::string address = ProductEndpoints::SupportAddress();
+  if (address.empty()) return OfferToSave(kNoSupportAddress(""), kSendItOn(""), saved);
+  fw::System::ShowURL(ErrorReport::MailLink(address, subject, body), [saved, address](const std::string& reason) {
+    OfferToSave(kMailFailed(""), "The reason: " + reason + ".\n\nSave the report as a text file and mail it to " +
+                                     address + ".",
+                saved);
+  });
 }
 
-void wndBugReporter::SaveReport(const std::string& body) const {
+void wndBugReporter::OfferToSave(const std::string& message, const std::string& explanation,
+                                 const std::string& saved) {
+  fw::MessageDialog box;
+  box.Icon = fw::MessageDialog::CautionIcon;
+  box.Message = message;
+  box.Explanation = explanation;
+  box.Buttons = {kSaveTextFile(""), kCancel("")};
+  if (box.ShowModal() == 0) SaveReport(saved);
+}
+
+void wndBugReporter::SaveReport(const std::string& body) {
   auto logFile = fw::New<fw::FileType>();
   logFile->SetName("Log File");
   logFile->SetExtensions({".txt"});

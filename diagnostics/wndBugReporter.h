@@ -2,7 +2,9 @@
 // The window in which the user reports an error: a description of what they
 // were doing, then "E-mail Bug Report" (a mailto: link to the support
 // address), "Save Text File" or "Cancel". AskToSend shows it modally and
-// mails or saves the report when the user has chosen.
+// mails or saves the report when the user has chosen. When the mail cannot
+// go (this build has no support address, or no mail program takes the link)
+// a message box says so and offers to save the report instead.
 #include "framework/Exceptions.h"
 #include "framework/Localization.h"
 #include "gui/Controls.h"
@@ -69,6 +71,12 @@ public:
       "wndBugReporter.kNoDescriptionMessage",
       "To help improve our products, please hep us out by telling us what you were doing leading up to the error."};
   static constexpr fw::LocalizedConstant kNoDescription{"wndBugReporter.kNoDescription", "No Description."};
+  static constexpr fw::LocalizedConstant kNoSupportAddress{"wndBugReporter.kNoSupportAddress",
+                                                           "This build of Lorewright has no support address."};
+  static constexpr fw::LocalizedConstant kSendItOn{"wndBugReporter.kSendItOn",
+                                                   "Save the report as a text file to send it on yourself."};
+  static constexpr fw::LocalizedConstant kMailFailed{"wndBugReporter.kMailFailed",
+                                                     "The report could not be handed to a mail program."};
 
 protected:
   void Layout(fw::WindowSettings& settings) override;
@@ -77,8 +85,10 @@ protected:
 private:
   // Asks when the description is blank; true when the report may go.
   bool MayGoOut(const std::string& okCaption);
-  void MailReport(const std::string& subject, const std::string& body) const;
-  void SaveReport(const std::string& body) const;
+  // `body` is the mailed text, `saved` the text to save in its place.
+  static void MailReport(const std::string& subject, const std::string& body, const std::string& saved);
+  static void OfferToSave(const std::string& message, const std::string& explanation, const std::string& saved);
+  static void SaveReport(const std::string& body);
 
   // The description as it stood when a button chose to mail or save, read
   // while the window surely exists.

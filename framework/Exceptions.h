@@ -55,6 +55,8 @@ FW_DECLARE_EXCEPTION(UnsupportedFormatException, RuntimeException)
 FW_DECLARE_EXCEPTION(UnsupportedOperationException, RuntimeException)
 FW_DECLARE_EXCEPTION(IOException, RuntimeException)
 FW_DECLARE_EXCEPTION(XmlException, RuntimeException)
+// A file that declares an encoding the XML layer does not know.
+FW_DECLARE_EXCEPTION(XmlEncodingException, XmlException)
 FW_DECLARE_EXCEPTION(RegExException, RuntimeException)
 FW_DECLARE_EXCEPTION(FunctionNotFoundException, RuntimeException)
 FW_DECLARE_EXCEPTION(EndException, RuntimeException)

@@ -1,6 +1,7 @@
 #include "framework/FolderItem.h"
 
 #include "framework/Exceptions.h"
+#include "framework/OpenedFile.h"
 #include "framework/Text.h"
 
 #include <algorithm>
@@ -169,58 +170,6 @@ private:
   std::string mBuffer;
 };
 
-// Closes a descriptor when it goes out of scope.
-class OpenFile {
-public:
-  explicit OpenFile(int descriptor) : mDescriptor(descriptor) {}
-  ~OpenFile() { ::close(mDescriptor); }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-  int Descriptor() const { return mDescriptor; }
-
-private:
-  int mDescriptor;
-};
-
-// Reads at most `size` bytes at `data`; fewer only at the end of the file.
-size_t ReadUpTo(int descriptor, const std::string& path, char* data, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t count = ::read(descriptor, data + done, size - done);
-    if (count == 0) break;
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      throw Failure("Cannot read", path);
-    }
-    done += static_cast<size_t>(count);
-  }
-  return done;
-}
-
-// Only a regular file is read: a FIFO would block for ever and a device such
-// as /dev/zero never ends. Opening without blocking lets us look at what was
-// opened before reading anything.
-std::string ReadAll(const std::string& path) {
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) throw Failure("Cannot open", path);
-  const OpenFile file(descriptor);
-  struct stat info{};
-  if (::fstat(descriptor, &info) != 0) throw Failure("Cannot read", path);
-  if (!S_ISREG(info.st_mode)) {
-    throw IOException("Cannot read \"" + path + "\": not a regular file",
-                      S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
-  }
-  // One allocation of the file's size, read into directly; files that say
-  // they are empty (as those under /proc do) or grow meanwhile read on.
-  std::string contents(static_cast<size_t>(info.st_size), '\0');
-  contents.resize(ReadUpTo(descriptor, path, contents.data(), contents.size()));
-  char more[65536];
-  while (const size_t count = ReadUpTo(descriptor, path, more, sizeof more)) {
-    contents.append(more, count);
-  }
-  return contents;
-}
-
 Date DateOf(const struct timespec& time) {
   return Date::FromUnixTime(static_cast<double>(time.tv_sec) + time.tv_nsec / 1e9);
 }
@@ -355,10 +304,10 @@ void FolderItem::Remove() const {
   if (result != 0) throw Failure("Cannot remove", mPath);
 }
 
-std::string FolderItem::ReadAllText() const { return ReadAll(mPath); }
+std::string FolderItem::ReadAllText() const { return OpenedFile(*this).ReadAll(); }
 
 std::vector<uint8_t> FolderItem::ReadAllBytes() const {
-  const std::string contents = ReadAll(mPath);
+  const std::string contents = ReadAllText();
   return std::vector<uint8_t>(contents.begin(), contents.end());
 }
 

@@ -10,6 +10,7 @@
 namespace fw::System {
 
 // One finished log line. The default sink sends it to syslog at LOG_DEBUG.
+// Any thread may log: the sink receives one line at a time.
 using LogSink = std::function<void(const std::string &line)>;
 void Log(const std::string &line);
 // Installs a sink (an empty one restores the default); returns the previous one.
@@ -37,11 +38,19 @@ struct AppVersion {
 const AppVersion &Version();
 void SetVersion(AppVersion version);
 
+// Why the desktop's opener could not open a URL, in words.
+using OpenFailed = std::function<void(const std::string &reason)>;
 // Hands the URL (web or mailto link) to the desktop's opener and returns at
-// once. The default runs xdg-open with the URL as its one argument; a failure
-// to start it raises IOException.
-using URLOpener = std::function<void(const std::string &url)>;
-void ShowURL(const std::string &url);
+// once. The default runs xdg-open with the URL as its one argument and its
+// output discarded. When `failed` is given, every failure goes to it: one to
+// start the opener at once, on this thread; an opener that ends in failure
+// later, on the main thread (PostedCalls). `failed` is copied and may be
+// destroyed on another thread: it holds values, not windows. Without
+// `failed`, a failure to start raises IOException and a later one is logged.
+void ShowURL(const std::string &url, const OpenFailed &failed = {});
+// The opener itself: a failure to start raises IOException; a later one
+// goes to `failed`, or to the log without one.
+using URLOpener = std::function<void(const std::string &url, const OpenFailed &failed)>;
 URLOpener SetURLOpener(URLOpener opener);
 
 } // namespace fw::System

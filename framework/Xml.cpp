@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/Text.h"
+#include "framework/XmlEncoding.h"
 
 #include <algorithm>
 #include <deque>
@@ -46,7 +47,9 @@ void Print(pugi::xml_node node, pugi::xml_writer& writer) {
 
 void Print(pugi::xml_node node, std::string& out) {
   StringWriter writer(out);
-  Print(node, writer);
+  XmlCharacterWriter characters(writer);
+  Print(node, characters);
+  characters.Finish();
 }
 
 std::string Text(std::string_view text) { return std::string(text); }
@@ -117,6 +120,68 @@ private:
 
 void SetText(pugi::xml_node node, std::string_view text) { node.set_value(text.data(), text.size()); }
 
+bool IsWhitespace(std::string_view text) { return text.find_first_not_of(" \t\n\r") == text.npos; }
+
+// A CDATA section, or a text that is not only whitespace.
+bool IsText(pugi::xml_node node) {
+  return node.type() == pugi::node_cdata ||
+         (node.type() == pugi::node_pcdata && !IsWhitespace(node.value()));
+}
+
+// An element holding text (mixed content, when it holds elements too): a
+// layout would add to its text, so it is written as it stands.
+bool HoldsText(pugi::xml_node node) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+    if (IsText(child)) return true;
+  }
+  return false;
+}
+
+// Whether text may stand beside markup in the same element: text before a
+// start tag, comment or processing instruction, or after an end tag. Only
+// then may whitespace between two tags be text, which the parse must keep.
+// A quick look at the bytes around each "<": it may answer yes for
+// markup-like text in a comment, which costs only the longer parse.
+bool MayHoldMixedContent(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\n\r";
+  const size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  for (size_t at = text.find('<', start); at != text.npos; at = text.find('<', at + 1)) {
+    if (text.substr(at + 1, 1) == "/") {
+      at = text.find('>', at);
+      if (at == text.npos) return false;
+      const size_t next = text.find_first_not_of(kSpace, at + 1);
+      if (next != text.npos && text[next] != '<') return true;
+    } else if (at > start) {
+      const size_t before = text.find_last_not_of(kSpace, at - 1);
+      if (before != text.npos && before >= start && text[before] != '>') return true;
+    }
+  }
+  return false;
+}
+
+// After a parse that kept every whitespace text: drops those between
+// elements, as the parse does by default, but keeps them in an element
+// that holds text and everywhere inside it, and where one is its element's
+// only child.
+void DropLayoutWhitespace(pugi::xml_node document) {
+  std::vector<std::pair<pugi::xml_node, bool>> pending{{document, false}};
+  while (!pending.empty()) {
+    auto [element, inText] = pending.back();
+    pending.pop_back();
+    inText = inText || HoldsText(element);
+    const bool keep = inText || element.first_child() == element.last_child();
+    for (pugi::xml_node child = element.first_child(); child;) {
+      const pugi::xml_node next = child.next_sibling();
+      if (child.type() == pugi::node_element) {
+        pending.emplace_back(child, inText);
+      } else if (!keep && child.type() == pugi::node_pcdata) {
+        element.remove_child(child);
+      }
+      child = next;
+    }
+  }
+}
+
 // The layout of XmlNode::Indent. A walk with a list of its own, not
 // recursion: a document may nest far deeper than the stack reaches. Each
 // element's layout is its own, so the order of the visits does not matter.
@@ -127,6 +192,7 @@ void IndentTree(pugi::xml_node node, int64_t depth, std::string_view unit, pugi:
   while (!pending.empty()) {
     auto [parent, level] = pending.back();
     pending.pop_back();
+    if (HoldsText(parent)) continue;
     bool hasElementChild = false;
     for (pugi::xml_node child = parent.first_child(); child; child = child.next_sibling()) {
       if (child.type() != pugi::node_element || child == hidden) continue;
@@ -200,26 +266,30 @@ void PrintTree(pugi::xml_node node, const AddedChildren& added,
     size_t nextAdded;
     int64_t level;
     bool laidOut;
+    bool asItStands; // it or an element holding it holds text
     std::string end;
   };
   Leads leads(unit.value_or(""));
   std::vector<Open> open;
-  const auto begin = [&](pugi::xml_node element, int64_t level) {
+  const auto begin = [&](pugi::xml_node element, int64_t level, bool asItStands) {
     const std::vector<pugi::xml_node>* extra = added.Of(element);
-    const bool laidOut =
-        unit && (HasElementChild(element) ||
-                 (extra && std::any_of(extra->begin(), extra->end(), [](pugi::xml_node child) {
-                    return child.type() == pugi::node_element;
-                  })));
+    const auto anyAdded = [extra](bool (*test)(pugi::xml_node)) {
+      return extra && std::any_of(extra->begin(), extra->end(), test);
+    };
+    asItStands = asItStands || HoldsText(element) || anyAdded(IsText);
+    const bool laidOut = unit && !asItStands &&
+                         (HasElementChild(element) || anyAdded([](pugi::xml_node child) {
+                            return child.type() == pugi::node_element;
+                          }));
     if (element.type() != pugi::node_element || (!laidOut && !added.holders.contains(element))) {
       Print(element, writer);
       return;
     }
     Tags tags = TagsOf(element);
     write(tags.start);
-    open.push_back({element.first_child(), extra, 0, level, laidOut, std::move(tags.end)});
+    open.push_back({element.first_child(), extra, 0, level, laidOut, asItStands, std::move(tags.end)});
   };
-  begin(node, 0);
+  begin(node, 0, false);
   while (!open.empty()) {
     Open& top = open.back();
     pugi::xml_node child = top.next;
@@ -239,7 +309,7 @@ void PrintTree(pugi::xml_node node, const AddedChildren& added,
     }
     const int64_t level = top.level + 1;
     if (top.laidOut) write(leads.At(level));
-    begin(child, level);
+    begin(child, level, top.asItStands);
   }
 }
 
@@ -570,41 +640,56 @@ Ref<XmlDocument> XmlDocument::FromFile(const FolderItem& file, bool preserveWhit
 
 // No parse_doctype: a DOCTYPE is skipped unread, and pugixml never loads
 // DTDs or external entities; unknown entity references stay literal text.
-unsigned XmlDocument::ParseOptions() const {
+// Whitespace between elements is parsed where it may be text (see
+// MayHoldMixedContent) and dropped again where it is not.
+unsigned XmlDocument::ParseOptions(std::string_view text) const {
   unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
-  return options | (mPreserveWhitespace ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single);
+  const bool keepWhitespace = mPreserveWhitespace || MayHoldMixedContent(text);
+  return options | (keepWhitespace ? pugi::parse_ws_pcdata : pugi::parse_ws_pcdata_single);
 }
 
 void XmlDocument::LoadXml(std::string_view text) {
   RefuseNulReferences(text, pugi::encoding_utf8);
   auto tree = std::make_unique<Tree>();
+  const unsigned options = ParseOptions(text);
   const pugi::xml_parse_result result =
-      tree->load_buffer(text.data(), text.size(), ParseOptions(), pugi::encoding_utf8);
-  Adopt(std::move(tree), result, text);
+      tree->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  Adopt(std::move(tree), result, options, text);
+  mReplacedCharacters = 0;
 }
 
 void XmlDocument::LoadXml(const FolderItem& file) { LoadFileContents(file.ReadAllText(), &file); }
 
-// Files may come in UTF-16 or with a byte-order mark; pugixml converts.
 void XmlDocument::LoadFileContents(std::string contents, const FolderItem* source) {
-  RefuseNulReferences(contents, pugi::encoding_auto);
+  const std::string inFile = source ? " in \"" + source->NativePath() + "\"" : "";
+  DecodedXml decoded;
+  try {
+    decoded = DecodeXml(std::move(contents));
+  } catch (XmlException& error) {
+    error.SetMessage(error.Message() + inFile);
+    throw;
+  }
+  RefuseNulReferences(decoded.text, pugi::encoding_utf8);
   auto tree = std::make_unique<Tree>();
-  tree->source = std::move(contents);
+  tree->source = std::move(decoded.text);
+  const unsigned options = ParseOptions(tree->source);
   const pugi::xml_parse_result result = tree->load_buffer_inplace(
-      tree->source.data(), tree->source.size(), ParseOptions(), pugi::encoding_auto);
+      tree->source.data(), tree->source.size(), options, pugi::encoding_utf8);
   // The parse has rewritten what it read (decoded references, joined CR LF),
   // so the error's line is counted in the rewritten bytes: near enough.
   const std::string_view text = tree->source;
-  Adopt(std::move(tree), result, text, source);
+  Adopt(std::move(tree), result, options, text, source);
+  mReplacedCharacters = decoded.replaced;
 }
 
 void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
-                        std::string_view text, const FolderItem* source) {
+                        unsigned options, std::string_view text, const FolderItem* source) {
   if (!result) {
     throw XmlException(std::string(result.description()) + " at line " +
                        std::to_string(LineOf(text, result.offset)) +
                        (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
+  if (!mPreserveWhitespace && (options & pugi::parse_ws_pcdata)) DropLayoutWhitespace(*tree);
   ApplyDeferred(); // for the handles that stay in the old tree
   BeforeChange({});
   if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));
@@ -727,7 +812,9 @@ void XmlDocument::ApplyDeferred() {
   }
 }
 
-void XmlDocument::WriteTo(pugi::xml_writer& writer) const {
+void XmlDocument::WriteTo(pugi::xml_writer& out) const {
+  // Whatever the tree holds, what is written under the declaration is UTF-8.
+  XmlCharacterWriter writer(out);
   writer.write(kDeclaration.data(), kDeclaration.size());
   AddedChildren added;
   for (const DeferredCopy& copy : mDeferredCopies) {
@@ -748,6 +835,7 @@ void XmlDocument::WriteTo(pugi::xml_writer& writer) const {
     PrintTree(child, added, *mPendingIndentation, writer);
     laidOut = true;
   }
+  writer.Finish();
 }
 
 std::string XmlDocument::ToString() const {

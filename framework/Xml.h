@@ -110,7 +110,9 @@ public:
 
   // Lays the tree out in place: before every child element a line end and
   // `unit` repeated depth + 1 times; after the last one a line end and the
-  // element's own indentation. Elements holding only text stay on one line.
+  // element's own indentation. Elements holding only text stay on one line,
+  // and one that holds text beside elements (a text that is not only
+  // whitespace, or CDATA) stays exactly as it is, with all it holds.
   // Whitespace already in the tree is kept. Indentation stops growing
   // kDeepestIndentation levels down, so deep nesting lays out to a size
   // linear in the input.
@@ -149,7 +151,8 @@ public:
   static Ref<XmlDocument> FromFile(const FolderItem& file, bool preserveWhitespace = false);
 
   // Off (the default): a text node of only whitespace is dropped on parsing
-  // unless it is its element's only child. On: every such node is kept.
+  // unless it is its element's only child or its element holds text (then
+  // it is part of that text). On: every such node is kept.
   bool PreserveWhitespace() const { return mPreserveWhitespace; }
   void SetPreserveWhitespace(bool preserve) { mPreserveWhitespace = preserve; }
 
@@ -160,11 +163,16 @@ public:
   // regular file).
   void LoadXml(std::string_view text);
   void LoadXml(const FolderItem& file);
-  // As LoadXml for a file whose bytes were already read: they are parsed in
-  // place and kept by the document, whose names and texts point into them
-  // (no copy). The encoding is detected as for a file; a parse error names
-  // `source` when given.
+  // As LoadXml for a file whose bytes were already read: they are decoded
+  // from the file's encoding into UTF-8 (see DecodeXml in XmlEncoding.h),
+  // parsed in place and kept by the document, whose names and texts point
+  // into them. Raises XmlEncodingException for an encoding that is not
+  // known. An error names `source` when given.
   void LoadFileContents(std::string contents, const FolderItem* source = nullptr);
+  // Of the file last loaded: its bytes that were no character of its
+  // encoding, and characters XML cannot hold, each read as U+FFFD. 0 after
+  // LoadXml of a text.
+  size_t ReplacedCharacters() const { return mReplacedCharacters; }
 
   // The document node (type Document); the tree hangs from it.
   XmlNode Node();
@@ -193,7 +201,8 @@ public:
   void Indent(std::string_view unit);
 
   // `<?xml version="1.0" encoding="UTF-8"?>`, a line feed, then every node
-  // of the document as it is.
+  // of the document as it is. Bytes in names and values that are not UTF-8
+  // of a character XML can hold are written as U+FFFD.
   std::string ToString() const;
   // Writes the bytes of ToString() to the file, atomically.
   void SaveXml(const FolderItem& file) const;
@@ -212,10 +221,10 @@ private:
   void Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower);
   // A parsed tree and the bytes it was parsed from in place, if any.
   struct Tree;
-  unsigned ParseOptions() const;
+  unsigned ParseOptions(std::string_view text) const;
   // Makes the parsed tree the document's content, or raises XmlException
   // (naming `source` when the text came from a file).
-  void Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
+  void Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result, unsigned options,
              std::string_view text, const FolderItem* source = nullptr);
   bool IsHidden(pugi::xml_node node) const { return node == mDetached; }
   pugi::xml_node DetachedNodes();
@@ -227,6 +236,7 @@ private:
   std::unique_ptr<Tree> mDocument;
   pugi::xml_node mDetached;
   bool mPreserveWhitespace = false;
+  size_t mReplacedCharacters = 0;
   // The unit of a layout asked for and not yet in the tree.
   std::optional<std::string> mPendingIndentation;
   // Copies asked for and not yet made, in order; the source keeps its

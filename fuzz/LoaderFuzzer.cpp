@@ -1,10 +1,12 @@
 // libFuzzer target for the loader: each input is loaded as a content (or
 // collection) file and through a collection that names it twice, so its
 // classes and spells merge with their own copies; the model is then
-// compiled with text formatting and saved to memory.
+// compiled with text formatting and saved to memory, and what was saved
+// must parse.
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
 #include "framework/System.h"
+#include "framework/Xml.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.LoadCollection(workspace.Item("a.xml"));
   model.LoadCollection(workspace.Item("collection.xml"));
   model.Formatting = true;
-  model.Compile()->ToString();
+  // What is written reads again.
+  fw::XmlDocument::FromText(model.Compile()->ToString());
   return 0;
 }

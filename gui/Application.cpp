@@ -4,7 +4,9 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/UnhandledException.h"
 #include "framework/Dialogs.h"
+#include "framework/PostedCalls.h"
 #include "framework/System.h"
+#include "framework/Text.h"
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
 #include "gui/NativeDialogs.h"
@@ -45,6 +47,15 @@ Class LaunchObserverClass() {
   });
 }
 
+Class PostedCallsObserverClass() {
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass(
+        "LWPostedCallsObserver", "NSObject",
+        {Cocoa::EntryPoint<&Application::HandlePostedCalls>::Method("postedCallsWaiting:")});
+  });
+}
+
 id NotificationCentre() {
   return Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
 }
@@ -73,13 +84,44 @@ void RegisterDesktopDefaults() {
 
 void ReportToStandardError(const std::string& text) { std::fprintf(stderr, "Lorewright: %s\n", text.c_str()); }
 
+std::string MessageOf(std::exception_ptr exception) {
+  try {
+    std::rethrow_exception(exception);
+  } catch (const RuntimeException& error) {
+    return error.TypeName() + ": " + error.Message();
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "an exception of unknown type";
+  }
+}
+
+// Logs both errors and tells the user in a plain message box; a box that
+// cannot be shown leaves the log line alone.
+void ShowHandlerFailure(const RuntimeException& error, std::exception_ptr failure) {
+  const std::string text = error.TypeName() + ": " + error.Message() + "\nWhile reporting it: " + MessageOf(failure);
+  ReportToStandardError("the error handler failed: " + ReplaceAll(text, "\n", "; "));
+  try {
+    MessageDialog box;
+    box.Icon = MessageDialog::CautionIcon;
+    box.Message = "An error occurred, and reporting it failed.";
+    box.Explanation = text + "\n\nSave your work before you go on.";
+    box.ShowModal();
+  } catch (...) {
+    ReportToStandardError("the error could not be shown either: " + MessageOf(std::current_exception()));
+  }
+}
+
 } // namespace
 
-Application::Application() : mLaunchObserver(LaunchObserverClass(), this) {}
+Application::Application()
+    : mLaunchObserver(LaunchObserverClass(), this), mPostedCallsObserver(PostedCallsObserverClass(), this) {}
 
 Application::~Application() {
   try {
     Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mLaunchObserver.Get());
+    Cocoa::Send<void>(NotificationCentre(), "removeObserver:", mPostedCallsObserver.Get());
+    Cocoa::ReleaseQuietly(mPostedCallsHandle);
   } catch (...) {
   }
 }
@@ -110,8 +152,33 @@ void Application::Initialize(const std::function<void()>& lateStartup) {
   Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mLaunchObserver.Get(),
                     sel_registerName("applicationDidFinishLaunching:"),
                     std::string("NSApplicationDidFinishLaunchingNotification"), NativeApplication());
+  WatchPostedCalls();
   Event_Open();
   lateStartup();
+}
+
+void Application::WatchPostedCalls() {
+  mPostedCallsHandle = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSFileHandle"),
+                                       "initWithFileDescriptor:closeOnDealloc:", PostedCalls::WakeDescriptor(), false);
+  Cocoa::Send<void>(NotificationCentre(), "addObserver:selector:name:object:", mPostedCallsObserver.Get(),
+                    sel_registerName("postedCallsWaiting:"), std::string("NSFileHandleDataAvailableNotification"),
+                    mPostedCallsHandle);
+  AwaitPostedCalls();
+}
+
+// In every mode the user meets: also while a modal window or a menu runs.
+void Application::AwaitPostedCalls() {
+  id modes = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("NSDefaultRunLoopMode"));
+  for (const char* mode : {"NSModalPanelRunLoopMode", "NSEventTrackingRunLoopMode"})
+    modes = Cocoa::Send<id>(modes, "arrayByAddingObject:", std::string(mode));
+  Cocoa::Send<void>(mPostedCallsHandle, "waitForDataInBackgroundAndNotifyForModes:", modes);
+}
+
+void Application::HandlePostedCalls(id) {
+  Cocoa::AutoreleasePool pool;
+  // Watched again first: a call that runs a modal loop still lets later ones in.
+  AwaitPostedCalls();
+  PostedCalls::RunWaiting([this](std::exception_ptr error) { HandleException(error); });
 }
 
 int Application::Run() {
@@ -161,12 +228,16 @@ void Application::HandleException(std::exception_ptr exception) {
   }
   mHandlingException = true;
   bool handled = false;
+  std::exception_ptr handlerFailure;
   try {
     handled = Event_UnhandledException(*error);
-  } catch (const std::exception& failure) {
-    ReportToStandardError(std::string("the error handler failed: ") + failure.what());
   } catch (...) {
-    ReportToStandardError("the error handler failed");
+    handlerFailure = std::current_exception();
+  }
+  // A handler that fails is no reason to quit: the user may have unsaved work.
+  if (handlerFailure) {
+    ShowHandlerFailure(*error, handlerFailure);
+    handled = true;
   }
   mHandlingException = false;
   if (!handled) {

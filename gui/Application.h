@@ -44,11 +44,16 @@ public:
   // The launch notification's observer method: activates the application.
   void HandleLaunched(id notification);
   bool Quitting() const { return mQuitting; }
+  // The posted calls' observer method: runs the calls other threads handed
+  // to the main thread (framework/PostedCalls.h). Their errors go to
+  // HandleException.
+  void HandlePostedCalls(id notification);
 
   // Hands an exception that escaped a native callback to
   // Event_UnhandledException. While one is being handled, further ones are
   // only logged. When the event does not handle it, the application quits
-  // with status 1.
+  // with status 1; when the event itself fails, both errors are logged and
+  // shown in a message box, and the application goes on.
   void HandleException(std::exception_ptr error);
 
   // Shown in every window (GNUstep draws the main menu inside the window);
@@ -66,8 +71,14 @@ protected:
   virtual bool Event_UnhandledException(const RuntimeException&) { return false; }
 
 private:
+  // From Initialize on, the event loop runs the posted calls as they come.
+  void WatchPostedCalls();
+  void AwaitPostedCalls();
+
   Ref<MenuBar> mMenus;
   Cocoa::DelegateObject<Application> mLaunchObserver;
+  Cocoa::DelegateObject<Application> mPostedCallsObserver;
+  id mPostedCallsHandle = nullptr;
   int mExitStatus = 0;
   bool mQuitting = false;
   bool mInitialized = false;

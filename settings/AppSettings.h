@@ -29,16 +29,18 @@ const fw::Ref<KyrSmartPreferences>& Prefs();
 const std::string& PrettyVersion();
 std::string VersionText(const fw::System::AppVersion& version);
 
-// Runs the checker and reports its result: in the log ("Tarnel.CheckForUpdates
-// :: " and the result's text) and, for results that need the user, in a
-// message box first. `userInitiated` changes nothing. Without a checker it
-// raises NilObjectException.
+// Starts the checker on a worker thread and returns at once; the window
+// never waits for the network. When the worker ends, the main thread logs
+// the result ("Tarnel.CheckForUpdates :: " and ResultText) and tells the
+// user: every result when `userInitiated` ("Lorewright is up to date",
+// "Version X is available", "Could not check for updates: REASON"), else
+// only a newer version. While a check runs, another request only makes it
+// report to the user. A build without a feed fetches nothing and tells a
+// user who asked so. Without a checker it raises NilObjectException; an
+// exception that escapes the check is raised on the main thread when the
+// worker ends.
 void CheckForUpdates(bool userInitiated);
-// The text of a result code, and whether the user is shown it.
-struct ResultReport {
-  std::string text;
-  bool shown;
-};
-ResultReport ReportFor(int64_t resultCode);
+// The log's text of a result code.
+std::string ResultText(int64_t resultCode);
 
 } // namespace AppSettings

@@ -1,7 +1,5 @@
 #include "settings/UpdateChecker.h"
 
-#include "darerezodu/Helpers.h"
-#include "framework/Dialogs.h"
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
 #include "framework/RegEx.h"
@@ -12,7 +10,6 @@
 #include <curl/curl.h>
 
 #include <array>
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -57,15 +54,6 @@ Feed ReadFeed(const std::string& body) {
           values->Lookup("URL", "").StringValue()};
 }
 
-void Announce(const Feed& feed) {
-  fw::MessageDialog box;
-  box.Title = "Lorewright";
-  box.Message = "Lorewright " + feed.version + " is available." +
-                (feed.required ? " This update is required." : "");
-  box.Explanation = feed.page.empty() ? "" : "You can get it from " + feed.page;
-  box.ShowModal();
-}
-
 // Plain HTTP only to this machine (where the tests serve their feeds); every
 // other address must be HTTPS, verified.
 std::string AllowedProtocols(const std::string& url) {
@@ -88,6 +76,7 @@ std::string AllowedProtocols(const std::string& url) {
 struct Download {
   std::string body;
   bool tooLarge = false;
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -101,39 +90,47 @@ size_t Collect(char* data, size_t size, size_t count, void* user) {
   return length;
 }
 
+// libcurl asks at least once a second, also while it connects.
+int GoOn(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return *static_cast<Download*>(user)->cancelled ? 1 : 0;
+}
+
 } // namespace
 
 UpdateChecker::UpdateChecker(std::string feedURL) : mFeedURL(std::move(feedURL)) {}
 
-std::string UpdateChecker::ConfiguredFeedURL() {
-  if (const char* url = std::getenv("LOREWRIGHT_UPDATE_URL")) return url;
-  return LOREWRIGHT_UPDATE_URL;
-}
-
 void UpdateChecker::Check() {
+  mFailureReason.clear();
+  mNewVersion.clear();
+  mNewVersionPage.clear();
   try {
-    if (mFeedURL.empty()) throw fw::InvalidArgumentException("no update feed is configured");
-    mResult = Evaluate(Fetch());
+    if (mFeedURL.empty()) throw fw::InvalidArgumentException("this build has no update feed");
+    Evaluate(Fetch());
   } catch (const fw::RuntimeException& error) {
-    Helpers::Log("Tarnel.UpdateChecker :: check failed: " + error.Message(), 1);
+    mFailureReason = error.Message();
     mResult = Failed;
   }
 }
 
-int64_t UpdateChecker::Evaluate(const std::string& body) const {
+void UpdateChecker::Evaluate(const std::string& body) {
   const Feed feed = ReadFeed(body);
-  if (ParseVersion(feed.version) <= ApplicationVersion()) return UpToDate;
-  Announce(feed);
-  return feed.required ? UpdateRequired : UpdateAvailable;
+  if (ParseVersion(feed.version) <= ApplicationVersion()) {
+    mResult = UpToDate;
+    return;
+  }
+  mNewVersion = feed.version;
+  mNewVersionPage = feed.page;
+  mResult = feed.required ? UpdateRequired : UpdateAvailable;
 }
 
-std::string UpdateChecker::Fetch() const {
+std::string UpdateChecker::Fetch() {
   static std::once_flag initialised;
   std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), curl_easy_cleanup);
   if (!curl) throw fw::IOException("the network library could not start");
 
   Download download;
+  download.cancelled = &mCancelled;
   char error[CURL_ERROR_SIZE] = "";
   const std::string protocols = AllowedProtocols(mFeedURL);
   CURL* handle = curl.get();
@@ -150,8 +147,12 @@ std::string UpdateChecker::Fetch() const {
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &download);
   curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, GoOn);
+  curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &download);
 
   const CURLcode code = curl_easy_perform(handle);
+  if (code == CURLE_ABORTED_BY_CALLBACK) throw fw::IOException("the check was cancelled");
   if (download.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
     throw fw::IOException("the feed is larger than " + fw::Str(int64_t(kMaxFeedBytes)) + " bytes");
   if (code != CURLE_OK)

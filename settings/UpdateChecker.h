@@ -1,8 +1,10 @@
 #pragma once
 // The update checker: fetches a small property-list feed over HTTPS (keys
 // "Version", "Required" and "URL") and compares its version with the
-// application's. It only tells: a newer version is announced in a message
-// box with its page; nothing is downloaded, run or stored.
+// application's. It only finds out: it shows nothing, and nothing is
+// downloaded, run or stored. Check runs on a worker thread; the settings
+// module tells the user what it found.
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -17,40 +19,54 @@ public:
     UpdateIgnored = 1,
     UpdateAvailable = 2,
     UpdateRequired = 3,
-    Failed = -1, // "try later": the reason is logged
+    Failed = -1, // "try later": FailureReason says why
     NoWritePermission = -50,
     SystemNotSupported = -70,
     AlreadyInProgress = -100,
   };
 
-  // The feed at `feedURL`; an empty one means no feed is configured.
+  // The feed at `feedURL`; an empty one means the build has no feed.
   explicit UpdateChecker(std::string feedURL);
   virtual ~UpdateChecker() = default;
 
-  // The environment's LOREWRIGHT_UPDATE_URL when set, else the build's setting.
-  static std::string ConfiguredFeedURL();
+  const std::string& FeedURL() const { return mFeedURL; }
 
   // Runs one check on the calling thread, within the timeouts. Never raises:
-  // every failure gives Failed after one log line naming the reason.
+  // every failure gives Failed and its reason.
   virtual void Check();
+  // Ends a running check soon, from any thread: it fails as cancelled.
+  void Cancel() { mCancelled = true; }
   // The last check's code; UpToDate before the first.
   virtual int64_t Result() const { return mResult; }
+  // Why the last check failed; empty unless Result is Failed.
+  const std::string& FailureReason() const { return mFailureReason; }
+  // The newer version the last check found and the page that offers it;
+  // empty unless an update is available or required.
+  const std::string& NewVersion() const { return mNewVersion; }
+  const std::string& NewVersionPage() const { return mNewVersionPage; }
 
-  // Short, since the check holds up the main thread.
+  // A user who asked waits for the answer.
   std::chrono::milliseconds ConnectTimeout{4000};
   std::chrono::milliseconds TotalTimeout{8000};
 
   // The largest feed accepted.
   static constexpr size_t kMaxFeedBytes = 64 * 1024;
 
+protected:
+  // What a check found; a stand-in checker sets them itself.
+  int64_t mResult = UpToDate;
+  std::string mFailureReason;
+  std::string mNewVersion;
+  std::string mNewVersionPage;
+
 private:
   // The feed's body, or an exception naming why there is none.
-  std::string Fetch() const;
-  // Compares the feed with the application's version and tells the user of a newer one.
-  int64_t Evaluate(const std::string& feed) const;
+  std::string Fetch();
+  // Compares the feed with the application's version.
+  void Evaluate(const std::string& feed);
 
   std::string mFeedURL;
-  int64_t mResult = UpToDate;
+  std::atomic<bool> mCancelled{false};
 };
 
 } // namespace Tarnel

@@ -1,9 +1,10 @@
 #include "shell/ApplicationMenuCommands.h"
 
+#include "diagnostics/Alerts.h"
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "settings/AppSettings.h"
-#include "shell/ProductEndpoints.h"
+#include "settings/ProductEndpoints.h"
 #include "shell/wndAbout.h"
 #include "shell/wndDebug.h"
 
@@ -16,6 +17,23 @@ std::string Feedback(const std::string& version) {
 
 } // namespace ApplicationLinks
 
+namespace {
+
+// Opens `link` in the desktop's browser or mail program; when none takes it,
+// a message box gives `address` to copy. An empty address means this build
+// has none (`what` names it): that is said, and nothing is opened.
+void OpenLink(const std::string& link, const std::string& address, const std::string& what) {
+  if (address.empty())
+    return modAlerts::MessageBox("This build of Lorewright has no " + what + ".",
+                                 "Whoever built it left that setting empty, so nothing is opened or sent.", nullptr);
+  fw::System::ShowURL(link, [address](const std::string& reason) {
+    modAlerts::MessageBox("Lorewright could not open the link.",
+                          "The reason: " + reason + ".\n\nThe address, to copy:\n" + address, nullptr);
+  });
+}
+
+} // namespace
+
 bool MenuItemAbout::Event_Action() {
   fw::Window::Implicit<wndAbout>()->Show();
   return true;
@@ -27,17 +45,20 @@ bool MenuItemCheckForUpdates::Event_Action() {
 }
 
 bool MenuItemDonate::Event_Action() {
-  fw::System::ShowURL(ProductEndpoints::DonationPage());
+  const std::string page = ProductEndpoints::DonationPage();
+  OpenLink(page, page, "donation address");
   return true;
 }
 
 bool HelpMenuItemVisitWebsite::Event_Action() {
-  fw::System::ShowURL(ProductEndpoints::WebSite());
+  const std::string site = ProductEndpoints::WebSite();
+  OpenLink(site, site, "web site address");
   return true;
 }
 
 bool HelpMenuItemSendFeedback::Event_Action() {
-  fw::System::ShowURL(ApplicationLinks::Feedback(AppSettings::PrettyVersion()));
+  OpenLink(ApplicationLinks::Feedback(AppSettings::PrettyVersion()), ProductEndpoints::SupportAddress(),
+           "support address");
   return true;
 }
 

@@ -27,8 +27,12 @@ public:
   using fw::PrefsMenuItem::PrefsMenuItem;
   static constexpr fw::LocalizedConstant LocalizedText{"MenuItemPreferences.LocalizedText", "Preferences"};
 };
-// Asks for an update check; the settings report what it finds.
+// Asks for an update check, which runs on a worker; the settings report what
+// it finds.
 LW_APPLICATION_COMMAND(MenuItemCheckForUpdates, fw::ApplicationMenuItem, "Check for Updates")
+// The three links: each opens in the desktop's browser or mail program; when
+// none takes it, a message box gives the address to copy; in a build without
+// the address, a message box says so and nothing is opened.
 // Opens the donation page.
 LW_APPLICATION_COMMAND(MenuItemDonate, fw::ApplicationMenuItem, "Donate...")
 // Opens the product's web site.

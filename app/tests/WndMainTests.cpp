@@ -5,6 +5,8 @@
 #include "bridge/Messaging.h"
 #include "bridge/services/NotificationObserver.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
+#include "darerezodu/Helpers.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "diagnostics/wndBugReporter.h"
 #include "framework/Dialogs.h"
@@ -21,6 +23,7 @@
 #include "settings/UpdateChecker.h"
 #include "settings/XMLDictionary.h"
 #include "settings/tests/LoopbackHTTPServer.h"
+#include "settings/tests/ScopedEndpoints.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +108,9 @@ protected:
   // mailed report names them.
   std::string ReportedError(const std::function<void()>& act) {
     std::vector<std::string> links;
-    auto previous = fw::System::SetURLOpener([&](const std::string& url) { links.push_back(url); });
+    settings_testing::ScopedEndpoints endpoints(settings_testing::ExampleEndpoints());
+    auto previous =
+        fw::System::SetURLOpener([&](const std::string& url, const fw::System::OpenFailed&) { links.push_back(url); });
     mDialogs->ErrorAnswer = 1;
     fw::testing::DuringModal user([] {
       auto reporter = std::dynamic_pointer_cast<wndBugReporter>(fw::Window::OpenWindow(0));
@@ -299,8 +304,8 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
             "typed\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
-            "# Could not load broken.xml (missing, unreadable or not XML)\n\n"
-            "# Could not load gone.xml (missing, unreadable or not XML)\n\n");
+            "# Could not load " + (mFolder / "broken.xml").string() + " (not XML: Start-end tags mismatch at line 1)\n\n"
+            "# Could not load " + (mFolder / "gone.xml").string() + " (missing)\n\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
 
@@ -473,7 +478,7 @@ TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
   AppSettings::Prefs()->Sync(false);
 }
 
-TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSet) {
+TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSetAndSaysNothingWhenUpToDate) {
   auto feed = fw::New<fw::Dictionary>(fw::Dictionary{{"Version", "0.9"}});
   settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true));
   setenv("LOREWRIGHT_UPDATE_URL", server.URL().c_str(), 1);
@@ -484,8 +489,14 @@ TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSet) {
     fw::Window::Create<wndMain>()->Close();
   }
   AppSettings::Prefs()->Remove("KUCheckForUpdatesAtStartUp");
+  // The check ends on its worker; the event loop hears of it.
+  ASSERT_TRUE(Cocoa::RunLoopUntil([] {
+    const std::vector<std::string> lines = Helpers::LogMessages();
+    return !lines.empty() && lines.back().ends_with("Tarnel.CheckForUpdates :: No updates available");
+  }));
   EXPECT_EQ(server.Requests(), 1);
   EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::UpToDate);
+  EXPECT_TRUE(mDialogs->Messages.empty());
 }
 
 TEST_F(WndMainTest, TheWindowDrawsOnTheScreen) {
@@ -534,8 +545,9 @@ TEST_F(WndMainTest, LoadFolderStartsANewModelFromTheFolderTree) {
   mWindow->btnLoadCollection()->Press();
   mWindow->chkRemove2024Tags()->SetValue(true);
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\n"
-                                          "# Could not load broken.xml (missing, unreadable or not XML)\nb.xml\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\n# Could not load " +
+                                              (mFolder / "tree/broken.xml").string() +
+                                              " (not XML: Start-end tags mismatch at line 1)\nb.xml\n");
   ASSERT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(mWindow->CompiledDarerezodu->Items[0], "name"), "Longsword");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Classes.size(), 2u);
@@ -626,14 +638,13 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
       <doc href="../c/missing.xml"/><doc href="../c/d.xml"/></c>)");
   mDialogs->Answers = {collection, Missing("tree")};
   mWindow->btnLoadCollection()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n"
-                                          "# Could not load missing.xml (missing, unreadable or not XML)\n\n");
+  const std::string missing = "# Could not load " + (mFolder / "tree/c/missing.xml").string() + " (missing)\n";
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n" + missing + "\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 
   // The folder holds the collection and the file it names.
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
-                                          "# Could not load missing.xml (missing, unreadable or not XML)\nd.xml\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n" + missing + "d.xml\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
 }
@@ -740,10 +751,11 @@ public:
   fw::testing::Signal Painted;
   std::atomic<bool> PaintedInTime = true;
 
-  bool LoadCollection(const fw::Ref<fw::FolderItem>& file) override {
-    const bool loaded = Darerezodu::LoadCollection(file);
-    if (!Painted.Wait()) PaintedInTime = false;
-    return loaded;
+  void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
+    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
+      loaded(file, done);
+      if (!Painted.Wait()) PaintedInTime = false;
+    });
   }
 };
 

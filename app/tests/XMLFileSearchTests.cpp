@@ -1,13 +1,12 @@
 #include "app/XMLFileSearch.h"
 
+#include "darerezodu/tests/TestSupport.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -41,25 +40,6 @@ protected:
   fs::path mRoot;
 };
 
-// Runs `check` where permissions apply: as root, in a child process that
-// gives root up.
-void AsUnprivilegedUser(const std::function<void()>& check) {
-  if (::geteuid() != 0) {
-    check();
-    return;
-  }
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    check();
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed without privileges";
-}
-
 TEST_F(XMLFileSearchTest, WalksTheTreeDepthFirstInListingOrder) {
   for (const char* name : {"a.xml", ".b.xml", ".hidden/x.xml", "d.txt", "notesxml", "sub/c.XML", "sub/deeper/e.xml",
                            "z.xml.bak", "zz.xml", "locked.xml"}) {
@@ -68,9 +48,10 @@ TEST_F(XMLFileSearchTest, WalksTheTreeDepthFirstInListingOrder) {
   fs::create_symlink(mRoot / "a.xml", mRoot / "sub" / "alias.xml");
   fs::create_symlink(mRoot / "gone.xml", mRoot / "dangling.xml");
   fs::permissions(mRoot / "locked.xml", fs::perms::none);
-  Strings expected{"a.xml", "notesxml", "sub/alias.xml", "sub/c.XML", "sub/deeper/e.xml", "zz.xml"};
-  if (::geteuid() == 0) expected.insert(expected.begin() + 1, "locked.xml"); // root reads everything
-  EXPECT_EQ(Found(mRoot), expected);
+  // A file that cannot be read, or whose link leads nowhere, is found: its
+  // load says why it brought nothing.
+  EXPECT_EQ(Found(mRoot), (Strings{"a.xml", "dangling.xml", "locked.xml", "notesxml", "sub/alias.xml", "sub/c.XML",
+                                   "sub/deeper/e.xml", "zz.xml"}));
 }
 
 TEST_F(XMLFileSearchTest, ALinkBackUpTheTreeIsSearchedOnce) {
@@ -95,11 +76,13 @@ TEST_F(XMLFileSearchTest, AFolderThatCannotBeListedIsReportedOrRaised) {
   fs::permissions(mRoot / "closed", fs::perms::none);
   const auto closed = fw::FolderItem::FromNativePath((mRoot / "closed").string());
   AsUnprivilegedUser([&] {
-    std::vector<fw::Ref<fw::FolderItem>> files, unlisted;
+    std::vector<fw::Ref<fw::FolderItem>> files;
+    std::vector<SkippedFile> unlisted;
     XMLFileSearch::FindXMLFiles(closed, files, &unlisted);
     EXPECT_TRUE(files.empty());
     ASSERT_EQ(unlisted.size(), 1u);
-    EXPECT_EQ(*unlisted[0], *closed);
+    EXPECT_EQ(*unlisted[0].File, *closed);
+    EXPECT_EQ(unlisted[0].Reason, "permission denied");
     EXPECT_THROW(XMLFileSearch::FindXMLFiles(closed, files), fw::IOException);
   });
   fs::permissions(mRoot / "closed", fs::perms::owner_all);

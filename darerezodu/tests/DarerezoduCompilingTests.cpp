@@ -120,22 +120,35 @@ TEST(DarerezoduCompile, CancelledSaveWritesAndLogsNothing) {
   EXPECT_TRUE(log.Lines.empty());
 }
 
-TEST(DarerezoduCompile, FormattingChangesTheModelsOwnNodes) {
+TEST(DarerezoduCompile, FormattingChangesOnlyTheCompiledCopies) {
   LogCapture log;
   Darerezodu model;
   for (const char* xml : {"<spell><name>S</name><text>Range: 60</text></spell>",
                           "<item><name>I</name><text>Range: 60</text></item>"}) {
     DarerezoduInternals::Append(model, Element(xml));
   }
-  model.Formatting = false;
-  EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range: 60</text></spell>");
-  model.Compile();
-  EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range: 60</text></spell>");
-  model.Formatting = true;
   const std::string compiled = model.Compile()->ToString();
-  EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range:\n60</text></spell>");
-  EXPECT_EQ(model.Items[0].ToString(), "<item><name>I</name><text>Range: 60</text></item>");
   EXPECT_NE(compiled.find("<text>Range:\n60</text>"), std::string::npos);
+  EXPECT_NE(compiled.find("<item>\n    <name>I</name>\n    <text>Range: 60</text>"), std::string::npos);
+  EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range: 60</text></spell>");
+}
+
+// A formatter may put another node in the reference it is given: that node
+// is written in the copy's place.
+TEST(DarerezoduCompile, ANodeTheFormatterPutsInItsPlaceIsWritten) {
+  class Replacing : public Darerezodu {
+  protected:
+    void FormatSpells(fw::XmlNode& node) override {
+      node = Element("<spell><name>Other</name></spell>");
+    }
+  };
+  LogCapture log;
+  Replacing model;
+  DarerezoduInternals::Append(model, Element("<spell><name>S</name></spell>"));
+  EXPECT_EQ(model.Compile()->ToString(),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<darerezodu version=\"5\" "
+            "auto_indent=\"NO\">\n  <spell>\n    <name>Other</name>\n  </spell>\n</darerezodu>");
+  EXPECT_EQ(NamesOf(model.Spells), std::vector<std::string>{"S"});
 }
 
 TEST(FileTypeMisc, DescriptionsAfterStartUp) {

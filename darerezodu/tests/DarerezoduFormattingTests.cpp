@@ -107,3 +107,32 @@ TEST(FormatSpells, UsesTheModelsOwnFormatText) {
   model.FormatSpells(spell);
   EXPECT_EQ(spell.ToString(), "<spell><text>a!</text></spell>");
 }
+
+// A field's text is all its text and CDATA sections; a field holding
+// anything else (an element, a comment) is left as it is.
+TEST(FormatFields, ReadAndWriteTheWholeTextOrLeaveTheField) {
+  struct Case {
+    void (Formatter::*format)(fw::XmlNode&);
+    const char* xml;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {&Formatter::FormatSpecies,
+       "<race><trait><text>Range: <![CDATA[60]]> feet</text><text><![CDATA[Keep: kind]]></text>"
+       "<text>Note: <!--c-->x</text></trait></race>",
+       "<race><trait><text>Range:\n60 feet</text><text><![CDATA[Keep:\nkind]]></text>"
+       "<text>Note: <!--c-->x</text></trait></race>"},
+      {&Formatter::FormatMonster,
+       "<monster><description>Big: <i>cat</i></description>"
+       "<action><name>A</name><text><!--c-->Hit: 5</text><text>Also: this</text></action></monster>",
+       "<monster><description>Big: <i>cat</i></description>"
+       "<action><name>A</name><text><!--c-->Hit: 5</text><text>Also: this</text></action></monster>"},
+      {&Formatter::FormatSpells, "<spell><text>A: <![CDATA[b]]></text><text>C</text></spell>",
+       "<spell><text>A:\nb\nC</text></spell>"},
+      {&Formatter::FormatSpells, "<spell><text>A: b</text><text>x<i>y</i></text></spell>",
+       "<spell><text>A: b</text><text>x<i>y</i></text></spell>"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Formatted(c.format, c.xml), c.expected) << c.xml;
+  }
+}

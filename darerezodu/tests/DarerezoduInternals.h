@@ -14,4 +14,5 @@ struct DarerezoduInternals {
   static std::vector<std::string> GetSubclassNamesBCK(const Darerezodu& model) {
     return model.GetSubclassNamesBCK();
   }
+  static void SetFileSizeLimit(Darerezodu& model, uint64_t bytes) { model.mFileSizeLimit = bytes; }
 };

@@ -1,10 +1,12 @@
 #include "darerezodu/Darerezodu.h"
 #include "darerezodu/tests/DarerezoduInternals.h"
 #include "darerezodu/tests/TestSupport.h"
+#include "framework/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,6 +37,13 @@ std::string Repeated(const std::string& piece, size_t count) {
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.rfind(prefix, 0) == 0;
+}
+
+// The user's log lines of the files the model skipped since the last call.
+Strings SkippedLines(Darerezodu& model) {
+  Strings lines;
+  for (const SkippedFile& skipped : model.TakeSkippedEntries()) lines.push_back(skipped.LogLine());
+  return lines;
 }
 
 } // namespace
@@ -83,8 +92,8 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   TempFolder folder;
   LogCapture log;
   folder.Write("a/c/d.xml", "<c><item><name>FromEntry</name></item></c>");
-  // An entry that is itself a collection is read as content: its own
-  // entries are not followed.
+  // An entry that is itself a collection is left out whole: its own entries
+  // are not followed, and its elements stay out with them.
   folder.Write("a/c/nested.xml",
                R"(<c><doc href="../c/d.xml"/><item><name>Nested</name></item></c>)");
   folder.Write("a/c/broken.xml", "<c><item>");
@@ -104,13 +113,17 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   Darerezodu model;
   model.LoadCollection(collection);
 
-  EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "Nested", "After"}));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "After"}));
   const Strings messages = log.Messages();
-  ASSERT_EQ(messages.size(), 4u);
-  EXPECT_EQ(messages[0], "Darerezodu.Append doc :: Failed"); // nested.xml's own entry
+  ASSERT_EQ(messages.size(), 3u);
+  EXPECT_EQ(messages[0], "Darerezodu.Append doc :: Failed");
   EXPECT_EQ(messages[1], "Darerezodu.Append doc :: Failed");
-  EXPECT_EQ(messages[2], "Darerezodu.Append doc :: Failed");
-  EXPECT_TRUE(StartsWith(messages[3], "LoadCollection( collection.xml ) took "));
+  EXPECT_TRUE(StartsWith(messages[2], "LoadCollection( collection.xml ) took "));
+  const std::string c = (folder.Path() / "a/c").string();
+  EXPECT_EQ(SkippedLines(model), (Strings{"# Could not load " + c + "/missing.xml (missing)",
+                                          "# Could not load " + c + "/broken.xml (not XML: Start-end tags mismatch at line 1)",
+                                          "# Could not load " + c + " (a folder)",
+                                          "# Skipped " + c + "/nested.xml (a collection inside a collection is not loaded)"}));
 }
 
 TEST(DarerezoduLoading, OnlyTheFirstClimbIsReplaced) {
@@ -174,16 +187,23 @@ TEST(DarerezoduLoading, LoadersTellWhetherTheFileItselfWasLoaded) {
   }
 }
 
-TEST(DarerezoduLoading, UnreadableFileLoadsNothingSilently) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads every file";
+// The system log stays quiet; the user's log names the file and the reason.
+TEST(DarerezoduLoading, AnUnreadableFileIsNamedWithItsReason) {
   TempFolder folder;
-  LogCapture log;
   const auto file = folder.Write("locked.xml", kContent);
   std::filesystem::permissions(folder.Path() / "locked.xml", std::filesystem::perms::none);
-  Darerezodu model;
-  EXPECT_FALSE(model.LoadCollection(file));
-  EXPECT_TRUE(log.Lines.empty());
-  EXPECT_TRUE(model.Items.empty());
+  const auto collection = folder.Write("collection.xml", R"(<c><doc href="locked.xml"/></c>)");
+  AsUnprivilegedUser([&] {
+    LogCapture log;
+    Darerezodu model;
+    EXPECT_FALSE(model.LoadCollection(file));
+    EXPECT_FALSE(model.LoadXMLFile(file));
+    EXPECT_TRUE(model.LoadCollection(collection));
+    EXPECT_TRUE(model.Items.empty());
+    const std::string line = "# Could not load " + file->NativePath() + " (permission denied)";
+    EXPECT_EQ(SkippedLines(model), (Strings{line, line, line}));
+    EXPECT_EQ(log.Messages().size(), 1u); // the collection's timer
+  });
 }
 
 TEST(DarerezoduLoading, RootAfterACommentOrProcessingInstructionStillLoads) {
@@ -228,13 +248,14 @@ TEST(DarerezoduLoading, HostileEntriesAreSkippedAndLoadingGoesOn) {
   const struct {
     const char* what;
     std::string href;
+    const char* reason;
   } cases[] = {
-      {"FIFO (would block for ever)", "fifo.xml"},
-      {"device that never ends", "/dev/zero"},
-      {"device of random bytes", "/dev/urandom"},
-      {"file that fails to read", "/proc/self/mem"},
-      {"vanished file", "gone.xml"},
-      {"folder", "."},
+      {"FIFO (would block for ever)", "fifo.xml", "not a regular file"},
+      {"device that never ends", "/dev/zero", "not a regular file"},
+      {"device of random bytes", "/dev/urandom", "not a regular file"},
+      {"file that fails to read", "/proc/self/mem", "input/output error"},
+      {"vanished file", "gone.xml", "missing"},
+      {"folder", ".", "a folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -245,6 +266,9 @@ TEST(DarerezoduLoading, HostileEntriesAreSkippedAndLoadingGoesOn) {
                               "\"/><doc href=\"good.xml\"/><item><name>Inline</name></item></c>")));
     EXPECT_EQ(NamesOf(model.Items), (Strings{"Good", "Inline"}));
     EXPECT_EQ(log.Messages().size(), 1u); // the timer line
+    const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].Reason, c.reason);
     // Chosen directly, it is unreadable: nothing is logged or timed.
     if (c.href == ".") continue;
     const auto file = c.href.starts_with("/") ? fw::FolderItem::FromNativePath(c.href)
@@ -455,8 +479,181 @@ TEST(DarerezoduLoading, EntriesThatCouldNotBeLoadedAreKeptForTheCaller) {
   Darerezodu model;
   model.LoadCollection(collection);
   Strings skipped;
-  for (const auto& entry : model.TakeSkippedEntries()) skipped.push_back(entry->Name());
-  EXPECT_EQ(skipped, (Strings{"missing.xml", "broken.xml", "c"}));
+  for (const SkippedFile& entry : model.TakeSkippedEntries()) {
+    skipped.push_back(entry.File->Name() + ": " + entry.Reason);
+    EXPECT_FALSE(entry.LeftOut);
+  }
+  EXPECT_EQ(skipped, (Strings{"missing.xml: missing", "broken.xml: not XML: Start-end tags mismatch at line 1",
+                              "c: a folder"}));
   EXPECT_TRUE(model.TakeSkippedEntries().empty());
   EXPECT_EQ(NamesOf(model.Items), Strings{"Good"});
+  // A file chosen itself that cannot be loaded is kept too.
+  EXPECT_FALSE(model.LoadCollection(folder.Item("c/broken.xml")));
+  EXPECT_EQ(SkippedLines(model), Strings{"# Could not load " + (folder.Path() / "c/broken.xml").string() +
+                                         " (not XML: Start-end tags mismatch at line 1)"});
+}
+
+// Entries that go wrong, one per row, each before a good one: the bad entry
+// is named with its reason, the good one loads, and nothing escapes.
+TEST(DarerezoduLoading, AnEntryThatCannotBeLoadedIsSkippedAndTheNextLoads) {
+  constexpr uint64_t kLimit = 100;
+  TempFolder folder;
+  folder.Write("good.xml", "<c><item><name>Good</name></item></c>");
+  folder.Write("gone.xml", kContent);
+  std::filesystem::remove(folder.Path() / "gone.xml");
+  folder.Write("big.xml", "<c><item><name>Big</name></item>" + Repeated(" ", kLimit) + "</c>");
+  folder.Write("exact.xml", "<c><item><name>Exact</name></item>" +
+                                Repeated(" ", kLimit - std::string("<c><item><name>Exact</name></item></c>").size()) +
+                                "</c>");
+  folder.Write("c2.xml", R"(<c><doc href="leaf.xml"/><item><name>Inline</name></item></c>)");
+  folder.Write("leaf.xml", "<c><item><name>Leaf</name></item></c>");
+  const std::string root = folder.Path().string();
+  const struct {
+    const char* href;
+    const char* line; // empty when the entry loads
+    Strings items;
+  } cases[] = {
+      {"gone.xml", "# Could not load /gone.xml (missing)", {"Good"}},
+      {"big.xml", "# Could not load /big.xml (larger than the limit of 100 bytes)", {"Good"}},
+      {"exact.xml", "", {"Exact", "Good"}},
+      {"c2.xml", "# Skipped /c2.xml (a collection inside a collection is not loaded)", {"Good"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.href);
+    LogCapture log;
+    Darerezodu model;
+    DarerezoduInternals::SetFileSizeLimit(model, kLimit);
+    EXPECT_TRUE(model.LoadCollection(folder.Write(
+        "collection.xml", std::string("<c><doc href=\"") + c.href + "\"/><doc href=\"good.xml\"/></c>")));
+    EXPECT_EQ(NamesOf(model.Items), c.items);
+    Strings expected;
+    if (*c.line) expected.push_back(fw::Replace(c.line, "/", root + "/"));
+    EXPECT_EQ(SkippedLines(model), expected);
+    EXPECT_EQ(log.Messages().size(), 1u); // the timer line
+  }
+  // Chosen itself, an oversized file is skipped unread as well.
+  Darerezodu model;
+  DarerezoduInternals::SetFileSizeLimit(model, kLimit);
+  EXPECT_FALSE(model.LoadCollection(folder.Item("big.xml")));
+  EXPECT_EQ(SkippedLines(model), Strings{"# Could not load " + root + "/big.xml (larger than the limit of 100 bytes)"});
+}
+
+// The identity of a file comes from the file opened, before anything is
+// read: a file loaded before is recognised even when it has since grown past
+// what would be read.
+TEST(DarerezoduLoading, AFileLoadedBeforeIsRecognisedBeforeItIsRead) {
+  TempFolder folder;
+  LogCapture log;
+  const auto entry = folder.Write("entry.xml", "<c><item><name>Entry</name></item></c>");
+  Darerezodu model;
+  DarerezoduInternals::SetFileSizeLimit(model, 1000);
+  ASSERT_TRUE(model.LoadCollection(entry));
+  std::ofstream(folder.Path() / "entry.xml", std::ios::app) << Repeated(" ", 1000);
+  EXPECT_TRUE(model.LoadCollection(
+      folder.Write("collection.xml", R"(<c><doc href="entry.xml"/><doc href="./entry.xml"/></c>)")));
+  EXPECT_EQ(NamesOf(model.Items), Strings{"Entry"});
+  EXPECT_TRUE(model.TakeSkippedEntries().empty());
+  Strings skips;
+  for (const std::string& message : log.Messages())
+    if (!StartsWith(message, "LoadCollection(")) skips.push_back(message);
+  EXPECT_EQ(skips, (Strings{"Skipped entry.xml :: already loaded", "Skipped entry.xml :: already loaded"}));
+}
+
+namespace {
+
+// All that a load shows: what the model compiles to, unformatted and
+// formatted, the log's messages (times left out), the user's lines of
+// skipped files and what each loaded file reported.
+struct LoadOutcome {
+  std::string plain;
+  std::string formatted;
+  Strings messages;
+  Strings skipped;
+  Strings reported;
+  bool operator==(const LoadOutcome&) const = default;
+};
+
+LoadOutcome LoadWith(unsigned threads, const std::vector<fw::Ref<fw::FolderItem>>& files) {
+  LoadOutcome outcome;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadThreads = threads;
+  model.Remove2024Tags = true;
+  model.LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool loaded) {
+    outcome.reported.push_back(file->Name() + (loaded ? " loaded" : " not loaded"));
+  });
+  outcome.skipped = SkippedLines(model);
+  model.Formatting = false;
+  outcome.plain = model.Compile()->ToString();
+  model.Formatting = true;
+  outcome.formatted = model.Compile()->ToString();
+  const std::regex seconds(" took [^ ]+ seconds$");
+  for (const std::string& message : log.Messages()) {
+    outcome.messages.push_back(std::regex_replace(message, seconds, " took _ seconds"));
+  }
+  return outcome;
+}
+
+// Many files that merge into each other, name each other, repeat, fail and
+// log, so that any change of order would show.
+std::vector<fw::Ref<fw::FolderItem>> ManyFiles(const TempFolder& folder) {
+  constexpr int kFiles = 400;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string n = std::to_string(i);
+    std::string body = "<item><name>Item " + n + " [2024]</name></item>"
+                       "<spell><name>Spell " + std::to_string(i % 50) + "</name><classes>Class " + n +
+                       "</classes></spell>"
+                       "<spell><name>Spell " + std::to_string(i % 30) + "</name><level>1</level><text>Text " + n +
+                       "</text></spell>"
+                       "<class><name>Class " + std::to_string(i % 7) + "</name>" + (i % 2 ? "<hd>8</hd>" : "") +
+                       "<autolevel level=\"" + n + "\"><feature><name>Feature " + n + "</name></feature></autolevel>"
+                       "</class><spell><level>" + n + "</level></spell><widget/>";
+    if (i % 40 == 3) {
+      folder.Write("f" + n + ".xml", "<c><item>broken</c>");
+    } else if (i % 25 == 4) {
+      // A collection naming files before and after it, one of them a collection.
+      folder.Write("f" + n + ".xml", "<c><doc href=\"f" + std::to_string((i + 7) % kFiles) + ".xml\"/>" + body +
+                                         "<doc href=\"f" + std::to_string((i + 300) % kFiles) + ".xml\"/>"
+                                         "<doc href=\"f" + std::to_string(i + 25) + ".xml\"/>"
+                                         "<doc href=\"missing-" + n + ".xml\"/></c>");
+    } else {
+      folder.Write("f" + n + ".xml", "<c>" + body + "</c>");
+    }
+    if (i % 60 == 5) {
+      std::filesystem::create_hard_link(folder.Path() / ("f" + n + ".xml"), folder.Path() / ("g" + n + ".xml"));
+    }
+  }
+  std::vector<fw::Ref<fw::FolderItem>> files = fw::FolderItem(folder.Path().string()).Children();
+  files.push_back(folder.Item("f17.xml")); // named twice
+  return files;
+}
+
+} // namespace
+
+// However many threads read ahead, the model fills in the collection's order:
+// the same output, log and report as when each file is read as it is filed.
+TEST(DarerezoduLoading, ParallelLoadingGivesWhatOneThreadGives) {
+  const auto golden = fw::FolderItem::FromNativePath(
+      (std::filesystem::path(DZ_TEST_DATA) / "golden" / "collections" / "main.xml").string());
+  TempFolder folder;
+  const std::vector<fw::Ref<fw::FolderItem>> many = ManyFiles(folder);
+  for (const auto& [what, files] : {std::pair{"golden collection", std::vector{golden}}, std::pair{"many files", many}}) {
+    SCOPED_TRACE(what);
+    const LoadOutcome alone = LoadWith(1, files);
+    EXPECT_FALSE(alone.plain.empty());
+    for (const unsigned threads : {2u, 8u, Darerezodu().LoadThreads}) {
+      EXPECT_TRUE(LoadWith(threads, files) == alone) << threads << " threads";
+    }
+  }
+  // The many files did what they were made for.
+  const LoadOutcome outcome = LoadWith(8, many);
+  const auto has = [](const Strings& lines, const std::string& part) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(has(outcome.messages, "Skipped f17.xml :: already loaded"));
+  EXPECT_TRUE(has(outcome.messages, "Skipped g5.xml :: already loaded"));
+  EXPECT_TRUE(has(outcome.messages, "Error loading f3.xml :: "));
+  EXPECT_TRUE(has(outcome.skipped, "(a collection inside a collection is not loaded)"));
+  EXPECT_TRUE(has(outcome.skipped, "missing-4.xml (missing)"));
+  EXPECT_TRUE(has(outcome.reported, "f3.xml not loaded"));
 }

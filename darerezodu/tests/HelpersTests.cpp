@@ -1,3 +1,4 @@
+#include "darerezodu/Darerezodu.h"
 #include "darerezodu/Helpers.h"
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/tests/TestSupport.h"
@@ -7,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <regex>
+#include <thread>
 
 namespace {
 
@@ -34,19 +38,18 @@ TEST(HelpersLog, LineFormatByLevel) {
     EXPECT_EQ(line.rfind(levels[i].second, 0), 0u) << line;
     EXPECT_TRUE(std::regex_search(line, stamp)) << line;
   }
-  EXPECT_EQ(Helpers::LogMessages, log.Lines);
+  const std::vector<std::string> recent = Helpers::LogMessages();
+  ASSERT_GE(recent.size(), log.Lines.size());
+  EXPECT_EQ(std::vector<std::string>(recent.end() - std::ptrdiff_t(log.Lines.size()), recent.end()), log.Lines);
 }
 
 TEST(HelpersLog, BufferKeepsTheLast52Lines) {
   LogCapture log;
-  for (int i = 1; i <= 51; ++i) Helpers::Log(std::to_string(i), 0);
-  EXPECT_EQ(Helpers::LogMessages.size(), 51u);
-  Helpers::Log("52", 0);
-  EXPECT_EQ(Helpers::LogMessages.size(), 52u);
-  Helpers::Log("53", 0);
-  ASSERT_EQ(Helpers::LogMessages.size(), 52u);
-  EXPECT_EQ(Helpers::LogMessages.front(), log.Lines[1]);
-  EXPECT_EQ(Helpers::LogMessages.back(), log.Lines[52]);
+  for (int i = 1; i <= 60; ++i) Helpers::Log(std::to_string(i), 0);
+  const std::vector<std::string> recent = Helpers::LogMessages();
+  ASSERT_EQ(recent.size(), 52u);
+  EXPECT_EQ(recent.front(), log.Lines[8]);
+  EXPECT_EQ(recent.back(), log.Lines[59]);
 }
 
 TEST(HelpersLog, ExperimentalModeSendsLinesToTheSinksOnly) {
@@ -57,8 +60,11 @@ TEST(HelpersLog, ExperimentalModeSendsLinesToTheSinksOnly) {
     Helpers::Log("quiet", 3);
   }
   EXPECT_TRUE(log.Lines.empty());
-  ASSERT_EQ(Helpers::LogMessages.size(), 2u);
-  EXPECT_EQ(Helpers::LogMessages[1].rfind("<runtime>   [", 0), 0u);
+  const std::vector<std::string> recent = Helpers::LogMessages();
+  ASSERT_GE(recent.size(), 2u);
+  EXPECT_EQ(recent[recent.size() - 2].rfind("<debug>   [", 0), 0u);
+  EXPECT_TRUE(recent.back().starts_with("<runtime>   [")) << recent.back();
+  EXPECT_TRUE(recent.back().ends_with("] quiet")) << recent.back();
 }
 
 TEST(HelpersLog, SinkByLevel) {
@@ -93,4 +99,33 @@ TEST(TimeFunction, LogsTheElapsedSecondsOnceWhenDestroyed) {
     fw::SetTickSource(previous);
     EXPECT_EQ(log.Messages(), std::vector<std::string>{c.message});
   }
+}
+
+// A load on a worker logs while the main thread logs and copies the recent
+// lines, as when a folder loads and the user opens the error report. Every
+// line arrives whole, once, and the recent lines are the last ones sent.
+TEST(HelpersLog, AWorkerLoadsWhileTheMainThreadLogsAndCopiesTheLines) {
+  TempFolder folder;
+  std::string widgets;
+  for (int i = 0; i < 3000; ++i) widgets += "<widget/>";
+  const auto file = folder.Write("widgets.xml", "<c>" + widgets + "</c>");
+  LogCapture log;
+  std::atomic<bool> loaded = false;
+  std::thread worker([&] {
+    Darerezodu model;
+    model.LoadCollection(file);
+    loaded = true;
+  });
+  size_t logged = 0;
+  while (!loaded || logged < 100) {
+    Helpers::Log("main " + std::to_string(logged++), 0);
+    EXPECT_FALSE(Helpers::LogMessages().empty());
+  }
+  worker.join();
+  const std::vector<std::string> messages = log.Messages();
+  EXPECT_EQ(size_t(std::count(messages.begin(), messages.end(), "Darerezodu.Append widget :: Failed")), 3000u);
+  EXPECT_EQ(messages.size(), 3000u + 1 + logged); // and the timer
+  const std::vector<std::string> recent = Helpers::LogMessages();
+  ASSERT_EQ(recent.size(), 52u);
+  EXPECT_TRUE(std::equal(recent.begin(), recent.end(), log.Lines.end() - 52));
 }

@@ -7,18 +7,26 @@
 #include "framework/System.h"
 #include "framework/Xml.h"
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+// A folder of its own, open to every user (AsUnprivilegedUser).
 class TempFolder {
 public:
   TempFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "dz-test.XXXXXX").string();
     mPath = mkdtemp(pattern.data());
+    std::filesystem::permissions(mPath, std::filesystem::perms::all & ~std::filesystem::perms::others_write &
+                                            ~std::filesystem::perms::group_write);
   }
   ~TempFolder() { std::filesystem::remove_all(mPath); }
   TempFolder(const TempFolder&) = delete;
@@ -42,11 +50,10 @@ private:
 };
 
 // Collects the messages (the text after "] ") of every line sent to the
-// system log, and empties the in-memory buffer first.
+// system log.
 class LogCapture {
 public:
   LogCapture() {
-    Helpers::LogMessages.clear();
     mPrevious = fw::System::SetLogSink([this](const std::string& line) { Lines.push_back(line); });
   }
   ~LogCapture() { fw::System::SetLogSink(mPrevious); }
@@ -77,4 +84,23 @@ inline std::vector<std::string> NamesOf(const std::vector<fw::XmlNode>& nodes) {
     names.push_back(ZoXMLExtensions::ValueOfNodeWithName(node, "name"));
   }
   return names;
+}
+
+// Runs `check` where file permissions apply: as root, in a child process that
+// gives root up (to "nobody").
+inline void AsUnprivilegedUser(const std::function<void()>& check) {
+  if (::geteuid() != 0) {
+    check();
+    return;
+  }
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    check();
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the check failed without privileges";
 }

@@ -4,6 +4,7 @@
 #include "appkit/Wrappers.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "darerezodu/Helpers.h"
 #include "diagnostics/Assertions.h"
 #include "diagnostics/ErrorReport.h"
@@ -12,13 +13,16 @@
 #include "framework/Dialogs.h"
 #include "framework/System.h"
 #include "framework/Text.h"
+#include "gui/Application.h"
 #include "gui/tests/DuringModal.h"
 #include "settings/AppSettings.h"
+#include "settings/tests/ScopedEndpoints.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <sstream>
 #include <unistd.h>
@@ -32,8 +36,9 @@ class ScriptedDialogs : public fw::DialogResponder {
 public:
   std::vector<fw::MessageDialog> Messages;
   std::vector<fw::SaveFileDialog> Saves;
-  // The button index the message dialogs answer.
+  // The button index the message dialogs answer, unless AnswerTo names their message.
   int Answer = 0;
+  std::map<std::string, int> AnswerTo;
   fw::Ref<fw::FolderItem> SaveAnswer;
   std::function<void()> DuringMessage;
 
@@ -46,7 +51,8 @@ public:
   int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
     Messages.push_back(dialog);
     if (DuringMessage) DuringMessage();
-    return Answer;
+    const auto answer = AnswerTo.find(dialog.Message);
+    return answer == AnswerTo.end() ? Answer : answer->second;
   }
 };
 
@@ -80,7 +86,8 @@ protected:
               ("bugreporter-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(mFolder);
-    mPreviousOpener = fw::System::SetURLOpener([this](const std::string& url) { Links.push_back(url); });
+    mPreviousOpener = fw::System::SetURLOpener(
+        [this](const std::string& url, const fw::System::OpenFailed&) { Links.push_back(url); });
     mPreviousConfirmation = wndBugReporter::SetConfirmation(
         [this](const std::string& message, const std::string& explanation, const std::string& ok,
                const std::string& cancel) {
@@ -108,14 +115,16 @@ protected:
   }
 
   std::filesystem::path mFolder;
+  settings_testing::ScopedEndpoints mEndpoints{settings_testing::ExampleEndpoints()};
   fw::Ref<ScriptedDialogs> mDialogs = fw::New<ScriptedDialogs>();
   fw::ScopedDialogResponder mResponder{mDialogs};
   std::vector<std::string> Links;
   std::vector<std::string> Confirmations;
   bool ConfirmAnswer = true;
 
-private:
   fw::System::URLOpener mPreviousOpener;
+
+private:
   wndBugReporter::Confirmation mPreviousConfirmation;
 };
 
@@ -182,7 +191,7 @@ TEST_F(BugReporterTest, ReportErrorMailsTheExceptionsReport) {
         << body;
     EXPECT_NE(body.find("_____ User Description _____\n\nIt broke while saving.\n"), std::string::npos);
     EXPECT_TRUE(body.ends_with(c.ending)) << body;
-    EXPECT_TRUE(Links.front().starts_with("mailto:support%40lorewright.org?subject=%5BBug%20Report%5D%20"
+    EXPECT_TRUE(Links.front().starts_with("mailto:support%40lorewright.example?subject=%5BBug%20Report%5D%20"
                                           "Lorewright%20" +
                                           fw::EncodeURLComponent(AppSettings::PrettyVersion()) + "&body="));
   }
@@ -209,9 +218,9 @@ TEST_F(BugReporterTest, AnErrorRaisedWhileAReportRunsIsOnlyLogged) {
   mDialogs->DuringMessage = [] { Zo_clsBugReporter().Report(fw::IOException("second"), "", ""); };
   Zo_clsBugReporter().Report(fw::NilObjectException("first"), "", "");
   EXPECT_EQ(mDialogs->Messages.size(), 1u);
-  ASSERT_FALSE(Helpers::LogMessages.empty());
-  EXPECT_TRUE(Helpers::LogMessages.back().ends_with("another one: IOException: second"))
-      << Helpers::LogMessages.back();
+  ASSERT_FALSE(Helpers::LogMessages().empty());
+  EXPECT_TRUE(Helpers::LogMessages().back().ends_with("another one: IOException: second"))
+      << Helpers::LogMessages().back();
   // The next error is reported again.
   mDialogs->DuringMessage = nullptr;
   Zo_clsBugReporter().Report(fw::NilObjectException("third"), "", "");
@@ -295,7 +304,7 @@ TEST_F(BugReporterTest, AConfirmedBlankDescriptionIsSavedAsTyped) {
   EXPECT_EQ(dialog.Filter->Name(), "Log File");
   EXPECT_EQ(dialog.Filter->Extensions(), std::vector<std::string>{".txt"});
   const std::string saved = ReadFile(target);
-  EXPECT_TRUE(saved.starts_with("Please email this file to support@lorewright.org. Thanks!\n\nA title\nDateTime: "))
+  EXPECT_TRUE(saved.starts_with("Please email this file to support@lorewright.example. Thanks!\n\nA title\nDateTime: "))
       << saved;
   EXPECT_NE(saved.find("\nLocation: Some.Place\n\n_____ System Information _____\n\n" + Helpers::DistributionName() +
                        "\nKernel: Linux "),
@@ -352,6 +361,85 @@ TEST_F(BugReporterTest, ACancelledSaveIsSilentAndAFailedOneSaysSo) {
     EXPECT_TRUE(window->Closed());
   }
   EXPECT_FALSE(std::filesystem::exists(mFolder / "missing"));
+}
+
+TEST_F(BugReporterTest, WithoutASupportAddressTheReportIsOfferedForSavingAndNothingIsOpened) {
+  settings_testing::ScopedEndpoints none({});
+  const auto target = mFolder / "report.txt";
+  mDialogs->SaveAnswer = fw::FolderItem::FromNativePath(target.string());
+  auto window = fw::Window::Create<wndBugReporter>();
+  DuringModal user([&] {
+    window->txtUserDescription()->SetText("Mailing.");
+    window->btnSendMail()->Press();
+  });
+  window->AskToSend("A title");
+  ASSERT_EQ(mDialogs->Messages.size(), 1u);
+  EXPECT_EQ(mDialogs->Messages[0].Message, "This build of Lorewright has no support address.");
+  EXPECT_EQ(mDialogs->Messages[0].Explanation, "Save the report as a text file to send it on yourself.");
+  EXPECT_EQ(mDialogs->Messages[0].Buttons, (std::vector<std::string>{"Save Text File", "Cancel"}));
+  EXPECT_TRUE(Links.empty());
+  EXPECT_TRUE(ReadFile(target).starts_with(
+      "Please send this file to whoever supports your copy of Lorewright. Thanks!\n\nA title\nDateTime: "));
+  EXPECT_TRUE(window->Closed());
+}
+
+// The real opener, which fails at once without xdg-open, or later when
+// xdg-open finds no mail program; the long description does not fit into a
+// link, and a link past 128 KiB would not even start.
+TEST_F(BugReporterTest, WhenTheMailCannotGoTheApplicationRunsOnAndOffersToSaveTheWholeReport) {
+  fw::System::SetURLOpener(mPreviousOpener);
+  std::string description;
+  while (description.size() < 200 * 1024) description += "Loaded a large collection, then pressed Merge. ";
+  const auto fakes = mFolder / "bin";
+  std::filesystem::create_directories(fakes);
+  // Only our own xdg-open, or none, is found.
+  struct ScopedPath {
+    explicit ScopedPath(const std::filesystem::path& folder) { setenv("PATH", folder.c_str(), 1); }
+    ~ScopedPath() { setenv("PATH", saved.c_str(), 1); }
+    std::string saved = std::getenv("PATH");
+  } path(fakes);
+  struct Case {
+    std::string script, reason;
+  };
+  const Case cases[] = {
+      {"", "Could not start xdg-open: No such file or directory"},
+      {"echo ${#1} > \"${0%/*}/length\"; echo 'xdg-open: no method available' >&2; exit 3",
+       "no browser or mail program was found"},
+  };
+  int round = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reason);
+    if (!c.script.empty()) {
+      std::ofstream(fakes / "xdg-open") << "#!/bin/sh\n" << c.script << "\n";
+      std::filesystem::permissions(fakes / "xdg-open", std::filesystem::perms::owner_all);
+    }
+    const auto target = mFolder / ("report-" + std::to_string(++round) + ".txt");
+    mDialogs->Messages.clear();
+    mDialogs->SaveAnswer = fw::FolderItem::FromNativePath(target.string());
+    mDialogs->Answer = 1; // "Report Error"
+    mDialogs->AnswerTo["The report could not be handed to a mail program."] = 0; // "Save Text File"
+    DuringModal user([&] {
+      Reporter()->txtUserDescription()->SetText(description);
+      Reporter()->btnSendMail()->Press();
+    });
+    EXPECT_NO_THROW(Zo_clsBugReporter().Report(RaisedNilObject(), "", ""));
+    ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return std::filesystem::exists(target); }));
+    EXPECT_FALSE(fw::Application::Current()->Quitting());
+    ASSERT_EQ(mDialogs->Messages.size(), 2u);
+    const auto& offer = mDialogs->Messages[1];
+    EXPECT_EQ(offer.Explanation, "The reason: " + c.reason +
+                                     ".\n\nSave the report as a text file and mail it to support@lorewright.example.");
+    EXPECT_EQ(offer.Buttons, (std::vector<std::string>{"Save Text File", "Cancel"}));
+    const std::string saved = ReadFile(target);
+    EXPECT_TRUE(saved.starts_with("Please email this file to support@lorewright.example. Thanks!\n\n"))
+        << saved.substr(0, 80);
+    EXPECT_NE(saved.find("_____ User Description _____\n\n" + description + "\n\n_____ Stack _____"),
+              std::string::npos);
+  }
+  size_t linkLength = 0;
+  std::ifstream(fakes / "length") >> linkLength;
+  EXPECT_GT(linkLength, 0u);
+  EXPECT_LE(linkLength, ErrorReport::kMaxMailLinkBytes);
 }
 
 // The machine the tests run on, not the system version the wrappers emulate.

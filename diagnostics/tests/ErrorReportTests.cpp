@@ -59,6 +59,14 @@ TEST(ErrorReport, ComposesEveryLayout) {
                          "Message: No darerezodu is loaded.\nReason: nil model\n" + middle});
   }
   {
+    Contents saved = Mailed();
+    saved.Saved = true;
+    saved.SupportAddress.clear();
+    cases.push_back({"saved in a build without a support address", saved,
+                     "Please send this file to whoever supports your copy of Lorewright. Thanks!\n\n" + header +
+                         middle});
+  }
+  {
     Contents contents = Mailed();
     contents.Error = &silent;
     cases.push_back({"empty message and reason left out", contents, header + middle});
@@ -127,6 +135,30 @@ TEST(ErrorReport, MailLinkEncodesEachPartAndKeepsTheUserTextInside) {
   EXPECT_EQ(link,
             "mailto:support%40lorewright.example?subject=%5BBug%20Report%5D%20Lorewright%200.9"
             "&body=Stack%3A%20a%26b%3Dc%3F%0A100%25%20%22quoted%22%3B%20%24%28rm%20-rf%20~%29");
+}
+
+TEST(ErrorReport, ALongBodyIsCutShortAtACharacterToFitTheLink) {
+  const std::string head = "mailto:a%40example.org?subject=s&body=";
+  // One "é" is two bytes, six in the link: every cut must fall between characters.
+  const std::string accents = fw::ReplaceAll(std::string(100 * 1024, 'e'), "e", "\xC3\xA9");
+  for (const std::string& body : {std::string(200 * 1024, 'x'), std::string(), accents}) {
+    const std::string link = ErrorReport::MailLink("a@example.org", "s", body);
+    ASSERT_TRUE(link.starts_with(head));
+    EXPECT_LE(link.size(), ErrorReport::kMaxMailLinkBytes);
+    const std::string mailed = fw::DecodeURLComponent(link.substr(head.size()));
+    if (body.empty()) {
+      EXPECT_EQ(mailed, "");
+      continue;
+    }
+    ASSERT_TRUE(mailed.ends_with(ErrorReport::kShortenedNote));
+    const std::string kept = mailed.substr(0, mailed.size() - ErrorReport::kShortenedNote.size());
+    EXPECT_TRUE(body.starts_with(kept));
+    EXPECT_EQ(kept.size() % (body[0] == 'x' ? 1 : 2), 0u);
+    // Nearly the whole room is used.
+    EXPECT_GT(link.size(), ErrorReport::kMaxMailLinkBytes - 8);
+  }
+  const std::string fits(1000, 'x');
+  EXPECT_EQ(ErrorReport::MailLink("a@example.org", "s", fits), head + fits);
 }
 
 TEST(ErrorReport, SuggestedFileNameReplacesOnlyTheTimesColons) {

@@ -64,7 +64,10 @@ TEST(XmlTest, WhitespaceRules) {
       {"<r>\n  <a/>\n  <b/>\n</r>", false, {"a", "b"}},
       {"<r>\n  <a/>\n  <b/>\n</r>", true, {"#text", "a", "#text", "b", "#text"}},
       {"<r><a> </a></r>", false, {"a"}},
-      {"<r> x <a/> </r>", false, {"#text", "a"}},
+      // In an element holding text, whitespace between elements is text.
+      {"<r> x <a/> </r>", false, {"#text", "a", "#text"}},
+      {"<r>x <a/> <b/></r>", false, {"#text", "a", "#text", "b"}},
+      {"<r><a/> <b>x</b> <!--c--> </r>", false, {"a", "b", "#comment"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -236,11 +239,33 @@ TEST(XmlTest, LayoutWrittenFromTheTreeEqualsTheLayoutInIt) {
                                      "\n<r>\n <a b=\"&amp;\">\n  <:anonymous/>\n </a>\n</r>");
 }
 
+// An element holding text is laid out as it stands, with all it holds, so a
+// laid-out document read and laid out again gives the same bytes.
+TEST(XmlTest, MixedContentIsLaidOutAsItStands) {
+  const std::string text = "<r><e><text>Roll <i>twice</i> <b>now</b> and keep.</text><n>x</n></e>"
+                           "<t>a <b><i>x</i> <u>y</u></b></t><c><![CDATA[1 < 2]]><i>y</i></c></r>";
+  const std::string expected = std::string(kDeclaration) +
+                               "\n<r>\n  <e>\n    <text>Roll <i>twice</i> <b>now</b> and keep.</text>\n"
+                               "    <n>x</n>\n  </e>\n  <t>a <b><i>x</i> <u>y</u></b></t>\n"
+                               "  <c><![CDATA[1 < 2]]><i>y</i></c>\n</r>";
+  std::string saved = text;
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    const auto written = XmlDocument::FromText(saved);
+    written->Indent("  ");
+    const auto inTree = XmlDocument::FromText(saved);
+    inTree->Indent("  ");
+    inTree->ChildCount();
+    EXPECT_EQ(inTree->ToString(), expected) << cycle;
+    saved = written->ToString();
+    EXPECT_EQ(saved, expected) << cycle;
+  }
+}
+
 // A copy of another document's node is made only when needed: a document
 // that is only written writes the source as it is, and the source's document
 // makes the copies before it changes.
 TEST(XmlTest, CopiesOfNodesOfOtherDocumentsAreMadeWhenNeeded) {
-  const auto source = XmlDocument::FromText("<s><a x=\"1\">t<b/></a><c>u</c></s>");
+  const auto source = XmlDocument::FromText("<s><a x=\"1\"><n>t</n><b/></a><c>u</c></s>");
   XmlNode a = source->DocumentElement().FirstChild();
   XmlNode c = a.NextSibling();
   const auto build = [&] {
@@ -252,7 +277,7 @@ TEST(XmlTest, CopiesOfNodesOfOtherDocumentsAreMadeWhenNeeded) {
     return target;
   };
   const std::string expected =
-      std::string(kDeclaration) + "\n<r>\n <a x=\"1\">t\n  <b/>\n </a>\n <c>u</c>\n</r>";
+      std::string(kDeclaration) + "\n<r>\n <a x=\"1\">\n  <n>t</n>\n  <b/>\n </a>\n <c>u</c>\n</r>";
   const auto written = build();
   EXPECT_EQ(written->ToString(), expected);
   const auto read = build();
@@ -264,7 +289,7 @@ TEST(XmlTest, CopiesOfNodesOfOtherDocumentsAreMadeWhenNeeded) {
   a.RemoveChild(a.LastChild());
   EXPECT_EQ(written->ToString(), expected);
   EXPECT_EQ(build()->ToString(), std::string(kDeclaration) +
-                                     "\n<r>\n <a x=\"2\">t</a>\n <c>v</c>\n</r>");
+                                     "\n<r>\n <a x=\"2\">\n  <n>t</n>\n </a>\n <c>v</c>\n</r>");
 
   // Moving a node out of a copied subtree changes that subtree too.
   const auto moved = XmlDocument::FromText("<s><a><b/></a><z/></s>");

@@ -1,6 +1,10 @@
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
+#include "framework/Dialogs.h"
+#include "framework/PostedCalls.h"
+#include "framework/tests/RecordedMessages.h"
 #include "gui/Controls.h"
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
@@ -12,6 +16,8 @@
 #include "gui/tests/ShownPicture.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 
 namespace {
@@ -136,6 +142,42 @@ TEST_F(WindowTest, AnErrorRaisedWhileOneIsHandledIsOnlyLogged) {
   app.HandleException(std::make_exception_ptr(std::runtime_error("first")));
   EXPECT_EQ(app.Errors, std::vector<std::string>{"RuntimeException: first"});
   EXPECT_FALSE(app.Quitting());
+}
+
+TEST_F(WindowTest, AFailingErrorHandlerIsShownAndTheApplicationGoesOn) {
+  auto& app = GuiTestApp::Get();
+  auto messages = fw::New<fw::RecordedMessages>();
+  fw::ScopedDialogResponder responder(messages);
+  app.WhileHandling = [] { throw fw::IOException("the report could not be sent"); };
+  ::testing::internal::CaptureStderr();
+  app.HandleException(std::make_exception_ptr(fw::NilObjectException("first")));
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  app.WhileHandling = nullptr;
+  EXPECT_FALSE(app.Quitting());
+  EXPECT_EQ(messages->Shown,
+            std::vector<std::string>{"An error occurred, and reporting it failed. / NilObjectException: first\n"
+                                     "While reporting it: IOException: the report could not be sent\n\n"
+                                     "Save your work before you go on."});
+  EXPECT_EQ(logged, "Lorewright: the error handler failed: NilObjectException: first; While reporting it: "
+                    "IOException: the report could not be sent\n");
+}
+
+TEST_F(WindowTest, CallsPostedFromAWorkerRunInTheEventLoopAlsoDuringAModalWindow) {
+  std::vector<std::string> ran;
+  std::thread([&] { fw::PostedCalls::Post([&] { ran.push_back("idle"); }); }).join();
+  ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return ran.size() == 1; }));
+  // A posted call's error reaches the application.
+  std::thread([] { fw::PostedCalls::Post([] { throw fw::IOException("posted"); }); }).join();
+  ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return !GuiTestApp::Get().Errors.empty(); }));
+  EXPECT_EQ(GuiTestApp::Get().Errors, std::vector<std::string>{"IOException: posted"});
+
+  auto window = fw::Window::Create<CanvasWindow>();
+  fw::testing::DuringModal user([&] {
+    std::thread([&] { fw::PostedCalls::Post([&] { ran.push_back("modal"); window->Hide(); }); }).join();
+  });
+  window->ShowModal();
+  EXPECT_EQ(ran, (std::vector<std::string>{"idle", "modal"}));
+  window->Close();
 }
 
 // A page panel of two pages: a check box on the first, a hidden label on the second.

@@ -6,39 +6,33 @@
 #include "settings/KyrSmartPreferences.h"
 #include "settings/UpdateChecker.h"
 #include "darerezodu/tests/TestSupport.h"
+#include "framework/tests/RunPostedCalls.h"
+#include "framework/tests/RecordedMessages.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 namespace {
 
-// A checker whose check gives a fixed code and records that it ran.
+// A checker whose check gives fixed findings and records that it ran.
 class FixedChecker : public Tarnel::UpdateChecker {
 public:
-  explicit FixedChecker(int64_t code) : Tarnel::UpdateChecker(""), mCode(code) {}
-  void Check() override { Checks++; }
-  int64_t Result() const override { return mCode; }
-  int Checks = 0;
+  FixedChecker(int64_t code, std::string reason = {}, std::string version = {}, std::string page = {})
+      : Tarnel::UpdateChecker("https://example.org/feed.plist"), mCode(code), mReason(std::move(reason)),
+        mVersion(std::move(version)), mPage(std::move(page)) {}
+  void Check() override {
+    Checks++;
+    mResult = mCode;
+    mFailureReason = mReason;
+    mNewVersion = mVersion;
+    mNewVersionPage = mPage;
+  }
+  std::atomic<int> Checks = 0;
 
 private:
   int64_t mCode;
-};
-
-// Records what the message boxes show and how many log lines stood before.
-class EventRecorder : public fw::DialogResponder {
-public:
-  EventRecorder(std::vector<std::string>& events, const std::vector<std::string>& log)
-      : mEvents(events), mLog(log) {}
-  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return nullptr; }
-  fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog&, const fw::Window*) override { return nullptr; }
-  int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
-    mEvents.push_back(dialog.Message + " after " + std::to_string(mLog.size()) + " log lines");
-    return 0;
-  }
-
-private:
-  std::vector<std::string>& mEvents;
-  const std::vector<std::string>& mLog;
+  std::string mReason, mVersion, mPage;
 };
 
 TEST(AppSettings, VersionTexts) {
@@ -66,15 +60,20 @@ TEST(AppSettings, VersionTexts) {
   }
 }
 
+// Any test may ask first: the text is the version's at that moment, and
+// stays.
 TEST(AppSettings, PrettyVersionIsWorkedOutOnce) {
-  fw::System::AppVersion version;
-  version.Minor = 9;
+  const fw::System::AppVersion before = fw::System::Version();
+  fw::System::AppVersion version = before;
+  version.Minor = before.Minor + 9;
   version.StageCode = fw::System::Stage::Final;
   fw::System::SetVersion(version);
-  EXPECT_EQ(AppSettings::PrettyVersion(), "0.9");
-  version.Major = 3;
+  const std::string first = AppSettings::PrettyVersion();
+  EXPECT_TRUE(first == AppSettings::VersionText(before) || first == AppSettings::VersionText(version)) << first;
+  version.Major = before.Major + 3;
   fw::System::SetVersion(version);
-  EXPECT_EQ(AppSettings::PrettyVersion(), "0.9");
+  EXPECT_EQ(AppSettings::PrettyVersion(), first);
+  fw::System::SetVersion(before);
 }
 
 TEST(AppSettings, InitReadsShiftOnceAndAssignsAChecker) {
@@ -92,40 +91,75 @@ TEST(AppSettings, InitReadsShiftOnceAndAssignsAChecker) {
   AppSettings::ExperimentalMode = false;
 }
 
-TEST(AppSettings, CheckReportsTheResultInTheLogAndWhereNeededInABoxFirst) {
+TEST(AppSettings, TheCheckTellsTheUserWhoAskedEveryResultAndAtStartUpOnlyANewerVersion) {
+  const std::string mine = "You have version " + AppSettings::PrettyVersion() + ".";
   struct Row {
     int64_t code;
-    std::string text;
-    bool shown;
+    bool userAsked;
+    std::vector<std::string> shown, logged;
   };
   const Row rows[] = {
-      {0, "No updates available", false},
-      {1, "Updates available, but ignored", false},
-      {2, "Updates available", false},
-      {3, "Required update available", false},
-      {-1, "Error, user chose to try later", false},
-      {-50, "Aborted (no write permission)", true},
-      {-70, "This OS is not supported (missing required tools)", true},
-      {-100, "Update already in progress", true},
-      {7, "UNKNOWN RESULT", true},
+      {0, true, {"Lorewright is up to date / " + mine}, {"Tarnel.CheckForUpdates :: No updates available"}},
+      {0, false, {}, {"Tarnel.CheckForUpdates :: No updates available"}},
+      {2, false,
+       {"Version 1.0 is available. / " + mine + " You can get it from https://example.org/get"},
+       {"Tarnel.CheckForUpdates :: Updates available"}},
+      {3, true,
+       {"Version 1.0 is available. / " + mine +
+        " This update is required. You can get it from https://example.org/get"},
+       {"Tarnel.CheckForUpdates :: Required update available"}},
+      {-1, true,
+       {"Could not check for updates: the server answered HTTP 404 / "},
+       {"Tarnel.UpdateChecker :: check failed: the server answered HTTP 404",
+        "Tarnel.CheckForUpdates :: Error, user chose to try later"}},
+      {-1, false, {},
+       {"Tarnel.UpdateChecker :: check failed: the server answered HTTP 404",
+        "Tarnel.CheckForUpdates :: Error, user chose to try later"}},
+      {-100, true, {"Update already in progress / "}, {"Tarnel.CheckForUpdates :: Update already in progress"}},
+      {-50, false, {}, {"Tarnel.CheckForUpdates :: Aborted (no write permission)"}},
+      {7, true, {"UNKNOWN RESULT / "}, {"Tarnel.CheckForUpdates :: UNKNOWN RESULT"}},
   };
   for (const auto& row : rows) {
-    SCOPED_TRACE(row.text);
-    std::vector<std::string> events;
+    SCOPED_TRACE(std::to_string(row.code) + (row.userAsked ? " asked" : " at start-up"));
     LogCapture log;
-    fw::ScopedDialogResponder dialogs(fw::New<EventRecorder>(events, log.Lines));
-    auto checker = fw::New<FixedChecker>(row.code);
+    auto messages = fw::New<fw::RecordedMessages>();
+    fw::ScopedDialogResponder dialogs(messages);
+    auto checker = fw::New<FixedChecker>(row.code, row.code == -1 ? "the server answered HTTP 404" : "", "1.0",
+                                         "https://example.org/get");
     AppSettings::UpdateChecker = checker;
-    AppSettings::CheckForUpdates(true);
+    AppSettings::CheckForUpdates(row.userAsked);
+    ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return log.Lines.size() == row.logged.size(); }));
     EXPECT_EQ(checker->Checks, 1);
-    ASSERT_EQ(log.Lines.size(), 1u);
-    const std::string& line = log.Lines[0];
-    EXPECT_EQ(line.substr(0, 11), "<debug>   [");
-    EXPECT_EQ(line.substr(line.find("] ")), "] Tarnel.CheckForUpdates :: " + row.text);
-    EXPECT_EQ(Helpers::LogMessages.back(), line);
-    if (row.shown) EXPECT_EQ(events, std::vector<std::string>{row.text + " after 0 log lines"});
-    else EXPECT_TRUE(events.empty());
+    EXPECT_EQ(log.Messages(), row.logged);
+    EXPECT_EQ(log.Lines.back().substr(0, 11), "<debug>   [");
+    EXPECT_EQ(messages->Shown, row.shown);
+    EXPECT_EQ(Helpers::LogMessages().back(), log.Lines.back());
   }
+}
+
+TEST(AppSettings, ARequestWhileACheckRunsOnlyMakesItTellTheUser) {
+  LogCapture log;
+  auto messages = fw::New<fw::RecordedMessages>();
+  fw::ScopedDialogResponder dialogs(messages);
+  auto checker = fw::New<FixedChecker>(0);
+  AppSettings::UpdateChecker = checker;
+  AppSettings::CheckForUpdates(false);
+  AppSettings::CheckForUpdates(true);
+  ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return !log.Lines.empty(); }));
+  EXPECT_EQ(checker->Checks, 1);
+  EXPECT_EQ(messages->Shown.size(), 1u);
+}
+
+TEST(AppSettings, ABuildWithoutAFeedFetchesNothingAndTellsOnlyAUserWhoAsked) {
+  auto messages = fw::New<fw::RecordedMessages>();
+  fw::ScopedDialogResponder dialogs(messages);
+  AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>("");
+  for (bool asked : {false, true}) {
+    LogCapture log;
+    AppSettings::CheckForUpdates(asked);
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Tarnel.CheckForUpdates :: this build has no update feed"});
+  }
+  EXPECT_EQ(messages->Shown, std::vector<std::string>{"This build of Lorewright has no update feed. / "});
 }
 
 TEST(AppSettings, CheckWithoutACheckerRaisesBeforeAnything) {

@@ -7,6 +7,7 @@
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
+#include "framework/tests/RunPostedCalls.h"
 #include "settings/AppSettings.h"
 #include "settings/UpdateChecker.h"
 #include "settings/XMLDictionary.h"
@@ -163,12 +164,14 @@ TEST_F(SystemPreferencesTest, AFailedUpdateCheckChangesNoPreference) {
   LogCapture log;
   settings_testing::LoopbackHTTPServer missing(404, "", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
   settings_testing::LoopbackHTTPServer malformed(200, "<plist>", settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
-  for (const std::string& url :
-       {settings_testing::LoopbackHTTPServer::ClosedPortURL(), std::string(), missing.URL(), malformed.URL()}) {
+  const std::string closed = settings_testing::LoopbackHTTPServer::ClosedPortURL();
+  for (const std::string& url : {closed, missing.URL(), malformed.URL()}) {
     SCOPED_TRACE(url);
     mApp->SetValue("sp.kept", "unsynced " + url);
     AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(url);
-    EXPECT_NO_THROW(AppSettings::CheckForUpdates(true));
+    log.Lines.clear();
+    EXPECT_NO_THROW(AppSettings::CheckForUpdates(false));
+    ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return log.Lines.size() == 2; }));
     EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::Failed);
     EXPECT_TRUE(mApp->IsDirty()); // the check itself synced nothing
     mApp->Sync(false);

@@ -1,6 +1,5 @@
 #include "settings/UpdateChecker.h"
 
-#include "framework/Dialogs.h"
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "settings/XMLDictionary.h"
@@ -8,6 +7,9 @@
 #include "darerezodu/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -30,27 +32,16 @@ protected:
     fw::System::SetVersion(version);
   }
 
-  // Runs one check of the URL; the messages shown land in Messages.
+  // Runs one check of the URL; its findings stay in mChecker.
   int64_t Check(const std::string& url) {
-    Tarnel::UpdateChecker checker(url);
-    checker.ConnectTimeout = std::chrono::milliseconds(500);
-    checker.TotalTimeout = std::chrono::milliseconds(500);
-    fw::ScopedDialogResponder scoped(mDialogs);
-    checker.Check();
-    return checker.Result();
+    mChecker = std::make_unique<Tarnel::UpdateChecker>(url);
+    mChecker->ConnectTimeout = std::chrono::milliseconds(500);
+    mChecker->TotalTimeout = std::chrono::milliseconds(500);
+    mChecker->Check();
+    return mChecker->Result();
   }
 
-  struct Recorder : fw::DialogResponder {
-    std::vector<std::string> Messages;
-    fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog&, const fw::Window*) override { return nullptr; }
-    fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return nullptr; }
-    fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog&, const fw::Window*) override { return nullptr; }
-    int ShowMessage(const fw::MessageDialog& dialog, const fw::Window*) override {
-      Messages.push_back(dialog.Message + " / " + dialog.Explanation);
-      return 0;
-    }
-  };
-  fw::Ref<Recorder> mDialogs = fw::New<Recorder>();
+  std::unique_ptr<Tarnel::UpdateChecker> mChecker;
   LogCapture mLog;
 };
 
@@ -71,23 +62,19 @@ TEST_F(UpdateCheckerTest, ComparesTheFeedVersionWithTheApplications) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.version);
-    mDialogs->Messages.clear();
     LoopbackHTTPServer server(200, Feed(row.version, row.required), LoopbackHTTPServer::Mode::Answer, 1);
     EXPECT_EQ(Check(server.URL()), row.result);
     EXPECT_EQ(server.Requests(), 1);
-    if (row.result == Tarnel::UpdateChecker::UpToDate) {
-      EXPECT_TRUE(mDialogs->Messages.empty());
-    } else {
-      ASSERT_EQ(mDialogs->Messages.size(), 1u);
-      EXPECT_NE(mDialogs->Messages[0].find("Lorewright " + row.version + " is available."), std::string::npos);
-      EXPECT_NE(mDialogs->Messages[0].find("https://example.org/lorewright"), std::string::npos);
-      EXPECT_EQ(mDialogs->Messages[0].find("required") != std::string::npos, row.required);
-    }
+    const bool newer = row.result != Tarnel::UpdateChecker::UpToDate;
+    EXPECT_EQ(mChecker->NewVersion(), newer ? row.version : "");
+    EXPECT_EQ(mChecker->NewVersionPage(), newer ? "https://example.org/lorewright" : "");
+    EXPECT_EQ(mChecker->FailureReason(), "");
   }
+  // It only finds out: the settings module tells and logs.
   EXPECT_TRUE(mLog.Lines.empty());
 }
 
-TEST_F(UpdateCheckerTest, EveryFailureIsOneLoggedLineAndMinusOne) {
+TEST_F(UpdateCheckerTest, EveryFailureIsMinusOneWithItsReason) {
   struct Row {
     const char* name;
     int status;
@@ -108,28 +95,33 @@ TEST_F(UpdateCheckerTest, EveryFailureIsOneLoggedLineAndMinusOne) {
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
-    mLog.Lines.clear();
     LoopbackHTTPServer server(row.status, row.body, row.mode, 1);
     EXPECT_EQ(Check(server.URL()), Tarnel::UpdateChecker::Failed);
-    ASSERT_EQ(mLog.Lines.size(), 1u);
-    EXPECT_NE(mLog.Lines[0].find("Tarnel.UpdateChecker :: check failed: "), std::string::npos) << mLog.Lines[0];
-    EXPECT_NE(mLog.Lines[0].find(row.reason), std::string::npos) << mLog.Lines[0];
+    EXPECT_NE(mChecker->FailureReason().find(row.reason), std::string::npos) << mChecker->FailureReason();
+    EXPECT_EQ(mChecker->NewVersion(), "");
   }
   for (const std::string& url : {LoopbackHTTPServer::ClosedPortURL(), std::string(),
                                 std::string("http://192.0.2.1/feed.plist"), std::string("file:///etc/passwd")}) {
     SCOPED_TRACE(url);
-    mLog.Lines.clear();
     EXPECT_EQ(Check(url), Tarnel::UpdateChecker::Failed);
-    EXPECT_EQ(mLog.Lines.size(), 1u);
+    EXPECT_FALSE(mChecker->FailureReason().empty());
   }
-  EXPECT_TRUE(mDialogs->Messages.empty());
+  EXPECT_EQ(Check(""), Tarnel::UpdateChecker::Failed);
+  EXPECT_EQ(mChecker->FailureReason(), "this build has no update feed");
+  EXPECT_TRUE(mLog.Lines.empty());
 }
 
-TEST_F(UpdateCheckerTest, TheFeedAddressComesFromTheEnvironmentFirst) {
-  setenv("LOREWRIGHT_UPDATE_URL", "https://example.org/feed.plist", 1);
-  EXPECT_EQ(Tarnel::UpdateChecker::ConfiguredFeedURL(), "https://example.org/feed.plist");
-  unsetenv("LOREWRIGHT_UPDATE_URL");
-  EXPECT_EQ(Tarnel::UpdateChecker::ConfiguredFeedURL(), LOREWRIGHT_UPDATE_URL);
+TEST_F(UpdateCheckerTest, ACancelledCheckEndsAtOnceAsFailed) {
+  LoopbackHTTPServer server(200, "", LoopbackHTTPServer::Mode::Silent, 1);
+  Tarnel::UpdateChecker checker(server.URL());
+  // Long enough that only the cancel can end it within the test's limit.
+  checker.ConnectTimeout = checker.TotalTimeout = std::chrono::minutes(10);
+  std::thread worker([&] { checker.Check(); });
+  while (server.Requests() == 0) std::this_thread::yield();
+  checker.Cancel();
+  worker.join();
+  EXPECT_EQ(checker.Result(), Tarnel::UpdateChecker::Failed);
+  EXPECT_EQ(checker.FailureReason(), "the check was cancelled");
 }
 
 } // namespace

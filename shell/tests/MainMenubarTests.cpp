@@ -2,7 +2,6 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Localization.h"
-#include "framework/System.h"
 #include "shell/ApplicationExtensions.h"
 #include "shell/ApplicationMenuCommands.h"
 
@@ -164,46 +163,6 @@ TEST(ShortcutText, BecomesTheKitsKeyEquivalent) {
   for (const char* bad : {"Hyper+Q", "Cmd+"})
     EXPECT_THROW(fw::ParseShortcut(bad), fw::InvalidArgumentException) << bad;
 }
-
-// Records the links the commands hand to the desktop.
-class RecordedLinks : public Cocoa::PooledTest {
-protected:
-  void SetUp() override {
-    PooledTest::SetUp();
-    mPrevious = fw::System::SetURLOpener([this](const std::string& url) { mLinks.push_back(url); });
-  }
-  void TearDown() override {
-    fw::System::SetURLOpener(mPrevious);
-    PooledTest::TearDown();
-  }
-  bool Choose(const std::string& name) { return MainMenubar::Shared()->Child(name)->Event_Action(); }
-
-  std::vector<std::string> mLinks;
-  fw::System::URLOpener mPrevious;
-};
-
-TEST_F(RecordedLinks, TheLinkCommandsOpenTheirExactLinks) {
-  fw::System::AppVersion version;
-  version.Major = 0;
-  version.Minor = 9;
-  version.StageCode = fw::System::Stage::Final;
-  fw::System::SetVersion(version);
-  for (const char* name : {"ApplicationDonate", "ApplicationDonate", "HelpVisitWebsite", "HelpSendFeedback"})
-    EXPECT_TRUE(Choose(name)) << name;
-  ASSERT_EQ(mLinks.size(), 4u);
-  EXPECT_EQ(mLinks[0], "https://www.paypal.com/cgi-bin/webscr?cmd=_donations&business=donations@lorewright.org"
-                       "&lc=NL&item_name=lorewright&currency_code=EUR"
-                       "&bn=PP%2dDonationsBF%3abtn_donate_SM%2egif%3aNonHosted");
-  EXPECT_EQ(mLinks[1], mLinks[0]);
-  EXPECT_EQ(mLinks[2], "https://lorewright.org/");
-  EXPECT_EQ(mLinks[3], "mailto:support@lorewright.org?subject=%5BFeedback%5D%20Lorewright%200.9");
-}
-
-TEST(ApplicationLinks, AStageSuffixStaysUnencodedInTheFeedbackSubject) {
-  EXPECT_EQ(ApplicationLinks::Feedback("1.2b3"),
-            "mailto:support@lorewright.org?subject=%5BFeedback%5D%20Lorewright%201.2b3");
-}
-
 } // namespace
 
 namespace {

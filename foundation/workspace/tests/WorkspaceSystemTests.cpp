@@ -39,7 +39,8 @@ protected:
   void SetUp() override {
     PooledTest::SetUp();
     RegisterWorkspaceWrappers();
-    mPreviousOpener = fw::System::SetURLOpener([this](const std::string& target) { opened.push_back(target); });
+    mPreviousOpener = fw::System::SetURLOpener(
+        [this](const std::string& target, const fw::System::OpenFailed&) { opened.push_back(target); });
   }
   void TearDown() override {
     fw::System::SetURLOpener(mPreviousOpener);

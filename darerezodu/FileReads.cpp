@@ -1,0 +1,133 @@
+#include "darerezodu/FileReads.h"
+
+#include "darerezodu/Darerezodu.h"
+#include "framework/Exceptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <limits>
+#include <new>
+#include <utility>
+
+namespace {
+
+// Parsed in place from the bytes, decoded from the file's encoding. Whitespace between elements is dropped
+// while parsing; the layout adds its own and the spell merge counts child
+// nodes.
+fw::Ref<fw::XmlDocument> Parse(std::string contents) {
+  const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
+  document->LoadFileContents(std::move(contents));
+  document->SetPreserveWhitespace(true);
+  return document;
+}
+
+std::string TooLarge(uint64_t limit) {
+  constexpr uint64_t kMegabyte = uint64_t{1} << 20;
+  return "larger than the limit of " + (limit % kMegabyte == 0 ? std::to_string(limit / kMegabyte) + " MB"
+                                                                : std::to_string(limit) + " bytes");
+}
+
+// A message as the reason in a log line's brackets: "The file declares…."
+// becomes "the file declares…".
+std::string AsReason(std::string message) {
+  if (message.ends_with('.')) message.pop_back();
+  if (!message.empty()) message[0] = char(std::tolower(static_cast<unsigned char>(message[0])));
+  return message;
+}
+
+// An error number as the user reads it.
+std::string ErrorText(int64_t error, uint64_t sizeLimit) {
+  return error == EFBIG ? TooLarge(sizeLimit) : SkippedFile::ReasonFor(error);
+}
+
+} // namespace
+
+FileReads::FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileIdentity>& loaded)
+    : mThreads(threads), mSizeLimit(sizeLimit), mLoaded(loaded) {}
+
+FileReads::Queue::Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files)
+    : mReads(reads), mFiles(std::move(files)) {}
+
+FileRead FileReads::Queue::Next() {
+  while (mOpened < mFiles.size() && mAhead.size() < mReads.Reach()) {
+    mAhead.push_back(mReads.Open(mFiles[mOpened++], mFiles.size() == 1));
+  }
+  Opened next = std::move(mAhead.front());
+  mAhead.pop_front();
+  return mReads.Take(std::move(next));
+}
+
+FileReads::Opened FileReads::Open(const fw::Ref<fw::FolderItem>& file, bool alone) {
+  Opened opened{file, {}, {}, {}, 0};
+  if (!file) return opened;
+  try {
+    fw::OpenedFile handle(*file);
+    const fw::FileIdentity identity = handle.Identity();
+    if (mLoaded.contains(identity)) {
+      opened.identity = identity;
+      return opened;
+    }
+    if (handle.IsFolder()) {
+      opened.failure = "a folder";
+    } else if (!handle.IsRegularFile()) {
+      opened.failure = "not a regular file";
+    } else if (handle.Size() > mSizeLimit) {
+      opened.failure = TooLarge(mSizeLimit);
+    }
+    if (!opened.failure.empty()) return opened;
+    opened.identity = identity;
+    if (const auto reading = mReading.find(identity); reading != mReading.end()) {
+      opened.parsed = reading->second.parsed;
+      opened.read = reading->second.read;
+      return opened;
+    }
+    auto read = [handle = std::move(handle), limit = mSizeLimit]() mutable {
+      return ReadAndParse(std::move(handle), limit);
+    };
+    if (alone || mThreads <= 1) {
+      opened.parsed = std::async(std::launch::deferred, std::move(read)).share();
+    } else {
+      if (!mPool) mPool.emplace(mThreads);
+      opened.parsed = mPool->Submit(std::move(read)).share();
+    }
+    opened.read = ++mReads;
+    mReading.emplace(identity, Reading{opened.read, opened.parsed});
+  } catch (const fw::IOException& error) {
+    opened.failure = ErrorText(error.ErrorNumber(), mSizeLimit);
+  }
+  return opened;
+}
+
+FileRead FileReads::Take(Opened opened) {
+  FileRead read{opened.file, opened.identity, nullptr, std::move(opened.failure), {}};
+  if (!opened.parsed.valid()) return read;
+  if (const auto reading = mReading.find(*opened.identity);
+      reading != mReading.end() && reading->second.read == opened.read) {
+    mReading.erase(reading);
+  }
+  const Parsed& parsed = opened.parsed.get();
+  read.Document = parsed.document;
+  read.Failure = parsed.failure;
+  read.ParseError = parsed.parseError;
+  return read;
+}
+
+FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile file, uint64_t sizeLimit) {
+  try {
+    std::string contents = file.ReadAll(size_t(std::min<uint64_t>(sizeLimit, std::numeric_limits<size_t>::max())));
+    try {
+      return {Parse(std::move(contents)), {}, {}};
+    } catch (const fw::XmlEncodingException& error) {
+      return {nullptr, AsReason(error.Message()), {}};
+    } catch (const fw::XmlException& error) {
+      return {nullptr, "not XML: " + error.Message(), error.Message()};
+    }
+  } catch (const fw::IOException& error) {
+    return {nullptr, ErrorText(error.ErrorNumber(), sizeLimit), {}};
+  } catch (const std::bad_alloc&) {
+    return {nullptr, "not enough memory to load it", {}};
+  } catch (const std::exception& error) {
+    return {nullptr, error.what(), {}};
+  }
+}

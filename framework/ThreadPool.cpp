@@ -1,0 +1,47 @@
+#include "framework/ThreadPool.h"
+
+#include <algorithm>
+
+namespace fw {
+
+ThreadPool::ThreadPool(unsigned threads) {
+  threads = std::max(threads, 1u);
+  mThreads.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) mThreads.emplace_back([this] { Work(); });
+}
+
+ThreadPool::~ThreadPool() {
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mMutex);
+    mEnding = true;
+    dropped.swap(mTasks);
+  }
+  dropped.clear(); // their futures learn it before the running tasks are waited for
+  mQueued.notify_all();
+  for (std::thread& thread : mThreads) thread.join();
+}
+
+void ThreadPool::Enqueue(std::function<void()> task) {
+  {
+    std::lock_guard lock(mMutex);
+    mTasks.push_back(std::move(task));
+  }
+  mQueued.notify_one();
+}
+
+void ThreadPool::Work() {
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::unique_lock lock(mMutex);
+      mQueued.wait(lock, [this] { return mEnding || !mTasks.empty(); });
+      if (mEnding) return;
+      task = std::move(mTasks.front());
+      mTasks.pop_front();
+    }
+    task(); // a packaged task keeps its exception for the future
+  }
+}
+
+} // namespace fw

@@ -1,0 +1,81 @@
+#include "framework/OpenedFile.h"
+
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+
+namespace fw {
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenedFileTest : public testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/fwb-openedfile.XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    mRoot = pattern;
+  }
+  void TearDown() override { fs::remove_all(mRoot); }
+  FolderItem Write(const std::string& name, const std::string& text) {
+    std::ofstream(mRoot / name, std::ios::binary) << text;
+    return FolderItem((mRoot / name).string());
+  }
+  // The errno of the IOException that `action` raises; 0 when none.
+  static int ErrorOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const IOException& error) {
+      return int(error.ErrorNumber());
+    }
+    return 0;
+  }
+  fs::path mRoot;
+};
+
+// What a path names may change between opening and reading; the opened file
+// does not.
+TEST_F(OpenedFileTest, IdentityAndContentsAreThoseOfTheFileOpened) {
+  const FolderItem path = Write("entry.xml", "<first/>");
+  const FileIdentity before = path.Identity();
+  OpenedFile opened(path);
+  fs::rename(mRoot / "entry.xml", mRoot / "moved.xml");
+  Write("entry.xml", "<a replacement/>");
+  fs::remove(mRoot / "moved.xml");
+  EXPECT_EQ(opened.Identity(), before);
+  EXPECT_NE(opened.Identity(), path.Identity());
+  EXPECT_TRUE(opened.IsRegularFile());
+  EXPECT_EQ(opened.Size(), 8u);
+  EXPECT_EQ(opened.ReadAll(), "<first/>");
+}
+
+TEST_F(OpenedFileTest, AFileLargerThanTheLimitIsRefused) {
+  const FolderItem file = Write("ten.xml", "0123456789");
+  EXPECT_EQ(OpenedFile(file).ReadAll(10), "0123456789");
+  EXPECT_EQ(ErrorOf([&] { OpenedFile(file).ReadAll(9); }), EFBIG);
+  // A file that says it is empty is held to the limit as it is read.
+  OpenedFile status(FolderItem("/proc/self/status"));
+  EXPECT_EQ(status.Size(), 0u);
+  EXPECT_EQ(ErrorOf([&] { status.ReadAll(10); }), EFBIG);
+}
+
+TEST_F(OpenedFileTest, OnlyARegularFileIsRead) {
+  ASSERT_EQ(::mkfifo((mRoot / "fifo.xml").c_str(), 0600), 0);
+  OpenedFile fifo(FolderItem((mRoot / "fifo.xml").string())); // does not wait for a writer
+  EXPECT_FALSE(fifo.IsRegularFile());
+  EXPECT_FALSE(fifo.IsFolder());
+  EXPECT_EQ(ErrorOf([&] { fifo.ReadAll(); }), EINVAL);
+  OpenedFile folder(FolderItem(mRoot.string()));
+  EXPECT_TRUE(folder.IsFolder());
+  EXPECT_EQ(ErrorOf([&] { folder.ReadAll(); }), EISDIR);
+  EXPECT_EQ(ErrorOf([&] { OpenedFile(FolderItem((mRoot / "missing.xml").string())); }), ENOENT);
+}
+
+} // namespace
+} // namespace fw

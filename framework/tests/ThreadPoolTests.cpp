@@ -1,0 +1,80 @@
+#include "framework/ThreadPool.h"
+
+#include "framework/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <latch>
+#include <set>
+
+namespace fw {
+namespace {
+
+TEST(ThreadPool, HandsBackEachTasksResultOrError) {
+  ThreadPool pool(3);
+  std::vector<std::future<int>> results;
+  for (int i = 0; i < 50; ++i) {
+    results.push_back(pool.Submit([i] {
+      if (i == 7) throw IOException("seven");
+      return i * i;
+    }));
+  }
+  for (int i = 0; i < 50; ++i) {
+    if (i == 7) {
+      EXPECT_THROW(results[size_t(i)].get(), IOException);
+    } else {
+      EXPECT_EQ(results[size_t(i)].get(), i * i);
+    }
+  }
+}
+
+// Each task waits until all three have started: they can only finish when
+// they run at once, on threads of their own.
+TEST(ThreadPool, RunsTasksOnItsThreadsAtOnce) {
+  ThreadPool pool(3);
+  std::latch started(3);
+  std::vector<std::future<std::thread::id>> threads;
+  for (int i = 0; i < 3; ++i) {
+    threads.push_back(pool.Submit([&started] {
+      started.arrive_and_wait();
+      return std::this_thread::get_id();
+    }));
+  }
+  std::set<std::thread::id> distinct;
+  for (auto& thread : threads) {
+    ASSERT_EQ(thread.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "the tasks ran one by one";
+    distinct.insert(thread.get());
+  }
+  EXPECT_EQ(distinct.size(), 3u);
+  EXPECT_FALSE(distinct.contains(std::this_thread::get_id()));
+}
+
+// The running task ends only when the queued one is given up, which happens
+// when the pool ends.
+TEST(ThreadPool, EndingDropsTheTasksNotStarted) {
+  std::shared_future<void> queued;
+  std::promise<std::shared_future<void>> handOver;
+  std::latch started(2);
+  std::future<void> running;
+  {
+    ThreadPool pool(1);
+    running = pool.Submit([&started, waitFor = handOver.get_future().share()] {
+      started.arrive_and_wait();
+      waitFor.get().wait();
+    });
+    queued = pool.Submit([] { ADD_FAILURE() << "a dropped task ran"; }).share();
+    handOver.set_value(queued);
+    started.arrive_and_wait();
+  }
+  EXPECT_NO_THROW(running.get());
+  try {
+    queued.get();
+    ADD_FAILURE() << "no error";
+  } catch (const std::future_error& error) {
+    EXPECT_EQ(error.code(), std::future_errc::broken_promise);
+  }
+}
+
+} // namespace
+} // namespace fw

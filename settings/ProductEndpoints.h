@@ -1,0 +1,34 @@
+#pragma once
+// Where the product is reached: the support mail address, the web site, the
+// donation page and the update feed; the only place that knows them. Each is
+// a build setting (README, "Set up"), empty unless the builder sets it: an
+// empty endpoint means this build has none, and whoever uses it says so
+// rather than invent one.
+#include <string>
+
+namespace ProductEndpoints {
+
+struct Endpoints {
+  std::string SupportAddress;
+  std::string WebSite;
+  std::string DonationPage;
+  std::string UpdateFeed;
+};
+
+// Feedback and error reports are mailed here; a saved report asks to be mailed here.
+std::string SupportAddress();
+// The product's home page.
+std::string WebSite();
+// The donation page, the same text on every call.
+std::string DonationPage();
+// The update checker's feed: the environment's LOREWRIGHT_UPDATE_URL when
+// set (tests serve their own feeds), else the build's.
+std::string UpdateFeed();
+
+// The build's settings.
+Endpoints Built();
+// Puts `endpoints` in the place of the current ones (tests set those they
+// need); answers the previous ones.
+Endpoints Replace(Endpoints endpoints);
+
+} // namespace ProductEndpoints
