@@ -8,7 +8,7 @@
 namespace Cocoa {
 
 // A temporary NSString for the length of a call; released when it goes.
-// Text that is not valid UTF-8 gives nil.
+// Bytes that are not UTF-8 become U+FFFD, so text never gives nil.
 class NativeString {
 public:
   explicit NativeString(std::string_view text);
@@ -23,7 +23,7 @@ private:
   id mString;
 };
 
-// A new NSString the caller owns (+1); nil for invalid UTF-8.
+// A new NSString the caller owns (+1), bytes that are not UTF-8 as U+FFFD.
 id NewNativeString(std::string_view text);
 
 // The UTF-8 text of an NSString; "" for nil.

@@ -5,6 +5,7 @@
 #include "corefoundation/CFArray.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "corefoundation/SystemFrameworks.h"
+#include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -28,9 +29,13 @@ namespace {
 
 } // namespace
 
+// Our own text is UTF-8 but may hold bytes from outside (a file name) that
+// are not; those become U+FFFD rather than an empty string.
 CFString::CFString(std::string_view text, fw::TextEncoding encoding)
-    : CFType(CFTypeRef{CFStringCreateWithCString(nullptr, std::string(text).c_str(), EncodingCode(encoding))}, true,
-             ClassID()) {}
+    : CFType(CFTypeRef{CFStringCreateWithCString(
+                 nullptr, (encoding == fw::TextEncoding::UTF8 ? fw::ToValidUTF8(text) : std::string(text)).c_str(),
+                 EncodingCode(encoding))},
+             true, ClassID()) {}
 
 uint64_t CFString::ClassID() {
   static const uint64_t id = CFStringGetTypeID();

@@ -17,7 +17,8 @@ class CFArray;
 class CFString : public CFType, public CFPropertyList {
 public:
   CFString(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
-  // Text up to its first zero byte; bytes the encoding rejects give an empty wrapper.
+  // Text up to its first zero byte; bytes the encoding rejects give an empty
+  // wrapper, except in UTF-8, where they become U+FFFD.
   explicit CFString(std::string_view text, fw::TextEncoding encoding = fw::TextEncoding::UTF8);
 
   static uint64_t ClassID();

@@ -3,12 +3,13 @@
 #include <utility>
 
 #include "corefoundation/ModuleFunctions.h"
+#include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
 
 CFStringRef::CFStringRef(std::string_view text)
-    : mRef(CFStringCreateWithCString(nullptr, std::string(text).c_str(), kCFStringEncodingUTF8)) {}
+    : mRef(CFStringCreateWithCString(nullptr, fw::ToValidUTF8(text).c_str(), kCFStringEncodingUTF8)) {}
 
 CFStringRef CFStringRef::Adopt(const void* ownedRef) {
   CFStringRef holder;

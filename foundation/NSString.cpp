@@ -23,15 +23,6 @@ constexpr uint64_t LocalizedStandardOptions = 1 | 64 | 128 | 256;
 
 id ObjectOf(const fw::Ref<NSObject>& wrapper) { return wrapper ? wrapper->Id() : nullptr; }
 
-// A +1 native copy of framework text; text that is not UTF-8 has no encoding
-// the native side could read.
-id NativeCopy(std::string_view s) {
-  id copy = NewNativeString(s);
-  if (!copy)
-    throw fw::UnsupportedFormatException("Unable to convert string with nil encoding.");
-  return copy;
-}
-
 } // namespace
 
 Class NSString::ClassRef() { return CachedClass<"NSString">(); }
@@ -47,7 +38,7 @@ id NSString::InitWithString(Class cls, const fw::Ref<NSString>& other) {
 NSString::NSString(const fw::Ref<NSString>& other)
     : NSObject(InitWithString(NSClassFromString("NSString"), other), true) {}
 
-NSString::NSString(std::string_view s) : NSObject(NativeCopy(s), true) {}
+NSString::NSString(std::string_view s) : NSObject(NewNativeString(s), true) {}
 
 id NSString::InitWithBytes(Class cls, std::string_view bytes, NSStringEncoding encoding) {
   return Cocoa::Send<id>(Allocate(cls), "initWithBytes:length:encoding:", static_cast<const void*>(bytes.data()),
@@ -66,10 +57,7 @@ fw::Ref<NSString> NSString::CreateWithString(const fw::Ref<NSString>& other) {
 }
 
 fw::Ref<NSString> NSString::CreateWithString(std::string_view s) {
-  NativeString text(s);
-  if (!text.Get())
-    return nullptr;
-  return WrapBorrowed<NSString>(Cocoa::Send<id>(ClassRef(), "stringWithString:", text.Get()));
+  return WrapBorrowed<NSString>(Cocoa::Send<id>(ClassRef(), "stringWithString:", s));
 }
 
 std::string NSString::StringValue() const { return StringFromNative(Id()); }

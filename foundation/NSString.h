@@ -45,8 +45,7 @@ public:
   // A copy of `other`; fw::NilObjectException for an absent other (Nil, or
   // a wrapper without an object), which GNUstep refuses.
   explicit NSString(const fw::Ref<NSString>& other);
-  // The text of `s`; fw::UnsupportedFormatException with "Unable to convert
-  // string with nil encoding." when `s` is not valid UTF-8.
+  // The text of `s`; bytes that are not UTF-8 become U+FFFD.
   explicit NSString(std::string_view s);
   // `bytes` decoded in `encoding`; bytes invalid there leave the wrapper
   // without an object.
@@ -54,7 +53,8 @@ public:
 
   static Class ClassRef();
   static fw::Ref<NSString> Create();
-  // Nil for an absent other or text that is not valid UTF-8; nothing is sent.
+  // Nil, with nothing sent, for an absent other; bytes of `s` that are not
+  // UTF-8 become U+FFFD.
   static fw::Ref<NSString> CreateWithString(const fw::Ref<NSString>& other);
   static fw::Ref<NSString> CreateWithString(std::string_view s);
 

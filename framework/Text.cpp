@@ -523,6 +523,22 @@ std::string DecodeURLComponent(std::string_view text) {
   return decoded;
 }
 
+std::string ToValidUTF8(std::string_view text) {
+  constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+  std::string result;
+  result.reserve(text.size());
+  const int32_t length = int32_t(std::min<size_t>(text.size(), INT32_MAX));
+  int32_t i = 0;
+  while (i < length) {
+    const int32_t begin = i;
+    UChar32 c;
+    U8_NEXT(text.data(), i, length, c);
+    if (c < 0) result += kReplacement;
+    else result.append(text.data() + begin, size_t(i - begin));
+  }
+  return result;
+}
+
 std::string ConvertEncoding(std::string_view bytes, TextEncoding from, TextEncoding to) {
   if (bytes.empty())
     return {};

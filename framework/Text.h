@@ -91,6 +91,10 @@ std::string DecodeBase64(std::string_view text);
 std::string EncodeURLComponent(std::string_view text);
 std::string DecodeURLComponent(std::string_view text);
 
+// The text with every byte sequence that is not UTF-8 (each maximal invalid
+// part) replaced by U+FFFD; valid text comes back unchanged.
+std::string ToValidUTF8(std::string_view text);
+
 enum class TextEncoding { UTF8, ASCII, ISOLatin1, WindowsLatin1, MacRoman, UTF16 };
 
 // Converts bytes from one encoding to another (UTF-16 in host byte order,

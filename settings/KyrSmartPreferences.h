@@ -9,7 +9,8 @@
 // - file mode: the values live in this store's own dictionary, mirrored to
 //   "Preferences.plist" in a folder named after the application in the
 //   application-support folder. The file is read at construction and written
-//   by Sync, atomically.
+//   by Sync, atomically. A file that could not be read is renamed with
+//   ".corrupt" added before the store first writes its own.
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
 #include "framework/Ref.h"
@@ -71,4 +72,5 @@ private:
   bool mUseAppSupportFolder;
   fw::Ref<fw::Dictionary> mPrefsDict; // file mode only
   bool mIsDirty = false;              // file mode only
+  bool mPrefsFileUnreadable = false;  // file mode: the last read failed; kept aside before a save
 };

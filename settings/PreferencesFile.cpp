@@ -6,6 +6,7 @@
 #include "framework/System.h"
 #include "settings/XMLDictionary.h"
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -23,6 +24,17 @@ bool Attempt(const std::function<bool()>& step) {
   }
 }
 
+// A file that could not be read still holds the user's other settings, which
+// a save would replace by the few the store has: it is renamed first, with
+// ".corrupt" added. False (logged) when it cannot be moved.
+bool KeepAside(const fw::Ref<fw::FolderItem>& file) {
+  if (!file->Exists()) return true;
+  const std::string kept = file->NativePath() + ".corrupt";
+  if (std::rename(file->NativePath().c_str(), kept.c_str()) != 0) return false;
+  fw::System::Log("Kept unreadable prefs aside at: " + kept);
+  return true;
+}
+
 } // namespace
 
 void KyrSmartPreferences::SyncPrefsFile() {
@@ -31,11 +43,13 @@ void KyrSmartPreferences::SyncPrefsFile() {
   if (!folder || !folder->Exists()) return;
   auto file = folder->Child(kPrefsFileName);
   if (dirty) {
-    if (Attempt([&] { return XMLDictionary::SaveXML(mPrefsDict, file, true, true); })) mIsDirty = false;
+    if (mPrefsFileUnreadable) mPrefsFileUnreadable = !KeepAside(file);
+    if (!mPrefsFileUnreadable && Attempt([&] { return XMLDictionary::SaveXML(mPrefsDict, file, true, true); }))
+      mIsDirty = false;
     else fw::System::Log("Can't save prefs at: " + file->NativePath());
   } else if (file->Exists()) {
-    if (!Attempt([&] { return XMLDictionary::LoadXML(mPrefsDict, file); }))
-      fw::System::Log("Can't read prefs at: " + file->NativePath());
+    mPrefsFileUnreadable = !Attempt([&] { return XMLDictionary::LoadXML(mPrefsDict, file); });
+    if (mPrefsFileUnreadable) fw::System::Log("Can't read prefs at: " + file->NativePath());
   }
 }
 

@@ -43,8 +43,8 @@ fw::Variant StorageByKey(const fw::Variant& storage, const fw::Variant& key);
 
 // Add the document's entries to the dictionary (never clearing it; a nested
 // dictionary it already holds is filled further). False when the text is not
-// well-formed XML or the root, the first element of a "plist" or the version
-// is not accepted. The file form lets IOException through; a Nil dictionary
+// well-formed XML, nests deeper than 256 levels (nothing is then added), or
+// the root, the first element of a "plist" or the version is not accepted. The file form lets IOException through; a Nil dictionary
 // raises NilObjectException once the input is parsed.
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file);
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text);

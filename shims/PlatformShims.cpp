@@ -2,8 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <mutex>
+#include <set>
 #include <vector>
 
+#include "bridge/DelegateClass.h"
+#include "bridge/Messaging.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -15,12 +19,14 @@ std::vector<std::span<const Shim>> AllTables() {
   return {ImageShims(),     GraphicsContextShims(), FontShims(),      TextShims(),
           FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
           RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
-          AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims()};
+          AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),
+          RTFShims()};
 }
 
-void Install(const Shim& shim) {
+// False when the class is not loaded (yet).
+bool Install(const Shim& shim) {
   Class cls = objc_getClass(shim.className);
-  if (!cls) return;
+  if (!cls) return false;
   if (shim.classMethod) cls = ObjectClass(AsId(cls));
   SEL selector = sel_registerName(shim.selector);
   if (shim.replace) {
@@ -28,6 +34,36 @@ void Install(const Shim& shim) {
     if (shim.original) *shim.original = replaced;
   } else
     class_addMethod(cls, selector, shim.implementation, shim.encoding);
+  return true;
+}
+
+std::mutex gInstalling;
+
+// The shims whose classes are loaded and not yet patched.
+void InstallLoaded() {
+  static std::set<const Shim*> installed;
+  std::lock_guard lock(gInstalling);
+  for (std::span<const Shim> table : AllTables()) {
+    for (const Shim& shim : table) {
+      if (!installed.contains(&shim) && Install(shim)) installed.insert(&shim);
+    }
+  }
+}
+
+// Some classes come in bundles GNUstep loads when first needed (the text
+// converters): their shims are installed as each bundle loads, before
+// GNUstep uses its classes.
+void BundleDidLoad(id, SEL, id) { InstallLoaded(); }
+
+void InstallOnBundleLoads() {
+  id name = ExportedString("NSBundleDidLoadNotification");
+  if (!name) return;
+  Class observerClass = MakeDelegateClass(
+      "LorewrightShimBundleObserver", "NSObject",
+      {{"bundleDidLoad:", GuardedIMP<&BundleDidLoad>(), "v@:@"}});
+  id observer = Send<id>(Send<id>(observerClass, "alloc"), "init"); // lives as long as the process
+  Send<void>(Send<id>(objc_getClass("NSNotificationCenter"), "defaultCenter"), "addObserver:selector:name:object:",
+             observer, sel_registerName("bundleDidLoad:"), name, static_cast<id>(nullptr));
 }
 
 } // namespace
@@ -39,9 +75,8 @@ id ExportedString(const char* name) {
 
 void InstallPlatformShims() {
   [[maybe_unused]] static const bool installed = [] {
-    for (std::span<const Shim> table : AllTables()) {
-      for (const Shim& shim : table) Install(shim);
-    }
+    InstallOnBundleLoads();
+    InstallLoaded();
     return true;
   }();
 }

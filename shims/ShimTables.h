@@ -41,5 +41,8 @@ std::span<const Shim> WindowShims();
 std::span<const Shim> ToolbarShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.
 std::span<const Shim> NetServiceShims();
+// The guard of GNUstep's RTF converter against data it cannot survive
+// (installed when its bundle loads).
+std::span<const Shim> RTFShims();
 
 } // namespace Cocoa::Shims

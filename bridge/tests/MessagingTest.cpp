@@ -10,6 +10,7 @@
 #include "bridge/Structures.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/Exceptions.h"
+#include "framework/Text.h"
 
 namespace Cocoa {
 namespace {
@@ -91,6 +92,18 @@ TEST_F(MessagingTest, TextBecomesATemporaryNSStringAndComesBack) {
   EXPECT_TRUE(Send<bool>(string, "hasSuffix:", std::string_view("🐉 and more").substr(0, 4)));
   // 🐉 counts two UTF-16 units.
   EXPECT_EQ(24u, Send<uint64_t>(string, "length"));
+}
+
+// A legal Linux file name need not be UTF-8: its text arrives, the bad bytes
+// as replacement characters, and nothing around it is lost.
+TEST_F(MessagingTest, TextThatIsNotUTF8ArrivesWithReplacementCharacters) {
+  for (const std::string bytes : {"bad\xFF\xFE.xml", "cut \xE2\x82", "\xED\xA0\x80", "\xC0\xAF"}) {
+    SCOPED_TRACE(bytes);
+    const std::string expected = fw::ToValidUTF8(bytes);
+    EXPECT_EQ(StringFromNative(NativeString(bytes)), expected);
+    id string = Send<id>(CachedClass<"NSString">(), "stringWithString:", "a\n" + bytes + "\nc");
+    EXPECT_EQ(Send<std::string>(string, "description"), "a\n" + expected + "\nc");
+  }
 }
 
 TEST_F(MessagingTest, UnrecognisedSelectorRaisesWithTheNativeReason) {

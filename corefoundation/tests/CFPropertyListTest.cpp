@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
@@ -113,6 +114,53 @@ TEST_F(CFPropertyListTest, TextThatIsNoPropertyListGivesNilAndAnError) {
   }
   std::string error;
   EXPECT_THROW(NewCFPropertyList(fw::Ref<CFData>(), Immutable, error), fw::NilObjectException);
+}
+
+// `depth` arrays, one inside the other, around a true ("YES" in the OpenStep
+// format, which has no Booleans): in XML, OpenStep and binary form.
+std::string BigEndian32(size_t value) {
+  return {char(value >> 24), char(value >> 16 & 0xFF), char(value >> 8 & 0xFF), char(value & 0xFF)};
+}
+std::vector<std::string> NestedLists(size_t depth) {
+  std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">", step, binary = "bplist00", offsets;
+  for (size_t i = 0; i < depth; ++i) {
+    xml += "<array>";
+    step += "(";
+    offsets += BigEndian32(binary.size());
+    binary += "\xA1" + BigEndian32(i + 1);
+  }
+  xml += "<true/>";
+  step += "YES";
+  offsets += BigEndian32(binary.size());
+  binary += "\x09";
+  for (size_t i = 0; i < depth; ++i) {
+    xml += "</array>";
+    step += ")";
+  }
+  const size_t table = binary.size();
+  binary += offsets + std::string(6, '\0') + "\x04\x04" + std::string(4, '\0') + BigEndian32(depth + 1) +
+            std::string(8, '\0') + std::string(4, '\0') + BigEndian32(table);
+  return {xml + "</plist>", step, binary};
+}
+
+// Readers and the conversion of what they read go one level deeper for each
+// level of the list: a hostile list is refused before any of them starts.
+TEST_F(CFPropertyListTest, ListsNestedDeeperThanTheLimitAreRefused) {
+  for (const std::string& text : NestedLists(100)) {
+    std::string error;
+    auto list = NewCFPropertyList(text, Immutable, error);
+    ASSERT_TRUE(list) << text.substr(0, 8) << ": " << error;
+    fw::Variant value = list->VariantValue();
+    // A copy first: the element lives in the value it replaces.
+    for (int level = 0; level < 100; ++level) value = fw::Variant(value.ArrayValue().at(0));
+    EXPECT_FALSE(value.IsArray() || value.IsNil()); // true, or "YES" in the OpenStep format
+  }
+  for (const std::string& text : NestedLists(100000)) {
+    SCOPED_TRACE(text.substr(0, 8));
+    std::string error;
+    EXPECT_FALSE(NewCFPropertyList(text, Immutable, error));
+    EXPECT_FALSE(error.empty());
+  }
 }
 
 TEST_F(CFPropertyListTest, CreatorsCastTheRootToTheirClass) {

@@ -35,8 +35,14 @@ TEST_F(CFStringTest, TextRoundTripsFromEveryEncodingToUTF8) {
   }
 }
 
+TEST_F(CFStringTest, BytesThatAreNotUTF8BecomeReplacementCharacters) {
+  EXPECT_EQ(CFString("bad\xFF\xFE.xml").StringValue(), "bad\uFFFD\uFFFD.xml");
+  EXPECT_EQ(CFStringRef("A\xE9").Text(), "A\uFFFD");
+  EXPECT_EQ(CFMutableString("A\xE9").StringValue(), "A\uFFFD");
+}
+
 TEST_F(CFStringTest, RejectedBytesGiveAnEmptyWrapper) {
-  CFString invalid("A\xE9", fw::TextEncoding::UTF8);
+  CFString invalid("A\xE9", fw::TextEncoding::ASCII);
   EXPECT_FALSE(invalid);
   EXPECT_EQ(invalid.StringValue(), "");
   EXPECT_EQ(invalid.Compare(""), 0);

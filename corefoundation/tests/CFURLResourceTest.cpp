@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -15,6 +17,8 @@
 #include "corefoundation/CFURL.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "framework/Exceptions.h"
+#include "framework/MemoryBlock.h"
+#include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -207,6 +211,71 @@ TEST_F(CFURLResourceTest, BookmarkFailures) {
     } catch (const MacOSError& error) {
       EXPECT_EQ(error.ErrorNumber(), c.code);
     }
+  }
+}
+
+// Bookmark data comes back from files and other programs: bytes cut short,
+// lengths, offsets and references past the end, and a list that holds
+// itself are each answered with the error of data that is no bookmark
+// (and, under the address sanitizer, read nothing outside the data).
+TEST_F(CFURLResourceTest, TamperedBookmarkDataAnswersThatItIsNoBookmark) {
+  const std::string good =
+      CFURL::CreateBookmarkData(mFolder.Item("notes.txt"), 0, {"kCFURLNameKey"}, nullptr)->Data()->ToString();
+  ASSERT_EQ(good.substr(0, 8), "bplist00");
+  const size_t trailer = good.size() - 32;
+  const auto offsetSize = size_t(uint8_t(good[trailer + 6]));
+  const auto objects = size_t(uint8_t(good[trailer + 15]));
+  const auto tableAt = size_t(uint8_t(good[good.size() - 1])) | size_t(uint8_t(good[good.size() - 2])) << 8;
+  ASSERT_GT(objects, 5u);
+  ASSERT_LE(tableAt + objects * offsetSize, trailer);
+  const auto changed = [&](size_t at, std::string bytes) {
+    std::string tampered = good;
+    tampered.replace(at, bytes.size(), bytes);
+    return tampered;
+  };
+  std::vector<std::string> inputs;
+  for (size_t length = 0; length < good.size(); ++length) inputs.push_back(good.substr(0, length));
+  for (size_t i = 0; i < objects; ++i) // each object's offset past the objects, then to the header
+    for (const char* offset : {"\xFF", "\x01"}) inputs.push_back(changed(tableAt + i * offsetSize + offsetSize - 1, offset));
+  for (size_t at = 8; at < tableAt; ++at) { // each marker as a long string, data or array with a huge count
+    for (const char* marker : {"\x5F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "\x4F\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF",
+                               "\xAF\x13\x7F\xFF\xFF\xFF\xFF\xFF\xFF\xFF", "\xDE"})
+      if (at + std::strlen(marker) <= tableAt) inputs.push_back(changed(at, marker));
+  }
+  inputs.push_back(changed(trailer + 6, std::string("\x00", 1)));                   // offsets of no bytes
+  inputs.push_back(changed(trailer + 7, "\x09"));                                   // references of nine bytes
+  inputs.push_back(changed(trailer + 8, "\x7F"));                                   // a huge object count
+  inputs.push_back(changed(trailer + 16, "\x7F"));                                  // the top object past the end
+  inputs.push_back(changed(trailer + 24, "\x7F"));                                  // the offset table past the end
+  inputs.push_back(changed(tableAt, std::string(offsetSize * objects, '\x00')));   // every object at the start
+  for (const std::string& input : inputs) {
+    SCOPED_TRACE(fw::EncodeHex(input));
+    try {
+      auto url = CFURL::CreateByResolvingBookmarkData(fw::New<CFData>(fw::New<fw::MemoryBlock>(input)), 0, {}, nullptr);
+      // A change that leaves a well-formed bookmark (say, of another path) may resolve.
+      if (url) {
+        EXPECT_EQ(url->Path(true), mFolder.Path("notes.txt"));
+      }
+    } catch (const MacOSError& error) {
+      EXPECT_TRUE(error.ErrorNumber() == 259 || error.ErrorNumber() == 4) << error.ErrorNumber();
+    }
+  }
+}
+
+// A dictionary whose value is the dictionary itself.
+TEST_F(CFURLResourceTest, BookmarkDataThatHoldsItselfIsNoBookmark) {
+  // Objects: 0 the dictionary {1: 0}, 1 the key "k".
+  std::string data = "bplist00";
+  data += "\xD1\x01\x00"; // at 8: one pair, key object 1, value object 0
+  data += "\x51k";          // at 11
+  data += "\x08\x0B";      // the offset table, at 13
+  data += std::string(6, '\0') + "\x01\x01" + std::string(7, '\0') + "\x02" + std::string(8, '\0') +
+          std::string(7, '\0') + "\x0D";
+  try {
+    CFURL::CreateByResolvingBookmarkData(fw::New<CFData>(fw::New<fw::MemoryBlock>(data)), 0, {}, nullptr);
+    ADD_FAILURE() << "resolved";
+  } catch (const MacOSError& error) {
+    EXPECT_EQ(error.ErrorNumber(), 259);
   }
 }
 

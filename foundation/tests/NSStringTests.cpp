@@ -41,14 +41,14 @@ TEST_F(NSStringTest, TextRoundTrips) {
   EXPECT_EQ(Empty()->StringValue(), "");
 }
 
-TEST_F(NSStringTest, InvalidTextIsRefused) {
-  try {
-    NSString text("\xFF");
-    FAIL() << "no exception";
-  } catch (const fw::UnsupportedFormatException& e) {
-    EXPECT_EQ(e.Message(), "Unable to convert string with nil encoding.");
-  }
-  EXPECT_FALSE(NSString::CreateWithString("\xFF"));
+// Text from outside (a file name) need not be UTF-8: it is kept, its bad
+// bytes shown as replacement characters.
+TEST_F(NSStringTest, BytesThatAreNotUTF8BecomeReplacementCharacters) {
+  const std::string name = "bad\xFF\xFE.xml", shown = "bad\uFFFD\uFFFD.xml";
+  EXPECT_EQ(NSString(name).StringValue(), shown);
+  EXPECT_EQ(NSString::CreateWithString(name)->StringValue(), shown);
+  EXPECT_EQ(NSMutableString(name).StringValue(), shown);
+  EXPECT_EQ(NSMutableString::CreateWithString(name)->StringValue(), shown);
 }
 
 TEST_F(NSStringTest, BytesInAnEncoding) {

@@ -200,3 +200,21 @@ TEST(Text, EncodingsConvertBothWays) {
 
 } // namespace
 } // namespace fw
+
+TEST(Text, InvalidUTF8BecomesReplacementCharacters) {
+  struct Row {
+    std::string text, valid;
+  };
+  for (const auto &c : std::vector<Row>{
+           {"bad\xFF\xFE.xml", "bad\uFFFD\uFFFD.xml"},
+           {"caf\xC3\xA9", "caf\xC3\xA9"},
+           {std::string("a\0b", 3), std::string("a\0b", 3)},
+           {"cut \xE2\x82", "cut \uFFFD"},                  // a sequence cut short is one part
+           {"\xC0\xAF overlong", "\uFFFD\uFFFD overlong"},   // no overlong forms
+           {"\xED\xA0\x80 surrogate", "\uFFFD\uFFFD\uFFFD surrogate"},
+           {"\x80 lone", "\uFFFD lone"},
+       }) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(fw::ToValidUTF8(c.text), c.valid);
+  }
+}

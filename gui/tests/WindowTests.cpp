@@ -63,6 +63,18 @@ TEST_F(WindowTest, ControlsAreFoundByNameAndKind) {
   window->Close();
 }
 
+// A legal Linux file name need not be UTF-8; the batch of log lines holding
+// one keeps every line, the name's bad bytes shown as replacement characters.
+TEST_F(WindowTest, TextAreaShowsEveryLineOfABatchWithANameThatIsNotUTF8) {
+  auto area = fw::New<fw::TextArea>("Log");
+  const std::string batch = "Could not load:\nbad\xFF\xFE.xml\ngood.xml\n";
+  const std::string shown = "Could not load:\nbad\uFFFD\uFFFD.xml\ngood.xml\n";
+  area->AppendText(batch);
+  EXPECT_EQ(area->Text(), shown);
+  area->SetText(batch);
+  EXPECT_EQ(area->Text(), shown);
+}
+
 TEST_F(WindowTest, CanvasPaintsInTopLeftCoordinatesAndItsErrorsReachTheApplication) {
   auto window = fw::Window::Create<CanvasWindow>();
   std::vector<fw::Bounds> painted;

@@ -60,3 +60,13 @@ void LWCFSetFileError(CFErrorRef* error, int failure, NSString* path);
 void LWCFRegisterURLKeySymbols(void);
 void LWCFRegisterStreamSymbols(void);
 void LWCFRegisterRunLoopSymbols(void);
+// Whether the data starts as a binary property list ("bplist00").
+BOOL LWCFIsBinaryPropertyList(NSData* data);
+// The binary property list in the data, read with every length, offset and
+// reference checked, with CoreFoundation's mutability option; nil (autoreleased
+// result otherwise) when it is malformed, holds itself, nests deeper than 512
+// levels or holds what a property list cannot (sets, UIDs, null, non-text keys).
+id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
+// Whether an XML or OpenStep property list nests no deeper than 512 levels
+// (counted generously), so that its reader and users never exhaust the stack.
+BOOL LWCFTextPropertyListNestingFits(NSData* data);

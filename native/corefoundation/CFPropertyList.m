@@ -1,5 +1,6 @@
 // Property lists: NSPropertyListSerialization, whose mutability options
-// match CoreFoundation's.
+// match CoreFoundation's, for the text formats once their nesting is checked;
+// binary ones are read by our own reader (CFPropertyListReader.m).
 #import "CFInternal.h"
 
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRef xmlData, CFOptionFlags mutabilityOption,
@@ -10,14 +11,23 @@ CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRe
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
   NSString* error = nil;
   id plist = nil;
-  @try {
-    plist = [NSPropertyListSerialization propertyListFromData:(NSData*)xmlData
-                                             mutabilityOption:(NSPropertyListMutabilityOptions)mutabilityOption
-                                                       format:NULL
-                                             errorDescription:&error];
-  } @catch (NSException* exception) {
-    plist = nil;
-    error = [exception reason];
+  NSData* data = (NSData*)xmlData;
+  if (LWCFIsBinaryPropertyList(data)) {
+    plist = LWCFReadBinaryPropertyList(data, mutabilityOption);
+  } else if ([data length] > 0 && ((const uint8_t*)[data bytes])[0] < '\t') {
+    error = @"The data is not a property list."; // GNUstep's own binary forms are not read
+  } else if (!LWCFTextPropertyListNestingFits(data)) {
+    error = @"The property list nests too deeply.";
+  } else {
+    @try {
+      plist = [NSPropertyListSerialization propertyListFromData:data
+                                               mutabilityOption:(NSPropertyListMutabilityOptions)mutabilityOption
+                                                         format:NULL
+                                               errorDescription:&error];
+    } @catch (NSException* exception) {
+      plist = nil;
+      error = [exception reason];
+    }
   }
   [plist retain];
   if (plist == nil && errorString != NULL)

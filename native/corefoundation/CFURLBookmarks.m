@@ -97,17 +97,11 @@ CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL
 
 // The bookmark's fields, each of its own type; nil for data that is not a
 // bookmark of ours, whatever else it holds.
+// Read by our own bounds-checked reader: bookmark data comes back to us from
+// files and other programs, and may have been tampered with.
 static NSDictionary* BookmarkContents(CFDataRef bookmark) {
   if (![(id)bookmark isKindOfClass:[NSData class]]) return nil;
-  id contents = nil;
-  @try {
-    contents = [NSPropertyListSerialization propertyListFromData:(NSData*)bookmark
-                                                mutabilityOption:NSPropertyListImmutable
-                                                          format:NULL
-                                                errorDescription:NULL];
-  } @catch (NSException* exception) {
-    return nil;
-  }
+  id contents = LWCFReadBinaryPropertyList((NSData*)bookmark, NSPropertyListImmutable);
   if (![contents isKindOfClass:[NSDictionary class]]) return nil;
   const struct {
     NSString* key;

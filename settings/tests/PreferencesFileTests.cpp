@@ -109,6 +109,51 @@ TEST_F(PreferencesFileTest, AFileThatCannotBeReadIsLoggedAndTheStoreKeepsWhatItH
   EXPECT_EQ(store.Value("kept", 0).Int64Value(), 1);
 }
 
+// A file cut short (a crash while another program wrote it, a full disk)
+// still holds the user's other settings: the first save keeps it aside
+// rather than replacing it by the one change.
+TEST_F(PreferencesFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
+  {
+    KyrSmartPreferences store("LoreTest", true);
+    store.SetValue("a", 1);
+    store.SetValue("b", "text");
+    store.Sync(false);
+  }
+  const std::string whole = PrefsFile()->ReadAllText();
+  const std::string truncated = whole.substr(0, whole.size() / 2);
+  PrefsFile()->WriteAllText(truncated);
+  const auto kept = AppFolder()->Child("Preferences.plist.corrupt");
+
+  KyrSmartPreferences store("LoreTest", true);
+  store.Sync(true); // a clean sync reads again, and writes nothing
+  EXPECT_FALSE(kept->Exists());
+  store.SetValue("c", 3);
+  store.Sync(false);
+  EXPECT_EQ(mLog.Lines, (std::vector<std::string>{"Can't read prefs at: " + PrefsFile()->NativePath(),
+                                                   "Can't read prefs at: " + PrefsFile()->NativePath(),
+                                                   "Kept unreadable prefs aside at: " + kept->NativePath()}));
+  EXPECT_EQ(kept->ReadAllText(), truncated);
+  EXPECT_EQ(KyrSmartPreferences("LoreTest", true).Value("c", 0).Int64Value(), 3);
+  store.SetValue("d", 4);
+  store.Sync(false); // a file the store wrote itself stays where it is
+  EXPECT_EQ(kept->ReadAllText(), truncated);
+  EXPECT_EQ(mLog.Lines.size(), 3u);
+}
+
+// Start-up reads the file: one nested beyond the reader's limit is
+// unreadable, not a crash.
+TEST_F(PreferencesFileTest, AFileNestedTooDeeplyIsUnreadable) {
+  std::string text = R"(<plist version="1.0"><dict><key>a</key>)";
+  for (int i = 0; i < 100000; ++i) text += "<dict><key>a</key>";
+  for (int i = 0; i < 100000; ++i) text += "</dict>";
+  text += "</dict></plist>";
+  AppFolder()->CreateFolder();
+  PrefsFile()->WriteAllText(text);
+  KyrSmartPreferences store("LoreTest", true);
+  EXPECT_EQ(mLog.Lines, std::vector<std::string>{"Can't read prefs at: " + PrefsFile()->NativePath()});
+  EXPECT_EQ(store.Value("a", "none").StringValue(), "none");
+}
+
 TEST_F(PreferencesFileTest, AFailedSaveLeavesTheFileWholeAndTheStoreDirty) {
   KyrSmartPreferences store("LoreTest", true);
   store.SetValue("small", 1);

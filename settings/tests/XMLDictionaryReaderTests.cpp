@@ -62,6 +62,25 @@ TEST(XMLDictionaryReader, DocumentsAcceptedAndRefused) {
   }
 }
 
+// Arrays nested `depth` deep under the key "a" of a property list.
+std::string NestedPlist(int depth) {
+  std::string text = R"(<plist version="1.0"><dict><key>a</key>)";
+  for (int i = 0; i < depth; ++i) text += "<array>";
+  for (int i = 0; i < depth; ++i) text += "</array>";
+  return text + "</dict></plist>";
+}
+
+// Each level is read by a level of the reader: a hostile file nested
+// 100,000 deep is refused whole instead of exhausting the stack.
+TEST(XMLDictionaryReader, NestingBeyondTheLimitIsRefusedWhole) {
+  auto dictionary = fw::New<Dictionary>();
+  EXPECT_TRUE(XMLDictionary::LoadXML(dictionary, NestedPlist(200)));
+  EXPECT_TRUE(dictionary->Value("a").IsArray());
+  auto refused = fw::New<Dictionary>();
+  EXPECT_FALSE(XMLDictionary::LoadXML(refused, NestedPlist(100000)));
+  EXPECT_EQ(refused->Count(), 0);
+}
+
 TEST(XMLDictionaryReader, TopLevelValuesLandUnderCfAndTheirName) {
   auto dictionary = fw::New<Dictionary>();
   ASSERT_TRUE(XMLDictionary::LoadXML(dictionary, std::string("<string>abc</string>")));

@@ -1,0 +1,288 @@
+// Reading property lists without trusting their bytes. GNUstep's binary
+// reader follows lengths and offsets unchecked (a tampered file reads past
+// its buffer), and its readers recurse once per level of nesting, as do
+// their users: the binary format is read here, every length, offset and
+// reference checked against the data, and the text formats are handed on
+// only when they nest no deeper than the limit.
+#import "CFInternal.h"
+
+#include <string.h>
+
+enum { kMaxNesting = 512 };
+
+// ---- The binary format ("bplist00") ----
+
+typedef struct {
+  const uint8_t* bytes;
+  uint64_t length;
+  uint64_t objectCount;
+  uint64_t offsetTable;  // where the table of object offsets starts
+  unsigned offsetSize;   // bytes of one table entry
+  unsigned referenceSize;
+  CFOptionFlags mutability;
+  id* objects;           // each object is made once; nil until then
+  BOOL* open;            // objects being made, to refuse a list that holds itself
+  unsigned depth;
+} BinaryReader;
+
+static uint64_t BigEndian(const uint8_t* bytes, unsigned size) {
+  uint64_t value = 0;
+  for (unsigned i = 0; i < size; i++) value = value << 8 | bytes[i];
+  return value;
+}
+
+// Whether [start, start + size) lies inside the objects, before the offset table.
+static BOOL Inside(const BinaryReader* reader, uint64_t start, uint64_t size) {
+  return start <= reader->offsetTable && size <= reader->offsetTable - start;
+}
+
+static id ReadObject(BinaryReader* reader, uint64_t index);
+
+// The count in the marker's low bits, or in the integer object after it
+// (0xF); where the contents start. NO when it does not fit the data.
+static BOOL ReadCount(const BinaryReader* reader, uint64_t offset, uint64_t* count, uint64_t* contents) {
+  uint8_t low = reader->bytes[offset] & 0x0F;
+  if (low != 0x0F) {
+    *count = low;
+    *contents = offset + 1;
+    return YES;
+  }
+  if (!Inside(reader, offset + 1, 1) || (reader->bytes[offset + 1] & 0xF0) != 0x10) return NO;
+  unsigned size = 1u << (reader->bytes[offset + 1] & 0x0F);
+  if (size > 8 || !Inside(reader, offset + 2, size)) return NO;
+  *count = BigEndian(reader->bytes + offset + 2, size);
+  *contents = offset + 2 + size;
+  return YES;
+}
+
+// The objects of `count` references at `start`; NO when one is malformed.
+static BOOL ReadReferences(BinaryReader* reader, uint64_t start, uint64_t count, id* objects) {
+  for (uint64_t i = 0; i < count; i++) {
+    uint64_t index = BigEndian(reader->bytes + start + i * reader->referenceSize, reader->referenceSize);
+    objects[i] = ReadObject(reader, index);
+    if (objects[i] == nil) return NO;
+  }
+  return YES;
+}
+
+static id ReadContainer(BinaryReader* reader, uint8_t kind, uint64_t count, uint64_t contents) {
+  uint64_t references = kind == 0xD0 ? 2 * count : count;
+  if (count > reader->objectCount || !Inside(reader, contents, references * reader->referenceSize)) return nil;
+  id* objects = calloc((size_t)references + 1, sizeof(id));
+  if (objects == NULL) return nil;
+  id result = nil;
+  if (ReadReferences(reader, contents, references, objects)) {
+    BOOL mutable = reader->mutability != NSPropertyListImmutable;
+    if (kind == 0xA0) {
+      result = [[(mutable ? [NSMutableArray class] : [NSArray class]) alloc] initWithObjects:objects
+                                                                                       count:(NSUInteger)count];
+    } else {
+      BOOL textKeys = YES;
+      for (uint64_t i = 0; i < count; i++) textKeys = textKeys && [objects[i] isKindOfClass:[NSString class]];
+      if (textKeys)
+        result = [[(mutable ? [NSMutableDictionary class] : [NSDictionary class]) alloc]
+            initWithObjects:objects + count
+                    forKeys:objects
+                      count:(NSUInteger)count];
+    }
+  }
+  free(objects);
+  return [result autorelease];
+}
+
+static id ReadLeaf(BinaryReader* reader, uint64_t offset) {
+  const uint8_t* bytes = reader->bytes;
+  uint8_t marker = bytes[offset];
+  BOOL leaves = reader->mutability == NSPropertyListMutableContainersAndLeaves;
+  uint64_t count, contents;
+  switch (marker & 0xF0) {
+  case 0x00:
+    if (marker == 0x08 || marker == 0x09) return [NSNumber numberWithBool:marker == 0x09];
+    return nil;
+  case 0x10: {
+    unsigned size = 1u << (marker & 0x0F);
+    if (size > 16 || !Inside(reader, offset + 1, size)) return nil;
+    // Sixteen bytes carry the value in their lower eight.
+    uint64_t value = BigEndian(bytes + offset + 1 + (size > 8 ? 8 : 0), size > 8 ? 8 : size);
+    return size >= 8 ? [NSNumber numberWithLongLong:(long long)value] : [NSNumber numberWithUnsignedLongLong:value];
+  }
+  case 0x20:
+  case 0x30: {
+    unsigned size = 1u << (marker & 0x0F);
+    if ((marker & 0xF0) == 0x30 && marker != 0x33) return nil;
+    if ((size != 4 && size != 8) || !Inside(reader, offset + 1, size)) return nil;
+    uint64_t raw = BigEndian(bytes + offset + 1, size);
+    double value;
+    if (size == 4) {
+      uint32_t narrow = (uint32_t)raw;
+      float single;
+      memcpy(&single, &narrow, sizeof single);
+      value = single;
+    } else {
+      memcpy(&value, &raw, sizeof value);
+    }
+    if (marker == 0x33) return [NSDate dateWithTimeIntervalSinceReferenceDate:value];
+    return [NSNumber numberWithDouble:value];
+  }
+  case 0x40:
+    if (!ReadCount(reader, offset, &count, &contents) || !Inside(reader, contents, count)) return nil;
+    return [(leaves ? [NSMutableData class] : [NSData class]) dataWithBytes:bytes + contents length:(NSUInteger)count];
+  case 0x50:
+  case 0x60: {
+    BOOL wide = (marker & 0xF0) == 0x60;
+    if (!ReadCount(reader, offset, &count, &contents) || count > reader->length ||
+        !Inside(reader, contents, wide ? 2 * count : count))
+      return nil;
+    NSString* text = [[[NSString alloc] initWithBytes:bytes + contents
+                                               length:(NSUInteger)(wide ? 2 * count : count)
+                                             encoding:wide ? NSUTF16BigEndianStringEncoding : NSASCIIStringEncoding]
+        autorelease];
+    return leaves && text != nil ? [NSMutableString stringWithString:text] : text;
+  }
+  default:
+    return nil;
+  }
+}
+
+static id ReadObject(BinaryReader* reader, uint64_t index) {
+  if (index >= reader->objectCount) return nil;
+  if (reader->objects[index] != nil) return reader->objects[index];
+  if (reader->open[index] || reader->depth >= kMaxNesting) return nil;
+  uint64_t offset = BigEndian(reader->bytes + reader->offsetTable + index * reader->offsetSize, reader->offsetSize);
+  if (offset < 8 || !Inside(reader, offset, 1)) return nil;
+  uint8_t kind = reader->bytes[offset] & 0xF0;
+  id object;
+  if (kind == 0xA0 || kind == 0xD0) {
+    uint64_t count, contents;
+    if (!ReadCount(reader, offset, &count, &contents)) return nil;
+    reader->open[index] = YES;
+    reader->depth++;
+    object = ReadContainer(reader, kind, count, contents);
+    reader->depth--;
+    reader->open[index] = NO;
+  } else {
+    object = ReadLeaf(reader, offset);
+  }
+  reader->objects[index] = [object retain];
+  return object;
+}
+
+BOOL LWCFIsBinaryPropertyList(NSData* data) {
+  return [data length] >= 8 && memcmp([data bytes], "bplist00", 8) == 0;
+}
+
+id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
+  const uint8_t* bytes = [data bytes];
+  uint64_t length = [data length];
+  if (!LWCFIsBinaryPropertyList(data) || length < 8 + 32) return nil;
+  const uint8_t* trailer = bytes + length - 32;
+  BinaryReader reader = {bytes, length, BigEndian(trailer + 8, 8), BigEndian(trailer + 24, 8), trailer[6],
+                         trailer[7], mutability, NULL, NULL, 0};
+  uint64_t top = BigEndian(trailer + 16, 8);
+  uint64_t tableEnd = length - 32;
+  if (reader.offsetSize < 1 || reader.offsetSize > 8 || reader.referenceSize < 1 || reader.referenceSize > 8 ||
+      reader.objectCount == 0 || top >= reader.objectCount || reader.offsetTable < 8 ||
+      reader.offsetTable > tableEnd || reader.objectCount > (tableEnd - reader.offsetTable) / reader.offsetSize)
+    return nil;
+  reader.objects = calloc((size_t)reader.objectCount, sizeof(id));
+  reader.open = calloc((size_t)reader.objectCount, sizeof(BOOL));
+  id result = nil;
+  if (reader.objects != NULL && reader.open != NULL) result = [ReadObject(&reader, top) retain];
+  if (reader.objects != NULL)
+    for (uint64_t i = 0; i < reader.objectCount; i++) [reader.objects[i] release];
+  free(reader.objects);
+  free(reader.open);
+  return [result autorelease];
+}
+
+// ---- The text formats: XML and OpenStep ----
+
+static BOOL LooksLikeXML(const uint8_t* bytes, NSUInteger length) {
+  NSUInteger i = 0;
+  if (length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) i = 3;
+  while (i < length && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n')) i++;
+  return i + 1 < length && bytes[i] == '<' && (bytes[i + 1] == '?' || bytes[i + 1] == '!' || bytes[i + 1] == 'p');
+}
+
+// The position after the first `end` at or after `i`; `length` when there is none.
+static NSUInteger After(const uint8_t* bytes, NSUInteger length, NSUInteger i, const char* end) {
+  size_t size = strlen(end);
+  for (; i + size <= length; i++)
+    if (memcmp(bytes + i, end, size) == 0) return i + size;
+  return length;
+}
+
+// Element nesting; comments, processing instructions, CDATA and quoted
+// attribute values hold none. A document type with an internal subset, which
+// could declare entities that expand into elements, is refused.
+static BOOL XMLNestingFits(const uint8_t* bytes, NSUInteger length) {
+  unsigned depth = 0;
+  for (NSUInteger i = 0; i < length;) {
+    if (bytes[i] != '<') {
+      i++;
+    } else if (length - i >= 4 && memcmp(bytes + i, "<!--", 4) == 0) {
+      i = After(bytes, length, i + 4, "-->");
+    } else if (length - i >= 9 && memcmp(bytes + i, "<![CDATA[", 9) == 0) {
+      i = After(bytes, length, i + 9, "]]>");
+    } else if (length - i >= 2 && bytes[i + 1] == '?') {
+      i = After(bytes, length, i + 2, "?>");
+    } else if (length - i >= 2 && bytes[i + 1] == '!') {
+      NSUInteger end = After(bytes, length, i, ">");
+      if (memchr(bytes + i, '[', end - i) != NULL) return NO;
+      i = end;
+    } else {
+      BOOL closing = length - i >= 2 && bytes[i + 1] == '/';
+      uint8_t quote = 0;
+      for (i++; i < length && (quote != 0 || bytes[i] != '>'); i++) {
+        if (quote != 0 && bytes[i] == quote) quote = 0;
+        else if (quote == 0 && (bytes[i] == '"' || bytes[i] == '\'')) quote = bytes[i];
+      }
+      BOOL empty = i < length && bytes[i - 1] == '/';
+      i++;
+      if (closing) depth = depth > 0 ? depth - 1 : 0;
+      else if (!empty && ++depth > kMaxNesting) return NO;
+    }
+  }
+  return YES;
+}
+
+// Array and dictionary nesting. Quoted strings and <data> hold none; in a
+// comment an opening bracket still counts and a closing one does not, so a
+// reader that takes the comment for values never nests deeper than counted.
+static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length) {
+  unsigned depth = 0;
+  BOOL inToken = NO;
+  for (NSUInteger i = 0; i < length;) {
+    uint8_t c = bytes[i];
+    if (!inToken && c == '/' && i + 1 < length && (bytes[i + 1] == '/' || bytes[i + 1] == '*')) {
+      NSUInteger end = bytes[i + 1] == '/' ? After(bytes, length, i + 2, "\n") : After(bytes, length, i + 2, "*/");
+      for (; i < end; i++)
+        if ((bytes[i] == '(' || bytes[i] == '{') && ++depth > kMaxNesting) return NO;
+      continue;
+    }
+    inToken = NO;
+    if (c == '"') {
+      for (i++; i < length && bytes[i] != '"'; i++)
+        if (bytes[i] == '\\') i++;
+      i++;
+    } else if (c == '<') {
+      i = After(bytes, length, i, ">");
+    } else if (c == '(' || c == '{') {
+      if (++depth > kMaxNesting) return NO;
+      i++;
+    } else if (c == ')' || c == '}') {
+      depth = depth > 0 ? depth - 1 : 0;
+      i++;
+    } else {
+      inToken = strchr(" \t\r\n,;=", c) == NULL;
+      i++;
+    }
+  }
+  return YES;
+}
+
+BOOL LWCFTextPropertyListNestingFits(NSData* data) {
+  const uint8_t* bytes = [data bytes];
+  NSUInteger length = [data length];
+  return LooksLikeXML(bytes, length) ? XMLNestingFits(bytes, length) : OpenStepNestingFits(bytes, length);
+}
