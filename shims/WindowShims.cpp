@@ -26,9 +26,9 @@ namespace Cocoa::Shims {
 
 namespace {
 
-constexpr uint64_t kTitledWindow = 1; // NSTitledWindowMask
+constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
 
-IMP gBeginModalSession = nullptr, gZoom = nullptr, gDealloc = nullptr;
+IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -42,7 +42,7 @@ id ServerOf(id window) {
 // Menus and the application icon are untitled windows: they own nothing.
 bool CanOwn(id candidate, id window) {
   return candidate && candidate != window && Send<bool>(candidate, "isVisible") &&
-         (Send<uint64_t>(candidate, "styleMask") & kTitledWindow) && Send<int64_t>(candidate, "windowNumber") > 0;
+         (Send<uint64_t>(candidate, "styleMask") & kTitledWindowStyle) && Send<int64_t>(candidate, "windowNumber") > 0;
 }
 
 void* BeginModalSession(id self, SEL selector, id window) {
@@ -75,9 +75,9 @@ void Zoom(id self, SEL selector, id sender) {
   if (Send<NSRect>(self, "frame") != before) frames[self] = before;
 }
 
-void Dealloc(id self, SEL selector) {
+void WindowDealloc(id self, SEL selector) {
   UserFrames().erase(self);
-  AsFunction<void(id, SEL)>(gDealloc)(self, selector);
+  AsFunction<void(id, SEL)>(gWindowDealloc)(self, selector);
 }
 
 } // namespace
@@ -107,7 +107,7 @@ std::span<const Shim> WindowShims() {
       {"NSApplication", "beginModalSessionForWindow:", "^v@:@", AsIMP(&BeginModalSession), false, true,
        &gBeginModalSession},
       {"NSWindow", "zoom:", "v@:@", GuardedIMP<&Zoom>(), false, true, &gZoom},
-      {"NSWindow", "dealloc", "v@:", AsIMP(&Dealloc), false, true, &gDealloc},
+      {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
   };
   return shims;
 }

@@ -139,7 +139,11 @@ TEST(System, ModifierKeysReadUpUntilAProviderIsInstalled) {
 }
 
 TEST(System, VersionFieldsAreWhatTheApplicationSet) {
-  System::SetVersion({.Minor = 9, .StageCode = System::Stage::Final, .ShortVersion = "v0.9"});
+  System::AppVersion version;
+  version.Minor = 9;
+  version.StageCode = System::Stage::Final;
+  version.ShortVersion = "v0.9";
+  System::SetVersion(version);
   EXPECT_EQ(System::Version().Minor, 9);
   EXPECT_EQ(int(System::Version().StageCode), 3);
   EXPECT_EQ(System::Version().ShortVersion, "v0.9");

@@ -8,7 +8,7 @@ CFUUIDRef CFUUIDCreate(CFAllocatorRef alloc) {
 
 CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes) {
   (void)alloc;
-  return (CFUUIDRef)[[NSUUID alloc] initWithUUIDBytes:(const unsigned char*)&bytes];
+  return (CFUUIDRef)[[NSUUID alloc] initWithUUIDBytes:(unsigned char*)&bytes];
 }
 
 CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef text) {
