@@ -41,8 +41,9 @@ TEST_F(NSUserDefaultsTest, ValuesRoundTrip) {
   EXPECT_EQ(mDefaults->StringValue("fc.string"), "Grüße");
   EXPECT_EQ(mDefaults->ArrayValue("fc.array")->StringValues(), (std::vector<std::string>{"a"}));
   EXPECT_TRUE(mDefaults->DictionaryRepresentation()->HasKey(Text("fc.int")));
-  EXPECT_THROW(mDefaults->SetStringValue("fc.string", "\xFF"), fw::UnsupportedFormatException);
-  EXPECT_EQ(mDefaults->StringValue("fc.string"), "Grüße");
+  // Bytes that are not UTF-8 are stored replaced, never lost as nil.
+  mDefaults->SetStringValue("fc.string", "a\xFF");
+  EXPECT_EQ(mDefaults->StringValue("fc.string"), "a\uFFFD");
 }
 
 TEST_F(NSUserDefaultsTest, MissingKeysAndAbsentValues) {
