@@ -19,7 +19,7 @@ std::string NSObject::Description() const { return Send<std::string>("descriptio
 fw::Ref<NSObject> NSObject::Retain() {
   if (!mId) return nullptr;
   Send<id>("retain");
-  return shared_from_this();
+  return SelfRef<NSObject>();
 }
 
 void NSObject::Release() { Cocoa::Send<void>(ConvertedId(), "release"); }
@@ -51,7 +51,7 @@ int64_t NSObject::Compare(const NSObject* other) const {
   return int64_t(mine - reinterpret_cast<uint64_t>(theirs));
 }
 
-fw::Variant NSObject::VariantValue() { return fw::Variant(weak_from_this().lock()); }
+fw::Variant NSObject::VariantValue() { return fw::Variant(SelfRef<NSObject>()); }
 
 id NSObject::Allocate(Class cls) { return Cocoa::Send<id>(cls, "alloc"); }
 
