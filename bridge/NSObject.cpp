@@ -35,13 +35,13 @@ Class NSObject::ClassObjectID() const { return Cocoa::Send<Class>(ConvertedId(),
 Class NSObject::Superclass() const { return Cocoa::Send<Class>(ConvertedId(), "superclass"); }
 
 bool NSObject::RespondsToSelector(std::string_view selector) const {
-  return Send<bool>("respondsToSelector:", sel_registerName(std::string(selector).c_str()));
+  return Send<bool>("respondsToSelector:", SelectorNamed(selector));
 }
 
 void NSObject::PerformSelectorOnMainThread(std::string_view selector, const fw::Ref<NSObject>& argument,
                                            bool waitUntilDone) {
   Cocoa::Send<void>(ConvertedId(), "performSelectorOnMainThread:withObject:waitUntilDone:",
-                    sel_registerName(std::string(selector).c_str()), argument, waitUntilDone);
+                    SelectorNamed(selector), argument, waitUntilDone);
 }
 
 int64_t NSObject::Compare(const NSObject* other) const {

@@ -176,7 +176,7 @@ fw::Ref<CFURL> CFURL::ResolveAlias(uint32_t options) {
   if (!alias) throw fw::NilObjectException();
   if (!alias->BooleanValue()) {
     if (auto self = weak_from_this().lock()) return self;
-    return fw::New<CFURL>(Reference(), false); // held outside a Ref: a new wrapper of the same URL
+    return fw::New<CFURL>(Handle(), false); // held outside a Ref: a new wrapper of the same URL
   }
   ::CFDataRef bookmark = CopyBookmarkDataFromFile(NativeURL(*this));
   if (bookmark == nullptr) return nullptr;
