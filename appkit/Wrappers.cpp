@@ -1,10 +1,9 @@
-#include "foundation/workspace/Wrappers.h"
+#include "appkit/Wrappers.h"
 
 #include "appkit/AppKitWrappers.h"
 #include "bridge/services/BridgeWrappers.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/services/ServiceWrappers.h"
-#include "foundation/workspace/WorkspaceWrappers.h"
 
 namespace Cocoa {
 
@@ -13,7 +12,6 @@ void RegisterWrappers() {
   RegisterFoundationWrappers();
   RegisterAppKitWrappers();
   RegisterServiceWrappers();
-  RegisterWorkspaceWrappers();
 }
 
 } // namespace Cocoa
