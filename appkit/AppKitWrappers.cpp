@@ -36,7 +36,6 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSResponder>("NSResponder");
     RegisterWrapper<NSApplication>("NSApplication");
     RegisterWrapper<NSBundle>("NSBundle");
-    InstallBundleStandIns();
     RegisterWrapper<NSWindow>("NSWindow");
     RegisterWrapper<NSView>("NSView");
     RegisterWrapper<NSCell>("NSCell");

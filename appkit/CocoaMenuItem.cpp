@@ -9,8 +9,7 @@
 id CocoaMenuItem::NSApp() { return Cocoa::Send<id>(Cocoa::NSClassFromString("NSApplication"), "sharedApplication"); }
 
 SEL CocoaMenuItem::ActionSelector() {
-  std::string name = ActionSelectorName();
-  return name.empty() ? nullptr : sel_registerName(name.c_str());
+  return Cocoa::SelectorNamed(ActionSelectorName());
 }
 
 fw::MenuItem* CocoaMenuItem::GetParentOf(const fw::MenuItem* item) {
@@ -81,8 +80,8 @@ void CocoaMenuItemToggle::OnEnableMenu(id target) {
 }
 
 bool CocoaMenuItemToggle::ShouldMarkChecked(id target, const std::string& getter) {
-  if (!target || getter.empty()) return false;
-  SEL selector = sel_registerName(getter.c_str());
+  SEL selector = Cocoa::SelectorNamed(getter);
+  if (!target || !selector) return false;
   if (!Cocoa::Send<bool>(target, "respondsToSelector:", selector)) return false;
   return Cocoa::Send<bool>(target, getter.c_str());
 }

@@ -20,7 +20,7 @@ std::string CheckedPath(const fw::Ref<fw::FolderItem>& folder) {
 
 id BundleAtURL(const fw::Ref<NSURL>& url) {
   if (!Carbon::IsSnowLeopard()) return nullptr;
-  return Send<id>(NSObject::Allocate("NSBundle"), "initWithURL:", IdOf(url));
+  return Send<id>(NSObject::Allocate(NSBundle::ClassRef()), "initWithURL:", IdOf(url));
 }
 
 // A native error slot filled by `selector`; a reported error replaces `error`.
@@ -37,10 +37,19 @@ NSBundle::NSBundle(const fw::Ref<fw::FolderItem>& folder) : NSBundle(CheckedPath
 
 NSBundle::NSBundle(const fw::Ref<NSURL>& url) : NSObject(BundleAtURL(url), true) {}
 
-NSBundle::NSBundle(const std::string& path)
-    : NSObject(Cocoa::Send<id>(Allocate("NSBundle"), "initWithPath:", path), true) {}
+NSBundle::NSBundle(id object, bool hasOwnership) : NSObject(object, hasOwnership) { ClassRef(); }
 
-Class NSBundle::ClassRef() { return CachedClass<"NSBundle">(); }
+NSBundle::NSBundle(const std::string& path)
+    : NSObject(Cocoa::Send<id>(Allocate(ClassRef()), "initWithPath:", path), true) {}
+
+Class NSBundle::ClassRef() {
+  static ClassOnce cls;
+  return cls.Get([] {
+    Class found = NSClassFromString("NSBundle");
+    if (found) InstallBundleStandIns(found);
+    return found;
+  });
+}
 
 fw::Ref<NSBundle> NSBundle::MainBundle() {
   if (!Carbon::IsSnowLeopard()) return nullptr;

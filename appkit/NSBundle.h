@@ -8,8 +8,8 @@
 //
 // On Linux the main bundle of a plain executable is GNUstep's
 // `<executable folder>/Resources/<executable name>`. GNUstep lacks a few of
-// the kit's bundle selectors; RegisterAppKitWrappers gives its NSBundle class
-// stand-ins for them once (InstallBundleStandIns): the image and resource-list
+// the kit's bundle selectors; the class reference (ClassRef) gives its NSBundle
+// class stand-ins for them once (InstallBundleStandIns): the image and resource-list
 // URL forms as file URLs of GNUstep's path forms, and nil for the shared
 // frameworks, shared support and store receipt locations, which do not exist
 // here. GNUstep's preflight and loading with an error slot never succeed, so
@@ -44,7 +44,8 @@ public:
     PPC64 = 0x01000012,
   };
 
-  using NSObject::NSObject;
+  // Any bundle wrapper has the class's stand-ins installed first.
+  NSBundle(id object, bool hasOwnership);
   // The bundle at the item's path; NilObjectException with the message
   // "NSBundle.Constructor: Folderitem is Nil" for Nil, before anything is made.
   explicit NSBundle(const fw::Ref<fw::FolderItem>& folder);
@@ -53,6 +54,7 @@ public:
   explicit NSBundle(const fw::Ref<NSURL>& url);
   explicit NSBundle(const std::string& path);
 
+  // The class, with its stand-ins installed on the first call.
   static Class ClassRef();
 
   // ---- Finders: a new wrapper on every call; Nil when there is no bundle ----
@@ -194,7 +196,7 @@ protected:
   fw::Ref<fw::FolderItem> ResourcesDirectoryUngated() const;
 };
 
-// Gives GNUstep's NSBundle class the selectors it lacks; once per process.
-void InstallBundleStandIns();
+// Gives GNUstep's NSBundle class the selectors it lacks; ClassRef calls it once.
+void InstallBundleStandIns(Class bundle);
 
 } // namespace Cocoa

@@ -118,23 +118,19 @@ void Replace(Class cls, const char* selector, IMP implementation, const char* en
 
 } // namespace
 
-void InstallBundleStandIns() {
-  [[maybe_unused]] static const bool installed = [] {
-    Class bundle = CachedClass<"NSBundle">();
-    AddIfMissing(bundle, "URLForImageResource:", Implementation(&URLForImageResource), "@@:@");
-    AddIfMissing(bundle, "URLsForResourcesWithExtension:subdirectory:", Implementation(&URLsForResources), "@@:@@");
-    AddIfMissing(bundle, "URLsForResourcesWithExtension:subdirectory:localization:",
-                 Implementation(&URLsForResourcesForLocalization), "@@:@@@");
-    AddIfMissing(ObjectClass(reinterpret_cast<id>(bundle)),
-                 "URLsForResourcesWithExtension:subdirectory:inBundleWithURL:",
-                 Implementation(&URLsForResourcesInBundle), "@@:@@@");
-    for (const char* selector :
-         {"sharedFrameworksPath", "sharedFrameworksURL", "sharedSupportPath", "sharedSupportURL", "appStoreReceiptURL"})
-      AddIfMissing(bundle, selector, Implementation(&Nothing), "@@:");
-    Replace(bundle, "preflightAndReturnError:", Implementation(&Preflight), "C@:^@");
-    Replace(bundle, "loadAndReturnError:", Implementation(&LoadReportingErrors), "C@:^@");
-    return true;
-  }();
+void InstallBundleStandIns(Class bundle) {
+  AddIfMissing(bundle, "URLForImageResource:", Implementation(&URLForImageResource), "@@:@");
+  AddIfMissing(bundle, "URLsForResourcesWithExtension:subdirectory:", Implementation(&URLsForResources), "@@:@@");
+  AddIfMissing(bundle, "URLsForResourcesWithExtension:subdirectory:localization:",
+               Implementation(&URLsForResourcesForLocalization), "@@:@@@");
+  AddIfMissing(ObjectClass(reinterpret_cast<id>(bundle)),
+               "URLsForResourcesWithExtension:subdirectory:inBundleWithURL:",
+               Implementation(&URLsForResourcesInBundle), "@@:@@@");
+  for (const char* selector :
+       {"sharedFrameworksPath", "sharedFrameworksURL", "sharedSupportPath", "sharedSupportURL", "appStoreReceiptURL"})
+    AddIfMissing(bundle, selector, Implementation(&Nothing), "@@:");
+  Replace(bundle, "preflightAndReturnError:", Implementation(&Preflight), "C@:^@");
+  Replace(bundle, "loadAndReturnError:", Implementation(&LoadReportingErrors), "C@:^@");
 }
 
 } // namespace Cocoa

@@ -117,7 +117,7 @@ fw::Ref<NSColor> NSColor::Highlight(double level) const { return BorrowedColor(S
 fw::Ref<NSColor> NSColor::Shadow(double level) const { return BorrowedColor(Send<id>("shadowWithLevel:", level)); }
 
 fw::Ref<NSColor> NSColor::Converted(id answer) {
-  if (answer && answer == Id()) return std::static_pointer_cast<NSColor>(shared_from_this());
+  if (answer && answer == Id()) return SelfRef<NSColor>();
   return BorrowedColor(answer);
 }
 

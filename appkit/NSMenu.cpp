@@ -105,7 +105,7 @@ void NSMenu::Append(const fw::Ref<NSMenuItem>& item) {
 fw::Ref<NSMenuItem> NSMenu::Append(const std::string& title, const std::string& action,
                                    const std::string& keyEquivalent) {
   return WrapBorrowed<NSMenuItem>(Send<id>("addItemWithTitle:action:keyEquivalent:", title,
-                                           sel_registerName(action.c_str()), keyEquivalent));
+                                           SelectorNamed(action), keyEquivalent));
 }
 
 void NSMenu::Insert(const fw::Ref<NSMenuItem>& item, int64_t index) {
@@ -115,7 +115,7 @@ void NSMenu::Insert(const fw::Ref<NSMenuItem>& item, int64_t index) {
 fw::Ref<NSMenuItem> NSMenu::Insert(const std::string& title, int64_t index, const std::string& action,
                                    const std::string& keyEquivalent) {
   return WrapBorrowed<NSMenuItem>(Send<id>("insertItemWithTitle:action:keyEquivalent:atIndex:", title,
-                                           sel_registerName(action.c_str()), keyEquivalent, index));
+                                           SelectorNamed(action), keyEquivalent, index));
 }
 
 void NSMenu::Remove(int64_t index) { Send<void>("removeItemAtIndex:", index); }
@@ -162,7 +162,7 @@ int64_t NSMenu::IndexOfItemWithSubmenu(const fw::Ref<NSMenu>& submenu) const {
 int64_t NSMenu::IndexOfItemWithTag(int64_t tag) const { return Send<int64_t>("indexOfItemWithTag:", tag); }
 
 int64_t NSMenu::IndexOfItemWithTarget(id target, const std::string& action) const {
-  return Send<int64_t>("indexOfItemWithTarget:andAction:", target, sel_registerName(action.c_str()));
+  return Send<int64_t>("indexOfItemWithTarget:andAction:", target, SelectorNamed(action));
 }
 
 int64_t NSMenu::IndexOfItemWithTitle(const std::string& title) const {

@@ -22,7 +22,7 @@ NSMenuItem::NSMenuItem(const fw::Ref<fw::MenuItem>& menuItem) : NSMenuItem(Requi
 
 NSMenuItem::NSMenuItem(const std::string& title, const std::string& action, const std::string& keyEquivalent)
     : NSObject(Cocoa::Send<id>(Allocate("NSMenuItem"), "initWithTitle:action:keyEquivalent:", title,
-                               sel_registerName(action.c_str()), keyEquivalent),
+                               SelectorNamed(action), keyEquivalent),
                true) {}
 
 NSMenuItem::NSMenuItem(const std::string& title, int64_t tag) : NSObject(Initialize(Allocate("NSMenuItem")), true) {
@@ -55,7 +55,7 @@ fw::Ref<NSMenuItem> NSMenuItem::ParentItem() const {
 }
 
 void NSMenuItem::SetAction(const std::string& selectorName) {
-  Send<void>("setAction:", selectorName.empty() ? nullptr : sel_registerName(selectorName.c_str()));
+  Send<void>("setAction:", SelectorNamed(selectorName));
 }
 
 std::string NSMenuItem::Action() const {

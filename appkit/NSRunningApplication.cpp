@@ -58,7 +58,7 @@ fw::Ref<NSDate> NSRunningApplication::LaunchDate() const { return WrapBorrowed<N
 fw::Ref<fw::Dictionary> NSRunningApplication::ToDictionary() {
   auto dictionary = fw::New<fw::Dictionary>();
   dictionary->SetValue("Localized Name", LocalizedName());
-  dictionary->SetValue("NSRunningApplication object", fw::Ref<fw::Object>(shared_from_this()));
+  dictionary->SetValue("NSRunningApplication object", fw::Ref<fw::Object>(SelfRef<NSRunningApplication>()));
   return dictionary;
 }
 

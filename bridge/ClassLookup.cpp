@@ -12,6 +12,10 @@ Class NSClassFromString(std::string_view name) {
   return ::NSClassFromString(nativeName);
 }
 
+SEL SelectorNamed(std::string_view name) {
+  return name.empty() ? nullptr : sel_registerName(std::string(name).c_str());
+}
+
 std::vector<std::string> ClassNameTreeForObjectPointer(id object) {
   std::vector<std::string> names;
   for (Class cls = ObjectClass(object); cls; cls = class_getSuperclass(cls)) {

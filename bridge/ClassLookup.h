@@ -1,5 +1,5 @@
 #pragma once
-// Finding native classes by name and walking class chains.
+// Finding native classes and selectors by name; walking class chains.
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -12,6 +12,10 @@ namespace Cocoa {
 
 // The class of that name, nil when the running system has none.
 Class NSClassFromString(std::string_view name);
+
+// The selector of that name; an empty name means none (nil), never a
+// selector named "".
+SEL SelectorNamed(std::string_view name);
 
 // Names of the object's class and of each superclass, most derived first;
 // empty for nil.

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "bridge/KnownStubs.h"
 #include "bridge/MethodSignature.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeException.h"
@@ -179,9 +180,12 @@ Number LoadNative(const NativeType& type, const void* data) {
   return LoadNumber(kind, type.Size(), data);
 }
 
+// Results narrower than the native answer: integers saturate.
 template <class T> T Clamp(const Number& n) {
   using L = std::numeric_limits<T>;
   if constexpr (std::is_floating_point_v<T>) {
+    if (n.family == Number::Family::Floating && std::isfinite(n.d) && std::fabs(n.d) > double(L::max()))
+      return std::copysign(L::infinity(), T(n.d < 0 ? -1 : 1)); // beyond a float: converting is undefined
     return n.family == Number::Family::Floating ? T(n.d)
            : n.family == Number::Family::Signed ? T(n.s)
                                                 : T(n.u);
@@ -199,6 +203,46 @@ template <class T> T Clamp(const Number& n) {
   } else {
     return n.u > uint64_t(L::max()) ? L::max() : T(n.u);
   }
+}
+
+// Whether a native parameter of the given kind and size holds the number
+// exactly (a fraction is cut toward zero, as C converts). A double too large
+// for a float does not fit; infinities and NaN do.
+bool NumberFits(const Number& n, Kind kind, uint32_t size) {
+  const int bits = int(size) * 8;
+  if (kind == Kind::Floating) {
+    return size != sizeof(float) || n.family != Number::Family::Floating || !std::isfinite(n.d) ||
+           std::fabs(n.d) <= double(std::numeric_limits<float>::max());
+  }
+  const bool isSigned = kind == Kind::Signed;
+  switch (n.family) {
+  case Number::Family::Floating:
+    if (std::isnan(n.d)) return false;
+    return isSigned ? n.d >= -std::ldexp(1.0, bits - 1) && n.d < std::ldexp(1.0, bits - 1)
+                    : n.d > -1.0 && n.d < std::ldexp(1.0, bits);
+  case Number::Family::Signed:
+    if (isSigned) return bits >= 64 || (n.s >= -(int64_t(1) << (bits - 1)) && n.s < (int64_t(1) << (bits - 1)));
+    return n.s >= 0 && (bits >= 64 || uint64_t(n.s) < (uint64_t(1) << bits));
+  case Number::Family::Unsigned:
+    if (isSigned) return n.u <= uint64_t(std::numeric_limits<int64_t>::max() >> (64 - bits));
+    return bits >= 64 || n.u < (uint64_t(1) << bits);
+  }
+  return false;
+}
+
+bool NativeFits(const Number& n, const NativeType& type) {
+  using K = NativeType::Kind;
+  Kind kind = type.kind == K::Signed ? Kind::Signed : type.kind == K::Unsigned ? Kind::Unsigned : Kind::Floating;
+  return NumberFits(n, kind, type.Size());
+}
+
+std::string NumberText(const Number& n) {
+  switch (n.family) {
+  case Number::Family::Signed: return std::to_string(n.s);
+  case Number::Family::Unsigned: return std::to_string(n.u);
+  case Number::Family::Floating: return std::to_string(n.d);
+  }
+  return {};
 }
 
 // Stores a number into `size` bytes of the given signedness (or float/double).
@@ -340,7 +384,9 @@ void RaiseNilArgument(const char* selector) {
 }
 
 bool Responds(id receiver, const char* selector) {
-  return class_respondsToSelector(ObjectClass(receiver), sel_registerName(selector)) != 0;
+  Class cls = ObjectClass(receiver);
+  SEL sel = sel_registerName(selector);
+  return class_respondsToSelector(cls, sel) != 0 && !IsKnownStub(class_getMethodImplementation(cls, sel));
 }
 
 void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
@@ -364,6 +410,15 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
       throw fw::TypeMismatchException(MethodName(receiver, sel) + ": argument " + std::to_string(index + 1) +
                                       " is " + KindName(arguments[index].kind) + ", the method takes \"" +
                                       types[index].encoding + "\"");
+    const Argument& argument = arguments[index];
+    if (argument.kind != Kind::Signed && argument.kind != Kind::Unsigned && argument.kind != Kind::Floating)
+      continue;
+    // A value the native parameter cannot hold must not quietly become another one.
+    Number value = LoadNumber(argument.kind, argument.size, argument.data);
+    if (!NativeFits(value, types[index]))
+      throw fw::OutOfBoundsException(MethodName(receiver, sel) + ": argument " + std::to_string(index + 1) + " (" +
+                                     NumberText(value) + ") does not fit the native \"" + types[index].encoding +
+                                     "\"");
   }
   if (!ResultFits(result, signature->result) ||
       (result.kind != Kind::Void && signature->result.kind == NativeType::Kind::Void))
@@ -381,6 +436,8 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
       throw fw::TypeMismatchException(MethodName(receiver, sel) + ": these variadic arguments cannot be passed");
     cif = &variadicCif;
   }
+
+  if (IsKnownStub(imp)) return; // like a missing selector: the zero result stays
 
   CallFrame frame;
   std::vector<void*> values{&receiver, &sel};

@@ -8,10 +8,14 @@
 // are whatever C++ values the caller has. The send layer reads the method's
 // real signature from the runtime (cached per class and selector) and converts
 // every argument and the result to and from the real native types: integer
-// widths (clamped), float and double, BOOL, structures of the same size.
+// widths, float and double, BOOL, structures of the same size.
 // A C++ value that cannot become the native type raises
 // fw::TypeMismatchException before anything is sent, so a call with a wrong
-// width cannot happen.
+// width cannot happen. A number the native parameter cannot hold (-1 for an
+// `unsigned int`, 2^32 for an `int`, NaN for an integer) raises
+// fw::OutOfBoundsException naming the method, also before anything is sent;
+// where a width is to be cut, the wrapper cuts it. Integer results wider than
+// the wanted type saturate.
 //
 // Argument conversions beyond the numeric ones:
 //  - std::string, std::string_view and C strings become a temporary NSString

@@ -19,7 +19,7 @@ std::string NSObject::Description() const { return Send<std::string>("descriptio
 fw::Ref<NSObject> NSObject::Retain() {
   if (!mId) return nullptr;
   Send<id>("retain");
-  return shared_from_this();
+  return SelfRef<NSObject>();
 }
 
 void NSObject::Release() { Cocoa::Send<void>(ConvertedId(), "release"); }
@@ -35,13 +35,13 @@ Class NSObject::ClassObjectID() const { return Cocoa::Send<Class>(ConvertedId(),
 Class NSObject::Superclass() const { return Cocoa::Send<Class>(ConvertedId(), "superclass"); }
 
 bool NSObject::RespondsToSelector(std::string_view selector) const {
-  return Send<bool>("respondsToSelector:", sel_registerName(std::string(selector).c_str()));
+  return Send<bool>("respondsToSelector:", SelectorNamed(selector));
 }
 
 void NSObject::PerformSelectorOnMainThread(std::string_view selector, const fw::Ref<NSObject>& argument,
                                            bool waitUntilDone) {
   Cocoa::Send<void>(ConvertedId(), "performSelectorOnMainThread:withObject:waitUntilDone:",
-                    sel_registerName(std::string(selector).c_str()), argument, waitUntilDone);
+                    SelectorNamed(selector), argument, waitUntilDone);
 }
 
 int64_t NSObject::Compare(const NSObject* other) const {
@@ -51,7 +51,7 @@ int64_t NSObject::Compare(const NSObject* other) const {
   return int64_t(mine - reinterpret_cast<uint64_t>(theirs));
 }
 
-fw::Variant NSObject::VariantValue() { return fw::Variant(weak_from_this().lock()); }
+fw::Variant NSObject::VariantValue() { return fw::Variant(SelfRef<NSObject>()); }
 
 id NSObject::Allocate(Class cls) { return Cocoa::Send<id>(cls, "alloc"); }
 

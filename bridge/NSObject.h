@@ -66,6 +66,13 @@ public:
   static id Initialize(id object);
 
 protected:
+  // This wrapper as a Ref of type W: the Ref that holds it, or, for a wrapper
+  // held elsewhere (on the stack, as a member), a new W sharing its object.
+  template <class W> fw::Ref<W> SelfRef() const {
+    if (auto self = weak_from_this().lock()) return std::static_pointer_cast<W>(std::const_pointer_cast<NSObject>(self));
+    return fw::New<W>(mId, false);
+  }
+
   // Sends to this wrapper's object; an empty wrapper yields the zero result.
   template <class R, class... A> R Send(const char* selector, const A&... args) const {
     return Cocoa::Send<R>(mId, selector, args...);

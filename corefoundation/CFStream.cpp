@@ -1,5 +1,6 @@
 #include "corefoundation/CFStream.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -153,12 +154,23 @@ bool CFReadStream::HasDataAvailable() const { return *this && CFReadStreamHasByt
 bool CFReadStream::Read(int64_t maxLength, std::string& bytes) {
   bytes.clear();
   if (!*this) return false;
-  std::string buffer(static_cast<size_t>(maxLength > 0 ? maxLength : 1), '\0');
-  CFIndex count = CFReadStreamRead(NativeRead(*this), reinterpret_cast<uint8_t*>(buffer.data()),
-                                   static_cast<CFIndex>(buffer.size()));
-  if (count < 0) return false;
-  buffer.resize(static_cast<size_t>(count));
-  bytes = std::move(buffer);
+  // The caller's number is only a limit: memory grows with what arrives.
+  constexpr int64_t kChunk = 64 * 1024;
+  int64_t remaining = maxLength > 0 ? maxLength : 1;
+  std::string chunk;
+  while (remaining > 0) {
+    chunk.resize(static_cast<size_t>(std::min(remaining, kChunk)));
+    CFIndex count = CFReadStreamRead(NativeRead(*this), reinterpret_cast<uint8_t*>(chunk.data()),
+                                     static_cast<CFIndex>(chunk.size()));
+    if (count < 0) {
+      bytes.clear();
+      return false;
+    }
+    bytes.append(chunk.data(), static_cast<size_t>(count));
+    remaining -= count;
+    // A short chunk is all there is for now; waiting for more would make one read several.
+    if (static_cast<size_t>(count) < chunk.size() || !HasDataAvailable()) break;
+  }
   return true;
 }
 

@@ -89,7 +89,8 @@ public:
   // NilObjectException for a Nil value.
   bool SetProperty(const std::string& name, const fw::Ref<CFType>& value) override;
   bool HasDataAvailable() const;
-  // One read of at most maxLength bytes (at least 1); false with "" on a read error.
+  // One read of at most maxLength bytes (at least 1), made in bounded chunks while
+  // more is at hand; false with "" on a read error.
   bool Read(int64_t maxLength, std::string& bytes);
 
 protected:

@@ -177,7 +177,10 @@ fw::Ref<CFURL> CFURL::CreateByResolvingBookmarkData(const fw::Ref<CFData>& bookm
 fw::Ref<CFURL> CFURL::ResolveAlias(uint32_t options) {
   fw::Ref<CFBoolean> alias = IsAlias();
   if (!alias) throw fw::NilObjectException();
-  if (!alias->BooleanValue()) return shared_from_this();
+  if (!alias->BooleanValue()) {
+    if (auto self = weak_from_this().lock()) return self;
+    return fw::New<CFURL>(Handle(), false); // held outside a Ref: a new wrapper of the same URL
+  }
   ::CFDataRef bookmark = CopyBookmarkDataFromFile(NativeURL(*this));
   if (bookmark == nullptr) return nullptr;
   ::CFURLRef url = nullptr;

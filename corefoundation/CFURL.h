@@ -54,7 +54,8 @@ public:
   static fw::Ref<CFURL> CreateByResolvingBookmarkData(const fw::Ref<CFData>& bookmark, uint32_t options,
                                                       const std::vector<std::string>& resourceProperties,
                                                       const fw::Ref<fw::FolderItem>& relativeTo);
-  // This same wrapper (the URL must be held in a Ref) when it is no alias, else the target's URL (Nil when
+  // This same wrapper (or, for one held outside a Ref, a new wrapper of the
+  // same URL) when it is no alias, else the target's URL (Nil when
   // the system gives none). NilObjectException when the alias flag cannot be
   // read (an empty URL, a missing item).
   fw::Ref<CFURL> ResolveAlias(uint32_t options);

@@ -88,7 +88,7 @@ std::string NSDate::Description(std::string_view format, const fw::Ref<NSTimeZon
 fw::Ref<NSDate> NSDate::OneOfTwo(const char* selector, const fw::Ref<NSDate>& other) {
   id answer = Send<id>(selector, IdOf(other));
   if (!answer) return nullptr;
-  if (answer == Id()) return std::static_pointer_cast<NSDate>(shared_from_this());
+  if (answer == Id()) return SelfRef<NSDate>();
   return other;
 }
 

@@ -153,7 +153,7 @@ void NSMutableDictionary::SetValue(id key, id value) {
 
 fw::Ref<NSDictionary> NSMutableDictionary::Operator_Add(const fw::Ref<NSDictionary>& d) {
   AddEntries(d);
-  return std::static_pointer_cast<NSDictionary>(shared_from_this());
+  return SelfRef<NSMutableDictionary>();
 }
 
 } // namespace Cocoa

@@ -79,7 +79,7 @@ void NSMutableString::Replace(const NSRange& range, std::string_view s) {
 
 fw::Ref<NSString> NSMutableString::Operator_Add(const fw::Ref<NSString>& other) {
   Append(other);
-  return std::static_pointer_cast<NSString>(shared_from_this());
+  return SelfRef<NSMutableString>();
 }
 
 } // namespace Cocoa

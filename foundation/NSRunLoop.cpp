@@ -2,16 +2,13 @@
 
 #include <optional>
 
+#include "bridge/ClassLookup.h"
 #include "corefoundation/CFRunLoop.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDate.h"
 
 namespace Cocoa {
-
-namespace {
-SEL SelectorNamed(std::string_view name) { return sel_registerName(std::string(name).c_str()); }
-} // namespace
 
 Class NSRunLoop::ClassRef() { return CachedClass<"NSRunLoop">(); }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bridge/ObjCRuntime.h"
+#include "bridge/ClassLookup.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSEnumerator.h"
 #include "foundation/NSLocale.h"
@@ -13,8 +13,6 @@ namespace Cocoa {
 namespace {
 
 id AllocatedSet() { return NSObject::Allocate("NSSet"); }
-
-SEL Selector(std::string_view name) { return sel_registerName(std::string(name).c_str()); }
 
 } // namespace
 
@@ -77,11 +75,11 @@ bool NSSet::IsEqual(const fw::Ref<NSSet>& other) const { return Send<bool>("isEq
 bool NSSet::IsSubsetOf(const fw::Ref<NSSet>& other) const { return Send<bool>("isSubsetOfSet:", IdOf(other)); }
 
 void NSSet::MakeObjectsPerformSelector(std::string_view selector) {
-  Send<void>("makeObjectsPerformSelector:", Selector(selector));
+  Send<void>("makeObjectsPerformSelector:", SelectorNamed(selector));
 }
 
 void NSSet::MakeObjectsPerformSelector(std::string_view selector, const fw::Ref<NSObject>& argument) {
-  Send<void>("makeObjectsPerformSelector:withObject:", Selector(selector), IdOf(argument));
+  Send<void>("makeObjectsPerformSelector:withObject:", SelectorNamed(selector), IdOf(argument));
 }
 
 fw::Ref<NSSet> NSSet::SetByAddingObject(const fw::Ref<NSObject>& object) const {

@@ -109,7 +109,7 @@ int64_t NSString::Compare(const NSObject* other) const {
 
 fw::Ref<NSString> NSString::Operator_Add(const fw::Ref<NSString>& other) {
   if (!IsValid(other))
-    return std::static_pointer_cast<NSString>(shared_from_this());
+    return SelfRef<NSString>();
   return WrapBorrowed<NSString>(Send<id>("stringByAppendingString:", other->Id()));
 }
 

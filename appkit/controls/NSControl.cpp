@@ -68,7 +68,7 @@ NSControl::NSControl(std::string name, const std::string& nativeClass, int64_t l
 }
 
 NSControl::NSControl(id control, bool hasOwnership) : fw::Canvas({}), mId(control) {
-  if (!hasOwnership) Retain();
+  if (!hasOwnership) Send<id>("retain");
 }
 
 int64_t NSControl::Compare(const NSControl* other) const {
@@ -79,7 +79,9 @@ int64_t NSControl::Compare(const NSControl* other) const {
 fw::Ref<NSControl> NSControl::Retain() {
   if (!mId) return nullptr;
   Send<id>("retain");
-  return weak_from_this().lock();
+  if (auto self = weak_from_this().lock()) return self;
+  // Held outside a Ref: a wrapper of the same control (control wrappers release only when told).
+  return fw::New<NSControl>(mId, true);
 }
 
 void NSControl::Release() { Send<void>("release"); }
@@ -135,7 +137,8 @@ void NSControl::OnOpen() {
   Send<void>("setTarget:", mTarget);
   mTargeted = mId;
   if (mTarget) DelegateMap<NSControl>::Add(mTarget, this);
-  ControlMap()[mId] = shared_from_this();
+  // Only a control held in a Ref can be found again: there is no Ref to hand out for another.
+  if (auto self = weak_from_this().lock()) ControlMap()[mId] = std::move(self);
   InvalidateFont();
   Event_Open();
 }

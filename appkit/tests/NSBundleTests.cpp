@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "appkit/AppKitWrappers.h"
 #include "appkit/NSBundle.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -45,9 +44,9 @@ protected:
     return root;
   }
 
+  // No registration: the wrapper installs its own stand-ins.
   void SetUp() override {
     PooledTest::SetUp();
-    RegisterAppKitWrappers();
     mRoot = Root();
     mBundle = mRoot / "Spells.bundle";
     Write(mBundle / "Resources/Info-gnustep.plist",

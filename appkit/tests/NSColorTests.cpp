@@ -70,6 +70,8 @@ TEST_F(NSColorTest, ConversionToTheSameSpaceAnswersTheSameWrapper) {
   ASSERT_TRUE(IsValid(device));
   EXPECT_NE(calibrated, device);
   EXPECT_EQ(device, device->ConvertColorspace(NSColorspace::DeviceRGBColorSpace()));
+  NSColor onStack(fw::Color{10, 20, 30, 0});
+  EXPECT_EQ(onStack.ColorValue(), (fw::Color{10, 20, 30, 0}));
 }
 
 TEST_F(NSColorTest, ComponentsInTheColoursOwnSpace) {

@@ -87,6 +87,19 @@ TEST_F(NSMenuTest, ItemsLookupsAndFallbacks) {
   EXPECT_EQ(menu.Count(), 0);
 }
 
+TEST_F(NSMenuTest, AnEmptyActionNameMeansNone) {
+  NSMenu menu("Plain");
+  auto made = fw::New<NSMenuItem>("Made", "", "");
+  auto set = fw::New<NSMenuItem>("Set", "copy:", "");
+  set->SetAction("");
+  menu.Append(made);
+  menu.Append(set);
+  const fw::Ref<NSMenuItem> items[] = {made, set, menu.Append("Appended", "", ""), menu.Insert("Inserted", 0, "", "")};
+  for (const auto& item : items) EXPECT_EQ(Cocoa::Send<SEL>(item->Id(), "action"), nullptr) << item->Title();
+  EXPECT_EQ(menu.IndexOfItemWithTarget(nullptr, ""), 0);
+  EXPECT_EQ(menu.IndexOfItemWithTarget(nullptr, "copy:"), -1);
+}
+
 TEST_F(NSMenuTest, GatedMembersSendNothingBeforeSnowLeopard) {
   NSMenu menu("Old");
   menu.Append("Stays", "copy:", "");

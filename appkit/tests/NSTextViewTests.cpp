@@ -219,6 +219,13 @@ TEST_F(TextViewTest, LayoutManagerAndContainersAreLinkedToATextStorage) {
   EXPECT_EQ(containers[1]->Id(), second->Id());
   EXPECT_EQ(second->LayoutManager()->Id(), manager->Id());
 
+  // Indices the native unsigned int cannot hold never reach another container.
+  auto unplaced = fw::New<NSTextContainer>(NSSize{100, 100});
+  EXPECT_THROW(manager->InsertTextContainer(unplaced, -1), fw::OutOfBoundsException);
+  EXPECT_THROW(manager->RemoveTextContainer(-1), fw::OutOfBoundsException);
+  EXPECT_THROW(manager->RemoveTextContainer(int64_t(1) << 32), fw::OutOfBoundsException);
+  EXPECT_EQ(manager->TextContainers()->Count(), 3u);
+
   manager->RemoveTextContainer(1);
   containers = WrapElements<NSTextContainer>(manager->TextContainers()->Id());
   ASSERT_EQ(containers.size(), 2u);

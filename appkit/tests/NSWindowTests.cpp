@@ -2,12 +2,15 @@
 #include "appkit/NSDocument.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSDrawer.h"
+#include "appkit/NSGraphicsContext.h"
 #include "appkit/NSView.h"
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/KnownStubs.h"
 #include "bridge/Messaging.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
@@ -217,6 +220,43 @@ TEST_F(NSWindowTest, FramesAreSavedUnderNamesInTheDefaults) {
   NSWindow::RemoveFrame("LWTestSaved");
   EXPECT_FALSE(window->SetFrame(std::string("LWTestSaved")));
   EXPECT_FALSE(window->SetFrame(std::string("LWTestNeverSaved"), true));
+}
+
+// GNUstep's methods that only log "not implemented", raise it or store
+// nothing: every one listed is still GNUstep's own (one it implements fails
+// here), and the wrappers answer as for a missing selector, silently.
+TEST_F(NSWindowTest, KnownStubsAnswerTheDefaultsAndLogNothing) {
+  for (const Cocoa::KnownStub& stub : Cocoa::KnownStubs()) {
+    SCOPED_TRACE(std::string(stub.className) + " " + std::string(stub.selector));
+    Class cls = Cocoa::NSClassFromString(stub.className);
+    ASSERT_NE(cls, nullptr);
+    if (stub.classMethod) cls = Cocoa::ObjectClass(Cocoa::AsId(cls));
+    Method method = class_getInstanceMethod(cls, Cocoa::SelectorNamed(stub.selector));
+    ASSERT_NE(method, nullptr);
+    EXPECT_TRUE(Cocoa::detail::IsKnownStub(method_getImplementation(method)));
+  }
+  auto window = NewNativeWindow();
+  EXPECT_EQ(Cocoa::SendIfResponds<bool>(window->Id(), "showsResizeIndicator"), false);
+  testing::internal::CaptureStderr();
+  window->SetShowsResizeIndicator(false);
+  const bool shows = window->ShowsResizeIndicator();
+  const bool drawersEmpty = window->Drawers().empty();
+  window->SetAspectRatio({2, 3});
+  window->SetContentAspectRatio({4, 5});
+  const Cocoa::NSSize ratio = window->AspectRatio(), contentRatio = window->ContentAspectRatio();
+  bool raised = false;
+  try {
+    Cocoa::NSGraphicsContext::SetGraphicsState(1);
+  } catch (...) {
+    raised = true;
+  }
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(shows);
+  EXPECT_TRUE(drawersEmpty);
+  EXPECT_EQ(ratio, Cocoa::NSSize{});
+  EXPECT_EQ(contentRatio, Cocoa::NSSize{});
+  EXPECT_FALSE(raised);
+  EXPECT_EQ(logged, "");
 }
 
 TEST_F(NSWindowTest, ChildWindowsComeBackAsNewWrappersInOrder) {

@@ -6,6 +6,7 @@
 #include "appkit/NSTextList.h"
 #include "appkit/NSTextTable.h"
 #include "bridge/testing/PooledTest.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 namespace {
@@ -91,6 +92,12 @@ TEST_F(TextBlockTest, ListsMakeMarkersFromTheirFormat) {
   list.SetStartingItemNumber(-4);
   EXPECT_EQ(list.StartingItemNumber(), -4);
   EXPECT_EQ(list.Marker(3), "3.");
+  try {
+    list.Marker((int64_t(1) << 32) + 3);
+    FAIL() << "an item number beyond the native int was taken";
+  } catch (const fw::OutOfBoundsException& e) {
+    EXPECT_NE(e.Message().find("markerForItemNumber:"), std::string::npos) << e.Message();
+  }
 }
 
 TEST_F(TextBlockTest, ParagraphStylesPassTheLineBreakModeUnchanged) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <variant>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -50,17 +53,16 @@ TEST_F(MessagingTest, FloatParameterReceivesTheDoubleAsFloat) {
   EXPECT_EQ(double(0.1f), Send<double>(number, "floatValue"));
 }
 
-TEST_F(MessagingTest, NumbersConvertToTheRealWidthsClamped) {
+TEST_F(MessagingTest, NumbersConvertToTheRealWidths) {
   struct Case {
     const char* factory;
     int64_t given;
     int64_t stored;
   };
   const Case cases[] = {
-      {"numberWithInt:", 5'000'000'000, INT32_MAX},
-      {"numberWithInt:", -5'000'000'000, INT32_MIN},
-      {"numberWithShort:", 70000, INT16_MAX},
-      {"numberWithUnsignedInt:", -3, 0},
+      {"numberWithInt:", INT32_MIN, INT32_MIN},
+      {"numberWithShort:", -32768, INT16_MIN},
+      {"numberWithUnsignedInt:", UINT32_MAX, UINT32_MAX},
       {"numberWithLongLong:", 5'000'000'000, 5'000'000'000},
       {"numberWithBool:", 2, 1},
   };
@@ -68,12 +70,52 @@ TEST_F(MessagingTest, NumbersConvertToTheRealWidthsClamped) {
     id number = Send<id>(NumberClass(), c.factory, c.given);
     EXPECT_EQ(c.stored, Send<int64_t>(number, "longLongValue")) << c.factory << " " << c.given;
   }
+  EXPECT_EQ(3, Send<int64_t>(Send<id>(NumberClass(), "numberWithInt:", 3.9), "longLongValue"));
+  // Results narrower than the native answer saturate.
   id big = Send<id>(NumberClass(), "numberWithLongLong:", 5'000'000'000);
   EXPECT_EQ(INT32_MAX, Send<int32_t>(big, "longLongValue"));
   EXPECT_EQ(5e9, Send<double>(big, "longLongValue"));
   id fraction = Send<id>(NumberClass(), "numberWithDouble:", -2.75);
   EXPECT_EQ(-2, Send<int>(fraction, "doubleValue"));
   EXPECT_TRUE(Send<bool>(Send<id>(NumberClass(), "numberWithBool:", true), "boolValue"));
+}
+
+TEST_F(MessagingTest, NumbersTheNativeParameterCannotHoldRaiseNamingTheMethod) {
+  struct Case {
+    const char* factory;
+    std::variant<int64_t, uint64_t, double> given;
+  };
+  const Case cases[] = {
+      {"numberWithInt:", int64_t(INT32_MAX) + 1},
+      {"numberWithInt:", int64_t(-5'000'000'000)},
+      {"numberWithShort:", int64_t(70000)},
+      {"numberWithUnsignedInt:", int64_t(-1)},
+      {"numberWithUnsignedInt:", (int64_t(1) << 32) + 3},
+      {"numberWithUnsignedLongLong:", int64_t(-1)},
+      {"numberWithLongLong:", UINT64_MAX},
+      {"numberWithUnsignedChar:", int64_t(256)},
+      {"numberWithInt:", 3e9},
+      {"numberWithInt:", std::nan("")},
+      {"numberWithUnsignedInt:", -1.0},
+      {"numberWithFloat:", 1e300},
+  };
+  for (const Case& c : cases) {
+    std::visit(
+        [&](auto given) {
+          SCOPED_TRACE(std::string(c.factory) + " " + std::to_string(given));
+          try {
+            Send<id>(NumberClass(), c.factory, given);
+            ADD_FAILURE() << "the number was sent";
+          } catch (const fw::OutOfBoundsException& e) {
+            EXPECT_NE(std::string::npos, e.Message().find(std::string("+[NSNumber ") + c.factory + "]")) << e.Message();
+          }
+        },
+        c.given);
+  }
+  // Values that fit pass whole.
+  EXPECT_EQ(UINT64_MAX, Send<uint64_t>(Send<id>(NumberClass(), "numberWithUnsignedLongLong:", UINT64_MAX),
+                                       "unsignedLongLongValue"));
+  EXPECT_EQ(INFINITY, Send<float>(Send<id>(NumberClass(), "numberWithFloat:", double(INFINITY)), "floatValue"));
 }
 
 TEST_F(MessagingTest, StructuresPassAndReturnByValue) {

@@ -109,6 +109,20 @@ TEST_F(NSObjectTest, VariantValueHoldsTheWrapper) {
   EXPECT_EQ(a, a->VariantValue().ObjectValue<NSObject>());
 }
 
+TEST_F(NSObjectTest, AWrapperOutsideARefHandsOutOneSharingItsObject) {
+  id object = NewMutableString();
+  {
+    NSObject onStack(object, false);
+    EXPECT_EQ(object, onStack.VariantValue().ObjectValue<NSObject>()->Id());
+    auto retained = onStack.Retain();
+    ASSERT_TRUE(retained);
+    EXPECT_EQ(object, retained->Id());
+    onStack.Release();
+  }
+  EXPECT_EQ(1u, RetainCount(object));
+  Send<void>(object, "release");
+}
+
 TEST_F(NSObjectTest, PerformSelectorOnMainThreadWaitingRunsAtOnce) {
   auto array = WrapOwned<NSObject>(NSObject::Initialize(NSObject::Allocate("NSMutableArray")));
   auto item = WrapOwned<NSObject>(NewMutableString());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -105,6 +106,19 @@ TEST_F(CFStreamTest, MemoryReadsSeeLaterChangesToTheBlock) {
   std::string bytes;
   ASSERT_TRUE(reader.Read(100, bytes));
   EXPECT_EQ(bytes, "XYcdef");
+}
+
+TEST_F(CFStreamTest, AHugeLimitReadsWhatThereIsWithoutReservingIt) {
+  std::string contents(200'000, '\0');
+  for (size_t index = 0; index < contents.size(); ++index) contents[index] = char('a' + index % 26);
+  std::ofstream(mFolder.Path("big.bin"), std::ios::binary) << contents;
+  CFReadStream reader(FileURL("big.bin"));
+  ASSERT_TRUE(reader.Open());
+  std::string bytes;
+  ASSERT_TRUE(reader.Read(INT64_MAX, bytes));
+  EXPECT_EQ(bytes, contents);
+  EXPECT_TRUE(reader.Read(INT64_MAX, bytes));
+  EXPECT_EQ(bytes, "");
 }
 
 TEST_F(CFStreamTest, MemoryWritesLandInTheBlock) {

@@ -161,6 +161,10 @@ TEST_F(CFURLResourceTest, AliasResolvesToItsTarget) {
   auto file = URL("notes.txt");
   EXPECT_EQ(file->ResolveAlias(0), file);
   EXPECT_THROW(URL("absent")->ResolveAlias(0), fw::NilObjectException);
+  CFURL onStack(mFolder.Item("notes.txt"), false);
+  auto same = onStack.ResolveAlias(0);
+  ASSERT_TRUE(same);
+  EXPECT_EQ(same->Reference(), onStack.Reference());
 }
 
 TEST_F(CFURLResourceTest, ConstructorResolvesAliasesOnlyWhenAsked) {

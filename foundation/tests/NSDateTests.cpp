@@ -63,6 +63,9 @@ TEST_F(NSDateTest, EarlierAndLaterAnswerOneOfTheTwoWrappers) {
   EXPECT_EQ(second, first->later(second));
   EXPECT_EQ(second, second->later(first));
   EXPECT_EQ(nullptr, fw::New<NSDate>(nullptr, false)->Earlier(second));
+  NSDate onStack(5.0);
+  EXPECT_EQ(second, onStack.Earlier(second));
+  EXPECT_EQ(onStack.Id(), onStack.later(second)->Id());
 }
 
 TEST_F(NSDateTest, FactoriesComparisonsAndIntervals) {

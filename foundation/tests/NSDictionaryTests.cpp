@@ -104,6 +104,8 @@ TEST_F(NSDictionaryTest, MutableEditing) {
   EXPECT_EQ(m->NSStringValue(Text("k"))->StringValue(), "w");
   auto sum = m->Operator_Add(Sample());
   EXPECT_EQ(sum.get(), m.get());
+  NSMutableDictionary onStack(int64_t(2));
+  EXPECT_EQ(onStack.Operator_Add(Sample())->Id(), onStack.Id());
   EXPECT_EQ(m->Count(), 3);
   m->Remove(fw::Ref<NSArray>());
   m->Replace(nullptr);

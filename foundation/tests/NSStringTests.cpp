@@ -102,6 +102,8 @@ TEST_F(NSStringTest, Concatenation) {
   EXPECT_NE(sum, a);
   EXPECT_EQ(sum->StringValue(), "abcd");
   EXPECT_EQ(a->StringValue(), "ab");
+  NSString onStack("ef");
+  EXPECT_EQ(onStack.Operator_Add(nullptr)->Id(), onStack.Id());
 }
 
 TEST_F(NSStringTest, SearchAndSubstrings) {
@@ -188,6 +190,9 @@ TEST_F(NSStringTest, MutableEdits) {
   EXPECT_EQ(m->Operator_Add(Str("e")), m);
   EXPECT_EQ(m->Operator_Add(nullptr), m);
   EXPECT_EQ(m->VariantValue().StringValue(), "abcde");
+  NSMutableString onStack("f");
+  EXPECT_EQ(onStack.Operator_Add(Str("g"))->Id(), onStack.Id());
+  EXPECT_EQ(onStack.StringValue(), "fg");
 
   auto grown = NSMutableString::CreateWithCapacity(10);
   grown->Append("x");

@@ -133,7 +133,14 @@ TEST_F(NSControlTest, AWrappedNativeControlHoldsItsOwnReferenceAndNeverOpens) {
   EXPECT_EQ(control->View()->Id(), native);
   EXPECT_EQ(control->Retain(), control);
   EXPECT_EQ(RetainCount(native), before + 3);
-  for (int release = 0; release < 3; ++release) control->Release();
+  {
+    NSControl onStack(native, false);
+    auto retained = onStack.Retain();
+    ASSERT_TRUE(retained);
+    EXPECT_EQ(retained->Id(), native);
+  }
+  EXPECT_EQ(RetainCount(native), before + 5);
+  for (int release = 0; release < 5; ++release) control->Release();
   EXPECT_EQ(RetainCount(native), before);
   EXPECT_EQ(NSControl::FindByID(native), nullptr);
   ReleaseQuietly(native);
