@@ -162,14 +162,20 @@ TEST_F(AlertsTest, TheInformativeTextIsShownAsItStands) {
   }
 }
 
-TEST_F(AlertsTest, ATextThatIsNotUTF8StopsTheAlertBeforeAnythingIsShownOrStored) {
+// Bytes that are not UTF-8 (a Linux file name may hold them) are shown
+// replaced; the alert still asks.
+TEST_F(AlertsTest, ATextThatIsNotUTF8IsShownWithReplacementCharacters) {
   const std::string key = "AlertsTest.BadText";
   AlertExtensions::Prefs()->Remove(key);
   ModalHarness harness({"OK"});
-  EXPECT_THROW(AlertExtensions::AlertOKCancelDialog("Message", "bad \xFF text", "OK", "Cancel", false, key),
-               fw::UnsupportedFormatException);
-  EXPECT_EQ(0u, harness.Presses());
-  EXPECT_TRUE(AlertExtensions::Prefs()->Value(key, fw::Variant()).IsNil());
+  id shown = nullptr;
+  harness.BeforePress = [&](id window) {
+    shown = FindTextField(Cocoa::Send<id>(window, "contentView"), "bad \uFFFD text");
+  };
+  EXPECT_TRUE(AlertExtensions::AlertOKCancelDialog("Message", "bad \xFF text", "OK", "Cancel", false, key));
+  EXPECT_EQ(1u, harness.Presses());
+  EXPECT_NE(shown, nullptr);
+  AlertExtensions::Prefs()->Remove(key);
 }
 
 TEST_F(AlertsTest, PrefsIsOneStoreSharingTheApplicationsDomain) {
