@@ -146,11 +146,25 @@ public:
   // _NET_WM_PID; the display tests run one at a time.
   Window Find(const std::string& title) const { return Find(DefaultRootWindow(mDisplay), title); }
 
-  bool HasFocus(Window window) const {
+  Window Focus() const {
     Window focus = 0;
     int revert = 0;
     XGetInputFocus(mDisplay, &focus, &revert);
-    return focus == window;
+    return focus;
+  }
+  bool HasFocus(Window window) const { return Focus() == window; }
+
+  // A window of lorewright's on the screen.
+  bool Shown(Window window) const {
+    XWindowAttributes attributes;
+    XClassHint hint = {};
+    if (!XGetWindowAttributes(mDisplay, window, &attributes) || attributes.map_state != IsViewable ||
+        !XGetClassHint(mDisplay, window, &hint))
+      return false;
+    const bool ours = std::string(hint.res_name) == "lorewright";
+    XFree(hint.res_name);
+    XFree(hint.res_class);
+    return ours;
   }
 
   // The root's check window names itself while a manager runs; an ended
@@ -160,14 +174,37 @@ public:
     return check && Property(*check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
   }
 
-  // A key pressed and released with Control held, as a keyboard would.
-  void ControlKey(KeySym key) {
+  // A key pressed and released, with Control held if asked, as a keyboard would.
+  void Key(KeySym key, bool withControl = false) {
     const KeyCode control = XKeysymToKeycode(mDisplay, XK_Control_L);
     const KeyCode code = XKeysymToKeycode(mDisplay, key);
-    XTestFakeKeyEvent(mDisplay, control, True, CurrentTime);
+    if (withControl) XTestFakeKeyEvent(mDisplay, control, True, CurrentTime);
     XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
     XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
-    XTestFakeKeyEvent(mDisplay, control, False, CurrentTime);
+    if (withControl) XTestFakeKeyEvent(mDisplay, control, False, CurrentTime);
+    XFlush(mDisplay);
+  }
+
+  // What a click on the close box asks for: a running window manager is
+  // asked to close the window (as a pager would), which tells the window
+  // with WM_DELETE_WINDOW; without one the window is told itself.
+  void RequestClose(Window window) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.format = 32;
+    if (ManagerRunning()) {
+      event.xclient.message_type = XInternAtom(mDisplay, "_NET_CLOSE_WINDOW", False);
+      event.xclient.data.l[0] = CurrentTime;
+      event.xclient.data.l[1] = 2; // from a pager: the user's own request
+      XSendEvent(mDisplay, DefaultRootWindow(mDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                 &event);
+    } else {
+      event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+      event.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+      event.xclient.data.l[1] = CurrentTime;
+      XSendEvent(mDisplay, window, False, NoEventMask, &event);
+    }
     XFlush(mDisplay);
   }
 
@@ -187,18 +224,10 @@ private:
   }
 
   Window Find(Window window, const std::string& title) const {
-    XWindowAttributes attributes;
-    XClassHint hint = {};
     XTextProperty name = {};
-    bool found = false;
-    if (XGetWindowAttributes(mDisplay, window, &attributes) && attributes.map_state == IsViewable &&
-        XGetClassHint(mDisplay, window, &hint)) {
-      found = std::string(hint.res_name) == "lorewright" && XGetWMName(mDisplay, window, &name) && name.value &&
-              title == reinterpret_cast<const char*>(name.value);
-      XFree(hint.res_name);
-      XFree(hint.res_class);
-      if (name.value) XFree(name.value);
-    }
+    const bool found = Shown(window) && XGetWMName(mDisplay, window, &name) && name.value &&
+                       title == reinterpret_cast<const char*>(name.value);
+    if (name.value) XFree(name.value);
     if (found) return window;
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int count = 0;
@@ -266,13 +295,13 @@ protected:
     mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
     ASSERT_TRUE(mApplication->Started());
     ASSERT_TRUE(mDisplay.Open());
-    Window window = 0;
+    mWindow = 0;
     ASSERT_TRUE(WaitFor([&] {
-      window = mDisplay.Find("Lorewright");
-      return window != 0 || mApplication->Ended();
+      mWindow = mDisplay.Find("Lorewright");
+      return mWindow != 0 || mApplication->Ended();
     }));
-    ASSERT_NE(window, 0u) << "no main window; the output:\n" << ReadFile(Output());
-    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(window); })) << "the main window never took the keyboard";
+    ASSERT_NE(mWindow, 0u) << "no main window; the output:\n" << ReadFile(Output());
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); })) << "the main window never took the keyboard";
   }
 
   fs::path Output() const { return mFolder / "output.txt"; }
@@ -282,13 +311,45 @@ protected:
   Display mDisplay;
   std::optional<Process> mManager;
   std::optional<Process> mApplication;
+  Window mWindow = 0; // the main window, once launched
 };
 
 TEST_P(LorewrightBinary, ControlQEndsItWithStatusZeroAndNoNoise) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  mDisplay.ControlKey(XK_q);
+  mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
   EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
+}
+
+// A file panel leaves objects behind that GNUstep lets go of while the
+// process ends; every way out still ends it quietly.
+TEST_P(LorewrightBinary, AfterAFilePanelEveryWayOutEndsItWithStatusZeroAndNoNoise) {
+  const std::vector<std::pair<std::string, std::function<void()>>> waysOut = {
+      {"Ctrl+Q", [this] { mDisplay.Key(XK_q, true); }},
+      {"SIGTERM", [this] { kill(mApplication->Pid(), SIGTERM); }},
+      {"close box", [this] { mDisplay.RequestClose(mWindow); }},
+  };
+  for (const auto& [name, leave] : waysOut) {
+    SCOPED_TRACE(name);
+    std::error_code ignored;
+    fs::remove(Output(), ignored);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    mDisplay.Key(XK_Return); // "Load Collection or XML File" is the default button
+    // GNUstep's open panel has no title on X: it is the window of ours
+    // that takes the keyboard.
+    Window panel = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      panel = mDisplay.Focus();
+      return panel != mWindow && mDisplay.Shown(panel);
+    })) << "no file panel; the output:\n"
+        << ReadFile(Output());
+    mDisplay.Key(XK_Escape);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
+        << "the file panel stayed or the main window did not take the keyboard back";
+    leave();
+    EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
+  }
 }
 
 TEST_P(LorewrightBinary, TerminationSignalsEndItAsQuitDoesAndThePreferencesAreWritten) {
