@@ -6,13 +6,16 @@
 namespace MacOSFolderItemExtension {
 
 fw::Ref<fw::Picture> Icon(const fw::Ref<fw::FolderItem>& file, int64_t size) {
-  fw::Ref<Cocoa::NSImage> shared = Cocoa::NSWorkspace::IconForFile(file);
-  if (!Cocoa::IsValid(shared)) return nullptr;
   // The workspace hands every caller the same image.
-  fw::Ref<Cocoa::NSImage> image = shared->Copy();
+  return Rendered(Cocoa::NSWorkspace::IconForFile(file), size);
+}
+
+fw::Ref<fw::Picture> Rendered(const fw::Ref<Cocoa::NSImage>& image, int64_t size) {
   if (!Cocoa::IsValid(image)) return nullptr;
-  image->SetSize(double(size), double(size));
-  return image->MakePicture();
+  fw::Ref<Cocoa::NSImage> copy = image->Copy();
+  if (!Cocoa::IsValid(copy)) return nullptr;
+  copy->SetSize(double(size), double(size));
+  return copy->MakePicture();
 }
 
 } // namespace MacOSFolderItemExtension

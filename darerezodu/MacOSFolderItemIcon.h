@@ -6,10 +6,18 @@
 #include "framework/Ref.h"
 #include "gui/Picture.h"
 
+namespace Cocoa {
+class NSImage;
+}
+
 namespace MacOSFolderItemExtension {
 
 // The workspace's icon for the file, rendered at size × size points; Nil
 // when there is no file or the workspace gives no image.
 fw::Ref<fw::Picture> Icon(const fw::Ref<fw::FolderItem>& file, int64_t size);
+
+// A copy of the image (the shared one keeps its size) rendered at size ×
+// size points; Nil for no image.
+fw::Ref<fw::Picture> Rendered(const fw::Ref<Cocoa::NSImage>& image, int64_t size);
 
 } // namespace MacOSFolderItemExtension

@@ -1,9 +1,8 @@
 #include "shell/CanvasLogo.h"
 
+#include "appkit/NSApplication.h"
 #include "darerezodu/MacOSFolderItemIcon.h"
 #include "darerezodu/PictureExtensions.h"
-#include "gui/Application.h"
-#include "shell/ApplicationExtensions.h"
 
 #include <algorithm>
 
@@ -23,7 +22,5 @@ void CanvasLogo::OnPaint(fw::Graphics& surface, const fw::Bounds& area) {
 }
 
 fw::Ref<fw::Picture> CanvasLogo::Icon(int64_t size) const {
-  auto bundle = ApplicationExtensions::ApplicationBundle(fw::Application::Current());
-  if (!bundle) throw fw::NilObjectException("The application bundle has no folder.");
-  return MacOSFolderItemExtension::Icon(bundle, size);
+  return MacOSFolderItemExtension::Rendered(Cocoa::NSApplication::App()->IconImage(), size);
 }

@@ -14,7 +14,6 @@ protected:
   // Draws the icon (nothing without one), then raises Paint with the same
   // surface. The areas to draw are not looked at: the whole icon is drawn.
   void OnPaint(fw::Graphics& surface, const fw::Bounds& area) override;
-  // The application bundle's icon at size × size points; Nil when the system
-  // has none. NilObjectException when the bundle's folder is unknown.
+  // The application's icon at size × size points; Nil when it has none.
   virtual fw::Ref<fw::Picture> Icon(int64_t size) const;
 };

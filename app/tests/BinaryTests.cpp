@@ -208,6 +208,26 @@ public:
     XFlush(mDisplay);
   }
 
+  // The window's _NET_WM_ICON: width, height and the ARGB pixels, row by
+  // row, of the first icon it holds; empty without one.
+  std::vector<unsigned long> Icon(Window window) const {
+    Atom actualType = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> icon;
+    if (XGetWindowProperty(mDisplay, window, XInternAtom(mDisplay, "_NET_WM_ICON", False), 0, 1 << 20, False,
+                           XA_CARDINAL, &actualType, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count >= 2) {
+      // Xlib hands 32-bit items as longs.
+      const auto* items = reinterpret_cast<unsigned long*>(data);
+      const unsigned long size = 2 + items[0] * items[1];
+      if (size <= count) icon.assign(items, items + size);
+    }
+    if (data) XFree(data);
+    return icon;
+  }
+
 private:
   std::optional<unsigned long> Property(Window window, const char* name, Atom type) const {
     Atom actualType = 0;
@@ -362,6 +382,35 @@ TEST_P(LorewrightBinary, TerminationSignalsEndItAsQuitDoesAndThePreferencesAreWr
     EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
     EXPECT_NE(ReadFile(Preferences()).find("NSWindow Frame wndMain"), std::string::npos);
     EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
+  }
+}
+
+// The desktop shows our icon (a quill over a page on a blue square), not
+// GNUstep's; its points are read at fractions of the side it has.
+TEST_P(LorewrightBinary, TheMainWindowCarriesOurIconForTheDesktop) {
+  if (!GetParam()) GTEST_SKIP() << "GNUstep hands its icon only to a window manager";
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::vector<unsigned long> icon;
+  ASSERT_TRUE(WaitFor([&] {
+    icon = mDisplay.Icon(mDisplay.Find("Lorewright"));
+    return !icon.empty();
+  })) << "no _NET_WM_ICON";
+  const unsigned long width = icon[0], height = icon[1];
+  EXPECT_GE(width, 48u);
+  EXPECT_EQ(width, height);
+  struct Point {
+    double x, y;
+    uint32_t rgb;
+  };
+  // The blue square's edge, the blank page, a line of writing, the quill.
+  for (const auto& point : {Point{0.08, 0.5, 0x2e4a7d}, Point{0.3, 0.75, 0xf4ecd8}, Point{0.4, 0.375, 0xa8987a},
+                            Point{0.75, 0.3, 0xd9653b}}) {
+    const uint32_t argb = uint32_t(icon[2 + size_t(point.y * height) * width + size_t(point.x * width)]);
+    const auto near = [&](int shift) {
+      return std::abs(int((argb >> shift) & 0xff) - int((point.rgb >> shift) & 0xff)) <= 12;
+    };
+    EXPECT_TRUE((argb >> 24) == 0xff && near(16) && near(8) && near(0))
+        << width << " × " << height << std::hex << " at (" << point.x << ", " << point.y << ") 0x" << argb << ", not 0x" << point.rgb;
   }
 }
 

@@ -1,9 +1,10 @@
-#include "shell/ApplicationExtensions.h"
 #include "shell/CanvasLogo.h"
+
+#include "appkit/NSApplication.h"
+#include "appkit/NSImage.h"
 
 #include "bridge/testing/PooledTest.h"
 #include "bridge/Messaging.h"
-#include "darerezodu/MacOSFolderItemIcon.h"
 #include "foundation/FoundationWrappers.h"
 #include "gui/Application.h"
 #include "gui/Window.h"
@@ -108,36 +109,37 @@ TEST_F(CanvasLogoTest, WithoutAnIconNothingIsDrawnAndPaintStillFires) {
   EXPECT_TRUE(painted);
 }
 
-TEST_F(CanvasLogoTest, TheRealIconIsTheApplicationBundlesIcon) {
-  const auto bundle = ApplicationExtensions::ApplicationBundle(fw::Application::Current());
-  ASSERT_TRUE(bundle);
+TEST_F(CanvasLogoTest, TheRealIconIsTheApplicationsIcon) {
+  // An icon of two halves, left red and right blue, as the application's
+  // for the test; GNUstep's own comes back afterwards.
+  auto picture = fw::New<fw::Picture>(32, 32);
+  for (int64_t y = 0; y < 32; ++y)
+    for (int64_t x = 0; x < 32; ++x) picture->SetPixel(x, y, x < 16 ? fw::Color::RGB(220, 0, 0) : fw::Color::RGB(0, 0, 220));
+  const auto app = Cocoa::NSApplication::App();
+  const fw::Ref<Cocoa::NSImage> previous = app->IconImage();
+  app->SetIconImage(fw::New<Cocoa::NSImage>(picture));
   auto window = fw::Window::Create<LogoWindow>();
   int painted = 0;
   window->Logo->Paint = [&](fw::Graphics&, const fw::Bounds&) { ++painted; };
   const auto shown = fw::testing::ShownPicture(window->Logo->NativeView());
   window->Close();
+  app->SetIconImage(previous);
   EXPECT_GE(painted, 1);
   EXPECT_TRUE(fw::testing::GuiTestApp::Get().Errors.empty()) << fw::testing::GuiTestApp::Get().Errors.front();
 
-  // The bundle's icon as the 64-point square shows it. Where the icon is
-  // opaque the screen shows its colour, give or take rounding.
-  const auto icon = MacOSFolderItemExtension::Icon(bundle, 128);
-  ASSERT_TRUE(icon);
-  auto expected = fw::New<fw::Picture>(64, 64);
-  expected->Graphics()->DrawPicture(icon, 0, 0, 64, 64, 0, 0, double(icon->Width()), double(icon->Height()));
+  // The icon fills the 64-point square: red left, blue right, give or take
+  // rounding; the column at the seam may blend.
   ASSERT_EQ(shown->Width(), 64);
   ASSERT_EQ(shown->Height(), 64);
-  int opaque = 0, differing = 0;
+  int differing = 0;
   for (int64_t y = 0; y < 64; ++y)
     for (int64_t x = 0; x < 64; ++x) {
-      const fw::Color want = expected->Pixel(x, y), got = shown->Pixel(x, y);
-      if (want.Alpha != 0) continue;
-      ++opaque;
+      if (x == 31 || x == 32) continue;
+      const fw::Color want = x < 32 ? fw::Color::RGB(220, 0, 0) : fw::Color::RGB(0, 0, 220), got = shown->Pixel(x, y);
       const auto near = [](uint8_t a, uint8_t b) { return std::abs(int(a) - int(b)) <= 8; };
       if (!near(want.Red, got.Red) || !near(want.Green, got.Green) || !near(want.Blue, got.Blue)) ++differing;
     }
-  EXPECT_GT(opaque, 64 * 64 / 4) << "the icon hardly covers the canvas";
-  EXPECT_EQ(differing, 0) << "of " << opaque << " opaque pixels";
+  EXPECT_EQ(differing, 0) << "of " << 62 * 64 << " pixels";
 }
 
 } // namespace
