@@ -2,7 +2,7 @@
 // and what GNUstep's images lack: the template flag, the accessibility
 // description and the alignment rectangle (kept in a side table keyed by the
 // image, as the GNU runtime has no associated objects, and dropped in a
-// replaced dealloc), and the type-identifier lists.
+// replaced dealloc), the type-identifier lists, and a bitmap's retagging.
 #include <cmath>
 #include <mutex>
 #include <optional>
@@ -205,6 +205,32 @@ id BitmapColorSpace(id self, SEL) {
   });
 }
 
+// The colour space names of the spaces a bitmap can be retagged with.
+constexpr struct {
+  const char* factory;
+  const char* name;
+} kSpaceNames[] = {
+    {"deviceRGBColorSpace", "NSDeviceRGBColorSpace"},     {"genericRGBColorSpace", "NSCalibratedRGBColorSpace"},
+    {"deviceGrayColorSpace", "NSDeviceWhiteColorSpace"},  {"genericGrayColorSpace", "NSCalibratedWhiteColorSpace"},
+    {"deviceCMYKColorSpace", "NSDeviceCMYKColorSpace"},
+};
+
+// A copy of the bitmap's pixels under the space's name; nil for a space
+// without a name or whose component count differs from the bitmap's.
+id BitmapRetaggedWithColorSpace(id self, SEL, id space) {
+  if (!space) return nullptr;
+  const int64_t colorSamples = Send<int64_t>(self, "samplesPerPixel") - (Send<bool>(self, "hasAlpha") ? 1 : 0);
+  if (Send<int64_t>(space, "numberOfColorComponents") != colorSamples) return nullptr;
+  id spaceClass = AsId(CachedClass<"NSColorSpace">());
+  for (const auto& entry : kSpaceNames) {
+    if (Send<id>(spaceClass, entry.factory) != space) continue;
+    id copy = Send<id>(Send<id>(self, "copy"), "autorelease");
+    Send<void>(copy, "setColorSpaceName:", std::string(entry.name));
+    return copy;
+  }
+  return nullptr;
+}
+
 const Shim kImageShims[] = {
     {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", AsIMP(&ImageInitWithCGImage)},
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
@@ -225,6 +251,7 @@ const Shim kImageShims[] = {
     {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", AsIMP(&BitmapInitWithCGImage)},
     {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},
+    {"NSBitmapImageRep", "bitmapImageRepByRetaggingWithColorSpace:", "@@:@", GuardedIMP<&BitmapRetaggedWithColorSpace>()},
 };
 
 } // namespace

@@ -8,7 +8,8 @@
 namespace Cocoa::Shims {
 
 // NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, the template flag,
-// the accessibility description, the alignment rectangle and the type-identifier lists.
+// the accessibility description, the alignment rectangle, the type-identifier lists
+// and a bitmap's retagging with another colour space.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
