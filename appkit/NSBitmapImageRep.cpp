@@ -154,7 +154,7 @@ fw::Ref<NSBitmapImageRep> NSBitmapImageRep::ConvertToColorSpace(const fw::Ref<NS
 
 fw::Ref<NSBitmapImageRep> NSBitmapImageRep::RetagToColorSpace(const fw::Ref<NSColorspace>& space) const {
   if (!Carbon::IsSnowLeopard()) return nullptr;
-  return WrapBorrowed<NSBitmapImageRep>(SendIfResponds<id>("bitmapImageRepByRetaggingWithColorSpace:", IdOf(space)));
+  return WrapBorrowed<NSBitmapImageRep>(Send<id>("bitmapImageRepByRetaggingWithColorSpace:", IdOf(space)));
 }
 
 fw::Ref<NSColor> NSBitmapImageRep::GetColor(int64_t x, int64_t y) const {

@@ -22,11 +22,11 @@ fw::Ref<NSColorspace> NSColorspace::GenericRGBColorSpace() { return Named("gener
 fw::Ref<NSColorspace> NSColorspace::sRGBColorSpace() { return Named("sRGBColorSpace"); }
 
 std::vector<fw::Ref<NSColorspace>> NSColorspace::AvailableColorSpaces(NSColorSpaceModel model) {
-  auto spaces = WrapBorrowed<NSArray>(Cocoa::SendIfResponds<id>(AsId(ClassRef()), "availableColorSpacesWithModel:", model));
+  auto spaces = WrapBorrowed<NSArray>(Cocoa::Send<id>(AsId(ClassRef()), "availableColorSpacesWithModel:", model));
   return spaces ? spaces->WrappedElements<NSColorspace>() : std::vector<fw::Ref<NSColorspace>>{};
 }
 
-void* NSColorspace::CGColorSpace() const { return SendIfResponds<void*>("CGColorSpace"); }
+void* NSColorspace::CGColorSpace() const { return Send<void*>("CGColorSpace"); }
 void* NSColorspace::ColorSyncProfile() const { return Send<void*>("colorSyncProfile"); }
 NSColorspace::NSColorSpaceModel NSColorspace::ColorSpaceModel() const {
   return Send<NSColorSpaceModel>("colorSpaceModel");

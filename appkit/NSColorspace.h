@@ -33,10 +33,11 @@ public:
   static fw::Ref<NSColorspace> GenericRGBColorSpace();
   static fw::Ref<NSColorspace> sRGBColorSpace();
   // One wrapper per space of the model, in the native order; empty where
-  // there is none or the system lacks the method.
+  // there is none.
   static std::vector<fw::Ref<NSColorspace>> AvailableColorSpaces(NSColorSpaceModel model);
 
-  // The native pointers, not retained; nil where the system has none.
+  // The native pointers, not retained; nil where the system has none. The
+  // CoreGraphics space of an RGB or grey space is the device RGB or grey one.
   void* CGColorSpace() const;
   void* ColorSyncProfile() const;
   NSColorSpaceModel ColorSpaceModel() const;

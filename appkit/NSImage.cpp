@@ -198,12 +198,12 @@ fw::Ref<NSData> NSImage::TIFFRepresentation(NSTIFFCompression compression, doubl
       Send<id>("TIFFRepresentationUsingCompression:factor:", compression, static_cast<float>(factor)));
 }
 
-std::string NSImage::AccessibilityDescription() const { return SendIfResponds<std::string>("accessibilityDescription"); }
+std::string NSImage::AccessibilityDescription() const { return Send<std::string>("accessibilityDescription"); }
 void NSImage::SetAccessibilityDescription(std::string_view description) {
-  SendIfResponds<void>("setAccessibilityDescription:", description);
+  Send<void>("setAccessibilityDescription:", description);
 }
-NSRect NSImage::AlignmentRect() const { return SendIfResponds<NSRect>("alignmentRect"); }
-void NSImage::SetAlignmentRect(const NSRect& rect) { SendIfResponds<void>("setAlignmentRect:", rect); }
+NSRect NSImage::AlignmentRect() const { return Send<NSRect>("alignmentRect"); }
+void NSImage::SetAlignmentRect(const NSRect& rect) { Send<void>("setAlignmentRect:", rect); }
 fw::Ref<NSColor> NSImage::BackgroundColor() const { return WrapBorrowed<NSColor>(Send<id>("backgroundColor")); }
 void NSImage::SetBackgroundColor(const fw::Ref<NSColor>& color) { Send<void>("setBackgroundColor:", IdOf(color)); }
 NSImage::NSCacheMode NSImage::CacheMode() const { return Send<NSCacheMode>("cacheMode"); }

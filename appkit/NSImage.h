@@ -152,7 +152,7 @@ public:
   // 0 does nothing. A side that would not be finite or would be negative
   // leaves the size as it is.
   virtual void SetMaxSize(double largest);
-  // The platform draws no template images: always false, and setting stores nothing.
+  // The platform draws no template images: the flag is only kept.
   bool Template() const;
   void SetTemplate(bool isTemplate);
 
@@ -186,7 +186,8 @@ public:
   // The factor travels as the native single-precision value.
   virtual fw::Ref<NSData> TIFFRepresentation(NSTIFFCompression compression, double factor) const;
 
-  // Properties; those the platform lacks read as their defaults and ignore writes.
+  // Properties. The accessibility description is "" until set; the
+  // alignment rectangle is the image's bounds until set.
   std::string AccessibilityDescription() const;
   void SetAccessibilityDescription(std::string_view description);
   NSRect AlignmentRect() const;
@@ -206,7 +207,8 @@ public:
   bool Valid() const;
 
   static bool CanInitWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard);
-  // The readable types; empty where the native class answers nil.
+  // The readable types; empty where the native class answers nil. The
+  // type-identifier lists are the file types' identifiers.
   static std::vector<std::string> ImageFileTypes();
   static std::vector<std::string> ImageTypes();
   static std::vector<std::string> ImageUnfilteredFileTypes();

@@ -1,12 +1,22 @@
-// NSImage, NSImageRep and NSBitmapImageRep: the CoreGraphics image bridges
-// and the template flag, which GNUstep lacks.
+// NSImage, NSImageRep and NSBitmapImageRep: the CoreGraphics image bridges,
+// and what GNUstep's images lack: the template flag, the accessibility
+// description and the alignment rectangle (kept in a side table keyed by the
+// image, as the GNU runtime has no associated objects, and dropped in a
+// replaced dealloc), the type-identifier lists, and a bitmap's retagging.
 #include <cmath>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
+#include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
+#include "native/workspace/TypeIdentifiers.h"
 #include "shims/ImagePixels.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -94,9 +104,81 @@ void* RepresentationCGImageForProposedRect(id self, SEL, NSRect* proposed, id, i
   return Guarded<void*>([&] { return ImageOfRepresentationForRect(self, proposed, Send<NSSize>(self, "size")); });
 }
 
-// GNUstep draws no template images; the flag is not kept.
-unsigned char ImageIsTemplate(id, SEL) { return 0; }
-void ImageSetTemplate(id, SEL, unsigned char) {}
+struct ImageState {
+  bool isTemplate = false;
+  std::optional<std::string> accessibilityDescription;
+  std::optional<NSRect> alignmentRect;
+};
+
+// Images are made and released on worker threads too.
+std::mutex gStatesLock;
+std::unordered_map<id, ImageState>& States() {
+  static auto* states = new std::unordered_map<id, ImageState>;
+  return *states;
+}
+
+ImageState StateOf(id image) {
+  std::lock_guard lock(gStatesLock);
+  auto found = States().find(image);
+  return found == States().end() ? ImageState{} : found->second;
+}
+
+template <class F> void ChangeState(id image, F&& change) {
+  std::lock_guard lock(gStatesLock);
+  change(States()[image]);
+}
+
+IMP gImageDealloc = nullptr;
+
+void ImageDealloc(id self, SEL selector) {
+  {
+    std::lock_guard lock(gStatesLock);
+    States().erase(self);
+  }
+  AsFunction<void(id, SEL)>(gImageDealloc)(self, selector);
+}
+
+// GNUstep draws no template images; the flag is only kept.
+unsigned char ImageIsTemplate(id self, SEL) { return StateOf(self).isTemplate; }
+void ImageSetTemplate(id self, SEL, unsigned char isTemplate) {
+  ChangeState(self, [&](ImageState& state) { state.isTemplate = isTemplate; });
+}
+
+id ImageAccessibilityDescription(id self, SEL) {
+  const auto description = StateOf(self).accessibilityDescription;
+  return description ? AutoreleasedString(*description) : nullptr;
+}
+void ImageSetAccessibilityDescription(id self, SEL, id description) {
+  std::optional<std::string> text;
+  if (description) text = Send<std::string>(description, "description");
+  ChangeState(self, [&](ImageState& state) { state.accessibilityDescription = text; });
+}
+
+// The image's bounds until a rectangle is set.
+NSRect ImageAlignmentRect(id self, SEL) {
+  return StateOf(self).alignmentRect.value_or(NSRect{{0, 0}, Send<NSSize>(self, "size")});
+}
+void ImageSetAlignmentRect(id self, SEL, NSRect rect) {
+  ChangeState(self, [&](ImageState& state) { state.alignmentRect = rect; });
+}
+
+// The type identifiers of the class's file types (extensions), in their
+// order, each once; extensions the type database does not know are left out.
+id TypeIdentifiersOf(id self, const char* fileTypesSelector) {
+  id identifiers = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  std::unordered_set<std::string> seen;
+  id extensions = Send<id>(self, fileTypesSelector);
+  const auto count = extensions ? Send<uint64_t>(extensions, "count") : 0;
+  for (uint64_t k = 0; k < count; ++k) {
+    const auto extension = Send<std::string>(Send<id>(extensions, "objectAtIndex:", k), "description");
+    const auto identifier = native::workspace::IdentifierForFileName("x." + extension);
+    if (identifier != "public.data" && seen.insert(identifier).second)
+      Send<void>(identifiers, "addObject:", AutoreleasedString(identifier));
+  }
+  return identifiers;
+}
+id ClassImageTypes(id self, SEL) { return TypeIdentifiersOf(self, "imageFileTypes"); }
+id ClassImageUnfilteredTypes(id self, SEL) { return TypeIdentifiersOf(self, "imageUnfilteredFileTypes"); }
 
 id BitmapInitWithCGImage(id self, SEL, void* image) {
   return Guarded<id>([&]() -> id {
@@ -123,17 +205,53 @@ id BitmapColorSpace(id self, SEL) {
   });
 }
 
+// The colour space names of the spaces a bitmap can be retagged with.
+constexpr struct {
+  const char* factory;
+  const char* name;
+} kSpaceNames[] = {
+    {"deviceRGBColorSpace", "NSDeviceRGBColorSpace"},     {"genericRGBColorSpace", "NSCalibratedRGBColorSpace"},
+    {"deviceGrayColorSpace", "NSDeviceWhiteColorSpace"},  {"genericGrayColorSpace", "NSCalibratedWhiteColorSpace"},
+    {"deviceCMYKColorSpace", "NSDeviceCMYKColorSpace"},
+};
+
+// A copy of the bitmap's pixels under the space's name; nil for a space
+// without a name or whose component count differs from the bitmap's.
+id BitmapRetaggedWithColorSpace(id self, SEL, id space) {
+  if (!space) return nullptr;
+  const int64_t colorSamples = Send<int64_t>(self, "samplesPerPixel") - (Send<bool>(self, "hasAlpha") ? 1 : 0);
+  if (Send<int64_t>(space, "numberOfColorComponents") != colorSamples) return nullptr;
+  id spaceClass = AsId(CachedClass<"NSColorSpace">());
+  for (const auto& entry : kSpaceNames) {
+    if (Send<id>(spaceClass, entry.factory) != space) continue;
+    id copy = Send<id>(Send<id>(self, "copy"), "autorelease");
+    Send<void>(copy, "setColorSpaceName:", std::string(entry.name));
+    return copy;
+  }
+  return nullptr;
+}
+
 const Shim kImageShims[] = {
     {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", AsIMP(&ImageInitWithCGImage)},
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&ImageCGImageForProposedRect)},
-    {"NSImage", "isTemplate", "C@:", AsIMP(&ImageIsTemplate)},
-    {"NSImage", "setTemplate:", "v@:C", AsIMP(&ImageSetTemplate)},
+    {"NSImage", "dealloc", "v@:", AsIMP(&ImageDealloc), false, true, &gImageDealloc},
+    {"NSImage", "isTemplate", "C@:", GuardedIMP<&ImageIsTemplate>()},
+    {"NSImage", "setTemplate:", "v@:C", GuardedIMP<&ImageSetTemplate>()},
+    {"NSImage", "accessibilityDescription", "@@:", GuardedIMP<&ImageAccessibilityDescription>()},
+    {"NSImage", "setAccessibilityDescription:", "v@:@", GuardedIMP<&ImageSetAccessibilityDescription>()},
+    {"NSImage", "alignmentRect", LW_RECT "@:", GuardedIMP<&ImageAlignmentRect>()},
+    {"NSImage", "setAlignmentRect:", "v@:" LW_RECT, GuardedIMP<&ImageSetAlignmentRect>()},
+    {"NSImage", "imageTypes", "@@:", GuardedIMP<&ClassImageTypes>(), true},
+    {"NSImage", "imageUnfilteredTypes", "@@:", GuardedIMP<&ClassImageUnfilteredTypes>(), true},
+    {"NSImageRep", "imageTypes", "@@:", GuardedIMP<&ClassImageTypes>(), true},
+    {"NSImageRep", "imageUnfilteredTypes", "@@:", GuardedIMP<&ClassImageUnfilteredTypes>(), true},
     {"NSImageRep", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&RepresentationCGImageForProposedRect)},
     {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", AsIMP(&BitmapInitWithCGImage)},
     {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},
+    {"NSBitmapImageRep", "bitmapImageRepByRetaggingWithColorSpace:", "@@:@", GuardedIMP<&BitmapRetaggedWithColorSpace>()},
 };
 
 } // namespace

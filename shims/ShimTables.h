@@ -7,8 +7,12 @@
 
 namespace Cocoa::Shims {
 
-// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images and the template flag.
+// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, the template flag,
+// the accessibility description, the alignment rectangle, the type-identifier lists
+// and a bitmap's retagging with another colour space.
 std::span<const Shim> ImageShims();
+// NSColorSpace's CoreGraphics space and its list of spaces by model.
+std::span<const Shim> ColorSpaceShims();
 // NSGraphicsContext over CoreGraphics contexts and CoreGraphics contexts over it.
 std::span<const Shim> GraphicsContextShims();
 // NSFont's isVertical and verticalFont.

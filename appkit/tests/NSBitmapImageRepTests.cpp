@@ -138,6 +138,21 @@ TEST_F(NSBitmapImageRepTest, GatedMembersAnswerNothingBelowTheirVersion) {
   EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(nullptr));
 }
 
+TEST_F(NSBitmapImageRepTest, RetaggingCopiesThePixelsUnderTheSpacesName) {
+  auto bitmap = RGBA();
+  auto samples = fw::New<fw::MemoryBlock>(4 * 8);
+  for (int k = 0; k < 4; ++k) samples->SetValue<uint64_t>(k * 8, uint64_t(50 * (k + 1)));
+  bitmap->SetPixel(samples, 1, 2);
+  auto retagged = bitmap->RetagToColorSpace(NSColorspace::GenericRGBColorSpace());
+  ASSERT_TRUE(IsValid(retagged));
+  EXPECT_NE(bitmap->Id(), retagged->Id());
+  EXPECT_EQ("NSCalibratedRGBColorSpace", retagged->ColorSpaceName());
+  EXPECT_EQ("NSDeviceRGBColorSpace", bitmap->ColorSpaceName());
+  EXPECT_EQ(samples->ToString(), retagged->GetPixel(1, 2)->ToString());
+  EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(NSColorspace::DeviceGrayColorSpace()));  // other component count
+  EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(nullptr));
+}
+
 TEST_F(NSBitmapImageRepTest, PropertyKeysAreReadOnce) {
   EXPECT_NE("", NSBitmapImageRep::NSImageCompressionFactor());
   EXPECT_EQ(NSBitmapImageRep::NSImageCompressionFactor(), NSBitmapImageRep::NSImageCompressionFactor());

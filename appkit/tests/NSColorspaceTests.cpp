@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
+#include "appkit/AppKitWrappers.h"
 #include "appkit/NSColorspace.h"
 #include "bridge/testing/PooledTest.h"
+#include "native/coregraphics/CoreGraphics.h"
 
 namespace Cocoa {
 namespace {
 
 using Model = NSColorspace::NSColorSpaceModel;
 
-class NSColorspaceTest : public PooledTest {};
+class NSColorspaceTest : public PooledTest {
+protected:
+  void SetUp() override {
+    RegisterAppKitWrappers(); // installs the shims
+    PooledTest::SetUp();
+  }
+};
 
 TEST_F(NSColorspaceTest, NamedSpacesAreNeverNilButMayHoldNoObject) {
   const struct {
@@ -41,7 +50,6 @@ TEST_F(NSColorspaceTest, DeviceRGBDescribesItself) {
   auto space = NSColorspace::DeviceRGBColorSpace();
   EXPECT_EQ(Model::RGB, space->ColorSpaceModel());
   EXPECT_EQ(3, space->NumberOfColorComponents());
-  EXPECT_EQ(nullptr, space->CGColorSpace());  // missing on this system
   EXPECT_NO_THROW(space->ColorSyncProfile());
   EXPECT_NE("", space->LocalizedName());
   auto again = NSColorspace::DeviceRGBColorSpace();
@@ -49,8 +57,47 @@ TEST_F(NSColorspaceTest, DeviceRGBDescribesItself) {
   EXPECT_EQ(space->Id(), again->Id());
 }
 
-TEST_F(NSColorspaceTest, AvailableSpacesAreAnEmptyListWhereTheSystemHasNone) {
-  EXPECT_TRUE(NSColorspace::AvailableColorSpaces(Model::RGB).empty());
+TEST_F(NSColorspaceTest, RGBAndGreySpacesAnswerTheDeviceSpaceOfTheirComponents) {
+  const struct {
+    const char* name;
+    std::function<fw::Ref<NSColorspace>()> space;
+    size_t components; // 0: no CoreGraphics space
+  } spaces[] = {
+      {"DeviceRGB", NSColorspace::DeviceRGBColorSpace, 3},
+      {"GenericRGB", NSColorspace::GenericRGBColorSpace, 3},
+      {"DeviceGray", NSColorspace::DeviceGrayColorSpace, 1},
+      {"GenericGray", NSColorspace::GenericGrayColorSpace, 1},
+      {"DeviceCMYK", NSColorspace::DeviceCMYKColorSpace, 0},
+  };
+  for (const auto& s : spaces) {
+    SCOPED_TRACE(s.name);
+    auto cg = static_cast<CGColorSpaceRef>(s.space()->CGColorSpace());
+    if (s.components == 0) {
+      EXPECT_EQ(nullptr, cg);
+      continue;
+    }
+    ASSERT_NE(nullptr, cg);
+    EXPECT_EQ(s.components, CGColorSpaceGetNumberOfComponents(cg));
+    EXPECT_EQ(cg, s.space()->CGColorSpace());  // kept, not made anew
+  }
+}
+
+TEST_F(NSColorspaceTest, AvailableSpacesAreTheSystemsSpacesOfTheModel) {
+  const struct {
+    Model model;
+    std::vector<id> expected;
+  } cases[] = {
+      {Model::RGB, {NSColorspace::DeviceRGBColorSpace()->Id(), NSColorspace::GenericRGBColorSpace()->Id()}},
+      {Model::Gray, {NSColorspace::DeviceGrayColorSpace()->Id(), NSColorspace::GenericGrayColorSpace()->Id()}},
+      {Model::CMYK, {NSColorspace::DeviceCMYKColorSpace()->Id(), NSColorspace::GenericCMYKColorSpace()->Id()}},
+      {Model::LAB, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int64_t(c.model));
+    std::vector<id> ids;
+    for (const auto& space : NSColorspace::AvailableColorSpaces(c.model)) ids.push_back(space->Id());
+    EXPECT_EQ(c.expected, ids);
+  }
 }
 
 } // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <set>
+#include <string>
 
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSImage.h"
@@ -151,13 +154,21 @@ TEST_F(NSImageTest, CopyOwnsTheNativeCopyAndIsNeverNil) {
   EXPECT_EQ(nullptr, emptyCopy->Id());
 }
 
-TEST_F(NSImageTest, TemplateIsAlwaysOff) {
-  auto image = NSImage::PreferencesGeneral();
-  ASSERT_TRUE(IsValid(image));
-  image->SetTemplate(true);
-  EXPECT_FALSE(image->Template());
-  image->SetTemplate(false);
-  EXPECT_FALSE(image->Template());
+TEST_F(NSImageTest, KeptPropertiesReadBackPerImage) {
+  NSImage image(NSSize{4, 3}), other(NSSize{4, 3});
+  EXPECT_FALSE(image.Template());
+  EXPECT_EQ("", image.AccessibilityDescription());
+  EXPECT_EQ((NSRect{{0, 0}, {4, 3}}), image.AlignmentRect());
+  image.SetTemplate(true);
+  image.SetAccessibilityDescription("Zwei Äpfel");
+  image.SetAlignmentRect(NSRect{{1, 0.5}, {2, 2}});
+  EXPECT_TRUE(Send<bool>(image.Id(), "isTemplate"));
+  EXPECT_EQ("Zwei Äpfel", Send<std::string>(image.Id(), "accessibilityDescription"));
+  EXPECT_EQ((NSRect{{1, 0.5}, {2, 2}}), Send<NSRect>(image.Id(), "alignmentRect"));
+  EXPECT_FALSE(other.Template());
+  EXPECT_EQ("", other.AccessibilityDescription());
+  image.SetTemplate(false);
+  EXPECT_FALSE(image.Template());
 }
 
 TEST_F(NSImageTest, RepresentationsAreBaseWrappersInOrderAndAddingNoneIsRefused) {
@@ -201,8 +212,17 @@ TEST_F(NSImageTest, FlippedFocusIsGatedAtSnowLeopard) {
 
 TEST_F(NSImageTest, TypeListsAreNeverNil) {
   EXPECT_FALSE(NSImage::ImageFileTypes().empty());
-  EXPECT_TRUE(NSImage::ImageTypes().empty());  // the platform lacks the list
+  EXPECT_FALSE(NSImage::ImageTypes().empty());
   EXPECT_NO_THROW(NSImage::PasteboardTypes());
+}
+
+TEST_F(NSImageTest, TypeIdentifierListsNameTheReadableFileTypesOnce) {
+  for (const auto& types : {NSImage::ImageTypes(), NSImage::ImageUnfilteredTypes()}) {
+    for (const char* expected : {"public.png", "public.jpeg", "public.tiff"})
+      EXPECT_EQ(1, std::count(types.begin(), types.end(), expected)) << expected;
+    EXPECT_EQ(0, std::count(types.begin(), types.end(), "public.data"));  // no extension left unknown
+    EXPECT_EQ(types.size(), std::set<std::string>(types.begin(), types.end()).size());
+  }
 }
 
 } // namespace

@@ -64,11 +64,30 @@ TEST_F(ImageShimsTest, TheProposedRectScalesTheBestBitmap) {
   CGImageRelease(cg);
 }
 
-TEST_F(ImageShimsTest, TheTemplateFlagIsNotKept) {
-  id image = Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", NSSize{1, 1});
+TEST_F(ImageShimsTest, KeptPropertiesBelongToTheImageAndGoWithIt) {
+  id image = Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", NSSize{2, 2});
   Send<void>(image, "setTemplate:", true);
-  EXPECT_FALSE(Send<bool>(image, "isTemplate"));
+  Send<void>(image, "setAccessibilityDescription:", std::string("Logo"));
+  Send<void>(image, "setAlignmentRect:", NSRect{{1, 1}, {1, 1}});
+  EXPECT_TRUE(Send<bool>(image, "isTemplate"));
+  EXPECT_EQ("Logo", Send<std::string>(image, "accessibilityDescription"));
+  EXPECT_EQ((NSRect{{1, 1}, {1, 1}}), Send<NSRect>(image, "alignmentRect"));
+  Send<void>(image, "setAccessibilityDescription:", nullptr);
+  EXPECT_EQ(nullptr, Send<id>(image, "accessibilityDescription"));
   ReleaseQuietly(image);
+  // A new image (often at the released one's address) starts from the defaults.
+  id fresh = Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", NSSize{2, 2});
+  EXPECT_FALSE(Send<bool>(fresh, "isTemplate"));
+  EXPECT_EQ((NSRect{{0, 0}, {2, 2}}), Send<NSRect>(fresh, "alignmentRect"));
+  ReleaseQuietly(fresh);
+}
+
+TEST_F(ImageShimsTest, TypeIdentifierListsFollowEachClassesFileTypes) {
+  id bitmapTypes = Send<id>(objc_getClass("NSBitmapImageRep"), "imageTypes");
+  ASSERT_NE(nullptr, bitmapTypes);
+  EXPECT_TRUE(Send<bool>(bitmapTypes, "containsObject:", std::string("public.png")));
+  id unfiltered = Send<id>(objc_getClass("NSImage"), "imageUnfilteredTypes");
+  EXPECT_TRUE(Send<bool>(unfiltered, "containsObject:", std::string("public.tiff")));
 }
 
 TEST_F(ImageShimsTest, BitmapsConvertBothWaysAndNameTheirColourSpace) {
