@@ -2,7 +2,7 @@
 
 #include "app/App.h"
 #include "app/wndMain.h"
-#include "appkit/Wrappers.h"
+#include "foundation/workspace/Wrappers.h"
 #include "bridge/UnhandledException.h"
 #include "darerezodu/FileTypeMisc.h"
 #include "foundation/workspace/WorkspaceWrappers.h"

@@ -1,7 +1,7 @@
 #include "diagnostics/Zo_clsBugReporter.h"
 #include "diagnostics/wndBugReporter.h"
 
-#include "appkit/Wrappers.h"
+#include "foundation/workspace/Wrappers.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RunLoopUntil.h"

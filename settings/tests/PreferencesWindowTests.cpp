@@ -2,7 +2,7 @@
 // preferences domain (isolated by scripts/test).
 #include "settings/wndPreferences.h"
 
-#include "appkit/Wrappers.h"
+#include "foundation/workspace/Wrappers.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"

@@ -1,6 +1,6 @@
 #include "appkit/controls/tests/ControlTesting.h"
 
-#include "appkit/Wrappers.h"
+#include "foundation/workspace/Wrappers.h"
 #include "bridge/DelegateClass.h"
 #include "gui/tests/GuiTestApp.h"
 

@@ -4,7 +4,8 @@
 namespace Cocoa {
 
 // Runs the registration of every wrapper folder (bridge services,
-// Foundation, AppKit, system services), once per process. Called at start-up.
+// Foundation, AppKit, system services, workspace), once per process. Called
+// at start-up.
 void RegisterWrappers();
 
 } // namespace Cocoa

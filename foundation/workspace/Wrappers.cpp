@@ -1,9 +1,10 @@
-#include "appkit/Wrappers.h"
+#include "foundation/workspace/Wrappers.h"
 
 #include "appkit/AppKitWrappers.h"
 #include "bridge/services/BridgeWrappers.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/services/ServiceWrappers.h"
+#include "foundation/workspace/WorkspaceWrappers.h"
 
 namespace Cocoa {
 
@@ -12,6 +13,7 @@ void RegisterWrappers() {
   RegisterFoundationWrappers();
   RegisterAppKitWrappers();
   RegisterServiceWrappers();
+  RegisterWorkspaceWrappers();
 }
 
 } // namespace Cocoa

@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 #include <memory>
-#include <set>
 #include <string>
 #include <typeinfo>
 
-#include "appkit/Wrappers.h"
 #include "bridge/WrapperRegistry.h"
+#include "foundation/workspace/Wrappers.h"
 
 namespace Cocoa {
 namespace {
@@ -94,13 +93,6 @@ const Entry kTable[] = {
     {"ODSession", "Cocoa::ODSession"},
 };
 
-// Wrappers of subsystems that have not landed yet. This list only shrinks:
-// a name leaves it when its wrapper is registered.
-const std::set<std::string> kStillToCome = {
-    "AVAsset", "AVAssetTrack", "AVMetadataItem", "NSNetService", "NSNetServiceBrowser",
-    "NSSpeechSynthesizer", "NSWorkspace", "ODNode", "ODSession",
-};
-
 TEST(WrapperTable, EveryRegisteredNameGivesItsWrapperClass) {
   RegisterWrappers();
   EXPECT_EQ(std::size(kTable), 64u);
@@ -109,10 +101,9 @@ TEST(WrapperTable, EveryRegisteredNameGivesItsWrapperClass) {
     const std::type_info* registered = RegisteredWrapperType(entry.nativeName);
     if (entry.wrapper == nullptr) {
       EXPECT_EQ(registered, nullptr) << "passed on to the next class of the chain";
-    } else if (registered != nullptr) {
-      EXPECT_EQ(NameOf(*registered), entry.wrapper);
     } else {
-      EXPECT_TRUE(kStillToCome.count(entry.nativeName)) << "a wrapper that exists must be registered";
+      ASSERT_NE(registered, nullptr) << "a wrapper that exists must be registered";
+      EXPECT_EQ(NameOf(*registered), entry.wrapper);
     }
   }
 }
