@@ -117,7 +117,8 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
 - (void)deliver:(LWSpeechEvent*)event {
   if (event->kind == LWSpeechWord && [delegate respondsToSelector:@selector(speechSynthesizer:willSpeakWord:ofString:)])
     [delegate speechSynthesizer:synthesizer willSpeakWord:event->range ofString:text];
-  else if (event->kind == LWSpeechPhoneme && [delegate respondsToSelector:@selector(speechSynthesizer:willSpeakPhoneme:)])
+  else if (event->kind == LWSpeechPhoneme &&
+           [delegate respondsToSelector:@selector(speechSynthesizer:willSpeakPhoneme:)])
     [delegate speechSynthesizer:synthesizer willSpeakPhoneme:event->phoneme];
   else if (event->kind == LWSpeechSync &&
            [delegate respondsToSelector:@selector(speechSynthesizer:didEncounterSyncMessage:)])
