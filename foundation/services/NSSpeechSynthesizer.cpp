@@ -13,6 +13,7 @@
 #include "foundation/ObjectFactory.h"
 #include "foundation/services/ServiceWrappers.h"
 #include "framework/Exceptions.h"
+#include "framework/Object.h"
 
 namespace Cocoa {
 
@@ -44,6 +45,12 @@ std::string PropertyKey(const std::string& name) {
   const bool listed = std::find(kSpeechConstants.begin(), kSpeechConstants.end(), name) != kSpeechConstants.end();
   return listed ? StringConstant(name) : name;
 }
+
+// An exception a Variant can hold: the error a read answers in place of a value.
+class HeldException : public NSException, public fw::Object {
+public:
+  using NSException::NSException;
+};
 
 void CheckBoundary(int64_t boundary) {
   if (boundary < 0 || boundary > 2) throw fw::OutOfBoundsException("Boundary value must be in range 0-2.");
@@ -105,13 +112,10 @@ id NSSpeechSynthesizer::GetDelegate() const { return Send<id>("delegate"); }
 
 bool NSSpeechSynthesizer::IsSpeaking() const { return Send<bool>("isSpeaking"); }
 
-fw::Variant NSSpeechSynthesizer::ObjectForProperty(const std::string& name, std::optional<NSException>& error) {
+fw::Variant NSSpeechSynthesizer::ObjectForProperty(const std::string& name) {
   id nativeError = nullptr;
   id value = Send<id>("objectForProperty:error:", PropertyKey(name), &nativeError);
-  if (!value) {
-    error.emplace(nativeError);
-    return {};
-  }
+  if (!value) return fw::Variant(fw::New<HeldException>(nativeError));
   return NSObjectFromNSPtr(value, false, false);
 }
 

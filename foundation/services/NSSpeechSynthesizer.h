@@ -38,11 +38,12 @@ public:
   virtual void ContinueSpeaking();
   virtual id GetDelegate() const;
   virtual bool IsSpeaking() const;
-  // The property's value as the wrapper the factory chooses; Nil with
-  // `error` set from the native error when there is none. A name that is one
+  // The property's value as the wrapper the factory chooses; when there is
+  // none, a Cocoa::NSException made from the native error (read it with
+  // `ObjectValue<NSException>()`), returned, not raised. A name that is one
   // of the system's speech constants stands for the constant's value.
   // Overloads: a subclass overriding one adds `using NSSpeechSynthesizer::ObjectForProperty;` to keep the others.
-  virtual fw::Variant ObjectForProperty(const std::string& name, std::optional<NSException>& error);
+  virtual fw::Variant ObjectForProperty(const std::string& name);
   // Sets the property; on failure false with `error` set, else `error`
   // cleared. A value the bridge cannot convert raises TypeMismatchException
   // and sends nothing.

@@ -4,7 +4,8 @@
 // device; installing the engine replaces the class's methods before anything
 // sends it a message, so synthesizers are real objects that speak into WAV
 // or AIFF files, or aloud where an audio device opens. Delegate messages
-// (word, phoneme, sync mark, finished) arrive through the main run loop.
+// (word, phoneme, sync command, error in an embedded command, finished)
+// arrive through the main run loop.
 #ifdef __cplusplus
 extern "C" {
 #endif

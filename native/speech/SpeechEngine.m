@@ -2,7 +2,10 @@
 // the samples and events of a text are collected in one call, the file is
 // written before the start message returns, and the events are handed to the
 // delegate afterwards, one per turn of the main run loop, so that pausing and
-// stopping act between them.
+// stopping act between them, at once or where the next word or sentence
+// begins. Embedded commands ("[[sync 0x2A]]") are read out of the text before
+// espeak-ng sees it; each reaches the delegate, as a sync message or an
+// error, where it stood between the words.
 #import <Foundation/Foundation.h>
 #import <AppKit/NSSpeechSynthesizer.h>
 
@@ -28,17 +31,36 @@ static NSString* const kOutputPaused = @"NSSpeechStatusOutputPaused";
 static NSString* const kOutputToFileURLProperty = @"NSSpeechOutputToFileURLProperty";
 static NSString* const kResetProperty = @"NSSpeechResetProperty";
 
-// One pending delegate message.
+typedef enum { LWSpeechWord, LWSpeechPhoneme, LWSpeechSentence, LWSpeechSync, LWSpeechError } LWSpeechEventKind;
+
+// One pending delegate message, or the start of a sentence.
 @interface LWSpeechEvent : NSObject {
  @public
-  espeak_EVENT_TYPE type;
+  LWSpeechEventKind kind;
+  // Where it occurs in the text espeak-ng spoke.
+  NSUInteger position;
+  // A word's range; an error's index is the location.
   NSRange range;
   short phoneme;
+  NSString* message;
 }
 @end
 
 @implementation LWSpeechEvent
+- (void)dealloc {
+  [message release];
+  [super dealloc];
+}
 @end
+
+static LWSpeechEvent* CommandEvent(LWSpeechEventKind kind, NSUInteger position, NSUInteger index, NSString* message) {
+  LWSpeechEvent* event = [[LWSpeechEvent new] autorelease];
+  event->kind = kind;
+  event->position = position;
+  event->range = NSMakeRange(index, 0);
+  event->message = [message copy];
+  return event;
+}
 
 // What one synthesizer knows; GNUstep's instances have no room of their own.
 @interface LWSpeechState : NSObject {
@@ -54,9 +76,21 @@ static NSString* const kResetProperty = @"NSSpeechResetProperty";
   NSMutableArray* pending;
   BOOL speaking;
   BOOL paused;
+  // A stop or pause asked for at a word or sentence boundary not yet reached.
+  BOOL stopping;
+  BOOL pausing;
+  NSSpeechBoundary stopBoundary;
+  NSSpeechBoundary pauseBoundary;
 }
 - (void)scheduleDelivery;
 @end
+
+// Whether `event` begins the next unit of `boundary`, so that the one being
+// spoken ends before it.
+static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
+  return (boundary == NSSpeechWordBoundary && event->kind == LWSpeechWord) ||
+         (boundary == NSSpeechSentenceBoundary && event->kind == LWSpeechSentence);
+}
 
 @implementation LWSpeechState
 
@@ -72,10 +106,29 @@ static NSString* const kResetProperty = @"NSSpeechResetProperty";
   if (!speaking) return;
   speaking = NO;
   paused = NO;
+  stopping = NO;
+  pausing = NO;
   sSpeakingCount--;
   [pending removeAllObjects];
   if ([delegate respondsToSelector:@selector(speechSynthesizer:didFinishSpeaking:)])
     [delegate speechSynthesizer:synthesizer didFinishSpeaking:completed];
+}
+
+- (void)deliver:(LWSpeechEvent*)event {
+  if (event->kind == LWSpeechWord && [delegate respondsToSelector:@selector(speechSynthesizer:willSpeakWord:ofString:)])
+    [delegate speechSynthesizer:synthesizer willSpeakWord:event->range ofString:text];
+  else if (event->kind == LWSpeechPhoneme &&
+           [delegate respondsToSelector:@selector(speechSynthesizer:willSpeakPhoneme:)])
+    [delegate speechSynthesizer:synthesizer willSpeakPhoneme:event->phoneme];
+  else if (event->kind == LWSpeechSync &&
+           [delegate respondsToSelector:@selector(speechSynthesizer:didEncounterSyncMessage:)])
+    [delegate speechSynthesizer:synthesizer didEncounterSyncMessage:event->message];
+  else if (event->kind == LWSpeechError &&
+           [delegate respondsToSelector:@selector(speechSynthesizer:didEncounterErrorAtIndex:ofString:message:)])
+    [delegate speechSynthesizer:synthesizer
+        didEncounterErrorAtIndex:event->range.location
+                        ofString:text
+                         message:event->message];
 }
 
 // Hands the next event to the delegate and schedules the one after it.
@@ -86,13 +139,17 @@ static NSString* const kResetProperty = @"NSSpeechResetProperty";
     return;
   }
   LWSpeechEvent* event = [[[pending objectAtIndex:0] retain] autorelease];
+  if (stopping && Begins(event, stopBoundary)) {
+    [self finish:NO];
+    return;
+  }
+  if (pausing && Begins(event, pauseBoundary)) {
+    pausing = NO;
+    paused = YES;
+    return;
+  }
   [pending removeObjectAtIndex:0];
-  if (event->type == espeakEVENT_WORD &&
-      [delegate respondsToSelector:@selector(speechSynthesizer:willSpeakWord:ofString:)])
-    [delegate speechSynthesizer:synthesizer willSpeakWord:event->range ofString:text];
-  else if (event->type == espeakEVENT_PHONEME &&
-           [delegate respondsToSelector:@selector(speechSynthesizer:willSpeakPhoneme:)])
-    [delegate speechSynthesizer:synthesizer willSpeakPhoneme:event->phoneme];
+  [self deliver:event];
   [self scheduleDelivery];
 }
 
@@ -137,13 +194,19 @@ static int Collect(short* wave, int count, espeak_EVENT* events) {
   if (collected == NULL) return 0;
   if (wave != NULL && count > 0) [collected->samples appendBytes:wave length:count * sizeof(short)];
   for (; events->type != espeakEVENT_LIST_TERMINATED; events++) {
-    if (events->type != espeakEVENT_WORD && events->type != espeakEVENT_PHONEME) continue;
     LWSpeechEvent* event = [[LWSpeechEvent new] autorelease];
-    event->type = events->type;
-    if (events->type == espeakEVENT_WORD)
-      event->range = NSMakeRange(events->text_position > 0 ? events->text_position - 1 : 0, events->length);
-    else
+    // Positions count from 1.
+    event->position = events->text_position > 0 ? events->text_position - 1 : 0;
+    if (events->type == espeakEVENT_WORD && events->length > 0) {
+      event->kind = LWSpeechWord;
+      event->range = NSMakeRange(event->position, events->length);
+    } else if (events->type == espeakEVENT_SENTENCE)
+      event->kind = LWSpeechSentence;
+    else if (events->type == espeakEVENT_PHONEME) {
+      event->kind = LWSpeechPhoneme;
       event->phoneme = PhonemeCode(events->id.string);
+    } else
+      continue;
     [collected->events addObject:event];
   }
   return 0;
@@ -184,9 +247,104 @@ static BOOL ApplySettings(LWSpeechState* state) {
   return YES;
 }
 
+// A sync command's number: decimal, or hexadecimal after "0x", in 32 bits.
+static BOOL IsSyncNumber(NSString* argument) {
+  long long value;
+  NSScanner* scanner = [NSScanner scannerWithString:argument];
+  [scanner setCharactersToBeSkipped:nil];
+  BOOL hex = [argument hasPrefix:@"0x"] || [argument hasPrefix:@"0X"];
+  unichar lead = [argument length] > 0 ? [argument characterAtIndex:0] : 0;
+  if (lead < '0' || lead > '9') return NO;
+  BOOL scanned = hex ? [scanner scanHexLongLong:(unsigned long long*)&value] : [scanner scanLongLong:&value];
+  return scanned && [scanner isAtEnd] && value >= 0 && value <= 0xFFFFFFFFLL;
+}
+
+// The events of the commands between one pair of delimiters, several
+// separated by ";", at `index` in the caller's text and `position` in the
+// spoken one. Only "sync" is understood; any other command is an error.
+static void ReadCommandList(NSString* list, NSUInteger index, NSUInteger position, NSMutableArray* commands) {
+  NSCharacterSet* space = [NSCharacterSet whitespaceAndNewlineCharacterSet];
+  NSUInteger start = 0;
+  while (start <= [list length]) {
+    NSRange separator = [list rangeOfString:@";" options:0 range:NSMakeRange(start, [list length] - start)];
+    NSUInteger end = separator.location == NSNotFound ? [list length] : separator.location;
+    NSRange first = [list rangeOfCharacterFromSet:[space invertedSet] options:0
+                                            range:NSMakeRange(start, end - start)];
+    start = end + 1;
+    if (first.location == NSNotFound) continue;
+    NSUInteger at = index + first.location;
+    NSString* command = [[list substringWithRange:NSMakeRange(first.location, end - first.location)]
+      stringByTrimmingCharactersInSet:space];
+    NSRange gap = [command rangeOfCharacterFromSet:space];
+    NSString* name = gap.location == NSNotFound ? command : [command substringToIndex:gap.location];
+    NSString* argument = gap.location == NSNotFound
+      ? @"" : [[command substringFromIndex:gap.location] stringByTrimmingCharactersInSet:space];
+    if ([name isEqualToString:@"sync"] && IsSyncNumber(argument))
+      [commands addObject:CommandEvent(LWSpeechSync, position, at, argument)];
+    else if ([name isEqualToString:@"sync"])
+      [commands addObject:CommandEvent(LWSpeechError, position, at,
+        [NSString stringWithFormat:@"The sync command needs a 32-bit number, not \"%@\".", argument])];
+    else
+      [commands addObject:CommandEvent(LWSpeechError, position, at,
+        [NSString stringWithFormat:@"The speech command \"%@\" is not supported.", name])];
+  }
+}
+
+// The text espeak-ng is to speak: `text` with a space in place of each
+// embedded command ("[[sync 0x2A]]"). `commands` receives the commands'
+// events in order; `origins` the index in `text` of each spoken character,
+// and of the spoken text's end.
+static NSString* SpokenText(NSString* text, NSMutableArray* commands, NSMutableData* origins) {
+  NSMutableString* spoken = [NSMutableString string];
+  NSUInteger length = [text length];
+  NSUInteger start = 0;
+  while (start < length) {
+    NSRange open = [text rangeOfString:@"[[" options:0 range:NSMakeRange(start, length - start)];
+    NSRange close = open.location == NSNotFound
+      ? open : [text rangeOfString:@"]]" options:0 range:NSMakeRange(NSMaxRange(open), length - NSMaxRange(open))];
+    // An unclosed command is spoken as it stands.
+    if (open.location != NSNotFound && close.location == NSNotFound)
+      [commands addObject:CommandEvent(LWSpeechError, [spoken length] + open.location - start, open.location,
+                                       @"The speech command is not closed by \"]]\".")];
+    NSUInteger plainEnd = close.location == NSNotFound ? length : open.location;
+    for (NSUInteger i = start; i < plainEnd; i++) [origins appendBytes:&i length:sizeof i];
+    [spoken appendString:[text substringWithRange:NSMakeRange(start, plainEnd - start)]];
+    if (close.location == NSNotFound) break;
+    ReadCommandList([text substringWithRange:NSMakeRange(NSMaxRange(open), close.location - NSMaxRange(open))],
+                    NSMaxRange(open), [spoken length], commands);
+    [origins appendBytes:&open.location length:sizeof open.location];
+    [spoken appendString:@" "];
+    start = NSMaxRange(close);
+  }
+  [origins appendBytes:&length length:sizeof length];
+  return spoken;
+}
+
+// The spoken events with the commands among them, each command before the
+// word or sentence that follows it; words placed in the caller's text.
+static NSArray* MergedEvents(NSArray* spoken, NSArray* commands, NSData* origins) {
+  const NSUInteger* origin = [origins bytes];
+  const NSUInteger last = [origins length] / sizeof *origin - 1;
+  NSMutableArray* merged = [NSMutableArray array];
+  NSUInteger next = 0;
+  for (NSUInteger i = 0; i < [spoken count]; i++) {
+    LWSpeechEvent* event = [spoken objectAtIndex:i];
+    if (event->kind == LWSpeechWord || event->kind == LWSpeechSentence)
+      for (; next < [commands count] && ((LWSpeechEvent*)[commands objectAtIndex:next])->position <= event->position;
+           next++)
+        [merged addObject:[commands objectAtIndex:next]];
+    if (event->kind == LWSpeechWord) event->range.location = origin[MIN(event->range.location, last)];
+    [merged addObject:event];
+  }
+  [merged addObjectsFromArray:[commands subarrayWithRange:NSMakeRange(next, [commands count] - next)]];
+  return merged;
+}
+
 static BOOL Synthesize(LWSpeechState* state, NSString* text, Collected* collected) {
   if (!ApplySettings(state)) return NO;
-  const char* utf8 = [text UTF8String];
+  NSMutableArray* commands = [NSMutableArray array];
+  NSMutableData* origins = [NSMutableData data];
+  const char* utf8 = [SpokenText(text, commands, origins) UTF8String];
   sCollecting = collected;
   espeak_ERROR status = espeak_Synth(utf8, strlen(utf8) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, NULL, NULL);
   // The engine keeps a failed synthesis's error until it is synchronized and
@@ -194,6 +352,7 @@ static BOOL Synthesize(LWSpeechState* state, NSString* text, Collected* collecte
   espeak_ERROR synchronized = espeak_Synchronize();
   if (status == EE_OK) status = synchronized;
   sCollecting = NULL;
+  [collected->events setArray:MergedEvents(collected->events, commands, origins)];
   return status == EE_OK;
 }
 
@@ -369,11 +528,32 @@ static void SetVolume(id self, SEL _cmd, float volume) {
 
 static BOOL IsSpeaking(id self, SEL _cmd) { return StateOf(self)->speaking; }
 static void StopSpeaking(id self, SEL _cmd) { [StateOf(self) finish:NO]; }
-static void StopAtBoundary(id self, SEL _cmd, NSSpeechBoundary boundary) { [StateOf(self) finish:NO]; }
-static void PauseAtBoundary(id self, SEL _cmd, NSSpeechBoundary boundary) { StateOf(self)->paused = YES; }
+// Speech paused stands at a boundary already.
+static void StopAtBoundary(id self, SEL _cmd, NSSpeechBoundary boundary) {
+  LWSpeechState* state = StateOf(self);
+  if (boundary == NSSpeechImmediateBoundary || state->paused) {
+    [state finish:NO];
+    return;
+  }
+  state->stopping = state->speaking;
+  state->stopBoundary = boundary;
+}
 
+static void PauseAtBoundary(id self, SEL _cmd, NSSpeechBoundary boundary) {
+  LWSpeechState* state = StateOf(self);
+  if (!state->speaking || state->paused) return;
+  if (boundary == NSSpeechImmediateBoundary)
+    state->paused = YES;
+  else {
+    state->pausing = YES;
+    state->pauseBoundary = boundary;
+  }
+}
+
+// Also drops a pause asked for and not yet reached.
 static void ContinueSpeaking(id self, SEL _cmd) {
   LWSpeechState* state = StateOf(self);
+  state->pausing = NO;
   if (!state->paused) return;
   state->paused = NO;
   [state scheduleDelivery];

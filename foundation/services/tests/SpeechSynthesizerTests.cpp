@@ -10,6 +10,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Exceptions.h"
 #include "bridge/WrapperRegistry.h"
+#include "bridge/services/NSError.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RunLoopUntil.h"
 #include "corefoundation/Frameworks.h"
@@ -156,21 +157,143 @@ TEST_F(SpeechSynthesizerTest, PropertiesByTheirConstantsWholeNames) {
   ASSERT_TRUE(synthesizer->ObjectForProperty("NSSpeechRateProperty", fw::Variant(int64_t(300)), error));
   EXPECT_FALSE(error);
   EXPECT_DOUBLE_EQ(300, synthesizer->Rate());
-  auto rate = synthesizer->ObjectForProperty("NSSpeechRateProperty", error).ObjectValue<NSNumber>();
+  auto rate = synthesizer->ObjectForProperty("NSSpeechRateProperty").ObjectValue<NSNumber>();
   ASSERT_NE(nullptr, rate);
   EXPECT_DOUBLE_EQ(300, rate->DoubleValue());
 
-  // Neither a fragment nor another spelling of a name is the name.
+  // Neither a fragment nor another spelling of a name is the name; the
+  // engine's error comes back inside the answer.
   for (const char* name : {"RateProperty", "nsspeechrateproperty", ""}) {
-    EXPECT_TRUE(synthesizer->ObjectForProperty(name, error).IsNil()) << name;
-    ASSERT_TRUE(error) << name;
-    EXPECT_NE(std::string::npos, error->Message().find(std::string("property ") + name + " is")) << name;
+    fw::Variant answer;
+    ASSERT_NO_THROW(answer = synthesizer->ObjectForProperty(name)) << name;
+    auto failure = answer.ObjectValue<NSException>();
+    ASSERT_NE(nullptr, failure) << name;
+    EXPECT_EQ(-231, failure->ErrorNumber()) << name;
+    EXPECT_EQ(NSError::NSOSStatusErrorDomain(), failure->Domain()) << name;
+    EXPECT_NE(std::string::npos, failure->Message().find(std::string("property ") + name + " is")) << name;
   }
   EXPECT_FALSE(synthesizer->ObjectForProperty("NoSuchProperty", fw::Variant(int64_t(1)), error));
   EXPECT_TRUE(error);
   EXPECT_TRUE(synthesizer->ObjectForProperty("NSSpeechVolumeProperty", fw::Variant(0.25), error));
   EXPECT_FALSE(error);
   EXPECT_DOUBLE_EQ(0.25, synthesizer->Volume());
+}
+
+TEST_F(SpeechSynthesizerTest, WithoutANativeSynthesizerAReadAnswersAnEmptyError) {
+  NSSpeechSynthesizer absent(nullptr, false);
+  auto failure = absent.ObjectForProperty("NSSpeechRateProperty").ObjectValue<NSException>();
+  ASSERT_NE(nullptr, failure);
+  EXPECT_EQ(0, failure->ErrorNumber());
+  EXPECT_EQ("", failure->Message());
+  EXPECT_EQ("", failure->Domain());
+}
+
+// What the delegate heard, in order: the words as they stand in the text,
+// phonemes, sync messages and errors; and how the speech ended.
+struct Heard {
+  explicit Heard(NSSpeechSynthesizer& synthesizer) {
+    synthesizer.WillSpeakWord = [this](NSRange word, const std::string& text) {
+      log.push_back(text.substr(word.location, word.length));
+      words++;
+    };
+    synthesizer.WillSpeakPhoneme = [this](int16_t) { phonemes++; };
+    synthesizer.SyncMessage = [this](const std::string& message) { log.push_back("sync " + message); };
+    synthesizer.SpeechError = [this](const std::string& message, int64_t position, const std::string&) {
+      log.push_back("error " + std::to_string(position) + " " + message);
+    };
+    synthesizer.FinishedSpeaking = [this](bool completed) { finished = completed; };
+  }
+  std::vector<std::string> log;
+  int words = 0;
+  int phonemes = 0;
+  std::optional<bool> finished;
+};
+
+constexpr const char* kThreeSentences = "One two. Three four. Five six.";
+
+TEST_F(SpeechSynthesizerTest, AStopAtABoundaryEndsTheWordOrSentenceItIsIn) {
+  const struct {
+    int64_t boundary;
+    std::vector<std::string> words;
+    bool phonemesAfterTheStop;
+  } cases[] = {
+      {0, {"One", "two", "Three"}, false},
+      {1, {"One", "two", "Three"}, true},
+      {2, {"One", "two", "Three", "four"}, true},
+  };
+  for (const auto& c : cases) {
+    auto synthesizer = fw::New<NSSpeechSynthesizer>();
+    Heard heard(*synthesizer);
+    int phonemesAtTheStop = -1;
+    synthesizer->WillSpeakWord = [&, words = synthesizer->WillSpeakWord](NSRange word, const std::string& text) {
+      words(word, text);
+      if (heard.log.back() != "Three") return;
+      phonemesAtTheStop = heard.phonemes;
+      synthesizer->StopSpeakingAtBoundary(c.boundary);
+    };
+    ASSERT_TRUE(synthesizer->StartSpeakingStringToURL(kThreeSentences, FileURL(folder / "stop.wav")));
+    ASSERT_TRUE(RunLoopUntil([&] { return heard.finished.has_value(); })) << c.boundary;
+    EXPECT_EQ(std::optional<bool>(false), heard.finished) << c.boundary;
+    EXPECT_EQ(c.words, heard.log) << c.boundary;
+    EXPECT_EQ(c.phonemesAfterTheStop, heard.phonemes > phonemesAtTheStop) << c.boundary;
+    EXPECT_FALSE(synthesizer->IsSpeaking());
+  }
+}
+
+bool OutputPaused(NSSpeechSynthesizer& synthesizer) {
+  auto status = synthesizer.ObjectForProperty("NSSpeechStatusProperty").ObjectValue<NSDictionary>();
+  return status && Send<bool>(Send<id>(status->Id(), "objectForKey:", std::string("NSSpeechStatusOutputPaused")),
+                              "boolValue");
+}
+
+TEST_F(SpeechSynthesizerTest, APauseAtABoundaryHoldsThereUntilContinued) {
+  const struct {
+    int64_t boundary;
+    std::vector<std::string> words;
+  } cases[] = {{1, {"One", "two", "Three"}}, {2, {"One", "two", "Three", "four"}}};
+  for (const auto& c : cases) {
+    auto synthesizer = fw::New<NSSpeechSynthesizer>();
+    Heard heard(*synthesizer);
+    synthesizer->WillSpeakWord = [&, words = synthesizer->WillSpeakWord](NSRange word, const std::string& text) {
+      words(word, text);
+      if (heard.log.back() == "Three") synthesizer->PauseSpeakingAtBoundary(c.boundary);
+    };
+    ASSERT_TRUE(synthesizer->StartSpeakingStringToURL(kThreeSentences, FileURL(folder / "pause.wav")));
+    EXPECT_FALSE(OutputPaused(*synthesizer));
+    ASSERT_TRUE(RunLoopUntil([&] { return OutputPaused(*synthesizer); })) << c.boundary;
+    EXPECT_EQ(c.words, heard.log) << c.boundary;
+    EXPECT_TRUE(synthesizer->IsSpeaking());
+
+    synthesizer->ContinueSpeaking();
+    ASSERT_TRUE(RunLoopUntil([&] { return heard.finished.has_value(); })) << c.boundary;
+    EXPECT_EQ(std::optional<bool>(true), heard.finished);
+    EXPECT_EQ((std::vector<std::string>{"One", "two", "Three", "four", "Five", "six"}), heard.log) << c.boundary;
+  }
+}
+
+TEST_F(SpeechSynthesizerTest, EmbeddedCommandsReachTheDelegateWhereTheyStand) {
+  const struct {
+    const char* text;
+    std::vector<std::string> heard;
+  } cases[] = {
+      {"Hello [[sync 0x2A]] brave world", {"Hello", "sync 0x2A", "brave", "world"}},
+      {"Hello[[sync 7; sync 8]]world. [[sync 9]]", {"Hello", "sync 7", "sync 8", "world", "sync 9"}},
+      {"Hello [[volm 0.5]] brave [[sync twelve]]world",
+       {"Hello", "error 9 The speech command \"volm\" is not supported.", "brave",
+        "error 28 The sync command needs a 32-bit number, not \"twelve\".", "world"}},
+      {"Hello [[sync 0x100000000]]", {"Hello", "error 9 The sync command needs a 32-bit number, not \"0x100000000\"."}},
+      // Unclosed, it is spoken as it stands.
+      {"Hello world [[sync 1",
+       {"Hello", "world", "error 13 The speech command is not closed by \"]]\".", "sync", "1"}},
+  };
+  for (const auto& c : cases) {
+    auto synthesizer = fw::New<NSSpeechSynthesizer>();
+    Heard heard(*synthesizer);
+    ASSERT_TRUE(synthesizer->StartSpeakingStringToURL(c.text, FileURL(folder / "commands.wav"))) << c.text;
+    ASSERT_TRUE(RunLoopUntil([&] { return heard.finished.has_value(); })) << c.text;
+    EXPECT_EQ(std::optional<bool>(true), heard.finished) << c.text;
+    EXPECT_EQ(c.heard, heard.log) << c.text;
+  }
 }
 
 TEST_F(SpeechSynthesizerTest, DelegateMessagesBecomeEventsOfTheirOwnWrapperOnly) {
