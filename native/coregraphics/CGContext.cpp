@@ -129,6 +129,8 @@ void Composite(Context& context, const std::function<void()>& paint) {
     cairo_identity_matrix(cr);
     cairo_pattern_t* coverage = cairo_pattern_create_for_surface(mask->coverage.get());
     cairo_pattern_set_matrix(coverage, &mask->deviceToMask);
+    cairo_pattern_set_filter(coverage, mask->filter);
+    cairo_pattern_set_extend(coverage, CAIRO_EXTEND_PAD);
     cairo_mask(cr, coverage);
     cairo_pattern_destroy(coverage);
     cairo_set_matrix(cr, &userToDevice);
@@ -530,7 +532,9 @@ void CGContextClipToMask(CGContextRef c, CGRect rect, CGImageRef mask) {
   }
   cairo_matrix_t deviceToUser = context->Full();
   cairo_matrix_invert(&deviceToUser);
-  context->state.masks.push_back({coverage, Multiply(deviceToUser, userToImage)});
+  context->state.masks.push_back(
+      {coverage, Multiply(deviceToUser, userToImage), Filter(context->state.interpolation, m->interpolate)});
+  CGContextClipToRect(c, rect); // nothing paints outside the mask's rectangle
 }
 
 CGRect CGContextGetClipBoundingBox(CGContextRef c) {

@@ -22,8 +22,9 @@ struct ClipPath {
 };
 
 struct ClipMask {
-  SharedSurface coverage; // alpha lets through
+  SharedSurface coverage; // alpha lets through; padded beyond its edges, which a clip path bounds
   cairo_matrix_t deviceToMask;
+  cairo_filter_t filter;
 };
 
 struct GState {

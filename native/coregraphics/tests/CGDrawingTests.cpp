@@ -234,13 +234,16 @@ TEST(CGDrawing, UnsupportedLayoutsAndUnfitRowsGiveNoContext) {
 
 uint8_t AlphaOf(uint32_t pixel) { return static_cast<uint8_t>(pixel >> 24); }
 
+Owned<CGColorRef> RGBColor(CGFloat red, CGFloat green, CGFloat blue) {
+  Owned<CGColorSpaceRef> rgb(CGColorSpaceCreateDeviceRGB());
+  const CGFloat components[] = {red, green, blue, 1};
+  return Owned<CGColorRef>(CGColorCreate(rgb.get(), components));
+}
+
 TEST(CGDrawing, AShadowLiesUnderTheShapeAtItsOffsetWhateverTheCTM) {
   Canvas canvas(40, 40);
-  Owned<CGColorSpaceRef> rgb(CGColorSpaceCreateDeviceRGB());
-  const CGFloat blue[] = {0, 0, 1, 1};
-  Owned<CGColorRef> shadow(CGColorCreate(rgb.get(), blue));
   CGContextSetRGBFillColor(canvas.get(), 1, 0, 0, 1);
-  CGContextSetShadowWithColor(canvas.get(), {5, -5}, 0, shadow.get());
+  CGContextSetShadowWithColor(canvas.get(), {5, -5}, 0, RGBColor(0, 0, 1).get());
   CGContextScaleCTM(canvas.get(), 2, 2); // the offset stays in default user space
   CGContextFillRect(canvas.get(), {{5, 10}, {5, 5}}); // default user space (10, 20)–(20, 30)
   struct Pixel {
@@ -261,11 +264,8 @@ TEST(CGDrawing, AShadowLiesUnderTheShapeAtItsOffsetWhateverTheCTM) {
 
 TEST(CGDrawing, ABlurredShadowHasSoftEdgesAndTheShapeStaysSharp) {
   Canvas canvas(60, 30);
-  Owned<CGColorSpaceRef> rgb(CGColorSpaceCreateDeviceRGB());
-  const CGFloat black[] = {0, 0, 0, 1};
-  Owned<CGColorRef> shadow(CGColorCreate(rgb.get(), black));
   CGContextSetRGBFillColor(canvas.get(), 1, 0, 0, 1);
-  CGContextSetShadowWithColor(canvas.get(), {20, 0}, 6, shadow.get());
+  CGContextSetShadowWithColor(canvas.get(), {20, 0}, 6, RGBColor(0, 0, 0).get());
   CGContextFillRect(canvas.get(), {{10, 5}, {10, 20}}); // its shadow at x 30–40
   EXPECT_EQ(canvas.At(10, 15), kRed);
   EXPECT_EQ(canvas.At(19, 15), kRed);
