@@ -229,7 +229,7 @@ void CGContextShowText(CGContextRef c, const char* bytes, size_t length) {
       const GState& s = context->state;
       cairo_font_options_t* options = cairo_font_options_create();
       cairo_font_options_set_antialias(options, context->allowsAntialiasing && s.shouldAntialias && s.smoothFonts
-                                                    ? CAIRO_ANTIALIAS_GRAY
+                                                    ? CAIRO_ANTIALIAS_DEFAULT
                                                     : CAIRO_ANTIALIAS_NONE);
       cairo_set_font_options(cr, options);
       cairo_font_options_destroy(options);
