@@ -1,5 +1,8 @@
 // Drawing through the context wrappers, read back as pixels (pictures count
 // from the top-left; user space counts from the bottom-left).
+#include <cmath>
+
+#include "coregraphics/CGColor.h"
 #include "coregraphics/CGFunction.h"
 #include "coregraphics/CGShading.h"
 #include "coregraphics/tests/CoreGraphicsTesting.h"
@@ -94,6 +97,66 @@ TEST_F(CGDrawingTest, AxialShadingRunsThroughTheCallback) {
   EXPECT_LT(left.Red, 40);
   EXPECT_GT(right.Red, 200);
   EXPECT_LT(right.Blue, 40);
+}
+
+TEST_F(CGDrawingTest, AGreyMaskLetsThroughWhereItIsWhite) {
+  auto grey = fw::New<CGBitmapContext>(2, 1, CGColorSpace::GenericGray(), 32, 8, 0);
+  grey->SetFillColor(fw::Color::RGB(255, 255, 255), 1);
+  grey->FillRect(CGRectMake(0, 0, 1, 1)); // white left, black right
+  mContext->SetInterpolationQuality(CGInterpolationQuality::None); // each mask pixel covers 2 × 2 whole
+  mContext->ClipToMask(CGRectMake(0, 0, 4, 2), grey->CopyImage());
+  mContext->FillRect(CGRectMake(0, 0, 4, 4));
+  auto pixels = Pixels(*mContext);
+  EXPECT_EQ(kRed, pixels->Pixel(0, 3));
+  EXPECT_EQ(kRed, pixels->Pixel(1, 2));
+  EXPECT_EQ(kClear, pixels->Pixel(2, 3));
+  EXPECT_EQ(kClear, pixels->Pixel(3, 2));
+  EXPECT_EQ(kClear, pixels->Pixel(0, 1)); // outside the mask's rectangle
+}
+
+TEST_F(CGDrawingTest, DeviceSpaceIsUserSpaceThroughTheCTM) {
+  auto context = RGBContext(20, 20);
+  context->SetFillColor(kRed, 1);
+  context->TranslateCTM(2, 3);
+  context->ScaleCTM(2, 3);
+  const Cocoa::NSRect user{{1, 1}, {3, 2}};
+  const Cocoa::NSRect device = context->ConvertToDeviceSpace(user);
+  EXPECT_EQ((Cocoa::NSRect{{4, 6}, {6, 6}}), device);
+  EXPECT_EQ(user, context->ConvertToUserSpace(device));
+  context->FillRect(CGRectMake(1, 1, 3, 2)); // paints exactly the device rectangle
+  auto pixels = Pixels(*context);
+  EXPECT_EQ(kRed, pixels->Pixel(4, 20 - 1 - 6));
+  EXPECT_EQ(kRed, pixels->Pixel(9, 20 - 1 - 11));
+  EXPECT_EQ(kClear, pixels->Pixel(3, 20 - 1 - 6));
+  EXPECT_EQ(kClear, pixels->Pixel(10, 20 - 1 - 11));
+  EXPECT_EQ(kClear, pixels->Pixel(4, 20 - 1 - 12));
+  // After a quarter turn (x, y) lands at (2 − 2y, 3 + 3x): the bounds turn with it.
+  context->RotateCTM(M_PI / 2);
+  const Cocoa::NSRect turned = context->ConvertToDeviceSpace(Cocoa::NSRect{{0, 0}, {1, 1}});
+  EXPECT_NEAR(0, turned.origin.x, 1e-9);
+  EXPECT_NEAR(3, turned.origin.y, 1e-9);
+  EXPECT_NEAR(2, turned.size.width, 1e-9);
+  EXPECT_NEAR(3, turned.size.height, 1e-9);
+}
+
+TEST_F(CGDrawingTest, ATransparencyLayerFadesAndShadowsItsDrawingAsOne) {
+  auto context = RGBContext(12, 4);
+  context->SetFillColor(kRed, 1);
+  context->SetAlpha(0.5);
+  context->SetShadow(CGSizeMake(6, 0), 0, fw::New<CGColor>(CGColorSpace::DeviceRGB(), std::vector<double>{0, 0, 1, 1}));
+  context->BeginTransparencyLayer();
+  context->FillRect(CGRectMake(0, 0, 4, 4));
+  context->FillRect(CGRectMake(2, 0, 2, 4)); // overlaps within the layer
+  context->EndTransparencyLayer();
+  auto pixels = Pixels(*context);
+  for (int64_t x : {0, 3}) {
+    const fw::Color shape = pixels->Pixel(x, 1), shadow = pixels->Pixel(x + 6, 1);
+    EXPECT_NEAR(255, shape.Red, 2) << x;
+    EXPECT_NEAR(128, shape.Alpha, 2) << x; // half transparent, however often painted
+    EXPECT_NEAR(255, shadow.Blue, 2) << x;
+    EXPECT_NEAR(128, shadow.Alpha, 2) << x;
+  }
+  EXPECT_EQ(kClear, pixels->Pixel(5, 1));
 }
 
 TEST_F(CGDrawingTest, ImagesComeOutOfMakePictureUpright) {

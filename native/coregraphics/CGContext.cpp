@@ -99,9 +99,11 @@ void SetSource(const Context& context, const Paint& paint) {
   cairo_set_source(cr, paint.tile.get());
 }
 
-void Composite(Context& context, const std::function<void()>& draw) {
+void Composite(Context& context, const std::function<void()>& paint) {
   cairo_t* cr = context.cr;
   const GState& s = context.state;
+  std::function<void()> draw = paint;
+  if (CastsShadow(s)) draw = [&] { PaintWithShadow(context, paint); };
   bool faded = s.alpha < 1;
   size_t groups = s.masks.size() + (faded ? 1 : 0);
   if (groups == 0) {
@@ -127,6 +129,8 @@ void Composite(Context& context, const std::function<void()>& draw) {
     cairo_identity_matrix(cr);
     cairo_pattern_t* coverage = cairo_pattern_create_for_surface(mask->coverage.get());
     cairo_pattern_set_matrix(coverage, &mask->deviceToMask);
+    cairo_pattern_set_filter(coverage, mask->filter);
+    cairo_pattern_set_extend(coverage, CAIRO_EXTEND_PAD);
     cairo_mask(cr, coverage);
     cairo_pattern_destroy(coverage);
     cairo_set_matrix(cr, &userToDevice);
@@ -351,8 +355,9 @@ void CGContextClosePath(CGContextRef c) {
   EditPath(c, [](cairo_t* cr) { cairo_close_path(cr); });
 }
 
-// cairo has no stroke-to-path: the path stays as it is.
-void CGContextReplacePathWithStrokedPath(CGContextRef) {}
+void CGContextReplacePathWithStrokedPath(CGContextRef c) {
+  if (Context* context = ContextOf(c)) EditPath(c, [&](cairo_t* cr) { ReplaceWithStrokeOutline(cr, context->state); });
+}
 
 bool CGContextIsPathEmpty(CGContextRef c) {
   Context* context = ContextOf(c);
@@ -527,7 +532,9 @@ void CGContextClipToMask(CGContextRef c, CGRect rect, CGImageRef mask) {
   }
   cairo_matrix_t deviceToUser = context->Full();
   cairo_matrix_invert(&deviceToUser);
-  context->state.masks.push_back({coverage, Multiply(deviceToUser, userToImage)});
+  context->state.masks.push_back(
+      {coverage, Multiply(deviceToUser, userToImage), Filter(context->state.interpolation, m->interpolate)});
+  CGContextClipToRect(c, rect); // nothing paints outside the mask's rectangle
 }
 
 CGRect CGContextGetClipBoundingBox(CGContextRef c) {
@@ -695,10 +702,11 @@ void CGContextBeginTransparencyLayer(CGContextRef c, CFDictionaryRef) {
   if (context == nullptr) return;
   context->saved.push_back(context->state);
   context->layers.push_back(context->saved.size());
-  // Inside the layer everything draws plainly; alpha, masks and blend apply when it ends.
+  // Inside the layer everything draws plainly; alpha, masks, blend and shadow apply when it ends.
   context->state.alpha = 1;
   context->state.masks.clear();
   context->state.blend = CAIRO_OPERATOR_OVER;
+  context->state.shadowColor = {};
   cairo_push_group(context->cr);
 }
 
@@ -710,6 +718,10 @@ void CGContextEndTransparencyLayer(CGContextRef c) {
   context->state = std::move(context->saved.back());
   context->saved.pop_back();
   SharedPattern layer = AdoptPattern(cairo_pop_group(context->cr));
+  // The group kept the cairo_t's own matrix; it is painted in device space.
+  cairo_matrix_t identity;
+  cairo_matrix_init_identity(&identity);
+  cairo_pattern_set_matrix(layer.get(), &identity);
   Scope scope(*context, PathUse::kAside, true);
   cairo_identity_matrix(scope.cr());
   Composite(*context, [&] {

@@ -22,8 +22,9 @@ struct ClipPath {
 };
 
 struct ClipMask {
-  SharedSurface coverage; // alpha lets through
+  SharedSurface coverage; // alpha lets through; padded beyond its edges, which a clip path bounds
   cairo_matrix_t deviceToMask;
+  cairo_filter_t filter;
 };
 
 struct GState {
@@ -40,9 +41,9 @@ struct GState {
   CGColorRenderingIntent intent = 0; // stored only
   Retained<CGFontRef> font;
   double fontSize = 12;
-  CGSize shadowOffset{}; // the shadow is stored only
+  CGSize shadowOffset{}; // default user space
   double shadowBlur = 0;
-  Retained<CGColorRef> shadowColor;
+  Retained<CGColorRef> shadowColor; // none casts no shadow
   CGSize patternPhase{};
   std::vector<ClipPath> clips;
   std::vector<ClipMask> masks;
@@ -99,6 +100,16 @@ void SetSource(const Context& context, const Paint& paint);
 // Runs draw (which sets its source and paints) with the state's alpha, clip
 // masks and blend mode.
 void Composite(Context& context, const std::function<void()>& draw);
+
+// Whether painting casts a shadow: a shadow colour that is not clear.
+bool CastsShadow(const GState& state);
+// Runs draw (which paints with cr's operator) inside a group, then paints its
+// shadow and it with that operator.
+void PaintWithShadow(const Context& context, const std::function<void()>& draw);
+
+// Replaces cr's current path (in cr's user space) with the outline that
+// stroking it with the state's line attributes covers, for the nonzero rule.
+void ReplaceWithStrokeOutline(cairo_t* cr, const GState& state);
 
 // A pattern's paint for the context: its tile, coloured from components when
 // the pattern is uncoloured.

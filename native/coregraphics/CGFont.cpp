@@ -225,6 +225,14 @@ void CGContextShowText(CGContextRef c, const char* bytes, size_t length) {
       cairo_matrix_init_scale(&fontMatrix, size, -size);
       cairo_set_font_face(cr, font->cairoFace);
       cairo_set_font_matrix(cr, &fontMatrix);
+      // Unsmoothed glyphs are whole pixels, on or off.
+      const GState& s = context->state;
+      cairo_font_options_t* options = cairo_font_options_create();
+      cairo_font_options_set_antialias(options, context->allowsAntialiasing && s.shouldAntialias && s.smoothFonts
+                                                    ? CAIRO_ANTIALIAS_DEFAULT
+                                                    : CAIRO_ANTIALIAS_NONE);
+      cairo_set_font_options(cr, options);
+      cairo_font_options_destroy(options);
       Composite(*context, [&] {
         SetSource(*context, context->state.fill);
         cairo_show_glyphs(cr, glyphs.data(), static_cast<int>(glyphs.size()));

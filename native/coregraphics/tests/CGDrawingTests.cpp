@@ -1,6 +1,8 @@
 #include "native/coregraphics/tests/CGTestSupport.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -120,6 +122,10 @@ TEST(CGDrawing, ABorrowedCairoContextIsLeftAsItWasFound) {
   CGContextSetRGBFillColor(context.get(), 0, 1, 0, 1);
   CGContextTranslateCTM(context.get(), 2, 0);
   CGContextFillRect(context.get(), {{0, 0}, {1, 1}});
+  CGContextBeginTransparencyLayer(context.get(), nullptr); // a group under the cairo_t's own matrix
+  CGContextSetRGBFillColor(context.get(), 0, 0, 1, 1);
+  CGContextFillRect(context.get(), {{1, 1}, {1, 1}});
+  CGContextEndTransparencyLayer(context.get());
   cairo_matrix_t m;
   cairo_get_matrix(cr, &m);
   EXPECT_EQ(m.x0, 1);
@@ -128,6 +134,8 @@ TEST(CGDrawing, ABorrowedCairoContextIsLeftAsItWasFound) {
   cairo_surface_flush(surface);
   auto* pixels = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(surface));
   EXPECT_EQ(pixels[3 * 4 + 2], kGreen); // device (2, bottom row)
+  EXPECT_EQ(pixels[2 * 4 + 3], kBlue);
+  EXPECT_EQ(pixels[2 * 4 + 2], kClear);
   context.reset();
   cairo_destroy(cr);
   cairo_surface_destroy(surface);
@@ -222,6 +230,145 @@ TEST(CGDrawing, UnsupportedLayoutsAndUnfitRowsGiveNoContext) {
     EXPECT_EQ(context, nullptr) << c.what;
     CFRelease(context);
   }
+}
+
+uint8_t AlphaOf(uint32_t pixel) { return static_cast<uint8_t>(pixel >> 24); }
+
+Owned<CGColorRef> RGBColor(CGFloat red, CGFloat green, CGFloat blue) {
+  Owned<CGColorSpaceRef> rgb(CGColorSpaceCreateDeviceRGB());
+  const CGFloat components[] = {red, green, blue, 1};
+  return Owned<CGColorRef>(CGColorCreate(rgb.get(), components));
+}
+
+TEST(CGDrawing, AShadowLiesUnderTheShapeAtItsOffsetWhateverTheCTM) {
+  Canvas canvas(40, 40);
+  CGContextSetRGBFillColor(canvas.get(), 1, 0, 0, 1);
+  CGContextSetShadowWithColor(canvas.get(), {5, -5}, 0, RGBColor(0, 0, 1).get());
+  CGContextScaleCTM(canvas.get(), 2, 2); // the offset stays in default user space
+  CGContextFillRect(canvas.get(), {{5, 10}, {5, 5}}); // default user space (10, 20)–(20, 30)
+  struct Pixel {
+    size_t x, y;
+    uint32_t expected;
+  } pixels[] = {{12, 22, kRed}, {19, 29, kRed}, {18, 17, kBlue}, {22, 24, kBlue}, {12, 17, kClear}, {22, 27, kClear}};
+  for (const Pixel& p : pixels) EXPECT_EQ(canvas.At(p.x, p.y), p.expected) << p.x << "," << p.y;
+  // The one-colour form casts a third-black shadow; a null colour casts none.
+  Canvas plain(20, 10);
+  CGContextSetRGBFillColor(plain.get(), 1, 0, 0, 1);
+  CGContextSetShadow(plain.get(), {10, 0}, 0);
+  CGContextFillRect(plain.get(), {{0, 0}, {5, 10}});
+  EXPECT_EQ(plain.At(12, 5), 0x55000000u);
+  CGContextSetShadowWithColor(plain.get(), {10, 0}, 0, nullptr);
+  CGContextFillRect(plain.get(), {{5, 0}, {5, 10}});
+  EXPECT_EQ(plain.At(17, 5), kClear);
+}
+
+TEST(CGDrawing, ABlurredShadowHasSoftEdgesAndTheShapeStaysSharp) {
+  Canvas canvas(60, 30);
+  CGContextSetRGBFillColor(canvas.get(), 1, 0, 0, 1);
+  CGContextSetShadowWithColor(canvas.get(), {20, 0}, 6, RGBColor(0, 0, 0).get());
+  CGContextFillRect(canvas.get(), {{10, 5}, {10, 20}}); // its shadow at x 30–40
+  EXPECT_EQ(canvas.At(10, 15), kRed);
+  EXPECT_EQ(canvas.At(19, 15), kRed);
+  const uint8_t inside = AlphaOf(canvas.At(38, 15)), edge = AlphaOf(canvas.At(40, 15)), outside = AlphaOf(canvas.At(42, 15));
+  EXPECT_GT(inside, edge);
+  EXPECT_GT(edge, outside);
+  EXPECT_LT(inside, 255);
+  EXPECT_GT(outside, 0);
+  EXPECT_EQ(canvas.At(55, 15), kClear);
+  EXPECT_GT(AlphaOf(canvas.At(35, 15)), 200);
+}
+
+// Alpha values of text drawn with smoothing on or off.
+std::vector<uint8_t> TextCoverage(bool smooth) {
+  Owned<CGFontRef> font(LWCGFontCreateWithFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0));
+  Canvas canvas(40, 20);
+  CGContextSetFont(canvas.get(), font.get());
+  CGContextSetFontSize(canvas.get(), 16);
+  CGContextSetShouldSmoothFonts(canvas.get(), smooth);
+  CGContextSetTextPosition(canvas.get(), 2, 4);
+  CGContextShowText(canvas.get(), "Ag", 2);
+  std::vector<uint8_t> alphas;
+  for (size_t y = 0; y < 20; y++)
+    for (size_t x = 0; x < 40; x++) alphas.push_back(AlphaOf(canvas.At(x, y)));
+  return alphas;
+}
+
+TEST(CGDrawing, UnsmoothedTextCoversWholePixelsOnly) {
+  for (bool smooth : {true, false}) {
+    std::vector<uint8_t> alphas = TextCoverage(smooth);
+    auto count = [&](auto test) { return std::count_if(alphas.begin(), alphas.end(), test); };
+    EXPECT_GT(count([](uint8_t a) { return a == 255; }), 10) << smooth;
+    EXPECT_EQ(smooth, count([](uint8_t a) { return a > 0 && a < 255; }) > 0) << smooth;
+  }
+}
+
+struct StrokeStyle {
+  CGLineJoin join;
+  CGLineCap cap;
+  std::vector<CGFloat> dash;
+};
+
+// Alpha values of a wide open polyline and a closed triangle, stroked or
+// replaced by their stroked outline and filled.
+std::vector<uint8_t> StrokeCoverage(const StrokeStyle& style, bool outline) {
+  Canvas canvas(64, 64);
+  CGContextSetRGBFillColor(canvas.get(), 0, 0, 0, 1);
+  CGContextSetRGBStrokeColor(canvas.get(), 0, 0, 0, 1);
+  CGContextSetLineWidth(canvas.get(), 7);
+  CGContextSetLineJoin(canvas.get(), style.join);
+  CGContextSetLineCap(canvas.get(), style.cap);
+  CGContextSetLineDash(canvas.get(), 3, style.dash.data(), style.dash.size());
+  const CGPoint open[] = {{8, 8}, {30, 14}, {12, 32}, {12, 33}};
+  CGContextAddLines(canvas.get(), open, std::size(open));
+  CGContextMoveToPoint(canvas.get(), 40, 40);
+  CGContextAddLineToPoint(canvas.get(), 58, 44);
+  CGContextAddQuadCurveToPoint(canvas.get(), 50, 62, 42, 56);
+  CGContextClosePath(canvas.get());
+  if (outline) {
+    CGContextReplacePathWithStrokedPath(canvas.get());
+    CGContextFillPath(canvas.get());
+  } else {
+    CGContextStrokePath(canvas.get());
+  }
+  std::vector<uint8_t> alphas;
+  for (size_t y = 0; y < 64; y++)
+    for (size_t x = 0; x < 64; x++) alphas.push_back(AlphaOf(canvas.At(x, y)));
+  return alphas;
+}
+
+TEST(CGDrawing, FillingTheStrokedPathCoversWhatStrokingCovers) {
+  const StrokeStyle styles[] = {{kCGLineJoinMiter, kCGLineCapButt, {}},
+                                {kCGLineJoinRound, kCGLineCapRound, {}},
+                                {kCGLineJoinBevel, kCGLineCapSquare, {}},
+                                {kCGLineJoinMiter, kCGLineCapRound, {9, 5}}};
+  for (const StrokeStyle& style : styles) {
+    std::vector<uint8_t> stroked = StrokeCoverage(style, false), filled = StrokeCoverage(style, true);
+    size_t inked = 0, apart = 0;
+    for (size_t i = 0; i < stroked.size(); i++) {
+      inked += stroked[i] == 255;
+      apart += std::abs(stroked[i] - filled[i]) > 96; // edges may differ by part of a pixel
+    }
+    EXPECT_GT(inked, 300u) << style.join << style.cap << style.dash.size();
+    EXPECT_EQ(apart, 0u) << style.join << style.cap << style.dash.size();
+  }
+}
+
+TEST(CGDrawing, TheStrokedPathOfARectangleGrowsByHalfTheWidth) {
+  Canvas canvas(4, 4);
+  CGContextSetLineWidth(canvas.get(), 4);
+  CGContextAddRect(canvas.get(), {{10, 10}, {20, 20}});
+  CGContextReplacePathWithStrokedPath(canvas.get());
+  CGRect box = CGContextGetPathBoundingBox(canvas.get());
+  EXPECT_EQ(box.origin.x, 8);
+  EXPECT_EQ(box.origin.y, 8);
+  EXPECT_EQ(box.size.width, 24);
+  EXPECT_EQ(box.size.height, 24);
+  EXPECT_TRUE(CGContextPathContainsPoint(canvas.get(), {11, 20}, kCGPathFill));
+  EXPECT_FALSE(CGContextPathContainsPoint(canvas.get(), {20, 20}, kCGPathFill)); // the middle is not stroked
+  CGContextBeginPath(canvas.get());
+  CGContextMoveToPoint(canvas.get(), 5, 5); // a lone move strokes nothing
+  CGContextReplacePathWithStrokedPath(canvas.get());
+  EXPECT_TRUE(CGContextIsPathEmpty(canvas.get()));
 }
 
 TEST(CGDrawing, TextAdvancesThePositionAndPaints) {
