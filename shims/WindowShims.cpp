@@ -10,6 +10,9 @@
 // GNUstep's zoom: only maximises: its way back reads the autosaved frame,
 // which the maximised frame has already replaced. Zoom keeps the frame it
 // left and goes back to it when the window is still zoomed, as Cocoa's does.
+//
+// GNUstep's animated frame change stops after its first step, near where it
+// started: the window is given the frame asked for when it returns.
 
 #include "shims/WindowShims.h"
 
@@ -26,9 +29,11 @@ namespace Cocoa::Shims {
 
 namespace {
 
+using BOOL = unsigned char;
+
 constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
 
-IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr;
+IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -75,6 +80,11 @@ void Zoom(id self, SEL selector, id sender) {
   if (Send<NSRect>(self, "frame") != before) frames[self] = before;
 }
 
+void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL animate) {
+  AsFunction<void(id, SEL, NSRect, BOOL, BOOL)>(gSetFrameAnimated)(self, selector, frame, display, animate);
+  if (animate) Send<void>(self, "setFrame:display:", frame, display != 0);
+}
+
 void WindowDealloc(id self, SEL selector) {
   UserFrames().erase(self);
   AsFunction<void(id, SEL)>(gWindowDealloc)(self, selector);
@@ -107,6 +117,8 @@ std::span<const Shim> WindowShims() {
       {"NSApplication", "beginModalSessionForWindow:", "^v@:@", AsIMP(&BeginModalSession), false, true,
        &gBeginModalSession},
       {"NSWindow", "zoom:", "v@:@", GuardedIMP<&Zoom>(), false, true, &gZoom},
+      {"NSWindow", "setFrame:display:animate:", "v@:" LW_RECT "CC", GuardedIMP<&SetFrameAnimated>(), false, true,
+       &gSetFrameAnimated},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
   };
   return shims;
