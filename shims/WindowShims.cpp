@@ -11,8 +11,10 @@
 // which the maximised frame has already replaced. Zoom keeps the frame it
 // left and goes back to it when the window is still zoomed, as Cocoa's does.
 //
-// GNUstep's animated frame change stops after its first step, near where it
-// started: the window is given the frame asked for when it returns.
+// GNUstep animates a frame change from the run loop and returns at once,
+// the window still where it was; Cocoa returns once the window has its new
+// frame. The loop turns until then, for at most the animation's time and a
+// little more (a window manager may place the window elsewhere).
 
 #include "shims/WindowShims.h"
 
@@ -82,7 +84,15 @@ void Zoom(id self, SEL selector, id sender) {
 
 void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL animate) {
   AsFunction<void(id, SEL, NSRect, BOOL, BOOL)>(gSetFrameAnimated)(self, selector, frame, display, animate);
-  if (animate) Send<void>(self, "setFrame:display:", frame, display != 0);
+  if (!animate) return;
+  const double seconds = Send<double>(self, "animationResizeTime:", frame) + 0.25;
+  auto date = CachedClass<"NSDate">();
+  id deadline = Send<id>(date, "dateWithTimeIntervalSinceNow:", seconds);
+  id loop = Send<id>(CachedClass<"NSRunLoop">(), "currentRunLoop");
+  id mode = Send<id>(loop, "currentMode");
+  if (!mode) mode = ExportedString("NSDefaultRunLoopMode");
+  while (Send<NSRect>(self, "frame") != frame && Send<double>(deadline, "timeIntervalSinceNow") > 0)
+    Send<bool>(loop, "runMode:beforeDate:", mode, Send<id>(date, "dateWithTimeIntervalSinceNow:", 0.01));
 }
 
 void WindowDealloc(id self, SEL selector) {

@@ -14,6 +14,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
@@ -239,12 +240,14 @@ TEST_F(NSWindowTest, SizeLimitsReadBackInPairsAndBindTheFrame) {
   EXPECT_EQ(window->Frame(), (NSRect{{10, 10}, {400, 300}}));
 }
 
-// An animated change ends on the frame asked for; placing keeps the size.
+// An animated change returns on the frame asked for; placing keeps the size.
 TEST_F(NSWindowTest, FramesAreSetAnimatedCentredCascadedAndConstrainedToTheScreen) {
   auto window = NewNativeWindow();
   window->OrderFront();
+  // The animation is over when it returns: the window stays there.
   window->SetFrame(NSRect{{100, 100}, {300, 200}}, true, true);
   EXPECT_EQ(window->Frame(), (NSRect{{100, 100}, {300, 200}}));
+  EXPECT_FALSE(Cocoa::RunLoopUntil([&] { return window->Frame() != NSRect{{100, 100}, {300, 200}}; }, 1));
   window->SetFrame(NSRect{{120, 90}, {310, 210}}, false, false);
   EXPECT_EQ(window->Frame(), (NSRect{{120, 90}, {310, 210}}));
 
