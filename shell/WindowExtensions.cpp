@@ -3,30 +3,12 @@
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
 #include "bridge/Messaging.h"
-#include "foundation/NSDate.h"
-#include "foundation/NSRunLoop.h"
 #include "framework/Exceptions.h"
 #include "shell/WindowGeometry.h"
 
-#include <chrono>
 #include <cmath>
 
 namespace WindowExtensions {
-
-namespace {
-
-// GNUstep animates a frame from the run loop and returns at once, where
-// Cocoa returns when the window has its new frame: the loop is turned until
-// then, for at most the animation's time and a little more (a window manager
-// may place the window elsewhere).
-void WaitForFrame(const Cocoa::NSWindow& window, const Cocoa::NSRect& frame, double animationSeconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(animationSeconds + 0.25);
-  auto loop = Cocoa::NSRunLoop::Current();
-  while (window.Frame() != frame && std::chrono::steady_clock::now() < deadline)
-    loop->Run(Cocoa::NSRunLoop::NSDefaultRunLoopMode(), Cocoa::NSDate::DateSinceNow(0.01));
-}
-
-} // namespace
 
 id WindowRef(const fw::Window* window) { return window ? window->Handle() : nullptr; }
 
@@ -57,9 +39,7 @@ void SmoothResize(fw::Window& window, int64_t newWidth, int64_t newHeight, int64
                                          return native->FrameRect(rect);
                                        });
   if (!frame) return;
-  const double animationSeconds = native->AnimationResizeTime(*frame);
   native->SetFrame(*frame, true, true);
-  WaitForFrame(*native, *frame, animationSeconds);
 }
 
 } // namespace WindowExtensions

@@ -21,6 +21,8 @@ std::span<const Shim> FontShims();
 // direction, paragraph-style equality that counts the direction, and
 // NSTextView's validation of the spelling commands.
 std::span<const Shim> TextShims();
+// NSTextBlock's and NSTextTable's layout rectangles and background drawing.
+std::span<const Shim> TextBlockShims();
 // NSFileWrapper's reading from URLs.
 std::span<const Shim> FileWrapperShims();
 // NSWorkspace: opening, revealing, launching, file operations, type identifiers.

@@ -10,6 +10,11 @@
 // GNUstep's zoom: only maximises: its way back reads the autosaved frame,
 // which the maximised frame has already replaced. Zoom keeps the frame it
 // left and goes back to it when the window is still zoomed, as Cocoa's does.
+//
+// GNUstep animates a frame change from the run loop and returns at once,
+// the window still where it was; Cocoa returns once the window has its new
+// frame. The loop turns until then, for at most the animation's time and a
+// little more (a window manager may place the window elsewhere).
 
 #include "shims/WindowShims.h"
 
@@ -26,9 +31,11 @@ namespace Cocoa::Shims {
 
 namespace {
 
+using BOOL = unsigned char;
+
 constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
 
-IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr;
+IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -75,6 +82,19 @@ void Zoom(id self, SEL selector, id sender) {
   if (Send<NSRect>(self, "frame") != before) frames[self] = before;
 }
 
+void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL animate) {
+  AsFunction<void(id, SEL, NSRect, BOOL, BOOL)>(gSetFrameAnimated)(self, selector, frame, display, animate);
+  if (!animate) return;
+  const double seconds = Send<double>(self, "animationResizeTime:", frame) + 0.25;
+  auto date = CachedClass<"NSDate">();
+  id deadline = Send<id>(date, "dateWithTimeIntervalSinceNow:", seconds);
+  id loop = Send<id>(CachedClass<"NSRunLoop">(), "currentRunLoop");
+  id mode = Send<id>(loop, "currentMode");
+  if (!mode) mode = ExportedString("NSDefaultRunLoopMode");
+  while (Send<NSRect>(self, "frame") != frame && Send<double>(deadline, "timeIntervalSinceNow") > 0)
+    Send<bool>(loop, "runMode:beforeDate:", mode, Send<id>(date, "dateWithTimeIntervalSinceNow:", 0.01));
+}
+
 void WindowDealloc(id self, SEL selector) {
   UserFrames().erase(self);
   AsFunction<void(id, SEL)>(gWindowDealloc)(self, selector);
@@ -107,6 +127,8 @@ std::span<const Shim> WindowShims() {
       {"NSApplication", "beginModalSessionForWindow:", "^v@:@", AsIMP(&BeginModalSession), false, true,
        &gBeginModalSession},
       {"NSWindow", "zoom:", "v@:@", GuardedIMP<&Zoom>(), false, true, &gZoom},
+      {"NSWindow", "setFrame:display:animate:", "v@:" LW_RECT "CC", GuardedIMP<&SetFrameAnimated>(), false, true,
+       &gSetFrameAnimated},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
   };
   return shims;

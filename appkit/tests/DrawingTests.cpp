@@ -2,6 +2,7 @@
 // UnlockFocus, read back from the focused image.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "appkit/NSColor.h"
 #include "appkit/NSGraphicsContext.h"
 #include "appkit/NSImage.h"
+#include "appkit/NSTextTable.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/ImageTestSupport.h"
 #include "coregraphics/CGContext.h"
@@ -48,6 +50,57 @@ TEST_F(DrawingTest, AFilledPathColoursItsPixels) {
   ASSERT_EQ(8, bitmap->PixelsWide());
   EXPECT_TRUE(IsRed(bitmap, 1, 3));
   EXPECT_FALSE(IsRed(bitmap, 6, 3));
+}
+
+// A block's frame holds its margins: the border and background lie inside
+// them, drawn by the block itself or, for a cell, by its table.
+TEST_F(DrawingTest, ATextBlockDrawsItsBackgroundAndBordersInsideItsMargins) {
+  using Layer = NSTextBlock::NSTextBlockLayer;
+  using ValueType = NSTextBlock::NSTextBlockValueType;
+  const auto dress = [](NSTextBlock& block) {
+    block.SetWidth(ValueType::Absolute, Layer::Margin, 3);
+    block.SetWidth(ValueType::Absolute, Layer::Border, 1);
+    block.SetWidth(ValueType::Absolute, Layer::Padding, 2);
+    block.SetBackgroundColor(NSColor::ColorWithRGB(1, 0, 0, 1));
+    block.SetBorderColor(NSColor::ColorWithRGB(0, 0, 1, 1));
+  };
+  auto block = fw::New<NSTextBlock>();
+  dress(*block);
+  auto table = fw::New<NSTextTable>();
+  table->SetNumberOfColumns(1);
+  auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
+  dress(*cell);
+  const NSRect frame{{5, 5}, {30, 20}};
+  const std::function<void()> draws[] = {
+      [&] { block->DrawBackground(frame, nullptr, {0, 1}, nullptr); },
+      [&] { table->DrawBlockBackground(cell, frame, nullptr, {0, 1}, nullptr); },
+      [&] { cell->DrawBackground(frame, nullptr, {0, 1}, nullptr); },
+  };
+  for (size_t index = 0; index < std::size(draws); ++index) {
+    SCOPED_TRACE(index);
+    NSImage image(NSSize{40, 40});
+    image.LockFocus();
+    NSColor::ColorWithRGB(1, 1, 1, 1)->SetFillColor();
+    NSBezierPath::bezierPathWithRect({{0, 0}, {40, 40}})->fill();
+    draws[index]();
+    auto bitmap = fw::New<NSBitmapImageRep>(NSRect{{0, 0}, {40, 40}});
+    image.UnlockFocus();
+    // Rows count from the top; the image's y from the bottom.
+    const auto at = [&](int64_t x, int64_t y) {
+      auto color = bitmap->GetColor(x, 39 - y);
+      return std::array<int, 3>{int(color->RedComponent() + 0.5), int(color->GreenComponent() + 0.5),
+                                int(color->BlueComponent() + 0.5)};
+    };
+    using RGB = std::array<int, 3>;
+    EXPECT_EQ(at(20, 15), (RGB{1, 0, 0}));  // background
+    EXPECT_EQ(at(9, 15), (RGB{1, 0, 0}));   // padding
+    EXPECT_EQ(at(8, 15), (RGB{0, 0, 1}));   // border
+    EXPECT_EQ(at(31, 15), (RGB{0, 0, 1}));
+    EXPECT_EQ(at(6, 15), (RGB{1, 1, 1}));   // margins
+    EXPECT_EQ(at(33, 15), (RGB{1, 1, 1}));
+    EXPECT_EQ(at(20, 6), (RGB{1, 1, 1}));
+    EXPECT_EQ(at(20, 24), (RGB{1, 1, 1}));
+  }
 }
 
 TEST_F(DrawingTest, TheCurrentContextReadTwiceIsTheSame) {

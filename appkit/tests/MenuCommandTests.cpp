@@ -208,6 +208,84 @@ TEST_F(MenuCommandTest, RedoFollowsTheUndoManager) {
   TheUndoManager = nullptr;
 }
 
+// A target taking every toggle's action; each getter answers ToggleOn.
+bool ToggleOn = false;
+unsigned char AnswerToggle(id, SEL) { return ToggleOn ? 1 : 0; }
+
+// Each check-marked command reads its own getter of the target; the
+// native item shows the mark. GNUstep's text view has two of them.
+TEST_F(MenuCommandTest, CheckMarksFollowEachCommandsGetter) {
+  struct Toggle {
+    fw::Ref<CocoaMenuItem> item;
+    const char* action;
+    const char* getter;
+    bool textViewHasIt;
+  };
+#define TOGGLE(Class, Action, Getter, TextView) {fw::New<Class>(#Class, Class::LocalizedText()), Action, Getter, TextView}
+  const Toggle toggles[] = {
+      TOGGLE(CocoaMenuItemCheckSpellingWhileTyping, "toggleContinuousSpellChecking:",
+             "isContinuousSpellCheckingEnabled", true),
+      TOGGLE(CocoaMenuItemCheckGrammarWithSpelling, "toggleGrammarChecking:", "isGrammarCheckingEnabled", false),
+      TOGGLE(CocoaMenuItemCorrectSpelling, "toggleAutomaticSpellingCorrection:",
+             "isAutomaticSpellingCorrectionEnabled", false),
+      TOGGLE(CocoaMenuItemSmartCopyPaste, "toggleSmartInsertDelete:", "smartInsertDeleteEnabled", true),
+      TOGGLE(CocoaMenuItemSmartQuotes, "toggleAutomaticQuoteSubstitution:", "isAutomaticQuoteSubstitutionEnabled",
+             false),
+      TOGGLE(CocoaMenuItemSmartDashes, "toggleAutomaticDashSubstitution:", "isAutomaticDashSubstitutionEnabled", false),
+      TOGGLE(CocoaMenuItemSmartLinks, "toggleAutomaticLinkDetection:", "isAutomaticLinkDetectionEnabled", false),
+      TOGGLE(CocoaMenuItemDataDetectors, "toggleAutomaticDataDetection:", "isAutomaticDataDetectionEnabled", false),
+      TOGGLE(CocoaMenuItemTextReplacement, "toggleAutomaticTextReplacement:", "isAutomaticTextReplacementEnabled",
+             false),
+  };
+#undef TOGGLE
+  auto bar = fw::New<fw::MenuBar>();
+  auto edit = fw::New<MenuItemEditMenu>("EditMenu", MenuItemEditMenu::LocalizedText());
+  bar->Append(edit);
+  for (const Toggle& toggle : toggles) edit->Append(toggle.item);
+  fw::Application::Current()->SetMenus(bar);
+
+  std::vector<RecordingDouble::Method> methods;
+  for (const Toggle& toggle : toggles) {
+    methods.push_back({toggle.action, "v@:@", RecordingDouble::Implementation(&TakeAction)});
+    methods.push_back({toggle.getter, "C@:", RecordingDouble::Implementation(&AnswerToggle)});
+  }
+  RecordingDouble stub("LWTestToggleTarget", methods);
+  {
+    ScopedAppDelegate delegate(stub.NewInstance());
+    for (const Toggle& toggle : toggles) {
+      id native = CocoaMenuItem::GetNSMenuItem(toggle.item.get());
+      for (bool on : {true, false}) {
+        ToggleOn = on;
+        toggle.item->Event_EnableMenu();
+        EXPECT_TRUE(toggle.item->Enabled()) << toggle.getter;
+        EXPECT_EQ(toggle.item->Checked(), on) << toggle.getter;
+        EXPECT_EQ(Cocoa::Send<int64_t>(native, "state"), on ? 1 : 0) << toggle.getter;
+      }
+    }
+  }
+
+  // A real text view: its two toggles flip through the commands' own actions
+  // (spelling's is enabled only where a spell server serves the language);
+  // the others stay disabled and unchecked.
+  TextView text;
+  ScopedAppDelegate delegate(Retained(text.view));
+  for (const Toggle& toggle : toggles) {
+    toggle.item->Event_EnableMenu();
+    if (!toggle.textViewHasIt) {
+      EXPECT_FALSE(toggle.item->Enabled()) << toggle.getter;
+      EXPECT_FALSE(toggle.item->Checked()) << toggle.getter;
+      continue;
+    }
+    const bool before = Cocoa::Send<bool>(text.view, toggle.getter);
+    EXPECT_EQ(toggle.item->Checked(), before) << toggle.getter;
+    EXPECT_TRUE(toggle.item->Event_Action()) << toggle.getter;
+    EXPECT_EQ(Cocoa::Send<bool>(text.view, toggle.getter), !before) << toggle.getter;
+    toggle.item->Event_EnableMenu();
+    EXPECT_EQ(toggle.item->Checked(), !before) << toggle.getter;
+  }
+  fw::Application::Current()->SetMenus(nullptr);
+}
+
 TEST_F(MenuCommandTest, ToolbarCaptionAndFullScreenRules) {
   auto toolbarItem = fw::New<CocoaMenuItemShowToolbar>("ShowToolbar", CocoaMenuItemShowToolbar::LocalizedTextShow());
   auto fullScreen = fw::New<CocoaMenuItemToggleFullscreen>(

@@ -1,4 +1,6 @@
+#include "appkit/AppKitWrappers.h"
 #include "appkit/NSApplication.h"
+#include "appkit/NSRunningApplication.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/AppKitTestSupport.h"
@@ -11,6 +13,8 @@
 #include "foundation/NSDate.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +171,42 @@ TEST_F(NSApplicationTest, ActionsAndPanelsPassTheApplicationAsSender) {
   EXPECT_EQ(Arguments(), (std::vector<uint64_t>{self, self, self, self, 0, self, 0}));
 }
 
+// The running application of this process acts on the application object;
+// any other process's is left alone.
+TEST_F(NSApplicationTest, ThisProcesssRunningApplicationActivatesHidesAndUnhidesTheApplication) {
+  Cocoa::RegisterAppKitWrappers();
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
+  window->OrderFront();
+  ASSERT_TRUE(window->IsVisible());
+  const auto self = Cocoa::NSRunningApplication::CurrentApplication();
+  ASSERT_TRUE(Cocoa::IsValid(self));
+  id app = appkit_testing::NSApp();
+
+  Cocoa::Send<void>(app, "deactivate");
+  ASSERT_FALSE(self->Active());
+  EXPECT_TRUE(self->Activate());
+  EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
+  EXPECT_TRUE(self->Active());
+
+  self->Hide();
+  EXPECT_TRUE(Cocoa::Send<bool>(app, "isHidden"));
+  EXPECT_TRUE(self->Hidden());
+  EXPECT_FALSE(window->IsVisible());
+  self->Unhide();
+  EXPECT_FALSE(Cocoa::Send<bool>(app, "isHidden"));
+  EXPECT_FALSE(self->Hidden());
+  EXPECT_TRUE(window->IsVisible());
+
+  const auto parent = Cocoa::NSRunningApplication::RunningApplication(int64_t(getppid()));
+  ASSERT_TRUE(Cocoa::IsValid(parent));
+  EXPECT_FALSE(parent->Activate());
+  parent->Hide();
+  EXPECT_FALSE(Cocoa::Send<bool>(app, "isHidden"));
+  EXPECT_FALSE(parent->Hidden());
+  EXPECT_FALSE(parent->Active());
+  window->Close();
+}
+
 // Overrides the pointer form of AddWindowsItem; `using` keeps the window
 // form callable on the subclass.
 class WindowsItemApplication : public NSApplication {
@@ -195,6 +235,33 @@ TEST_F(NSApplicationTest, TheWindowFormOfAddWindowsItemGoesThroughAnOverriddenPo
   EXPECT_EQ(app->Received, (std::vector<WindowsItemApplication::Item>{{window->Id(), "Spells", true},
                                                                       {nullptr, "Notes", false}}));
   EXPECT_TRUE(recorder.Sent().empty());
+}
+
+// A window has one item in the windows menu: adding again retitles it.
+TEST_F(NSApplicationTest, AWindowsItemBringsItsWindowToTheFrontUnderTheGivenTitle) {
+  auto app = NSApplication::App();
+  id previous = Cocoa::Send<id>(app->Id(), "windowsMenu");
+  id menu = Cocoa::Send<id>(Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSMenu"), "initWithTitle:", std::string("Window")),
+                            "autorelease");
+  Cocoa::Send<void>(app->Id(), "setWindowsMenu:", menu);
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
+  const auto itemsOfWindow = [&] {
+    std::vector<std::string> titles;
+    id items = Cocoa::Send<id>(menu, "itemArray");
+    for (uint64_t index = 0; index < Cocoa::Send<uint64_t>(items, "count"); ++index) {
+      id item = Cocoa::Send<id>(items, "objectAtIndex:", index);
+      if (Cocoa::Send<id>(item, "target") != window->Id()) continue;
+      EXPECT_STREQ(sel_getName(Cocoa::Send<SEL>(item, "action")), "makeKeyAndOrderFront:");
+      titles.push_back(Cocoa::Send<std::string>(item, "title"));
+    }
+    return titles;
+  };
+  app->AddWindowsItem(window, "Notes", false);
+  EXPECT_EQ(itemsOfWindow(), (std::vector<std::string>{"Notes"}));
+  app->AddWindowsItem(window, "/tmp/spells/fire.xml", true);
+  EXPECT_EQ(itemsOfWindow(), (std::vector<std::string>{"/tmp/spells/fire.xml"}));
+  window->Close();
+  Cocoa::Send<void>(app->Id(), "setWindowsMenu:", previous);
 }
 
 TEST_F(NSApplicationTest, RemoteNotificationsAreGatedOnTheSystemVersion) {

@@ -77,5 +77,27 @@ TEST_F(NSScreenTest, TheDummyPrinter) {
   EXPECT_EQ(none->NSRectValue("a", "b"), NSRect{});
 }
 
+// The dummy printer describes itself from GNUstep's generic PostScript PPD.
+TEST_F(NSScreenTest, ThePrintersTablesAnswerTheirEntriesInEachType) {
+  auto printer = NSPrinter::CreateWithName(NSPrinter::Names().at(0));
+  ASSERT_TRUE(IsValid(printer));
+  EXPECT_EQ(printer->Status("PPD"), NSPrinter::TableStatus::TableOK);
+  EXPECT_EQ(printer->Status("Lorewright absent"), NSPrinter::TableStatus::TableNotFound);
+  EXPECT_TRUE(printer->IsKeyInTable("ModelName", "PPD"));
+  EXPECT_FALSE(printer->IsKeyInTable("LorewrightAbsent", "PPD"));
+  EXPECT_FALSE(printer->IsKeyInTable("ModelName", "Lorewright absent"));
+
+  EXPECT_TRUE(printer->BooleanValue("ColorDevice", "PPD"));
+  EXPECT_FALSE(printer->BooleanValue("FileSystem", "PPD"));
+  EXPECT_EQ(printer->IntegerValue("LanguageLevel", "PPD"), 3);
+  EXPECT_FLOAT_EQ(float(printer->SingleValue("FileVersion", "PPD")), 1.1f);
+  EXPECT_EQ(printer->StringValue("ModelName", "PPD"), "Generic PostScript Printer");
+  EXPECT_EQ(printer->StringValue("ModelName", "Lorewright absent"), "");
+  EXPECT_EQ(printer->StringListValue("Duplex", "PPD"),
+            (std::vector<std::string>{"DuplexNoTumble", "DuplexTumble", "None", "Notcapable"}));
+  EXPECT_EQ(printer->NSRectValue("ImageableArea/A4", "PPD"), (NSRect{{0, 0}, {595, 842}}));
+  EXPECT_EQ(printer->NSSizeValue("PaperDimension/Letter", "PPD"), (NSSize{612, 792}));
+}
+
 } // namespace
 } // namespace Cocoa

@@ -11,6 +11,8 @@
 
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSColor.h"
+#include "appkit/NSEvent.h"
+#include "appkit/NSMenu.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/AppKitTestSupport.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 extern "C" IMP method_getImplementation(Method method);
+extern "C" id GSCurrentServer(void);
 
 namespace {
 
@@ -190,6 +193,90 @@ TEST_F(NSViewDisplayTest, OutsideALiveResizeTheWholeViewIsExposed) {
   EXPECT_EQ(count, 1);
   EXPECT_EQ(first, view->Bounds());
   EXPECT_EQ(all[0], first);
+  window->Close();
+}
+
+// A mouse event of `type` at `location` in the window.
+fw::Ref<Cocoa::NSEvent> MouseEvent(uint64_t type, const NSWindow& window, Cocoa::NSPoint location) {
+  return Cocoa::WrapBorrowed<Cocoa::NSEvent>(Cocoa::Send<id>(
+      Cocoa::CachedClass<"NSEvent">(),
+      "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+      type, location, uint64_t(0), 0.0, window.WindowNumber(), nullptr, int64_t(0), int64_t(1), 1.0f));
+}
+constexpr uint64_t RightMouseDown = 3, MouseMoved = 5;
+
+// What the tracking owner was told: the message, the tag and the user data.
+std::vector<std::string> gCrossings;
+void NoteCrossing(id, SEL selector, id event) {
+  gCrossings.push_back(std::string(sel_getName(selector)) + " " +
+                       std::to_string(Cocoa::Send<int64_t>(event, "trackingNumber")) + " " +
+                       std::to_string(reinterpret_cast<uintptr_t>(Cocoa::Send<void*>(event, "userData"))));
+}
+
+TEST_F(NSViewDisplayTest, ATrackingRectangleTellsItsOwnerOfEachCrossingUntilRemoved) {
+  const IMP note = Cocoa::RecordingDouble::Implementation(&NoteCrossing);
+  Cocoa::RecordingDouble owner("LWTestTrackingOwner", {{"mouseEntered:", "v@:@", note}, {"mouseExited:", "v@:@", note}});
+  id ownerObject = owner.NewInstance();
+  auto view = fw::New<NSView>(NSRect{{10, 10}, {100, 50}});
+  auto window = WindowShowing(fw::New<NSView>(NSRect{{0, 0}, {200, 120}}));
+  window->ContentView()->AddSubview(view);
+  gCrossings.clear();
+  const int64_t tag = view->AddTrackingRect({{0, 0}, {40, 40}}, ownerObject, reinterpret_cast<void*>(0x5eed), false);
+  ASSERT_GT(tag, 0);
+  const auto move = [&](Cocoa::NSPoint at) { Cocoa::Send<void>(window->Id(), "sendEvent:", MouseEvent(MouseMoved, *window, at)->Id()); };
+  move({5, 5});    // outside (the view starts at 10, 10)
+  move({20, 20});  // inside
+  move({100, 100}); // outside again
+  const std::string tail = " " + std::to_string(tag) + " " + std::to_string(0x5eed);
+  EXPECT_EQ(gCrossings, (std::vector<std::string>{"mouseEntered:" + tail, "mouseExited:" + tail}));
+  view->RemoveTrackingRect(tag);
+  move({20, 20});
+  EXPECT_EQ(gCrossings.size(), 2u);
+  window->Close();
+  Cocoa::ReleaseQuietly(ownerObject);
+}
+
+TEST_F(NSViewDisplayTest, DraggedTypesReachTheWindowServerAndLeaveIt) {
+  auto view = fw::New<NSView>(NSRect{{10, 10}, {100, 50}});
+  auto window = WindowShowing(fw::New<NSView>(NSRect{{0, 0}, {200, 120}}));
+  window->ContentView()->AddSubview(view);
+  const auto serverTypes = [&] {
+    id types = Cocoa::Send<id>(GSCurrentServer(), "dragTypesForWindow:", window->Id());
+    std::vector<std::string> names;
+    for (const std::string type : {"NSStringPboardType", "NSFilenamesPboardType"})
+      if (types && Cocoa::Send<id>(types, "member:", fw::New<Cocoa::NSString>(type)->Id())) names.push_back(type);
+    return names;
+  };
+  EXPECT_FALSE(Cocoa::IsValid(view->RegisteredDraggedTypes()));
+  view->RegisterForDraggedTypes(fw::New<Cocoa::NSArray>(std::vector<std::string>{"NSStringPboardType",
+                                                                                   "NSFilenamesPboardType"}));
+  const auto registered = view->RegisteredDraggedTypes();
+  ASSERT_TRUE(Cocoa::IsValid(registered));
+  EXPECT_EQ(Cocoa::NSArray::StringsOf(registered->Id()),
+            (std::vector<std::string>{"NSStringPboardType", "NSFilenamesPboardType"}));
+  EXPECT_EQ(serverTypes(), (std::vector<std::string>{"NSStringPboardType", "NSFilenamesPboardType"}));
+  view->UnregisterDraggedTypes();
+  EXPECT_FALSE(Cocoa::IsValid(view->RegisteredDraggedTypes()));
+  EXPECT_TRUE(serverTypes().empty());
+  window->Close();
+}
+
+// The menu of a right click is the view's own, else its class's; NSView has none.
+TEST_F(NSViewDisplayTest, AViewsMenuForAnEventIsItsOwnElseItsClasss) {
+  auto view = fw::New<NSView>(NSRect{{0, 0}, {100, 50}});
+  auto window = WindowShowing(view);
+  const auto click = MouseEvent(RightMouseDown, *window, {20, 20});
+  EXPECT_FALSE(Cocoa::IsValid(view->DefaultMenu()));
+  EXPECT_FALSE(Cocoa::IsValid(view->MenuForEvent(click)));
+  auto menu = fw::New<Cocoa::NSMenu>("Spell actions");
+  Cocoa::Send<void>(view->Id(), "setMenu:", menu->Id());
+  EXPECT_EQ(view->MenuForEvent(click)->Id(), menu->Id());
+
+  NSView text(Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {50, 50}}), true);
+  const auto textMenu = text.MenuForEvent(click);
+  ASSERT_TRUE(Cocoa::IsValid(textMenu));
+  EXPECT_EQ(textMenu->Id(), Cocoa::Send<id>(Cocoa::CachedClass<"NSTextView">(), "defaultMenu"));
+  EXPECT_THROW(view->MenuForEvent(nullptr), fw::NilObjectException);
   window->Close();
 }
 

@@ -14,6 +14,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
@@ -193,6 +194,91 @@ TEST_F(NSWindowTest, BackingPixelsFollowTheScaleFactorAndTheAlignmentOptions) {
   EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0xF00), (NSRect{{-0.25, 0}, {4, 4}}));
   EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0xF), (NSRect{{0.75, 1}, {2, 2}}));
   EXPECT_EQ(view->ConvertPointFromBacking({3, 4}), (Cocoa::NSPoint{-7.25, -16}));
+}
+
+// Each limit reads back, and its content or frame partner follows: sizes
+// through the window's frame of the content, steps unchanged. (The aspect
+// ratios are GNUstep's stubs.)
+TEST_F(NSWindowTest, SizeLimitsReadBackInPairsAndBindTheFrame) {
+  using Cocoa::NSSize;
+  using Getter = NSSize (NSWindow::*)() const;
+  using Setter = void (NSWindow::*)(const NSSize&);
+  enum Partner { FrameOfContent, ContentOfFrame, Same };
+  struct Case {
+    const char* name;
+    Setter set;
+    Getter get, partner;
+    Partner follows;
+  } const cases[] = {
+      {"minimum", &NSWindow::SetMinSize, &NSWindow::MinSize, &NSWindow::ContentMinSize, ContentOfFrame},
+      {"content minimum", &NSWindow::SetContentMinSize, &NSWindow::ContentMinSize, &NSWindow::MinSize, FrameOfContent},
+      {"maximum", &NSWindow::SetMaxSize, &NSWindow::MaxSize, &NSWindow::ContentMaxSize, ContentOfFrame},
+      {"content maximum", &NSWindow::SetContentMaxSize, &NSWindow::ContentMaxSize, &NSWindow::MaxSize, FrameOfContent},
+      {"increments", &NSWindow::SetResizeIncrements, &NSWindow::ResizeIncrements, &NSWindow::ContentResizeIncrements,
+       Same},
+      {"content increments", &NSWindow::SetContentResizeIncrements, &NSWindow::ContentResizeIncrements,
+       &NSWindow::ResizeIncrements, Same},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = NewNativeWindow();
+    const NSRect value{{0, 0}, {150, 90}};
+    (window.get()->*c.set)(value.size);
+    EXPECT_EQ((window.get()->*c.get)(), value.size);
+    const NSSize partner = c.follows == FrameOfContent   ? window->FrameRect(value).size
+                           : c.follows == ContentOfFrame ? window->ContentRect(value).size
+                                                         : value.size;
+    EXPECT_EQ((window.get()->*c.partner)(), partner);
+  }
+
+  auto window = NewNativeWindow();
+  window->SetMinSize({150, 100});
+  window->SetMaxSize({400, 300});
+  window->SetFrame(NSRect{{10, 10}, {50, 50}}, false);
+  EXPECT_EQ(window->Frame(), (NSRect{{10, 10}, {150, 100}}));
+  window->SetFrame(NSRect{{10, 10}, {900, 900}}, false);
+  EXPECT_EQ(window->Frame(), (NSRect{{10, 10}, {400, 300}}));
+}
+
+// An animated change returns on the frame asked for; placing keeps the size.
+TEST_F(NSWindowTest, FramesAreSetAnimatedCentredCascadedAndConstrainedToTheScreen) {
+  auto window = NewNativeWindow();
+  window->OrderFront();
+  // The animation is over when it returns: the window stays there.
+  window->SetFrame(NSRect{{100, 100}, {300, 200}}, true, true);
+  EXPECT_EQ(window->Frame(), (NSRect{{100, 100}, {300, 200}}));
+  EXPECT_FALSE(Cocoa::RunLoopUntil([&] { return window->Frame() != NSRect{{100, 100}, {300, 200}}; }, 1));
+  window->SetFrame(NSRect{{120, 90}, {310, 210}}, false, false);
+  EXPECT_EQ(window->Frame(), (NSRect{{120, 90}, {310, 210}}));
+
+  const auto screen = window->WindowScreen();
+  ASSERT_TRUE(Cocoa::IsValid(screen));
+  const NSRect visible = screen->VisibleFrame();
+  window->Center();
+  const NSRect centred = window->Frame();
+  EXPECT_EQ(centred.size, (Cocoa::NSSize{310, 210}));
+  EXPECT_DOUBLE_EQ(centred.origin.x, visible.origin.x + (visible.size.width - 310) / 2);
+  EXPECT_DOUBLE_EQ(centred.origin.y, visible.origin.y + (visible.size.height - 210) / 2);
+
+  // Answers the content's top left, where the next window would start.
+  const NSRect content = window->ContentRect(NSRect{{100, 400}, {310, 210}});
+  EXPECT_EQ(window->CascadeTopLeftFromPoint({100, 610}),
+            (Cocoa::NSPoint{content.origin.x, content.origin.y + content.size.height}));
+  EXPECT_EQ(window->Frame(), (NSRect{{100, 400}, {310, 210}}));
+  window->CascadeTopLeftFromPoint({0, 0}); // the window's own top left
+  EXPECT_EQ(window->Frame(), (NSRect{{100, 400}, {310, 210}}));
+
+  const double top = visible.origin.y + visible.size.height;
+  struct Case {
+    NSRect asked, constrained;
+  } const cases[] = {
+      {{{100, top - 24}, {300, 200}}, {{100, top - 200}, {300, 200}}},         // above the top: moved down
+      {{{100, 100}, {300, visible.size.height + 500}}, {{100, visible.origin.y}, {300, visible.size.height}}},
+      {{{100, 100}, {300, 200}}, {{100, 100}, {300, 200}}},                   // on screen: unchanged
+  };
+  for (const Case& c : cases) EXPECT_EQ(window->ConstrainFrameRect(c.asked, screen), c.constrained);
+  EXPECT_EQ(window->ConstrainFrameRect(cases[0].asked, nullptr), cases[0].asked);
+  window->OrderOut();
 }
 
 TEST_F(NSWindowTest, LiveResizeIsTheContentViews) {

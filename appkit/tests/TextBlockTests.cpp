@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "appkit/AppKitWrappers.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSParagraphStyle.h"
 #include "appkit/NSTextBlock.h"
@@ -11,7 +12,14 @@
 namespace Cocoa {
 namespace {
 
-using TextBlockTest = PooledTest;
+// The wrappers' registration installs the shims.
+class TextBlockTest : public PooledTest {
+protected:
+  void SetUp() override {
+    RegisterAppKitWrappers();
+    PooledTest::SetUp();
+  }
+};
 using ValueType = NSTextBlock::NSTextBlockValueType;
 using Layer = NSTextBlock::NSTextBlockLayer;
 
@@ -68,6 +76,47 @@ TEST_F(TextBlockTest, TableCellsKeepTheirPlaceAndTable) {
   EXPECT_NE(cell.Table(), cell.Table());
   EXPECT_TRUE(InheritsFromClass(NSTextTableBlock().Id(), "NSTextTableBlock"));
   EXPECT_EQ(NSTextTableBlock(nullptr, 0, 1, 0, 1).Table(), nullptr);
+}
+
+// A block lays out inside its padding, border and margin (a percentage is of
+// the enclosing width), as wide as set or as the rest of the line; its
+// bounds give back the point it started from.
+TEST_F(TextBlockTest, ABlocksLayoutRectangleLiesInsideItsInsets) {
+  NSTextBlock block;
+  block.SetWidth(ValueType::Absolute, Layer::Padding, 2);
+  block.SetWidth(ValueType::Absolute, Layer::Border, 1);
+  block.SetWidth(ValueType::Absolute, Layer::Margin, 3);
+  block.SetWidth(ValueType::Percentage, Layer::Margin, NSRectEdge::MinX, 5);
+  const NSRect line{{0, 0}, {200, 100}};
+  const NSRect rest = block.Rect({10, 20}, line, nullptr, {0, 1});
+  EXPECT_EQ(rest, (NSRect{{23, 26}, {171, 68}}));
+  EXPECT_EQ(block.Bounds(rest, line, nullptr, {0, 1}), (NSRect{{10, 20}, {190, 80}}));
+  struct Case {
+    ValueType type;
+    double width, laidOut;
+  } const cases[] = {{ValueType::Absolute, 100, 100}, {ValueType::Percentage, 40, 80}};
+  for (const Case& c : cases) {
+    block.SetContentWidth(c.type, c.width);
+    EXPECT_EQ(block.Rect({10, 20}, line, nullptr, {0, 1}), (NSRect{{23, 26}, {c.laidOut, 68}})) << c.width;
+  }
+}
+
+// A table's columns share its content width; a cell spans its columns, and
+// lays out inside its own insets.
+TEST_F(TextBlockTest, ATableCellSpansItsColumnsOfTheTablesContent) {
+  auto table = fw::New<NSTextTable>();
+  table->SetNumberOfColumns(3);
+  table->SetWidth(ValueType::Absolute, Layer::Padding, 6);
+  auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 1, 2);
+  cell->SetWidth(ValueType::Absolute, Layer::Padding, 4);
+  const NSRect area{{0, 0}, {300, 500}};
+  const NSRect content{{106, 44}, {184, 452}};
+  EXPECT_EQ(table->BlockRect(cell, {0, 40}, area, nullptr, {0, 1}), content);
+  EXPECT_EQ(cell->Rect({0, 40}, area, nullptr, {0, 1}), content);
+  const NSRect frame{{102, 40}, {192, 28}};
+  EXPECT_EQ(table->BlockBounds(cell, {{106, 44}, {184, 20}}, area, nullptr, {0, 1}), frame);
+  EXPECT_EQ(cell->Bounds({{106, 44}, {184, 20}}, area, nullptr, {0, 1}), frame);
+  EXPECT_EQ(table->BlockRect(nullptr, {0, 40}, area, nullptr, {0, 1}), NSRect{});
 }
 
 TEST_F(TextBlockTest, WrappersWithoutABlockAnswerZeros) {

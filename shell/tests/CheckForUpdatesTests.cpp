@@ -6,6 +6,7 @@
 #include "framework/tests/RecordedMessages.h"
 #include "settings/AppSettings.h"
 #include "settings/UpdateChecker.h"
+#include "settings/XMLDictionary.h"
 #include "settings/tests/LoopbackHTTPServer.h"
 #include "shell/MainMenubar.h"
 
@@ -36,6 +37,37 @@ TEST_F(CheckForUpdatesTest, TheCommandReturnsToTheLoopAtOnceAndTheLoopReportsThe
   ASSERT_EQ(messages->Shown.size(), 1u);
   EXPECT_TRUE(messages->Shown[0].starts_with("Could not check for updates: Timeout was reached"))
       << messages->Shown[0];
+}
+
+// The command's main path: the feed answers, and the user who asked hears
+// whether a newer version is out.
+TEST_F(CheckForUpdatesTest, TheCommandTellsTheUserWhatTheFeedSays) {
+  const std::string mine = "You have version " + AppSettings::PrettyVersion() + ".";
+  struct Row {
+    std::string version;
+    bool required;
+    std::string shown;
+  } const rows[] = {
+      {AppSettings::PrettyVersion(), false, "Lorewright is up to date / " + mine},
+      {"999.0", false, "Version 999.0 is available. / " + mine + " You can get it from https://example.org/get"},
+      {"999.1", true,
+       "Version 999.1 is available. / " + mine + " This update is required. You can get it from https://example.org/get"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.version);
+    const auto feed = fw::New<fw::Dictionary>(
+        fw::Dictionary{{"Version", row.version}, {"Required", row.required}, {"URL", "https://example.org/get"}});
+    settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true),
+                                                settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
+    AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(server.URL());
+    auto messages = fw::New<fw::RecordedMessages>();
+    fw::ScopedDialogResponder responder(messages);
+
+    EXPECT_TRUE(MainMenubar::Shared()->Child("ApplicationCheckForUpdates")->Event_Action());
+    ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return !messages->Shown.empty(); }));
+    EXPECT_EQ(server.Requests(), 1);
+    EXPECT_EQ(messages->Shown, std::vector<std::string>{row.shown});
+  }
 }
 
 } // namespace

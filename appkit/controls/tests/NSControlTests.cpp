@@ -59,6 +59,35 @@ TEST_F(NSControlTest, OpenSetsUpTheNativeControlInOrderAndCloseDisconnectsIt) {
   EXPECT_EQ(actions, 1);
 }
 
+TEST_F(NSControlTest, ASubviewFromTheHostTakesTheControlsPlaceInTheCanvas) {
+  auto control = SpyControl("Held");
+  int actions = 0;
+  control->Action = [&] { ++actions; };
+  NSRect given{};
+  id holder = nullptr;
+  control->CreateSubview = [&](const NSRect& frame) {
+    given = frame;
+    holder = Send<id>(Send<id>(NSObject::Allocate("NSView"), "initWithFrame:", frame), "autorelease");
+    Send<void>(holder, "addSubview:", control->Id());
+    return holder;
+  };
+  auto window = fw::Window::Create<ControlWindow>(std::vector<fw::Ref<fw::Control>>{control});
+
+  id native = control->Id();
+  ASSERT_NE(holder, nullptr);
+  EXPECT_EQ(given, (NSRect{{0, 0}, {120, 24}}));
+  id placed = Send<id>(control->NativeView(), "subviews");
+  ASSERT_EQ(Send<uint64_t>(placed, "count"), 1u);
+  EXPECT_EQ(Send<id>(placed, "objectAtIndex:", uint64_t(0)), holder);
+  EXPECT_EQ(Send<id>(native, "superview"), holder);
+  EXPECT_EQ(Send<uint64_t>(holder, "autoresizingMask"), 18u);
+  EXPECT_EQ(Send<uint64_t>(native, "autoresizingMask"), 18u);
+  EXPECT_EQ(NSControl::FindByID(native), control);
+  Send<void>(native, "performClick:", nullptr);
+  EXPECT_EQ(actions, 1);
+  window->Close();
+}
+
 TEST_F(NSControlTest, AnUnknownClassOpensNothingAndTheValuesAnswerTheirDefaults) {
   auto control = fw::New<NSControl>("Unknown");
   control->NSClassName = [] { return std::string("LWNoSuchControlClass"); };

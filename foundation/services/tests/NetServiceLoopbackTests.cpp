@@ -175,11 +175,15 @@ TEST_F(NetServiceLoopbackSandbox, Scenario) {
   ASSERT_TRUE(RunLoopUntil([&] { return found != nullptr; }));
   EXPECT_EQ("Lorewright Loopback @ ", foundName);
 
-  // Resolve.
+  // Resolve. Taken off the main run loop, the service hears nothing of the
+  // daemon's answer (which takes milliseconds here) until it is scheduled again.
   bool resolved = false;
   found->SetDelegate();
   found->DidResolve = [&] { resolved = true; };
+  found->RemoveFromRunLoop();
   found->Resolve(10);
+  EXPECT_FALSE(RunLoopUntil([&] { return resolved; }, 2));
+  found->ScheduleInRunLoop();
   ASSERT_TRUE(RunLoopUntil([&] { return resolved; }));
   EXPECT_EQ(2, found->State());
   EXPECT_EQ("lorewright-loopback.local", found->HostName());

@@ -71,6 +71,16 @@ TEST_F(WorkspaceSystemTest, OpeningAndRevealingGoToTheOpenerAsOneArgument) {
   EXPECT_EQ(4u, opened.size());
 }
 
+// A file URL goes to openFile: (its decoded path), any other URL to the opener as its text.
+TEST_F(WorkspaceSystemTest, OpeningAURLHandsTheOpenerItsPathOrItsText) {
+  const std::string file = folder.WriteFile("a b%20c.lorewright-unknown", "");
+  EXPECT_TRUE(NSWorkspace::OpenURL(FileURL(file)));
+  EXPECT_TRUE(NSWorkspace::OpenURL(NSURL::CreateWithString("https://example.org/search?q=a%20b&lang=en")));
+  EXPECT_TRUE(NSWorkspace::OpenURL(NSURL::CreateWithString("mailto:someone@example.org")));
+  EXPECT_FALSE(NSWorkspace::OpenURL(nullptr));
+  EXPECT_EQ((Names{file, "https://example.org/search?q=a%20b&lang=en", "mailto:someone@example.org"}), opened);
+}
+
 TEST_F(WorkspaceSystemTest, FileOperationsTagTheirOutcomeAndRefuseUnsafeNames) {
   fs::create_directory(folder.Path("from"));
   fs::create_directory(folder.Path("to"));
