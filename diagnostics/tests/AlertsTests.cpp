@@ -83,6 +83,21 @@ TEST_F(AlertsTest, TheMessageBoxShowsOneOKButtonWithinItsParent) {
   window->Close();
 }
 
+TEST_F(AlertsTest, TheMessageBoxWithinAParentIsItsSheet) {
+  auto window = fw::Window::Create<ParentWindow>();
+  id shown = nullptr, attached = nullptr;
+  ModalHarness harness({"OK"});
+  harness.BeforePress = [&](id alert) {
+    shown = alert;
+    attached = Cocoa::Send<id>(window->Handle(), "attachedSheet");
+  };
+  modAlerts::MessageBox("Could not save", "The disk is full.", window.get());
+  EXPECT_EQ(1u, harness.Presses());
+  ASSERT_NE(nullptr, shown);
+  EXPECT_EQ(shown, attached);
+  window->Close();
+}
+
 TEST_F(AlertsTest, AnEmptyKeyAsksEveryTimeWithoutTheCheckBox) {
   bool checkBoxShown = true;
   EXPECT_TRUE(Ask("", {"Submit"}, nullptr, &checkBoxShown));
