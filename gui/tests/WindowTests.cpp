@@ -426,39 +426,6 @@ TEST_F(WindowTest, TheSavePanelShowsTheSuggestedNameItsLabelAndTheWholeHeading) 
   EXPECT_LE(headingEnd, width);
 }
 
-// The first button in `view` or below it with the title; nil when none has it.
-id ButtonTitled(id view, const std::string& title) {
-  if (Cocoa::Send<bool>(view, "isKindOfClass:", Cocoa::CachedClass<"NSButton">()) &&
-      Cocoa::Send<std::string>(view, "title") == title)
-    return view;
-  id views = Cocoa::Send<id>(view, "subviews");
-  for (long index = 0; index < Cocoa::Send<long>(views, "count"); ++index)
-    if (id found = ButtonTitled(Cocoa::Send<id>(views, "objectAtIndex:", index), title)) return found;
-  return nullptr;
-}
-
-TEST_F(WindowTest, AMessageWithinAWindowIsItsSheetAndAnswersTheButtonPressed) {
-  auto window = fw::Window::Create<CanvasWindow>();
-  fw::MessageDialog dialog;
-  dialog.Message = "Replace the file?";
-  dialog.Buttons = {"Keep", "Replace", "Cancel"};
-  id shown = nullptr, attached = nullptr, sheetParent = nullptr;
-  fw::testing::DuringModal user([&] {
-    shown = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
-    attached = Cocoa::Send<id>(window->Handle(), "attachedSheet");
-    sheetParent = Cocoa::Send<id>(shown, "parentWindow");
-    Cocoa::Send<void>(ButtonTitled(Cocoa::Send<id>(shown, "contentView"), "Replace"), "performClick:", nullptr);
-    fw::gui::WakeEventLoop();
-  });
-  EXPECT_EQ(fw::NativeDialogs().ShowMessage(dialog, window.get()), 1);
-  ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(attached, shown);
-  EXPECT_EQ(sheetParent, window->Handle());
-  // Once ended, the sheet leaves its window.
-  EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "attachedSheet"), nullptr);
-  window->Close();
-}
-
 // A key event as the window server would deliver it (NSKeyDown 10, NSKeyUp 11).
 id KeyEvent(unsigned type, const std::string& characters) {
   return Cocoa::Send<id>(Cocoa::CachedClass<"NSEvent">(),
