@@ -18,11 +18,6 @@
 
 namespace Startup {
 
-namespace {
-// Held until the event loop ends.
-fw::Ref<wndMain> gMainWindow;
-} // namespace
-
 int Main() {
   try {
     EarlyStartup();
@@ -33,10 +28,7 @@ int Main() {
       return 1;
     }
     fw::Application::Current()->QuitOnTerminationSignals();
-    const int status = fw::Application::Current()->Run();
-    // Native objects let go while the caller's autorelease pool is still up.
-    gMainWindow.reset();
-    return status;
+    return fw::Application::Current()->Run();
   } catch (...) {
     // A start-up that failed half-way must not look like a clean exit.
     Cocoa::ReportUnhandledException(std::current_exception());
@@ -86,6 +78,7 @@ void ApplicationAddMenuHandlers() {
 
 void LateStartup() { MakeDefaultView(); }
 
-void MakeDefaultView() { gMainWindow = fw::Window::Create<wndMain>(); }
+// The framework keeps the open window as the implicit one.
+void MakeDefaultView() { fw::Window::Implicit<wndMain>(); }
 
 } // namespace Startup

@@ -14,6 +14,8 @@
 #include "shell/Keywords.h"
 #include "settings/ProductEndpoints.h"
 
+#include <algorithm>
+
 namespace {
 
 using Keywords::Dialog::Buttons::kCancel;
@@ -77,7 +79,9 @@ void wndBugReporter::CreateControls() {
   logo->TabStop = false;
   logo->Paint = [this](fw::Graphics& surface, const fw::Bounds&) { cvsLogo_Paint(surface); };
   place(logo, {20, 20, 64, 64}, topLeft, 0);
-  place(fw::New<fw::TextArea>("txtUserDescription"), {20, 125, 440, 123}, everySide, 1);
+  auto description = fw::New<fw::TextArea>("txtUserDescription");
+  description->SetSpellChecking(true);
+  place(description, {20, 125, 440, 123}, everySide, 1);
   auto send = button("btnSendMail", kEmailBugReport(""), &wndBugReporter::btnSendMail_Action);
   send->SetDefault(true);
   place(send, {320, 260, 140, 20}, bottomRight, 2);
@@ -92,8 +96,12 @@ void wndBugReporter::CreateControls() {
   place(note, {20, 90, 440, 32}, topLeft, 6);
 }
 
-// The logo has drawn the application's icon; the caution icon goes over it.
+// Over what the logo drew: the application's icon again, as large as the
+// canvas's larger side, then the caution badge at the top-left corner.
 void wndBugReporter::cvsLogo_Paint(fw::Graphics& surface) {
+  const auto logo = cvsLogo();
+  const auto bounds = logo->GetBounds();
+  logo->DrawIcon(surface, std::max(int64_t(bounds.Width), int64_t(bounds.Height)));
   auto caution = Cocoa::NSImage::LoadByName("NSCaution");
   if (!Cocoa::IsValid(caution)) return;
   auto picture = caution->MakePicture();

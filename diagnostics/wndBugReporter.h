@@ -30,7 +30,8 @@ public:
   fw::Ref<fw::Label> lblMessage() const;
   fw::Ref<fw::Label> lblNote() const;
 
-  // Draws the caution icon over the application's icon.
+  // Draws the application's icon as large as the canvas and the caution
+  // badge over its top-left corner.
   void cvsLogo_Paint(fw::Graphics& surface);
   // Ask first when the description is blank; then mark the report for
   // mailing (or saving) and end the modal loop.

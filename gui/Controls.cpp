@@ -174,6 +174,12 @@ std::string TextArea::Text() const { return Cocoa::Send<std::string>(mTextView, 
 
 void TextArea::SetText(const std::string& text) { Cocoa::Send<void>(mTextView, "setString:", WithLineFeeds(text)); }
 
+bool TextArea::SpellChecking() const { return Cocoa::Send<bool>(mTextView, "isContinuousSpellCheckingEnabled"); }
+
+void TextArea::SetSpellChecking(bool on) {
+  Cocoa::Send<void>(mTextView, "setContinuousSpellCheckingEnabled:", on);
+}
+
 void TextArea::AppendText(const std::string& text) {
   const auto end = [this] {
     return Cocoa::NSMakeRange(Cocoa::Send<int64_t>(Cocoa::Send<id>(mTextView, "textStorage"), "length"), 0);

@@ -82,6 +82,9 @@ public:
   void SetText(const std::string& text);
   // Adds `text` at the end and scrolls the end into view.
   void AppendText(const std::string& text);
+  // Misspelt words are marked as the user types.
+  bool SpellChecking() const;
+  void SetSpellChecking(bool on);
   id FocusView() const override { return mTextView; }
 
 private:

@@ -3,8 +3,10 @@
 #include "framework/Text.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "bridge/NSObject.h"
 #include "gui/Native.h"
+#include "gui/Window.h"
 
 namespace fw {
 
@@ -70,6 +72,35 @@ Ref<FolderItem> Answer(id panel, long response) {
   return FolderItem::FromNativePath(path);
 }
 
+// Hears the end of an alert shown as a window's sheet: GNUstep's sheets
+// block until they end, and only the did-end method learns the button.
+class SheetEnd {
+public:
+  long Answer = -1;
+  void HandleEnded(id, int64_t code, void*) { Answer = long(code); }
+  id Delegate() const { return mDelegate.Get(); }
+
+private:
+  static Class DelegateClassID() {
+    static Cocoa::ClassOnce cls;
+    return cls.Get([] {
+      return Cocoa::MakeDelegateClass(
+          "LWSheetEnd", "NSObject",
+          {Cocoa::EntryPoint<&SheetEnd::HandleEnded>::Method("alertDidEnd:returnCode:contextInfo:")});
+    });
+  }
+  Cocoa::DelegateObject<SheetEnd> mDelegate{DelegateClassID(), this};
+};
+
+// Within an open parent the alert is its sheet, else application-modal.
+long RunAlert(id alert, const Window* parent) {
+  if (!parent || !parent->Handle() || parent->Closed()) return Cocoa::Send<long>(alert, "runModal");
+  SheetEnd end;
+  Cocoa::Send<void>(alert, "beginSheetModalForWindow:modalDelegate:didEndSelector:contextInfo:", parent->Handle(),
+                    end.Delegate(), sel_registerName("alertDidEnd:returnCode:contextInfo:"), nullptr);
+  return end.Answer;
+}
+
 Ref<FolderItem> RunPanel(id panel) { return Answer(panel, Cocoa::Send<long>(panel, "runModal")); }
 
 // A panel of its own for every showing: GNUstep's shared panels came back
@@ -131,7 +162,7 @@ Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Wind
   return Answer(panel, Cocoa::Send<long>(panel, "runModalForDirectory:file:", folder, dialog.SuggestedFileName));
 }
 
-int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window*) {
+int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window* parent) {
   Cocoa::AutoreleasePool pool;
   id alert = Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate("NSAlert"));
   Cocoa::Send<void>(alert, "setMessageText:", dialog.Message);
@@ -142,7 +173,7 @@ int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window*) {
   if (!dialog.Title.empty()) Cocoa::Send<void>(Cocoa::Send<id>(alert, "window"), "setTitle:", dialog.Title);
   long answer = -1;
   try {
-    answer = Cocoa::Send<long>(alert, "runModal");
+    answer = RunAlert(alert, parent);
   } catch (...) {
     Cocoa::ReleaseQuietly(alert);
     throw;

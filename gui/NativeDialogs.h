@@ -1,6 +1,7 @@
 #pragma once
 // The dialog responder of the running application: real GNUstep panels and
-// alerts, run modally. Installed by Application::Initialize.
+// alerts, run modally; a message within a parent window is its sheet.
+// Installed by Application::Initialize.
 #include "framework/Dialogs.h"
 
 namespace fw {

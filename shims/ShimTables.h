@@ -19,7 +19,8 @@ std::span<const Shim> GraphicsContextShims();
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
 // direction, paragraph-style equality that counts the direction, and
-// NSTextView's validation of the spelling commands.
+// NSTextView's validation of the spelling commands, and the spell checker's quiet
+// answer where no server serves the language.
 std::span<const Shim> TextShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing.
 std::span<const Shim> TextBlockShims();

@@ -1,12 +1,14 @@
 // NSAttributedString: the link at a position as a URL; NSText: the base
 // writing direction. GNUstep lacks both. NSParagraphStyle: equality that
 // counts the writing direction. NSTextView: spelling commands enabled only
-// where they can work.
+// where they can work; NSSpellChecker: no checking where no server serves
+// the language.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
 #include "shims/ShimTables.h"
 
+#include <cstdint>
 #include <string_view>
 
 namespace Cocoa::Shims {
@@ -64,16 +66,30 @@ void SetBaseWritingDirection(id self, SEL, int64_t direction) {
   SendIfResponds<void>(self, "setTypingAttributes:", typing);
 }
 
-// Whether a spell server serves the spell checker's language. GNUstep finds
-// its server by that language in the services it knows: where none serves it
-// (no dictionary, or a language the installed servers do not name), the
+id SpellChecker() { return Send<id>(NSClassFromString("NSSpellChecker"), "sharedSpellChecker"); }
+
+// Whether a spell server serves the language. GNUstep finds its server by
+// the language in the services it knows: where none serves it (no
+// dictionary, or a language the installed servers do not name), the
 // spelling panel stays empty.
-bool SpellServerServesLanguage() {
+bool SpellServerServes(id language) {
   id manager = Send<id>(NSClassFromString("GSServicesManager"), "manager");
   if (!Send<bool>(manager, "respondsToSelector:", sel_registerName("_languagesForPopUpButton"))) return true;
   id served = Send<id>(manager, "_languagesForPopUpButton");
-  id language = Send<id>(Send<id>(NSClassFromString("NSSpellChecker"), "sharedSpellChecker"), "language");
   return language && Send<bool>(served, "containsObject:", language);
+}
+
+// Checking as the user types asks after every edit; where no server serves
+// the language GNUstep logs two lines each time and finds nothing. It finds
+// nothing quietly.
+constexpr NSRange kNothingMisspelt{uint64_t(INT64_MAX), 0}; // at NSNotFound
+IMP gCheckSpelling = nullptr;
+
+NSRange CheckSpelling(id self, SEL selector, id text, int start, id language, unsigned char wrap, int tag,
+                      int* wordCount) {
+  if (!SpellServerServes(language ? language : Send<id>(self, "language"))) return kNothingMisspelt;
+  return AsFunction<NSRange(id, SEL, id, int, id, unsigned char, int, int*)>(gCheckSpelling)(
+      self, selector, text, start, language, wrap, tag, wordCount);
 }
 
 bool IsSpellingAction(SEL action) {
@@ -86,7 +102,8 @@ IMP gValidateMenuItem = nullptr;
 IMP gValidateUserInterfaceItem = nullptr;
 
 unsigned char Validate(IMP original, id self, SEL selector, id item) {
-  if (IsSpellingAction(Send<SEL>(item, "action")) && !SpellServerServesLanguage()) return 0;
+  if (IsSpellingAction(Send<SEL>(item, "action")) && !SpellServerServes(Send<id>(SpellChecker(), "language")))
+    return 0;
   return AsFunction<unsigned char(id, SEL, id)>(original)(self, selector, item);
 }
 
@@ -109,6 +126,8 @@ std::span<const Shim> TextShims() {
       {"NSTextView", "validateMenuItem:", "C@:@", GuardedIMP<&ValidateMenuItem>(), false, true, &gValidateMenuItem},
       {"NSTextView", "validateUserInterfaceItem:", "C@:@", GuardedIMP<&ValidateUserInterfaceItem>(), false, true,
        &gValidateUserInterfaceItem},
+      {"NSSpellChecker", "checkSpellingOfString:startingAt:language:wrap:inSpellDocumentWithTag:wordCount:",
+       "{_NSRange=QQ}@:@i@Ci^i", GuardedIMP<&CheckSpelling>(), false, true, &gCheckSpelling},
   };
   return shims;
 }

@@ -1,5 +1,7 @@
 #include "app/wndMain.h"
 
+#include "app/Startup.h"
+
 #include "appkit/testing/ModalHarness.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -32,6 +34,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -856,6 +859,28 @@ TEST_F(WndMainTest, AButtonThatAlwaysFailsShowsTheRealErrorDialogOnce) {
 } // namespace
 
 namespace {
+
+// The open main windows, front to back.
+std::vector<fw::Ref<wndMain>> OpenMainWindows() {
+  std::vector<fw::Ref<wndMain>> windows;
+  for (int64_t index = 0; index < fw::Window::OpenWindowCount(); ++index)
+    if (auto window = std::dynamic_pointer_cast<wndMain>(fw::Window::OpenWindow(index))) windows.push_back(window);
+  return windows;
+}
+
+TEST(Startup, TheMainWindowOpenedAtStartUpIsTheImplicitOne) {
+  Cocoa::AutoreleasePool pool;
+  ASSERT_TRUE(OpenMainWindows().empty());
+  Startup::MakeDefaultView();
+  const auto opened = OpenMainWindows();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0]->Visible());
+  // Asking for it later, or making the default view again, opens no second one.
+  EXPECT_EQ(fw::Window::Implicit<wndMain>(), opened[0]);
+  Startup::MakeDefaultView();
+  EXPECT_EQ(OpenMainWindows(), opened);
+  opened[0]->Close();
+}
 
 TEST(Startup, NotificationNamesGivenAsConstantSymbolsStandForTheirValues) {
   Cocoa::AutoreleasePool pool;

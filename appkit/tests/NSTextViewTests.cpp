@@ -258,5 +258,19 @@ TEST_F(TextViewTest, InheritedConstructorsMakeAttributedStringsNotTextStorages) 
   EXPECT_FALSE(InheritsFromClass(made.Id(), "NSTextStorage"));
 }
 
+// Checking as the user types asks the spell checker after every edit. Where
+// no spell server serves the language, GNUstep's checker logs two lines each
+// time and finds nothing; it finds nothing quietly.
+TEST_F(TextViewTest, SpellingInALanguageNoServerServesFindsNothingQuietly) {
+  id checker = Send<id>(NSClassFromString("NSSpellChecker"), "sharedSpellChecker");
+  ::testing::internal::CaptureStderr();
+  const NSRange found =
+      Send<NSRange>(checker, "checkSpellingOfString:startingAt:language:wrap:inSpellDocumentWithTag:wordCount:",
+                    std::string("Thiss is mispelt"), 0, std::string("Klingon"), false, 0, static_cast<int*>(nullptr));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(found.location, uint64_t(INT64_MAX));
+  EXPECT_EQ(said, "");
+}
+
 } // namespace
 } // namespace Cocoa

@@ -13,6 +13,7 @@
 #include "diagnostics/Alerts.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
+#include "gui/NativeDialogs.h"
 #include "gui/Window.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
@@ -80,6 +81,30 @@ TEST_F(AlertsTest, TheMessageBoxShowsOneOKButtonWithinItsParent) {
   }
   EXPECT_EQ("100% full", responder->Shown[1].Explanation);
   EXPECT_EQ((std::vector<const fw::Window*>{nullptr, window.get()}), responder->Parents);
+  window->Close();
+}
+
+// The message box, and any message within an open window, is the window's
+// sheet; the button pressed on the sheet comes back.
+TEST_F(AlertsTest, AMessageWithinAParentIsItsSheetAndAnswersTheButtonPressed) {
+  auto window = fw::Window::Create<ParentWindow>();
+  std::vector<id> shown, attached, parents;
+  ModalHarness harness({"OK", "Replace"});
+  harness.BeforePress = [&](id alert) {
+    shown.push_back(alert);
+    attached.push_back(Cocoa::Send<id>(window->Handle(), "attachedSheet"));
+    parents.push_back(Cocoa::Send<id>(alert, "parentWindow"));
+  };
+  modAlerts::MessageBox("Could not save", "The disk is full.", window.get());
+  fw::MessageDialog question;
+  question.Message = "Replace the file?";
+  question.Buttons = {"Keep", "Replace", "Cancel"};
+  EXPECT_EQ(1, fw::NativeDialogs().ShowMessage(question, window.get()));
+  ASSERT_EQ(2u, harness.Presses());
+  EXPECT_EQ(shown, attached);
+  EXPECT_EQ(parents, std::vector<id>(2, window->Handle()));
+  // Once ended, the sheet has left its window.
+  EXPECT_EQ(nullptr, Cocoa::Send<id>(window->Handle(), "attachedSheet"));
   window->Close();
 }
 

@@ -2,6 +2,8 @@
 #include "diagnostics/wndBugReporter.h"
 
 #include "foundation/workspace/Wrappers.h"
+#include "appkit/NSApplication.h"
+#include "appkit/NSImage.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RunLoopUntil.h"
@@ -15,11 +17,14 @@
 #include "framework/Text.h"
 #include "gui/Application.h"
 #include "gui/tests/DuringModal.h"
+#include "gui/tests/RecordingSurface.h"
+#include "gui/tests/ShownPicture.h"
 #include "settings/AppSettings.h"
 #include "settings/tests/ScopedEndpoints.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -252,6 +257,7 @@ TEST_F(BugReporterTest, TheWindowShowsItsTextsAndAnswersReturnAndEscape) {
               "What were you doing when the problem occurred?\nPlease be as detailed as possible:");
     EXPECT_EQ(window->DefaultButton(), window->btnSendMail());
     EXPECT_TRUE(window->btnCancel()->Cancel());
+    EXPECT_TRUE(window->txtUserDescription()->SpellChecking());
     DuringModal user([&] {
       message = window->lblMessage()->Text();
       window->txtUserDescription()->SetText("Typed.");
@@ -263,6 +269,60 @@ TEST_F(BugReporterTest, TheWindowShowsItsTextsAndAnswersReturnAndEscape) {
     EXPECT_EQ(Links.size(), key == "\r" ? 1u : 0u);
     EXPECT_TRUE(window->Closed());
   }
+}
+
+// The handler draws the icon over the whole canvas, then the caution badge
+// at its own size from the top-left corner.
+TEST_F(BugReporterTest, TheLogoHandlerDrawsTheIconThenTheBadgeAtTheCorner) {
+  auto window = fw::Window::Create<wndBugReporter>();
+  fw::testing::RecordingSurface surface(fw::New<fw::Picture>(64, 64));
+  window->cvsLogo_Paint(surface);
+  window->Close();
+  const auto badge = Cocoa::NSImage::LoadByName("NSCaution")->MakePicture();
+  ASSERT_TRUE(badge);
+  EXPECT_EQ(surface.Drawn,
+            (std::vector<fw::Bounds>{{0, 0, 64, 64}, {0, 0, double(badge->Width()), double(badge->Height())}}));
+}
+
+// The logo: the application's icon over the whole canvas, the caution badge
+// over it from the top-left corner, each pixel as the badge covers it.
+TEST_F(BugReporterTest, TheLogoShowsTheApplicationsIconUnderTheCautionBadge) {
+  const fw::Color iconColour = fw::Color::RGB(0, 0, 220);
+  auto icon = fw::New<fw::Picture>(32, 32);
+  for (int64_t y = 0; y < 32; ++y)
+    for (int64_t x = 0; x < 32; ++x) icon->SetPixel(x, y, iconColour);
+  const auto app = Cocoa::NSApplication::App();
+  const fw::Ref<Cocoa::NSImage> previous = app->IconImage();
+  app->SetIconImage(fw::New<Cocoa::NSImage>(icon));
+  auto window = fw::Window::Create<wndBugReporter>();
+  const auto shown = fw::testing::ShownPicture(window->cvsLogo()->NativeView());
+  window->Close();
+  app->SetIconImage(previous);
+  const auto badge = Cocoa::NSImage::LoadByName("NSCaution")->MakePicture();
+  ASSERT_TRUE(badge);
+  ASSERT_EQ(shown->Width(), 64);
+  ASSERT_EQ(shown->Height(), 64);
+
+  const auto near = [](const fw::Color& a, const fw::Color& b) {
+    const auto close = [](uint8_t p, uint8_t q) { return std::abs(int(p) - int(q)) <= 8; };
+    return close(a.Red, b.Red) && close(a.Green, b.Green) && close(a.Blue, b.Blue);
+  };
+  int iconPixels = 0, badgePixels = 0, differing = 0;
+  for (int64_t y = 0; y < 64; ++y)
+    for (int64_t x = 0; x < 64; ++x) {
+      const bool underBadge = x < badge->Width() && y < badge->Height();
+      const fw::Color cover = underBadge ? badge->Pixel(x, y) : fw::Color::RGB(0, 0, 0, 255);
+      if (cover.Alpha == 255) {
+        ++iconPixels;
+        if (!near(shown->Pixel(x, y), iconColour)) ++differing;
+      } else if (cover.Alpha == 0) {
+        ++badgePixels;
+        if (!near(shown->Pixel(x, y), cover)) ++differing;
+      }
+    }
+  EXPECT_GT(iconPixels, 64 * 64 / 8);
+  EXPECT_GT(badgePixels, 64);
+  EXPECT_EQ(differing, 0) << "of " << iconPixels + badgePixels << " pixels";
 }
 
 TEST_F(BugReporterTest, ABlankDescriptionIsConfirmedFirstAndADeclineKeepsTheWindowOpen) {

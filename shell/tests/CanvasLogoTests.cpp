@@ -9,6 +9,7 @@
 #include "gui/Application.h"
 #include "gui/Window.h"
 #include "gui/tests/GuiTestApp.h"
+#include "gui/tests/RecordingSurface.h"
 #include "gui/tests/ShownPicture.h"
 
 #include <gtest/gtest.h>
@@ -19,19 +20,7 @@
 
 namespace {
 
-// A surface that notes where pictures are drawn.
-class RecordingSurface : public fw::Graphics {
-public:
-  explicit RecordingSurface(const fw::Ref<fw::Picture>& target) : Graphics(target->Surface()), mTarget(target) {}
-  std::vector<fw::Bounds> Drawn;
-  void DrawPicture(const fw::Ref<fw::Picture>& picture, double x, double y, double width, double height, double,
-                   double, double, double) override {
-    if (picture) Drawn.push_back({x, y, width, height});
-  }
-
-private:
-  fw::Ref<fw::Picture> mTarget;
-};
+using fw::testing::RecordingSurface;
 
 // A logo whose icon is a given picture (or none), noting the sizes asked for.
 class ProbeLogo : public CanvasLogo {
