@@ -118,7 +118,7 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
     Skip(read, read.Failure);
     return false;
   }
-  Accept(read);
+  Accept(reads, read);
   const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(read.Document);
   if (!nodes) return true;
 
@@ -129,7 +129,7 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
   FileReads::Queue entryReads(reads, std::move(entries));
   for (const fw::XmlNode& node : *nodes) {
     if (IsEntry(node)) {
-      LoadContentFile(entryReads.Next(), true);
+      LoadContentFile(reads, entryReads.Next(), true);
     } else {
       Append(node);
     }
@@ -139,12 +139,12 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
 
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
   FileReads reads(1, mFileSizeLimit, mLoadedFiles);
-  return LoadContentFile(FileReads::Queue(reads, {file}).Next(), false);
+  return LoadContentFile(reads, FileReads::Queue(reads, {file}).Next(), false);
 }
 
 // An entry that is a collection itself is left out whole: its entries are
 // not followed, and its own elements alone would be half of it.
-bool Darerezodu::LoadContentFile(const FileRead& read, bool asEntry) {
+bool Darerezodu::LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry) {
   if (!read.File) return false;
   if (!read.Failure.empty()) {
     Skip(read, read.Failure);
@@ -156,7 +156,7 @@ bool Darerezodu::LoadContentFile(const FileRead& read, bool asEntry) {
     Skip(read, "a collection inside a collection is not loaded", true);
     return false;
   }
-  Accept(read);
+  Accept(reads, read);
   if (nodes) {
     for (const fw::XmlNode& node : *nodes) Append(node);
   }
@@ -175,8 +175,8 @@ bool Darerezodu::AlreadyLoaded(const FileRead& read) const {
   return true;
 }
 
-void Darerezodu::Accept(const FileRead& read) {
-  mLoadedFiles.insert(*read.Identity);
+void Darerezodu::Accept(FileReads& reads, const FileRead& read) {
+  reads.Accept(*read.Identity);
   if (const size_t replaced = read.Document ? read.Document->ReplacedCharacters() : 0) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +
                      " unreadable characters replaced by U+FFFD",

@@ -124,7 +124,7 @@ private:
   static uint64_t DefaultFileSizeLimit();
 
   bool LoadCollectionFile(FileReads& reads, const FileRead& read);
-  bool LoadContentFile(const FileRead& read, bool asEntry);
+  bool LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry);
   void Skip(const FileRead& read, std::string reason, bool leftOut = false);
   void Append(const fw::XmlNode& node);
   std::optional<std::vector<fw::XmlNode>>
@@ -138,7 +138,7 @@ private:
   // True, with a log line, when the file was loaded into this model before.
   bool AlreadyLoaded(const FileRead& read) const;
   // Counts the file as loaded; logs the characters its reading replaced.
-  void Accept(const FileRead& read);
+  void Accept(FileReads& reads, const FileRead& read);
 
   std::map<const std::vector<fw::XmlNode>*, NodeNameIndex> mNameIndexes;
   std::set<fw::FileIdentity> mLoadedFiles;

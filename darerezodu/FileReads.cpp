@@ -43,77 +43,81 @@ std::string ErrorText(int64_t error, uint64_t sizeLimit) {
 
 } // namespace
 
-FileReads::FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileIdentity>& loaded)
+FileReads::FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded)
     : mThreads(threads), mSizeLimit(sizeLimit), mLoaded(loaded) {}
+
+void FileReads::Accept(const fw::FileIdentity& identity) {
+  std::lock_guard lock(mMutex);
+  mLoaded.insert(identity);
+  mReads.erase(identity);
+}
 
 FileReads::Queue::Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files)
     : mReads(reads), mFiles(std::move(files)) {}
 
 FileRead FileReads::Queue::Next() {
   while (mOpened < mFiles.size() && mAhead.size() < mReads.Reach()) {
-    mAhead.push_back(mReads.Open(mFiles[mOpened++], mFiles.size() == 1));
+    mAhead.push_back(mReads.Start(mFiles[mOpened++], mFiles.size() == 1));
   }
-  Opened next = std::move(mAhead.front());
+  const fw::Ref<fw::FolderItem>& file = mFiles[mOpened - mAhead.size()];
+  Opened opened = mAhead.front().get();
   mAhead.pop_front();
-  return mReads.Take(std::move(next));
+  FileRead read{file, opened.identity, nullptr, std::move(opened.failure), {}};
+  if (opened.parsed.valid()) {
+    const Parsed& parsed = opened.parsed.get();
+    read.Document = parsed.document;
+    read.Failure = parsed.failure;
+    read.ParseError = parsed.parseError;
+  }
+  return read;
 }
 
-FileReads::Opened FileReads::Open(const fw::Ref<fw::FolderItem>& file, bool alone) {
-  Opened opened{file, {}, {}, {}, 0};
-  if (!file) return opened;
+std::future<FileReads::Opened> FileReads::Start(const fw::Ref<fw::FolderItem>& file, bool alone) {
+  auto open = [this, file] { return file ? Open(*file) : Opened{}; };
+  if (alone || !Pooled()) return std::async(std::launch::deferred, std::move(open));
+  if (!mPool) mPool.emplace(mThreads);
+  return mPool->Submit(std::move(open));
+}
+
+// On any thread. A file loaded before is "already loaded" whatever has
+// become of it since, so it is looked for first.
+FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
+  Opened opened;
   try {
-    fw::OpenedFile handle(*file);
+    fw::OpenedFile handle(file);
     const fw::FileIdentity identity = handle.Identity();
-    if (mLoaded.contains(identity)) {
-      opened.identity = identity;
-      return opened;
+    std::promise<Parsed> parsed;
+    {
+      std::lock_guard lock(mMutex);
+      if (mLoaded.contains(identity)) {
+        opened.identity = identity;
+        return opened;
+      }
+      if (const auto reading = mReads.find(identity); reading != mReads.end()) {
+        opened.identity = identity;
+        opened.parsed = reading->second;
+        return opened;
+      }
+      if (handle.IsFolder()) {
+        opened.failure = "a folder";
+      } else if (!handle.IsRegularFile()) {
+        opened.failure = "not a regular file";
+      } else if (handle.Size() > mSizeLimit) {
+        opened.failure = TooLarge(mSizeLimit);
+      }
+      if (!opened.failure.empty()) return opened;
+      opened.parsed = parsed.get_future().share();
+      mReads.emplace(identity, opened.parsed);
     }
-    if (handle.IsFolder()) {
-      opened.failure = "a folder";
-    } else if (!handle.IsRegularFile()) {
-      opened.failure = "not a regular file";
-    } else if (handle.Size() > mSizeLimit) {
-      opened.failure = TooLarge(mSizeLimit);
-    }
-    if (!opened.failure.empty()) return opened;
     opened.identity = identity;
-    if (const auto reading = mReading.find(identity); reading != mReading.end()) {
-      opened.parsed = reading->second.parsed;
-      opened.read = reading->second.read;
-      return opened;
-    }
-    auto read = [handle = std::move(handle), limit = mSizeLimit]() mutable {
-      return ReadAndParse(std::move(handle), limit);
-    };
-    if (alone || mThreads <= 1) {
-      opened.parsed = std::async(std::launch::deferred, std::move(read)).share();
-    } else {
-      if (!mPool) mPool.emplace(mThreads);
-      opened.parsed = mPool->Submit(std::move(read)).share();
-    }
-    opened.read = ++mReads;
-    mReading.emplace(identity, Reading{opened.read, opened.parsed});
+    parsed.set_value(ReadAndParse(handle, mSizeLimit));
   } catch (const fw::IOException& error) {
     opened.failure = ErrorText(error.ErrorNumber(), mSizeLimit);
   }
   return opened;
 }
 
-FileRead FileReads::Take(Opened opened) {
-  FileRead read{opened.file, opened.identity, nullptr, std::move(opened.failure), {}};
-  if (!opened.parsed.valid()) return read;
-  if (const auto reading = mReading.find(*opened.identity);
-      reading != mReading.end() && reading->second.read == opened.read) {
-    mReading.erase(reading);
-  }
-  const Parsed& parsed = opened.parsed.get();
-  read.Document = parsed.document;
-  read.Failure = parsed.failure;
-  read.ParseError = parsed.parseError;
-  return read;
-}
-
-FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile file, uint64_t sizeLimit) {
+FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, uint64_t sizeLimit) {
   try {
     std::string contents = file.ReadAll(size_t(std::min<uint64_t>(sizeLimit, std::numeric_limits<size_t>::max())));
     try {

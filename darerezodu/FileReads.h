@@ -1,11 +1,11 @@
 #pragma once
-// The files of one load, read and parsed ahead of the model on a pool of
-// threads and handed over in the order they are asked for. The files are
-// opened in that order on the calling thread, and what the model knows is
-// asked there too: a file it has loaded before (by identity, taken from the
-// opened descriptor) is never read, and one that several files of the load
-// name is read once. The pool's threads read and parse, nothing else: they
-// neither log nor touch the model.
+// The files of one load, opened, read and parsed ahead of the model on a
+// pool of threads and handed over in the order they are asked for. A file
+// the model has loaded before (by identity, taken from the opened
+// descriptor) is never read, and one that several files of the load name is
+// read once. The pool's threads open, read and parse, nothing else: they
+// neither log nor touch the model, so the model sees what one thread would
+// give it.
 #include "framework/FolderItem.h"
 #include "framework/OpenedFile.h"
 #include "framework/ThreadPool.h"
@@ -15,6 +15,7 @@
 #include <deque>
 #include <future>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -35,8 +36,8 @@ struct FileRead {
   std::string ParseError;
 };
 
-// What the reads of one load share: the threads, the size limit, and the
-// reads under way.
+// What the reads of one load share: the threads, the size limit, the files
+// loaded before it and the reads under way.
 class FileReads {
   struct Parsed {
     fw::Ref<fw::XmlDocument> document;
@@ -44,21 +45,19 @@ class FileReads {
     std::string parseError;
   };
   struct Opened {
-    fw::Ref<fw::FolderItem> file;
     std::optional<fw::FileIdentity> identity;
     std::string failure;
     std::shared_future<Parsed> parsed; // not valid when there is nothing to read
-    size_t read = 0;                   // which read, for a file read several times
-  };
-  struct Reading {
-    size_t read;
-    std::shared_future<Parsed> parsed;
   };
 
 public:
-  // `threads` 0 or 1: each file is read on the calling thread as it is
-  // taken. `loaded`: the model's files, looked at as each file is opened.
-  FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileIdentity>& loaded);
+  // `threads` 0 or 1: each file is opened and read on the calling thread as
+  // it is taken. `loaded`: the model's files; while the load runs, the model
+  // adds to them through Accept alone.
+  FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded);
+
+  // Counts a file handed over as loaded: it is not read again.
+  void Accept(const fw::FileIdentity& identity);
 
   // Files in the order the model takes them; each is opened as it comes
   // within reach of the threads.
@@ -72,22 +71,24 @@ public:
     FileReads& mReads;
     std::vector<fw::Ref<fw::FolderItem>> mFiles;
     size_t mOpened = 0;
-    std::deque<Opened> mAhead;
+    std::deque<std::future<Opened>> mAhead;
   };
 
 private:
-  // `alone`: the only file of its queue, read on the calling thread.
-  Opened Open(const fw::Ref<fw::FolderItem>& file, bool alone);
-  FileRead Take(Opened opened);
-  static Parsed ReadAndParse(fw::OpenedFile file, uint64_t sizeLimit);
-  size_t Reach() const { return mThreads > 1 ? 4 * size_t(mThreads) : 1; }
+  // `alone`: the only file of its queue, opened on the calling thread.
+  std::future<Opened> Start(const fw::Ref<fw::FolderItem>& file, bool alone);
+  Opened Open(const fw::FolderItem& file);
+  static Parsed ReadAndParse(fw::OpenedFile& file, uint64_t sizeLimit);
+  bool Pooled() const { return mThreads > 1; }
+  size_t Reach() const { return Pooled() ? 4 * size_t(mThreads) : 1; }
 
   unsigned mThreads;
   uint64_t mSizeLimit;
-  const std::set<fw::FileIdentity>& mLoaded;
-  std::optional<fw::ThreadPool> mPool; // started with the first file it reads
-  // The reads of files opened and not yet taken, by identity: a file named
+  // Both guarded by the mutex; the calling thread alone changes them.
+  std::mutex mMutex;
+  std::set<fw::FileIdentity>& mLoaded;
+  // The reads of this load not yet accepted, by identity: a file named
   // again meanwhile shares the read.
-  std::map<fw::FileIdentity, Reading> mReading;
-  size_t mReads = 0;
+  std::map<fw::FileIdentity, std::shared_future<Parsed>> mReads;
+  std::optional<fw::ThreadPool> mPool; // started with the first file it opens; ends first
 };

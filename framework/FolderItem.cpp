@@ -164,7 +164,10 @@ public:
   }
 
 private:
-  static constexpr size_t kCapacity = size_t{1} << 20;
+  // Writes this large cost little more in system calls than larger ones,
+  // and a save of a large document does not need a large buffer of fresh
+  // memory beside it.
+  static constexpr size_t kCapacity = size_t{1} << 16;
   int mDescriptor;
   const std::string& mTarget;
   std::string mBuffer;
