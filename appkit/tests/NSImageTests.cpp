@@ -198,6 +198,35 @@ TEST_F(NSImageTest, TIFFDataReadsBackAsTheSameImage) {
   }
 }
 
+// A 2 × 2 image whose top-left pixel alone is opaque, drawn into the
+// destination: a hit needs the test rectangle over that pixel.
+TEST_F(NSImageTest, HitTestingFindsTheOpaquePixelsUnderTheRectangle) {
+  auto picture = fw::New<fw::Picture>(2, 2);
+  picture->SetPixel(0, 0, fw::Color::RGB(255, 0, 0));
+  auto image = NSImage::CreateWithPicture(picture);
+  const struct {
+    NSRect test, destination;
+    bool flipped, hit;
+  } cases[] = {
+      {{{0, 1}, {1, 1}}, {{0, 0}, {2, 2}}, false, true},          // the top-left pixel
+      {{{0, 0}, {1, 1}}, {{0, 0}, {2, 2}}, false, false},         // below it
+      {{{0, 0}, {1, 1}}, {{0, 0}, {2, 2}}, true, true},           // flipped: y runs down
+      {{{0, 1}, {1, 1}}, {{0, 0}, {2, 2}}, true, false},
+      {{{1, 0}, {1, 2}}, {{0, 0}, {2, 2}}, false, false},         // the transparent right half
+      {{{0.5, 1.5}, {2, 2}}, {{0, 0}, {2, 2}}, false, true},      // overlapping the pixel's corner
+      {{{11, 13}, {0.5, 0.5}}, {{10, 10}, {4, 4}}, false, true},  // scaled twice
+      {{{12, 12}, {2, 2}}, {{10, 10}, {4, 4}}, false, false},
+      {{{0, 0}, {9, 9}}, {{10, 10}, {4, 4}}, false, false},       // beside the destination
+      {{{0, 0}, {0, 0}}, {{0, 0}, {2, 2}}, false, false},         // empty
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "test " << c.test.origin.x << ", " << c.test.origin.y << " in "
+                                    << c.destination.origin.x << (c.flipped ? ", flipped" : ""));
+    EXPECT_EQ(c.hit, image->HitTest(c.test, c.destination, nullptr, nullptr, c.flipped));
+  }
+  EXPECT_FALSE(NSImage(NSSize{2, 2}).HitTest({{0, 0}, {2, 2}}, {{0, 0}, {2, 2}}, nullptr, nullptr, false));
+}
+
 TEST_F(NSImageTest, FlippedFocusIsGatedAtSnowLeopard) {
   RecordingDouble native("LorewrightRecordingImage", {{"lockFocusFlipped:", "v@:C"}});
   auto image = fw::New<NSImage>(native.NewInstance(), true);
