@@ -50,6 +50,29 @@ TEST_F(DrawingTest, AFilledPathColoursItsPixels) {
   EXPECT_FALSE(IsRed(bitmap, 6, 3));
 }
 
+// Both absent, or both over the same native context.
+bool SameContext(const fw::Ref<NSGraphicsContext>& a, const fw::Ref<NSGraphicsContext>& b) {
+  return a && b ? a->Compare(b.get()) == 0 : !a && !b;
+}
+
+TEST_F(DrawingTest, FlippedFocusDrawsFromTheTopAndUnlocksBalanced) {
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+    auto before = NSGraphicsContext::CurrentContext();
+    NSImage image(NSSize{4, 4});
+    image.LockFocusFlipped(flipped);
+    EXPECT_FALSE(SameContext(before, NSGraphicsContext::CurrentContext()));
+    NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+    NSBezierPath::fillRect({{0, 0}, {4, 1}});
+    image.UnlockFocus();
+    EXPECT_TRUE(SameContext(before, NSGraphicsContext::CurrentContext()));
+    auto picture = image.MakePicture();
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(1, flipped ? 0 : 3));
+    EXPECT_NE(fw::Color::RGB(255, 0, 0), picture->Pixel(1, flipped ? 3 : 0));
+  }
+}
+
 TEST_F(DrawingTest, TheCurrentContextReadTwiceIsTheSame) {
   NSImage image(NSSize{4, 4});
   image.LockFocus();
