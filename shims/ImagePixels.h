@@ -14,4 +14,12 @@ id NewBitmapOfImage(CGImageRef image);
 // A new image of `image` scaled to width × height pixels, owned.
 CGImageRef NewScaledImage(CGImageRef image, size_t width, size_t height);
 
+// Whether the bitmap keeps 8-bit grey or RGB samples (alpha anywhere, either
+// form) meshed in its own memory: the bitmaps a drawing can be copied into.
+bool HasMeshedBytes(id bitmap);
+// The pixels of such a bitmap into premultiplied ARGB32 rows (`stride`
+// bytes apart) of its size, and back.
+void CopyBitmapToARGB32(id bitmap, uint8_t* pixels, size_t stride);
+void CopyARGB32ToBitmap(const uint8_t* pixels, size_t stride, id bitmap);
+
 } // namespace Cocoa::Shims

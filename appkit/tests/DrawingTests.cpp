@@ -122,6 +122,66 @@ TEST_F(DrawingTest, AppKitDrawsIntoAPicture) {
   EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(0, 2));
 }
 
+TEST_F(DrawingTest, AFlippedPortContextDrawsFromTheTop) {
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+    auto picture = fw::New<fw::Picture>(4, 4);
+    auto context = NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), flipped);
+    ASSERT_TRUE(IsValid(context));
+    EXPECT_EQ(flipped, context->Flipped());
+    auto previous = NSGraphicsContext::CurrentContext();
+    NSGraphicsContext::SetCurrentContext(context);
+    NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+    NSBezierPath::fillRect({{0, 0}, {1, 1}});
+    NSGraphicsContext::SetCurrentContext(previous);
+    EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(0, flipped ? 0 : 3));
+    EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(0, flipped ? 3 : 0));
+  }
+}
+
+// Bitmap rows run down from the top; the context's y runs up from the bottom.
+TEST_F(DrawingTest, ABitmapContextDrawsIntoTheBitmapsPixels) {
+  constexpr uint32_t AlphaFirstNonpremultiplied = 1 | 2;
+  const struct {
+    const char* layout;
+    int64_t samples;
+    bool alpha;
+    const char* space;
+    uint32_t format;
+  } cases[] = {
+      {"RGBA", 4, true, "NSDeviceRGBColorSpace", 0},
+      {"ARGB, straight alpha", 4, true, "NSDeviceRGBColorSpace", AlphaFirstNonpremultiplied},
+      {"RGB", 3, false, "NSCalibratedRGBColorSpace", 0},
+      {"grey with alpha", 2, true, "NSDeviceWhiteColorSpace", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 4, 8, c.samples, c.alpha, false, c.space,
+                                            c.format, 0, 0);
+    auto context = NSGraphicsContext::CreateWithBitmapImageRep(bitmap);
+    ASSERT_TRUE(IsValid(context));
+    EXPECT_FALSE(context->Flipped());
+    auto previous = NSGraphicsContext::CurrentContext();
+    NSGraphicsContext::SetCurrentContext(context);
+    NSColor::ColorWithRGB(1, 1, 1, 1)->SetFillColor();
+    NSBezierPath::fillRect({{0, 0}, {2, 1}});
+    NSGraphicsContext::SetCurrentContext(previous);
+    auto white = [&](int64_t x, int64_t y) {
+      auto color = bitmap->GetColor(x, y);
+      if (!IsValid(color) || color->AlphaComponent() < 0.9) return false;
+      return (c.samples >= 3 ? color->RedComponent() : color->WhiteComponent()) > 0.9;
+    };
+    EXPECT_TRUE(white(0, 3));
+    EXPECT_TRUE(white(1, 3));
+    EXPECT_FALSE(white(2, 3));
+    EXPECT_FALSE(white(0, 2));
+    EXPECT_FALSE(white(0, 0));
+  }
+  auto planar = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(4 * 8), 4, 4, 8, 4, true, true,
+                                          "NSDeviceRGBColorSpace", 0, 0);
+  EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithBitmapImageRep(planar));  // no meshed samples to draw into
+}
+
 // Each call answers, or raises a framework exception before GNUstep sees
 // the argument.
 TEST_F(DrawingTest, AbsentOrUnsuitableArgumentsAreRefusedOrAnswered) {

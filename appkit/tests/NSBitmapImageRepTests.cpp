@@ -55,6 +55,18 @@ TEST_F(NSBitmapImageRepTest, PixelsAndColoursRoundTrip) {
   EXPECT_DOUBLE_EQ(0.0, color->GreenComponent());
 }
 
+TEST_F(NSBitmapImageRepTest, WithoutAFirstPlaneTheBitmapAllocatesItsOwn) {
+  for (const uint32_t format : {0u, 2u}) {  // without and with a bitmap format
+    SCOPED_TRACE(format);
+    auto bitmap = format ? fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 2, 8, 4, true, false,
+                                                     "NSDeviceRGBColorSpace", format, 0, 0)
+                         : fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 2, 8, 4, true, false,
+                                                     "NSDeviceRGBColorSpace", 0, 0);
+    ASSERT_NE(nullptr, bitmap->Id());
+    EXPECT_EQ(32, bitmap->BitmapData()->Size());
+  }
+}
+
 TEST_F(NSBitmapImageRepTest, CallerMemoryShorterThanTheNativeReadIsRefused) {
   auto bitmap = RGBA();
   EXPECT_THROW(bitmap->SetPixel(fw::New<fw::MemoryBlock>(31), 0, 0), fw::OutOfBoundsException);
