@@ -1,9 +1,10 @@
 // NSImage, NSImageRep and NSBitmapImageRep: the CoreGraphics image bridges,
-// and what GNUstep's images lack: flipped focus, hit testing, the template
-// flag, the accessibility description and the alignment rectangle (kept in a
-// side table keyed by the image, as the GNU runtime has no associated
-// objects, and dropped in a replaced dealloc), the type-identifier lists, and
-// a bitmap's retagging and conversion to another colour space.
+// and what GNUstep's images lack or get wrong: flipped focus, hit testing,
+// the removal of a nil representation (a no-op), the template flag, the
+// accessibility description and the alignment rectangle (kept in a side
+// table keyed by the image, as the GNU runtime has no associated objects,
+// and dropped in a replaced dealloc), the type-identifier lists, and a
+// bitmap's retagging and conversion to another colour space.
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -183,6 +184,13 @@ void ImageDealloc(id self, SEL selector) {
   AsFunction<void(id, SEL)>(gImageDealloc)(self, selector);
 }
 
+IMP gImageRemoveRepresentation = nullptr;
+
+// GNUstep's removes, for nil, every representation that is not a cache of another.
+void ImageRemoveRepresentation(id self, SEL selector, id representation) {
+  if (representation) AsFunction<void(id, SEL, id)>(gImageRemoveRepresentation)(self, selector, representation);
+}
+
 // GNUstep draws no template images; the flag is only kept.
 unsigned char ImageIsTemplate(id self, SEL) { return StateOf(self).isTemplate; }
 void ImageSetTemplate(id self, SEL, unsigned char isTemplate) {
@@ -300,6 +308,8 @@ const Shim kImageShims[] = {
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&ImageCGImageForProposedRect)},
     {"NSImage", "dealloc", "v@:", AsIMP(&ImageDealloc), false, true, &gImageDealloc},
+    {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
+     &gImageRemoveRepresentation},
     {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>()},
     {"NSImage", "hitTestRect:withImageDestinationRect:context:hints:flipped:", "C@:" LW_RECT LW_RECT "@@C",
      GuardedIMP<&ImageHitTestRect>()},

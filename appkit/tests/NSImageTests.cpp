@@ -188,6 +188,41 @@ TEST_F(NSImageTest, RepresentationsAreBaseWrappersInOrderAndAddingNoneIsRefused)
   EXPECT_TRUE(fw::New<NSImage>(static_cast<id>(nullptr), false)->Representations().empty());
 }
 
+TEST_F(NSImageTest, RemovingARepresentationLeavesTheOthers) {
+  NSImage image(NSSize{2, 2});
+  auto first = NSImage::CreateWithPicture(AsymmetricPicture())->Representations().at(0);
+  auto second = NSImage::CreateWithPicture(fw::New<fw::Picture>(3, 3))->Representations().at(0);
+  image.AddRepresentations({first, second});
+  image.RemoveRepresentation(first);
+  auto left = image.Representations();
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(second->Id(), left[0]->Id());
+  image.RemoveRepresentation(first);  // no longer there
+  EXPECT_EQ(1u, image.Representations().size());
+  image.RemoveRepresentation(nullptr);
+  EXPECT_EQ(1u, image.Representations().size());
+}
+
+TEST_F(NSImageTest, BestRepresentationIsABorrowedRepresentationOfTheImage) {
+  NSImage image(NSSize{4, 4});
+  EXPECT_EQ(nullptr, image.BestRepresentation({{0, 0}, {4, 4}}, nullptr, nullptr));
+  auto small = NSImage::CreateWithPicture(fw::New<fw::Picture>(4, 4))->Representations().at(0);
+  auto large = NSImage::CreateWithPicture(fw::New<fw::Picture>(16, 16))->Representations().at(0);
+  image.AddRepresentations({small, large});
+  // the representation whose pixels match the rectangle's size
+  const struct {
+    double side;
+    const fw::Ref<NSImageRep>& expected;
+  } cases[] = {{4, small}, {16, large}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    auto best = image.BestRepresentation({{0, 0}, {c.side, c.side}}, nullptr, nullptr);
+    ASSERT_TRUE(IsValid(best));
+    EXPECT_EQ(c.expected->Id(), best->Id());
+    EXPECT_EQ(nullptr, std::dynamic_pointer_cast<NSBitmapImageRep>(best));
+  }
+}
+
 TEST_F(NSImageTest, TIFFDataReadsBackAsTheSameImage) {
   auto image = NSImage::CreateWithPicture(AsymmetricPicture());
   for (auto data : {image->TIFFRepresentation(), image->TIFFRepresentation(NSTIFFCompression(5), 0.5)}) {
