@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "appkit/NSAffineTransform.h"
 #include "appkit/NSBezierPath.h"
@@ -180,6 +182,91 @@ TEST_F(DrawingTest, ABitmapContextDrawsIntoTheBitmapsPixels) {
   auto planar = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(4 * 8), 4, 4, 8, 4, true, true,
                                           "NSDeviceRGBColorSpace", 0, 0);
   EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithBitmapImageRep(planar));  // no meshed samples to draw into
+}
+
+// A 4 × 4 image whose top-left quarter alone is red, drawn into an 8 × 8
+// canvas by each form of Draw; the canvas's rows run down from the top.
+TEST_F(DrawingTest, TheFourDrawFormsPlaceThePartOfTheImageTheyAreGiven) {
+  auto source = fw::New<fw::Picture>(4, 4);
+  for (int64_t y = 0; y < 2; ++y)
+    for (int64_t x = 0; x < 2; ++x) source->SetPixel(x, y, fw::Color::RGB(255, 0, 0));
+  auto image = NSImage::CreateWithPicture(source);
+  const auto over = NSImage::NSComposite(2);
+  const NSRect redQuarter{{0, 2}, {2, 2}}, topHalf{{0, 2}, {4, 2}};
+  using Pixels = std::vector<std::pair<int64_t, int64_t>>;
+  const struct {
+    const char* form;
+    std::function<void()> draw;
+    Pixels red, clear;
+    int transparency;
+  } cases[] = {
+      {"the whole image at a point", [&] { image->Draw(NSPoint{2, 2}, over, 1.0); }, {{2, 2}, {3, 3}},
+       {{4, 2}, {2, 4}, {5, 5}, {1, 1}}, 0},
+      {"a part at a point", [&] { image->Draw(NSPoint{4, 0}, topHalf, over, 1.0); }, {{4, 6}, {5, 7}},
+       {{6, 6}, {7, 7}, {4, 5}, {1, 7}}, 0},
+      {"scaled into a rectangle, with hints", [&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {8, 8}}, over, 1.0, false, nullptr); },
+       {{1, 1}, {2, 2}}, {{5, 1}, {1, 5}, {6, 6}}, 0},
+      {"a part into a rectangle, half opaque", [&] { image->Draw(redQuarter, {{4, 0}, {4, 4}}, over, 0.5); },
+       {{5, 5}, {6, 6}}, {{2, 2}, {1, 6}, {5, 2}}, 128},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    NSImage canvas(NSSize{8, 8});
+    canvas.LockFocus();
+    c.draw();
+    canvas.UnlockFocus();
+    auto picture = canvas.MakePicture();
+    ASSERT_NE(nullptr, picture);
+    for (const auto& [x, y] : c.red) {
+      const fw::Color pixel = picture->Pixel(x, y);
+      EXPECT_EQ(255, pixel.Red) << x << ", " << y;
+      EXPECT_NEAR(c.transparency, pixel.Alpha, 3) << x << ", " << y;
+    }
+    for (const auto& [x, y] : c.clear) EXPECT_EQ(255, picture->Pixel(x, y).Alpha) << x << ", " << y;
+  }
+}
+
+TEST_F(DrawingTest, SetReplacesTheTransformThatConcatAddsTo) {
+  auto bitmap = Drawn([] {
+    auto shift = NSAffineTransform::Create();
+    shift->Translate(2, 0);
+    shift->Concat();
+    auto placed = NSAffineTransform::Create();
+    placed->Translate(4, 0);
+    placed->Set();
+    NSBezierPath::bezierPathWithRect({{0, 0}, {2, 8}})->fill();
+  });
+  EXPECT_TRUE(IsRed(bitmap, 4, 3));
+  EXPECT_TRUE(IsRed(bitmap, 5, 3));
+  EXPECT_FALSE(IsRed(bitmap, 6, 3));  // not 2 + 4
+  EXPECT_FALSE(IsRed(bitmap, 1, 3));
+}
+
+// A context's own saved state, and the current context with its state
+// saved by the class: each comes back as it was.
+TEST_F(DrawingTest, SavedStatesComeBackAndFlushingKeepsTheDrawing) {
+  auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 8, 8, 8, 4, true, false,
+                                          "NSDeviceRGBColorSpace", 0, 0);
+  auto context = NSGraphicsContext::CreateWithBitmapImageRep(bitmap);
+  ASSERT_TRUE(IsValid(context));
+  auto previous = NSGraphicsContext::CurrentContext();
+  NSGraphicsContext::SetCurrentContext(context);
+  NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+  auto shift = NSAffineTransform::Create();
+  shift->Translate(4, 0);
+  context->SaveState();
+  shift->Concat();
+  context->RestoreState();
+  NSGraphicsContext::SaveCurrentState();
+  shift->Concat();
+  NSGraphicsContext::SetCurrentContext(previous);
+  NSGraphicsContext::RestoreCurrentState();
+  EXPECT_TRUE(SameContext(context, NSGraphicsContext::CurrentContext()));
+  NSBezierPath::fillRect({{0, 0}, {2, 8}});
+  context->Flush();
+  NSGraphicsContext::SetCurrentContext(previous);
+  EXPECT_TRUE(IsRed(bitmap, 1, 3));  // neither shift is left
+  EXPECT_FALSE(IsRed(bitmap, 5, 3));
 }
 
 // Each call answers, or raises a framework exception before GNUstep sees
