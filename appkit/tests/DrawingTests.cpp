@@ -38,6 +38,11 @@ protected:
     image.UnlockFocus();
     return bitmap;
   }
+  static fw::Ref<NSAffineTransform> Translation(double x, double y) {
+    auto transform = NSAffineTransform::Create();
+    transform->Translate(x, y);
+    return transform;
+  }
   static bool IsRed(const fw::Ref<NSBitmapImageRep>& bitmap, int64_t x, int64_t y) {
     auto color = bitmap->GetColor(x, y);
     return IsValid(color) && color->AlphaComponent() > 0.9 && color->RedComponent() > 0.9 &&
@@ -98,9 +103,7 @@ TEST_F(DrawingTest, APicturesGraphicsGetsAContext) {
 
 TEST_F(DrawingTest, CoreGraphicsDrawsIntoTheFocusedImage) {
   auto bitmap = Drawn([] {
-    auto transform = NSAffineTransform::Create();
-    transform->Translate(2, 0);
-    transform->Concat();
+    Translation(2, 0)->Concat();
     CoreGraphics::CGContext port(CoreFoundation::CFTypeRef{NSGraphicsContext::CurrentContext()->GraphicsPort()}, false);
     ASSERT_TRUE(port);
     port.SetFillColor(fw::Color::RGB(255, 0, 0), 1);
@@ -228,12 +231,8 @@ TEST_F(DrawingTest, TheFourDrawFormsPlaceThePartOfTheImageTheyAreGiven) {
 
 TEST_F(DrawingTest, SetReplacesTheTransformThatConcatAddsTo) {
   auto bitmap = Drawn([] {
-    auto shift = NSAffineTransform::Create();
-    shift->Translate(2, 0);
-    shift->Concat();
-    auto placed = NSAffineTransform::Create();
-    placed->Translate(4, 0);
-    placed->Set();
+    Translation(2, 0)->Concat();
+    Translation(4, 0)->Set();
     NSBezierPath::bezierPathWithRect({{0, 0}, {2, 8}})->fill();
   });
   EXPECT_TRUE(IsRed(bitmap, 4, 3));
@@ -252,8 +251,7 @@ TEST_F(DrawingTest, SavedStatesComeBackAndFlushingKeepsTheDrawing) {
   auto previous = NSGraphicsContext::CurrentContext();
   NSGraphicsContext::SetCurrentContext(context);
   NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
-  auto shift = NSAffineTransform::Create();
-  shift->Translate(4, 0);
+  auto shift = Translation(4, 0);
   context->SaveState();
   shift->Concat();
   context->RestoreState();
@@ -273,8 +271,7 @@ TEST_F(DrawingTest, SavedStatesComeBackAndFlushingKeepsTheDrawing) {
 // the argument.
 TEST_F(DrawingTest, AbsentOrUnsuitableArgumentsAreRefusedOrAnswered) {
   auto picture = fw::New<fw::Picture>(2, 2);
-  auto transform = NSAffineTransform::Create();
-  transform->Translate(3, 4);
+  auto transform = Translation(3, 4);
   auto done = [](auto&&) { return std::string("done"); };
   const struct {
     const char* member;
@@ -313,9 +310,7 @@ TEST_F(DrawingTest, AbsentOrUnsuitableArgumentsAreRefusedOrAnswered) {
 
 TEST_F(DrawingTest, AConcatenatedTransformMovesTheDrawing) {
   auto bitmap = Drawn([] {
-    auto transform = NSAffineTransform::Create();
-    transform->Translate(4, 0);
-    transform->Concat();
+    Translation(4, 0)->Concat();
     NSBezierPath::bezierPathWithRect({{0, 0}, {2, 8}})->fill();
   });
   EXPECT_FALSE(IsRed(bitmap, 1, 3));
