@@ -16,6 +16,9 @@
 //  - graphicsContextWithBitmapImageRep:: the same over the bitmap's pixels.
 #include <cairo.h>
 
+#include <cstring>
+#include <vector>
+
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -57,18 +60,20 @@ void* ContextGraphicsPort(id self, SEL) {
 
 // A bitmap context draws into an ARGB32 copy of the bitmap's pixels (cairo
 // has no layout of GNUstep's byte-ordered samples) behind a cairo observer,
-// which writes the copy back into the bitmap after every drawing operation.
+// which writes the pixels each drawing operation changed back into the bitmap.
 struct BitmapWriteBack {
-  id bitmap;                // retained
-  cairo_surface_t* pixels;  // referenced
+  id bitmap;                     // retained
+  cairo_surface_t* pixels;       // referenced
+  std::vector<uint32_t> written; // the pixels as last written back
 };
 const cairo_user_data_key_t kWriteBackKey{};
 
 void WriteBack(cairo_surface_t*, cairo_surface_t*, void* data) {
-  const auto* record = static_cast<BitmapWriteBack*>(data);
+  auto* record = static_cast<BitmapWriteBack*>(data);
   cairo_surface_flush(record->pixels);
-  CopyARGB32ToBitmap(cairo_image_surface_get_data(record->pixels),
-                     size_t(cairo_image_surface_get_stride(record->pixels)), record->bitmap);
+  CopyChangedARGB32ToBitmap(cairo_image_surface_get_data(record->pixels),
+                            size_t(cairo_image_surface_get_stride(record->pixels)), record->written.data(),
+                            record->bitmap);
 }
 
 void DropWriteBack(void* data) {
@@ -82,13 +87,18 @@ void DropWriteBack(void* data) {
 // bitmap without 8-bit meshed grey or RGB samples.
 cairo_surface_t* NewSurfaceOverBitmap(id bitmap) {
   if (!HasMeshedBytes(bitmap)) return nullptr;
-  cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(Send<int64_t>(bitmap, "pixelsWide")),
-                                                       int(Send<int64_t>(bitmap, "pixelsHigh")));
-  cairo_surface_flush(pixels);
-  CopyBitmapToARGB32(bitmap, cairo_image_surface_get_data(pixels), size_t(cairo_image_surface_get_stride(pixels)));
-  cairo_surface_mark_dirty(pixels);
-  cairo_surface_t* observer = cairo_surface_create_observer(pixels, CAIRO_SURFACE_OBSERVER_NORMAL);
-  auto* record = new BitmapWriteBack{Send<id>(bitmap, "retain"), pixels};
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  auto* record = new BitmapWriteBack{Send<id>(bitmap, "retain"),
+                                     cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height)),
+                                     std::vector<uint32_t>(size_t(width * height))};
+  CopyBitmapToARGB32(bitmap, reinterpret_cast<uint8_t*>(record->written.data()), size_t(width) * 4);
+  cairo_surface_flush(record->pixels);
+  uint8_t* rows = cairo_image_surface_get_data(record->pixels);
+  const auto stride = size_t(cairo_image_surface_get_stride(record->pixels));
+  for (int64_t y = 0; y < height; ++y)
+    std::memcpy(rows + size_t(y) * stride, record->written.data() + y * width, size_t(width) * 4);
+  cairo_surface_mark_dirty(record->pixels);
+  cairo_surface_t* observer = cairo_surface_create_observer(record->pixels, CAIRO_SURFACE_OBSERVER_NORMAL);
   cairo_surface_set_user_data(observer, &kWriteBackKey, record, &DropWriteBack);
   for (auto add : {&cairo_surface_observer_add_paint_callback, &cairo_surface_observer_add_mask_callback,
                    &cairo_surface_observer_add_fill_callback, &cairo_surface_observer_add_stroke_callback,

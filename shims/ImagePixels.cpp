@@ -180,14 +180,19 @@ void CopyBitmapToARGB32(id bitmap, uint8_t* pixels, size_t stride) {
   }
 }
 
-void CopyARGB32ToBitmap(const uint8_t* pixels, size_t stride, id bitmap) {
+void CopyChangedARGB32ToBitmap(const uint8_t* pixels, size_t stride, uint32_t* written, id bitmap) {
   const Layout layout = LayoutOf(bitmap);
   const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
   const auto bytesPerRow = Send<int64_t>(bitmap, "bytesPerRow");
   auto* data = static_cast<uint8_t*>(Send<void*>(bitmap, "bitmapData"));
   for (int64_t y = 0; y < height; ++y) {
     const auto* row = reinterpret_cast<const uint32_t*>(pixels + size_t(y) * stride);
-    for (int64_t x = 0; x < width; ++x) SamplesOfARGB(layout, row[x], PixelBytes(data, bytesPerRow, layout, x, y));
+    uint32_t* before = written + y * width;
+    for (int64_t x = 0; x < width; ++x) {
+      if (row[x] == before[x]) continue;
+      before[x] = row[x];
+      SamplesOfARGB(layout, row[x], PixelBytes(data, bytesPerRow, layout, x, y));
+    }
   }
 }
 

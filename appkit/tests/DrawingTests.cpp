@@ -170,6 +170,8 @@ TEST_F(DrawingTest, ABitmapContextDrawsIntoTheBitmapsPixels) {
     NSGraphicsContext::SetCurrentContext(context);
     NSColor::ColorWithRGB(1, 1, 1, 1)->SetFillColor();
     NSBezierPath::fillRect({{0, 0}, {2, 1}});
+    bitmap->SetColor(NSColor::ColorWithRGB(1, 1, 1, 1), 3, 0);  // a pixel set meanwhile stays
+    NSBezierPath::fillRect({{2, 2}, {1, 1}});
     NSGraphicsContext::SetCurrentContext(previous);
     auto white = [&](int64_t x, int64_t y) {
       auto color = bitmap->GetColor(x, y);
@@ -181,6 +183,8 @@ TEST_F(DrawingTest, ABitmapContextDrawsIntoTheBitmapsPixels) {
     EXPECT_FALSE(white(2, 3));
     EXPECT_FALSE(white(0, 2));
     EXPECT_FALSE(white(0, 0));
+    EXPECT_TRUE(white(3, 0));
+    EXPECT_TRUE(white(2, 1));
   }
   auto planar = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(4 * 8), 4, 4, 8, 4, true, true,
                                           "NSDeviceRGBColorSpace", 0, 0);
