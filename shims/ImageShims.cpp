@@ -76,6 +76,29 @@ void* ImageOfRepresentationForRect(id representation, const NSRect* proposed, co
   return Autoreleased(scaled);
 }
 
+// GNUstep's context answers isFlipped, and lays text out, after its focus
+// view; a flipped focus lends the image's cache view a run-time subclass of
+// its class whose isFlipped answers YES, until unlockFocus gives the view its
+// class back. Images are drawn into on the main thread only.
+std::unordered_map<Class, Class>& FlippedClasses() {  // the view's class → the flipped one
+  static auto* classes = new std::unordered_map<Class, Class>;
+  return *classes;
+}
+
+unsigned char AnswerYes(id, SEL) { return true; }
+
+Class FlippedClassOf(Class original) {
+  Class& flipped = FlippedClasses()[original];
+  if (!flipped) {
+    flipped = objc_allocateClassPair(original, ("LorewrightFlipped" + std::string(class_getName(original))).c_str(), 0);
+    class_addMethod(flipped, sel_registerName("isFlipped"), AsIMP(&AnswerYes), "C@:");
+    objc_registerClassPair(flipped);
+  }
+  return flipped;
+}
+
+id FocusView() { return Send<id>(Send<id>(CachedClass<"NSGraphicsContext">(), "currentContext"), "focusView"); }
+
 // The focus of lockFocus; flipped, y runs down from the image's top edge.
 // unlockFocus restores the graphics state, the flip with it.
 void ImageLockFocusFlipped(id self, SEL, unsigned char flipped) {
@@ -85,6 +108,19 @@ void ImageLockFocusFlipped(id self, SEL, unsigned char flipped) {
   Send<void>(flip, "translateXBy:yBy:", 0.0, Send<NSSize>(self, "size").height);
   Send<void>(flip, "scaleXBy:yBy:", 1.0, -1.0);
   Send<void>(flip, "concat");
+  if (id view = FocusView()) object_setClass(view, FlippedClassOf(ObjectClass(view)));
+}
+
+IMP gImageUnlockFocus = nullptr;
+
+void ImageUnlockFocus(id self, SEL selector) {
+  Guarded<void>([] {
+    id view = FocusView();
+    Class cls = view ? ObjectClass(view) : nullptr;
+    for (const auto& [original, flipped] : FlippedClasses())
+      if (cls == flipped) object_setClass(view, original);
+  });
+  AsFunction<void(id, SEL)>(gImageUnlockFocus)(self, selector);
 }
 
 // Whether the test rectangle covers a pixel that is not fully transparent of
@@ -311,6 +347,7 @@ const Shim kImageShims[] = {
     {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
      &gImageRemoveRepresentation},
     {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>()},
+    {"NSImage", "unlockFocus", "v@:", AsIMP(&ImageUnlockFocus), false, true, &gImageUnlockFocus},
     {"NSImage", "hitTestRect:withImageDestinationRect:context:hints:flipped:", "C@:" LW_RECT LW_RECT "@@C",
      GuardedIMP<&ImageHitTestRect>()},
     {"NSImage", "isTemplate", "C@:", GuardedIMP<&ImageIsTemplate>()},

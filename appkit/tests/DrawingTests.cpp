@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appkit/NSAffineTransform.h"
+#include "appkit/NSAttributedString.h"
 #include "appkit/NSBezierPath.h"
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSColor.h"
@@ -69,6 +70,7 @@ TEST_F(DrawingTest, FlippedFocusDrawsFromTheTopAndUnlocksBalanced) {
     NSImage image(NSSize{4, 4});
     image.LockFocusFlipped(flipped);
     EXPECT_FALSE(SameContext(before, NSGraphicsContext::CurrentContext()));
+    EXPECT_EQ(flipped, NSGraphicsContext::CurrentContext()->Flipped());
     NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
     NSBezierPath::fillRect({{0, 0}, {4, 1}});
     image.UnlockFocus();
@@ -77,6 +79,31 @@ TEST_F(DrawingTest, FlippedFocusDrawsFromTheTopAndUnlocksBalanced) {
     ASSERT_NE(nullptr, picture);
     EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(1, flipped ? 0 : 3));
     EXPECT_NE(fw::Color::RGB(255, 0, 0), picture->Pixel(1, flipped ? 3 : 0));
+    image.LockFocus();  // the plain focus after a flipped one is not flipped
+    EXPECT_FALSE(NSGraphicsContext::CurrentContext()->Flipped());
+    image.UnlockFocus();
+  }
+}
+
+// A "T" drawn into an image stands upright, its bar above its stem, whether
+// the focus is flipped or not.
+TEST_F(DrawingTest, TextStandsUprightInAFlippedFocus) {
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+    NSImage image(NSSize{24, 24});
+    image.LockFocusFlipped(flipped);
+    NSAttributedString("T").Draw(NSPoint{4, 4});
+    image.UnlockFocus();
+    auto picture = image.MakePicture();
+    ASSERT_NE(nullptr, picture);
+    std::vector<int> inkPerRow;  // of the rows with ink, top down
+    for (int64_t y = 0; y < picture->Height(); ++y) {
+      int ink = 0;
+      for (int64_t x = 0; x < picture->Width(); ++x) ink += picture->Pixel(x, y).Alpha < 128;
+      if (ink) inkPerRow.push_back(ink);
+    }
+    ASSERT_GE(inkPerRow.size(), 4u);
+    EXPECT_GT(inkPerRow.front(), inkPerRow.back());
   }
 }
 
