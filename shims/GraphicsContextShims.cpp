@@ -19,7 +19,6 @@
 #include <cstring>
 #include <vector>
 
-
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
@@ -179,7 +178,7 @@ id ContextOverSurface(cairo_surface_t* surface, bool flipped) {
     Send<void>(flip, "translateXBy:yBy:", 0.0, height);
     Send<void>(flip, "scaleXBy:yBy:", 1.0, -1.0);
     Send<void>(context, "GSConcatCTM:", flip);
-    if (auto* isFlipped = InstanceVariable<signed char>(context, "_isFlipped")) *isFlipped = 1;
+    if (auto* isFlipped = InstanceVariable<unsigned char>(context, "_isFlipped")) *isFlipped = 1;
   }
   return context;
 }

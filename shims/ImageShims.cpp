@@ -97,6 +97,13 @@ Class FlippedClassOf(Class original) {
   return flipped;
 }
 
+// The view class a flipped class stands for; nullptr for any other class.
+Class OriginalOf(Class cls) {
+  for (const auto& [original, flipped] : FlippedClasses())
+    if (cls == flipped) return original;
+  return nullptr;
+}
+
 id FocusView() { return Send<id>(Send<id>(CachedClass<"NSGraphicsContext">(), "currentContext"), "focusView"); }
 
 // The focus of lockFocus; flipped, y runs down from the image's top edge.
@@ -108,7 +115,8 @@ void ImageLockFocusFlipped(id self, SEL, unsigned char flipped) {
   Send<void>(flip, "translateXBy:yBy:", 0.0, Send<NSSize>(self, "size").height);
   Send<void>(flip, "scaleXBy:yBy:", 1.0, -1.0);
   Send<void>(flip, "concat");
-  if (id view = FocusView()) object_setClass(view, FlippedClassOf(ObjectClass(view)));
+  id view = FocusView();
+  if (view && !OriginalOf(ObjectClass(view))) object_setClass(view, FlippedClassOf(ObjectClass(view)));
 }
 
 IMP gImageUnlockFocus = nullptr;
@@ -116,9 +124,7 @@ IMP gImageUnlockFocus = nullptr;
 void ImageUnlockFocus(id self, SEL selector) {
   Guarded<void>([] {
     id view = FocusView();
-    Class cls = view ? ObjectClass(view) : nullptr;
-    for (const auto& [original, flipped] : FlippedClasses())
-      if (cls == flipped) object_setClass(view, original);
+    if (Class original = view ? OriginalOf(ObjectClass(view)) : nullptr) object_setClass(view, original);
   });
   AsFunction<void(id, SEL)>(gImageUnlockFocus)(self, selector);
 }
