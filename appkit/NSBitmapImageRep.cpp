@@ -40,7 +40,10 @@ id InitWithPlanes(const fw::Ref<fw::MemoryBlock>& planes, bool isPlanar, int64_t
                   const std::function<id(void*)>& initialize) {
   if (!planes) throw fw::NilObjectException();
   RequireBytes(*planes, (isPlanar ? samplesPerPixel : 1) * PlaneAddressSize, "The plane list");
-  return initialize(planes->Data());
+  // No first plane asks the bitmap to allocate its own memory; GNUstep's
+  // initialiser with a bitmap format reads through a null plane address but
+  // takes a null list.
+  return initialize(planes->UInt64Value(0) ? planes->Data() : nullptr);
 }
 
 // The byte width of one compression scheme in the native list.

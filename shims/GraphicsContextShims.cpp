@@ -12,15 +12,19 @@
 //    run-time subclass of the back end's CairoSurface holding that surface.
 //    Such a context is of a run-time subclass of the back end's context
 //    class whose flushGraphics does nothing: the back end's would flush a
-//    display it does not have.
+//    display it does not have. A flipped one has the flip in its transform.
+//  - graphicsContextWithBitmapImageRep:: the same over the bitmap's pixels.
 #include <cairo.h>
 
+#include <cstring>
+#include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
 #include "native/coregraphics/CoreGraphics.h"
+#include "shims/ImagePixels.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -53,10 +57,67 @@ void* ContextGraphicsPort(id self, SEL) {
   });
 }
 
+// A bitmap context draws into an ARGB32 copy of the bitmap's pixels (cairo
+// has no layout of GNUstep's byte-ordered samples) behind a cairo observer,
+// which writes the pixels each drawing operation changed back into the bitmap.
+struct BitmapWriteBack {
+  id bitmap;                     // retained
+  cairo_surface_t* pixels;       // referenced
+  std::vector<uint32_t> written; // the pixels as last written back
+};
+const cairo_user_data_key_t kWriteBackKey{};
+
+void WriteBack(cairo_surface_t*, cairo_surface_t*, void* data) {
+  auto* record = static_cast<BitmapWriteBack*>(data);
+  cairo_surface_flush(record->pixels);
+  CopyChangedARGB32ToBitmap(cairo_image_surface_get_data(record->pixels),
+                            size_t(cairo_image_surface_get_stride(record->pixels)), record->written.data(),
+                            record->bitmap);
+}
+
+void DropWriteBack(void* data) {
+  auto* record = static_cast<BitmapWriteBack*>(data);
+  ReleaseQuietly(record->bitmap);
+  cairo_surface_destroy(record->pixels);
+  delete record;
+}
+
+// A new observer drawing into a copy of the bitmap's pixels; nullptr for a
+// bitmap without 8-bit meshed grey or RGB samples.
+cairo_surface_t* NewSurfaceOverBitmap(id bitmap) {
+  if (!HasMeshedBytes(bitmap)) return nullptr;
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  auto* record = new BitmapWriteBack{Send<id>(bitmap, "retain"),
+                                     cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height)),
+                                     std::vector<uint32_t>(size_t(width * height))};
+  CopyBitmapToARGB32(bitmap, reinterpret_cast<uint8_t*>(record->written.data()), size_t(width) * 4);
+  cairo_surface_flush(record->pixels);
+  uint8_t* rows = cairo_image_surface_get_data(record->pixels);
+  const auto stride = size_t(cairo_image_surface_get_stride(record->pixels));
+  for (int64_t y = 0; y < height; ++y)
+    std::memcpy(rows + size_t(y) * stride, record->written.data() + y * width, size_t(width) * 4);
+  cairo_surface_mark_dirty(record->pixels);
+  cairo_surface_t* observer = cairo_surface_create_observer(record->pixels, CAIRO_SURFACE_OBSERVER_NORMAL);
+  cairo_surface_set_user_data(observer, &kWriteBackKey, record, &DropWriteBack);
+  for (auto add : {&cairo_surface_observer_add_paint_callback, &cairo_surface_observer_add_mask_callback,
+                   &cairo_surface_observer_add_fill_callback, &cairo_surface_observer_add_stroke_callback,
+                   &cairo_surface_observer_add_glyphs_callback})
+    add(observer, &WriteBack, record);
+  return observer;
+}
+
+// The image surface a context draws into: the surface itself, or the copy
+// behind a bitmap's observer.
+cairo_surface_t* DrawnImage(cairo_surface_t* surface) {
+  const auto* record = static_cast<BitmapWriteBack*>(cairo_surface_get_user_data(surface, &kWriteBackKey));
+  return record ? record->pixels : surface;
+}
+
 NSSize SurfaceSize(id self, SEL) {
   cairo_surface_t** surface = InstanceVariable<cairo_surface_t*>(self, "_surface");
   if (!surface || !*surface) return {};
-  return {double(cairo_image_surface_get_width(*surface)), double(cairo_image_surface_get_height(*surface))};
+  cairo_surface_t* image = DrawnImage(*surface);
+  return {double(cairo_image_surface_get_width(image)), double(cairo_image_surface_get_height(image))};
 }
 
 // The back end's surface class, holding one of our image surfaces; nil when
@@ -87,27 +148,54 @@ Class PictureContextClass(Class backEndContext) {
   });
 }
 
-id ContextWithPort(id, SEL, void* port, unsigned char) {
+// A new context of AppKit's drawing into `surface`, which it holds from
+// now on; nil when the back end is not the cairo one. Flipped, y runs down
+// from the top edge, and the context says so.
+id ContextOverSurface(cairo_surface_t* surface, bool flipped) {
+  Class surfaceClass = PictureSurfaceClass();
+  if (!surfaceClass) {
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  id context = Send<id>(objc_getClass("NSGraphicsContext"), "graphicsContextWithAttributes:",
+                        Send<id>(objc_getClass("NSDictionary"), "dictionary"));
+  id gstate = SendIfResponds<id>(context, "currentGState");
+  id held = Send<id>(NSObject::Allocate(surfaceClass), "init");
+  cairo_surface_t** slot = InstanceVariable<cairo_surface_t*>(held, "_surface");
+  if (!gstate || !slot) {
+    ReleaseQuietly(held);
+    cairo_surface_destroy(surface);
+    return nullptr;
+  }
+  // The back end's surface destroys what it holds when it goes.
+  *slot = surface;
+  const double height = cairo_image_surface_get_height(DrawnImage(surface));
+  Send<void>(gstate, "GSSetSurface:::", held, 0, int(height));
+  ReleaseQuietly(held);
+  object_setClass(context, PictureContextClass(ObjectClass(context)));
+  if (flipped) {
+    id flip = Send<id>(objc_getClass("NSAffineTransform"), "transform");
+    Send<void>(flip, "translateXBy:yBy:", 0.0, height);
+    Send<void>(flip, "scaleXBy:yBy:", 1.0, -1.0);
+    Send<void>(context, "GSConcatCTM:", flip);
+    if (auto* isFlipped = InstanceVariable<unsigned char>(context, "_isFlipped")) *isFlipped = 1;
+  }
+  return context;
+}
+
+id ContextWithPort(id, SEL, void* port, unsigned char flipped) {
   return Guarded<id>([&]() -> id {
     if (!port || CFGetTypeID(port) != CGContextGetTypeID()) return nullptr;
     cairo_surface_t* target = LWCGContextGetSurface(static_cast<CGContextRef>(port));
-    Class surfaceClass = PictureSurfaceClass();
-    if (!target || !surfaceClass) return nullptr;
-    id context = Send<id>(objc_getClass("NSGraphicsContext"), "graphicsContextWithAttributes:",
-                          Send<id>(objc_getClass("NSDictionary"), "dictionary"));
-    id gstate = SendIfResponds<id>(context, "currentGState");
-    id surface = Send<id>(NSObject::Allocate(surfaceClass), "init");
-    cairo_surface_t** held = InstanceVariable<cairo_surface_t*>(surface, "_surface");
-    if (!gstate || !held) {
-      ReleaseQuietly(surface);
-      return nullptr;
-    }
-    // The back end's surface destroys what it holds when it goes.
-    *held = cairo_surface_reference(target);
-    Send<void>(gstate, "GSSetSurface:::", surface, 0, cairo_image_surface_get_height(target));
-    ReleaseQuietly(surface);
-    object_setClass(context, PictureContextClass(ObjectClass(context)));
-    return context;
+    return target ? ContextOverSurface(cairo_surface_reference(target), flipped) : nullptr;
+  });
+}
+
+// GNUstep's own bitmap contexts crash at the first drawing.
+id ContextWithBitmap(id, SEL, id bitmap) {
+  return Guarded<id>([&]() -> id {
+    cairo_surface_t* surface = bitmap ? NewSurfaceOverBitmap(bitmap) : nullptr;
+    return surface ? ContextOverSurface(surface, false) : nullptr;
   });
 }
 
@@ -121,6 +209,7 @@ const Shim kGraphicsContextShims[] = {
     {"GSContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort)},
     {"NSGraphicsContext", "graphicsContextWithGraphicsPort:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, true},
     {"NSGraphicsContext", "graphicsContextWithCGContext:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true},
+    {"NSGraphicsContext", "graphicsContextWithBitmapImageRep:", "@@:@", AsIMP(&ContextWithBitmap), true, true},
 };
 
 } // namespace

@@ -51,6 +51,35 @@ uint32_t ARGBOfSamples(const Layout& layout, const uint64_t* samples) {
   return uint32_t(alpha) << 24 | uint32_t(red) << 16 | uint32_t(green) << 8 | blue;
 }
 
+// The inverse of ARGBOfSamples for 8-bit samples.
+void SamplesOfARGB(const Layout& layout, uint32_t argb, uint8_t* samples) {
+  const uint8_t alpha = uint8_t(argb >> 24);
+  uint8_t red = uint8_t(argb >> 16), green = uint8_t(argb >> 8), blue = uint8_t(argb);
+  if (!layout.premultiplied) {
+    red = Unpremultiplied(red, alpha);
+    green = Unpremultiplied(green, alpha);
+    blue = Unpremultiplied(blue, alpha);
+  }
+  uint8_t* colour = samples + (layout.hasAlpha && layout.alphaFirst ? 1 : 0);
+  if (layout.samples - (layout.hasAlpha ? 1 : 0) == 1) {
+    colour[0] = uint8_t((red + green + blue + 1) / 3);
+  } else {
+    colour[0] = red, colour[1] = green, colour[2] = blue;
+  }
+  if (layout.hasAlpha) samples[layout.alphaFirst ? 0 : layout.samples - 1] = alpha;
+}
+
+Layout LayoutOf(id bitmap) {
+  const auto format = Send<uint64_t>(bitmap, "bitmapFormat");
+  return {Send<int64_t>(bitmap, "samplesPerPixel"), Send<int64_t>(bitmap, "bitsPerSample"),
+          Send<bool>(bitmap, "hasAlpha"), (format & AlphaFirst) != 0, (format & AlphaNonpremultiplied) == 0};
+}
+
+// The bytes of pixel (x, y) of a meshed 8-bit bitmap.
+template <class Byte> Byte* PixelBytes(Byte* data, int64_t bytesPerRow, const Layout& layout, int64_t x, int64_t y) {
+  return data + y * bytesPerRow + x * layout.samples;
+}
+
 cairo_surface_t* SurfaceOfImage(CGImageRef image) {
   const size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(width), int(height));
@@ -72,9 +101,7 @@ CGImageRef ImageOfSurface(cairo_surface_t* surface) {
 
 CGImageRef NewImageOfBitmap(id bitmap) {
   const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
-  const Layout layout{Send<int64_t>(bitmap, "samplesPerPixel"), Send<int64_t>(bitmap, "bitsPerSample"),
-                      Send<bool>(bitmap, "hasAlpha"), (Send<uint64_t>(bitmap, "bitmapFormat") & AlphaFirst) != 0,
-                      (Send<uint64_t>(bitmap, "bitmapFormat") & AlphaNonpremultiplied) == 0};
+  const Layout layout = LayoutOf(bitmap);
   if (width <= 0 || height <= 0 || layout.samples < 1 || layout.samples > 5) return nullptr;
   std::vector<uint32_t> pixels(size_t(width * height));
   uint64_t samples[5] = {};
@@ -126,6 +153,47 @@ CGImageRef NewScaledImage(CGImageRef image, size_t width, size_t height) {
   cairo_surface_destroy(target);
   cairo_surface_destroy(source);
   return scaled;
+}
+
+bool HasMeshedBytes(id bitmap) {
+  const Layout layout = LayoutOf(bitmap);
+  const int64_t colours = layout.samples - (layout.hasAlpha ? 1 : 0);
+  constexpr uint64_t FloatingPointSamples = 4;
+  return layout.bitsPerSample == 8 && (colours == 1 || colours == 3) && !Send<bool>(bitmap, "isPlanar") &&
+         Send<int64_t>(bitmap, "bitsPerPixel") == 8 * layout.samples &&
+         !(Send<uint64_t>(bitmap, "bitmapFormat") & FloatingPointSamples) && Send<void*>(bitmap, "bitmapData");
+}
+
+void CopyBitmapToARGB32(id bitmap, uint8_t* pixels, size_t stride) {
+  const Layout layout = LayoutOf(bitmap);
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  const auto bytesPerRow = Send<int64_t>(bitmap, "bytesPerRow");
+  const auto* data = static_cast<const uint8_t*>(Send<void*>(bitmap, "bitmapData"));
+  uint64_t samples[5] = {};
+  for (int64_t y = 0; y < height; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(pixels + size_t(y) * stride);
+    for (int64_t x = 0; x < width; ++x) {
+      const uint8_t* bytes = PixelBytes(data, bytesPerRow, layout, x, y);
+      std::copy(bytes, bytes + layout.samples, samples);
+      row[x] = ARGBOfSamples(layout, samples);
+    }
+  }
+}
+
+void CopyChangedARGB32ToBitmap(const uint8_t* pixels, size_t stride, uint32_t* written, id bitmap) {
+  const Layout layout = LayoutOf(bitmap);
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  const auto bytesPerRow = Send<int64_t>(bitmap, "bytesPerRow");
+  auto* data = static_cast<uint8_t*>(Send<void*>(bitmap, "bitmapData"));
+  for (int64_t y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(pixels + size_t(y) * stride);
+    uint32_t* before = written + y * width;
+    for (int64_t x = 0; x < width; ++x) {
+      if (row[x] == before[x]) continue;
+      before[x] = row[x];
+      SamplesOfARGB(layout, row[x], PixelBytes(data, bytesPerRow, layout, x, y));
+    }
+  }
 }
 
 } // namespace Cocoa::Shims

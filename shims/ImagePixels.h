@@ -14,4 +14,15 @@ id NewBitmapOfImage(CGImageRef image);
 // A new image of `image` scaled to width × height pixels, owned.
 CGImageRef NewScaledImage(CGImageRef image, size_t width, size_t height);
 
+// Whether the bitmap keeps 8-bit grey or RGB samples (alpha anywhere, either
+// form) meshed in its own memory: the bitmaps a drawing can be copied into.
+bool HasMeshedBytes(id bitmap);
+// The pixels of such a bitmap into premultiplied ARGB32 rows (`stride`
+// bytes apart) of its size.
+void CopyBitmapToARGB32(id bitmap, uint8_t* pixels, size_t stride);
+// Back into the bitmap, the pixels that differ from `written` (the ARGB32
+// pixels last copied, rows of the bitmap's width without gaps), which takes
+// them on: what else changed in the bitmap meanwhile stays.
+void CopyChangedARGB32ToBitmap(const uint8_t* pixels, size_t stride, uint32_t* written, id bitmap);
+
 } // namespace Cocoa::Shims

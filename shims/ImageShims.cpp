@@ -1,14 +1,18 @@
 // NSImage, NSImageRep and NSBitmapImageRep: the CoreGraphics image bridges,
-// and what GNUstep's images lack: the template flag, the accessibility
-// description and the alignment rectangle (kept in a side table keyed by the
-// image, as the GNU runtime has no associated objects, and dropped in a
-// replaced dealloc), the type-identifier lists, and a bitmap's retagging.
+// and what GNUstep's images lack or get wrong: flipped focus, hit testing,
+// the removal of a nil representation (a no-op), the template flag, the
+// accessibility description and the alignment rectangle (kept in a side
+// table keyed by the image, as the GNU runtime has no associated objects,
+// and dropped in a replaced dealloc), the type-identifier lists, and a
+// bitmap's retagging and conversion to another colour space.
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -70,6 +74,90 @@ void* ImageOfRepresentationForRect(id representation, const NSRect* proposed, co
   CGImageRef scaled = NewScaledImage(pixels, width, height);
   CGImageRelease(pixels);
   return Autoreleased(scaled);
+}
+
+// GNUstep's context answers isFlipped, and lays text out, after its focus
+// view; a flipped focus lends the image's cache view a run-time subclass of
+// its class whose isFlipped answers YES, until unlockFocus gives the view its
+// class back. Images are drawn into on the main thread only.
+std::unordered_map<Class, Class>& FlippedClasses() {  // the view's class → the flipped one
+  static auto* classes = new std::unordered_map<Class, Class>;
+  return *classes;
+}
+
+unsigned char AnswerYes(id, SEL) { return true; }
+
+Class FlippedClassOf(Class original) {
+  Class& flipped = FlippedClasses()[original];
+  if (!flipped) {
+    flipped = objc_allocateClassPair(original, ("LorewrightFlipped" + std::string(class_getName(original))).c_str(), 0);
+    class_addMethod(flipped, sel_registerName("isFlipped"), AsIMP(&AnswerYes), "C@:");
+    objc_registerClassPair(flipped);
+  }
+  return flipped;
+}
+
+// The view class a flipped class stands for; nullptr for any other class.
+Class OriginalOf(Class cls) {
+  for (const auto& [original, flipped] : FlippedClasses())
+    if (cls == flipped) return original;
+  return nullptr;
+}
+
+id FocusView() { return Send<id>(Send<id>(CachedClass<"NSGraphicsContext">(), "currentContext"), "focusView"); }
+
+// The focus of lockFocus; flipped, y runs down from the image's top edge.
+// unlockFocus restores the graphics state, the flip with it.
+void ImageLockFocusFlipped(id self, SEL, unsigned char flipped) {
+  Send<void>(self, "lockFocus");
+  if (!flipped) return;
+  id flip = Send<id>(CachedClass<"NSAffineTransform">(), "transform");
+  Send<void>(flip, "translateXBy:yBy:", 0.0, Send<NSSize>(self, "size").height);
+  Send<void>(flip, "scaleXBy:yBy:", 1.0, -1.0);
+  Send<void>(flip, "concat");
+  id view = FocusView();
+  if (view && !OriginalOf(ObjectClass(view))) object_setClass(view, FlippedClassOf(ObjectClass(view)));
+}
+
+IMP gImageUnlockFocus = nullptr;
+
+void ImageUnlockFocus(id self, SEL selector) {
+  Guarded<void>([] {
+    id view = FocusView();
+    if (Class original = view ? OriginalOf(ObjectClass(view)) : nullptr) object_setClass(view, original);
+  });
+  AsFunction<void(id, SEL)>(gImageUnlockFocus)(self, selector);
+}
+
+// Whether the test rectangle covers a pixel that is not fully transparent of
+// the image drawn into the destination: the rectangles' intersection, refined
+// by the pixels of the best representation for the destination.
+unsigned char ImageHitTestRect(id self, SEL, NSRect test, NSRect destination, id context, id hints,
+                               unsigned char flipped) {
+  const double left = std::max(test.origin.x, destination.origin.x),
+               right = std::min(test.origin.x + test.size.width, destination.origin.x + destination.size.width),
+               bottom = std::max(test.origin.y, destination.origin.y),
+               top = std::min(test.origin.y + test.size.height, destination.origin.y + destination.size.height);
+  if (right <= left || top <= bottom) return false;
+  id representation = Send<id>(self, "bestRepresentationForRect:context:hints:", destination, context, hints);
+  const auto pixels = representation ? static_cast<CGImageRef>(ImageOfRepresentationForRect(
+                                           representation, nullptr, Send<NSSize>(representation, "size")))
+                                     : nullptr;
+  if (!pixels) return false;
+  const auto width = int64_t(CGImageGetWidth(pixels)), height = int64_t(CGImageGetHeight(pixels));
+  std::vector<uint32_t> argb(size_t(width * height));
+  LWCGImageCopyARGB32(pixels, argb.data(), size_t(width) * 4);
+  // The image's columns and rows (row 0 on top) under the intersection.
+  const double perX = double(width) / destination.size.width, perY = double(height) / destination.size.height;
+  const double fromTop = flipped ? bottom - destination.origin.y : destination.origin.y + destination.size.height - top;
+  auto clamp = [](double value, int64_t limit) { return std::clamp(int64_t(value), int64_t(0), limit); };
+  const int64_t x0 = clamp(std::floor((left - destination.origin.x) * perX), width),
+                x1 = clamp(std::ceil((right - destination.origin.x) * perX), width),
+                y0 = clamp(std::floor(fromTop * perY), height), y1 = clamp(std::ceil((fromTop + top - bottom) * perY), height);
+  for (int64_t y = y0; y < y1; ++y)
+    for (int64_t x = x0; x < x1; ++x)
+      if (argb[size_t(y * width + x)] >> 24) return true;
+  return false;
 }
 
 id ImageInitWithCGImage(id self, SEL, void* image, NSSize size) {
@@ -136,6 +224,13 @@ void ImageDealloc(id self, SEL selector) {
     States().erase(self);
   }
   AsFunction<void(id, SEL)>(gImageDealloc)(self, selector);
+}
+
+IMP gImageRemoveRepresentation = nullptr;
+
+// GNUstep's removes, for nil, every representation that is not a cache of another.
+void ImageRemoveRepresentation(id self, SEL selector, id representation) {
+  if (representation) AsFunction<void(id, SEL, id)>(gImageRemoveRepresentation)(self, selector, representation);
 }
 
 // GNUstep draws no template images; the flag is only kept.
@@ -215,20 +310,39 @@ constexpr struct {
     {"deviceCMYKColorSpace", "NSDeviceCMYKColorSpace"},
 };
 
+// The colour space name of the space; nullptr for nil or a space without one.
+const char* NameOfSpace(id space) {
+  id spaceClass = AsId(CachedClass<"NSColorSpace">());
+  for (const auto& entry : kSpaceNames)
+    if (space && Send<id>(spaceClass, entry.factory) == space) return entry.name;
+  return nullptr;
+}
+
 // A copy of the bitmap's pixels under the space's name; nil for a space
 // without a name or whose component count differs from the bitmap's.
 id BitmapRetaggedWithColorSpace(id self, SEL, id space) {
-  if (!space) return nullptr;
+  const char* name = NameOfSpace(space);
+  if (!name) return nullptr;
   const int64_t colorSamples = Send<int64_t>(self, "samplesPerPixel") - (Send<bool>(self, "hasAlpha") ? 1 : 0);
   if (Send<int64_t>(space, "numberOfColorComponents") != colorSamples) return nullptr;
-  id spaceClass = AsId(CachedClass<"NSColorSpace">());
-  for (const auto& entry : kSpaceNames) {
-    if (Send<id>(spaceClass, entry.factory) != space) continue;
-    id copy = Send<id>(Send<id>(self, "copy"), "autorelease");
-    Send<void>(copy, "setColorSpaceName:", std::string(entry.name));
-    return copy;
-  }
-  return nullptr;
+  id copy = Send<id>(Send<id>(self, "copy"), "autorelease");
+  Send<void>(copy, "setColorSpaceName:", std::string(name));
+  return copy;
+}
+
+// The bitmap's pixels converted by GNUstep's own (private) converter, which
+// goes between RGB, grey and CMYK without colour management: the rendering
+// intent has nothing to choose. The converter answers an autoreleased bitmap.
+id BitmapConvertedToColorSpace(id self, SEL, id space, int64_t) {
+  const char* name = NameOfSpace(space);
+  if (!name) return nullptr;
+  const bool alpha = Send<bool>(self, "hasAlpha");
+  return SendIfResponds<id>(
+      self,
+      "_convertToFormatBitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bitmapFormat:bytesPerRow:"
+      "bitsPerPixel:",
+      Send<int64_t>(self, "bitsPerSample"), Send<int64_t>(space, "numberOfColorComponents") + (alpha ? 1 : 0), alpha,
+      false, std::string(name), Send<uint64_t>(self, "bitmapFormat"), int64_t(0), int64_t(0));
 }
 
 const Shim kImageShims[] = {
@@ -236,6 +350,12 @@ const Shim kImageShims[] = {
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&ImageCGImageForProposedRect)},
     {"NSImage", "dealloc", "v@:", AsIMP(&ImageDealloc), false, true, &gImageDealloc},
+    {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
+     &gImageRemoveRepresentation},
+    {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>()},
+    {"NSImage", "unlockFocus", "v@:", AsIMP(&ImageUnlockFocus), false, true, &gImageUnlockFocus},
+    {"NSImage", "hitTestRect:withImageDestinationRect:context:hints:flipped:", "C@:" LW_RECT LW_RECT "@@C",
+     GuardedIMP<&ImageHitTestRect>()},
     {"NSImage", "isTemplate", "C@:", GuardedIMP<&ImageIsTemplate>()},
     {"NSImage", "setTemplate:", "v@:C", GuardedIMP<&ImageSetTemplate>()},
     {"NSImage", "accessibilityDescription", "@@:", GuardedIMP<&ImageAccessibilityDescription>()},
@@ -252,6 +372,8 @@ const Shim kImageShims[] = {
     {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},
     {"NSBitmapImageRep", "bitmapImageRepByRetaggingWithColorSpace:", "@@:@", GuardedIMP<&BitmapRetaggedWithColorSpace>()},
+    {"NSBitmapImageRep", "bitmapImageRepByConvertingToColorSpace:renderingIntent:", "@@:@q",
+     GuardedIMP<&BitmapConvertedToColorSpace>()},
 };
 
 } // namespace

@@ -7,13 +7,15 @@
 
 namespace Cocoa::Shims {
 
-// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, the template flag,
-// the accessibility description, the alignment rectangle, the type-identifier lists
-// and a bitmap's retagging with another colour space.
+// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, flipped focus, hit
+// testing, the removal of no representation, the template flag, the accessibility
+// description, the alignment rectangle, the type-identifier lists and a bitmap's
+// retagging with and conversion to another colour space.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
-// NSGraphicsContext over CoreGraphics contexts and CoreGraphics contexts over it.
+// NSGraphicsContext over CoreGraphics contexts (flipped or not) and over bitmaps,
+// and CoreGraphics contexts over it.
 std::span<const Shim> GraphicsContextShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();

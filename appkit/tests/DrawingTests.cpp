@@ -5,8 +5,11 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "appkit/NSAffineTransform.h"
+#include "appkit/NSAttributedString.h"
 #include "appkit/NSBezierPath.h"
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSColor.h"
@@ -37,6 +40,11 @@ protected:
     auto bitmap = fw::New<NSBitmapImageRep>(NSRect{{0, 0}, {8, 8}});
     image.UnlockFocus();
     return bitmap;
+  }
+  static fw::Ref<NSAffineTransform> Translation(double x, double y) {
+    auto transform = NSAffineTransform::Create();
+    transform->Translate(x, y);
+    return transform;
   }
   static bool IsRed(const fw::Ref<NSBitmapImageRep>& bitmap, int64_t x, int64_t y) {
     auto color = bitmap->GetColor(x, y);
@@ -103,6 +111,55 @@ TEST_F(DrawingTest, ATextBlockDrawsItsBackgroundAndBordersInsideItsMargins) {
   }
 }
 
+// Both absent, or both over the same native context.
+bool SameContext(const fw::Ref<NSGraphicsContext>& a, const fw::Ref<NSGraphicsContext>& b) {
+  return a && b ? a->Compare(b.get()) == 0 : !a && !b;
+}
+
+TEST_F(DrawingTest, FlippedFocusDrawsFromTheTopAndUnlocksBalanced) {
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+    auto before = NSGraphicsContext::CurrentContext();
+    NSImage image(NSSize{4, 4});
+    image.LockFocusFlipped(flipped);
+    EXPECT_FALSE(SameContext(before, NSGraphicsContext::CurrentContext()));
+    EXPECT_EQ(flipped, NSGraphicsContext::CurrentContext()->Flipped());
+    NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+    NSBezierPath::fillRect({{0, 0}, {4, 1}});
+    image.UnlockFocus();
+    EXPECT_TRUE(SameContext(before, NSGraphicsContext::CurrentContext()));
+    auto picture = image.MakePicture();
+    ASSERT_NE(nullptr, picture);
+    EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(1, flipped ? 0 : 3));
+    EXPECT_NE(fw::Color::RGB(255, 0, 0), picture->Pixel(1, flipped ? 3 : 0));
+    image.LockFocus();  // the plain focus after a flipped one is not flipped
+    EXPECT_FALSE(NSGraphicsContext::CurrentContext()->Flipped());
+    image.UnlockFocus();
+  }
+}
+
+// A "T" drawn into an image stands upright, its bar above its stem, whether
+// the focus is flipped or not.
+TEST_F(DrawingTest, TextStandsUprightInAFlippedFocus) {
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+    NSImage image(NSSize{24, 24});
+    image.LockFocusFlipped(flipped);
+    NSAttributedString("T").Draw(NSPoint{4, 4});
+    image.UnlockFocus();
+    auto picture = image.MakePicture();
+    ASSERT_NE(nullptr, picture);
+    std::vector<int> inkPerRow;  // of the rows with ink, top down
+    for (int64_t y = 0; y < picture->Height(); ++y) {
+      int ink = 0;
+      for (int64_t x = 0; x < picture->Width(); ++x) ink += picture->Pixel(x, y).Alpha < 128;
+      if (ink) inkPerRow.push_back(ink);
+    }
+    ASSERT_GE(inkPerRow.size(), 4u);
+    EXPECT_GT(inkPerRow.front(), inkPerRow.back());
+  }
+}
+
 TEST_F(DrawingTest, TheCurrentContextReadTwiceIsTheSame) {
   NSImage image(NSSize{4, 4});
   image.LockFocus();
@@ -126,9 +183,7 @@ TEST_F(DrawingTest, APicturesGraphicsGetsAContext) {
 
 TEST_F(DrawingTest, CoreGraphicsDrawsIntoTheFocusedImage) {
   auto bitmap = Drawn([] {
-    auto transform = NSAffineTransform::Create();
-    transform->Translate(2, 0);
-    transform->Concat();
+    Translation(2, 0)->Concat();
     CoreGraphics::CGContext port(CoreFoundation::CFTypeRef{NSGraphicsContext::CurrentContext()->GraphicsPort()}, false);
     ASSERT_TRUE(port);
     port.SetFillColor(fw::Color::RGB(255, 0, 0), 1);
@@ -152,12 +207,155 @@ TEST_F(DrawingTest, AppKitDrawsIntoAPicture) {
   EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(0, 2));
 }
 
+TEST_F(DrawingTest, AFlippedPortContextDrawsFromTheTop) {
+  for (const bool flipped : {false, true}) {
+    SCOPED_TRACE(flipped ? "flipped" : "not flipped");
+    auto picture = fw::New<fw::Picture>(4, 4);
+    auto context = NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), flipped);
+    ASSERT_TRUE(IsValid(context));
+    EXPECT_EQ(flipped, context->Flipped());
+    auto previous = NSGraphicsContext::CurrentContext();
+    NSGraphicsContext::SetCurrentContext(context);
+    NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+    NSBezierPath::fillRect({{0, 0}, {1, 1}});
+    NSGraphicsContext::SetCurrentContext(previous);
+    EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(0, flipped ? 0 : 3));
+    EXPECT_EQ(fw::Color::RGB(0, 0, 0, 255), picture->Pixel(0, flipped ? 3 : 0));
+  }
+}
+
+// Bitmap rows run down from the top; the context's y runs up from the bottom.
+TEST_F(DrawingTest, ABitmapContextDrawsIntoTheBitmapsPixels) {
+  constexpr uint32_t AlphaFirstNonpremultiplied = 1 | 2;
+  const struct {
+    const char* layout;
+    int64_t samples;
+    bool alpha;
+    const char* space;
+    uint32_t format;
+  } cases[] = {
+      {"RGBA", 4, true, "NSDeviceRGBColorSpace", 0},
+      {"ARGB, straight alpha", 4, true, "NSDeviceRGBColorSpace", AlphaFirstNonpremultiplied},
+      {"RGB", 3, false, "NSCalibratedRGBColorSpace", 0},
+      {"grey with alpha", 2, true, "NSDeviceWhiteColorSpace", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.layout);
+    auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 4, 8, c.samples, c.alpha, false, c.space,
+                                            c.format, 0, 0);
+    auto context = NSGraphicsContext::CreateWithBitmapImageRep(bitmap);
+    ASSERT_TRUE(IsValid(context));
+    EXPECT_FALSE(context->Flipped());
+    auto previous = NSGraphicsContext::CurrentContext();
+    NSGraphicsContext::SetCurrentContext(context);
+    NSColor::ColorWithRGB(1, 1, 1, 1)->SetFillColor();
+    NSBezierPath::fillRect({{0, 0}, {2, 1}});
+    bitmap->SetColor(NSColor::ColorWithRGB(1, 1, 1, 1), 3, 0);  // a pixel set meanwhile stays
+    NSBezierPath::fillRect({{2, 2}, {1, 1}});
+    NSGraphicsContext::SetCurrentContext(previous);
+    auto white = [&](int64_t x, int64_t y) {
+      auto color = bitmap->GetColor(x, y);
+      if (!IsValid(color) || color->AlphaComponent() < 0.9) return false;
+      return (c.samples >= 3 ? color->RedComponent() : color->WhiteComponent()) > 0.9;
+    };
+    EXPECT_TRUE(white(0, 3));
+    EXPECT_TRUE(white(1, 3));
+    EXPECT_FALSE(white(2, 3));
+    EXPECT_FALSE(white(0, 2));
+    EXPECT_FALSE(white(0, 0));
+    EXPECT_TRUE(white(3, 0));
+    EXPECT_TRUE(white(2, 1));
+  }
+  auto planar = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(4 * 8), 4, 4, 8, 4, true, true,
+                                          "NSDeviceRGBColorSpace", 0, 0);
+  EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithBitmapImageRep(planar));  // no meshed samples to draw into
+}
+
+// A 4 × 4 image whose top-left quarter alone is red, drawn into an 8 × 8
+// canvas by each form of Draw; the canvas's rows run down from the top.
+TEST_F(DrawingTest, TheFourDrawFormsPlaceThePartOfTheImageTheyAreGiven) {
+  auto source = fw::New<fw::Picture>(4, 4);
+  for (int64_t y = 0; y < 2; ++y)
+    for (int64_t x = 0; x < 2; ++x) source->SetPixel(x, y, fw::Color::RGB(255, 0, 0));
+  auto image = NSImage::CreateWithPicture(source);
+  const auto over = NSImage::NSComposite(2);
+  const NSRect redQuarter{{0, 2}, {2, 2}}, topHalf{{0, 2}, {4, 2}};
+  using Pixels = std::vector<std::pair<int64_t, int64_t>>;
+  const struct {
+    const char* form;
+    std::function<void()> draw;
+    Pixels red, clear;
+    int transparency;
+  } cases[] = {
+      {"the whole image at a point", [&] { image->Draw(NSPoint{2, 2}, over, 1.0); }, {{2, 2}, {3, 3}},
+       {{4, 2}, {2, 4}, {5, 5}, {1, 1}}, 0},
+      {"a part at a point", [&] { image->Draw(NSPoint{4, 0}, topHalf, over, 1.0); }, {{4, 6}, {5, 7}},
+       {{6, 6}, {7, 7}, {4, 5}, {1, 7}}, 0},
+      {"scaled into a rectangle, with hints", [&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {8, 8}}, over, 1.0, false, nullptr); },
+       {{1, 1}, {2, 2}}, {{5, 1}, {1, 5}, {6, 6}}, 0},
+      {"a part into a rectangle, half opaque", [&] { image->Draw(redQuarter, {{4, 0}, {4, 4}}, over, 0.5); },
+       {{5, 5}, {6, 6}}, {{2, 2}, {1, 6}, {5, 2}}, 128},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form);
+    NSImage canvas(NSSize{8, 8});
+    canvas.LockFocus();
+    c.draw();
+    canvas.UnlockFocus();
+    auto picture = canvas.MakePicture();
+    ASSERT_NE(nullptr, picture);
+    for (const auto& [x, y] : c.red) {
+      const fw::Color pixel = picture->Pixel(x, y);
+      EXPECT_EQ(255, pixel.Red) << x << ", " << y;
+      EXPECT_NEAR(c.transparency, pixel.Alpha, 3) << x << ", " << y;
+    }
+    for (const auto& [x, y] : c.clear) EXPECT_EQ(255, picture->Pixel(x, y).Alpha) << x << ", " << y;
+  }
+}
+
+TEST_F(DrawingTest, SetReplacesTheTransformThatConcatAddsTo) {
+  auto bitmap = Drawn([] {
+    Translation(2, 0)->Concat();
+    Translation(4, 0)->Set();
+    NSBezierPath::bezierPathWithRect({{0, 0}, {2, 8}})->fill();
+  });
+  EXPECT_TRUE(IsRed(bitmap, 4, 3));
+  EXPECT_TRUE(IsRed(bitmap, 5, 3));
+  EXPECT_FALSE(IsRed(bitmap, 6, 3));  // not 2 + 4
+  EXPECT_FALSE(IsRed(bitmap, 1, 3));
+}
+
+// A context's own saved state, and the current context with its state
+// saved by the class: each comes back as it was.
+TEST_F(DrawingTest, SavedStatesComeBackAndFlushingKeepsTheDrawing) {
+  auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 8, 8, 8, 4, true, false,
+                                          "NSDeviceRGBColorSpace", 0, 0);
+  auto context = NSGraphicsContext::CreateWithBitmapImageRep(bitmap);
+  ASSERT_TRUE(IsValid(context));
+  auto previous = NSGraphicsContext::CurrentContext();
+  NSGraphicsContext::SetCurrentContext(context);
+  NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+  auto shift = Translation(4, 0);
+  context->SaveState();
+  shift->Concat();
+  context->RestoreState();
+  NSGraphicsContext::SaveCurrentState();
+  shift->Concat();
+  NSGraphicsContext::SetCurrentContext(previous);
+  NSGraphicsContext::RestoreCurrentState();
+  EXPECT_TRUE(SameContext(context, NSGraphicsContext::CurrentContext()));
+  NSBezierPath::fillRect({{0, 0}, {2, 8}});
+  context->Flush();
+  NSGraphicsContext::SetCurrentContext(previous);
+  EXPECT_TRUE(IsRed(bitmap, 1, 3));  // neither shift is left
+  EXPECT_FALSE(IsRed(bitmap, 5, 3));
+}
+
 // Each call answers, or raises a framework exception before GNUstep sees
 // the argument.
 TEST_F(DrawingTest, AbsentOrUnsuitableArgumentsAreRefusedOrAnswered) {
   auto picture = fw::New<fw::Picture>(2, 2);
-  auto transform = NSAffineTransform::Create();
-  transform->Translate(3, 4);
+  auto transform = Translation(3, 4);
   auto done = [](auto&&) { return std::string("done"); };
   const struct {
     const char* member;
@@ -196,9 +394,7 @@ TEST_F(DrawingTest, AbsentOrUnsuitableArgumentsAreRefusedOrAnswered) {
 
 TEST_F(DrawingTest, AConcatenatedTransformMovesTheDrawing) {
   auto bitmap = Drawn([] {
-    auto transform = NSAffineTransform::Create();
-    transform->Translate(4, 0);
-    transform->Concat();
+    Translation(4, 0)->Concat();
     NSBezierPath::bezierPathWithRect({{0, 0}, {2, 8}})->fill();
   });
   EXPECT_FALSE(IsRed(bitmap, 1, 3));

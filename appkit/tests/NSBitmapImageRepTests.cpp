@@ -55,6 +55,18 @@ TEST_F(NSBitmapImageRepTest, PixelsAndColoursRoundTrip) {
   EXPECT_DOUBLE_EQ(0.0, color->GreenComponent());
 }
 
+TEST_F(NSBitmapImageRepTest, WithoutAFirstPlaneTheBitmapAllocatesItsOwn) {
+  for (const uint32_t format : {0u, 2u}) {  // without and with a bitmap format
+    SCOPED_TRACE(format);
+    auto bitmap = format ? fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 2, 8, 4, true, false,
+                                                     "NSDeviceRGBColorSpace", format, 0, 0)
+                         : fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 2, 8, 4, true, false,
+                                                     "NSDeviceRGBColorSpace", 0, 0);
+    ASSERT_NE(nullptr, bitmap->Id());
+    EXPECT_EQ(32, bitmap->BitmapData()->Size());
+  }
+}
+
 TEST_F(NSBitmapImageRepTest, CallerMemoryShorterThanTheNativeReadIsRefused) {
   auto bitmap = RGBA();
   EXPECT_THROW(bitmap->SetPixel(fw::New<fw::MemoryBlock>(31), 0, 0), fw::OutOfBoundsException);
@@ -151,6 +163,30 @@ TEST_F(NSBitmapImageRepTest, RetaggingCopiesThePixelsUnderTheSpacesName) {
   EXPECT_EQ(samples->ToString(), retagged->GetPixel(1, 2)->ToString());
   EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(NSColorspace::DeviceGrayColorSpace()));  // other component count
   EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(nullptr));
+}
+
+TEST_F(NSBitmapImageRepTest, ConvertingToGreyAndBackReadsBackThePixels) {
+  auto samples = [](std::vector<uint64_t> values) {
+    auto block = fw::New<fw::MemoryBlock>(values.size() * 8);
+    for (size_t k = 0; k < values.size(); ++k) block->SetValue<uint64_t>(k * 8, values[k]);
+    return block->ToString();
+  };
+  auto bitmap = RGBA(2, 1);
+  bitmap->SetColor(NSColor::ColorWithRGB(1, 0, 0, 1), 0, 0);
+  bitmap->SetColor(NSColor::ColorWithRGB(1, 1, 1, 1), 1, 0);
+  const NSGraphicsContext::NSColorRenderingIntent intent{};
+  auto grey = bitmap->ConvertToColorSpace(NSColorspace::DeviceGrayColorSpace(), intent);
+  ASSERT_TRUE(IsValid(grey));
+  EXPECT_EQ("NSDeviceWhiteColorSpace", grey->ColorSpaceName());
+  EXPECT_EQ(2, grey->SamplesPerPixel());
+  EXPECT_EQ(samples({85, 255}), grey->GetPixel(0, 0)->ToString());  // the mean of the channels
+  EXPECT_EQ(samples({255, 255}), grey->GetPixel(1, 0)->ToString());
+  auto rgb = grey->ConvertToColorSpace(NSColorspace::GenericRGBColorSpace(), intent);
+  ASSERT_TRUE(IsValid(rgb));
+  EXPECT_EQ("NSCalibratedRGBColorSpace", rgb->ColorSpaceName());
+  EXPECT_EQ(samples({85, 85, 85, 255}), rgb->GetPixel(0, 0)->ToString());
+  EXPECT_EQ("NSDeviceRGBColorSpace", bitmap->ColorSpaceName());  // the original is unchanged
+  EXPECT_EQ(nullptr, bitmap->ConvertToColorSpace(nullptr, intent));
 }
 
 TEST_F(NSBitmapImageRepTest, PropertyKeysAreReadOnce) {

@@ -188,6 +188,41 @@ TEST_F(NSImageTest, RepresentationsAreBaseWrappersInOrderAndAddingNoneIsRefused)
   EXPECT_TRUE(fw::New<NSImage>(static_cast<id>(nullptr), false)->Representations().empty());
 }
 
+TEST_F(NSImageTest, RemovingARepresentationLeavesTheOthers) {
+  NSImage image(NSSize{2, 2});
+  auto first = NSImage::CreateWithPicture(AsymmetricPicture())->Representations().at(0);
+  auto second = NSImage::CreateWithPicture(fw::New<fw::Picture>(3, 3))->Representations().at(0);
+  image.AddRepresentations({first, second});
+  image.RemoveRepresentation(first);
+  auto left = image.Representations();
+  ASSERT_EQ(1u, left.size());
+  EXPECT_EQ(second->Id(), left[0]->Id());
+  image.RemoveRepresentation(first);  // no longer there
+  EXPECT_EQ(1u, image.Representations().size());
+  image.RemoveRepresentation(nullptr);
+  EXPECT_EQ(1u, image.Representations().size());
+}
+
+TEST_F(NSImageTest, BestRepresentationIsABorrowedRepresentationOfTheImage) {
+  NSImage image(NSSize{4, 4});
+  EXPECT_EQ(nullptr, image.BestRepresentation({{0, 0}, {4, 4}}, nullptr, nullptr));
+  auto small = NSImage::CreateWithPicture(fw::New<fw::Picture>(4, 4))->Representations().at(0);
+  auto large = NSImage::CreateWithPicture(fw::New<fw::Picture>(16, 16))->Representations().at(0);
+  image.AddRepresentations({small, large});
+  // the representation whose pixels match the rectangle's size
+  const struct {
+    double side;
+    const fw::Ref<NSImageRep>& expected;
+  } cases[] = {{4, small}, {16, large}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.side);
+    auto best = image.BestRepresentation({{0, 0}, {c.side, c.side}}, nullptr, nullptr);
+    ASSERT_TRUE(IsValid(best));
+    EXPECT_EQ(c.expected->Id(), best->Id());
+    EXPECT_EQ(nullptr, std::dynamic_pointer_cast<NSBitmapImageRep>(best));
+  }
+}
+
 TEST_F(NSImageTest, TIFFDataReadsBackAsTheSameImage) {
   auto image = NSImage::CreateWithPicture(AsymmetricPicture());
   for (auto data : {image->TIFFRepresentation(), image->TIFFRepresentation(NSTIFFCompression(5), 0.5)}) {
@@ -196,6 +231,35 @@ TEST_F(NSImageTest, TIFFDataReadsBackAsTheSameImage) {
     ASSERT_NE(nullptr, again.Id());
     ExpectSamePixels(*AsymmetricPicture(), *again.MakePicture());
   }
+}
+
+// A 2 × 2 image whose top-left pixel alone is opaque, drawn into the
+// destination: a hit needs the test rectangle over that pixel.
+TEST_F(NSImageTest, HitTestingFindsTheOpaquePixelsUnderTheRectangle) {
+  auto picture = fw::New<fw::Picture>(2, 2);
+  picture->SetPixel(0, 0, fw::Color::RGB(255, 0, 0));
+  auto image = NSImage::CreateWithPicture(picture);
+  const struct {
+    NSRect test, destination;
+    bool flipped, hit;
+  } cases[] = {
+      {{{0, 1}, {1, 1}}, {{0, 0}, {2, 2}}, false, true},          // the top-left pixel
+      {{{0, 0}, {1, 1}}, {{0, 0}, {2, 2}}, false, false},         // below it
+      {{{0, 0}, {1, 1}}, {{0, 0}, {2, 2}}, true, true},           // flipped: y runs down
+      {{{0, 1}, {1, 1}}, {{0, 0}, {2, 2}}, true, false},
+      {{{1, 0}, {1, 2}}, {{0, 0}, {2, 2}}, false, false},         // the transparent right half
+      {{{0.5, 1.5}, {2, 2}}, {{0, 0}, {2, 2}}, false, true},      // overlapping the pixel's corner
+      {{{11, 13}, {0.5, 0.5}}, {{10, 10}, {4, 4}}, false, true},  // scaled twice
+      {{{12, 12}, {2, 2}}, {{10, 10}, {4, 4}}, false, false},
+      {{{0, 0}, {9, 9}}, {{10, 10}, {4, 4}}, false, false},       // beside the destination
+      {{{0, 0}, {0, 0}}, {{0, 0}, {2, 2}}, false, false},         // empty
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "test " << c.test.origin.x << ", " << c.test.origin.y << " in "
+                                    << c.destination.origin.x << (c.flipped ? ", flipped" : ""));
+    EXPECT_EQ(c.hit, image->HitTest(c.test, c.destination, nullptr, nullptr, c.flipped));
+  }
+  EXPECT_FALSE(NSImage(NSSize{2, 2}).HitTest({{0, 0}, {2, 2}}, {{0, 0}, {2, 2}}, nullptr, nullptr, false));
 }
 
 TEST_F(NSImageTest, FlippedFocusIsGatedAtSnowLeopard) {
