@@ -1,6 +1,6 @@
 #include "foundation/NSMutableArray.h"
 
-#include "bridge/Capacity.h"
+#include "bridge/NativeNumbers.h"
 #include "bridge/FileManager.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSURL.h"

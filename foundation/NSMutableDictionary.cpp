@@ -1,6 +1,6 @@
 #include "foundation/NSMutableDictionary.h"
 
-#include "bridge/Capacity.h"
+#include "bridge/NativeNumbers.h"
 #include "bridge/FileManager.h"
 #include "bridge/NativeString.h"
 #include "foundation/NSArray.h"

@@ -1,6 +1,6 @@
 #include "foundation/NSMutableString.h"
 
-#include "bridge/Capacity.h"
+#include "bridge/NativeNumbers.h"
 #include "framework/Text.h"
 
 namespace Cocoa {
