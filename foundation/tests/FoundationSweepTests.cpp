@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,16 @@ std::vector<NSRange> SweptRanges() {
   return ranges;
 }
 
+bool HasNegativeField(const NSRange& range) { return range.location < 0 || range.length < 0; }
+
+// A range passed on to the native object: a negative field is refused before
+// anything is sent, a range past the end is the native object's to refuse.
+SweepRow NativeRangeRow(const std::string& member, const NSRange& range, std::function<void()> call) {
+  const std::string name = member + "(" + Text(range) + ")";
+  if (HasNegativeField(range)) return Raises<fw::OutOfBoundsException>(name, std::move(call));
+  return Raises<NativeException>(name, std::move(call));
+}
+
 TEST_F(FoundationSweepTest, Arrays) {
   auto array = NSArray::CreateFromArrayOfStrings({"a", "b"});
   auto mutableArray = fw::New<NSMutableArray>(std::vector<std::string>{"a", "b"});
@@ -96,6 +107,11 @@ TEST_F(FoundationSweepTest, Arrays) {
                                      [] { NSArray::CreateFromNSArray(nullptr, NSIndexSet::Create()); }),
       Raises<fw::NilObjectException>("NSArray::CreateFromNSArray(array, Nil)",
                                      [&] { NSArray::CreateFromNSArray(array, nullptr); }),
+      Raises<NativeException>("NSArray::CreateFromNSArray(array, index 2^32+3)", [&] {
+        auto far = NSMutableIndexSet::Create();
+        far->Add(kPast32Bits);
+        NSArray::CreateFromNSArray(array, far);
+      }),
       Raises<fw::NilObjectException>("NSArray::ContainsObject(Nil)", [&] { array->ContainsObject(nullptr); }),
       Answers("NSArray::IndexOf(Nil)", [&] { EXPECT_EQ(array->IndexOf(nullptr), NSArray::NotFound); }),
       Answers("NSArray::IndexOf(Nil, range)", [&] { EXPECT_EQ(array->IndexOf(nullptr, NSMakeRange(0, 1)), NSArray::NotFound); }),
@@ -157,19 +173,19 @@ TEST_F(FoundationSweepTest, Arrays) {
     const std::string r = "(" + Text(range) + ")";
     rows.push_back(Raises<fw::OutOfBoundsException>("NSArray::ValuesArray" + r, [&, range] { array->ValuesArray(range); }));
     rows.push_back(Raises<fw::OutOfBoundsException>("NSArray::Values" + r, [&, range] { array->Values(range); }));
-    rows.push_back(Raises<NativeException>("NSArray::Subarray" + r, [&, range] { array->Subarray(range); }));
-    rows.push_back(Raises<NativeException>("NSArray::IndexOf(object" + r + ")", [&, range] { array->IndexOf(Word("a"), range); }));
-    rows.push_back(Raises<NativeException>("NSArray::IndexOfObjectIdentical(object" + r + ")",
-                                           [&, range] { array->IndexOfObjectIdentical(Word("a"), range); }));
-    rows.push_back(Raises<NativeException>("NSMutableArray::Remove" + r, [&, range] { mutableArray->Remove(range); }));
+    rows.push_back(NativeRangeRow("NSArray::Subarray", range, [&, range] { array->Subarray(range); }));
+    rows.push_back(NativeRangeRow("NSArray::IndexOf(object, range)", range, [&, range] { array->IndexOf(Word("a"), range); }));
+    rows.push_back(NativeRangeRow("NSArray::IndexOfObjectIdentical(object, range)", range,
+                                  [&, range] { array->IndexOfObjectIdentical(Word("a"), range); }));
+    rows.push_back(NativeRangeRow("NSMutableArray::Remove", range, [&, range] { mutableArray->Remove(range); }));
     rows.push_back(Raises<fw::OutOfBoundsException>("NSMutableArray::Remove(object" + r + ")",
                                                     [&, range] { mutableArray->Remove(Word("a"), range); }));
     rows.push_back(Raises<fw::OutOfBoundsException>("NSMutableArray::RemoveIdentical(object" + r + ")", [&, range] {
       mutableArray->RemoveIdentical(mutableArray->NSValue(0), range);
     }));
-    rows.push_back(Raises<NativeException>("NSMutableArray::Replace" + r,
-                                           [&, range] { mutableArray->Replace(range, NSArray::CreateFromArrayOfStrings({"c"})); }));
-    rows.push_back(Raises<NativeException>("NSMutableArray::Replace(range, source" + r + ")", [&, range] {
+    rows.push_back(NativeRangeRow("NSMutableArray::Replace", range,
+                                  [&, range] { mutableArray->Replace(range, NSArray::CreateFromArrayOfStrings({"c"})); }));
+    rows.push_back(NativeRangeRow("NSMutableArray::Replace(range, source, range)", range, [&, range] {
       mutableArray->Replace(NSMakeRange(0, 1), NSArray::CreateFromArrayOfStrings({"c"}), range);
     }));
   }
@@ -283,14 +299,27 @@ TEST_F(FoundationSweepTest, IndexSets) {
   };
   for (NSRange range : SweptRanges()) {
     const std::string r = "(" + Text(range) + ")";
-    // The indexes are 2, 3 and 4: only a range from 0 holds some of them.
-    const bool fromZero = range.location == 0;
-    rows.push_back(Answers("NSIndexSet::Count" + r, [&, range, fromZero] { EXPECT_EQ(indexes->Count(range), fromZero ? 3 : 0); }));
-    if (range.location < 0) {
-      rows.push_back(Raises<NativeException>("NSIndexSet::Contains" + r, [&, range] { indexes->Contains(range); }));
-      rows.push_back(Raises<NativeException>("NSIndexSet::intersects" + r, [&, range] { indexes->intersects(range); }));
+    if (HasNegativeField(range)) {
+      rows.push_back(Raises<fw::OutOfBoundsException>("NSIndexSet" + r, [range] { NSIndexSet{range}; }));
+      rows.push_back(Raises<fw::OutOfBoundsException>("NSMutableIndexSet::Add" + r, [&, range] { indexes->Add(range); }));
+      rows.push_back(Raises<fw::OutOfBoundsException>("NSMutableIndexSet::Remove" + r, [&, range] { indexes->Remove(range); }));
+      rows.push_back(Raises<fw::OutOfBoundsException>("NSIndexSet::Count" + r, [&, range] { indexes->Count(range); }));
+      rows.push_back(Raises<fw::OutOfBoundsException>("NSIndexSet::Contains" + r, [&, range] { indexes->Contains(range); }));
+      rows.push_back(Raises<fw::OutOfBoundsException>("NSIndexSet::intersects" + r, [&, range] { indexes->intersects(range); }));
       continue;
     }
+    // Indexes past 32 bits are indexes like any other. The set holds 2, 3
+    // and 4: only the range from 0 holds some of them.
+    const bool fromZero = range.location == 0;
+    rows.push_back(Answers("NSIndexSet" + r, [range] { EXPECT_EQ(NSIndexSet{range}.Count(), range.length); }));
+    rows.push_back(Answers("NSMutableIndexSet::Add/Remove" + r, [range] {
+      auto scratch = NSMutableIndexSet::Create();
+      scratch->Add(range);
+      EXPECT_EQ(scratch->FirstIndex(), range.location);
+      scratch->Remove(range);
+      EXPECT_EQ(scratch->Count(), 0);
+    }));
+    rows.push_back(Answers("NSIndexSet::Count" + r, [&, range, fromZero] { EXPECT_EQ(indexes->Count(range), fromZero ? 3 : 0); }));
     rows.push_back(Answers("NSIndexSet::Contains" + r, [&, range] { EXPECT_FALSE(indexes->Contains(range)); }));
     rows.push_back(
         Answers("NSIndexSet::intersects" + r, [&, range, fromZero] { EXPECT_EQ(indexes->intersects(range), fromZero); }));
@@ -350,21 +379,15 @@ TEST_F(FoundationSweepTest, Strings) {
   };
   for (NSRange range : SweptRanges()) {
     const std::string r = "(" + Text(range) + ")";
-    rows.push_back(Raises<NativeException>("NSString::Compare(other, options" + r + ", locale)", [&, range] {
+    rows.push_back(NativeRangeRow("NSString::Compare(other, options, range, locale)", range, [&, range] {
       text->Compare(fw::New<NSString>(std::string_view("Spell")), 0u, range, nullptr);
     }));
     rows.push_back(Raises<fw::OutOfBoundsException>("NSString::Chars" + r, [&, range] { text->Chars(range); }));
-    rows.push_back(Raises<NativeException>("NSString::Mid" + r, [&, range] { text->Mid(range); }));
-    // GNUstep wraps a negative location past the end and answers the text as it is.
-    if (range.location < 0)
-      rows.push_back(Answers("NSString::ReplaceAll(target, replacement, options" + r + ")", [&, range] {
-        EXPECT_EQ(text->ReplaceAll("book", "tome", 0u, range), "Spell book");
-      }));
-    else
-      rows.push_back(Raises<NativeException>("NSString::ReplaceAll(target, replacement, options" + r + ")",
-                                             [&, range] { text->ReplaceAll("book", "tome", 0u, range); }));
-    rows.push_back(Raises<NativeException>("NSMutableString::Delete" + r, [&, range] { text->Delete(range); }));
-    rows.push_back(Raises<NativeException>("NSMutableString::Replace" + r, [&, range] { text->Replace(range, "x"); }));
+    rows.push_back(NativeRangeRow("NSString::Mid", range, [&, range] { text->Mid(range); }));
+    rows.push_back(NativeRangeRow("NSString::ReplaceAll(target, replacement, options, range)", range,
+                                  [&, range] { text->ReplaceAll("book", "tome", 0u, range); }));
+    rows.push_back(NativeRangeRow("NSMutableString::Delete", range, [&, range] { text->Delete(range); }));
+    rows.push_back(NativeRangeRow("NSMutableString::Replace", range, [&, range] { text->Replace(range, "x"); }));
   }
   RunSweep(rows);
   expectUnchanged();
@@ -421,44 +444,27 @@ TEST_F(FoundationSweepTest, DataValuesAndCharacterSets) {
       SendsNil("NSObjectFromVariant(Nil)", [] { EXPECT_NE(NSObjectFromVariant(fw::Variant())->Id(), nullptr); }),
   };
   for (int64_t index : kSweptIndexes) {
-    rows.push_back(Answers("NSValue::CreateWithRange(" + Text(NSRange{index, index}) + ")", [index] {
-      EXPECT_EQ(NSValue::CreateWithRange({index, index})->NSRangeValue(), (NSRange{index, index}));
-    }));
+    if (index < 0)
+      rows.push_back(Raises<fw::OutOfBoundsException>("NSValue::CreateWithRange(" + Text(NSRange{index, index}) + ")",
+                                                      [index] { NSValue::CreateWithRange({index, index}); }));
+    else
+      rows.push_back(Answers("NSValue::CreateWithRange(" + Text(NSRange{index, index}) + ")", [index] {
+        EXPECT_EQ(NSValue::CreateWithRange({index, index})->NSRangeValue(), (NSRange{index, index}));
+      }));
   }
   for (NSRange range : SweptRanges()) {
     const std::string r = "(" + Text(range) + ")";
     rows.push_back(Raises<fw::OutOfBoundsException>("NSData::Data" + r, [&, range] { data->Data(range); }));
     rows.push_back(Raises<fw::OutOfBoundsException>("NSData::Subdata" + r, [&, range] { data->Subdata(range); }));
-    rows.push_back(Raises<NativeException>("NSData::RangeOfData(data, options" + r + ")",
-                                           [&, range] { data->RangeOfData(data, 0u, range); }));
-    // GNUstep wraps a negative location past the end: no character is in the range.
-    if (range.location < 0) {
-      rows.push_back(Answers("NSCharacterSet::CharacterSetWithRange" + r, [range] {
-        EXPECT_FALSE(NSCharacterSet::CharacterSetWithRange(range)->HasMemberInPlane(0));
-      }));
-      rows.push_back(Answers("NSMutableCharacterSet::CharacterSetWithRange" + r, [range] {
-        EXPECT_FALSE(NSMutableCharacterSet::CharacterSetWithRange(range)->HasMemberInPlane(0));
-      }));
-      rows.push_back(Answers("NSMutableCharacterSet::AddCharacters" + r, [range] {
-        auto abc = NSMutableCharacterSet::CharacterSetWithCharactersInString("abc");
-        abc->AddCharacters(range);
-        EXPECT_EQ(abc->AllowedCharacters(), "abc");
-      }));
-      rows.push_back(Answers("NSMutableCharacterSet::RemoveCharacters" + r, [range] {
-        auto abc = NSMutableCharacterSet::CharacterSetWithCharactersInString("abc");
-        abc->RemoveCharacters(range);
-        EXPECT_EQ(abc->AllowedCharacters(), "abc");
-      }));
-      continue;
-    }
-    rows.push_back(Raises<NativeException>("NSCharacterSet::CharacterSetWithRange" + r,
-                                           [range] { NSCharacterSet::CharacterSetWithRange(range); }));
-    rows.push_back(Raises<NativeException>("NSMutableCharacterSet::CharacterSetWithRange" + r,
-                                           [range] { NSMutableCharacterSet::CharacterSetWithRange(range); }));
-    rows.push_back(Raises<NativeException>("NSMutableCharacterSet::AddCharacters" + r,
-                                           [&, range] { editable->AddCharacters(range); }));
-    rows.push_back(Raises<NativeException>("NSMutableCharacterSet::RemoveCharacters" + r,
-                                           [&, range] { editable->RemoveCharacters(range); }));
+    rows.push_back(NativeRangeRow("NSData::RangeOfData(data, options, range)", range,
+                                  [&, range] { data->RangeOfData(data, 0u, range); }));
+    rows.push_back(NativeRangeRow("NSCharacterSet::CharacterSetWithRange", range,
+                                  [range] { NSCharacterSet::CharacterSetWithRange(range); }));
+    rows.push_back(NativeRangeRow("NSMutableCharacterSet::CharacterSetWithRange", range,
+                                  [range] { NSMutableCharacterSet::CharacterSetWithRange(range); }));
+    rows.push_back(NativeRangeRow("NSMutableCharacterSet::AddCharacters", range, [&, range] { editable->AddCharacters(range); }));
+    rows.push_back(
+        NativeRangeRow("NSMutableCharacterSet::RemoveCharacters", range, [&, range] { editable->RemoveCharacters(range); }));
   }
   // The count is the size of the block asked for, not a place in the data
   // (a larger block ends in zeros): only a count no block can have is refused.
