@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bridge/testing/MemberSweep.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFAttributedString.h"
 #include "corefoundation/CFBoolean.h"
@@ -35,24 +35,14 @@
 namespace CoreFoundation {
 namespace {
 
-using Cocoa::Answers;
-using Cocoa::kMinusOne;
-using Cocoa::kPast32Bits;
-using Cocoa::kSweptIndexes;
-using Cocoa::Raises;
-using Cocoa::RunSweep;
-using Cocoa::SendsNil;
-using Cocoa::SweepRow;
+using Cocoa::Sweep::Expect;
+using Cocoa::Sweep::kMinusOne;
+using Cocoa::Sweep::kPast32Bits;
+namespace Sweep = Cocoa::Sweep;
 
 class CFSweepTest : public Cocoa::PooledTest {};
 
 fw::Ref<CFType> SweptText(const char* text) { return fw::New<CFString>(text); }
-
-// One row per swept index value: `what` names the call with "N" for the index.
-template <class E, class Call> void AddIndexRows(std::vector<SweepRow>& rows, const std::string& what, Call call) {
-  for (int64_t index : kSweptIndexes)
-    rows.push_back(Raises<E>(what + "(" + std::to_string(index) + ")", [call, index] { call(index); }));
-}
 
 TEST_F(CFSweepTest, Collections) {
   auto array = fw::New<CFMutableArray>(int64_t(0));
@@ -60,51 +50,53 @@ TEST_F(CFSweepTest, Collections) {
   array->Append(SweptText("b"));
   auto dictionary = fw::New<CFMutableDictionary>();
   dictionary->SetValue(SweptText("k"), SweptText("v"));
-  std::vector<SweepRow> rows = {
-      Raises<fw::NilObjectException>("CFArray(Nil element)", [] { CFArray({SweptText("a"), nullptr}); }),
-      Answers("CFMutableArray::Append(Nil)", [&] {
-        array->Append(nullptr);
-        EXPECT_EQ(array->Count(), 2);
-      }),
-      Answers("CFArray::StringValuesOf(nil)", [] { EXPECT_TRUE(CFArray::StringValuesOf(nullptr).empty()); }),
-      Raises<fw::NilObjectException>("CFArray::CreateFromPListFile(Nil)", [] { CFArray::CreateFromPListFile(nullptr); }),
-      Raises<fw::NilObjectException>("CFDictionary(Nil key)", [] { CFDictionary({nullptr}, {SweptText("v")}); }),
-      Raises<fw::OutOfBoundsException>("CFDictionary(keys and values of different lengths)",
-                                       [] { CFDictionary({SweptText("k")}, {}); }),
-      Answers("CFDictionary(Nil)", [] { EXPECT_FALSE(CFDictionary(fw::Ref<CFDictionary>())); }),
-      Answers("CFMutableDictionary(Nil)", [] { EXPECT_FALSE(CFMutableDictionary(fw::Ref<CFDictionary>())); }),
-      Answers("CFMutableDictionary(Nil Dictionary)",
-              [] { EXPECT_EQ(CFMutableDictionary(fw::Ref<fw::Dictionary>()).Count(), 0); }),
-      Answers("CFDictionary::CreateFromDictionary(Nil)",
-              [] { EXPECT_EQ(CFDictionary::CreateFromDictionary(nullptr), nullptr); }),
-      Answers("CFDictionary::Value(Nil)", [&] { EXPECT_EQ(dictionary->Value(nullptr), nullptr); }),
-      Answers("CFDictionary::Lookup(Nil, Nil)", [&] { EXPECT_EQ(dictionary->Lookup(nullptr, nullptr), nullptr); }),
-      Answers("CFDictionary::HasKey(Nil)", [&] { EXPECT_FALSE(dictionary->HasKey(nullptr)); }),
-      Answers("CFDictionary::HasValue(Nil)", [&] { EXPECT_FALSE(dictionary->HasValue(nullptr)); }),
-      Answers("CFMutableDictionary::SetValue(Nil, Nil)", [&] {
-        dictionary->SetValue(nullptr, SweptText("v"));
-        dictionary->SetValue(SweptText("k"), nullptr);
-        EXPECT_EQ(dictionary->Count(), 1);
-        EXPECT_EQ(dictionary->Value(SweptText("k"))->VariantValue().StringValue(), "v");
-      }),
-      Answers("CFMutableDictionary::Remove(Nil)", [&] {
-        dictionary->Remove(nullptr);
-        EXPECT_EQ(dictionary->Count(), 1);
-      }),
-  };
-  AddIndexRows<fw::OutOfBoundsException>(rows, "CFArray::Value", [&](int64_t i) { array->Value(i); });
-  AddIndexRows<fw::OutOfBoundsException>(rows, "CFArray::CFValue", [&](int64_t i) { array->CFValue(i); });
-  AddIndexRows<fw::OutOfBoundsException>(rows, "CFArray::CFStringRefValue",
-                                         [&](int64_t i) { array->CFStringRefValue(i); });
-  AddIndexRows<fw::OutOfBoundsException>(rows, "CFMutableArray::SetValue",
-                                         [&](int64_t i) { array->SetValue(i, SweptText("c")); });
-  for (int64_t capacity : kSweptIndexes)
-    rows.push_back(Answers("CFMutableArray(capacity " + std::to_string(capacity) + ")", [capacity] {
+  Sweep::Table table;
+  table.Row("CFArray(Nil element)", Expect::NilObject, [] { CFArray({SweptText("a"), nullptr}); });
+  table.Row("CFMutableArray::Append(Nil)", Expect::AnswersDefault, [&] {
+    array->Append(nullptr);
+    EXPECT_EQ(array->Count(), 2);
+  });
+  table.Row("CFArray::StringValuesOf(nil)", Expect::AnswersDefault,
+            [] { EXPECT_TRUE(CFArray::StringValuesOf(nullptr).empty()); });
+  table.Row("CFArray::CreateFromPListFile(Nil)", Expect::NilObject, [] { CFArray::CreateFromPListFile(nullptr); });
+  table.Row("CFDictionary(Nil key)", Expect::NilObject, [] { CFDictionary({nullptr}, {SweptText("v")}); });
+  table.Row("CFDictionary(keys and values of different lengths)", Expect::OutOfBounds,
+            [] { CFDictionary({SweptText("k")}, {}); });
+  table.Row("CFDictionary(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(CFDictionary(fw::Ref<CFDictionary>())); });
+  table.Row("CFMutableDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_FALSE(CFMutableDictionary(fw::Ref<CFDictionary>())); });
+  table.Row("CFMutableDictionary(Nil Dictionary)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFMutableDictionary(fw::Ref<fw::Dictionary>()).Count(), 0); });
+  table.Row("CFDictionary::CreateFromDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFDictionary::CreateFromDictionary(nullptr), nullptr); });
+  table.Row("CFDictionary::Value(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(dictionary->Value(nullptr), nullptr); });
+  table.Row("CFDictionary::Lookup(Nil, Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(dictionary->Lookup(nullptr, nullptr), nullptr); });
+  table.Row("CFDictionary::HasKey(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(dictionary->HasKey(nullptr)); });
+  table.Row("CFDictionary::HasValue(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(dictionary->HasValue(nullptr)); });
+  table.Row("CFMutableDictionary::SetValue(Nil, Nil)", Expect::AnswersDefault, [&] {
+    dictionary->SetValue(nullptr, SweptText("v"));
+    dictionary->SetValue(SweptText("k"), nullptr);
+    EXPECT_EQ(dictionary->Count(), 1);
+    EXPECT_EQ(dictionary->Value(SweptText("k"))->VariantValue().StringValue(), "v");
+  });
+  table.Row("CFMutableDictionary::Remove(Nil)", Expect::AnswersDefault, [&] {
+    dictionary->Remove(nullptr);
+    EXPECT_EQ(dictionary->Count(), 1);
+  });
+  table.Index("CFArray::Value", Expect::OutOfBounds, [&](int64_t i) { array->Value(i); });
+  table.Index("CFArray::CFValue", Expect::OutOfBounds, [&](int64_t i) { array->CFValue(i); });
+  table.Index("CFArray::CFStringRefValue", Expect::OutOfBounds, [&](int64_t i) { array->CFStringRefValue(i); });
+  table.Index("CFMutableArray::SetValue", Expect::OutOfBounds, [&](int64_t i) { array->SetValue(i, SweptText("c")); });
+  for (int64_t capacity : {kMinusOne, kPast32Bits})
+    table.Row("CFMutableArray(capacity " + std::to_string(capacity) + ")", Expect::AnswersDefault, [capacity] {
       CFMutableArray grown(capacity);
       for (const char* text : {"x", "y", "z"}) grown.Append(SweptText(text));
       EXPECT_EQ(grown.StringValues(), (std::vector<std::string>{"x", "y", "z"}));
-    }));
-  RunSweep(rows);
+    });
+  table.Run();
   EXPECT_EQ(array->StringValues(), (std::vector<std::string>{"a", "b"}));
 }
 
@@ -113,79 +105,86 @@ TEST_F(CFSweepTest, Values) {
   auto data = fw::New<CFMutableData>();
   data->Append(std::string_view("abcd"));
   const char bytes[] = "xy";
-  std::vector<SweepRow> rows = {
-      Answers("CFType::Equals(nullptr)", [&] { EXPECT_FALSE(text->Equals(nullptr)); }),
-      Answers("CFType::Compare(nullptr)", [&] { EXPECT_EQ(text->CFType::Compare(nullptr), 1); }),
-      Answers("CFType::TypeDescription(2^64-1)", [] { CFType::TypeDescription(uint64_t(kMinusOne)); }),
-      Raises<fw::NilObjectException>("CFType::CreateFromPListFile(Nil)", [] { CFType::CreateFromPListFile(nullptr, 0); }),
-      Answers("CFString::Compare(nullptr)", [&] { EXPECT_EQ(text->Compare(static_cast<const CFString*>(nullptr)), 1); }),
-      Answers("CFString::StringCompareWithOptions(null)", [&] { text->StringCompareWithOptions(CFStringRef(), 0); }),
-      Answers("CFString::StringFindWithOptions(null)",
-              [&] { EXPECT_EQ(text->StringFindWithOptions(CFStringRef(), 0, {}), (CFRange{0, 0})); }),
-      Answers("CFString::CreateArrayWithFindResults(null)",
-              [&] { EXPECT_EQ(text->CreateArrayWithFindResults(CFStringRef(), 0, {}), nullptr); }),
-      Answers("CFMutableString::InsertString(null)", [&] {
-        text->InsertString(CFStringRef(), 0);
-        EXPECT_EQ(text->StringValue(), "Spell book");
-      }),
-      Answers("CFMutableString::TrimString(null)", [&] {
-        text->TrimString(CFStringRef());
-        EXPECT_EQ(text->StringValue(), "Spell book");
-      }),
-      Answers("CFNumber::Compare(nullptr)",
-              [] { EXPECT_EQ(CFNumber(fw::Variant(int64_t(1))).Compare(static_cast<const CFNumber*>(nullptr)), 1); }),
-      Answers("CFDate(Nil)", [] { EXPECT_GT(CFDate(fw::Ref<fw::Date>()).AbsoluteTime(), 0); }),
-      Answers("CFDate::FromDate(Nil)", [] { EXPECT_FALSE(*CFDate::FromDate(nullptr)); }),
-      Answers("CFDate::Compare(nullptr)", [] { EXPECT_EQ(CFDate(5.0).Compare(static_cast<const CFDate*>(nullptr)), 1); }),
-      Answers("CFDate::Subtract(empty)", [] { EXPECT_EQ(CFDate(5.0).Subtract(CFDate(CFTypeRef{}, false)), 0); }),
-      Answers("CFBoolean::Compare(nullptr)",
-              [] { EXPECT_EQ(CFBoolean::GetTrue()->Compare(static_cast<const CFBoolean*>(nullptr)), 1); }),
-      Answers("CFBoolean::Get(null)", [] { EXPECT_FALSE(CFBoolean::Get(CFTypeRef{})->BooleanValue()); }),
-      Answers("CFAttributedString(Nil attributes)",
-              [] { EXPECT_EQ(CFAttributedString("rune", nullptr).GetString(), "rune"); }),
-      Answers("CFData(Nil)", [] { EXPECT_FALSE(CFData(fw::Ref<fw::MemoryBlock>())); }),
-      Answers("CFMutableData(Nil)", [] { EXPECT_EQ(CFMutableData(fw::Ref<CFData>()).Length(), 0); }),
-      Answers("CFMutableData::Append(null)", [&] {
-        data->Append(nullptr, 2);
-        EXPECT_EQ(data->Length(), 4);
-      }),
-      Answers("CFTypeFromVariant(Nil)", [] { EXPECT_FALSE(*CFTypeFromVariant(fw::Variant())); }),
-      Answers("NotRetainedStringValue(nil)", [] { EXPECT_EQ(NotRetainedStringValue(nullptr), ""); }),
-      Answers("RetainedStringValue(nil)", [] { EXPECT_EQ(RetainedStringValue(nullptr), ""); }),
-  };
-  for (int64_t index : kSweptIndexes) {
+  Sweep::Table table;
+  table.Row("CFType::Equals(nullptr)", Expect::AnswersDefault, [&] { EXPECT_FALSE(text->Equals(nullptr)); });
+  table.Row("CFType::Compare(nullptr)", Expect::AnswersDefault, [&] { EXPECT_EQ(text->CFType::Compare(nullptr), 1); });
+  table.Row("CFType::TypeDescription(2^64-1)", Expect::AnswersDefault,
+            [] { CFType::TypeDescription(uint64_t(kMinusOne)); });
+  table.Row("CFType::CreateFromPListFile(Nil)", Expect::NilObject, [] { CFType::CreateFromPListFile(nullptr, 0); });
+  table.Row("CFString::Compare(nullptr)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->Compare(static_cast<const CFString*>(nullptr)), 1); });
+  table.Row("CFString::StringCompareWithOptions(null)", Expect::AnswersDefault,
+            [&] { text->StringCompareWithOptions(CFStringRef(), 0); });
+  table.Row("CFString::StringFindWithOptions(null)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(text->StringFindWithOptions(CFStringRef(), 0, {}), (CFRange{0, 0}));
+  });
+  table.Row("CFString::CreateArrayWithFindResults(null)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->CreateArrayWithFindResults(CFStringRef(), 0, {}), nullptr); });
+  table.Row("CFMutableString::InsertString(null)", Expect::AnswersDefault, [&] {
+    text->InsertString(CFStringRef(), 0);
+    EXPECT_EQ(text->StringValue(), "Spell book");
+  });
+  table.Row("CFMutableString::TrimString(null)", Expect::AnswersDefault, [&] {
+    text->TrimString(CFStringRef());
+    EXPECT_EQ(text->StringValue(), "Spell book");
+  });
+  table.Row("CFNumber::Compare(nullptr)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFNumber(fw::Variant(int64_t(1))).Compare(static_cast<const CFNumber*>(nullptr)), 1); });
+  table.Row("CFDate(Nil)", Expect::AnswersDefault, [] { EXPECT_GT(CFDate(fw::Ref<fw::Date>()).AbsoluteTime(), 0); });
+  table.Row("CFDate::FromDate(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(*CFDate::FromDate(nullptr)); });
+  table.Row("CFDate::Compare(nullptr)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFDate(5.0).Compare(static_cast<const CFDate*>(nullptr)), 1); });
+  table.Row("CFDate::Subtract(empty)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFDate(5.0).Subtract(CFDate(CFTypeRef{}, false)), 0); });
+  table.Row("CFBoolean::Compare(nullptr)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFBoolean::GetTrue()->Compare(static_cast<const CFBoolean*>(nullptr)), 1); });
+  table.Row("CFBoolean::Get(null)", Expect::AnswersDefault,
+            [] { EXPECT_FALSE(CFBoolean::Get(CFTypeRef{})->BooleanValue()); });
+  table.Row("CFAttributedString(Nil attributes)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFAttributedString("rune", nullptr).GetString(), "rune"); });
+  table.Row("CFData(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(CFData(fw::Ref<fw::MemoryBlock>())); });
+  table.Row("CFMutableData(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFMutableData(fw::Ref<CFData>()).Length(), 0); });
+  table.Row("CFMutableData::Append(null)", Expect::AnswersDefault, [&] {
+    data->Append(nullptr, 2);
+    EXPECT_EQ(data->Length(), 4);
+  });
+  table.Row("CFTypeFromVariant(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(*CFTypeFromVariant(fw::Variant())); });
+  table.Row("NotRetainedStringValue(nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NotRetainedStringValue(nullptr), ""); });
+  table.Row("RetainedStringValue(nil)", Expect::AnswersDefault, [] { EXPECT_EQ(RetainedStringValue(nullptr), ""); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
     const std::string n = "(" + std::to_string(index) + ")";
     for (CFRange range : {CFRange{index, 1}, CFRange{0, index}}) {
       const std::string r = "({" + std::to_string(range.location) + ", " + std::to_string(range.length) + "})";
       // A range outside the string finds nothing.
-      rows.push_back(Answers("CFString::StringFindWithOptions" + r, [&, range] {
+      table.Row("CFString::StringFindWithOptions" + r, Expect::AnswersDefault, [&, range] {
         EXPECT_EQ(text->StringFindWithOptions("book", 0, range), (CFRange{0, 0}));
-      }));
-      rows.push_back(Answers("CFString::CreateArrayWithFindResults" + r, [&, range] {
-        EXPECT_EQ(text->CreateArrayWithFindResults("book", 0, range), nullptr);
-      }));
+      });
+      table.Row("CFString::CreateArrayWithFindResults" + r, Expect::AnswersDefault,
+                [&, range] { EXPECT_EQ(text->CreateArrayWithFindResults("book", 0, range), nullptr); });
     }
     // An index outside the string inserts nothing.
-    rows.push_back(Answers("CFMutableString::InsertString" + n, [&, index] { text->InsertString("x", index); }));
-    rows.push_back(Answers("CFMutableString(capacity " + std::to_string(index) + ")", [index] {
+    table.Row("CFMutableString::InsertString" + n, Expect::AnswersDefault,
+              [&, index] { text->InsertString("x", index); });
+    table.Row("CFMutableString(capacity " + std::to_string(index) + ")", Expect::AnswersDefault, [index] {
       CFMutableString grown(index);
       grown.Append("rune");
       EXPECT_EQ(grown.StringValue(), "rune");
-    }));
-    rows.push_back(Raises<fw::OutOfBoundsException>("CFMutableData::Delete(start " + std::to_string(index) + ")",
-                                                    [&, index] { data->Delete(index, 1); }));
-    rows.push_back(Raises<fw::OutOfBoundsException>("CFMutableData::Delete(length " + std::to_string(index) + ")",
-                                                    [&, index] { data->Delete(0, index); }));
-    rows.push_back(Raises<fw::OutOfBoundsException>("CFMutableData::Replace(start " + std::to_string(index) + ")",
-                                                    [&, index] { data->Replace(index, 1, bytes, 2); }));
+    });
+    table.Row("CFMutableData::Delete(start " + std::to_string(index) + ")", Expect::OutOfBounds,
+              [&, index] { data->Delete(index, 1); });
+    table.Row("CFMutableData::Delete(length " + std::to_string(index) + ")", Expect::OutOfBounds,
+              [&, index] { data->Delete(0, index); });
+    table.Row("CFMutableData::Replace(start " + std::to_string(index) + ")", Expect::OutOfBounds,
+              [&, index] { data->Replace(index, 1, bytes, 2); });
   }
   // The length of bytes given by pointer is the caller's to know: only a
   // negative one can be refused.
-  rows.push_back(Raises<fw::OutOfBoundsException>("CFMutableData::Append(bytes, length -1)",
-                                                  [&] { data->Append(bytes, kMinusOne); }));
-  rows.push_back(Raises<fw::OutOfBoundsException>("CFMutableData::Replace(newLength -1)",
-                                                  [&] { data->Replace(0, 1, bytes, kMinusOne); }));
-  RunSweep(rows);
+  table.Row("CFMutableData::Append(bytes, length -1)", Expect::OutOfBounds, [&] { data->Append(bytes, kMinusOne); });
+  table.Row("CFMutableData::Replace(newLength -1)", Expect::OutOfBounds,
+            [&] { data->Replace(0, 1, bytes, kMinusOne); });
+  table.Run();
   EXPECT_EQ(text->StringValue(), "Spell book");
   EXPECT_EQ(data->Data()->ToString(), "abcd");
 }
@@ -195,92 +194,93 @@ TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
   auto block = fw::New<fw::MemoryBlock>(std::string_view("property"));
   std::string errorText;
   bool stale = false;
-  std::vector<SweepRow> rows = {
-      Raises<fw::NilObjectException>("NewCFPropertyList(Nil data)",
-                                     [&] { NewCFPropertyList(fw::Ref<CFData>(), Immutable, errorText); }),
-      Raises<fw::NilObjectException>("Write(Nil stream)", [&] { Write(CFString("x"), nullptr, XMLFormat, errorText); }),
-      SendsNil("CFURL(Nil base)", [] { EXPECT_EQ(CFURL(fw::Ref<CFURL>(), "file:///tmp/").StringValue(), "file:///tmp/"); }),
-      Answers("CFURL(Nil item)", [] { EXPECT_FALSE(CFURL(fw::Ref<fw::FolderItem>(), false)); }),
-      Raises<fw::NilObjectException>("CFURL::CreateFromFSRef(Nil)", [] { CFURL::CreateFromFSRef(nullptr); }),
-      Answers("CFURL::CreateBookmarkData(Nil)",
-              [] { EXPECT_EQ(CFURL::CreateBookmarkData(nullptr, 0, {}, nullptr), nullptr); }),
-      Answers("CFURL::CreateBookmarkDataFromFile(Nil)",
-              [] { EXPECT_EQ(CFURL::CreateBookmarkDataFromFile(nullptr), nullptr); }),
-      Raises<fw::NilObjectException>("CFURL::CreateByResolvingBookmarkData(Nil)", [&] {
-        CFURL::CreateByResolvingBookmarkData(nullptr, stale, 0, {}, nullptr);
-      }),
-      Raises<fw::NilObjectException>("CFURL::ResolveAlias on an empty URL",
-                                     [] { CFURL(fw::Ref<fw::FolderItem>(), false).ResolveAlias(0); }),
-      Answers("CFBundle::NewCFBundleFromURL(Nil)", [] { EXPECT_EQ(CFBundle::NewCFBundleFromURL(nullptr), nullptr); }),
-      Answers("CFBundle::NewCFBundlesFromFolder(Nil)", [] {
-        auto bundles = CFBundle::NewCFBundlesFromFolder(nullptr);
-        ASSERT_NE(bundles, nullptr);
-        EXPECT_EQ(bundles->Count(), 0);
-      }),
-      Raises<fw::NilObjectException>("RequiredBundle(Nil)", [] { RequiredBundle(nullptr); }),
-      Answers("CFRunLoop::AddSource(Nil)", [] {
-        auto loop = CFRunLoop::Current();
-        loop->AddSource(nullptr);
-        loop->RemoveSource(nullptr);
-        EXPECT_FALSE(loop->ContainsSource(nullptr));
-      }),
-      SendsNil("CFPreferences::SetValue(Nil)", [] {
-        CFPreferences::SetValue("SweepKey", fw::New<CFString>("x"));
-        CFPreferences::SetValue("SweepKey", nullptr);
-        EXPECT_EQ(CFPreferences::Value("SweepKey"), nullptr);
-      }),
-      Raises<fw::NilObjectException>("CFReadStream(Nil URL)", [] { CFReadStream(fw::Ref<CFURL>()); }),
-      Raises<fw::NilObjectException>("CFReadStream(Nil block)", [] { CFReadStream(fw::Ref<fw::MemoryBlock>()); }),
-      Raises<fw::NilObjectException>("CFWriteStream(Nil URL)", [] { CFWriteStream(fw::Ref<CFURL>(), false); }),
-      Raises<fw::NilObjectException>("CFWriteStream(Nil block)", [] { CFWriteStream(fw::Ref<fw::MemoryBlock>()); }),
-      Raises<fw::NilObjectException>("CFReadStream::SetProperty(Nil)", [&] {
-        CFReadStream(block).SetProperty(CFStream::kPropertyFileCurrentOffset(), nullptr);
-      }),
-      Raises<fw::NilObjectException>("CFWriteStream::SetProperty(Nil)", [&] {
-        CFWriteStream(block).SetProperty(CFStream::kPropertyFileCurrentOffset(), nullptr);
-      }),
-      Raises<fw::NilObjectException>("CFStream::NewBoundPairFromSocket(Nil)", [] {
-        fw::Ref<CFReadStream> in;
-        fw::Ref<CFWriteStream> out;
-        CFStream::NewBoundPairFromSocket(nullptr, in, out);
-      }),
-      Raises<fw::NilObjectException>("CFSocketSignature(null record)", [] { CFSocketSignature(static_cast<const void*>(nullptr)); }),
-      Raises<fw::NilObjectException>("CFSocketSignature()::address", [] { CFSocketSignature().address(); }),
-      Raises<fw::NilObjectException>("CFSocketSignature(Nil address)::address", [] { CFSocketSignature(1, 1, 0, nullptr).address(); }),
-  };
-  for (int64_t index : kSweptIndexes) {
+  Sweep::Table table;
+  table.Row("NewCFPropertyList(Nil data)", Expect::NilObject,
+            [&] { NewCFPropertyList(fw::Ref<CFData>(), Immutable, errorText); });
+  table.Row("Write(Nil stream)", Expect::NilObject, [&] { Write(CFString("x"), nullptr, XMLFormat, errorText); });
+  table.Row("CFURL(Nil base)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(CFURL(fw::Ref<CFURL>(), "file:///tmp/").StringValue(), "file:///tmp/"); });
+  table.Row("CFURL(Nil item)", Expect::AnswersDefault, [] { EXPECT_FALSE(CFURL(fw::Ref<fw::FolderItem>(), false)); });
+  table.Row("CFURL::CreateFromFSRef(Nil)", Expect::NilObject, [] { CFURL::CreateFromFSRef(nullptr); });
+  table.Row("CFURL::CreateBookmarkData(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFURL::CreateBookmarkData(nullptr, 0, {}, nullptr), nullptr); });
+  table.Row("CFURL::CreateBookmarkDataFromFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFURL::CreateBookmarkDataFromFile(nullptr), nullptr); });
+  table.Row("CFURL::CreateByResolvingBookmarkData(Nil)", Expect::NilObject,
+            [&] { CFURL::CreateByResolvingBookmarkData(nullptr, stale, 0, {}, nullptr); });
+  table.Row("CFURL::ResolveAlias on an empty URL", Expect::NilObject,
+            [] { CFURL(fw::Ref<fw::FolderItem>(), false).ResolveAlias(0); });
+  table.Row("CFBundle::NewCFBundleFromURL(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFBundle::NewCFBundleFromURL(nullptr), nullptr); });
+  table.Row("CFBundle::NewCFBundlesFromFolder(Nil)", Expect::AnswersDefault, [] {
+    auto bundles = CFBundle::NewCFBundlesFromFolder(nullptr);
+    ASSERT_NE(bundles, nullptr);
+    EXPECT_EQ(bundles->Count(), 0);
+  });
+  table.Row("RequiredBundle(Nil)", Expect::NilObject, [] { RequiredBundle(nullptr); });
+  table.Row("CFRunLoop::AddSource(Nil)", Expect::AnswersDefault, [] {
+    auto loop = CFRunLoop::Current();
+    loop->AddSource(nullptr);
+    loop->RemoveSource(nullptr);
+    EXPECT_FALSE(loop->ContainsSource(nullptr));
+  });
+  table.Row("CFPreferences::SetValue(Nil)", Expect::SendsNilOn, [] {
+    CFPreferences::SetValue("SweepKey", fw::New<CFString>("x"));
+    CFPreferences::SetValue("SweepKey", nullptr);
+    EXPECT_EQ(CFPreferences::Value("SweepKey"), nullptr);
+  });
+  table.Row("CFReadStream(Nil URL)", Expect::NilObject, [] { CFReadStream(fw::Ref<CFURL>()); });
+  table.Row("CFReadStream(Nil block)", Expect::NilObject, [] { CFReadStream(fw::Ref<fw::MemoryBlock>()); });
+  table.Row("CFWriteStream(Nil URL)", Expect::NilObject, [] { CFWriteStream(fw::Ref<CFURL>(), false); });
+  table.Row("CFWriteStream(Nil block)", Expect::NilObject, [] { CFWriteStream(fw::Ref<fw::MemoryBlock>()); });
+  table.Row("CFReadStream::SetProperty(Nil)", Expect::NilObject,
+            [&] { CFReadStream(block).SetProperty(CFStream::kPropertyFileCurrentOffset(), nullptr); });
+  table.Row("CFWriteStream::SetProperty(Nil)", Expect::NilObject,
+            [&] { CFWriteStream(block).SetProperty(CFStream::kPropertyFileCurrentOffset(), nullptr); });
+  table.Row("CFStream::NewBoundPairFromSocket(Nil)", Expect::NilObject, [] {
+    fw::Ref<CFReadStream> in;
+    fw::Ref<CFWriteStream> out;
+    CFStream::NewBoundPairFromSocket(nullptr, in, out);
+  });
+  table.Row("CFSocketSignature(null record)", Expect::NilObject,
+            [] { CFSocketSignature(static_cast<const void*>(nullptr)); });
+  table.Row("CFSocketSignature()::address", Expect::NilObject, [] { CFSocketSignature().address(); });
+  table.Row("CFSocketSignature(Nil address)::address", Expect::NilObject,
+            [] { CFSocketSignature(1, 1, 0, nullptr).address(); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
     const std::string n = "(" + std::to_string(index) + ")";
-    rows.push_back(Answers("NewCFPropertyList(mutability " + std::to_string(index) + ")", [&, index] {
+    table.Row("NewCFPropertyList(mutability " + std::to_string(index) + ")", Expect::AnswersDefault, [&, index] {
       auto list = NewCFPropertyList("(a, b)", index, errorText);
       ASSERT_NE(list, nullptr);
       EXPECT_EQ(list->VariantValue().ArrayValue().size(), 2u);
-    }));
-    rows.push_back(Answers("Write(format " + std::to_string(index) + ")", [&, index] {
+    });
+    table.Row("Write(format " + std::to_string(index) + ")", Expect::AnswersDefault, [&, index] {
       auto out = fw::New<CFWriteStream>(fw::New<fw::MemoryBlock>(int64_t(256)));
       ASSERT_TRUE(out->Open());
       EXPECT_FALSE(Write(CFString("x"), out, index, errorText));
-    }));
-    rows.push_back(Answers("CFStream::NewBoundPairFromHostAddress(port " + std::to_string(index) + ")", [index] {
-      fw::Ref<CFReadStream> in;
-      fw::Ref<CFWriteStream> out;
-      CFStream::NewBoundPairFromHostAddress("localhost", index, in, out);
-      ASSERT_NE(in, nullptr);
-      EXPECT_FALSE(in->Open() && in->IsOpen() && !in->HadError() && in->HasDataAvailable());
-    }));
-    rows.push_back(Answers("CFReadStream::Read" + n, [&, index] {
+    });
+    table.Row("CFStream::NewBoundPairFromHostAddress(port " + std::to_string(index) + ")", Expect::AnswersDefault,
+              [index] {
+                fw::Ref<CFReadStream> in;
+                fw::Ref<CFWriteStream> out;
+                CFStream::NewBoundPairFromHostAddress("localhost", index, in, out);
+                ASSERT_NE(in, nullptr);
+                EXPECT_FALSE(in->Open() && in->IsOpen() && !in->HadError() && in->HasDataAvailable());
+              });
+    table.Row("CFReadStream::Read" + n, Expect::AnswersDefault, [&, index] {
       CFReadStream in(block);
       ASSERT_TRUE(in.Open());
       std::string bytes;
       EXPECT_EQ(in.Read(index, bytes) ? bytes : "", index < 0 ? "p" : "property");
-    }));
-    rows.push_back(Answers("CFSocketSignature(numbers " + std::to_string(index) + ")", [index] {
+    });
+    table.Row("CFSocketSignature(numbers " + std::to_string(index) + ")", Expect::AnswersDefault, [index] {
       CFSocketSignature signature(index, index, index, nullptr);
       EXPECT_EQ(signature.protocolFamily(), int32_t(index));
       EXPECT_EQ(signature.socketType(), int32_t(index));
       EXPECT_EQ(signature.protocol(), int32_t(index));
-    }));
+    });
   }
-  RunSweep(rows);
+  table.Run();
 }
 
 } // namespace

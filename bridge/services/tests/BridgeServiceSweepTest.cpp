@@ -11,13 +11,17 @@
 #include "bridge/services/NSError.h"
 #include "bridge/services/NSNotification.h"
 #include "bridge/services/NotificationObserver.h"
-#include "bridge/testing/MemberSweep.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
 namespace {
+
+using Sweep::Expect;
+using Sweep::kMinusOne;
+using Sweep::kPast32Bits;
 
 class BridgeServiceSweepTest : public PooledTest {
 protected:
@@ -33,45 +37,47 @@ TEST_F(BridgeServiceSweepTest, ErrorsAndNotifications) {
   int delivered = 0;
   NotificationObserver observer(name, nullptr);
   observer.SetHandler([&](const fw::Ref<NSNotification>&) { ++delivered; });
-  std::vector<SweepRow> rows = {
-      SendsNil("NSNotification::Create(name, Nil, Nil)", [&] {
-        auto notification = NSNotification::Create(name, nullptr, nullptr);
-        EXPECT_EQ(notification->AssociatedObject(), nullptr);
-        EXPECT_EQ(notification->UserInfo(), nullptr);
-      }),
-      Answers("NSNotificationCenter::PostNotification(Nil)", [&] {
-        center->PostNotification(fw::Ref<NSNotification>());
-        EXPECT_EQ(delivered, 0);
-      }),
-      SendsNil("NSNotificationCenter::PostNotification(name, Nil)", [&] {
-        center->PostNotification(name, nullptr);
-        EXPECT_EQ(delivered, 1);
-      }),
-      SendsNil("NSNotificationCenter::PostNotification(name, Nil, Nil)", [&] {
-        center->PostNotification(name, nullptr, nullptr);
-        EXPECT_EQ(delivered, 2);
-      }),
-      Answers("NSNotificationCenter::RemoveObserver(Nil)", [&] { center->RemoveObserver(nullptr); }),
-      Answers("NSNotificationCenter::RemoveObserver(Nil, name, Nil)", [&] {
-        center->RemoveObserver(nullptr, name, nullptr);
-        center->PostNotification(name, nullptr);
-        EXPECT_EQ(delivered, 3);
-      }),
-      Answers("HandBackError(nil)", [] {
-        auto kept = fw::New<NSError>("Sweep", 1, nullptr);
-        fw::Ref<NSError> variable = kept;
-        HandBackError(nullptr, variable);
-        EXPECT_EQ(variable, kept);
-      }),
-  };
+  Sweep::Table table;
+  table.Row("NSNotification::Create(name, Nil, Nil)", Expect::SendsNilOn, [&] {
+    auto notification = NSNotification::Create(name, nullptr, nullptr);
+    EXPECT_EQ(notification->AssociatedObject(), nullptr);
+    EXPECT_EQ(notification->UserInfo(), nullptr);
+  });
+  table.Row("NSNotificationCenter::PostNotification(Nil)", Expect::AnswersDefault, [&] {
+    center->PostNotification(fw::Ref<NSNotification>());
+    EXPECT_EQ(delivered, 0);
+  });
+  table.Row("NSNotificationCenter::PostNotification(name, Nil)", Expect::SendsNilOn, [&] {
+    center->PostNotification(name, nullptr);
+    EXPECT_EQ(delivered, 1);
+  });
+  table.Row("NSNotificationCenter::PostNotification(name, Nil, Nil)", Expect::SendsNilOn, [&] {
+    center->PostNotification(name, nullptr, nullptr);
+    EXPECT_EQ(delivered, 2);
+  });
+  table.Row("NSNotificationCenter::RemoveObserver(Nil)", Expect::AnswersDefault,
+            [&] { center->RemoveObserver(nullptr); });
+  table.Row("NSNotificationCenter::RemoveObserver(Nil, name, Nil)", Expect::AnswersDefault, [&] {
+    center->RemoveObserver(nullptr, name, nullptr);
+    center->PostNotification(name, nullptr);
+    EXPECT_EQ(delivered, 3);
+  });
+  table.Row("HandBackError(nil)", Expect::AnswersDefault, [] {
+    auto kept = fw::New<NSError>("Sweep", 1, nullptr);
+    fw::Ref<NSError> variable = kept;
+    HandBackError(nullptr, variable);
+    EXPECT_EQ(variable, kept);
+  });
   // GNUstep keeps the code in 32 bits.
-  rows.push_back(SendsNil("NSError(domain, -1, Nil)", [] { EXPECT_EQ(NSError("Sweep", kMinusOne, nullptr).Code(), -1); }));
-  rows.push_back(
-      SendsNil("NSError::Create(domain, -1, Nil)", [] { EXPECT_EQ(NSError::Create("Sweep", kMinusOne, nullptr)->Code(), -1); }));
-  rows.push_back(Raises<fw::OutOfBoundsException>("NSError(domain, 2^32+3, Nil)", [] { NSError("Sweep", kPast32Bits, nullptr); }));
-  rows.push_back(Raises<fw::OutOfBoundsException>("NSError::Create(domain, 2^32+3, Nil)",
-                                                  [] { NSError::Create("Sweep", kPast32Bits, nullptr); }));
-  RunSweep(rows);
+  table.Row("NSError(domain, -1, Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSError("Sweep", kMinusOne, nullptr).Code(), -1); });
+
+  table.Row("NSError::Create(domain, -1, Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSError::Create("Sweep", kMinusOne, nullptr)->Code(), -1); });
+  table.Row("NSError(domain, 2^32+3, Nil)", Expect::OutOfBounds, [] { NSError("Sweep", kPast32Bits, nullptr); });
+  table.Row("NSError::Create(domain, 2^32+3, Nil)", Expect::OutOfBounds,
+            [] { NSError::Create("Sweep", kPast32Bits, nullptr); });
+  table.Run();
 }
 
 } // namespace

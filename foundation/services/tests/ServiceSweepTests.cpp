@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "bridge/NativeException.h"
-#include "bridge/testing/MemberSweep.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
@@ -33,6 +33,10 @@
 
 namespace Cocoa {
 namespace {
+
+using Sweep::Expect;
+using Sweep::kMinusOne;
+using Sweep::kPast32Bits;
 
 namespace fs = std::filesystem;
 
@@ -69,54 +73,56 @@ TEST_F(ServiceSweepTest, MediaSpeechNetworkAndDirectory) {
   auto synthesizer = fw::New<NSSpeechSynthesizer>();
   auto session = ODSession::DefaultSession();
   std::optional<NSException> error;
-  std::vector<SweepRow> rows = {
-      SendsNil("AVAsset::AssetWithURL(Nil)", [] { EXPECT_EQ(AVAsset::AssetWithURL(nullptr), nullptr); }),
-      SendsNil("AVAsset::MetadataForFormat(Nil)", [&] { EXPECT_TRUE(asset->MetadataForFormat(nullptr).empty()); }),
-      SendsNil("AVAssetTrack::MetadataForFormat(Nil)",
-               [&] { EXPECT_TRUE(asset->Tracks().front()->MetadataForFormat(nullptr).empty()); }),
-      Raises<fw::NilObjectException>("NSSpeechSynthesizer::StartSpeakingStringToURL(text, Nil)",
-                                     [&] { synthesizer->StartSpeakingStringToURL("rune", nullptr); }),
-      Answers("NSSpeechSynthesizer::ObjectForProperty(name, Nil value)", [&] {
-        EXPECT_FALSE(synthesizer->ObjectForProperty("NSSpeechRateProperty", fw::Variant(), error));
-        EXPECT_TRUE(error.has_value());
-      }),
-      Answers("NSNetService::DataFromTXTRecordDictionary(Nil)",
-              [] { EXPECT_EQ(NSNetService::DataFromTXTRecordDictionary(nullptr), nullptr); }),
-      Answers("NSNetService::DictionaryFromTXTRecordData(Nil)",
-              [] { EXPECT_EQ(NSNetService::DictionaryFromTXTRecordData(nullptr), nullptr); }),
-      Raises<fw::NilObjectException>("NSNetService::SocketAddressText(Nil)", [] { NSNetService::SocketAddressText(nullptr); }),
-      SendsNil("NSNetService::SetTXTData(Nil)", [] {
-        auto service = NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", 4000);
-        service->SetTXTData(nullptr);
-      }),
-      Answers("NSNetService::SetServiceTXTDictionary(Nil)", [] {
-        auto service = NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", 4000);
-        service->SetServiceTXTDictionary(nullptr);
-        EXPECT_EQ(service->ServiceTXTDictionary()->Count(), 0);
-      }),
-      Answers("VariantDictionary(Nil)", [] { EXPECT_EQ(VariantDictionary(nullptr)->Count(), 0); }),
-      Raises<fw::NilObjectException>("ODNode::CreateFromSessionAndName(Nil, name)",
-                                     [] { ODNode::CreateFromSessionAndName(nullptr, "/Local/Default"); }),
-      Raises<fw::NilObjectException>("ODNode::CreateFromSessionAndType(Nil, type)",
-                                     [] { ODNode::CreateFromSessionAndType(nullptr, 0x2200); }),
-  };
-  for (int64_t index : kSweptIndexes) {
+  Sweep::Table table;
+  table.Row("AVAsset::AssetWithURL(Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(AVAsset::AssetWithURL(nullptr), nullptr); });
+  table.Row("AVAsset::MetadataForFormat(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_TRUE(asset->MetadataForFormat(nullptr).empty()); });
+  table.Row("AVAssetTrack::MetadataForFormat(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_TRUE(asset->Tracks().front()->MetadataForFormat(nullptr).empty()); });
+  table.Row("NSSpeechSynthesizer::StartSpeakingStringToURL(text, Nil)", Expect::NilObject,
+            [&] { synthesizer->StartSpeakingStringToURL("rune", nullptr); });
+  table.Row("NSSpeechSynthesizer::ObjectForProperty(name, Nil value)", Expect::AnswersDefault, [&] {
+    EXPECT_FALSE(synthesizer->ObjectForProperty("NSSpeechRateProperty", fw::Variant(), error));
+    EXPECT_TRUE(error.has_value());
+  });
+  table.Row("NSNetService::DataFromTXTRecordDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSNetService::DataFromTXTRecordDictionary(nullptr), nullptr); });
+  table.Row("NSNetService::DictionaryFromTXTRecordData(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSNetService::DictionaryFromTXTRecordData(nullptr), nullptr); });
+  table.Row("NSNetService::SocketAddressText(Nil)", Expect::NilObject,
+            [] { NSNetService::SocketAddressText(nullptr); });
+  table.Row("NSNetService::SetTXTData(Nil)", Expect::SendsNilOn, [] {
+    auto service = NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", 4000);
+    service->SetTXTData(nullptr);
+  });
+  table.Row("NSNetService::SetServiceTXTDictionary(Nil)", Expect::AnswersDefault, [] {
+    auto service = NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", 4000);
+    service->SetServiceTXTDictionary(nullptr);
+    EXPECT_EQ(service->ServiceTXTDictionary()->Count(), 0);
+  });
+  table.Row("VariantDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(VariantDictionary(nullptr)->Count(), 0); });
+  table.Row("ODNode::CreateFromSessionAndName(Nil, name)", Expect::NilObject,
+            [] { ODNode::CreateFromSessionAndName(nullptr, "/Local/Default"); });
+  table.Row("ODNode::CreateFromSessionAndType(Nil, type)", Expect::NilObject,
+            [] { ODNode::CreateFromSessionAndType(nullptr, 0x2200); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
     const std::string n = "(" + std::to_string(index) + ")";
-    rows.push_back(Raises<fw::OutOfBoundsException>("NSSpeechSynthesizer::PauseSpeakingAtBoundary" + n,
-                                                    [&, index] { synthesizer->PauseSpeakingAtBoundary(index); }));
-    rows.push_back(Raises<fw::OutOfBoundsException>("NSSpeechSynthesizer::StopSpeakingAtBoundary" + n,
-                                                    [&, index] { synthesizer->StopSpeakingAtBoundary(index); }));
-    rows.push_back(Raises<NativeException>("ODNode::CreateFromSessionAndType(session" + n + ")",
-                                                    [&, index] { ODNode::CreateFromSessionAndType(session, index); }));
+    table.Row("NSSpeechSynthesizer::PauseSpeakingAtBoundary" + n, Expect::OutOfBounds,
+              [&, index] { synthesizer->PauseSpeakingAtBoundary(index); });
+    table.Row("NSSpeechSynthesizer::StopSpeakingAtBoundary" + n, Expect::OutOfBounds,
+              [&, index] { synthesizer->StopSpeakingAtBoundary(index); });
+    table.Row("ODNode::CreateFromSessionAndType(session" + n + ")", Expect::Raises,
+              [&, index] { ODNode::CreateFromSessionAndType(session, index); });
   }
   // The port is a signed native int: -1 is one, 2^32+3 is not.
-  rows.push_back(Answers("NSNetService::InitForPublishing(port -1)", [] {
+  table.Row("NSNetService::InitForPublishing(port -1)", Expect::AnswersDefault, [] {
     EXPECT_EQ(NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", kMinusOne)->Port(), -1);
-  }));
-  rows.push_back(Raises<fw::OutOfBoundsException>("NSNetService::InitForPublishing(port 2^32+3)", [] {
-    NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", kPast32Bits);
-  }));
-  RunSweep(rows);
+  });
+  table.Row("NSNetService::InitForPublishing(port 2^32+3)", Expect::OutOfBounds,
+            [] { NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", kPast32Bits); });
+  table.Run();
 }
 
 } // namespace
