@@ -149,6 +149,10 @@ TEST_F(CFSweepTest, Values) {
     data->Append(nullptr, 2);
     EXPECT_EQ(data->Length(), 4);
   });
+  table.Index("CFType::NewObject(mutability)", Expect::AnswersDefault, [&](int64_t mutability) {
+    EXPECT_EQ(CFType::NewObject(CFTypeRef{text->Reference()}, false, mutability)->VariantValue().StringValue(),
+              "Spell book");
+  });
   table.Row("CFTypeFromVariant(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(*CFTypeFromVariant(fw::Variant())); });
   table.Row("NotRetainedStringValue(nil)", Expect::AnswersDefault,
             [] { EXPECT_EQ(NotRetainedStringValue(nullptr), ""); });

@@ -612,6 +612,23 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   table.Row("NSTimeZone::IsEqual(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(zone->IsEqual(nullptr)); });
   table.Row("NSTimeZone::LocalizedName(style, Nil)", Expect::SendsNilOn,
             [&] { zone->LocalizedName(NSTimeZone::NSTimeZoneNameStyle::Standard, nullptr); });
+  // The process's default zone and abbreviations are put back after each row.
+  table.Row("NSTimeZone::SetDefaultTimeZone(Nil)", Expect::SendsNilOn, [] {
+    auto before = NSTimeZone::DefaultTimeZone();
+    NSTimeZone::SetDefaultTimeZone(nullptr);
+    EXPECT_TRUE(IsValid(NSTimeZone::DefaultTimeZone()));
+    NSTimeZone::SetDefaultTimeZone(before);
+  });
+  table.Row("NSTimeZone::DefaultTimeZone_(Nil)", Expect::AnswersDefault, [] {
+    auto before = NSTimeZone::DefaultTimeZone();
+    NSTimeZone::DefaultTimeZone_(nullptr);
+    EXPECT_TRUE(NSTimeZone::DefaultTimeZone()->IsEqual(before));
+  });
+  table.Row("NSTimeZone::SetAbbreviationDictionary(Nil)", Expect::SendsNilOn, [] {
+    auto before = NSTimeZone::AbbreviationDictionary();
+    NSTimeZone::SetAbbreviationDictionary(nullptr);
+    NSTimeZone::SetAbbreviationDictionary(before);
+  });
   using Symbols = void (NSDateFormatter::*)(const fw::Ref<NSArray>&);
   for (auto [name, setter] : std::vector<std::pair<const char*, Symbols>>{
            {"SetEraSymbols", &NSDateFormatter::SetEraSymbols},
