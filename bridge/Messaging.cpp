@@ -5,6 +5,8 @@
 #include <deque>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -236,6 +238,24 @@ bool NativeFits(const Number& n, const NativeType& type) {
   return NumberFits(n, kind, type.Size());
 }
 
+// The first negative field of a structure argument whose native fields are
+// all unsigned 64-bit integers (a range: "{_NSRange=QQ}"), which the native
+// side would read as a huge number; none for any other structure.
+std::optional<int64_t> NegativeUnsignedField(const Argument& argument, const NativeType& type) {
+  const size_t equals = type.encoding.find('=');
+  if (argument.kind != Kind::Struct || equals == std::string::npos || type.encoding.back() != '}') return {};
+  const std::string_view fields = std::string_view(type.encoding).substr(equals + 1, type.encoding.size() - equals - 2);
+  if (fields.empty() || fields.find_first_not_of('Q') != std::string_view::npos ||
+      fields.size() * sizeof(int64_t) != argument.size)
+    return {};
+  for (size_t field = 0; field < fields.size(); ++field) {
+    int64_t value;
+    std::memcpy(&value, static_cast<const char*>(argument.data) + field * sizeof(int64_t), sizeof(value));
+    if (value < 0) return value;
+  }
+  return {};
+}
+
 std::string NumberText(const Number& n) {
   switch (n.family) {
   case Number::Family::Signed: return std::to_string(n.s);
@@ -411,6 +431,10 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
                                       " is " + KindName(arguments[index].kind) + ", the method takes \"" +
                                       types[index].encoding + "\"");
     const Argument& argument = arguments[index];
+    if (const std::optional<int64_t> negative = NegativeUnsignedField(argument, types[index]))
+      throw fw::OutOfBoundsException(MethodName(receiver, sel) + ": argument " + std::to_string(index + 1) + " holds " +
+                                     std::to_string(*negative) + ", which the native \"" + types[index].encoding +
+                                     "\" cannot");
     if (argument.kind != Kind::Signed && argument.kind != Kind::Unsigned && argument.kind != Kind::Floating)
       continue;
     // A value the native parameter cannot hold must not quietly become another one.

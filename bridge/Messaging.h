@@ -14,8 +14,9 @@
 // width cannot happen. A number the native parameter cannot hold (-1 for an
 // `unsigned int`, 2^32 for an `int`, NaN for an integer) raises
 // fw::OutOfBoundsException naming the method, also before anything is sent;
-// where a width is to be cut, the wrapper cuts it. Integer results wider than
-// the wanted type saturate.
+// so does a negative location or length of a range, whose native fields are
+// unsigned. Where a width is to be cut, the wrapper cuts it. Integer results
+// wider than the wanted type saturate.
 //
 // Argument conversions beyond the numeric ones:
 //  - std::string, std::string_view and C strings become a temporary NSString

@@ -37,6 +37,11 @@ static_assert(sizeof(NSPoint) == 16 && sizeof(NSSize) == 16 && sizeof(NSRect) ==
 static_assert(sizeof(NSRange) == 16 && sizeof(CMTime) == 24);
 
 inline NSRange NSMakeRange(int64_t location, int64_t length) { return {location, length}; }
+// Whether the range lies within the first `length` elements: neither part
+// negative, and its end (computed without overflow) at most `length`.
+inline bool NSRangeIsWithin(const NSRange& range, int64_t length) {
+  return range.location >= 0 && range.length >= 0 && range.location <= length && range.length <= length - range.location;
+}
 
 // The native ordering answer, carried unchanged.
 enum class NSComparisonResult : int64_t { Ascending = -1, Same = 0, Descending = 1 };

@@ -165,7 +165,11 @@ fw::Ref<NSObject> NSArray::NSValue(int64_t index) const {
   return NSObjectFromNSPtr(Value(index), false, false);
 }
 
+// The range is checked before the block is made: a caller's length must not
+// reserve memory for elements the array does not have.
 fw::Ref<fw::MemoryBlock> NSArray::ValuesArray(const NSRange& range) const {
+  if (!NSRangeIsWithin(range, int64_t(Count())))
+    throw fw::OutOfBoundsException("NSArray::ValuesArray: the range lies outside the array.");
   auto block = fw::New<fw::MemoryBlock>(range.length * quenblat_32_64bits_savviness::SizeOfPointer());
   Send<void>("getObjects:range:", static_cast<void*>(block->Data()), range);
   return block;

@@ -107,9 +107,7 @@ fw::Ref<fw::MemoryBlock> NSData::Data(uint64_t count) const {
 }
 
 void NSData::CheckRange(const NSRange& range) const {
-  const int64_t length = Length();
-  if (range.location < 0 || range.length < 0 || range.location > length || range.length > length - range.location)
-    throw fw::OutOfBoundsException();
+  if (!NSRangeIsWithin(range, Length())) throw fw::OutOfBoundsException();
 }
 
 fw::Ref<fw::MemoryBlock> NSData::Data(const NSRange& range) const {

@@ -1,8 +1,10 @@
 #include "foundation/NSMutableArray.h"
 
+#include "bridge/NativeNumbers.h"
 #include "bridge/FileManager.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
@@ -21,12 +23,18 @@ id InitWithContents(const std::vector<fw::Ref<NSObject>>& objects) {
   return NSArray::InitWithObjects(NSClassFromString("NSMutableArray"), objects);
 }
 
+// OutOfBoundsException for a range outside the array's elements.
+void CheckRange(const NSArray& array, const NSRange& range) {
+  if (array.Id() && !NSRangeIsWithin(range, int64_t(array.Count())))
+    throw fw::OutOfBoundsException("NSMutableArray: the range lies outside the array.");
+}
+
 } // namespace
 
 NSMutableArray::NSMutableArray() : NSArray(Initialize(AllocatedMutableArray()), true) {}
 
 NSMutableArray::NSMutableArray(uint32_t capacity)
-    : NSArray(Cocoa::Send<id>(AllocatedMutableArray(), "initWithCapacity:", uint64_t(capacity)), true) {}
+    : NSArray(Cocoa::Send<id>(AllocatedMutableArray(), "initWithCapacity:", ReservedCapacity(capacity)), true) {}
 
 NSMutableArray::NSMutableArray(const fw::Ref<fw::FolderItem>& file) : NSArray(InitMutableArrayWithFile(file), true) {}
 
@@ -56,7 +64,7 @@ fw::Ref<NSMutableArray> NSMutableArray::CreateWithArray(const fw::Ref<NSArray>& 
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithCapacity(uint32_t capacity) {
-  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithCapacity:", uint64_t(capacity)));
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithCapacity:", ReservedCapacity(capacity)));
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
@@ -104,7 +112,10 @@ void NSMutableArray::Remove(const fw::Ref<NSIndexSet>& indexes) {
 
 void NSMutableArray::Remove(const fw::Ref<NSObject>& object) { Send<void>("removeObject:", IdOf(object)); }
 
+// GNUstep removes within a range that reaches past the end (and wraps a
+// negative one) where the searches raise: the range is checked here.
 void NSMutableArray::Remove(const fw::Ref<NSObject>& object, const NSRange& range) {
+  CheckRange(*this, range);
   Send<void>("removeObject:inRange:", IdOf(object), range);
 }
 
@@ -117,6 +128,7 @@ void NSMutableArray::RemoveIdentical(const fw::Ref<NSObject>& object) {
 }
 
 void NSMutableArray::RemoveIdentical(const fw::Ref<NSObject>& object, const NSRange& range) {
+  CheckRange(*this, range);
   Send<void>("removeObjectIdenticalTo:inRange:", IdOf(object), range);
 }
 

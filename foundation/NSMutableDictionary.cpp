@@ -1,5 +1,6 @@
 #include "foundation/NSMutableDictionary.h"
 
+#include "bridge/NativeNumbers.h"
 #include "bridge/FileManager.h"
 #include "bridge/NativeString.h"
 #include "foundation/NSArray.h"
@@ -56,9 +57,9 @@ id InitMutableDictionaryWithFile(const fw::Ref<fw::FolderItem>& file) {
   return InitWithPath(FileManager::POSIXPath(file));
 }
 
-// Capacities are unsigned native sizes: a negative one would ask for about
-// four billion entries.
-uint32_t CapacityHint(int64_t capacity) { return capacity < 0 ? 0 : uint32_t(capacity); }
+// Capacities are unsigned 32-bit native sizes, cut to that width; a negative
+// one would ask for about four billion entries.
+uint64_t CapacityHint(int64_t capacity) { return capacity < 0 ? 0 : ReservedCapacity(uint32_t(capacity)); }
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "foundation/NSMutableString.h"
 
+#include "bridge/NativeNumbers.h"
 #include "framework/Text.h"
 
 namespace Cocoa {
@@ -38,14 +39,14 @@ NSMutableString::NSMutableString(std::string_view bytes, NSStringEncoding encodi
     : NSString(InitWithBytes(MutableClass(), bytes, encoding), true) {}
 
 NSMutableString::NSMutableString(uint32_t capacity)
-    : NSString(Cocoa::Send<id>(Allocate(MutableClass()), "initWithCapacity:", uint64_t(capacity)), true) {}
+    : NSString(Cocoa::Send<id>(Allocate(MutableClass()), "initWithCapacity:", ReservedCapacity(capacity)), true) {}
 
 fw::Ref<NSMutableString> NSMutableString::Create() {
   return WrapBorrowed<NSMutableString>(Cocoa::Send<id>(ClassRef(), "string"));
 }
 
 fw::Ref<NSMutableString> NSMutableString::CreateWithCapacity(uint32_t capacity) {
-  return WrapBorrowed<NSMutableString>(Cocoa::Send<id>(ClassRef(), "stringWithCapacity:", uint64_t(capacity)));
+  return WrapBorrowed<NSMutableString>(Cocoa::Send<id>(ClassRef(), "stringWithCapacity:", ReservedCapacity(capacity)));
 }
 
 fw::Ref<NSMutableString> NSMutableString::CreateWithString(const fw::Ref<NSString>& other) {

@@ -29,7 +29,8 @@ public:
 };
 
 // Object arguments (dates, timers, ports, targets) are sent as nil for Nil or
-// a wrapper without an object; nothing raises for them.
+// a wrapper without an object; the wrapper raises nothing for them, but
+// GNUstep refuses to add a nil timer or port (Cocoa::NativeException).
 class NSRunLoop : public NSObject {
 public:
   using NSObject::NSObject;

@@ -151,7 +151,11 @@ std::string NSString::Char(uint32_t index) const {
                              fw::TextEncoding::UTF8);
 }
 
+// The range is checked before its buffer is made, so no caller's number
+// reserves memory for characters the string does not have.
 std::string NSString::Chars(const NSRange& range) const {
+  if (!NSRangeIsWithin(range, Length()))
+    throw fw::OutOfBoundsException("NSString::Chars: the range lies outside the string.");
   fw::MemoryBlock units(2 * range.length);
   Send<void>("getCharacters:range:", static_cast<void*>(units.Data()), range);
   return fw::ConvertEncoding(units.ToString(), fw::TextEncoding::UTF16, fw::TextEncoding::UTF8);

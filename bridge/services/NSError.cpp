@@ -1,6 +1,7 @@
 #include "bridge/services/NSError.h"
 
 #include "bridge/ClassLookup.h"
+#include "bridge/NativeNumbers.h"
 #include "bridge/VersionGates.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
@@ -9,11 +10,22 @@
 
 namespace Cocoa {
 
+namespace {
+
+// GNUstep keeps the code in an int: a wider code is refused before anything
+// is allocated instead of coming back cut.
+id NewError(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo) {
+  StoredInInt32(code, "NSError");
+  return Cocoa::Send<id>(NSObject::Allocate("NSError"), "initWithDomain:code:userInfo:", domain, code, IdOf(userInfo));
+}
+
+} // namespace
+
 NSError::NSError(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo)
-    : NSObject(Cocoa::Send<id>(Allocate("NSError"), "initWithDomain:code:userInfo:", domain, code, IdOf(userInfo)),
-               true) {}
+    : NSObject(NewError(domain, code, userInfo), true) {}
 
 fw::Ref<NSError> NSError::Create(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo) {
+  StoredInInt32(code, "NSError::Create");
   return WrapBorrowed<NSError>(
       Cocoa::Send<id>(NSClassFromString("NSError"), "errorWithDomain:code:userInfo:", domain, code, IdOf(userInfo)));
 }

@@ -19,7 +19,8 @@ class NSDictionary;
 class NSError : public NSObject {
 public:
   using NSObject::NSObject;
-  // A new error; Nil user information passes nil.
+  // A new error; Nil user information passes nil. A code beyond 32 bits
+  // raises OutOfBoundsException: GNUstep would keep only its low bits.
   NSError(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo);
   // The class factory; Nil when it answers nil.
   static fw::Ref<NSError> Create(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo);

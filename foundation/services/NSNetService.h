@@ -32,7 +32,8 @@ public:
   // Detaches the native service's delegate when it is this wrapper's own.
   ~NSNetService() override;
 
-  // Nil when the native initialiser answers nil.
+  // Nil when the native initialiser answers nil. A port beyond 32 bits raises
+  // OutOfBoundsException: the native service keeps a 32-bit port.
   static fw::Ref<NSNetService> InitForPublishing(const std::string& name, const std::string& domain,
                                                  const std::string& type, int64_t port);
   static fw::Ref<NSNetService> InitForResolving(const std::string& name, const std::string& domain,

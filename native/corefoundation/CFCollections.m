@@ -14,7 +14,8 @@ CFArrayRef CFArrayCreate(CFAllocatorRef alloc, const void** values, CFIndex coun
 CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity, const CFArrayCallBacks* callBacks) {
   (void)alloc;
   (void)callBacks;
-  return (CFMutableArrayRef)[[NSMutableArray alloc] initWithCapacity:capacity > 0 ? (NSUInteger)capacity : 0];
+  (void)capacity; // a limit, not a size to reserve: a caller's number allocates nothing up front
+  return (CFMutableArrayRef)[[NSMutableArray alloc] init];
 }
 
 CFIndex CFArrayGetCount(CFArrayRef array) { return array != NULL ? (CFIndex)[(NSArray*)array count] : 0; }
@@ -34,7 +35,8 @@ CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex c
   (void)alloc;
   (void)keyCallBacks;
   (void)valueCallBacks;
-  return (CFMutableDictionaryRef)[[NSMutableDictionary alloc] initWithCapacity:capacity > 0 ? (NSUInteger)capacity : 0];
+  (void)capacity; // a limit, not a size to reserve
+  return (CFMutableDictionaryRef)[[NSMutableDictionary alloc] init];
 }
 
 // GNUstep copies keys, as the copying key callbacks do; values are retained.

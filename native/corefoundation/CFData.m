@@ -19,7 +19,8 @@ void CFDataGetBytes(CFDataRef data, CFRange range, uint8_t* buffer) {
 
 CFMutableDataRef CFDataCreateMutable(CFAllocatorRef alloc, CFIndex capacity) {
   (void)alloc;
-  return (CFMutableDataRef)[[NSMutableData alloc] initWithCapacity:capacity > 0 ? (NSUInteger)capacity : 0];
+  (void)capacity; // a limit, not a size to reserve
+  return (CFMutableDataRef)[[NSMutableData alloc] init];
 }
 
 CFMutableDataRef CFDataCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity, CFDataRef data) {

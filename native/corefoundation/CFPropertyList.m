@@ -45,6 +45,11 @@ static CFIndex WriteToStream(CFPropertyListRef propertyList, CFWriteStreamRef st
     *reason = @"No property list or no stream.";
     return 0;
   }
+  // GNUstep writes its own text format for any other code and reports success.
+  if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
+    *reason = @"The value cannot be written in this format.";
+    return 0;
+  }
   NSStreamStatus status = [(NSStream*)stream streamStatus];
   if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) {
     *reason = @"The stream is not open.";

@@ -102,7 +102,8 @@ CFArrayRef CFStringCreateArrayWithFindResults(CFAllocatorRef alloc, CFStringRef 
 
 CFMutableStringRef CFStringCreateMutable(CFAllocatorRef alloc, CFIndex maxLength) {
   (void)alloc;
-  return (CFMutableStringRef)[[NSMutableString alloc] initWithCapacity:maxLength > 0 ? (NSUInteger)maxLength : 0];
+  (void)maxLength; // a limit, not a size to reserve
+  return (CFMutableStringRef)[[NSMutableString alloc] init];
 }
 
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength, CFStringRef str) {

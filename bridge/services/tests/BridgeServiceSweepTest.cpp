@@ -1,0 +1,84 @@
+// Every member of the bridge's services that takes an object, called with
+// Nil, and every one that takes a code, called with -1 and with a value past
+// 32 bits, on real native objects.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bridge/services/BridgeWrappers.h"
+#include "bridge/services/NSError.h"
+#include "bridge/services/NSNotification.h"
+#include "bridge/services/NotificationObserver.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
+#include "foundation/NSString.h"
+#include "framework/Exceptions.h"
+
+namespace Cocoa {
+namespace {
+
+using Sweep::Expect;
+using Sweep::kMinusOne;
+using Sweep::kPast32Bits;
+
+class BridgeServiceSweepTest : public PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    RegisterBridgeWrappers();
+  }
+};
+
+TEST_F(BridgeServiceSweepTest, ErrorsAndNotifications) {
+  const auto& center = NSNotificationCenter::DefaultCenter();
+  const std::string name = "LorewrightSweepNotification";
+  int delivered = 0;
+  NotificationObserver observer(name, nullptr);
+  observer.SetHandler([&](const fw::Ref<NSNotification>&) { ++delivered; });
+  Sweep::Table table;
+  table.Row("NSNotification::Create(name, Nil, Nil)", Expect::SendsNilOn, [&] {
+    auto notification = NSNotification::Create(name, nullptr, nullptr);
+    EXPECT_EQ(notification->AssociatedObject(), nullptr);
+    EXPECT_EQ(notification->UserInfo(), nullptr);
+  });
+  table.Row("NSNotificationCenter::PostNotification(Nil)", Expect::AnswersDefault, [&] {
+    center->PostNotification(fw::Ref<NSNotification>());
+    EXPECT_EQ(delivered, 0);
+  });
+  table.Row("NSNotificationCenter::PostNotification(name, Nil)", Expect::SendsNilOn, [&] {
+    center->PostNotification(name, nullptr);
+    EXPECT_EQ(delivered, 1);
+  });
+  table.Row("NSNotificationCenter::PostNotification(name, Nil, Nil)", Expect::SendsNilOn, [&] {
+    center->PostNotification(name, nullptr, nullptr);
+    EXPECT_EQ(delivered, 2);
+  });
+  table.Row("NSNotificationCenter::RemoveObserver(Nil)", Expect::AnswersDefault,
+            [&] { center->RemoveObserver(nullptr); });
+  table.Row("NSNotificationCenter::RemoveObserver(Nil, name, Nil)", Expect::AnswersDefault, [&] {
+    center->RemoveObserver(nullptr, name, nullptr);
+    center->PostNotification(name, nullptr);
+    EXPECT_EQ(delivered, 3);
+  });
+  table.Row("HandBackError(nil)", Expect::AnswersDefault, [] {
+    auto kept = fw::New<NSError>("Sweep", 1, nullptr);
+    fw::Ref<NSError> variable = kept;
+    HandBackError(nullptr, variable);
+    EXPECT_EQ(variable, kept);
+  });
+  // GNUstep keeps the code in 32 bits.
+  table.Row("NSError(domain, -1, Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSError("Sweep", kMinusOne, nullptr).Code(), -1); });
+
+  table.Row("NSError::Create(domain, -1, Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSError::Create("Sweep", kMinusOne, nullptr)->Code(), -1); });
+  table.Row("NSError(domain, 2^32+3, Nil)", Expect::OutOfBounds, [] { NSError("Sweep", kPast32Bits, nullptr); });
+  table.Row("NSError::Create(domain, 2^32+3, Nil)", Expect::OutOfBounds,
+            [] { NSError::Create("Sweep", kPast32Bits, nullptr); });
+  table.Run();
+}
+
+} // namespace
+} // namespace Cocoa

@@ -1,0 +1,291 @@
+// Every CoreFoundation wrapper member that takes an object, called with Nil,
+// and every one that takes an index, count, length or range, called with -1
+// and with a value past 32 bits, on real native objects.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
+#include "corefoundation/CFArray.h"
+#include "corefoundation/CFAttributedString.h"
+#include "corefoundation/CFBoolean.h"
+#include "corefoundation/CFBundle.h"
+#include "corefoundation/CFData.h"
+#include "corefoundation/CFDate.h"
+#include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFNull.h"
+#include "corefoundation/CFNumber.h"
+#include "corefoundation/CFPreferences.h"
+#include "corefoundation/CFPropertyList.h"
+#include "corefoundation/CFRunLoop.h"
+#include "corefoundation/CFSocket.h"
+#include "corefoundation/CFStream.h"
+#include "corefoundation/CFString.h"
+#include "corefoundation/CFURL.h"
+#include "corefoundation/ExportedData.h"
+#include "corefoundation/ModuleFunctions.h"
+#include "framework/Date.h"
+#include "framework/Dictionary.h"
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+#include "framework/MemoryBlock.h"
+
+namespace CoreFoundation {
+namespace {
+
+using Cocoa::Sweep::Expect;
+using Cocoa::Sweep::kMinusOne;
+using Cocoa::Sweep::kPast32Bits;
+namespace Sweep = Cocoa::Sweep;
+
+class CFSweepTest : public Cocoa::PooledTest {};
+
+fw::Ref<CFType> SweptText(const char* text) { return fw::New<CFString>(text); }
+
+TEST_F(CFSweepTest, Collections) {
+  auto array = fw::New<CFMutableArray>(int64_t(0));
+  array->Append(SweptText("a"));
+  array->Append(SweptText("b"));
+  auto dictionary = fw::New<CFMutableDictionary>();
+  dictionary->SetValue(SweptText("k"), SweptText("v"));
+  Sweep::Table table;
+  table.Row("CFArray(Nil element)", Expect::NilObject, [] { CFArray({SweptText("a"), nullptr}); });
+  table.Row("CFMutableArray::Append(Nil)", Expect::AnswersDefault, [&] {
+    array->Append(nullptr);
+    EXPECT_EQ(array->Count(), 2);
+  });
+  table.Row("CFArray::StringValuesOf(nil)", Expect::AnswersDefault,
+            [] { EXPECT_TRUE(CFArray::StringValuesOf(nullptr).empty()); });
+  table.Row("CFArray::CreateFromPListFile(Nil)", Expect::NilObject, [] { CFArray::CreateFromPListFile(nullptr); });
+  table.Row("CFDictionary(Nil key)", Expect::NilObject, [] { CFDictionary({nullptr}, {SweptText("v")}); });
+  table.Row("CFDictionary(keys and values of different lengths)", Expect::OutOfBounds,
+            [] { CFDictionary({SweptText("k")}, {}); });
+  table.Row("CFDictionary(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(CFDictionary(fw::Ref<CFDictionary>())); });
+  table.Row("CFMutableDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_FALSE(CFMutableDictionary(fw::Ref<CFDictionary>())); });
+  table.Row("CFMutableDictionary(Nil Dictionary)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFMutableDictionary(fw::Ref<fw::Dictionary>()).Count(), 0); });
+  table.Row("CFDictionary::CreateFromDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFDictionary::CreateFromDictionary(nullptr), nullptr); });
+  table.Row("CFDictionary::Value(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(dictionary->Value(nullptr), nullptr); });
+  table.Row("CFDictionary::Lookup(Nil, Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(dictionary->Lookup(nullptr, nullptr), nullptr); });
+  table.Row("CFDictionary::HasKey(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(dictionary->HasKey(nullptr)); });
+  table.Row("CFDictionary::HasValue(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(dictionary->HasValue(nullptr)); });
+  table.Row("CFMutableDictionary::SetValue(Nil, Nil)", Expect::AnswersDefault, [&] {
+    dictionary->SetValue(nullptr, SweptText("v"));
+    dictionary->SetValue(SweptText("k"), nullptr);
+    EXPECT_EQ(dictionary->Count(), 1);
+    EXPECT_EQ(dictionary->Value(SweptText("k"))->VariantValue().StringValue(), "v");
+  });
+  table.Row("CFMutableDictionary::Remove(Nil)", Expect::AnswersDefault, [&] {
+    dictionary->Remove(nullptr);
+    EXPECT_EQ(dictionary->Count(), 1);
+  });
+  table.Index("CFArray::Value", Expect::OutOfBounds, [&](int64_t i) { array->Value(i); });
+  table.Index("CFArray::CFValue", Expect::OutOfBounds, [&](int64_t i) { array->CFValue(i); });
+  table.Index("CFArray::CFStringRefValue", Expect::OutOfBounds, [&](int64_t i) { array->CFStringRefValue(i); });
+  table.Index("CFMutableArray::SetValue", Expect::OutOfBounds, [&](int64_t i) { array->SetValue(i, SweptText("c")); });
+  for (int64_t capacity : {kMinusOne, kPast32Bits})
+    table.Row("CFMutableArray(capacity " + std::to_string(capacity) + ")", Expect::AnswersDefault, [capacity] {
+      CFMutableArray grown(capacity);
+      for (const char* text : {"x", "y", "z"}) grown.Append(SweptText(text));
+      EXPECT_EQ(grown.StringValues(), (std::vector<std::string>{"x", "y", "z"}));
+    });
+  table.Run();
+  EXPECT_EQ(array->StringValues(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(CFSweepTest, Values) {
+  auto text = fw::New<CFMutableString>(std::string_view("Spell book"));
+  auto data = fw::New<CFMutableData>();
+  data->Append(std::string_view("abcd"));
+  const char bytes[] = "xy";
+  Sweep::Table table;
+  table.Row("CFType::Equals(nullptr)", Expect::AnswersDefault, [&] { EXPECT_FALSE(text->Equals(nullptr)); });
+  table.Row("CFType::Compare(nullptr)", Expect::AnswersDefault, [&] { EXPECT_EQ(text->CFType::Compare(nullptr), 1); });
+  table.Row("CFType::TypeDescription(2^64-1)", Expect::AnswersDefault,
+            [] { CFType::TypeDescription(uint64_t(kMinusOne)); });
+  table.Row("CFType::CreateFromPListFile(Nil)", Expect::NilObject, [] { CFType::CreateFromPListFile(nullptr, 0); });
+  table.Row("CFString::Compare(nullptr)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->Compare(static_cast<const CFString*>(nullptr)), 1); });
+  table.Row("CFString::StringCompareWithOptions(null)", Expect::AnswersDefault,
+            [&] { text->StringCompareWithOptions(CFStringRef(), 0); });
+  table.Row("CFString::StringFindWithOptions(null)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(text->StringFindWithOptions(CFStringRef(), 0, {}), (CFRange{0, 0}));
+  });
+  table.Row("CFString::CreateArrayWithFindResults(null)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->CreateArrayWithFindResults(CFStringRef(), 0, {}), nullptr); });
+  table.Row("CFMutableString::InsertString(null)", Expect::AnswersDefault, [&] {
+    text->InsertString(CFStringRef(), 0);
+    EXPECT_EQ(text->StringValue(), "Spell book");
+  });
+  table.Row("CFMutableString::TrimString(null)", Expect::AnswersDefault, [&] {
+    text->TrimString(CFStringRef());
+    EXPECT_EQ(text->StringValue(), "Spell book");
+  });
+  table.Row("CFNumber::Compare(nullptr)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFNumber(fw::Variant(int64_t(1))).Compare(static_cast<const CFNumber*>(nullptr)), 1); });
+  table.Row("CFDate(Nil)", Expect::AnswersDefault, [] { EXPECT_GT(CFDate(fw::Ref<fw::Date>()).AbsoluteTime(), 0); });
+  table.Row("CFDate::FromDate(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(*CFDate::FromDate(nullptr)); });
+  table.Row("CFDate::Compare(nullptr)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFDate(5.0).Compare(static_cast<const CFDate*>(nullptr)), 1); });
+  table.Row("CFDate::Subtract(empty)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFDate(5.0).Subtract(CFDate(CFTypeRef{}, false)), 0); });
+  table.Row("CFBoolean::Compare(nullptr)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFBoolean::GetTrue()->Compare(static_cast<const CFBoolean*>(nullptr)), 1); });
+  table.Row("CFBoolean::Get(null)", Expect::AnswersDefault,
+            [] { EXPECT_FALSE(CFBoolean::Get(CFTypeRef{})->BooleanValue()); });
+  table.Row("CFAttributedString(Nil attributes)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFAttributedString("rune", nullptr).GetString(), "rune"); });
+  table.Row("CFData(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(CFData(fw::Ref<fw::MemoryBlock>())); });
+  table.Row("CFMutableData(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFMutableData(fw::Ref<CFData>()).Length(), 0); });
+  table.Row("CFMutableData::Append(null)", Expect::AnswersDefault, [&] {
+    data->Append(nullptr, 2);
+    EXPECT_EQ(data->Length(), 4);
+  });
+  table.Index("CFType::NewObject(mutability)", Expect::AnswersDefault, [&](int64_t mutability) {
+    EXPECT_EQ(CFType::NewObject(CFTypeRef{text->Reference()}, false, mutability)->VariantValue().StringValue(),
+              "Spell book");
+  });
+  table.Row("CFTypeFromVariant(Nil)", Expect::AnswersDefault, [] { EXPECT_FALSE(*CFTypeFromVariant(fw::Variant())); });
+  table.Row("NotRetainedStringValue(nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NotRetainedStringValue(nullptr), ""); });
+  table.Row("RetainedStringValue(nil)", Expect::AnswersDefault, [] { EXPECT_EQ(RetainedStringValue(nullptr), ""); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    const std::string n = "(" + std::to_string(index) + ")";
+    for (CFRange range : {CFRange{index, 1}, CFRange{0, index}}) {
+      const std::string r = "({" + std::to_string(range.location) + ", " + std::to_string(range.length) + "})";
+      // A range outside the string finds nothing.
+      table.Row("CFString::StringFindWithOptions" + r, Expect::AnswersDefault, [&, range] {
+        EXPECT_EQ(text->StringFindWithOptions("book", 0, range), (CFRange{0, 0}));
+      });
+      table.Row("CFString::CreateArrayWithFindResults" + r, Expect::AnswersDefault,
+                [&, range] { EXPECT_EQ(text->CreateArrayWithFindResults("book", 0, range), nullptr); });
+    }
+    // An index outside the string inserts nothing.
+    table.Row("CFMutableString::InsertString" + n, Expect::AnswersDefault,
+              [&, index] { text->InsertString("x", index); });
+    table.Row("CFMutableString(capacity " + std::to_string(index) + ")", Expect::AnswersDefault, [index] {
+      CFMutableString grown(index);
+      grown.Append("rune");
+      EXPECT_EQ(grown.StringValue(), "rune");
+    });
+    table.Row("CFMutableData::Delete(start " + std::to_string(index) + ")", Expect::OutOfBounds,
+              [&, index] { data->Delete(index, 1); });
+    table.Row("CFMutableData::Delete(length " + std::to_string(index) + ")", Expect::OutOfBounds,
+              [&, index] { data->Delete(0, index); });
+    table.Row("CFMutableData::Replace(start " + std::to_string(index) + ")", Expect::OutOfBounds,
+              [&, index] { data->Replace(index, 1, bytes, 2); });
+  }
+  // The length of bytes given by pointer is the caller's to know: only a
+  // negative one can be refused.
+  table.Row("CFMutableData::Append(bytes, length -1)", Expect::OutOfBounds, [&] { data->Append(bytes, kMinusOne); });
+  table.Row("CFMutableData::Replace(newLength -1)", Expect::OutOfBounds,
+            [&] { data->Replace(0, 1, bytes, kMinusOne); });
+  table.Run();
+  EXPECT_EQ(text->StringValue(), "Spell book");
+  EXPECT_EQ(data->Data()->ToString(), "abcd");
+}
+
+TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
+  auto url = CFURL::CreateFromPOSIXPath("/tmp", true);
+  auto block = fw::New<fw::MemoryBlock>(std::string_view("property"));
+  std::string errorText;
+  bool stale = false;
+  Sweep::Table table;
+  table.Row("NewCFPropertyList(Nil data)", Expect::NilObject,
+            [&] { NewCFPropertyList(fw::Ref<CFData>(), Immutable, errorText); });
+  table.Row("Write(Nil stream)", Expect::NilObject, [&] { Write(CFString("x"), nullptr, XMLFormat, errorText); });
+  table.Row("CFURL(Nil base)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(CFURL(fw::Ref<CFURL>(), "file:///tmp/").StringValue(), "file:///tmp/"); });
+  table.Row("CFURL(Nil item)", Expect::AnswersDefault, [] { EXPECT_FALSE(CFURL(fw::Ref<fw::FolderItem>(), false)); });
+  table.Row("CFURL::CreateFromFSRef(Nil)", Expect::NilObject, [] { CFURL::CreateFromFSRef(nullptr); });
+  table.Row("CFURL::CreateBookmarkData(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFURL::CreateBookmarkData(nullptr, 0, {}, nullptr), nullptr); });
+  table.Row("CFURL::CreateBookmarkDataFromFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFURL::CreateBookmarkDataFromFile(nullptr), nullptr); });
+  table.Row("CFURL::CreateByResolvingBookmarkData(Nil)", Expect::NilObject,
+            [&] { CFURL::CreateByResolvingBookmarkData(nullptr, stale, 0, {}, nullptr); });
+  table.Row("CFURL::ResolveAlias on an empty URL", Expect::NilObject,
+            [] { CFURL(fw::Ref<fw::FolderItem>(), false).ResolveAlias(0); });
+  table.Row("CFBundle::NewCFBundleFromURL(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(CFBundle::NewCFBundleFromURL(nullptr), nullptr); });
+  table.Row("CFBundle::NewCFBundlesFromFolder(Nil)", Expect::AnswersDefault, [] {
+    auto bundles = CFBundle::NewCFBundlesFromFolder(nullptr);
+    ASSERT_NE(bundles, nullptr);
+    EXPECT_EQ(bundles->Count(), 0);
+  });
+  table.Row("RequiredBundle(Nil)", Expect::NilObject, [] { RequiredBundle(nullptr); });
+  table.Row("CFRunLoop::AddSource(Nil)", Expect::AnswersDefault, [] {
+    auto loop = CFRunLoop::Current();
+    loop->AddSource(nullptr);
+    loop->RemoveSource(nullptr);
+    EXPECT_FALSE(loop->ContainsSource(nullptr));
+  });
+  table.Row("CFPreferences::SetValue(Nil)", Expect::SendsNilOn, [] {
+    CFPreferences::SetValue("SweepKey", fw::New<CFString>("x"));
+    CFPreferences::SetValue("SweepKey", nullptr);
+    EXPECT_EQ(CFPreferences::Value("SweepKey"), nullptr);
+  });
+  table.Row("CFReadStream(Nil URL)", Expect::NilObject, [] { CFReadStream(fw::Ref<CFURL>()); });
+  table.Row("CFReadStream(Nil block)", Expect::NilObject, [] { CFReadStream(fw::Ref<fw::MemoryBlock>()); });
+  table.Row("CFWriteStream(Nil URL)", Expect::NilObject, [] { CFWriteStream(fw::Ref<CFURL>(), false); });
+  table.Row("CFWriteStream(Nil block)", Expect::NilObject, [] { CFWriteStream(fw::Ref<fw::MemoryBlock>()); });
+  table.Row("CFReadStream::SetProperty(Nil)", Expect::NilObject,
+            [&] { CFReadStream(block).SetProperty(CFStream::kPropertyFileCurrentOffset(), nullptr); });
+  table.Row("CFWriteStream::SetProperty(Nil)", Expect::NilObject,
+            [&] { CFWriteStream(block).SetProperty(CFStream::kPropertyFileCurrentOffset(), nullptr); });
+  table.Row("CFStream::NewBoundPairFromSocket(Nil)", Expect::NilObject, [] {
+    fw::Ref<CFReadStream> in;
+    fw::Ref<CFWriteStream> out;
+    CFStream::NewBoundPairFromSocket(nullptr, in, out);
+  });
+  table.Row("CFSocketSignature(null record)", Expect::NilObject,
+            [] { CFSocketSignature(static_cast<const void*>(nullptr)); });
+  table.Row("CFSocketSignature()::address", Expect::NilObject, [] { CFSocketSignature().address(); });
+  table.Row("CFSocketSignature(Nil address)::address", Expect::NilObject,
+            [] { CFSocketSignature(1, 1, 0, nullptr).address(); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    const std::string n = "(" + std::to_string(index) + ")";
+    table.Row("NewCFPropertyList(mutability " + std::to_string(index) + ")", Expect::AnswersDefault, [&, index] {
+      auto list = NewCFPropertyList("(a, b)", index, errorText);
+      ASSERT_NE(list, nullptr);
+      EXPECT_EQ(list->VariantValue().ArrayValue().size(), 2u);
+    });
+    table.Row("Write(format " + std::to_string(index) + ")", Expect::AnswersDefault, [&, index] {
+      auto out = fw::New<CFWriteStream>(fw::New<fw::MemoryBlock>(int64_t(256)));
+      ASSERT_TRUE(out->Open());
+      EXPECT_FALSE(Write(CFString("x"), out, index, errorText));
+    });
+    table.Row("CFStream::NewBoundPairFromHostAddress(port " + std::to_string(index) + ")", Expect::AnswersDefault,
+              [index] {
+                fw::Ref<CFReadStream> in;
+                fw::Ref<CFWriteStream> out;
+                CFStream::NewBoundPairFromHostAddress("localhost", index, in, out);
+                ASSERT_NE(in, nullptr);
+                EXPECT_FALSE(in->Open() && in->IsOpen() && !in->HadError() && in->HasDataAvailable());
+              });
+    table.Row("CFReadStream::Read" + n, Expect::AnswersDefault, [&, index] {
+      CFReadStream in(block);
+      ASSERT_TRUE(in.Open());
+      std::string bytes;
+      EXPECT_EQ(in.Read(index, bytes) ? bytes : "", index < 0 ? "p" : "property");
+    });
+    table.Row("CFSocketSignature(numbers " + std::to_string(index) + ")", Expect::AnswersDefault, [index] {
+      CFSocketSignature signature(index, index, index, nullptr);
+      EXPECT_EQ(signature.protocolFamily(), int32_t(index));
+      EXPECT_EQ(signature.socketType(), int32_t(index));
+      EXPECT_EQ(signature.protocol(), int32_t(index));
+    });
+  }
+  table.Run();
+}
+
+} // namespace
+} // namespace CoreFoundation

@@ -1,0 +1,742 @@
+// Every Foundation wrapper member that takes an object, called with Nil, and
+// every one that takes an index, count, length or range, called with -1 and
+// with a value past 32 bits, on real native objects. Parameters declared 32
+// bits wide are swept with their largest value.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bridge/NativeException.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
+#include "corefoundation/CFArray.h"
+#include "corefoundation/CFError.h"
+#include "foundation/FoundationWrappers.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSCalendar.h"
+#include "foundation/NSCharacterSet.h"
+#include "foundation/NSData.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSDateComponents.h"
+#include "foundation/NSDateFormatter.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSEnumerator.h"
+#include "foundation/NSFileHandle.h"
+#include "foundation/NSHost.h"
+#include "foundation/NSIndexSet.h"
+#include "foundation/NSLocale.h"
+#include "foundation/NSMutableArray.h"
+#include "foundation/NSMutableCharacterSet.h"
+#include "foundation/NSMutableDictionary.h"
+#include "foundation/NSMutableIndexSet.h"
+#include "foundation/NSMutableString.h"
+#include "foundation/NSNumber.h"
+#include "foundation/NSPredicate.h"
+#include "foundation/NSRunLoop.h"
+#include "foundation/NSSet.h"
+#include "foundation/NSString.h"
+#include "foundation/NSTimeZone.h"
+#include "foundation/NSURL.h"
+#include "foundation/NSUserDefaults.h"
+#include "foundation/NSValue.h"
+#include "foundation/ObjectFactory.h"
+#include "foundation/tests/NotFound.h"
+#include "framework/Date.h"
+#include "framework/Dictionary.h"
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
+#include "framework/MemoryBlock.h"
+
+namespace Cocoa {
+namespace {
+
+using Sweep::Expect;
+using Sweep::kMinusOne;
+using Sweep::kPast32Bits;
+
+class FoundationSweepTest : public PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    RegisterFoundationWrappers();
+  }
+};
+
+constexpr uint32_t kLargest32 = 0xFFFFFFFFu;
+using Nil = std::nullptr_t;
+
+fw::Ref<NSObject> Word(const char* text) { return fw::New<NSString>(std::string_view(text)); }
+std::string Text(int64_t value) { return std::to_string(value); }
+std::string Text(const NSRange& range) { return "{" + Text(range.location) + ", " + Text(range.length) + "}"; }
+
+// The ranges every range parameter is swept with: each swept index as the
+// location and as the length.
+std::vector<NSRange> SweptRanges() {
+  std::vector<NSRange> ranges;
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    ranges.push_back({index, 1});
+    ranges.push_back({0, index});
+  }
+  return ranges;
+}
+
+bool HasNegativeField(const NSRange& range) { return range.location < 0 || range.length < 0; }
+
+// A range passed on to the native object: a negative field is refused before
+// anything is sent, a range past the end is the native object's to refuse.
+Expect NativeRange(const NSRange& range) { return HasNegativeField(range) ? Expect::OutOfBounds : Expect::Raises; }
+
+TEST_F(FoundationSweepTest, Arrays) {
+  auto array = NSArray::CreateFromArrayOfStrings({"a", "b"});
+  auto mutableArray = fw::New<NSMutableArray>(std::vector<std::string>{"a", "b"});
+  Sweep::Table table;
+  table.Row("NSArray(Nil CFArray)", Expect::NilObject, [] { NSArray(fw::Ref<CoreFoundation::CFArray>()); });
+  table.Row("NSArray(Nil file)", Expect::NilObject, [] { NSArray(fw::Ref<fw::FolderItem>()); });
+  table.Row("NSArray(Nil array)", Expect::NilObject, [] { NSArray(fw::Ref<NSArray>()); });
+  table.Row("NSArray(Nil array, copy)", Expect::NilObject, [] { NSArray(fw::Ref<NSArray>(), true); });
+  table.Row("NSArray(Nil URL)", Expect::NilObject, [] { NSArray(fw::Ref<NSURL>()); });
+  table.Row("NSArray(Nil element)", Expect::NilObject, [] {
+    NSArray(std::vector<fw::Ref<NSObject>>{Word("a"), nullptr});
+  });
+  table.Row("NSArray::CreateWithArray(Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSArray::CreateWithArray(nullptr)->Count(), 0u); });
+  table.Row("NSArray::CreateWithFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSArray::CreateWithFile(nullptr), nullptr); });
+  table.Row("NSArray::CreateWithObject(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSArray::CreateWithObject(nullptr), nullptr); });
+  table.Row("NSArray::CreateWithURL(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSArray::CreateWithURL(nullptr), nullptr); });
+  table.Row("NSArray::CreateFromNSArray(Nil, indexes)", Expect::NilObject,
+            [] { NSArray::CreateFromNSArray(nullptr, NSIndexSet::Create()); });
+  table.Row("NSArray::CreateFromNSArray(array, Nil)", Expect::NilObject,
+            [&] { NSArray::CreateFromNSArray(array, nullptr); });
+  table.Row("NSArray::CreateFromNSArray(array, index 2^32+3)", Expect::Raises, [&] {
+    auto far = NSMutableIndexSet::Create();
+    far->Add(kPast32Bits);
+    NSArray::CreateFromNSArray(array, far);
+  });
+  table.Row("NSArray::ContainsObject(Nil)", Expect::NilObject, [&] { array->ContainsObject(nullptr); });
+  table.Row("NSArray::IndexOf(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(array->IndexOf(nullptr), NSArray::NotFound); });
+  table.Row("NSArray::IndexOf(Nil, range)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(array->IndexOf(nullptr, NSMakeRange(0, 1)), NSArray::NotFound); });
+  table.Row("NSArray::IndexOfObjectIdentical(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(array->IndexOfObjectIdentical(nullptr), NSArray::NotFound); });
+  table.Row("NSArray::IndexOfObjectIdentical(Nil, range)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(array->IndexOfObjectIdentical(nullptr, NSMakeRange(0, 1)), NSArray::NotFound); });
+  table.Row("NSArray::IsEqual(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(array->IsEqual(nullptr)); });
+  table.Row("NSArray::ArrayByAddingObject(Nil)", Expect::NilObject, [&] { array->ArrayByAddingObject(nullptr); });
+  table.Row("NSArray::ArrayByAddingObjectsFromArray(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_EQ(array->ArrayByAddingObjectsFromArray(nullptr)->Count(), 2u); });
+  table.Row("NSArray::Values(index 2^32-1)", Expect::Raises, [&] { array->Values(std::vector<uint32_t>{kLargest32}); });
+  table.Row("NSArray::Write(Nil file)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(array->Write(fw::Ref<fw::FolderItem>(), true)); });
+  table.Row("NSArray::Write(Nil URL)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(array->Write(fw::Ref<NSURL>(), true)); });
+  table.Row("NSArray::ElementId(Nil)", Expect::NilObject, [] { NSArray::ElementId(nullptr); });
+  table.Row("NSMutableArray(capacity 2^32-1)", Expect::AnswersDefault, [] {
+    NSMutableArray grown(kLargest32);
+    grown.Append(Word("x"));
+    EXPECT_EQ(grown.Count(), 1u);
+  });
+  table.Row("NSMutableArray::CreateWithCapacity(2^32-1)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSMutableArray::CreateWithCapacity(kLargest32)->Count(), 0u); });
+  table.Row("NSMutableArray(Nil file)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSMutableArray(fw::Ref<fw::FolderItem>()).Id(), nullptr); });
+  table.Row("NSMutableArray(Nil array)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSMutableArray(fw::Ref<NSArray>()).Count(), 0u); });
+  table.Row("NSMutableArray::Append(Nil array)", Expect::SendsNilOn, [&] { mutableArray->Append(fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Append(Nil object)", Expect::NilObject,
+            [&] { mutableArray->Append(fw::Ref<NSObject>()); });
+  table.Row("NSMutableArray::Insert(Nil, 0)", Expect::NilObject,
+            [&] { mutableArray->Insert(fw::Ref<NSObject>(), 0u); });
+  table.Row("NSMutableArray::Insert(object, 2^32-1)", Expect::Raises,
+            [&] { mutableArray->Insert(Word("c"), kLargest32); });
+  table.Row("NSMutableArray::Insert(Nil array, Nil indexes)", Expect::SendsNilOn,
+            [&] { mutableArray->Insert(fw::Ref<NSArray>(), fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableArray::Remove(Nil array)", Expect::SendsNilOn, [&] { mutableArray->Remove(fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Remove(Nil indexes)", Expect::SendsNilOn,
+            [&] { mutableArray->Remove(fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableArray::Remove(Nil object)", Expect::SendsNilOn,
+            [&] { mutableArray->Remove(fw::Ref<NSObject>()); });
+  table.Row("NSMutableArray::Remove(Nil object, range)", Expect::SendsNilOn,
+            [&] { mutableArray->Remove(fw::Ref<NSObject>(), NSMakeRange(0, 1)); });
+  table.Row("NSMutableArray::Remove(2^32-1)", Expect::Raises, [&] { mutableArray->Remove(kLargest32); });
+  table.Row("NSMutableArray::RemoveIdentical(Nil)", Expect::SendsNilOn,
+            [&] { mutableArray->RemoveIdentical(nullptr); });
+  table.Row("NSMutableArray::RemoveIdentical(Nil, range)", Expect::SendsNilOn,
+            [&] { mutableArray->RemoveIdentical(nullptr, NSMakeRange(0, 1)); });
+  table.Row("NSMutableArray::Replace(range, Nil)", Expect::SendsNilOn,
+            [&] { mutableArray->Replace(NSMakeRange(0, 0), fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Replace(Nil contents)", Expect::SendsNilOn, [&] {
+    auto scratch = NSMutableArray::CreateWithArray(NSArray::CreateFromArrayOfStrings({"x"}));
+    scratch->Replace(fw::Ref<NSArray>());
+    EXPECT_EQ(scratch->Count(), 0u);
+  });
+  table.Row("NSMutableArray::Replace(Nil indexes, Nil objects)", Expect::SendsNilOn,
+            [&] { mutableArray->Replace(fw::Ref<NSIndexSet>(), fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Replace(0, Nil)", Expect::NilObject,
+            [&] { mutableArray->Replace(0u, fw::Ref<NSObject>()); });
+  table.Row("NSMutableArray::Replace(2^32-1, object)", Expect::Raises,
+            [&] { mutableArray->Replace(kLargest32, Word("c")); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    table.Row("NSArray::Value(" + Text(index) + ")", Expect::OutOfBounds, [&, index] { array->Value(index); });
+    table.Row("NSArray::NSValue(" + Text(index) + ")", Expect::OutOfBounds, [&, index] { array->NSValue(index); });
+  }
+  for (NSRange range : SweptRanges()) {
+    const std::string r = "(" + Text(range) + ")";
+    table.Row("NSArray::ValuesArray" + r, Expect::OutOfBounds, [&, range] { array->ValuesArray(range); });
+    table.Row("NSArray::Values" + r, Expect::OutOfBounds, [&, range] { array->Values(range); });
+    table.Row(std::string("NSArray::Subarray") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { array->Subarray(range); });
+    table.Row(std::string("NSArray::IndexOf(object, range)") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { array->IndexOf(Word("a"), range); });
+    table.Row(std::string("NSArray::IndexOfObjectIdentical(object, range)") + "(" + Text(range) + ")",
+              NativeRange(range), [&, range] { array->IndexOfObjectIdentical(Word("a"), range); });
+    table.Row(std::string("NSMutableArray::Remove") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { mutableArray->Remove(range); });
+    table.Row("NSMutableArray::Remove(object" + r + ")", Expect::OutOfBounds,
+              [&, range] { mutableArray->Remove(Word("a"), range); });
+    table.Row("NSMutableArray::RemoveIdentical(object" + r + ")", Expect::OutOfBounds,
+              [&, range] { mutableArray->RemoveIdentical(mutableArray->NSValue(0), range); });
+    table.Row(std::string("NSMutableArray::Replace") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { mutableArray->Replace(range, NSArray::CreateFromArrayOfStrings({"c"})); });
+    table.Row(
+        std::string("NSMutableArray::Replace(range, source, range)") + "(" + Text(range) + ")", NativeRange(range),
+        [&, range] { mutableArray->Replace(NSMakeRange(0, 1), NSArray::CreateFromArrayOfStrings({"c"}), range); });
+  }
+  table.Run();
+  EXPECT_EQ(array->StringValues(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(mutableArray->StringValues(), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST_F(FoundationSweepTest, DictionariesAndSets) {
+  auto dictionary = NSMutableDictionary::CreateWithObject(Word("k")->Id(), Word("v")->Id());
+  auto set = NSSet::CreateWithObjects({Word("a"), Word("b")});
+  auto dictionaryCount = [&] { EXPECT_EQ(dictionary->Count(), 1); };
+  Sweep::Table table;
+  table.Row("NSDictionary(Nil keys, objects)", Expect::NilObject,
+            [] { NSDictionary(fw::Ref<NSArray>(), NSArray::CreateFromArrayOfStrings({"v"})); });
+  table.Row("NSDictionary(keys, Nil objects)", Expect::NilObject,
+            [] { NSDictionary(NSArray::CreateFromArrayOfStrings({"k"}), fw::Ref<NSArray>()); });
+  table.Row("NSDictionary(Nil dictionary)", Expect::NilObject, [] { NSDictionary(fw::Ref<NSDictionary>()); });
+  table.Row("NSDictionary(Nil path)", Expect::NilObject, [] { NSDictionary(fw::Ref<NSString>()); });
+  table.Row("NSDictionary(Nil URL)", Expect::NilObject, [] { NSDictionary(fw::Ref<NSURL>()); });
+  table.Row("NSDictionary::CreateFromDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSDictionary::CreateFromDictionary(fw::Ref<NSDictionary>()), nullptr); });
+  table.Row("NSDictionary::CreateFromDictionary(Nil Dictionary)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSDictionary::CreateFromDictionary(fw::Ref<fw::Dictionary>()), nullptr); });
+  table.Row("NSDictionary::CreateFromFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSDictionary::CreateFromFile(nullptr), nullptr); });
+  table.Row("NSDictionary::CreateFromObject(nil, value)", Expect::NilObject,
+            [] { NSDictionary::CreateFromObject(nullptr, Word("v")->Id()); });
+  table.Row("NSDictionary::CreateFromObject(key, nil)", Expect::NilObject,
+            [] { NSDictionary::CreateFromObject(Word("k")->Id(), nullptr); });
+  table.Row("NSDictionary::CreateFromURL(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSDictionary::CreateFromURL(nullptr), nullptr); });
+  table.Row("NSDictionary::AllKeys(Nil)", Expect::NilObject, [&] { dictionary->AllKeys(nullptr); });
+  table.Row("NSDictionary::Value(nil)", Expect::NilObject, [&] { dictionary->Value(nullptr); });
+  table.Row("NSDictionary::HasKey(Nil)", Expect::NilObject, [&] { dictionary->HasKey(nullptr); });
+  table.Row("NSDictionary::NSStringValue(Nil)", Expect::NilObject, [&] { dictionary->NSStringValue(nullptr); });
+  table.Row("NSDictionary::NSURLValue(Nil)", Expect::NilObject, [&] { dictionary->NSURLValue(nullptr); });
+  table.Row("NSDictionary::IsEqual(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(dictionary->IsEqual(nullptr)); });
+  table.Row("NSDictionary::WriteToFile(Nil)", Expect::NilObject, [&] { dictionary->WriteToFile(nullptr, true); });
+  table.Row("NSDictionary::WriteToURL(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(dictionary->WriteToURL(nullptr, true)); });
+  table.Row("NSMutableDictionary(Nil keys, objects)", Expect::NilObject,
+            [] { NSMutableDictionary(fw::Ref<NSArray>(), NSArray::CreateFromArrayOfStrings({"v"})); });
+  table.Row("NSMutableDictionary(Nil dictionary)", Expect::NilObject,
+            [] { NSMutableDictionary(fw::Ref<NSDictionary>()); });
+  table.Row("NSMutableDictionary(Nil dictionary, copy)", Expect::NilObject,
+            [] { NSMutableDictionary(fw::Ref<NSDictionary>(), true); });
+  table.Row("NSMutableDictionary(Nil path)", Expect::NilObject, [] { NSMutableDictionary(fw::Ref<NSString>()); });
+  table.Row("NSMutableDictionary(Nil URL)", Expect::NilObject, [] { NSMutableDictionary(fw::Ref<NSURL>()); });
+  table.Row("NSMutableDictionary(Nil file)", Expect::NilObject, [] { NSMutableDictionary(fw::Ref<fw::FolderItem>()); });
+  table.Row("NSMutableDictionary::CreateWithDictionary(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSMutableDictionary::CreateWithDictionary(nullptr), nullptr); });
+  table.Row("NSMutableDictionary::CreateWithObject(nil, value)", Expect::NilObject,
+            [] { NSMutableDictionary::CreateWithObject(nullptr, Word("v")->Id()); });
+  table.Row("NSMutableDictionary::AddEntries(Nil)", Expect::NilObject, [&] { dictionary->AddEntries(nullptr); });
+  table.Row("NSMutableDictionary::Remove(Nil keys)", Expect::AnswersDefault, [&] {
+    dictionary->Remove(fw::Ref<NSArray>());
+    dictionaryCount();
+  });
+  table.Row("NSMutableDictionary::Remove(nil)", Expect::NilObject, [&] { dictionary->Remove(id(nullptr)); });
+  table.Row("NSMutableDictionary::Replace(Nil)", Expect::AnswersDefault, [&] {
+    dictionary->Replace(nullptr);
+    dictionaryCount();
+  });
+  table.Row("NSMutableDictionary::SetValue(nil, value)", Expect::NilObject,
+            [&] { dictionary->SetValue(nullptr, Word("v")->Id()); });
+  table.Row("NSMutableDictionary::SetValue(key, nil)", Expect::NilObject,
+            [&] { dictionary->SetValue(Word("k")->Id(), nullptr); });
+  table.Row("NSMutableDictionary::Operator_Add(Nil)", Expect::NilObject, [&] { dictionary->Operator_Add(nullptr); });
+  table.Row("NSSet(Nil array)", Expect::SendsNilOn, [] { EXPECT_EQ(NSSet(fw::Ref<NSArray>()).Count(), 0u); });
+  table.Row("NSSet(Nil element)", Expect::NilObject, [] { NSSet(std::vector<fw::Ref<NSObject>>{nullptr}); });
+  table.Row("NSSet(Nil set)", Expect::SendsNilOn, [] { EXPECT_EQ(NSSet(fw::Ref<NSSet>()).Count(), 0u); });
+  table.Row("NSSet(Nil set, copy)", Expect::SendsNilOn, [] { EXPECT_EQ(NSSet(fw::Ref<NSSet>(), true).Count(), 0u); });
+  table.Row("NSSet::CreateWithArray(Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSSet::CreateWithArray(nullptr)->Count(), 0u); });
+  table.Row("NSSet::CreateWithObject(Nil)", Expect::NilObject, [] { NSSet::CreateWithObject(nullptr); });
+  table.Row("NSSet::CreateWithSet(Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSSet::CreateWithSet(nullptr)->Count(), 0u); });
+  table.Row("NSSet::ContainsObject(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->ContainsObject(nullptr)); });
+  table.Row("NSSet::Description(Nil locale)", Expect::SendsNilOn,
+            [&] { EXPECT_NE(set->Description(fw::Ref<NSLocale>()), ""); });
+  table.Row("NSSet::FilteredSet(Nil)", Expect::SendsNilOn, [&] { set->FilteredSet(nullptr); });
+  table.Row("NSSet::Intersects(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->Intersects(nullptr)); });
+  table.Row("NSSet::IsEqual(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->IsEqual(nullptr)); });
+  table.Row("NSSet::IsSubsetOf(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->IsSubsetOf(nullptr)); });
+  table.Row("NSSet::MakeObjectsPerformSelector(selector, Nil)", Expect::SendsNilOn,
+            [&] { set->MakeObjectsPerformSelector("description", nullptr); });
+  table.Row("NSSet::SetByAddingObject(Nil)", Expect::NilObject, [&] { set->SetByAddingObject(nullptr); });
+  table.Row("NSSet::SetByAddingObjectsFromArray(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_EQ(set->SetByAddingObjectsFromArray(nullptr)->Count(), 2u); });
+  table.Row("NSSet::SetByAddingObjectsFromSet(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_EQ(set->SetByAddingObjectsFromSet(nullptr)->Count(), 2u); });
+  table.Row("NSSet::SortedArray(Nil)", Expect::SendsNilOn, [&] { set->SortedArray(nullptr); });
+  // GNUstep's sets take the key as their own, not their members'.
+  table.Row("NSSet::SetValue(key, Nil)", Expect::SendsNilOn, [&] { set->SetValue("k", nullptr); });
+  for (int64_t capacity : {kMinusOne, kPast32Bits}) {
+    table.Row("NSMutableDictionary(capacity " + Text(capacity) + ")", Expect::AnswersDefault,
+              [capacity] { EXPECT_EQ(NSMutableDictionary(capacity).Count(), 0); });
+    table.Row("NSMutableDictionary::CreateWithCapacity(" + Text(capacity) + ")", Expect::AnswersDefault,
+              [capacity] { EXPECT_EQ(NSMutableDictionary::CreateWithCapacity(capacity)->Count(), 0); });
+  }
+  table.Run();
+}
+
+TEST_F(FoundationSweepTest, IndexSets) {
+  auto indexes = NSMutableIndexSet::CreateWithRange({2, 3});
+  const std::vector<int64_t> before = indexes->Operator_Convert();
+  Sweep::Table table;
+  table.Row("NSIndexSet(Nil)", Expect::AnswersDefault, [] { EXPECT_EQ(NSIndexSet(fw::Ref<NSIndexSet>()).Count(), 0); });
+  table.Row("NSIndexSet::Contains(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(indexes->Contains(fw::Ref<NSIndexSet>())); });
+  table.Row("NSIndexSet::Operator_Compare(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(indexes->Operator_Compare(nullptr), 1); });
+  table.Row("NSIndexSet::Contains(2^32-1)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(indexes->Contains(kLargest32)); });
+  table.Row("NSMutableIndexSet::Add(Nil)", Expect::NilObject, [&] { indexes->Add(fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableIndexSet::Remove(Nil)", Expect::NilObject, [&] { indexes->Remove(fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableIndexSet::Add(-1)", Expect::OutOfBounds, [&] { indexes->Add(kMinusOne); });
+  table.Row("NSMutableIndexSet::Remove(-1)", Expect::OutOfBounds, [&] { indexes->Remove(kMinusOne); });
+  table.Row("NSMutableIndexSet(-1)", Expect::OutOfBounds, [] { NSMutableIndexSet{kMinusOne}; });
+  for (NSRange range : SweptRanges()) {
+    const std::string r = "(" + Text(range) + ")";
+    if (HasNegativeField(range)) {
+      table.Row("NSIndexSet" + r, Expect::OutOfBounds, [range] { NSIndexSet{range}; });
+      table.Row("NSMutableIndexSet::Add" + r, Expect::OutOfBounds, [&, range] { indexes->Add(range); });
+      table.Row("NSMutableIndexSet::Remove" + r, Expect::OutOfBounds, [&, range] { indexes->Remove(range); });
+      table.Row("NSIndexSet::Count" + r, Expect::OutOfBounds, [&, range] { indexes->Count(range); });
+      table.Row("NSIndexSet::Contains" + r, Expect::OutOfBounds, [&, range] { indexes->Contains(range); });
+      table.Row("NSIndexSet::intersects" + r, Expect::OutOfBounds, [&, range] { indexes->intersects(range); });
+      continue;
+    }
+    // Indexes past 32 bits are indexes like any other. The set holds 2, 3
+    // and 4: only the range from 0 holds some of them.
+    const bool fromZero = range.location == 0;
+    table.Row("NSIndexSet" + r, Expect::AnswersDefault,
+              [range] { EXPECT_EQ(NSIndexSet{range}.Count(), range.length); });
+    table.Row("NSMutableIndexSet::Add/Remove" + r, Expect::AnswersDefault, [range] {
+      auto scratch = NSMutableIndexSet::Create();
+      scratch->Add(range);
+      EXPECT_EQ(scratch->FirstIndex(), range.location);
+      scratch->Remove(range);
+      EXPECT_EQ(scratch->Count(), 0);
+    });
+    table.Row("NSIndexSet::Count" + r, Expect::AnswersDefault,
+              [&, range, fromZero] { EXPECT_EQ(indexes->Count(range), fromZero ? 3 : 0); });
+    table.Row("NSIndexSet::Contains" + r, Expect::AnswersDefault,
+              [&, range] { EXPECT_FALSE(indexes->Contains(range)); });
+
+    table.Row("NSIndexSet::intersects" + r, Expect::AnswersDefault,
+              [&, range, fromZero] { EXPECT_EQ(indexes->intersects(range), fromZero); });
+  }
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    table.Row("NSMutableIndexSet::Shift(0, " + Text(index) + ")", Expect::AnswersDefault, [index] {
+      auto shifted = NSMutableIndexSet::CreateWithIndex(5);
+      shifted->Shift(0, index);
+    });
+  }
+  table.Run();
+  EXPECT_EQ(indexes->Operator_Convert(), before);
+}
+
+TEST_F(FoundationSweepTest, Strings) {
+  auto text = fw::New<NSMutableString>(std::string_view("Spell book"));
+  auto expectUnchanged = [&] { EXPECT_EQ(text->StringValue(), "Spell book"); };
+  Sweep::Table table;
+  table.Row("NSString(Nil)", Expect::NilObject, [] { NSString(fw::Ref<NSString>()); });
+  table.Row("NSString::CreateWithString(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSString::CreateWithString(fw::Ref<NSString>()), nullptr); });
+  table.Row("NSString::Compare(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->Compare(fw::Ref<NSString>()), 1); });
+  table.Row("NSString::Compare(Nil, options)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->Compare(fw::Ref<NSString>(), 0u), 1); });
+  table.Row("NSString::Compare(Nil, options, range, Nil locale)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->Compare(fw::Ref<NSString>(), 0u, NSMakeRange(0, 1), nullptr), 1); });
+  table.Row("NSString::CompareCaseInsensitive(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->CompareCaseInsensitive(nullptr), 1); });
+  table.Row("NSString::CompareLocalized(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->CompareLocalized(nullptr), 1); });
+  table.Row("NSString::CompareLocalizedCaseInsensitive(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->CompareLocalizedCaseInsensitive(nullptr), 1); });
+  table.Row("NSString::CompareLocalizedStandard(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->CompareLocalizedStandard(nullptr), 1); });
+  table.Row("NSString::Operator_Add(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NSString("rune").Operator_Add(nullptr)->StringValue(), "rune"); });
+  table.Row("NSString::IsEqual(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(text->IsEqual(nullptr)); });
+  table.Row("NSString::HasPrefix(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(text->HasPrefix(nullptr)); });
+  table.Row("NSString::HasSuffix(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(text->HasSuffix(nullptr)); });
+  table.Row("NSString::Instr(Nil set)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->Instr(fw::Ref<NSCharacterSet>()), NSMakeRange(NSNotFound, 0)); });
+  table.Row("NSString::Instr(Nil set, options)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(text->Instr(fw::Ref<NSCharacterSet>(), 0u), NSMakeRange(NSNotFound, 0)); });
+  table.Row("NSString::Split(Nil set)", Expect::AnswersDefault,
+            [&] { EXPECT_TRUE(text->Split(fw::Ref<NSCharacterSet>()).empty()); });
+  table.Row("NSString::Trim(Nil)", Expect::AnswersDefault, [&] { EXPECT_EQ(text->Trim(nullptr), nullptr); });
+  table.Row("NSString::Char(2^32-1)", Expect::Raises, [&] { text->Char(kLargest32); });
+  table.Row("NSString::Left(2^32-1)", Expect::Raises, [&] { text->Left(kLargest32); });
+  table.Row("NSString::Mid(2^32-1)", Expect::Raises, [&] { text->Mid(kLargest32); });
+  table.Row("NSMutableString(Nil)", Expect::NilObject, [] { NSMutableString(fw::Ref<NSString>()); });
+  table.Row("NSMutableString(capacity 2^32-1)", Expect::AnswersDefault, [] {
+    NSMutableString grown(kLargest32);
+    grown.Append("rune");
+    EXPECT_EQ(grown.StringValue(), "rune");
+  });
+  table.Row("NSMutableString::CreateWithCapacity(2^32-1)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSMutableString::CreateWithCapacity(kLargest32)->StringValue(), ""); });
+  table.Row("NSMutableString::CreateWithString(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSMutableString::CreateWithString(fw::Ref<NSString>()), nullptr); });
+  table.Row("NSMutableString::Append(Nil)", Expect::AnswersDefault, [&] {
+    text->Append(fw::Ref<NSString>());
+    expectUnchanged();
+  });
+  table.Row("NSMutableString::Insert(2^32-1)", Expect::Raises, [&] { text->Insert("x", kLargest32); });
+  for (NSRange range : SweptRanges()) {
+    const std::string r = "(" + Text(range) + ")";
+    table.Row(std::string("NSString::Compare(other, options, range, locale)") + "(" + Text(range) + ")",
+              NativeRange(range),
+              [&, range] { text->Compare(fw::New<NSString>(std::string_view("Spell")), 0u, range, nullptr); });
+    table.Row("NSString::Chars" + r, Expect::OutOfBounds, [&, range] { text->Chars(range); });
+    table.Row(std::string("NSString::Mid") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { text->Mid(range); });
+    table.Row(std::string("NSString::ReplaceAll(target, replacement, options, range)") + "(" + Text(range) + ")",
+              NativeRange(range), [&, range] { text->ReplaceAll("book", "tome", 0u, range); });
+    table.Row(std::string("NSMutableString::Delete") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { text->Delete(range); });
+    table.Row(std::string("NSMutableString::Replace") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { text->Replace(range, "x"); });
+  }
+  table.Run();
+  expectUnchanged();
+}
+
+TEST_F(FoundationSweepTest, DataValuesAndCharacterSets) {
+  auto data = fw::New<NSData>(std::string_view("abcd"));
+  auto block = fw::New<fw::MemoryBlock>(std::string_view("abcd"));
+  auto letters = NSCharacterSet::LetterCharacterSet();
+  auto editable = NSMutableCharacterSet::CharacterSetWithCharactersInString("abc");
+  Sweep::Table table;
+  table.Row("NSData(Nil file)", Expect::NilObject, [] { NSData(fw::Ref<fw::FolderItem>()); });
+  table.Row("NSData(Nil block, length)", Expect::NilObject, [] { NSData(fw::Ref<fw::MemoryBlock>(), 0u); });
+  table.Row("NSData(block, length 2^32-1)", Expect::OutOfBounds, [&] { NSData(block, kLargest32); });
+  table.Row("NSData(Nil data)", Expect::NilObject, [] { NSData(fw::Ref<NSData>()); });
+  table.Row("NSData(Nil URL)", Expect::NilObject, [] { NSData(fw::Ref<NSURL>()); });
+  table.Row("NSData(Nil block)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSData(fw::Ref<fw::MemoryBlock>()).Id(), nullptr); });
+  table.Row("NSData::CreateWithData(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSData::CreateWithData(nullptr), nullptr); });
+  table.Row("NSData::CreateWithFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSData::CreateWithFile(nullptr), nullptr); });
+  table.Row("NSData::CreateWithMemoryBlock(block, 2^32-1)", Expect::OutOfBounds,
+            [&] { NSData::CreateWithMemoryBlock(block, kLargest32); });
+  table.Row("NSData::CreateWithURL(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSData::CreateWithURL(nullptr), nullptr); });
+  table.Row("NSData::IsEqual(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(data->IsEqual(nullptr)); });
+  table.Row("NSData::RangeOfData(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(data->RangeOfData(nullptr, 0u, NSMakeRange(0, 4)), NSMakeRange(NSNotFound, 0)); });
+  table.Row("NSData::WriteToFile(Nil)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(data->WriteToFile(nullptr, true)); });
+  table.Row("NSData::WriteToURL(Nil)", Expect::AnswersDefault, [&] { EXPECT_FALSE(data->WriteToURL(nullptr, true)); });
+  table.Row("NSValue(Nil block, type)", Expect::NilObject, [] { NSValue(fw::Ref<fw::MemoryBlock>(), "i"); });
+  table.Row("NSValue::CreateWithBytes(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSValue::CreateWithBytes(nullptr, "i"), nullptr); });
+  table.Row("NSValue::CopyInto(Nil)", Expect::NilObject, [] { NSValue::CreateWithRange({1, 2})->CopyInto(nullptr); });
+  table.Row("NSValue::Equals(Nil)", Expect::NilObject, [] { NSValue::CreateWithRange({1, 2})->Equals(nullptr); });
+  table.Row("NSNumber(Nil block, type)", Expect::NilObject, [] { NSNumber(fw::Ref<fw::MemoryBlock>(), "i"); });
+  table.Row("NSNumber::CreateWithBytes(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSNumber::CreateWithBytes(nullptr, "i"), nullptr); });
+  table.Row("NSNumber::Compare(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSNumber(int32_t(1)).Compare(fw::Ref<NSNumber>()), 1); });
+  table.Row("NSNumber::Description1(Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSNumber(int32_t(7)).Description1(nullptr), "7"); });
+  table.Row("NSCharacterSet::CharacterSetWithBitmapRepresentation(Nil)", Expect::SendsNilOn,
+            [] { NSCharacterSet::CharacterSetWithBitmapRepresentation(nullptr); });
+  table.Row("NSCharacterSet::CreateFromFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSCharacterSet::CreateFromFile(nullptr), nullptr); });
+  table.Row("NSCharacterSet::IsSupersetOfSet(Nil)", Expect::SendsNilOn, [&] { letters->IsSupersetOfSet(nullptr); });
+  table.Row("NSCharacterSet::LongCharacterIsMember(2^32-1)", Expect::Raises,
+            [&] { letters->LongCharacterIsMember(kLargest32); });
+  table.Row("NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(Nil)", Expect::SendsNilOn,
+            [] { NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(nullptr); });
+  table.Row("NSMutableCharacterSet::CharacterSetWithContentsOfFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSMutableCharacterSet::CharacterSetWithContentsOfFile(nullptr), nullptr); });
+  table.Row("NSMutableCharacterSet::AddCharactersInString(nil)", Expect::SendsNilOn,
+            [&] { editable->AddCharactersInString(nullptr); });
+  table.Row("NSMutableCharacterSet::RemoveCharactersInString(Nil)", Expect::AnswersDefault,
+            [&] { editable->RemoveCharactersInString(nullptr); });
+  table.Row("NSMutableCharacterSet::FormIntersectionWithCharacterSet(Nil)", Expect::NilObject,
+            [&] { editable->FormIntersectionWithCharacterSet(nullptr); });
+  table.Row("NSMutableCharacterSet::FormUnionWithCharacterSet(Nil)", Expect::NilObject,
+            [&] { editable->FormUnionWithCharacterSet(nullptr); });
+  table.Row("NSMutableCharacterSet::Intersect(Nil)", Expect::SendsNilOn, [&] { editable->Intersect(nullptr); });
+  table.Row("NSMutableCharacterSet::Union(Nil)", Expect::SendsNilOn, [&] { editable->Union(nullptr); });
+  table.Row("NSObjectFromVariant(Nil)", Expect::SendsNilOn,
+            [] { EXPECT_NE(NSObjectFromVariant(fw::Variant())->Id(), nullptr); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    if (index < 0)
+      table.Row("NSValue::CreateWithRange(" + Text(NSRange{index, index}) + ")", Expect::OutOfBounds, [index] {
+        NSValue::CreateWithRange({index, index});
+      });
+    else
+      table.Row("NSValue::CreateWithRange(" + Text(NSRange{index, index}) + ")", Expect::AnswersDefault, [index] {
+        EXPECT_EQ(NSValue::CreateWithRange({index, index})->NSRangeValue(), (NSRange{index, index}));
+      });
+  }
+  for (NSRange range : SweptRanges()) {
+    const std::string r = "(" + Text(range) + ")";
+    table.Row("NSData::Data" + r, Expect::OutOfBounds, [&, range] { data->Data(range); });
+    table.Row("NSData::Subdata" + r, Expect::OutOfBounds, [&, range] { data->Subdata(range); });
+    table.Row(std::string("NSData::RangeOfData(data, options, range)") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { data->RangeOfData(data, 0u, range); });
+    table.Row(std::string("NSCharacterSet::CharacterSetWithRange") + "(" + Text(range) + ")", NativeRange(range),
+              [range] { NSCharacterSet::CharacterSetWithRange(range); });
+    table.Row(std::string("NSMutableCharacterSet::CharacterSetWithRange") + "(" + Text(range) + ")", NativeRange(range),
+              [range] { NSMutableCharacterSet::CharacterSetWithRange(range); });
+    table.Row(std::string("NSMutableCharacterSet::AddCharacters") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { editable->AddCharacters(range); });
+
+    table.Row(std::string("NSMutableCharacterSet::RemoveCharacters") + "(" + Text(range) + ")", NativeRange(range),
+              [&, range] { editable->RemoveCharacters(range); });
+  }
+  // The count is the size of the block asked for, not a place in the data
+  // (a larger block ends in zeros): only a count no block can have is refused.
+  table.Row("NSData::Data(count 2^64-1)", Expect::Raises, [&] { data->Data(uint64_t(kMinusOne)); });
+  table.Run();
+  EXPECT_EQ(data->StringValue(), "abcd");
+}
+
+TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
+  auto date = NSDate::DateSince1970(86400);
+  auto calendar = fw::New<NSCalendar>(NSLocale::NSGregorianCalendar());
+  auto components = calendar->Components(0xFFFFFFFFu, date);
+  auto formatter = fw::New<NSDateFormatter>();
+  auto zone = NSTimeZone::CreateFromName("Europe/Zurich");
+  Sweep::Table table;
+  table.Row("NSDate(Nil Date)", Expect::NilObject, [] { NSDate(fw::Ref<fw::Date>()); });
+  table.Row("NSDate(seconds, Nil reference)", Expect::SendsNilOn, [] { NSDate(5.0, fw::Ref<NSDate>()); });
+  table.Row("NSDate::DateSince(seconds, Nil)", Expect::SendsNilOn, [] { NSDate::DateSince(5.0, nullptr); });
+  table.Row("NSDate::Compare(Nil)", Expect::SendsNilOn, [&] { date->Compare(nullptr); });
+  table.Row("NSDate::Description(Nil locale)", Expect::SendsNilOn,
+            [&] { EXPECT_NE(date->Description(fw::Ref<NSLocale>()), ""); });
+  table.Row("NSDate::Description(format, Nil, Nil)", Expect::SendsNilOn,
+            [&] { date->Description("%Y", nullptr, nullptr); });
+  table.Row("NSDate::Earlier(Nil)", Expect::SendsNilOn, [&] { date->Earlier(nullptr); });
+  table.Row("NSDate::later(Nil)", Expect::SendsNilOn, [&] { date->later(nullptr); });
+  table.Row("NSDate::IsEqual(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(date->IsEqual(nullptr)); });
+  table.Row("NSDate::TimeInterval(Nil)", Expect::SendsNilOn, [&] { date->TimeInterval(nullptr); });
+  table.Row("NSCalendar::Components(units, Nil)", Expect::SendsNilOn,
+            [&] { calendar->Components(0xFFFFFFFFu, nullptr); });
+  table.Row("NSCalendar::Components(units, Nil, Nil)", Expect::SendsNilOn,
+            [&] { calendar->Components(0xFFFFFFFFu, nullptr, nullptr); });
+  table.Row("NSCalendar::DateByAddingComponents(Nil, Nil)", Expect::SendsNilOn,
+            [&] { calendar->DateByAddingComponents(nullptr, nullptr, 0xFFFFFFFFu); });
+  table.Row("NSCalendar::DateFromComponents(Nil)", Expect::SendsNilOn, [&] { calendar->DateFromComponents(nullptr); });
+  table.Row("NSCalendar::OrdinalityOfUnit(Nil)", Expect::SendsNilOn,
+            [&] { calendar->OrdinalityOfUnit(16, 4, nullptr); });
+  table.Row("NSCalendar::RangeOfUnit(Nil)", Expect::SendsNilOn, [&] { calendar->RangeOfUnit(16, 4, nullptr); });
+  table.Row("NSCalendar::MaximumRangeOfUnit(2^32-1)", Expect::AnswersDefault,
+            [&] { calendar->MaximumRangeOfUnit(kLargest32); });
+  table.Row("NSCalendar::MinimumRangeOfUnit(2^32-1)", Expect::AnswersDefault,
+            [&] { calendar->MinimumRangeOfUnit(kLargest32); });
+  table.Row("NSCalendar::OrdinalityOfUnit(2^32-1, 2^32-1)", Expect::AnswersDefault,
+            [&] { calendar->OrdinalityOfUnit(kLargest32, kLargest32, date); });
+  table.Row("NSCalendar::RangeOfUnit(2^32-1, 2^32-1)", Expect::AnswersDefault,
+            [&] { calendar->RangeOfUnit(kLargest32, kLargest32, date); });
+  table.Row("NSCalendar::SetFirstWeekday(2^32-1)", Expect::AnswersDefault, [] {
+    NSCalendar scratch(NSLocale::NSGregorianCalendar());
+    scratch.SetFirstWeekday(kLargest32);
+  });
+  table.Row("NSCalendar::SetMinimumDaysInFirstWeek(2^32-1)", Expect::AnswersDefault, [] {
+    NSCalendar scratch(NSLocale::NSGregorianCalendar());
+    scratch.SetMinimumDaysInFirstWeek(kLargest32);
+  });
+  table.Row("NSCalendar::SetLocale(Nil)", Expect::SendsNilOn,
+            [] { NSCalendar(NSLocale::NSGregorianCalendar()).SetLocale(nullptr); });
+  table.Row("NSCalendar::SetTimeZone(Nil)", Expect::SendsNilOn,
+            [] { NSCalendar(NSLocale::NSGregorianCalendar()).SetTimeZone(nullptr); });
+  table.Row("NSDateComponents::SetCalendar(Nil)", Expect::SendsNilOn, [&] { components->SetCalendar(nullptr); });
+  table.Row("NSDateComponents::SetTimeZone(Nil)", Expect::SendsNilOn, [&] { components->SetTimeZone(nullptr); });
+  table.Row("NSDateFormatter::LocalizedString(Nil)", Expect::SendsNilOn, [] {
+    NSDateFormatter::LocalizedString(nullptr, NSDateFormatter::NSDateFormatterStyle::Short,
+                                     NSDateFormatter::NSDateFormatterStyle::Short);
+  });
+  table.Row("NSDateFormatter::LocalizedDateFormat(template, Nil)", Expect::SendsNilOn,
+            [] { NSDateFormatter::LocalizedDateFormat("yMMMd", nullptr); });
+  table.Row("NSDateFormatter::StringValue(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_EQ(formatter->StringValue(nullptr), ""); });
+  table.Row("NSDateFormatter::SetCalendar(Nil)", Expect::SendsNilOn, [&] { formatter->SetCalendar(nullptr); });
+  table.Row("NSDateFormatter::SetDefaultDate(Nil)", Expect::SendsNilOn, [&] { formatter->SetDefaultDate(nullptr); });
+  table.Row("NSDateFormatter::SetGregorianStartDate(Nil)", Expect::SendsNilOn,
+            [&] { formatter->SetGregorianStartDate(nullptr); });
+  table.Row("NSDateFormatter::SetLocale(Nil)", Expect::SendsNilOn, [&] { formatter->SetLocale(nullptr); });
+  table.Row("NSDateFormatter::SetTimeZone(Nil)", Expect::SendsNilOn, [&] { formatter->SetTimeZone(nullptr); });
+  table.Row("NSDateFormatter::SetTwoDigitStartDate(Nil)", Expect::SendsNilOn,
+            [&] { formatter->SetTwoDigitStartDate(nullptr); });
+  table.Row("NSLocale::LocaleID(Nil)", Expect::SendsNilOn, [] { NSLocale::LocaleID(nullptr); });
+  table.Row("NSLocale::DisplayName(key, nil)", Expect::SendsNilOn,
+            [] { NSLocale("en_US").DisplayName(NSLocale::NSLocaleIdentifier(), nullptr); });
+  table.Row("NSLocale::LocaleIDFromWindowsLocaleCode(2^32-1)", Expect::AnswersDefault,
+            [] { NSLocale::LocaleIDFromWindowsLocaleCode(kLargest32); });
+  table.Row("NSTimeZone::AbbreviationForDate(Nil)", Expect::SendsNilOn, [&] { zone->AbbreviationForDate(nullptr); });
+  table.Row("NSTimeZone::DSTOffsetForDate(Nil)", Expect::SendsNilOn, [&] { zone->DSTOffsetForDate(nullptr); });
+  table.Row("NSTimeZone::IsDSTForDate(Nil)", Expect::SendsNilOn, [&] { zone->IsDSTForDate(nullptr); });
+  table.Row("NSTimeZone::SecondsFromGMTForDate(Nil)", Expect::SendsNilOn,
+            [&] { zone->SecondsFromGMTForDate(nullptr); });
+  table.Row("NSTimeZone::NextDSTTransition(Nil)", Expect::SendsNilOn, [&] { zone->NextDSTTransition(nullptr); });
+  table.Row("NSTimeZone::IsEqual(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(zone->IsEqual(nullptr)); });
+  table.Row("NSTimeZone::LocalizedName(style, Nil)", Expect::SendsNilOn,
+            [&] { zone->LocalizedName(NSTimeZone::NSTimeZoneNameStyle::Standard, nullptr); });
+  // The process's default zone and abbreviations are put back after each row.
+  table.Row("NSTimeZone::SetDefaultTimeZone(Nil)", Expect::SendsNilOn, [] {
+    auto before = NSTimeZone::DefaultTimeZone();
+    NSTimeZone::SetDefaultTimeZone(nullptr);
+    EXPECT_TRUE(IsValid(NSTimeZone::DefaultTimeZone()));
+    NSTimeZone::SetDefaultTimeZone(before);
+  });
+  table.Row("NSTimeZone::DefaultTimeZone_(Nil)", Expect::AnswersDefault, [] {
+    auto before = NSTimeZone::DefaultTimeZone();
+    NSTimeZone::DefaultTimeZone_(nullptr);
+    EXPECT_TRUE(NSTimeZone::DefaultTimeZone()->IsEqual(before));
+  });
+  table.Row("NSTimeZone::SetAbbreviationDictionary(Nil)", Expect::SendsNilOn, [] {
+    auto before = NSTimeZone::AbbreviationDictionary();
+    NSTimeZone::SetAbbreviationDictionary(nullptr);
+    NSTimeZone::SetAbbreviationDictionary(before);
+  });
+  using Symbols = void (NSDateFormatter::*)(const fw::Ref<NSArray>&);
+  for (auto [name, setter] : std::vector<std::pair<const char*, Symbols>>{
+           {"SetEraSymbols", &NSDateFormatter::SetEraSymbols},
+           {"SetLongEraSymbols", &NSDateFormatter::SetLongEraSymbols},
+           {"SetMonthSymbols", &NSDateFormatter::SetMonthSymbols},
+           {"SetQuarterSymbols", &NSDateFormatter::SetQuarterSymbols},
+           {"SetShortMonthSymbols", &NSDateFormatter::SetShortMonthSymbols},
+           {"SetShortQuarterSymbols", &NSDateFormatter::SetShortQuarterSymbols},
+           {"SetShortStandaloneMonthSymbols", &NSDateFormatter::SetShortStandaloneMonthSymbols},
+           {"SetShortStandaloneQuarterSymbols", &NSDateFormatter::SetShortStandaloneQuarterSymbols},
+           {"SetShortStandaloneWeekdaySymbols", &NSDateFormatter::SetShortStandaloneWeekdaySymbols},
+           {"SetShortWeekdaySymbols", &NSDateFormatter::SetShortWeekdaySymbols},
+           {"SetStandaloneMonthSymbols", &NSDateFormatter::SetStandaloneMonthSymbols},
+           {"SetStandaloneQuarterSymbols", &NSDateFormatter::SetStandaloneQuarterSymbols},
+           {"SetStandaloneWeekdaySymbols", &NSDateFormatter::SetStandaloneWeekdaySymbols},
+           {"SetVeryShortMonthSymbols", &NSDateFormatter::SetVeryShortMonthSymbols},
+           {"SetVeryShortStandaloneMonthSymbols", &NSDateFormatter::SetVeryShortStandaloneMonthSymbols},
+           {"SetVeryShortStandaloneWeekdaySymbols", &NSDateFormatter::SetVeryShortStandaloneWeekdaySymbols},
+           {"SetVeryShortWeekdaySymbols", &NSDateFormatter::SetVeryShortWeekdaySymbols},
+           {"SetWeekdaySymbols", &NSDateFormatter::SetWeekdaySymbols},
+       })
+    table.Row(std::string("NSDateFormatter::") + name + "(Nil)", Expect::SendsNilOn,
+              [&formatter, setter = setter] { ((*formatter).*setter)(nullptr); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    table.Row("NSDateComponents::SetDay(" + Text(index) + ")", Expect::AnswersDefault, [&, index] {
+      components->SetDay(index);
+      EXPECT_EQ(components->Day(), index);
+    });
+    table.Row("NSTimeZone::LocalizedName(style " + Text(index) + ")", Expect::AnswersDefault,
+              [&, index] { zone->LocalizedName(static_cast<NSTimeZone::NSTimeZoneNameStyle>(index), nullptr); });
+  }
+  // The style is an unsigned native number.
+  table.Row("NSDateFormatter::SetDateStyle(-1)", Expect::OutOfBounds,
+            [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kMinusOne)); });
+  table.Row("NSDateFormatter::SetDateStyle(2^32+3)", Expect::AnswersDefault,
+            [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kPast32Bits)); });
+  table.Run();
+}
+
+TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
+  auto url = fw::New<NSURL>(std::string_view("file:///tmp/"));
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  auto loop = NSRunLoop::Current();
+  fw::Ref<CoreFoundation::CFError> error;
+  bool stale = false;
+  Sweep::Table table;
+  table.Row("NSURL(text, Nil base)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSURL("file:///tmp/", fw::Ref<NSURL>()).StringValue(), "file:///tmp/"); });
+  table.Row("NSURL(Nil item)", Expect::NilObject, [] { NSURL(fw::Ref<fw::FolderItem>()); });
+  table.Row("NSURL(Nil bookmark)", Expect::SendsNilOn, [&] { NSURL(fw::Ref<NSData>(), 0u, nullptr, stale); });
+  table.Row("NSURL::Create(text, Nil)", Expect::SendsNilOn,
+            [] { EXPECT_NE(NSURL::Create("file:///tmp/", nullptr), nullptr); });
+  table.Row("NSURL::CreateWithFile(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSURL::CreateWithFile(nullptr), nullptr); });
+  table.Row("NSURL::CreateWithBookmark(Nil)", Expect::SendsNilOn,
+            [&] { NSURL::CreateWithBookmark(nullptr, 0u, nullptr, stale, error); });
+  table.Row("NSURL::BookmarkData(Nil)", Expect::SendsNilOn, [&] { NSURL::BookmarkData(nullptr, error); });
+  table.Row("NSURL::WriteBookmark(Nil, Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_FALSE(NSURL::WriteBookmark(nullptr, nullptr, 0u, error)); });
+  table.Row("NSURL::ResourceValues(Nil, Nil)", Expect::SendsNilOn, [] { NSURL::ResourceValues(nullptr, nullptr); });
+  table.Row("NSURL::IsEqual(nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(url->IsEqual(nullptr)); });
+  table.Row("NSURL::ResourceValue(key, Nil)", Expect::NilObject, [&] { url->ResourceValue("NSURLNameKey", nullptr); });
+  table.Row("NSURL::SetResourceValues(Nil)", Expect::SendsNilOn, [&] { url->SetResourceValues(nullptr); });
+  table.Row("NSURL::BookmarkData(options, keys, Nil)", Expect::SendsNilOn, [&] { url->BookmarkData(0u, {}, nullptr); });
+  table.Row("NSUserDefaults::SetArrayValue(key, Nil)", Expect::AnswersDefault,
+            [&] { defaults->SetArrayValue("SweepKey", nullptr); });
+  table.Row("NSUserDefaults::SetDataValue(key, Nil)", Expect::AnswersDefault,
+            [&] { defaults->SetDataValue("SweepKey", nullptr); });
+  table.Row("NSUserDefaults::SetDictionaryValue(key, Nil)", Expect::AnswersDefault,
+            [&] { defaults->SetDictionaryValue("SweepKey", nullptr); });
+  table.Row("NSUserDefaults::SetObjectValue(key, Nil)", Expect::AnswersDefault,
+            [&] { defaults->SetObjectValue("SweepKey", nullptr); });
+  table.Row("NSUserDefaults::SetURLValue(key, Nil)", Expect::AnswersDefault,
+            [&] { defaults->SetURLValue("SweepKey", nullptr); });
+  table.Row("NSUserDefaults::RegisterDefaults(Nil)", Expect::AnswersDefault, [&] {
+    defaults->RegisterDefaults(nullptr);
+    EXPECT_EQ(defaults->ObjectValue("SweepKey"), nullptr);
+  });
+  table.Row("NSFileHandle::Write(Nil)", Expect::AnswersDefault, [] { NSFileHandle::Null()->Write(nullptr); });
+  table.Row("NSFileHandle(descriptor 2^32+3)", Expect::OutOfBounds, [] { NSFileHandle(kPast32Bits, false); });
+  table.Row("NSRunLoop::AcceptInput(mode, Nil)", Expect::SendsNilOn,
+            [&] { loop->AcceptInput(NSRunLoop::NSDefaultRunLoopMode(), nullptr); });
+  table.Row("NSRunLoop::AddPort(Nil)", Expect::SendsNilOn,
+            [&] { loop->AddPort(nullptr, NSRunLoop::NSDefaultRunLoopMode()); });
+  table.Row("NSRunLoop::AddTimer(Nil)", Expect::SendsNilOn,
+            [&] { loop->AddTimer(nullptr, NSRunLoop::NSDefaultRunLoopMode()); });
+  table.Row("NSRunLoop::CancelPerformSelector(selector, Nil, Nil)", Expect::SendsNilOn,
+            [&] { loop->CancelPerformSelector("description", nullptr, nullptr); });
+  table.Row("NSRunLoop::CancelPerformSelectors(Nil)", Expect::SendsNilOn,
+            [&] { loop->CancelPerformSelectors(nullptr); });
+  table.Row("NSRunLoop::PerformSelector(selector, Nil, Nil, 2^32-1)", Expect::SendsNilOn,
+            [&] { loop->PerformSelector("description", nullptr, nullptr, kLargest32, {}); });
+  table.Row("NSRunLoop::RemovePort(Nil)", Expect::SendsNilOn,
+            [&] { loop->RemovePort(nullptr, NSRunLoop::NSDefaultRunLoopMode()); });
+  table.Row("NSRunLoop::Run(mode, Nil)", Expect::SendsNilOn,
+            [&] { loop->Run(NSRunLoop::NSDefaultRunLoopMode(), nullptr); });
+  table.Row("NSHost::Compare(Nil)", Expect::AnswersDefault,
+            [] { EXPECT_EQ(NSHost::CurrentHost()->Compare(fw::Ref<NSHost>()), 1); });
+  for (int64_t index : {kMinusOne, kPast32Bits}) {
+    table.Row("NSFileHandle::Read(" + Text(index) + ")", Expect::OutOfBounds,
+              [index] { NSFileHandle::Null()->Read(index); });
+    table.Row("NSFileHandle::SetOffset(" + Text(index) + ")", Expect::Raises,
+              [index] { NSFileHandle::Null()->SetOffset(uint64_t(index)); });
+    table.Row("NSFileHandle::Truncate(" + Text(index) + ")", Expect::Raises,
+              [index] { NSFileHandle::Null()->Truncate(uint64_t(index)); });
+  }
+  table.Run();
+}
+
+} // namespace
+} // namespace Cocoa
