@@ -8,7 +8,7 @@ CGPattern::CGPattern(void* info, const CGRect& bounds, const CGAffineTransform& 
                      CGPatternTiling tiling, bool isColored, CGPatternCallbacks callbacks)
     : CGObject(CoreFoundation::CFTypeRef{CallFunction<const void*(void*, CGRect, CGAffineTransform, double, double,
                                                                   int32_t, bool, const void*)>(
-                   "CGPatternCreate", info, bounds, matrix, xStep, yStep, int32_t(tiling), isColored, &callbacks)},
+                   "CGPatternCreate", info, bounds, matrix, xStep, yStep, NativeInt32("CGPatternCreate", tiling), isColored, &callbacks)},
                true, ClassID()) {}
 
 uint64_t CGPattern::ClassID() {
