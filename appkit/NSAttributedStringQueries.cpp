@@ -23,7 +23,9 @@ fw::Ref<NSDictionary> NSAttributedString::AttributesAtIndex_LongestEffectiveRang
                                                                                   NSRange& longestEffectiveRange,
                                                                                   const NSRange& rangeLimit) const {
   return WrapAlways<NSDictionary>(
-      Send<id>("attributesAtIndex:longestEffectiveRange:inRange:", index, &longestEffectiveRange, rangeLimit));
+      Send<id>("attributesAtIndex:longestEffectiveRange:inRange:",
+               TextIndex(index, "attributesAtIndex:longestEffectiveRange:inRange:"), &longestEffectiveRange,
+               rangeLimit));
 }
 
 id NSAttributedString::StringAttribute(std::string_view name, uint32_t index, NSRange& effectiveRange) const {

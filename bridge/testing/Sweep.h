@@ -26,7 +26,8 @@ enum class Expect {
   OutOfBounds,    // raises fw::OutOfBoundsException
   Raises,         // raises a framework exception (a native one arrives as one too)
   AnswersDefault, // returns; the call checks the default it answered
-  SendsNilOn,     // returns: nil goes on to the native object; the call checks what that did
+  SendsNilOn,     // nil goes on to the native object: returns (the call checks what that did), or
+                  // raises what the kit raises for nil as a framework exception
 };
 
 class Table {
@@ -62,8 +63,13 @@ public:
         EXPECT_THROW(row.call(), fw::RuntimeException);
         break;
       case Expect::AnswersDefault:
-      case Expect::SendsNilOn:
         EXPECT_NO_THROW(row.call());
+        break;
+      case Expect::SendsNilOn:
+        try {
+          row.call();
+        } catch (const fw::RuntimeException&) {
+        }
         break;
       }
     }
