@@ -2,6 +2,13 @@
 // count or range called with -1 and a number past 32 bits, on real native
 // objects. A member the header says sends Nil on is listed so.
 #include "appkit/AppKitWrappers.h"
+#include "appkit/NSAffineTransform.h"
+#include "appkit/NSBezierPath.h"
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSColorspace.h"
+#include "appkit/NSGraphicsContext.h"
+#include "appkit/NSImage.h"
 #include "appkit/NSLayoutManager.h"
 #include "appkit/NSMenu.h"
 #include "appkit/NSMenuItem.h"
@@ -9,8 +16,12 @@
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextList.h"
 #include "appkit/NSTextStorage.h"
+#include "appkit/NSView.h"
+#include "appkit/NSWindow.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
+#include "coregraphics/CGImage.h"
+#include "gui/Picture.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSString.h"
 
@@ -249,6 +260,251 @@ TEST_F(AppKitSweepTest, TextSystem) {
       });
   table.Run();
   one();
+}
+
+TEST_F(AppKitSweepTest, WindowsAndViews) {
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto view = fw::New<NSView>(0, 0, 50, 50);
+  auto child = fw::New<NSView>(0, 0, 10, 10);
+  view->AddSubview(child);
+  window->SetContentView(view);
+  auto oneChild = [&] { EXPECT_EQ(1u, view->Subviews()->Count()); };
+  Sweep::Table table;
+  table.Row("NSWindow(framework window)", Expect::NilObject, [] { NSWindow(fw::Ref<fw::Window>()); })
+      .Row("NSWindow(screen)", Expect::SendsNilOn,
+           [] {
+             NSWindow other(NSRect{{0, 0}, {20, 20}}, 0u, NSWindow::NSBackingStoreType::Buffered, true, nullptr);
+             EXPECT_TRUE(other.Id());
+           })
+      .Row("NSWindow::ConstrainFrameRect", Expect::SendsNilOn,
+           [&] { window->ConstrainFrameRect({{0, 0}, {20, 20}}, nullptr); })
+      .Row("NSWindow::AddChildWindow", Expect::SendsNilOn,
+           [&] {
+             window->AddChildWindow(nullptr, NSWindow::NSWindowOrderingMode::Above);
+             EXPECT_TRUE(window->ChildWindows().empty());
+           })
+      .Row("NSWindow::RemoveChildWindow", Expect::SendsNilOn, [&] { window->RemoveChildWindow(nullptr); })
+      .Index("NSWindow::OrderWindow relative", Expect::AnswersDefault,
+             [&](int64_t number) { window->OrderWindow(NSWindow::NSWindowOrderingMode::Out, number); })
+      .Index("NSWindow::WindowNumberAtPoint below", Expect::AnswersDefault,
+             [](int64_t number) { NSWindow::WindowNumberAtPoint({-5000, -5000}, number); })
+      .Row("NSWindow::SetParentWindow", Expect::SendsNilOn,
+           [&] {
+             window->SetParentWindow(nullptr);
+             EXPECT_EQ(nullptr, window->ParentWindow());
+           })
+      .Row("NSWindow::SetWindowController", Expect::NilObject, [&] { window->SetWindowController(nullptr); })
+      .Row("NSWindow::SetBackgroundColor", Expect::SendsNilOn, [&] { window->SetBackgroundColor(nullptr); })
+      .Row("NSWindow::SetWindowToolbar", Expect::SendsNilOn,
+           [&] {
+             window->SetWindowToolbar(nullptr);
+             EXPECT_EQ(nullptr, window->WindowToolbar());
+           })
+      .Row("NSWindow::SetMiniwindowImage", Expect::SendsNilOn, [&] { window->SetMiniwindowImage(nullptr); })
+      .Row("NSWindow::SetRepresentedFile", Expect::SendsNilOn,
+           [&] {
+             window->SetRepresentedFile(nullptr);
+             EXPECT_EQ(nullptr, window->RepresentedFile());
+           })
+      .Row("NSWindow::SetRepresentedURL", Expect::SendsNilOn, [&] { window->SetRepresentedURL(nullptr); })
+      .Row("NSWindow::SetTitleWithRepresentedFile", Expect::AnswersDefault,
+           [&] {
+             const std::string title = window->Title();
+             window->SetTitleWithRepresentedFile(nullptr);
+             EXPECT_EQ(title, window->Title());
+           })
+      .Row("NSWindow::SetColorSpace", Expect::SendsNilOn, [&] { window->SetColorSpace(nullptr); })
+      .Index("NSWindow::SetDepthLimit", Expect::AnswersDefault, Expect::OutOfBounds, [&](int64_t limit) { window->SetDepthLimit(limit); })
+      .Index("NSWindow::SetCollectionBehavior", Expect::OutOfBounds, Expect::AnswersDefault,
+             [&](int64_t behavior) { window->SetCollectionBehavior(behavior); })
+      .Row("NSWindow::InvalidateCursorRects", Expect::AnswersDefault, [&] { window->InvalidateCursorRects(nullptr); })
+      .Row("NSWindow::MakeFirstResponder", Expect::SendsNilOn, [&] { window->MakeFirstResponder(nullptr); })
+      .Row("NSWindow::SetInitialFirstResponder", Expect::SendsNilOn,
+           [&] { window->SetInitialFirstResponder(nullptr); })
+      .Row("NSWindow::SelectFollowingKeyView", Expect::SendsNilOn, [&] { window->SelectFollowingKeyView(nullptr); })
+      .Row("NSWindow::SelectPrecedingKeyView", Expect::SendsNilOn, [&] { window->SelectPrecedingKeyView(nullptr); })
+      .Row("NSWindow::FieldEditor", Expect::NilObject, [&] { window->FieldEditor(true, nullptr); })
+      .Row("NSWindow::SetDefaultButtonCell", Expect::SendsNilOn, [&] { window->SetDefaultButtonCell(nullptr); })
+      .Row("NSWindow::VisualizeConstraints", Expect::SendsNilOn, [&] { window->VisualizeConstraints(nullptr); })
+      .Row("NSView::AddSubview", Expect::NilObject, [&] { view->AddSubview(nullptr); })
+      .Row("NSView::AddSubviewPositionedRelativeTo", Expect::NilObject,
+           [&] { view->AddSubviewPositionedRelativeTo(nullptr, NSWindow::NSWindowOrderingMode::Above, child); })
+      .Row("NSView::ReplaceSubviewWith old", Expect::NilObject, [&] { view->ReplaceSubviewWith(nullptr, child); })
+      .Row("NSView::ReplaceSubviewWith new", Expect::NilObject, [&] { view->ReplaceSubviewWith(child, nullptr); })
+      .Row("NSView::SetSubviews", Expect::NilObject, [&] { view->SetSubviews(nullptr); })
+      .Row("NSView::IsDescendantOf", Expect::NilObject, [&] { view->IsDescendantOf(nullptr); })
+      .Row("NSView::AncestorSharedWithView", Expect::NilObject, [&] { view->AncestorSharedWithView(nullptr); })
+      .Row("NSView::DidAddSubview", Expect::NilObject, [&] { view->DidAddSubview(nullptr); })
+      .Row("NSView::WillRemoveSubview", Expect::NilObject, [&] { view->WillRemoveSubview(nullptr); })
+      .Row("NSView::WillMoveToSuperView", Expect::NilObject, [&] { view->WillMoveToSuperView(nullptr); })
+      .Row("NSView::WillMoveToWindow", Expect::SendsNilOn, [&] { child->WillMoveToWindow(nullptr); })
+      .Row("NSView::CacheDisplayInRectToBitmapImageRep", Expect::NilObject,
+           [&] { view->CacheDisplayInRectToBitmapImageRep({{0, 0}, {5, 5}}, nullptr); })
+      .Row("NSView::SetNextKeyView", Expect::NilObject, [&] { view->SetNextKeyView(nullptr); })
+      .Row("NSView::MenuForEvent", Expect::NilObject, [&] { view->MenuForEvent(nullptr); })
+      .Row("NSView::ShouldDelayWindowOrderingForEvent", Expect::NilObject,
+           [&] { view->ShouldDelayWindowOrderingForEvent(nullptr); })
+      .Row("NSView::Autoscroll", Expect::NilObject, [&] { view->Autoscroll(nullptr); })
+      .Index("NSView::RemoveToolTip", Expect::AnswersDefault, [&](int64_t tag) { view->RemoveToolTip(tag); })
+      .Index("NSView::RemoveTrackingRect", Expect::AnswersDefault, [&](int64_t tag) { view->RemoveTrackingRect(tag); })
+      .Row("NSView::SetTooltip", Expect::NilObject, [&] { view->SetTooltip(nullptr); })
+      .Row("NSView::DragImage", Expect::NilObject,
+           [&] { view->DragImage(nullptr, {0, 0}, {0, 0}, nullptr, nullptr, nullptr, false); })
+      .Row("NSView::DragFile", Expect::NilObject, [&] { view->DragFile(nullptr, {{0, 0}, {5, 5}}, false, nullptr); })
+      .Row("NSView::DragPromisedFilesOfTypes", Expect::NilObject,
+           [&] { view->DragPromisedFilesOfTypes(nullptr, {{0, 0}, {5, 5}}, nullptr, false, nullptr); })
+      .Row("NSView::RegisterForDraggedTypes", Expect::NilObject, [&] { view->RegisterForDraggedTypes(nullptr); })
+      .Row("NSView::EnterFullScreenModeWithOptions", Expect::NilObject,
+           [&] { view->EnterFullScreenModeWithOptions(nullptr, nullptr); })
+      .Index("NSView::KnowsPageRange", Expect::AnswersDefault, [&](int64_t length) { view->KnowsPageRange({1, length}); })
+      .Index("NSView::RectForPage", Expect::AnswersDefault, [&](int64_t page) { view->RectForPage(page); })
+      .Row("NSView::WriteEPSInsideRectToPasteboard", Expect::NilObject,
+           [&] { view->WriteEPSInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr); })
+      .Row("NSView::WritePDFInsideRectToPasteboard", Expect::NilObject,
+           [&] { view->WritePDFInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr); });
+  table.Run();
+  oneChild();
+  window->Close();
+}
+
+TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  auto bitmap = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+  ASSERT_TRUE(bitmap->Id());
+  auto image = fw::New<NSImage>(NSSize{4, 4});
+  auto red = NSColor::ColorWithRGB(1, 0, 0, 1);
+  auto path = NSBezierPath::bezierPath();
+  path->moveToPoint({0, 0});
+  path->linetoPoint({1, 1});
+  auto transform = fw::New<NSAffineTransform>();
+  auto samples = fw::New<fw::MemoryBlock>(int64_t(bitmap->SamplesPerPixel() * 8));
+  // RGBA bitmaps of 8-bit samples over the caller's memory.
+  auto pixels = fw::New<fw::MemoryBlock>(64);
+  auto planes = fw::New<fw::MemoryBlock>(8);
+  planes->SetUInt64Value(0, reinterpret_cast<uintptr_t>(pixels->Data()));
+  auto CallerPixels = [&](int64_t width, int64_t height, int64_t bytesPerRow) {
+    return NSBitmapImageRep(planes, width, height, 8, 4, true, false, "NSDeviceRGBColorSpace", bytesPerRow, 32);
+  };
+  Sweep::Table table;
+  table.Row("NSImage(CGImage)", Expect::NilObject, [] { NSImage(fw::Ref<CoreGraphics::CGImage>(), NSSize{}); })
+      .Row("NSImage(file)", Expect::NilObject, [] { NSImage(fw::Ref<fw::FolderItem>()); })
+      .Row("NSImage(data)", Expect::NilObject, [] { NSImage(fw::Ref<NSData>()); })
+      .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
+      .Row("NSImage(url)", Expect::NilObject, [] { NSImage(fw::Ref<NSURL>()); })
+      .Row("NSImage(picture)", Expect::NilObject, [] { NSImage(fw::Ref<fw::Picture>()); })
+      .Row("NSImage::CreateFromPicture", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSImage::CreateFromPicture(nullptr)); })
+      .Row("NSImage::CreateWithPicture", Expect::NilObject, [] { NSImage::CreateWithPicture(nullptr); })
+      .Row("NSImage::HitTest", Expect::SendsNilOn,
+           [&] { image->HitTest({{0, 0}, {1, 1}}, {{0, 0}, {4, 4}}, nullptr, nullptr, false); })
+      .Row("NSImage::AddRepresentation", Expect::SendsNilOn,
+           [&] {
+             const size_t before = image->Representations().size();
+             image->AddRepresentation(nullptr);
+             EXPECT_EQ(before, image->Representations().size());
+           })
+      .Row("NSImage::AddRepresentations", Expect::NilObject, [&] { image->AddRepresentations({nullptr}); })
+      .Row("NSImage::RemoveRepresentation", Expect::SendsNilOn, [&] { image->RemoveRepresentation(nullptr); })
+      .Row("NSImage::BestRepresentation", Expect::SendsNilOn,
+           [&] { image->BestRepresentation({{0, 0}, {4, 4}}, nullptr, nullptr); })
+      .Row("NSImage::SetBackgroundColor", Expect::SendsNilOn, [&] { image->SetBackgroundColor(nullptr); })
+      .Row("NSImage::CanInitWithPasteboard", Expect::SendsNilOn,
+           [] { EXPECT_FALSE(NSImage::CanInitWithPasteboard(nullptr)); })
+      .Row("NSBitmapImageRep(planes)", Expect::NilObject,
+           [] { NSBitmapImageRep(nullptr, 2, 2, 8, 4, true, false, "NSDeviceRGBColorSpace", 8, 32); })
+      .Index("NSBitmapImageRep(planes) width", Expect::AnswersDefault,
+             [&](int64_t width) { EXPECT_FALSE(CallerPixels(width, 2, 0).Id()); })
+      .Index("NSBitmapImageRep(planes) height", Expect::AnswersDefault,
+             [&](int64_t height) { EXPECT_FALSE(CallerPixels(2, height, 0).Id()); })
+      .Index("NSBitmapImageRep(planes) bytesPerRow", Expect::AnswersDefault,
+             [&](int64_t bytes) { EXPECT_FALSE(CallerPixels(2, 2, bytes).Id()); })
+      .Row("NSBitmapImageRep(planes) fits", Expect::AnswersDefault, [&] { EXPECT_TRUE(CallerPixels(2, 2, 8).Id()); })
+      .Row("NSBitmapImageRep(CGImage)", Expect::SendsNilOn,
+           [] { EXPECT_FALSE(NSBitmapImageRep(fw::Ref<CoreGraphics::CGImage>()).Id()); })
+      .Row("NSBitmapImageRep(data)", Expect::SendsNilOn, [] { EXPECT_FALSE(NSBitmapImageRep(fw::Ref<NSData>()).Id()); })
+      .Row("NSBitmapImageRep::CreateWithData", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSBitmapImageRep::CreateWithData(nullptr)); })
+      .Row("NSBitmapImageRep::CreatesWithData", Expect::SendsNilOn,
+           [] { EXPECT_TRUE(NSBitmapImageRep::CreatesWithData(nullptr).empty()); })
+      .Row("NSBitmapImageRep::ColorizeByMappingGray", Expect::SendsNilOn,
+           [&] { bitmap->ColorizeByMappingGray(0.5, nullptr, red, red); })
+      .Row("NSBitmapImageRep::ConvertToColorSpace", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(nullptr, bitmap->ConvertToColorSpace(nullptr, {})); })
+      .Row("NSBitmapImageRep::RetagToColorSpace", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(nullptr)); })
+      .Index("NSBitmapImageRep::GetColor x", Expect::OutOfBounds, [&](int64_t x) { bitmap->GetColor(x, 0); })
+      .Index("NSBitmapImageRep::GetColor y", Expect::OutOfBounds, [&](int64_t y) { bitmap->GetColor(0, y); })
+      .Row("NSBitmapImageRep::SetColor", Expect::SendsNilOn, [&] { bitmap->SetColor(nullptr, 0, 0); })
+      .Index("NSBitmapImageRep::SetColor x", Expect::OutOfBounds, [&](int64_t x) { bitmap->SetColor(red, x, 0); })
+      .Index("NSBitmapImageRep::SetColor y", Expect::OutOfBounds, [&](int64_t y) { bitmap->SetColor(red, 0, y); })
+      .Index("NSBitmapImageRep::GetPixel x", Expect::OutOfBounds, [&](int64_t x) { bitmap->GetPixel(x, 0); })
+      .Index("NSBitmapImageRep::GetPixel y", Expect::OutOfBounds, [&](int64_t y) { bitmap->GetPixel(0, y); })
+      .Row("NSBitmapImageRep::SetPixel", Expect::AnswersDefault, [&] { bitmap->SetPixel(nullptr, 0, 0); })
+      .Index("NSBitmapImageRep::SetPixel x", Expect::OutOfBounds, [&](int64_t x) { bitmap->SetPixel(samples, x, 0); })
+      .Index("NSBitmapImageRep::SetPixel y", Expect::OutOfBounds, [&](int64_t y) { bitmap->SetPixel(samples, 0, y); })
+      .Row("NSBitmapImageRep::IncrementalLoad", Expect::SendsNilOn,
+           [&] {
+             bitmap->IncrementalLoad(nullptr, true);
+             EXPECT_EQ(4, bitmap->PixelsWide());
+             EXPECT_NE(nullptr, bitmap->TIFFRepresentation());
+           })
+      .Row("NSBitmapImageRep::Representation", Expect::SendsNilOn,
+           [&] { bitmap->Representation(NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
+      .Row("NSBitmapImageRep::Representation(array)", Expect::SendsNilOn,
+           [] { NSBitmapImageRep::Representation(nullptr, NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
+      .Row("NSBitmapImageRep::TIFFRepresentation(array)", Expect::SendsNilOn,
+           [] { NSBitmapImageRep::TIFFRepresentation(nullptr); })
+      .Row("NSBitmapImageRep::SetProperty", Expect::SendsNilOn,
+           [&] { bitmap->SetProperty(NSBitmapImageRep::NSImageCompressionFactor(), nullptr); })
+      .Index("NSImageRep::SetPixelsWide", Expect::AnswersDefault, [&](int64_t pixels) {
+        auto other = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+        other->SetPixelsWide(pixels);
+      })
+      .Row("NSColor::PatternImageColor", Expect::SendsNilOn, [] { NSColor::PatternImageColor(nullptr); })
+      .Row("NSColor::ColorFromPasteboard", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSColor::ColorFromPasteboard(nullptr)); })
+      .Row("NSColor::ColorspaceColor", Expect::SendsNilOn, [] { NSColor::ColorspaceColor(nullptr, {1, 0, 0, 1}); })
+      .Row("NSColor::BlendedColor", Expect::SendsNilOn, [&] { red->BlendedColor(0.5, nullptr); })
+      .Row("NSColor::ConvertColorspace", Expect::SendsNilOn, [&] { red->ConvertColorspace(fw::Ref<NSColorspace>()); })
+      .Row("NSColor::ConvertColorspace(device)", Expect::SendsNilOn,
+           [&] { red->ConvertColorspace("NSDeviceRGBColorSpace", nullptr); })
+      .Row("NSColor::WriteToPasteboard", Expect::SendsNilOn, [&] { red->WriteToPasteboard(nullptr); })
+      .Row("NSBezierPath::appendBezierPath", Expect::NilObject, [&] { path->appendBezierPath(nullptr); })
+      .Index("NSBezierPath::appendBezierPathWithPoints count", Expect::AnswersDefault,
+             [&](int64_t count) {
+               auto other = NSBezierPath::bezierPath();
+               other->appendBezierPathWithPoints({{0, 0}, {1, 1}}, count);
+               EXPECT_EQ(2, other->elementCount());
+             })
+      .Index("NSBezierPath::setAssociatedPoints", Expect::Raises,
+             [&](int64_t index) { path->setAssociatedPoints({{2, 2}}, index); })
+      .Row("NSBezierPath::transform", Expect::NilObject, [&] { path->transform(nullptr); })
+      .Index("NSBezierPath::elementAtIndex", Expect::Raises, [&](int64_t index) { path->elementAtIndex(index); })
+      .Index("NSBezierPath::setLineDash count", Expect::AnswersDefault,
+             [&](int64_t count) { path->setLineDash({2, 2}, count, 0); })
+      .Row("NSAffineTransform::InitWithTransform", Expect::NilObject, [&] { transform->InitWithTransform(nullptr); })
+      .Row("NSAffineTransform::Append", Expect::AnswersDefault, [&] { transform->Append(nullptr); })
+      .Row("NSAffineTransform::Prepend", Expect::AnswersDefault, [&] { transform->Prepend(nullptr); })
+      .Row("NSAffineTransform::Transform(path)", Expect::SendsNilOn,
+           [&] { transform->Transform(fw::Ref<NSBezierPath>()); })
+      .Row("NSGraphicsContext(graphics)", Expect::AnswersDefault,
+           [] { EXPECT_FALSE(NSGraphicsContext(fw::Ref<fw::Graphics>()).Id()); })
+      .Row("NSGraphicsContext::CreateWithAttributes", Expect::SendsNilOn,
+           [] { NSGraphicsContext::CreateWithAttributes(nullptr); })
+      .Row("NSGraphicsContext::CreateWithBitmapImageRep", Expect::NilObject,
+           [] { NSGraphicsContext::CreateWithBitmapImageRep(nullptr); })
+      .Row("NSGraphicsContext::CreateWithGraphicsPort", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(fw::Ref<fw::Graphics>(), false)); })
+      .Row("NSGraphicsContext::CreateWithWindow", Expect::NilObject,
+           [] { NSGraphicsContext::CreateWithWindow(fw::Ref<NSWindow>()); })
+      .Row("NSGraphicsContext::CreateWithWindow(framework)", Expect::NilObject,
+           [] { NSGraphicsContext::CreateWithWindow(fw::Ref<fw::Window>()); })
+      .Row("NSGraphicsContext::SetCurrentContext", Expect::SendsNilOn, [] {
+        auto current = NSGraphicsContext::CurrentContext();
+        NSGraphicsContext::SetCurrentContext(nullptr);
+        NSGraphicsContext::SetCurrentContext(current);
+      });
+  table.Run();
 }
 
 } // namespace
