@@ -76,7 +76,8 @@ CGRect CGContext::PathBoundingBox() const {
   return *this ? Call<CGRect()>("CGContextGetPathBoundingBox") : CGRectNull();
 }
 bool CGContext::PathContainsPoint(const CGPoint& point, CGPathDrawingMode mode) const {
-  return *this && Call<bool(CGPoint, int32_t)>("CGContextPathContainsPoint", point, NativeInt32("CGContextPathContainsPoint", mode));
+  return *this && Call<bool(CGPoint, int32_t)>("CGContextPathContainsPoint", point,
+                                               NativeInt32("CGContextPathContainsPoint", mode));
 }
 CGPoint CGContext::PathCurrentPoint() const {
   return *this ? Call<CGPoint()>("CGContextGetPathCurrentPoint") : CGPointMake(0, 0);

@@ -29,12 +29,18 @@ void CGContext::RestoreGState() {
 void CGContext::SetAlpha(double alpha) {
   if (*this) Call<void(double)>("CGContextSetAlpha", alpha);
 }
-void CGContext::SetBlendMode(CGBlendMode mode) { Call<void(int32_t)>("CGContextSetBlendMode", NativeInt32("CGContextSetBlendMode", mode)); }
+void CGContext::SetBlendMode(CGBlendMode mode) {
+  Call<void(int32_t)>("CGContextSetBlendMode", NativeInt32("CGContextSetBlendMode", mode));
+}
 void CGContext::SetFlatness(double flatness) {
   if (*this) Call<void(double)>("CGContextSetFlatness", flatness);
 }
-void CGContext::SetLineCap(CGLineCap cap) { Call<void(int32_t)>("CGContextSetLineCap", NativeInt32("CGContextSetLineCap", cap)); }
-void CGContext::SetLineJoin(CGLineJoin join) { Call<void(int32_t)>("CGContextSetLineJoin", NativeInt32("CGContextSetLineJoin", join)); }
+void CGContext::SetLineCap(CGLineCap cap) {
+  Call<void(int32_t)>("CGContextSetLineCap", NativeInt32("CGContextSetLineCap", cap));
+}
+void CGContext::SetLineJoin(CGLineJoin join) {
+  Call<void(int32_t)>("CGContextSetLineJoin", NativeInt32("CGContextSetLineJoin", join));
+}
 void CGContext::SetLineWidth(double width) { Call<void(double)>("CGContextSetLineWidth", width); }
 void CGContext::SetMiterLimit(double limit) { Call<void(double)>("CGContextSetMiterLimit", limit); }
 

@@ -26,7 +26,8 @@ CGAffineTransform CGPDFPage::DrawingTransform(CGPDFBox box, const CGRect& rect, 
                                               bool preserveAspectRatio) const {
   if (!*this) return CGAffineTransformIdentity();
   // Whole turns are dropped first: a large count neither overflows nor wraps into another angle.
-  return Call<CGAffineTransform(int32_t, CGRect, int, bool)>("CGPDFPageGetDrawingTransform", NativeInt32("CGPDFPageGetDrawingTransform", box), rect,
+  return Call<CGAffineTransform(int32_t, CGRect, int, bool)>("CGPDFPageGetDrawingTransform",
+                                                             NativeInt32("CGPDFPageGetDrawingTransform", box), rect,
                                                              int(rotation % 4 * 90), preserveAspectRatio);
 }
 

@@ -1,6 +1,8 @@
 // Every AppKit member that takes an object, called with Nil, and every index,
 // count or range called with -1 and a number past 32 bits, on real native
 // objects. A member the header says sends Nil on is listed so.
+#include <functional>
+
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSAffineTransform.h"
 #include "appkit/NSBezierPath.h"
@@ -21,14 +23,24 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "coregraphics/CGImage.h"
-#include "gui/Picture.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSString.h"
+#include "gui/Picture.h"
 
 namespace Cocoa {
 namespace {
 
 using Sweep::Expect;
+
+// Runs the call; when it raises, the check runs before the exception goes on.
+void CheckedOnRaise(const std::function<void()>& call, const std::function<void()>& check) {
+  try {
+    call();
+  } catch (...) {
+    check();
+    throw;
+  }
+}
 
 class AppKitSweepTest : public PooledTest {
 protected:
@@ -55,32 +67,12 @@ TEST_F(AppKitSweepTest, Menus) {
            })
       .Index("NSMenu::Insert index", Expect::Raises,
              [&](int64_t index) {
-               auto extra = fw::New<NSMenuItem>("Extra", 3);
-               try {
-                 menu->Insert(extra, index);
-               } catch (...) {
-                 unchanged();
-                 throw;
-               }
+               CheckedOnRaise([&] { menu->Insert(fw::New<NSMenuItem>("Extra", 3), index); }, unchanged);
              })
       .Index("NSMenu::Insert(title) index", Expect::Raises,
-             [&](int64_t index) {
-               try {
-                 menu->Insert("Extra", index, "", "");
-               } catch (...) {
-                 unchanged();
-                 throw;
-               }
-             })
+             [&](int64_t index) { CheckedOnRaise([&] { menu->Insert("Extra", index, "", ""); }, unchanged); })
       .Index("NSMenu::Remove index", Expect::Raises,
-             [&](int64_t index) {
-               try {
-                 menu->Remove(index);
-               } catch (...) {
-                 unchanged();
-                 throw;
-               }
-             })
+             [&](int64_t index) { CheckedOnRaise([&] { menu->Remove(index); }, unchanged); })
       .Row("NSMenu::Remove(item)", Expect::SendsNilOn,
            [&] {
              menu->Remove(fw::Ref<NSMenuItem>());
@@ -127,8 +119,9 @@ TEST_F(AppKitSweepTest, Text) {
   auto same = [&] { EXPECT_EQ("Sweep text", text->StringValue()); };
   NSRange effective;
   Sweep::Table table;
-  table.Row("NSAttributedString(CFAttributedString)", Expect::NilObject,
-            [] { NSAttributedString(fw::Ref<CoreFoundation::CFAttributedString>()); })
+  table
+      .Row("NSAttributedString(CFAttributedString)", Expect::NilObject,
+           [] { NSAttributedString(fw::Ref<CoreFoundation::CFAttributedString>()); })
       .Row("NSAttributedString(other)", Expect::SendsNilOn,
            [] { EXPECT_EQ(0u, NSAttributedString(fw::Ref<NSAttributedString>()).Length()); })
       .Row("NSAttributedString(text, attributes)", Expect::NilObject,
@@ -140,22 +133,36 @@ TEST_F(AppKitSweepTest, Text) {
       .Index("NSAttributedString::AttributeAtIndex", Expect::Raises, Expect::OutOfBounds,
              [&](int64_t index) { text->AttributeAtIndex("NSFont", index, effective); })
       .Index("NSAttributedString::AttributedSubstringFromRange location", Expect::Raises,
-             [&](int64_t location) { text->AttributedSubstringFromRange({location, 1}); })
+             [&](int64_t location) {
+               text->AttributedSubstringFromRange({location, 1});
+             })
       .Index("NSAttributedString::AttributedSubstringFromRange length", Expect::Raises,
-             [&](int64_t length) { text->AttributedSubstringFromRange({1, length}); })
+             [&](int64_t length) {
+               text->AttributedSubstringFromRange({1, length});
+             })
       .Index("NSAttributedString::Substring", Expect::Raises,
-             [&](int64_t length) { text->Substring({0, length}); })
+             [&](int64_t length) {
+               text->Substring({0, length});
+             })
       // The 32-bit positions: -1 arrives as their largest value.
       .Row("NSAttributedString::StringAttributes(-1)", Expect::Raises,
            [&] { text->StringAttributes(uint32_t(Sweep::kMinusOne), effective); })
       .Index("NSAttributedString::AttributesAtIndex_LongestEffectiveRange", Expect::Raises, Expect::OutOfBounds,
-             [&](int64_t index) { text->AttributesAtIndex_LongestEffectiveRange(index, effective, {0, 10}); })
+             [&](int64_t index) {
+               text->AttributesAtIndex_LongestEffectiveRange(index, effective, {0, 10});
+             })
       .Index("NSAttributedString::AttributesAtIndex_LongestEffectiveRange limit", Expect::Raises,
-             [&](int64_t length) { text->AttributesAtIndex_LongestEffectiveRange(0, effective, {0, length}); })
+             [&](int64_t length) {
+               text->AttributesAtIndex_LongestEffectiveRange(0, effective, {0, length});
+             })
       .Index("NSAttributedString::FontAttributes", Expect::Raises,
-             [&](int64_t length) { text->FontAttributes({0, length}); })
+             [&](int64_t length) {
+               text->FontAttributes({0, length});
+             })
       .Index("NSAttributedString::RulerAttributes", Expect::Raises,
-             [&](int64_t length) { text->RulerAttributes({0, length}); })
+             [&](int64_t length) {
+               text->RulerAttributes({0, length});
+             })
       .Row("NSAttributedString::GetURL(-1)", Expect::AnswersDefault,
            [&] { EXPECT_EQ(nullptr, text->GetURL(uint32_t(Sweep::kMinusOne), effective)); })
       .Row("NSAttributedString::DoubleClickRange(-1)", Expect::Raises,
@@ -163,14 +170,20 @@ TEST_F(AppKitSweepTest, Text) {
       .Row("NSAttributedString::NextWord(-1)", Expect::Raises,
            [&] { text->NextWord(uint32_t(Sweep::kMinusOne), true); })
       .Index("NSAttributedString::PreviousLineBreak", Expect::Raises,
-             [&](int64_t length) { text->PreviousLineBreak(0, {0, length}); })
+             [&](int64_t length) {
+               text->PreviousLineBreak(0, {0, length});
+             })
       .Row("NSAttributedString::BlockRange", Expect::SendsNilOn, [&] { text->BlockRange(nullptr, 0); })
       .Row("NSAttributedString::TableRange", Expect::SendsNilOn, [&] { text->TableRange(nullptr, 0); })
       .Row("NSAttributedString::ListIndex", Expect::SendsNilOn, [&] { text->ListIndex(nullptr, 0); })
       .Index("NSAttributedString::RTF range", Expect::Raises,
-             [&](int64_t length) { text->RTF({0, length}, nullptr); })
+             [&](int64_t length) {
+               text->RTF({0, length}, nullptr);
+             })
       .Row("NSAttributedString::RTF attributes", Expect::SendsNilOn,
-           [&] { EXPECT_NE(nullptr, text->RTF({0, 10}, nullptr)); })
+           [&] {
+             EXPECT_NE(nullptr, text->RTF({0, 10}, nullptr));
+           })
       .Row("NSMutableAttributedString::AppendAttributedString", Expect::NilObject,
            [&] { text->AppendAttributedString(nullptr); })
       .Row("NSMutableAttributedString::InsertAttributedString", Expect::NilObject,
@@ -178,29 +191,50 @@ TEST_F(AppKitSweepTest, Text) {
       .Index("NSMutableAttributedString::InsertAttributedString index", Expect::Raises,
              [&](int64_t index) { text->InsertAttributedString(fw::New<NSAttributedString>("x"), index); })
       .Index("NSMutableAttributedString::DeleteCharactersInRange", Expect::Raises,
-             [&](int64_t length) { text->DeleteCharactersInRange({1, length}); })
+             [&](int64_t length) {
+               text->DeleteCharactersInRange({1, length});
+             })
       .Index("NSMutableAttributedString::AddAttribute", Expect::Raises,
-             [&](int64_t length) { text->AddAttribute("NSToolTip", fw::Variant(std::string("tip")), {0, length}); })
+             [&](int64_t length) {
+               text->AddAttribute("NSToolTip", fw::Variant(std::string("tip")), {0, length});
+             })
       .Index("NSMutableAttributedString::RemoveAttribute", Expect::Raises,
-             [&](int64_t length) { text->RemoveAttribute("NSToolTipAttributeName", {0, length}); })
+             [&](int64_t length) {
+               text->RemoveAttribute("NSToolTipAttributeName", {0, length});
+             })
       .Index("NSMutableAttributedString::FixAttributes", Expect::Raises,
-             [&](int64_t length) { text->FixAttributes({0, length}); })
+             [&](int64_t length) {
+               text->FixAttributes({0, length});
+             })
       .Row("NSMutableAttributedString::ReplaceCharactersInRange(attributed)", Expect::NilObject,
-           [&] { text->ReplaceCharactersInRange({0, 1}, fw::Ref<NSAttributedString>()); })
+           [&] {
+             text->ReplaceCharactersInRange({0, 1}, fw::Ref<NSAttributedString>());
+           })
       .Row("NSMutableAttributedString::ReplaceCharactersInRange(string)", Expect::NilObject,
-           [&] { text->ReplaceCharactersInRange({0, 1}, fw::Ref<NSString>()); })
+           [&] {
+             text->ReplaceCharactersInRange({0, 1}, fw::Ref<NSString>());
+           })
       .Index("NSMutableAttributedString::ReplaceCharactersInRange range", Expect::Raises,
-             [&](int64_t length) { text->ReplaceCharactersInRange({0, length}, fw::New<NSAttributedString>("x")); })
+             [&](int64_t length) {
+               text->ReplaceCharactersInRange({0, length}, fw::New<NSAttributedString>("x"));
+             })
       .Row("NSMutableAttributedString::SetAttributedString", Expect::NilObject,
            [&] { text->SetAttributedString(nullptr); })
       .Row("NSMutableAttributedString::SetAttributes", Expect::NilObject,
-           [&] { text->SetAttributes(nullptr, {0, 1}); })
+           [&] {
+             text->SetAttributes(nullptr, {0, 1});
+           })
       .Index("NSMutableAttributedString::Superscript", Expect::Raises,
-             [&](int64_t length) { text->Superscript({0, length}); })
+             [&](int64_t length) {
+               text->Superscript({0, length});
+             })
       .Index("NSMutableAttributedString::Subscript", Expect::Raises,
-             [&](int64_t length) { text->Subscript({0, length}); })
-      .Index("NSMutableAttributedString::Unscript", Expect::Raises,
-             [&](int64_t length) { text->Unscript({0, length}); });
+             [&](int64_t length) {
+               text->Subscript({0, length});
+             })
+      .Index("NSMutableAttributedString::Unscript", Expect::Raises, [&](int64_t length) {
+        text->Unscript({0, length});
+      });
   table.Run();
   same();
 }
@@ -214,26 +248,14 @@ TEST_F(AppKitSweepTest, TextSystem) {
   auto one = [&] { EXPECT_EQ(1u, manager->TextContainers()->Count()); };
   Sweep::Table table;
   table.Row("NSLayoutManager::AddTextContainer", Expect::NilObject, [&] { manager->AddTextContainer(nullptr); })
-      .Row("NSLayoutManager::InsertTextContainer", Expect::NilObject,
-           [&] { manager->InsertTextContainer(nullptr, 0); })
-      .Index("NSLayoutManager::InsertTextContainer index", Expect::Raises,
-             [&](int64_t index) {
-               try {
-                 manager->InsertTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}), index);
-               } catch (...) {
-                 one();
-                 throw;
-               }
-             })
+      .Row("NSLayoutManager::InsertTextContainer", Expect::NilObject, [&] { manager->InsertTextContainer(nullptr, 0); })
+      .Index(
+          "NSLayoutManager::InsertTextContainer index", Expect::Raises,
+          [&](int64_t index) {
+            CheckedOnRaise([&] { manager->InsertTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}), index); }, one);
+          })
       .Index("NSLayoutManager::RemoveTextContainer", Expect::Raises,
-             [&](int64_t index) {
-               try {
-                 manager->RemoveTextContainer(index);
-               } catch (...) {
-                 one();
-                 throw;
-               }
-             })
+             [&](int64_t index) { CheckedOnRaise([&] { manager->RemoveTextContainer(index); }, one); })
       .Row("NSLayoutManager::ReplaceTextStorage", Expect::NilObject, [&] { manager->ReplaceTextStorage(nullptr); })
       .Row("NSTextContainer::ReplaceLayoutManager", Expect::SendsNilOn,
            [&] {
@@ -251,7 +273,9 @@ TEST_F(AppKitSweepTest, TextSystem) {
       .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
       .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
       .Index("NSTextStorage::EnsureAttributesAreFixedInRange", Expect::AnswersDefault,
-             [&](int64_t length) { storage->EnsureAttributesAreFixedInRange({0, length}); })
+             [&](int64_t length) {
+               storage->EnsureAttributesAreFixedInRange({0, length});
+             })
       .Index("NSTextList::Marker", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t number) { EXPECT_EQ("-1", list->Marker(number)); })
       .Index("NSTextList::SetStartingItemNumber", Expect::AnswersDefault, [&](int64_t number) {
@@ -277,7 +301,9 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
              EXPECT_TRUE(other.Id());
            })
       .Row("NSWindow::ConstrainFrameRect", Expect::SendsNilOn,
-           [&] { window->ConstrainFrameRect({{0, 0}, {20, 20}}, nullptr); })
+           [&] {
+             window->ConstrainFrameRect({{0, 0}, {20, 20}}, nullptr);
+           })
       .Row("NSWindow::AddChildWindow", Expect::SendsNilOn,
            [&] {
              window->AddChildWindow(nullptr, NSWindow::NSWindowOrderingMode::Above);
@@ -287,7 +313,9 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
       .Index("NSWindow::OrderWindow relative", Expect::AnswersDefault,
              [&](int64_t number) { window->OrderWindow(NSWindow::NSWindowOrderingMode::Out, number); })
       .Index("NSWindow::WindowNumberAtPoint below", Expect::AnswersDefault,
-             [](int64_t number) { NSWindow::WindowNumberAtPoint({-5000, -5000}, number); })
+             [](int64_t number) {
+               NSWindow::WindowNumberAtPoint({-5000, -5000}, number);
+             })
       .Row("NSWindow::SetParentWindow", Expect::SendsNilOn,
            [&] {
              window->SetParentWindow(nullptr);
@@ -314,13 +342,13 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
              EXPECT_EQ(title, window->Title());
            })
       .Row("NSWindow::SetColorSpace", Expect::SendsNilOn, [&] { window->SetColorSpace(nullptr); })
-      .Index("NSWindow::SetDepthLimit", Expect::AnswersDefault, Expect::OutOfBounds, [&](int64_t limit) { window->SetDepthLimit(limit); })
+      .Index("NSWindow::SetDepthLimit", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t limit) { window->SetDepthLimit(limit); })
       .Index("NSWindow::SetCollectionBehavior", Expect::OutOfBounds, Expect::AnswersDefault,
              [&](int64_t behavior) { window->SetCollectionBehavior(behavior); })
       .Row("NSWindow::InvalidateCursorRects", Expect::AnswersDefault, [&] { window->InvalidateCursorRects(nullptr); })
       .Row("NSWindow::MakeFirstResponder", Expect::SendsNilOn, [&] { window->MakeFirstResponder(nullptr); })
-      .Row("NSWindow::SetInitialFirstResponder", Expect::SendsNilOn,
-           [&] { window->SetInitialFirstResponder(nullptr); })
+      .Row("NSWindow::SetInitialFirstResponder", Expect::SendsNilOn, [&] { window->SetInitialFirstResponder(nullptr); })
       .Row("NSWindow::SelectFollowingKeyView", Expect::SendsNilOn, [&] { window->SelectFollowingKeyView(nullptr); })
       .Row("NSWindow::SelectPrecedingKeyView", Expect::SendsNilOn, [&] { window->SelectPrecedingKeyView(nullptr); })
       .Row("NSWindow::FieldEditor", Expect::NilObject, [&] { window->FieldEditor(true, nullptr); })
@@ -339,7 +367,9 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
       .Row("NSView::WillMoveToSuperView", Expect::NilObject, [&] { view->WillMoveToSuperView(nullptr); })
       .Row("NSView::WillMoveToWindow", Expect::SendsNilOn, [&] { child->WillMoveToWindow(nullptr); })
       .Row("NSView::CacheDisplayInRectToBitmapImageRep", Expect::NilObject,
-           [&] { view->CacheDisplayInRectToBitmapImageRep({{0, 0}, {5, 5}}, nullptr); })
+           [&] {
+             view->CacheDisplayInRectToBitmapImageRep({{0, 0}, {5, 5}}, nullptr);
+           })
       .Row("NSView::SetNextKeyView", Expect::NilObject, [&] { view->SetNextKeyView(nullptr); })
       .Row("NSView::MenuForEvent", Expect::NilObject, [&] { view->MenuForEvent(nullptr); })
       .Row("NSView::ShouldDelayWindowOrderingForEvent", Expect::NilObject,
@@ -349,19 +379,32 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
       .Index("NSView::RemoveTrackingRect", Expect::AnswersDefault, [&](int64_t tag) { view->RemoveTrackingRect(tag); })
       .Row("NSView::SetTooltip", Expect::NilObject, [&] { view->SetTooltip(nullptr); })
       .Row("NSView::DragImage", Expect::NilObject,
-           [&] { view->DragImage(nullptr, {0, 0}, {0, 0}, nullptr, nullptr, nullptr, false); })
-      .Row("NSView::DragFile", Expect::NilObject, [&] { view->DragFile(nullptr, {{0, 0}, {5, 5}}, false, nullptr); })
+           [&] {
+             view->DragImage(nullptr, {0, 0}, {0, 0}, nullptr, nullptr, nullptr, false);
+           })
+      .Row("NSView::DragFile", Expect::NilObject,
+           [&] {
+             view->DragFile(nullptr, {{0, 0}, {5, 5}}, false, nullptr);
+           })
       .Row("NSView::DragPromisedFilesOfTypes", Expect::NilObject,
-           [&] { view->DragPromisedFilesOfTypes(nullptr, {{0, 0}, {5, 5}}, nullptr, false, nullptr); })
+           [&] {
+             view->DragPromisedFilesOfTypes(nullptr, {{0, 0}, {5, 5}}, nullptr, false, nullptr);
+           })
       .Row("NSView::RegisterForDraggedTypes", Expect::NilObject, [&] { view->RegisterForDraggedTypes(nullptr); })
       .Row("NSView::EnterFullScreenModeWithOptions", Expect::NilObject,
            [&] { view->EnterFullScreenModeWithOptions(nullptr, nullptr); })
-      .Index("NSView::KnowsPageRange", Expect::AnswersDefault, [&](int64_t length) { view->KnowsPageRange({1, length}); })
+      .Index("NSView::KnowsPageRange", Expect::AnswersDefault,
+             [&](int64_t length) {
+               view->KnowsPageRange({1, length});
+             })
       .Index("NSView::RectForPage", Expect::AnswersDefault, [&](int64_t page) { view->RectForPage(page); })
       .Row("NSView::WriteEPSInsideRectToPasteboard", Expect::NilObject,
-           [&] { view->WriteEPSInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr); })
-      .Row("NSView::WritePDFInsideRectToPasteboard", Expect::NilObject,
-           [&] { view->WritePDFInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr); });
+           [&] {
+             view->WriteEPSInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr);
+           })
+      .Row("NSView::WritePDFInsideRectToPasteboard", Expect::NilObject, [&] {
+        view->WritePDFInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr);
+      });
   table.Run();
   oneChild();
   window->Close();
@@ -396,7 +439,9 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
            [] { EXPECT_EQ(nullptr, NSImage::CreateFromPicture(nullptr)); })
       .Row("NSImage::CreateWithPicture", Expect::NilObject, [] { NSImage::CreateWithPicture(nullptr); })
       .Row("NSImage::HitTest", Expect::SendsNilOn,
-           [&] { image->HitTest({{0, 0}, {1, 1}}, {{0, 0}, {4, 4}}, nullptr, nullptr, false); })
+           [&] {
+             image->HitTest({{0, 0}, {1, 1}}, {{0, 0}, {4, 4}}, nullptr, nullptr, false);
+           })
       .Row("NSImage::AddRepresentation", Expect::SendsNilOn,
            [&] {
              const size_t before = image->Representations().size();
@@ -406,7 +451,9 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
       .Row("NSImage::AddRepresentations", Expect::NilObject, [&] { image->AddRepresentations({nullptr}); })
       .Row("NSImage::RemoveRepresentation", Expect::SendsNilOn, [&] { image->RemoveRepresentation(nullptr); })
       .Row("NSImage::BestRepresentation", Expect::SendsNilOn,
-           [&] { image->BestRepresentation({{0, 0}, {4, 4}}, nullptr, nullptr); })
+           [&] {
+             image->BestRepresentation({{0, 0}, {4, 4}}, nullptr, nullptr);
+           })
       .Row("NSImage::SetBackgroundColor", Expect::SendsNilOn, [&] { image->SetBackgroundColor(nullptr); })
       .Row("NSImage::CanInitWithPasteboard", Expect::SendsNilOn,
            [] { EXPECT_FALSE(NSImage::CanInitWithPasteboard(nullptr)); })
@@ -456,14 +503,18 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
            [] { NSBitmapImageRep::TIFFRepresentation(nullptr); })
       .Row("NSBitmapImageRep::SetProperty", Expect::SendsNilOn,
            [&] { bitmap->SetProperty(NSBitmapImageRep::NSImageCompressionFactor(), nullptr); })
-      .Index("NSImageRep::SetPixelsWide", Expect::AnswersDefault, [&](int64_t pixels) {
-        auto other = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
-        other->SetPixelsWide(pixels);
-      })
+      .Index("NSImageRep::SetPixelsWide", Expect::AnswersDefault,
+             [&](int64_t pixels) {
+               auto other = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+               other->SetPixelsWide(pixels);
+             })
       .Row("NSColor::PatternImageColor", Expect::SendsNilOn, [] { NSColor::PatternImageColor(nullptr); })
       .Row("NSColor::ColorFromPasteboard", Expect::SendsNilOn,
            [] { EXPECT_EQ(nullptr, NSColor::ColorFromPasteboard(nullptr)); })
-      .Row("NSColor::ColorspaceColor", Expect::SendsNilOn, [] { NSColor::ColorspaceColor(nullptr, {1, 0, 0, 1}); })
+      .Row("NSColor::ColorspaceColor", Expect::SendsNilOn,
+           [] {
+             NSColor::ColorspaceColor(nullptr, {1, 0, 0, 1});
+           })
       .Row("NSColor::BlendedColor", Expect::SendsNilOn, [&] { red->BlendedColor(0.5, nullptr); })
       .Row("NSColor::ConvertColorspace", Expect::SendsNilOn, [&] { red->ConvertColorspace(fw::Ref<NSColorspace>()); })
       .Row("NSColor::ConvertColorspace(device)", Expect::SendsNilOn,
@@ -477,11 +528,15 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
                EXPECT_EQ(2, other->elementCount());
              })
       .Index("NSBezierPath::setAssociatedPoints", Expect::Raises,
-             [&](int64_t index) { path->setAssociatedPoints({{2, 2}}, index); })
+             [&](int64_t index) {
+               path->setAssociatedPoints({{2, 2}}, index);
+             })
       .Row("NSBezierPath::transform", Expect::NilObject, [&] { path->transform(nullptr); })
       .Index("NSBezierPath::elementAtIndex", Expect::Raises, [&](int64_t index) { path->elementAtIndex(index); })
       .Index("NSBezierPath::setLineDash count", Expect::AnswersDefault,
-             [&](int64_t count) { path->setLineDash({2, 2}, count, 0); })
+             [&](int64_t count) {
+               path->setLineDash({2, 2}, count, 0);
+             })
       .Row("NSAffineTransform::InitWithTransform", Expect::NilObject, [&] { transform->InitWithTransform(nullptr); })
       .Row("NSAffineTransform::Append", Expect::AnswersDefault, [&] { transform->Append(nullptr); })
       .Row("NSAffineTransform::Prepend", Expect::AnswersDefault, [&] { transform->Prepend(nullptr); })

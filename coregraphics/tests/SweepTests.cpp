@@ -57,7 +57,10 @@ TEST_F(CoreGraphicsSweepTest, ContextMembers) {
              EXPECT_EQ(all, context->ClipBoundingBox());
              context->RestoreGState();
            })
-      .Row("CGContext::SetShadow", Expect::AnswersDefault, [&] { context->SetShadow({1, 1}, 2, nullptr); })
+      .Row("CGContext::SetShadow", Expect::AnswersDefault,
+           [&] {
+             context->SetShadow({1, 1}, 2, nullptr);
+           })
       .Row("CGContext::SetFillColor", Expect::AnswersDefault,
            [&] {
              context->SetFillColor(fw::Ref<CGColor>());
@@ -66,11 +69,16 @@ TEST_F(CoreGraphicsSweepTest, ContextMembers) {
              context->Clear(all);
            })
       .Row("CGContext::SetStrokeColor", Expect::AnswersDefault, [&] { context->SetStrokeColor(fw::Ref<CGColor>()); })
-      .Row("CGContext::SetFillPattern", Expect::NilObject, [&] { context->SetFillPattern(nullptr, {1, 0, 0, 1}); })
+      .Row("CGContext::SetFillPattern", Expect::NilObject,
+           [&] {
+             context->SetFillPattern(nullptr, {1, 0, 0, 1});
+           })
       .Row("CGContext::SetStrokePattern", Expect::NilObject, [&] { context->SetStrokePattern(nullptr, {1}); })
       .Row("CGContext::SetFont", Expect::AnswersDefault, [&] { context->SetFont(nullptr); })
       .Index("CGContext::SetLineDash count", Expect::AnswersDefault,
-             [&](int64_t count) { context->SetLineDash(0, {2, 2}, uint32_t(count)); })
+             [&](int64_t count) {
+               context->SetLineDash(0, {2, 2}, uint32_t(count));
+             })
       .Index("CGContext::DrawPath mode", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t mode) {
                context->AddRect(all);
@@ -98,7 +106,8 @@ TEST_F(CoreGraphicsSweepTest, ContextMembers) {
                context->RestoreGState();
                context->Clear(all);
              })
-      .Index("CGContext::SetLineCap", Expect::AnswersDefault, Expect::OutOfBounds, [&](int64_t cap) { context->SetLineCap(CGLineCap(cap)); })
+      .Index("CGContext::SetLineCap", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t cap) { context->SetLineCap(CGLineCap(cap)); })
       .Index("CGContext::SetLineJoin", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t join) { context->SetLineJoin(CGLineJoin(join)); })
       .Index("CGContext::SetRenderingIntent", Expect::AnswersDefault, Expect::OutOfBounds,
@@ -118,22 +127,24 @@ TEST_F(CoreGraphicsSweepTest, ObjectMembers) {
   auto font = CGFont::Create(ATSForFonts::ATSFont::FindFromName("DejaVu Sans"));
   ASSERT_TRUE(*image && *red && *path && font);
   Cocoa::Sweep::Table table;
-  table
-      .Row("CGPath(copy)", Expect::AnswersDefault, [&] { EXPECT_FALSE(CGPath(nullptr)); })
+  table.Row("CGPath(copy)", Expect::AnswersDefault, [&] { EXPECT_FALSE(CGPath(nullptr)); })
       .Row("CGPath::Equals", Expect::AnswersDefault, [&] { EXPECT_FALSE(path->Equals(fw::Ref<CGPath>())); })
       .Row("CGImage(copy)", Expect::AnswersDefault, [&] { EXPECT_FALSE(CGImage(fw::Ref<CGImage>())); })
       .Row("CGImage(source, space)", Expect::AnswersDefault,
            [&] { EXPECT_EQ(4, CGImage(image, fw::Ref<CGColorSpace>()).Width()); })
       .Row("CGImage(source, mask)", Expect::AnswersDefault,
            [&] { EXPECT_EQ(4, CGImage(image, fw::Ref<CGImage>()).Width()); })
-      .Row("CGImage(source, colours)", Expect::AnswersDefault, [&] { EXPECT_EQ(4, CGImage(image, nullptr, red).Width()); })
+      .Row("CGImage(source, colours)", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(4, CGImage(image, nullptr, red).Width()); })
       .Row("CGImage(Nil source, space)", Expect::AnswersDefault,
            [&] { EXPECT_FALSE(CGImage(nullptr, CGColorSpace::DeviceRGB())); })
       .Row("CGImage::NewCGImage", Expect::AnswersDefault, [&] { EXPECT_EQ(nullptr, CGImage::NewCGImage(nullptr)); })
       .Row("CGColor(copy)", Expect::AnswersDefault, [&] { EXPECT_FALSE(CGColor(fw::Ref<CGColor>())); })
       .Row("CGColor(copy, alpha)", Expect::AnswersDefault, [&] { EXPECT_FALSE(CGColor(fw::Ref<CGColor>(), 0.5)); })
       .Row("CGColor(space, components)", Expect::NilObject,
-           [&] { CGColor(fw::Ref<CGColorSpace>(), std::vector<double>{1, 0, 0, 1}); })
+           [&] {
+             CGColor(fw::Ref<CGColorSpace>(), std::vector<double>{1, 0, 0, 1});
+           })
       .Row("CGColor::Equals", Expect::AnswersDefault, [&] { EXPECT_FALSE(red->Equals(fw::Ref<CGColor>())); })
       .Row("CGDataProvider(data)", Expect::AnswersDefault,
            [&] { EXPECT_FALSE(CGDataProvider(fw::Ref<CoreFoundation::CFData>())); })
@@ -152,7 +163,10 @@ TEST_F(CoreGraphicsSweepTest, ObjectMembers) {
                EXPECT_TRUE(CGPattern(nullptr, CGRectMake(0, 0, 2, 2), CGAffineTransformIdentity(), 2, 2,
                                      CGPatternTiling(tiling), true, {}));
              })
-      .Row("CGFunction(info)", Expect::AnswersDefault, [&] { EXPECT_TRUE(CGFunction(nullptr, {0, 1}, {0, 1}, {})); })
+      .Row("CGFunction(info)", Expect::AnswersDefault,
+           [&] {
+             EXPECT_TRUE(CGFunction(nullptr, {0, 1}, {0, 1}, {}));
+           })
       .Row("CGShading(axial)", Expect::AnswersDefault,
            [&] {
              CGShading shading(nullptr, {0, 0}, {1, 1}, nullptr, false, false);
@@ -160,14 +174,19 @@ TEST_F(CoreGraphicsSweepTest, ObjectMembers) {
              EXPECT_EQ(nullptr, shading.ShadingFunction());
            })
       .Row("CGShading(radial)", Expect::AnswersDefault,
-           [&] { EXPECT_FALSE(CGShading(CGColorSpace::DeviceRGB(), {0, 0}, 1, {1, 1}, 2, nullptr, false, false)); })
+           [&] {
+             EXPECT_FALSE(CGShading(CGColorSpace::DeviceRGB(), {0, 0}, 1, {1, 1}, 2, nullptr, false, false));
+           })
       .Row("CGContextGraphicsPort", Expect::NilObject, [&] { CGContextGraphicsPort(fw::Ref<fw::Graphics>()); })
       .Row("CGBitmapContext space", Expect::AnswersDefault,
            [&] { EXPECT_EQ(3, CGBitmapContext(2, 2, nullptr, 32, 8, kHostARGB).ColorSpace()->ComponentCount()); })
-      .Index("CGBitmapContext width", Expect::AnswersDefault,
-             [&](int64_t width) { EXPECT_FALSE(CGBitmapContext(width, 2, CGColorSpace::DeviceRGB(), 32, 8, kHostARGB)); })
+      .Index(
+          "CGBitmapContext width", Expect::AnswersDefault,
+          [&](int64_t width) { EXPECT_FALSE(CGBitmapContext(width, 2, CGColorSpace::DeviceRGB(), 32, 8, kHostARGB)); })
       .Index("CGBitmapContext height", Expect::AnswersDefault,
-             [&](int64_t height) { EXPECT_FALSE(CGBitmapContext(2, height, CGColorSpace::DeviceRGB(), 32, 8, kHostARGB)); })
+             [&](int64_t height) {
+               EXPECT_FALSE(CGBitmapContext(2, height, CGColorSpace::DeviceRGB(), 32, 8, kHostARGB));
+             })
       .Index("CGBitmapContext bitsPerComponent", Expect::AnswersDefault, [&](int64_t bits) {
         EXPECT_FALSE(CGBitmapContext(2, 2, CGColorSpace::DeviceRGB(), 32, bits, kHostARGB));
       });
@@ -197,7 +216,8 @@ TEST_F(CoreGraphicsSweepTest, PDFMembers) {
                          page->DrawingTransform(CGPDFBox(box), CGRectMake(0, 0, 100, 100), 0, true));
              })
       .Index("CGPDFPage::DrawingTransform rotation", Expect::AnswersDefault, sameRotation)
-      .Row("CGPDFPage::DrawingTransform rotation(2^25)", Expect::AnswersDefault, [&] { sameRotation(int64_t{1} << 25); });
+      .Row("CGPDFPage::DrawingTransform rotation(2^25)", Expect::AnswersDefault,
+           [&] { sameRotation(int64_t{1} << 25); });
   table.Run();
 }
 

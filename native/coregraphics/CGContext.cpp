@@ -595,8 +595,8 @@ void CGContextSetLineDash(CGContextRef c, CGFloat phase, const CGFloat* lengths,
 }
 
 void CGContextSetRenderingIntent(CGContextRef c, CGColorRenderingIntent intent) {
-  if (Context* context = ContextOf(c); context != nullptr && intent >= kCGRenderingIntentDefault &&
-                                       intent <= kCGRenderingIntentSaturation)
+  if (Context* context = ContextOf(c);
+      context != nullptr && intent >= kCGRenderingIntentDefault && intent <= kCGRenderingIntentSaturation)
     context->state.intent = intent;
 }
 

@@ -3,8 +3,8 @@
 // controls whose native control is open in a window.
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSImage.h"
-#include "appkit/NSView.h"
 #include "appkit/NSMenuItem.h"
+#include "appkit/NSView.h"
 #include "appkit/controls/NSAlert.h"
 #include "appkit/controls/NSButton.h"
 #include "appkit/controls/NSSearchField.h"
@@ -34,8 +34,7 @@ TEST_F(ControlsSweepTest, ControlsAndAlerts) {
       .Row("NSControl::SelectCell", Expect::NilObject, [&] { button->SelectCell(nullptr); })
       .Row("NSControl::UpdateCell", Expect::NilObject, [&] { button->UpdateCell(nullptr); })
       .Row("NSControl::UpdateCellInside", Expect::NilObject, [&] { button->UpdateCellInside(nullptr); })
-      .Row("NSControl::SetAttributedStringValue", Expect::NilObject,
-           [&] { button->SetAttributedStringValue(nullptr); })
+      .Row("NSControl::SetAttributedStringValue", Expect::NilObject, [&] { button->SetAttributedStringValue(nullptr); })
       .Row("NSControl::SetFont", Expect::NilObject, [&] { button->SetFont(nullptr); })
       .Row("NSControl::SetFormatter", Expect::SendsNilOn,
            [&] {

@@ -31,7 +31,9 @@ TEST_F(WorkspaceSweepTest, Members) {
   Sweep::Table table;
   table.Row("NSWorkspace::OpenFile", Expect::AnswersDefault, [&] { EXPECT_FALSE(NSWorkspace::OpenFile(none)); })
       .Row("NSWorkspace::OpenFile(image)", Expect::AnswersDefault,
-           [&] { EXPECT_FALSE(NSWorkspace::OpenFile(none, nullptr, {0, 0}, nullptr)); })
+           [&] {
+             EXPECT_FALSE(NSWorkspace::OpenFile(none, nullptr, {0, 0}, nullptr));
+           })
       .Row("NSWorkspace::OpenFile(application)", Expect::AnswersDefault,
            [&] { EXPECT_FALSE(NSWorkspace::OpenFile(none, "TextEdit")); })
       .Row("NSWorkspace::OpenFile(application, deactivate)", Expect::AnswersDefault,
@@ -83,8 +85,10 @@ TEST_F(WorkspaceSweepTest, Members) {
              EXPECT_FALSE(NSWorkspace::FileSystemInfo(none, removable, writable, unmountable, application, type));
              EXPECT_EQ("kept", type);
            })
-      .Row("NSWorkspace::IsFilePackage", Expect::AnswersDefault, [&] { EXPECT_FALSE(NSWorkspace::IsFilePackage(none)); })
-      .Row("NSWorkspace::UTIOfFile", Expect::AnswersDefault, [&] { EXPECT_EQ("", NSWorkspace::UTIOfFile(none, error)); })
+      .Row("NSWorkspace::IsFilePackage", Expect::AnswersDefault,
+           [&] { EXPECT_FALSE(NSWorkspace::IsFilePackage(none)); })
+      .Row("NSWorkspace::UTIOfFile", Expect::AnswersDefault,
+           [&] { EXPECT_EQ("", NSWorkspace::UTIOfFile(none, error)); })
       .Index("NSWorkspace::RegisterNotifications mode", Expect::AnswersDefault, [](int64_t mode) {
         NSWorkspace observer;
         observer.RegisterNotifications(mode);
