@@ -9,22 +9,33 @@
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
+#include "appkit/NSFileWrapper.h"
+#include "appkit/NSFont.h"
+#include "appkit/NSFontDescriptor.h"
+#include "appkit/NSFontManager.h"
 #include "appkit/NSGraphicsContext.h"
 #include "appkit/NSImage.h"
 #include "appkit/NSLayoutManager.h"
 #include "appkit/NSMenu.h"
 #include "appkit/NSMenuItem.h"
 #include "appkit/NSMutableAttributedString.h"
+#include "appkit/NSPasteboard.h"
+#include "appkit/NSPasteboardItem.h"
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextList.h"
 #include "appkit/NSTextStorage.h"
+#include "appkit/NSTextTable.h"
+#include "appkit/NSTextView.h"
+#include "appkit/NSToolbar.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "coregraphics/CGImage.h"
 #include "foundation/NSArray.h"
+#include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
+#include "gui/Controls.h"
 #include "gui/Picture.h"
 
 namespace Cocoa {
@@ -560,6 +571,102 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
         NSGraphicsContext::SetCurrentContext(current);
       });
   table.Run();
+}
+
+TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
+  auto font = NSFont::SystemFontOfSize(12);
+  auto manager = NSFontManager::SharedManager();
+  auto pasteboard = NSPasteboard::GetPasteboard();
+  auto item = fw::New<NSPasteboardItem>();
+  auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepToolbar", nullptr);
+  auto folder = fw::New<NSFileWrapper>(fw::New<NSDictionary>());
+  auto table = fw::New<NSTextTable>();
+  NSTextView view(fw::New<fw::TextArea>("Sweep"));
+  view.SetStringValue("Sweep text");
+  auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
+  Sweep::Table rows;
+  rows.Row("NSFont::FontWithDescriptor", Expect::SendsNilOn, [] { NSFont::FontWithDescriptor(nullptr, 12); })
+      .Row("NSFont::SetUserFont", Expect::SendsNilOn, [] { NSFont::SetUserFont(nullptr); })
+      .Row("NSFont::Set", Expect::SendsNilOn, [&] { font->Set(nullptr); })
+      .Row("NSFontManager::AvailableFonts(descriptor)", Expect::SendsNilOn,
+           [&] { manager->AvailableFonts(fw::Ref<NSFontDescriptor>()); })
+      .Row("NSFontManager::AddFontDescriptors", Expect::NilObject,
+           [&] { manager->AddFontDescriptors({nullptr}, "LWSweep"); })
+      .Row("NSFontManager::ConvertFontToFace", Expect::SendsNilOn, [&] { manager->ConvertFontToFace(nullptr, "Bold"); })
+      .Row("NSFontManager::ConvertFontToFamily", Expect::SendsNilOn,
+           [&] { manager->ConvertFontToFamily(nullptr, "DejaVu Sans"); })
+      .Row("NSFontManager::ConvertFontToHaveTrait", Expect::SendsNilOn,
+           [&] { manager->ConvertFontToHaveTrait(nullptr, 2); })
+      .Index("NSFontManager::ConvertFontToHaveTrait trait", Expect::Raises,
+             [&](int64_t trait) { manager->ConvertFontToHaveTrait(font, trait); })
+      .Row("NSFontManager::ConvertFontToSize", Expect::SendsNilOn, [&] { manager->ConvertFontToSize(nullptr, 10); })
+      .Row("NSFontManager::ConvertWeight", Expect::SendsNilOn, [&] { manager->ConvertWeight(nullptr, true); })
+      .Row("NSFontManager::SetSelectedFont", Expect::SendsNilOn, [&] { manager->SetSelectedFont(nullptr, false); })
+      .Row("NSFontManager::TraitsOfFont", Expect::SendsNilOn, [&] { manager->TraitsOfFont(nullptr); })
+      .Row("NSFontManager::WeightOfFont", Expect::SendsNilOn, [&] { manager->WeightOfFont(nullptr); })
+      .Index("NSFontManager::GetFontFromFamily traits", Expect::Raises,
+             [&](int64_t traits) { manager->GetFontFromFamily("DejaVu Sans", traits, 12); })
+      .Row("NSPasteboard::GetPasteboard(file)", Expect::SendsNilOn,
+           [] { NSPasteboard::GetPasteboard(fw::Ref<fw::FolderItem>()); })
+      .Row("NSPasteboard::GetPasteboard(source)", Expect::SendsNilOn,
+           [] { NSPasteboard::GetPasteboard(fw::Ref<NSPasteboard>()); })
+      .Row("NSPasteboard::CanReadObject", Expect::SendsNilOn, [&] { pasteboard->CanReadObject(nullptr, nullptr); })
+      .Row("NSPasteboard::ReadObjects", Expect::SendsNilOn, [&] { pasteboard->ReadObjects(nullptr, nullptr); })
+      .Row("NSPasteboard::WriteObjects", Expect::SendsNilOn, [&] { pasteboard->WriteObjects(nullptr); })
+      .Row("NSPasteboard::IndexOf", Expect::SendsNilOn, [&] { pasteboard->IndexOf(nullptr); })
+      .Row("NSPasteboardItem::AvailableTypeFromArray", Expect::SendsNilOn,
+           [&] { item->AvailableTypeFromArray(nullptr); })
+      .Row("NSPasteboardItem::SetDataForType", Expect::SendsNilOn,
+           [&] { item->SetDataForType("public.utf8-plain-text", nullptr); })
+      .Row("NSPasteboardItem::SetPropertyListForType", Expect::SendsNilOn,
+           [&] { item->SetPropertyListForType("public.utf8-plain-text", nullptr); })
+      .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
+      .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
+           [&] { toolbar->SetConfigurationFromDictionary(nullptr); })
+      .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault,
+             [&](int64_t index) {
+               toolbar->InsertItemWithItemIdentifierAtIndex("NSToolbarSpaceItem", index);
+               EXPECT_TRUE(toolbar->Items().empty());
+             })
+      .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
+      .Row("NSFileWrapper(contents)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSData>()); })
+      .Row("NSFileWrapper(children)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSDictionary>()); })
+      .Row("NSFileWrapper(destination)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSURL>()); })
+      .Row("NSFileWrapper::AddFileWrapper", Expect::SendsNilOn, [&] { folder->AddFileWrapper(nullptr); })
+      .Row("NSFileWrapper::AddRegularFile", Expect::SendsNilOn, [&] { folder->AddRegularFile(nullptr, "name"); })
+      .Row("NSFileWrapper::Key", Expect::SendsNilOn, [&] { folder->Key(nullptr); })
+      .Row("NSFileWrapper::RemoveFileWrapper", Expect::SendsNilOn, [&] { folder->RemoveFileWrapper(nullptr); })
+      .Row("NSFileWrapper::MatchesContents", Expect::SendsNilOn, [&] { folder->MatchesContents(nullptr); })
+      .Row("NSFileWrapper::SetFileAttributes", Expect::SendsNilOn, [&] { folder->SetFileAttributes(nullptr); })
+      .Row("NSTextTable::BlockBounds", Expect::SendsNilOn,
+           [&] { table->BlockBounds(nullptr, {{0, 0}, {10, 10}}, {{0, 0}, {10, 10}}, nullptr, {0, 1}); })
+      .Row("NSTextTableBlock(table)", Expect::SendsNilOn, [] { NSTextTableBlock(nullptr, 0, 1, 0, 1); })
+      .Index("NSTextTableBlock row", Expect::AnswersDefault, Expect::OutOfBounds, [&](int64_t row) { NSTextTableBlock(table, row, 1, 0, 1); })
+      .Index("NSTextTableBlock span", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t span) { NSTextTableBlock(table, 0, span, 0, 1); })
+      .Row("NSTextBlock::SetBorderColor", Expect::SendsNilOn, [&] { cell->SetBorderColor(nullptr); })
+      .Row("NSTextBlock::SetBackgroundColor", Expect::SendsNilOn, [&] { cell->SetBackgroundColor(nullptr); })
+      .Row("NSText::SetFont(range)", Expect::SendsNilOn, [&] { view.SetFont(nullptr, {0, 1}); })
+      .Index("NSText::SetFont range", Expect::Raises, [&](int64_t length) { view.SetFont(font, {0, length}); })
+      .Row("NSText::SetTextColor(range)", Expect::SendsNilOn, [&] { view.SetTextColor(nullptr, {0, 1}); })
+      .Index("NSText::ReplaceWithString", Expect::Raises,
+             [&](int64_t length) { view.ReplaceWithString({1, length}, "x"); })
+      .Row("NSText::ReplaceWithRTF", Expect::SendsNilOn,
+           [&] {
+             view.ReplaceWithRTF({0, 1}, nullptr);
+             view.SetStringValue("Sweep text");
+           })
+      .Index("NSText::RTFData", Expect::Raises, [&](int64_t length) { view.RTFData({0, length}); })
+      .Index("NSText::SetSelectedRange", Expect::OutOfBounds, [&](int64_t length) {
+        const NSRange before = view.SelectedRange();
+        CheckedOnRaise([&] { view.SetSelectedRange({0, length}); }, [&] { EXPECT_EQ(before, view.SelectedRange()); });
+      })
+      .Index("NSText::ScrollRangeToVisible", Expect::AnswersDefault,
+             [&](int64_t length) { view.ScrollRangeToVisible({0, length}); })
+      .Row("NSText::ReadRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.ReadRTFD(nullptr)); })
+      .Row("NSText::WriteRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.WriteRTFD(nullptr, true)); });
+  rows.Run();
+  EXPECT_EQ("Sweep text", view.StringValue());
 }
 
 } // namespace
