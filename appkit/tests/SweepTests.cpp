@@ -639,30 +639,54 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSFileWrapper::MatchesContents", Expect::SendsNilOn, [&] { folder->MatchesContents(nullptr); })
       .Row("NSFileWrapper::SetFileAttributes", Expect::SendsNilOn, [&] { folder->SetFileAttributes(nullptr); })
       .Row("NSTextTable::BlockBounds", Expect::SendsNilOn,
-           [&] { table->BlockBounds(nullptr, {{0, 0}, {10, 10}}, {{0, 0}, {10, 10}}, nullptr, {0, 1}); })
+           [&] {
+             table->BlockBounds(nullptr, {{0, 0}, {10, 10}}, {{0, 0}, {10, 10}}, nullptr, {0, 1});
+           })
       .Row("NSTextTableBlock(table)", Expect::SendsNilOn, [] { NSTextTableBlock(nullptr, 0, 1, 0, 1); })
-      .Index("NSTextTableBlock row", Expect::AnswersDefault, Expect::OutOfBounds, [&](int64_t row) { NSTextTableBlock(table, row, 1, 0, 1); })
+      .Index("NSTextTableBlock row", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t row) { NSTextTableBlock(table, row, 1, 0, 1); })
       .Index("NSTextTableBlock span", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t span) { NSTextTableBlock(table, 0, span, 0, 1); })
       .Row("NSTextBlock::SetBorderColor", Expect::SendsNilOn, [&] { cell->SetBorderColor(nullptr); })
       .Row("NSTextBlock::SetBackgroundColor", Expect::SendsNilOn, [&] { cell->SetBackgroundColor(nullptr); })
-      .Row("NSText::SetFont(range)", Expect::SendsNilOn, [&] { view.SetFont(nullptr, {0, 1}); })
-      .Index("NSText::SetFont range", Expect::Raises, [&](int64_t length) { view.SetFont(font, {0, length}); })
-      .Row("NSText::SetTextColor(range)", Expect::SendsNilOn, [&] { view.SetTextColor(nullptr, {0, 1}); })
+      .Row("NSText::SetFont(range)", Expect::SendsNilOn,
+           [&] {
+             view.SetFont(nullptr, {0, 1});
+           })
+      .Index("NSText::SetFont range", Expect::Raises,
+             [&](int64_t length) {
+               view.SetFont(font, {0, length});
+             })
+      .Row("NSText::SetTextColor(range)", Expect::SendsNilOn,
+           [&] {
+             view.SetTextColor(nullptr, {0, 1});
+           })
       .Index("NSText::ReplaceWithString", Expect::Raises,
-             [&](int64_t length) { view.ReplaceWithString({1, length}, "x"); })
+             [&](int64_t length) {
+               view.ReplaceWithString({1, length}, "x");
+             })
       .Row("NSText::ReplaceWithRTF", Expect::SendsNilOn,
            [&] {
              view.ReplaceWithRTF({0, 1}, nullptr);
              view.SetStringValue("Sweep text");
            })
-      .Index("NSText::RTFData", Expect::Raises, [&](int64_t length) { view.RTFData({0, length}); })
-      .Index("NSText::SetSelectedRange", Expect::OutOfBounds, [&](int64_t length) {
-        const NSRange before = view.SelectedRange();
-        CheckedOnRaise([&] { view.SetSelectedRange({0, length}); }, [&] { EXPECT_EQ(before, view.SelectedRange()); });
-      })
+      .Index("NSText::RTFData", Expect::Raises,
+             [&](int64_t length) {
+               view.RTFData({0, length});
+             })
+      .Index("NSText::SetSelectedRange", Expect::OutOfBounds,
+             [&](int64_t length) {
+               const NSRange before = view.SelectedRange();
+               CheckedOnRaise(
+                   [&] {
+                     view.SetSelectedRange({0, length});
+                   },
+                   [&] { EXPECT_EQ(before, view.SelectedRange()); });
+             })
       .Index("NSText::ScrollRangeToVisible", Expect::AnswersDefault,
-             [&](int64_t length) { view.ScrollRangeToVisible({0, length}); })
+             [&](int64_t length) {
+               view.ScrollRangeToVisible({0, length});
+             })
       .Row("NSText::ReadRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.ReadRTFD(nullptr)); })
       .Row("NSText::WriteRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.WriteRTFD(nullptr, true)); });
   rows.Run();
