@@ -6,7 +6,9 @@
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSAffineTransform.h"
 #include "appkit/NSBezierPath.h"
+#include "appkit/NSApplication.h"
 #include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSBundle.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
 #include "appkit/NSFileWrapper.h"
@@ -21,6 +23,7 @@
 #include "appkit/NSMutableAttributedString.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
+#include "appkit/NSTextAttachment.h"
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextList.h"
 #include "appkit/NSTextStorage.h"
@@ -29,11 +32,15 @@
 #include "appkit/NSToolbar.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
+#include "appkit/NSWindowController.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "coregraphics/CGImage.h"
 #include "foundation/NSArray.h"
+#include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSSet.h"
+#include "foundation/NSURL.h"
 #include "foundation/NSString.h"
 #include "gui/Controls.h"
 #include "gui/Picture.h"
@@ -691,6 +698,60 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSText::WriteRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.WriteRTFD(nullptr, true)); });
   rows.Run();
   EXPECT_EQ("Sweep text", view.StringValue());
+}
+
+TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
+  auto app = NSApplication::App();
+  ASSERT_TRUE(app && app->Id());
+  auto descriptor = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", 12);
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {100, 50}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto controller = fw::New<NSWindowController>(window);
+  auto attachment = fw::New<NSTextAttachment>(fw::New<NSFileWrapper>(fw::New<NSDictionary>()));
+  Sweep::Table table;
+  table.Row("NSApplication::AddWindowsItem", Expect::SendsNilOn,
+            [&] { app->AddWindowsItem(fw::Ref<NSWindow>(), "Sweep", false); })
+      .Row("NSApplication::ChangeWindowsItem", Expect::SendsNilOn,
+           [&] { app->ChangeWindowsItem(nullptr, "Sweep", false); })
+      .Row("NSApplication::RemoveWindowsItem", Expect::SendsNilOn, [&] { app->RemoveWindowsItem(nullptr); })
+      .Row("NSApplication::UpdateWindowsItem", Expect::NilObject, [&] { app->UpdateWindowsItem(nullptr); })
+      .Row("NSApplication::RunModalForWindow", Expect::NilObject, [&] { app->RunModalForWindow(nullptr); })
+      .Row("NSApplication::EndSheet", Expect::SendsNilOn, [&] { app->EndSheet(nullptr); })
+      .Row("NSApplication::EndSheet(code)", Expect::SendsNilOn, [&] { app->EndSheet(nullptr, 1); })
+      .Row("NSApplication::NextEvent date", Expect::NilObject,
+           [&] { app->NextEvent(0, nullptr, fw::New<NSString>("kCFRunLoopDefaultMode"), false); })
+      .Row("NSApplication::PostEvent", Expect::SendsNilOn, [&] { app->PostEvent(nullptr, false); })
+      .Row("NSApplication::SendEvent", Expect::SendsNilOn, [&] { app->SendEvent(nullptr); })
+      .Row("NSApplication::DiscardEventsBeforeEvents", Expect::SendsNilOn,
+           [&] { app->DiscardEventsBeforeEvents(0, nullptr); })
+      .Index("NSApplication::CancelUserAttentionRequest", Expect::AnswersDefault,
+             [&](int64_t request) { app->CancelUserAttentionRequest(request); })
+      .Row("NSBundle(folder)", Expect::NilObject, [] { NSBundle(fw::Ref<fw::FolderItem>()); })
+      .Row("NSBundle(url)", Expect::SendsNilOn, [] { EXPECT_FALSE(NSBundle(fw::Ref<NSURL>()).Id()); })
+      .Row("NSBundle::LoadFromFile", Expect::AnswersDefault, [] { EXPECT_EQ(nullptr, NSBundle::LoadFromFile(nullptr)); })
+      .Row("NSBundle::LoadFromURL", Expect::SendsNilOn, [] { EXPECT_EQ(nullptr, NSBundle::LoadFromURL(nullptr)); })
+      .Row("NSFontDescriptor(attributes)", Expect::SendsNilOn, [] { NSFontDescriptor(fw::Ref<NSDictionary>()); })
+      .Row("NSFontDescriptor::FontDescriptorWithFontAttributes", Expect::SendsNilOn,
+           [] { NSFontDescriptor::FontDescriptorWithFontAttributes(nullptr); })
+      .Row("NSFontDescriptor::FontDescriptorByAddingAttributes", Expect::SendsNilOn,
+           [&] { descriptor->FontDescriptorByAddingAttributes(nullptr); })
+      .Row("NSFontDescriptor::FontDescriptorWithMatrix", Expect::SendsNilOn,
+           [&] { descriptor->FontDescriptorWithMatrix(nullptr); })
+      .Row("NSFontDescriptor::MatchingFontDescriptorWithMandatoryKeys", Expect::SendsNilOn,
+           [&] { descriptor->MatchingFontDescriptorWithMandatoryKeys(nullptr); })
+      .Row("NSWindowController(window)", Expect::NilObject, [] { NSWindowController(fw::Ref<NSWindow>()); })
+      .Row("NSWindowController::WindowTitleForDocumentDisplayName", Expect::NilObject,
+           [&] { controller->WindowTitleForDocumentDisplayName(nullptr); })
+      .Row("NSWindowController::SetDocument", Expect::SendsNilOn, [&] { controller->SetDocument(nullptr); })
+      .Row("NSWindowController::SetWindowFrameAutosaveName", Expect::SendsNilOn,
+           [&] { controller->SetWindowFrameAutosaveName(nullptr); })
+      .Row("NSWindowController::SetWindow", Expect::SendsNilOn, [&] { controller->SetWindow(nullptr); })
+      .Row("NSTextAttachment(file wrapper)", Expect::NilObject, [] { NSTextAttachment(fw::Ref<NSFileWrapper>()); })
+      .Row("NSTextAttachment::SetFileWrapper", Expect::SendsNilOn, [&] {
+        attachment->SetFileWrapper(nullptr);
+        EXPECT_EQ(nullptr, attachment->FileWrapper());
+      });
+  table.Run();
+  window->Close();
 }
 
 } // namespace
