@@ -5,8 +5,8 @@
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSAffineTransform.h"
-#include "appkit/NSBezierPath.h"
 #include "appkit/NSApplication.h"
+#include "appkit/NSBezierPath.h"
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSBundle.h"
 #include "appkit/NSColor.h"
@@ -40,8 +40,8 @@
 #include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSSet.h"
-#include "foundation/NSURL.h"
 #include "foundation/NSString.h"
+#include "foundation/NSURL.h"
 #include "gui/Controls.h"
 #include "gui/Picture.h"
 
@@ -708,8 +708,9 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
   auto controller = fw::New<NSWindowController>(window);
   auto attachment = fw::New<NSTextAttachment>(fw::New<NSFileWrapper>(fw::New<NSDictionary>()));
   Sweep::Table table;
-  table.Row("NSApplication::AddWindowsItem", Expect::SendsNilOn,
-            [&] { app->AddWindowsItem(fw::Ref<NSWindow>(), "Sweep", false); })
+  table
+      .Row("NSApplication::AddWindowsItem", Expect::SendsNilOn,
+           [&] { app->AddWindowsItem(fw::Ref<NSWindow>(), "Sweep", false); })
       .Row("NSApplication::ChangeWindowsItem", Expect::SendsNilOn,
            [&] { app->ChangeWindowsItem(nullptr, "Sweep", false); })
       .Row("NSApplication::RemoveWindowsItem", Expect::SendsNilOn, [&] { app->RemoveWindowsItem(nullptr); })
@@ -727,7 +728,8 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
              [&](int64_t request) { app->CancelUserAttentionRequest(request); })
       .Row("NSBundle(folder)", Expect::NilObject, [] { NSBundle(fw::Ref<fw::FolderItem>()); })
       .Row("NSBundle(url)", Expect::SendsNilOn, [] { EXPECT_FALSE(NSBundle(fw::Ref<NSURL>()).Id()); })
-      .Row("NSBundle::LoadFromFile", Expect::AnswersDefault, [] { EXPECT_EQ(nullptr, NSBundle::LoadFromFile(nullptr)); })
+      .Row("NSBundle::LoadFromFile", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSBundle::LoadFromFile(nullptr)); })
       .Row("NSBundle::LoadFromURL", Expect::SendsNilOn, [] { EXPECT_EQ(nullptr, NSBundle::LoadFromURL(nullptr)); })
       .Row("NSFontDescriptor(attributes)", Expect::SendsNilOn, [] { NSFontDescriptor(fw::Ref<NSDictionary>()); })
       .Row("NSFontDescriptor::FontDescriptorWithFontAttributes", Expect::SendsNilOn,
