@@ -99,9 +99,16 @@ std::string NSAttributedString::AttributeKey(std::string_view name) {
   return IsAttributeConstantName(name) ? StringConstant(std::string(name)) : std::string(name);
 }
 
+int64_t NSAttributedString::TextIndex(int64_t index, const char* selector) {
+  if (index > int64_t{UINT32_MAX})
+    throw fw::OutOfBoundsException(std::string(selector) + ": index " + std::to_string(index) + " is past 32 bits");
+  return index;
+}
+
 fw::Variant NSAttributedString::AttributeAtIndex(std::string_view name, int64_t index,
                                                  NSRange& effectiveRange) const {
-  id value = Send<id>("attribute:atIndex:effectiveRange:", AttributeKey(name), index, &effectiveRange);
+  id value = Send<id>("attribute:atIndex:effectiveRange:", AttributeKey(name),
+                      TextIndex(index, "attribute:atIndex:effectiveRange:"), &effectiveRange);
   if (!value) return nullptr;
   RegisterAppKitWrappers();
   return NSObjectFromNSPtr(value, false, false);

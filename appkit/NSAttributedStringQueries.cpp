@@ -22,8 +22,9 @@ fw::Ref<NSDictionary> NSAttributedString::StringAttributes(uint32_t index, NSRan
 fw::Ref<NSDictionary> NSAttributedString::AttributesAtIndex_LongestEffectiveRange(int64_t index,
                                                                                   NSRange& longestEffectiveRange,
                                                                                   const NSRange& rangeLimit) const {
-  return WrapAlways<NSDictionary>(
-      Send<id>("attributesAtIndex:longestEffectiveRange:inRange:", index, &longestEffectiveRange, rangeLimit));
+  return WrapAlways<NSDictionary>(Send<id>("attributesAtIndex:longestEffectiveRange:inRange:",
+                                           TextIndex(index, "attributesAtIndex:longestEffectiveRange:inRange:"),
+                                           &longestEffectiveRange, rangeLimit));
 }
 
 id NSAttributedString::StringAttribute(std::string_view name, uint32_t index, NSRange& effectiveRange) const {

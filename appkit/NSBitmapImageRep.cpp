@@ -55,6 +55,30 @@ int64_t NativeCompressionWidth(Class cls) {
   return SizeOfObjCType(element).value_or(0);
 }
 
+// Whether the native initialiser can take the geometry: positive sizes, at
+// most five samples of at most 32 bits, rows wide enough for their pixels,
+// and planes of fewer than 2^31 bytes. GNUstep computes with them unchecked
+// (a negative or 33-bit width crashes it), where the kit answers nil.
+bool GeometryFits(int64_t width, int64_t height, int64_t bitsPerSample, int64_t samplesPerPixel, bool isPlanar,
+                  int64_t bytesPerRow, int64_t bitsPerPixel) {
+  if (width < 1 || height < 1 || bitsPerSample < 1 || bitsPerSample > 32 || samplesPerPixel < 1 ||
+      samplesPerPixel > int64_t(MaximumPlanes) || bytesPerRow < 0 || bitsPerPixel < 0)
+    return false;
+  const int64_t pixelBits = bitsPerPixel ? bitsPerPixel : bitsPerSample * (isPlanar ? 1 : samplesPerPixel);
+  int64_t rowBits = 0, planeBytes = 0;
+  if (pixelBits < bitsPerSample || __builtin_mul_overflow(width, pixelBits, &rowBits)) return false;
+  const int64_t rowBytes = bytesPerRow ? bytesPerRow : (rowBits + 7) / 8;
+  return rowBytes >= (rowBits + 7) / 8 && !__builtin_mul_overflow(rowBytes, height, &planeBytes) &&
+         planeBytes <= INT32_MAX;
+}
+
+// GNUstep reads and writes a pixel's samples wherever the position points.
+void RequirePixel(const NSBitmapImageRep& bitmap, int64_t x, int64_t y) {
+  if (x < 0 || y < 0 || x >= bitmap.PixelsWide() || y >= bitmap.PixelsHigh())
+    throw fw::OutOfBoundsException("The pixel (" + std::to_string(x) + ", " + std::to_string(y) +
+                                   ") lies outside the bitmap");
+}
+
 } // namespace
 
 NSBitmapImageRep::NSBitmapImageRep() : NSImageRep(Cocoa::Send<id>(AllocateBitmap(), "initForIncrementalLoad"), true) {}
@@ -63,7 +87,10 @@ NSBitmapImageRep::NSBitmapImageRep(const fw::Ref<fw::MemoryBlock>& planes, int64
                                    int64_t bitsPerSample, int64_t samplesPerPixel, bool hasAlpha, bool isPlanar,
                                    std::string_view colorSpaceName, int64_t bytesPerRow, int64_t bitsPerPixel)
     : NSImageRep(InitWithPlanes(planes, isPlanar, samplesPerPixel,
-                                [&](void* addresses) {
+                                [&](void* addresses) -> id {
+                                  if (!GeometryFits(width, height, bitsPerSample, samplesPerPixel, isPlanar,
+                                                    bytesPerRow, bitsPerPixel))
+                                    return nullptr;
                                   return Cocoa::Send<id>(
                                       AllocateBitmap(),
                                       "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:"
@@ -78,7 +105,10 @@ NSBitmapImageRep::NSBitmapImageRep(const fw::Ref<fw::MemoryBlock>& planes, int64
                                    std::string_view colorSpaceName, uint32_t bitmapFormat, int64_t bytesPerRow,
                                    int64_t bitsPerPixel)
     : NSImageRep(InitWithPlanes(planes, isPlanar, samplesPerPixel,
-                                [&](void* addresses) {
+                                [&](void* addresses) -> id {
+                                  if (!GeometryFits(width, height, bitsPerSample, samplesPerPixel, isPlanar,
+                                                    bytesPerRow, bitsPerPixel))
+                                    return nullptr;
                                   return Cocoa::Send<id>(
                                       AllocateBitmap(),
                                       "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:"
@@ -161,13 +191,16 @@ fw::Ref<NSBitmapImageRep> NSBitmapImageRep::RetagToColorSpace(const fw::Ref<NSCo
 }
 
 fw::Ref<NSColor> NSBitmapImageRep::GetColor(int64_t x, int64_t y) const {
+  RequirePixel(*this, x, y);
   return WrapBorrowed<NSColor>(Send<id>("colorAtX:y:", x, y));
 }
 void NSBitmapImageRep::SetColor(const fw::Ref<NSColor>& color, int64_t x, int64_t y) const {
+  RequirePixel(*this, x, y);
   Send<void>("setColor:atX:y:", IdOf(color), x, y);
 }
 
 fw::Ref<fw::MemoryBlock> NSBitmapImageRep::GetPixel(int64_t x, int64_t y) const {
+  RequirePixel(*this, x, y);
   auto samples = fw::New<fw::MemoryBlock>(SamplesPerPixel() * SampleSize);
   Send<void>("getPixel:atX:y:", static_cast<void*>(samples->Data()), x, y);
   return samples;
@@ -176,12 +209,20 @@ fw::Ref<fw::MemoryBlock> NSBitmapImageRep::GetPixel(int64_t x, int64_t y) const 
 void NSBitmapImageRep::SetPixel(const fw::Ref<fw::MemoryBlock>& samples, int64_t x, int64_t y) const {
   if (!samples) return;
   RequireBytes(*samples, SamplesPerPixel() * SampleSize, "A pixel");
+  RequirePixel(*this, x, y);
   Send<void>("setPixel:atX:y:", static_cast<void*>(samples->Data()), x, y);
 }
 
 NSBitmapImageRep::NSImageRepLoadStatus NSBitmapImageRep::IncrementalLoad(const fw::Ref<NSData>& data,
                                                                          bool complete) const {
-  return Send<NSImageRepLoadStatus>("incrementalLoadFromData:complete:", IdOf(data), complete);
+  // GNUstep re-initialises the bitmap for a complete load and releases it
+  // when that fails (no data, data of no image): a count of ours keeps it
+  // alive, given back only where the kit kept its own.
+  const auto before = Send<uint64_t>("retainCount");
+  Send<id>("retain");
+  const auto status = Send<NSImageRepLoadStatus>("incrementalLoadFromData:complete:", IdOf(data), complete);
+  if (Send<uint64_t>("retainCount") > before) Send<void>("release");
+  return status;
 }
 
 fw::Ref<NSData> NSBitmapImageRep::Representation(NSBitmapImageFileType type,

@@ -59,7 +59,9 @@ public:
   // Over caller memory: `planes` holds one 8-byte plane address per plane
   // (samples per pixel when planar, else 1), which the native side reads;
   // fw::NilObjectException for a Nil block, fw::OutOfBoundsException for a
-  // shorter one. The pixel memory must outlive the bitmap.
+  // shorter one. The pixel memory must outlive the bitmap. A geometry the
+  // native side cannot take (sizes below 1, more than five samples or 32
+  // bits each, rows too narrow, a plane of 2^31 bytes or more) gives no object.
   NSBitmapImageRep(const fw::Ref<fw::MemoryBlock>& planes, int64_t width, int64_t height, int64_t bitsPerSample,
                    int64_t samplesPerPixel, bool hasAlpha, bool isPlanar, std::string_view colorSpaceName,
                    int64_t bytesPerRow, int64_t bitsPerPixel);
@@ -88,6 +90,8 @@ public:
   virtual fw::Ref<NSBitmapImageRep> ConvertToColorSpace(const fw::Ref<NSColorspace>& space,
                                                         NSGraphicsContext::NSColorRenderingIntent intent) const;
   virtual fw::Ref<NSBitmapImageRep> RetagToColorSpace(const fw::Ref<NSColorspace>& space) const;
+  // A position outside the bitmap raises fw::OutOfBoundsException here and
+  // in the pixel members (GNUstep would read or write past the pixels).
   virtual fw::Ref<NSColor> GetColor(int64_t x, int64_t y) const;
   virtual void SetColor(const fw::Ref<NSColor>& color, int64_t x, int64_t y) const;
   // One native unsigned integer (8 bytes) per sample; a new block each time.
@@ -95,6 +99,7 @@ public:
   // Nothing is sent for a Nil block; fw::OutOfBoundsException for a block
   // shorter than SamplesPerPixel × 8 bytes.
   virtual void SetPixel(const fw::Ref<fw::MemoryBlock>& samples, int64_t x, int64_t y) const;
+  // A complete load that fails leaves the bitmap as it was.
   virtual NSImageRepLoadStatus IncrementalLoad(const fw::Ref<NSData>& data, bool complete) const;
 
   // Encodings: Nil for a nil answer. Factors travel as single precision.

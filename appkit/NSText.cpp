@@ -119,7 +119,14 @@ bool NSText::Selectable() const { return Send<bool>("isSelectable"); }
 void NSText::SetSelectable(bool selectable) const { Send<void>("setSelectable:", selectable); }
 
 NSRange NSText::SelectedRange() const { return Send<NSRange>("selectedRange"); }
-void NSText::SetSelectedRange(const NSRange& range) const { Send<void>("setSelectedRange:", range); }
+void NSText::SetSelectedRange(const NSRange& range) const {
+  // GNUstep would select all the text for a range that leaves it.
+  const auto length = Cocoa::Send<int64_t>(Send<id>("string"), "length");
+  if (range.location < 0 || range.length < 0 || range.location > length || range.length > length - range.location)
+    throw fw::OutOfBoundsException("setSelectedRange: the range {" + std::to_string(range.location) + ", " +
+                                   std::to_string(range.length) + "} leaves the text of " + std::to_string(length));
+  Send<void>("setSelectedRange:", range);
+}
 
 std::string NSText::StringValue() const { return Send<std::string>("string"); }
 void NSText::SetStringValue(std::string_view text) const { Send<void>("setString:", text); }

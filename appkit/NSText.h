@@ -95,6 +95,7 @@ public:
   bool Selectable() const;
   void SetSelectable(bool selectable) const;
   NSRange SelectedRange() const;
+  // fw::OutOfBoundsException for a range that leaves the text.
   void SetSelectedRange(const NSRange& range) const;
   std::string StringValue() const;
   void SetStringValue(std::string_view text) const;

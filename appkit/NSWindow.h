@@ -429,6 +429,7 @@ public:
   virtual void EnableCursorRects();
   virtual void DisableCursorRects();
   bool AreCursorRectsEnabled() const;
+  // Nil sends nothing (GNUstep's window would crash on nil).
   virtual void InvalidateCursorRects(const fw::Ref<NSView>& view);
   virtual void ResetCursorRects();
 

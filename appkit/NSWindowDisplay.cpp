@@ -69,7 +69,8 @@ void NSWindow::EnableCursorRects() { Send<void>("enableCursorRects"); }
 void NSWindow::DisableCursorRects() { Send<void>("disableCursorRects"); }
 bool NSWindow::AreCursorRectsEnabled() const { return Send<bool>("areCursorRectsEnabled"); }
 void NSWindow::InvalidateCursorRects(const fw::Ref<NSView>& view) {
-  Send<void>("invalidateCursorRectsForView:", IdOf(view));
+  // GNUstep's window dereferences a nil view; there is nothing to invalidate.
+  if (IdOf(view)) Send<void>("invalidateCursorRectsForView:", IdOf(view));
 }
 void NSWindow::ResetCursorRects() { Send<void>("resetCursorRects"); }
 

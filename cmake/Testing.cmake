@@ -1,8 +1,9 @@
-# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN] [SERIAL] [THREADS])
+# lorewright_add_test(<name> SOURCES <files...> LIBRARIES <targets...> [DISPLAY] [OWN_MAIN] [SERIAL] [THREADS] [SANITIZED])
 # Builds one GoogleTest binary and registers its tests with CTest.
 # DISPLAY marks tests that need an X server: scripts/test runs those under
 # xvfb-run (CTest label "display"); the rest carry the label "headless" and
-# are gathered in the target "headless_tests".
+# are gathered in the target "headless_tests". SANITIZED keeps a display
+# suite in the sanitizers' build, gathered in "sanitized_display_sweeps".
 # OWN_MAIN leaves out gtest_main for binaries that bring their own main().
 # SERIAL runs each test alone, for tests of a file every run of the binary
 # shares (GNUstep keeps one defaults domain per program name).
@@ -13,6 +14,7 @@
 # "thread_tests" gathers them, and the thread sanitizer's build registers
 # only them.
 add_custom_target(headless_tests)
+add_custom_target(sanitized_display_sweeps)
 add_custom_target(thread_tests)
 
 # Whether the targets link GNUstep, directly or through what they link.
@@ -46,7 +48,7 @@ function(lorewright_links_gnustep result)
 endfunction()
 
 function(lorewright_add_test name)
-  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL;THREADS" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;OWN_MAIN;SERIAL;THREADS;SANITIZED" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   # Under the sanitizers the test code itself needs no optimising: -Og halves
   # its compile time, and the libraries under test keep their -O1.
@@ -60,8 +62,10 @@ function(lorewright_add_test name)
   set(label headless)
   if(ARG_DISPLAY)
     set(label display)
-    # The sanitizer build covers the headless suites only.
-    if(LOREWRIGHT_SANITIZE)
+    # The sanitizer build covers the headless suites and the sweeps.
+    if(ARG_SANITIZED)
+      add_dependencies(sanitized_display_sweeps ${name})
+    elseif(LOREWRIGHT_SANITIZE)
       return()
     endif()
   else()

@@ -27,7 +27,7 @@ void CGContext::CallWithRects(std::string_view function, const std::vector<CGRec
 void CGContext::AddArc(double x, double y, double radius, double startAngle, double endAngle, int64_t clockwise) {
   if (*this)
     Call<void(double, double, double, double, double, int)>("CGContextAddArc", x, y, radius, startAngle, endAngle,
-                                                            int(clockwise));
+                                                            NativeInt32("CGContextAddArc", clockwise));
 }
 void CGContext::AddArcToPoint(double x1, double y1, double x2, double y2, double radius) {
   if (*this) Call<void(double, double, double, double, double)>("CGContextAddArcToPoint", x1, y1, x2, y2, radius);
@@ -76,7 +76,8 @@ CGRect CGContext::PathBoundingBox() const {
   return *this ? Call<CGRect()>("CGContextGetPathBoundingBox") : CGRectNull();
 }
 bool CGContext::PathContainsPoint(const CGPoint& point, CGPathDrawingMode mode) const {
-  return *this && Call<bool(CGPoint, int32_t)>("CGContextPathContainsPoint", point, int32_t(mode));
+  return *this && Call<bool(CGPoint, int32_t)>("CGContextPathContainsPoint", point,
+                                               NativeInt32("CGContextPathContainsPoint", mode));
 }
 CGPoint CGContext::PathCurrentPoint() const {
   return *this ? Call<CGPoint()>("CGContextGetPathCurrentPoint") : CGPointMake(0, 0);
@@ -86,7 +87,7 @@ void CGContext::Clear(const CGRect& rect) {
   if (*this) Call<void(CGRect)>("CGContextClearRect", rect);
 }
 void CGContext::DrawPath(CGPathDrawingMode mode) {
-  if (*this) Call<void(int32_t)>("CGContextDrawPath", int32_t(mode));
+  if (*this) Call<void(int32_t)>("CGContextDrawPath", NativeInt32("CGContextDrawPath", mode));
 }
 void CGContext::EOFillPath() {
   if (*this) Call<void()>("CGContextEOFillPath");

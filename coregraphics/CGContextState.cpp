@@ -29,12 +29,18 @@ void CGContext::RestoreGState() {
 void CGContext::SetAlpha(double alpha) {
   if (*this) Call<void(double)>("CGContextSetAlpha", alpha);
 }
-void CGContext::SetBlendMode(CGBlendMode mode) { Call<void(int32_t)>("CGContextSetBlendMode", int32_t(mode)); }
+void CGContext::SetBlendMode(CGBlendMode mode) {
+  Call<void(int32_t)>("CGContextSetBlendMode", NativeInt32("CGContextSetBlendMode", mode));
+}
 void CGContext::SetFlatness(double flatness) {
   if (*this) Call<void(double)>("CGContextSetFlatness", flatness);
 }
-void CGContext::SetLineCap(CGLineCap cap) { Call<void(int32_t)>("CGContextSetLineCap", int32_t(cap)); }
-void CGContext::SetLineJoin(CGLineJoin join) { Call<void(int32_t)>("CGContextSetLineJoin", int32_t(join)); }
+void CGContext::SetLineCap(CGLineCap cap) {
+  Call<void(int32_t)>("CGContextSetLineCap", NativeInt32("CGContextSetLineCap", cap));
+}
+void CGContext::SetLineJoin(CGLineJoin join) {
+  Call<void(int32_t)>("CGContextSetLineJoin", NativeInt32("CGContextSetLineJoin", join));
+}
 void CGContext::SetLineWidth(double width) { Call<void(double)>("CGContextSetLineWidth", width); }
 void CGContext::SetMiterLimit(double limit) { Call<void(double)>("CGContextSetMiterLimit", limit); }
 
@@ -47,7 +53,7 @@ void CGContext::SetLineDash(double phase, const std::vector<double>& lengths, ui
 }
 
 void CGContext::SetRenderingIntent(CGColorRenderingIntent intent) {
-  Call<void(int32_t)>("CGContextSetRenderingIntent", int32_t(intent));
+  Call<void(int32_t)>("CGContextSetRenderingIntent", NativeInt32("CGContextSetRenderingIntent", intent));
 }
 void CGContext::SetSAllowsAntialiasing(bool allows) { Call<void(bool)>("CGContextSetAllowsAntialiasing", allows); }
 void CGContext::SetShouldAntialias(bool should) { Call<void(bool)>("CGContextSetShouldAntialias", should); }
@@ -62,7 +68,7 @@ CGInterpolationQuality CGContext::InterpolationQuality() const {
   return CGInterpolationQuality(Call<int32_t()>("CGContextGetInterpolationQuality"));
 }
 void CGContext::SetInterpolationQuality(CGInterpolationQuality quality) {
-  Call<void(int32_t)>("CGContextSetInterpolationQuality", int32_t(quality));
+  Call<void(int32_t)>("CGContextSetInterpolationQuality", NativeInt32("CGContextSetInterpolationQuality", quality));
 }
 
 void CGContext::ConcatCTM(const CGAffineTransform& transform) {

@@ -27,7 +27,7 @@ fw::Ref<CGFont> CGFont::Create(const fw::Ref<ATSForFonts::ATSFont>& font) {
 }
 
 bool CGFont::CanCreatePostScriptSubset(CGFontPostScriptFormat format) const {
-  return Call<bool(int32_t)>("CGFontCanCreatePostScriptSubset", int32_t(format));
+  return Call<bool(int32_t)>("CGFontCanCreatePostScriptSubset", NativeInt32("CGFontCanCreatePostScriptSubset", format));
 }
 
 fw::Ref<CGFont> CGFont::Clone(const fw::Ref<CoreFoundation::CFDictionary>& variations) const {

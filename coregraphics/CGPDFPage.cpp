@@ -11,7 +11,7 @@ uint64_t CGPDFPage::ClassID() {
 }
 
 CGRect CGPDFPage::BoxRect(CGPDFBox box) const {
-  return *this ? Call<CGRect(int32_t)>("CGPDFPageGetBoxRect", int32_t(box)) : CGRectNull();
+  return *this ? Call<CGRect(int32_t)>("CGPDFPageGetBoxRect", NativeInt32("CGPDFPageGetBoxRect", box)) : CGRectNull();
 }
 
 fw::Ref<CGPDFDictionary> CGPDFPage::Dictionary() const {
@@ -25,8 +25,10 @@ fw::Ref<CGPDFDocument> CGPDFPage::Document() const {
 CGAffineTransform CGPDFPage::DrawingTransform(CGPDFBox box, const CGRect& rect, int64_t rotation,
                                               bool preserveAspectRatio) const {
   if (!*this) return CGAffineTransformIdentity();
-  return Call<CGAffineTransform(int32_t, CGRect, int, bool)>("CGPDFPageGetDrawingTransform", int32_t(box), rect,
-                                                             int(rotation * 90), preserveAspectRatio);
+  // Whole turns are dropped first: a large count neither overflows nor wraps into another angle.
+  return Call<CGAffineTransform(int32_t, CGRect, int, bool)>("CGPDFPageGetDrawingTransform",
+                                                             NativeInt32("CGPDFPageGetDrawingTransform", box), rect,
+                                                             int(rotation % 4 * 90), preserveAspectRatio);
 }
 
 int64_t CGPDFPage::Number() const { return *this ? Call<size_t()>("CGPDFPageGetPageNumber") : 0; }

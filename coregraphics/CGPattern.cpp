@@ -6,10 +6,12 @@ namespace CoreGraphics {
 
 CGPattern::CGPattern(void* info, const CGRect& bounds, const CGAffineTransform& matrix, double xStep, double yStep,
                      CGPatternTiling tiling, bool isColored, CGPatternCallbacks callbacks)
-    : CGObject(CoreFoundation::CFTypeRef{CallFunction<const void*(void*, CGRect, CGAffineTransform, double, double,
-                                                                  int32_t, bool, const void*)>(
-                   "CGPatternCreate", info, bounds, matrix, xStep, yStep, int32_t(tiling), isColored, &callbacks)},
-               true, ClassID()) {}
+    : CGObject(
+          CoreFoundation::CFTypeRef{
+              CallFunction<const void*(void*, CGRect, CGAffineTransform, double, double, int32_t, bool, const void*)>(
+                  "CGPatternCreate", info, bounds, matrix, xStep, yStep, NativeInt32("CGPatternCreate", tiling),
+                  isColored, &callbacks)},
+          true, ClassID()) {}
 
 uint64_t CGPattern::ClassID() {
   static const uint64_t id = CGPatternGetTypeID();

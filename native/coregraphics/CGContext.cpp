@@ -385,7 +385,7 @@ CGRect CGContextGetPathBoundingBox(CGContextRef c) {
 
 bool CGContextPathContainsPoint(CGContextRef c, CGPoint point, CGPathDrawingMode mode) {
   Context* context = ContextOf(c);
-  if (context == nullptr || !context->path) return false;
+  if (context == nullptr || !context->path || mode < kCGPathFill || mode > kCGPathEOFillStroke) return false;
   Scope scope(*context, PathUse::kRead, false);
   if (!scope.Drawable()) return false;
   cairo_t* cr = scope.cr();
@@ -602,7 +602,9 @@ void CGContextSetLineDash(CGContextRef c, CGFloat phase, const CGFloat* lengths,
 }
 
 void CGContextSetRenderingIntent(CGContextRef c, CGColorRenderingIntent intent) {
-  if (Context* context = ContextOf(c)) context->state.intent = intent;
+  if (Context* context = ContextOf(c);
+      context != nullptr && intent >= kCGRenderingIntentDefault && intent <= kCGRenderingIntentSaturation)
+    context->state.intent = intent;
 }
 
 void CGContextSetAllowsAntialiasing(CGContextRef c, bool allows) {
@@ -640,7 +642,9 @@ CGInterpolationQuality CGContextGetInterpolationQuality(CGContextRef c) {
 }
 
 void CGContextSetInterpolationQuality(CGContextRef c, CGInterpolationQuality quality) {
-  if (Context* context = ContextOf(c)) context->state.interpolation = quality;
+  if (Context* context = ContextOf(c);
+      context != nullptr && quality >= kCGInterpolationDefault && quality <= kCGInterpolationMedium)
+    context->state.interpolation = quality;
 }
 
 void CGContextConcatCTM(CGContextRef c, CGAffineTransform transform) {

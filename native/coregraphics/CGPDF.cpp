@@ -269,6 +269,7 @@ CGAffineTransform CGPDFPageGetDrawingTransform(CGPDFPageRef page, CGPDFBox box, 
                                                bool preserveAspectRatio) {
   PDFPage* p = PageOf(page);
   if (p == nullptr || p->document == nullptr) return {1, 0, 0, 1, 0, 0};
+  if (box < kCGPDFMediaBox || box > kCGPDFArtBox) return {1, 0, 0, 1, 0, 0};
   CGRect b = Box(*p, box);
   int angle = NormalisedRotation(Rotation(*p) + static_cast<long long>(rotate));
   bool quarter = angle == 90 || angle == 270;

@@ -71,6 +71,10 @@ enum {
   kCGInterpolationMedium = 4
 };
 typedef int32_t CGColorRenderingIntent;
+enum {
+  kCGRenderingIntentDefault, kCGRenderingIntentAbsoluteColorimetric, kCGRenderingIntentRelativeColorimetric,
+  kCGRenderingIntentPerceptual, kCGRenderingIntentSaturation
+};
 typedef int32_t CGBlendMode;
 enum {
   kCGBlendModeNormal, kCGBlendModeMultiply, kCGBlendModeScreen, kCGBlendModeOverlay,

@@ -1,0 +1,760 @@
+// Every AppKit member that takes an object, called with Nil, and every index,
+// count or range called with -1 and a number past 32 bits, on real native
+// objects. A member the header says sends Nil on is listed so.
+#include <functional>
+
+#include "appkit/AppKitWrappers.h"
+#include "appkit/NSAffineTransform.h"
+#include "appkit/NSApplication.h"
+#include "appkit/NSBezierPath.h"
+#include "appkit/NSBitmapImageRep.h"
+#include "appkit/NSBundle.h"
+#include "appkit/NSColor.h"
+#include "appkit/NSColorspace.h"
+#include "appkit/NSFileWrapper.h"
+#include "appkit/NSFont.h"
+#include "appkit/NSFontDescriptor.h"
+#include "appkit/NSFontManager.h"
+#include "appkit/NSGraphicsContext.h"
+#include "appkit/NSImage.h"
+#include "appkit/NSLayoutManager.h"
+#include "appkit/NSMenu.h"
+#include "appkit/NSMenuItem.h"
+#include "appkit/NSMutableAttributedString.h"
+#include "appkit/NSPasteboard.h"
+#include "appkit/NSPasteboardItem.h"
+#include "appkit/NSTextAttachment.h"
+#include "appkit/NSTextContainer.h"
+#include "appkit/NSTextList.h"
+#include "appkit/NSTextStorage.h"
+#include "appkit/NSTextTable.h"
+#include "appkit/NSTextView.h"
+#include "appkit/NSToolbar.h"
+#include "appkit/NSView.h"
+#include "appkit/NSWindow.h"
+#include "appkit/NSWindowController.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
+#include "coregraphics/CGImage.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSDate.h"
+#include "foundation/NSDictionary.h"
+#include "foundation/NSSet.h"
+#include "foundation/NSString.h"
+#include "foundation/NSURL.h"
+#include "gui/Controls.h"
+#include "gui/Picture.h"
+
+namespace Cocoa {
+namespace {
+
+using Sweep::Expect;
+
+// Runs the call; when it raises, the check runs before the exception goes on.
+void CheckedOnRaise(const std::function<void()>& call, const std::function<void()>& check) {
+  try {
+    call();
+  } catch (...) {
+    check();
+    throw;
+  }
+}
+
+class AppKitSweepTest : public PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    RegisterAppKitWrappers();
+  }
+};
+
+TEST_F(AppKitSweepTest, Menus) {
+  auto menu = fw::New<NSMenu>("Sweep");
+  auto first = menu->Append("First", "", "");
+  auto item = fw::New<NSMenuItem>("Second", 2);
+  menu->Append(item);
+  ASSERT_EQ(2, menu->Count());
+  auto unchanged = [&] { EXPECT_EQ(2, menu->Count()); };
+  Sweep::Table table;
+  table.Row("NSMenu(menu item)", Expect::NilObject, [] { NSMenu(fw::Ref<fw::MenuItem>()); })
+      .Row("NSMenu::Append", Expect::NilObject, [&] { menu->Append(fw::Ref<NSMenuItem>()); })
+      .Row("NSMenu::Insert", Expect::SendsNilOn,
+           [&] {
+             menu->Insert(fw::Ref<NSMenuItem>(), 0);
+             unchanged();
+           })
+      .Index("NSMenu::Insert index", Expect::Raises,
+             [&](int64_t index) {
+               CheckedOnRaise([&] { menu->Insert(fw::New<NSMenuItem>("Extra", 3), index); }, unchanged);
+             })
+      .Index("NSMenu::Insert(title) index", Expect::Raises,
+             [&](int64_t index) { CheckedOnRaise([&] { menu->Insert("Extra", index, "", ""); }, unchanged); })
+      .Index("NSMenu::Remove index", Expect::Raises,
+             [&](int64_t index) { CheckedOnRaise([&] { menu->Remove(index); }, unchanged); })
+      .Row("NSMenu::Remove(item)", Expect::SendsNilOn,
+           [&] {
+             menu->Remove(fw::Ref<NSMenuItem>());
+             unchanged();
+           })
+      .Row("NSMenu::SetSubmenu submenu", Expect::SendsNilOn,
+           [&] {
+             menu->SetSubmenu(nullptr, item);
+             EXPECT_EQ(nullptr, item->Submenu());
+           })
+      .Row("NSMenu::SetSubmenu item", Expect::SendsNilOn, [&] { menu->SetSubmenu(fw::New<NSMenu>("Sub"), nullptr); })
+      .Index("NSMenu::Item", Expect::Raises, [&](int64_t index) { menu->Item(index); })
+      .Row("NSMenu::IndexOf", Expect::AnswersDefault, [&] { EXPECT_EQ(-1, menu->IndexOf(nullptr)); })
+      .Row("NSMenu::IndexOfItemWithSubmenu", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(-1, menu->IndexOfItemWithSubmenu(nullptr)); })
+      .Index("NSMenu::PerformActionForItemAtIndex", Expect::Raises,
+             [&](int64_t index) { menu->PerformActionForItemAtIndex(index); })
+      .Row("NSMenu::PerformKeyEquivalent", Expect::SendsNilOn,
+           [&] { EXPECT_FALSE(menu->PerformKeyEquivalent(nullptr)); })
+      .Row("NSMenu::SetSupermenu", Expect::SendsNilOn,
+           [&] {
+             menu->SetSupermenu(nullptr);
+             EXPECT_EQ(nullptr, menu->Supermenu());
+           })
+      .Row("NSMenu::SetFont", Expect::NilObject, [&] { menu->SetFont(nullptr); })
+      .Row("NSMenuItem(menu item)", Expect::NilObject, [] { NSMenuItem(fw::Ref<fw::MenuItem>()); })
+      .Row("NSMenuItem::CreateFromMenuItem", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSMenuItem::CreateFromMenuItem(nullptr)); })
+      .Row("NSMenuItem::SetImage", Expect::AnswersDefault, [&] { first->SetImage(nullptr); })
+      .Row("NSMenuItem::SetMixedStateImage", Expect::NilObject, [&] { first->SetMixedStateImage(nullptr); })
+      .Row("NSMenuItem::SetOffStateImage", Expect::NilObject, [&] { first->SetOffStateImage(nullptr); })
+      .Row("NSMenuItem::SetOnStateImage", Expect::NilObject, [&] { first->SetOnStateImage(nullptr); })
+      .Row("NSMenuItem::SetSubmenu", Expect::NilObject, [&] { first->SetSubmenu(nullptr); })
+      .Index("NSMenuItem::SetIndentationLevel", Expect::AnswersDefault,
+             [&](int64_t level) { first->SetIndentationLevel(level); });
+  table.Run();
+  unchanged();
+}
+
+TEST_F(AppKitSweepTest, Text) {
+  auto text = fw::New<NSMutableAttributedString>();
+  text->AppendAttributedString(fw::New<NSAttributedString>("Sweep text"));
+  ASSERT_EQ(10u, text->Length());
+  auto same = [&] { EXPECT_EQ("Sweep text", text->StringValue()); };
+  NSRange effective;
+  Sweep::Table table;
+  table
+      .Row("NSAttributedString(CFAttributedString)", Expect::NilObject,
+           [] { NSAttributedString(fw::Ref<CoreFoundation::CFAttributedString>()); })
+      .Row("NSAttributedString(other)", Expect::SendsNilOn,
+           [] { EXPECT_EQ(0u, NSAttributedString(fw::Ref<NSAttributedString>()).Length()); })
+      .Row("NSAttributedString(text, attributes)", Expect::NilObject,
+           [] { NSAttributedString("x", fw::Ref<NSDictionary>()); })
+      .Row("NSAttributedString::CreateFromAttachment", Expect::SendsNilOn,
+           [] { NSAttributedString::CreateFromAttachment(nullptr); })
+      .Row("NSAttributedString::IsEqual", Expect::SendsNilOn, [&] { EXPECT_FALSE(text->IsEqual(nullptr)); })
+      .Row("NSAttributedString::Operator_Add", Expect::NilObject, [&] { text->Operator_Add(nullptr); })
+      .Index("NSAttributedString::AttributeAtIndex", Expect::Raises, Expect::OutOfBounds,
+             [&](int64_t index) { text->AttributeAtIndex("NSFont", index, effective); })
+      .Index("NSAttributedString::AttributedSubstringFromRange location", Expect::Raises,
+             [&](int64_t location) {
+               text->AttributedSubstringFromRange({location, 1});
+             })
+      .Index("NSAttributedString::AttributedSubstringFromRange length", Expect::Raises,
+             [&](int64_t length) {
+               text->AttributedSubstringFromRange({1, length});
+             })
+      .Index("NSAttributedString::Substring", Expect::Raises,
+             [&](int64_t length) {
+               text->Substring({0, length});
+             })
+      // The 32-bit positions: -1 arrives as their largest value.
+      .Row("NSAttributedString::StringAttributes(-1)", Expect::Raises,
+           [&] { text->StringAttributes(uint32_t(Sweep::kMinusOne), effective); })
+      .Index("NSAttributedString::AttributesAtIndex_LongestEffectiveRange", Expect::Raises, Expect::OutOfBounds,
+             [&](int64_t index) {
+               text->AttributesAtIndex_LongestEffectiveRange(index, effective, {0, 10});
+             })
+      .Index("NSAttributedString::AttributesAtIndex_LongestEffectiveRange limit", Expect::Raises,
+             [&](int64_t length) {
+               text->AttributesAtIndex_LongestEffectiveRange(0, effective, {0, length});
+             })
+      .Index("NSAttributedString::FontAttributes", Expect::Raises,
+             [&](int64_t length) {
+               text->FontAttributes({0, length});
+             })
+      .Index("NSAttributedString::RulerAttributes", Expect::Raises,
+             [&](int64_t length) {
+               text->RulerAttributes({0, length});
+             })
+      .Row("NSAttributedString::GetURL(-1)", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(nullptr, text->GetURL(uint32_t(Sweep::kMinusOne), effective)); })
+      .Row("NSAttributedString::DoubleClickRange(-1)", Expect::Raises,
+           [&] { text->DoubleClickRange(uint32_t(Sweep::kMinusOne)); })
+      .Row("NSAttributedString::NextWord(-1)", Expect::Raises,
+           [&] { text->NextWord(uint32_t(Sweep::kMinusOne), true); })
+      .Index("NSAttributedString::PreviousLineBreak", Expect::Raises,
+             [&](int64_t length) {
+               text->PreviousLineBreak(0, {0, length});
+             })
+      .Row("NSAttributedString::BlockRange", Expect::SendsNilOn, [&] { text->BlockRange(nullptr, 0); })
+      .Row("NSAttributedString::TableRange", Expect::SendsNilOn, [&] { text->TableRange(nullptr, 0); })
+      .Row("NSAttributedString::ListIndex", Expect::SendsNilOn, [&] { text->ListIndex(nullptr, 0); })
+      .Index("NSAttributedString::RTF range", Expect::Raises,
+             [&](int64_t length) {
+               text->RTF({0, length}, nullptr);
+             })
+      .Row("NSAttributedString::RTF attributes", Expect::SendsNilOn,
+           [&] {
+             EXPECT_NE(nullptr, text->RTF({0, 10}, nullptr));
+           })
+      .Row("NSMutableAttributedString::AppendAttributedString", Expect::NilObject,
+           [&] { text->AppendAttributedString(nullptr); })
+      .Row("NSMutableAttributedString::InsertAttributedString", Expect::NilObject,
+           [&] { text->InsertAttributedString(nullptr, 0); })
+      .Index("NSMutableAttributedString::InsertAttributedString index", Expect::Raises,
+             [&](int64_t index) { text->InsertAttributedString(fw::New<NSAttributedString>("x"), index); })
+      .Index("NSMutableAttributedString::DeleteCharactersInRange", Expect::Raises,
+             [&](int64_t length) {
+               text->DeleteCharactersInRange({1, length});
+             })
+      .Index("NSMutableAttributedString::AddAttribute", Expect::Raises,
+             [&](int64_t length) {
+               text->AddAttribute("NSToolTip", fw::Variant(std::string("tip")), {0, length});
+             })
+      .Index("NSMutableAttributedString::RemoveAttribute", Expect::Raises,
+             [&](int64_t length) {
+               text->RemoveAttribute("NSToolTipAttributeName", {0, length});
+             })
+      .Index("NSMutableAttributedString::FixAttributes", Expect::Raises,
+             [&](int64_t length) {
+               text->FixAttributes({0, length});
+             })
+      .Row("NSMutableAttributedString::ReplaceCharactersInRange(attributed)", Expect::NilObject,
+           [&] {
+             text->ReplaceCharactersInRange({0, 1}, fw::Ref<NSAttributedString>());
+           })
+      .Row("NSMutableAttributedString::ReplaceCharactersInRange(string)", Expect::NilObject,
+           [&] {
+             text->ReplaceCharactersInRange({0, 1}, fw::Ref<NSString>());
+           })
+      .Index("NSMutableAttributedString::ReplaceCharactersInRange range", Expect::Raises,
+             [&](int64_t length) {
+               text->ReplaceCharactersInRange({0, length}, fw::New<NSAttributedString>("x"));
+             })
+      .Row("NSMutableAttributedString::SetAttributedString", Expect::NilObject,
+           [&] { text->SetAttributedString(nullptr); })
+      .Row("NSMutableAttributedString::SetAttributes", Expect::NilObject,
+           [&] {
+             text->SetAttributes(nullptr, {0, 1});
+           })
+      .Index("NSMutableAttributedString::Superscript", Expect::Raises,
+             [&](int64_t length) {
+               text->Superscript({0, length});
+             })
+      .Index("NSMutableAttributedString::Subscript", Expect::Raises,
+             [&](int64_t length) {
+               text->Subscript({0, length});
+             })
+      .Index("NSMutableAttributedString::Unscript", Expect::Raises, [&](int64_t length) {
+        text->Unscript({0, length});
+      });
+  table.Run();
+  same();
+}
+
+TEST_F(AppKitSweepTest, TextSystem) {
+  auto manager = fw::New<NSLayoutManager>();
+  auto container = fw::New<NSTextContainer>(NSSize{100, 100});
+  manager->AddTextContainer(container);
+  auto storage = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+  auto list = fw::New<NSTextList>("{decimal}", 0u);
+  auto one = [&] { EXPECT_EQ(1u, manager->TextContainers()->Count()); };
+  Sweep::Table table;
+  table.Row("NSLayoutManager::AddTextContainer", Expect::NilObject, [&] { manager->AddTextContainer(nullptr); })
+      .Row("NSLayoutManager::InsertTextContainer", Expect::NilObject, [&] { manager->InsertTextContainer(nullptr, 0); })
+      .Index(
+          "NSLayoutManager::InsertTextContainer index", Expect::Raises,
+          [&](int64_t index) {
+            CheckedOnRaise([&] { manager->InsertTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}), index); }, one);
+          })
+      .Index("NSLayoutManager::RemoveTextContainer", Expect::Raises,
+             [&](int64_t index) { CheckedOnRaise([&] { manager->RemoveTextContainer(index); }, one); })
+      .Row("NSLayoutManager::ReplaceTextStorage", Expect::NilObject, [&] { manager->ReplaceTextStorage(nullptr); })
+      .Row("NSTextContainer::ReplaceLayoutManager", Expect::SendsNilOn,
+           [&] {
+             auto other = fw::New<NSTextContainer>(NSSize{10, 10});
+             other->ReplaceLayoutManager(nullptr);
+             EXPECT_EQ(nullptr, other->LayoutManager());
+           })
+      .Row("NSTextContainer::SetLayoutManager", Expect::SendsNilOn,
+           [&] {
+             auto other = fw::New<NSTextContainer>(NSSize{10, 10});
+             other->SetLayoutManager(nullptr);
+             EXPECT_EQ(nullptr, other->LayoutManager());
+           })
+      .Row("NSTextContainer::SetTextView", Expect::NilObject, [&] { container->SetTextView(nullptr); })
+      .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
+      .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
+      .Index("NSTextStorage::EnsureAttributesAreFixedInRange", Expect::AnswersDefault,
+             [&](int64_t length) {
+               storage->EnsureAttributesAreFixedInRange({0, length});
+             })
+      .Index("NSTextList::Marker", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t number) { EXPECT_EQ("-1", list->Marker(number)); })
+      .Index("NSTextList::SetStartingItemNumber", Expect::AnswersDefault, [&](int64_t number) {
+        list->SetStartingItemNumber(number);
+        EXPECT_EQ(number, list->StartingItemNumber());
+      });
+  table.Run();
+  one();
+}
+
+TEST_F(AppKitSweepTest, WindowsAndViews) {
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto view = fw::New<NSView>(0, 0, 50, 50);
+  auto child = fw::New<NSView>(0, 0, 10, 10);
+  view->AddSubview(child);
+  window->SetContentView(view);
+  auto oneChild = [&] { EXPECT_EQ(1u, view->Subviews()->Count()); };
+  Sweep::Table table;
+  table.Row("NSWindow(framework window)", Expect::NilObject, [] { NSWindow(fw::Ref<fw::Window>()); })
+      .Row("NSWindow(screen)", Expect::SendsNilOn,
+           [] {
+             NSWindow other(NSRect{{0, 0}, {20, 20}}, 0u, NSWindow::NSBackingStoreType::Buffered, true, nullptr);
+             EXPECT_TRUE(other.Id());
+           })
+      .Row("NSWindow::ConstrainFrameRect", Expect::SendsNilOn,
+           [&] {
+             window->ConstrainFrameRect({{0, 0}, {20, 20}}, nullptr);
+           })
+      .Row("NSWindow::AddChildWindow", Expect::SendsNilOn,
+           [&] {
+             window->AddChildWindow(nullptr, NSWindow::NSWindowOrderingMode::Above);
+             EXPECT_TRUE(window->ChildWindows().empty());
+           })
+      .Row("NSWindow::RemoveChildWindow", Expect::SendsNilOn, [&] { window->RemoveChildWindow(nullptr); })
+      .Index("NSWindow::OrderWindow relative", Expect::AnswersDefault,
+             [&](int64_t number) { window->OrderWindow(NSWindow::NSWindowOrderingMode::Out, number); })
+      .Index("NSWindow::WindowNumberAtPoint below", Expect::AnswersDefault,
+             [](int64_t number) {
+               NSWindow::WindowNumberAtPoint({-5000, -5000}, number);
+             })
+      .Row("NSWindow::SetParentWindow", Expect::SendsNilOn,
+           [&] {
+             window->SetParentWindow(nullptr);
+             EXPECT_EQ(nullptr, window->ParentWindow());
+           })
+      .Row("NSWindow::SetWindowController", Expect::NilObject, [&] { window->SetWindowController(nullptr); })
+      .Row("NSWindow::SetBackgroundColor", Expect::SendsNilOn, [&] { window->SetBackgroundColor(nullptr); })
+      .Row("NSWindow::SetWindowToolbar", Expect::SendsNilOn,
+           [&] {
+             window->SetWindowToolbar(nullptr);
+             EXPECT_EQ(nullptr, window->WindowToolbar());
+           })
+      .Row("NSWindow::SetMiniwindowImage", Expect::SendsNilOn, [&] { window->SetMiniwindowImage(nullptr); })
+      .Row("NSWindow::SetRepresentedFile", Expect::SendsNilOn,
+           [&] {
+             window->SetRepresentedFile(nullptr);
+             EXPECT_EQ(nullptr, window->RepresentedFile());
+           })
+      .Row("NSWindow::SetRepresentedURL", Expect::SendsNilOn, [&] { window->SetRepresentedURL(nullptr); })
+      .Row("NSWindow::SetTitleWithRepresentedFile", Expect::AnswersDefault,
+           [&] {
+             const std::string title = window->Title();
+             window->SetTitleWithRepresentedFile(nullptr);
+             EXPECT_EQ(title, window->Title());
+           })
+      .Row("NSWindow::SetColorSpace", Expect::SendsNilOn, [&] { window->SetColorSpace(nullptr); })
+      .Index("NSWindow::SetDepthLimit", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t limit) { window->SetDepthLimit(limit); })
+      .Index("NSWindow::SetCollectionBehavior", Expect::OutOfBounds, Expect::AnswersDefault,
+             [&](int64_t behavior) { window->SetCollectionBehavior(behavior); })
+      .Row("NSWindow::InvalidateCursorRects", Expect::AnswersDefault, [&] { window->InvalidateCursorRects(nullptr); })
+      .Row("NSWindow::MakeFirstResponder", Expect::SendsNilOn, [&] { window->MakeFirstResponder(nullptr); })
+      .Row("NSWindow::SetInitialFirstResponder", Expect::SendsNilOn, [&] { window->SetInitialFirstResponder(nullptr); })
+      .Row("NSWindow::SelectFollowingKeyView", Expect::SendsNilOn, [&] { window->SelectFollowingKeyView(nullptr); })
+      .Row("NSWindow::SelectPrecedingKeyView", Expect::SendsNilOn, [&] { window->SelectPrecedingKeyView(nullptr); })
+      .Row("NSWindow::FieldEditor", Expect::NilObject, [&] { window->FieldEditor(true, nullptr); })
+      .Row("NSWindow::SetDefaultButtonCell", Expect::SendsNilOn, [&] { window->SetDefaultButtonCell(nullptr); })
+      .Row("NSWindow::VisualizeConstraints", Expect::SendsNilOn, [&] { window->VisualizeConstraints(nullptr); })
+      .Row("NSView::AddSubview", Expect::NilObject, [&] { view->AddSubview(nullptr); })
+      .Row("NSView::AddSubviewPositionedRelativeTo", Expect::NilObject,
+           [&] { view->AddSubviewPositionedRelativeTo(nullptr, NSWindow::NSWindowOrderingMode::Above, child); })
+      .Row("NSView::ReplaceSubviewWith old", Expect::NilObject, [&] { view->ReplaceSubviewWith(nullptr, child); })
+      .Row("NSView::ReplaceSubviewWith new", Expect::NilObject, [&] { view->ReplaceSubviewWith(child, nullptr); })
+      .Row("NSView::SetSubviews", Expect::NilObject, [&] { view->SetSubviews(nullptr); })
+      .Row("NSView::IsDescendantOf", Expect::NilObject, [&] { view->IsDescendantOf(nullptr); })
+      .Row("NSView::AncestorSharedWithView", Expect::NilObject, [&] { view->AncestorSharedWithView(nullptr); })
+      .Row("NSView::DidAddSubview", Expect::NilObject, [&] { view->DidAddSubview(nullptr); })
+      .Row("NSView::WillRemoveSubview", Expect::NilObject, [&] { view->WillRemoveSubview(nullptr); })
+      .Row("NSView::WillMoveToSuperView", Expect::NilObject, [&] { view->WillMoveToSuperView(nullptr); })
+      .Row("NSView::WillMoveToWindow", Expect::SendsNilOn, [&] { child->WillMoveToWindow(nullptr); })
+      .Row("NSView::CacheDisplayInRectToBitmapImageRep", Expect::NilObject,
+           [&] {
+             view->CacheDisplayInRectToBitmapImageRep({{0, 0}, {5, 5}}, nullptr);
+           })
+      .Row("NSView::SetNextKeyView", Expect::NilObject, [&] { view->SetNextKeyView(nullptr); })
+      .Row("NSView::MenuForEvent", Expect::NilObject, [&] { view->MenuForEvent(nullptr); })
+      .Row("NSView::ShouldDelayWindowOrderingForEvent", Expect::NilObject,
+           [&] { view->ShouldDelayWindowOrderingForEvent(nullptr); })
+      .Row("NSView::Autoscroll", Expect::NilObject, [&] { view->Autoscroll(nullptr); })
+      .Index("NSView::RemoveToolTip", Expect::AnswersDefault, [&](int64_t tag) { view->RemoveToolTip(tag); })
+      .Index("NSView::RemoveTrackingRect", Expect::AnswersDefault, [&](int64_t tag) { view->RemoveTrackingRect(tag); })
+      .Row("NSView::SetTooltip", Expect::NilObject, [&] { view->SetTooltip(nullptr); })
+      .Row("NSView::DragImage", Expect::NilObject,
+           [&] {
+             view->DragImage(nullptr, {0, 0}, {0, 0}, nullptr, nullptr, nullptr, false);
+           })
+      .Row("NSView::DragFile", Expect::NilObject,
+           [&] {
+             view->DragFile(nullptr, {{0, 0}, {5, 5}}, false, nullptr);
+           })
+      .Row("NSView::DragPromisedFilesOfTypes", Expect::NilObject,
+           [&] {
+             view->DragPromisedFilesOfTypes(nullptr, {{0, 0}, {5, 5}}, nullptr, false, nullptr);
+           })
+      .Row("NSView::RegisterForDraggedTypes", Expect::NilObject, [&] { view->RegisterForDraggedTypes(nullptr); })
+      .Row("NSView::EnterFullScreenModeWithOptions", Expect::NilObject,
+           [&] { view->EnterFullScreenModeWithOptions(nullptr, nullptr); })
+      .Index("NSView::KnowsPageRange", Expect::AnswersDefault,
+             [&](int64_t length) {
+               view->KnowsPageRange({1, length});
+             })
+      .Index("NSView::RectForPage", Expect::AnswersDefault, [&](int64_t page) { view->RectForPage(page); })
+      .Row("NSView::WriteEPSInsideRectToPasteboard", Expect::NilObject,
+           [&] {
+             view->WriteEPSInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr);
+           })
+      .Row("NSView::WritePDFInsideRectToPasteboard", Expect::NilObject, [&] {
+        view->WritePDFInsideRectToPasteboard({{0, 0}, {5, 5}}, nullptr);
+      });
+  table.Run();
+  oneChild();
+  window->Close();
+}
+
+TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  auto bitmap = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+  ASSERT_TRUE(bitmap->Id());
+  auto image = fw::New<NSImage>(NSSize{4, 4});
+  auto red = NSColor::ColorWithRGB(1, 0, 0, 1);
+  auto path = NSBezierPath::bezierPath();
+  path->moveToPoint({0, 0});
+  path->linetoPoint({1, 1});
+  auto transform = fw::New<NSAffineTransform>();
+  auto samples = fw::New<fw::MemoryBlock>(int64_t(bitmap->SamplesPerPixel() * 8));
+  // RGBA bitmaps of 8-bit samples over the caller's memory.
+  auto pixels = fw::New<fw::MemoryBlock>(64);
+  auto planes = fw::New<fw::MemoryBlock>(8);
+  planes->SetUInt64Value(0, reinterpret_cast<uintptr_t>(pixels->Data()));
+  auto CallerPixels = [&](int64_t width, int64_t height, int64_t bytesPerRow) {
+    return NSBitmapImageRep(planes, width, height, 8, 4, true, false, "NSDeviceRGBColorSpace", bytesPerRow, 32);
+  };
+  Sweep::Table table;
+  table.Row("NSImage(CGImage)", Expect::NilObject, [] { NSImage(fw::Ref<CoreGraphics::CGImage>(), NSSize{}); })
+      .Row("NSImage(file)", Expect::NilObject, [] { NSImage(fw::Ref<fw::FolderItem>()); })
+      .Row("NSImage(data)", Expect::NilObject, [] { NSImage(fw::Ref<NSData>()); })
+      .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
+      .Row("NSImage(url)", Expect::NilObject, [] { NSImage(fw::Ref<NSURL>()); })
+      .Row("NSImage(picture)", Expect::NilObject, [] { NSImage(fw::Ref<fw::Picture>()); })
+      .Row("NSImage::CreateFromPicture", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSImage::CreateFromPicture(nullptr)); })
+      .Row("NSImage::CreateWithPicture", Expect::NilObject, [] { NSImage::CreateWithPicture(nullptr); })
+      .Row("NSImage::HitTest", Expect::SendsNilOn,
+           [&] {
+             image->HitTest({{0, 0}, {1, 1}}, {{0, 0}, {4, 4}}, nullptr, nullptr, false);
+           })
+      .Row("NSImage::AddRepresentation", Expect::SendsNilOn,
+           [&] {
+             const size_t before = image->Representations().size();
+             image->AddRepresentation(nullptr);
+             EXPECT_EQ(before, image->Representations().size());
+           })
+      .Row("NSImage::AddRepresentations", Expect::NilObject, [&] { image->AddRepresentations({nullptr}); })
+      .Row("NSImage::RemoveRepresentation", Expect::SendsNilOn, [&] { image->RemoveRepresentation(nullptr); })
+      .Row("NSImage::BestRepresentation", Expect::SendsNilOn,
+           [&] {
+             image->BestRepresentation({{0, 0}, {4, 4}}, nullptr, nullptr);
+           })
+      .Row("NSImage::SetBackgroundColor", Expect::SendsNilOn, [&] { image->SetBackgroundColor(nullptr); })
+      .Row("NSImage::CanInitWithPasteboard", Expect::SendsNilOn,
+           [] { EXPECT_FALSE(NSImage::CanInitWithPasteboard(nullptr)); })
+      .Row("NSBitmapImageRep(planes)", Expect::NilObject,
+           [] { NSBitmapImageRep(nullptr, 2, 2, 8, 4, true, false, "NSDeviceRGBColorSpace", 8, 32); })
+      .Index("NSBitmapImageRep(planes) width", Expect::AnswersDefault,
+             [&](int64_t width) { EXPECT_FALSE(CallerPixels(width, 2, 0).Id()); })
+      .Index("NSBitmapImageRep(planes) height", Expect::AnswersDefault,
+             [&](int64_t height) { EXPECT_FALSE(CallerPixels(2, height, 0).Id()); })
+      .Index("NSBitmapImageRep(planes) bytesPerRow", Expect::AnswersDefault,
+             [&](int64_t bytes) { EXPECT_FALSE(CallerPixels(2, 2, bytes).Id()); })
+      .Row("NSBitmapImageRep(planes) fits", Expect::AnswersDefault, [&] { EXPECT_TRUE(CallerPixels(2, 2, 8).Id()); })
+      .Row("NSBitmapImageRep(CGImage)", Expect::SendsNilOn,
+           [] { EXPECT_FALSE(NSBitmapImageRep(fw::Ref<CoreGraphics::CGImage>()).Id()); })
+      .Row("NSBitmapImageRep(data)", Expect::SendsNilOn, [] { EXPECT_FALSE(NSBitmapImageRep(fw::Ref<NSData>()).Id()); })
+      .Row("NSBitmapImageRep::CreateWithData", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSBitmapImageRep::CreateWithData(nullptr)); })
+      .Row("NSBitmapImageRep::CreatesWithData", Expect::SendsNilOn,
+           [] { EXPECT_TRUE(NSBitmapImageRep::CreatesWithData(nullptr).empty()); })
+      .Row("NSBitmapImageRep::ColorizeByMappingGray", Expect::SendsNilOn,
+           [&] { bitmap->ColorizeByMappingGray(0.5, nullptr, red, red); })
+      .Row("NSBitmapImageRep::ConvertToColorSpace", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(nullptr, bitmap->ConvertToColorSpace(nullptr, {})); })
+      .Row("NSBitmapImageRep::RetagToColorSpace", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(nullptr, bitmap->RetagToColorSpace(nullptr)); })
+      .Index("NSBitmapImageRep::GetColor x", Expect::OutOfBounds, [&](int64_t x) { bitmap->GetColor(x, 0); })
+      .Index("NSBitmapImageRep::GetColor y", Expect::OutOfBounds, [&](int64_t y) { bitmap->GetColor(0, y); })
+      .Row("NSBitmapImageRep::SetColor", Expect::SendsNilOn, [&] { bitmap->SetColor(nullptr, 0, 0); })
+      .Index("NSBitmapImageRep::SetColor x", Expect::OutOfBounds, [&](int64_t x) { bitmap->SetColor(red, x, 0); })
+      .Index("NSBitmapImageRep::SetColor y", Expect::OutOfBounds, [&](int64_t y) { bitmap->SetColor(red, 0, y); })
+      .Index("NSBitmapImageRep::GetPixel x", Expect::OutOfBounds, [&](int64_t x) { bitmap->GetPixel(x, 0); })
+      .Index("NSBitmapImageRep::GetPixel y", Expect::OutOfBounds, [&](int64_t y) { bitmap->GetPixel(0, y); })
+      .Row("NSBitmapImageRep::SetPixel", Expect::AnswersDefault, [&] { bitmap->SetPixel(nullptr, 0, 0); })
+      .Index("NSBitmapImageRep::SetPixel x", Expect::OutOfBounds, [&](int64_t x) { bitmap->SetPixel(samples, x, 0); })
+      .Index("NSBitmapImageRep::SetPixel y", Expect::OutOfBounds, [&](int64_t y) { bitmap->SetPixel(samples, 0, y); })
+      .Row("NSBitmapImageRep::IncrementalLoad", Expect::SendsNilOn,
+           [&] {
+             bitmap->IncrementalLoad(nullptr, true);
+             EXPECT_EQ(4, bitmap->PixelsWide());
+             EXPECT_NE(nullptr, bitmap->TIFFRepresentation());
+           })
+      .Row("NSBitmapImageRep::Representation", Expect::SendsNilOn,
+           [&] { bitmap->Representation(NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
+      .Row("NSBitmapImageRep::Representation(array)", Expect::SendsNilOn,
+           [] { NSBitmapImageRep::Representation(nullptr, NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
+      .Row("NSBitmapImageRep::TIFFRepresentation(array)", Expect::SendsNilOn,
+           [] { NSBitmapImageRep::TIFFRepresentation(nullptr); })
+      .Row("NSBitmapImageRep::SetProperty", Expect::SendsNilOn,
+           [&] { bitmap->SetProperty(NSBitmapImageRep::NSImageCompressionFactor(), nullptr); })
+      .Index("NSImageRep::SetPixelsWide", Expect::AnswersDefault,
+             [&](int64_t pixels) {
+               auto other = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+               other->SetPixelsWide(pixels);
+             })
+      .Row("NSColor::PatternImageColor", Expect::SendsNilOn, [] { NSColor::PatternImageColor(nullptr); })
+      .Row("NSColor::ColorFromPasteboard", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSColor::ColorFromPasteboard(nullptr)); })
+      .Row("NSColor::ColorspaceColor", Expect::SendsNilOn,
+           [] {
+             NSColor::ColorspaceColor(nullptr, {1, 0, 0, 1});
+           })
+      .Row("NSColor::BlendedColor", Expect::SendsNilOn, [&] { red->BlendedColor(0.5, nullptr); })
+      .Row("NSColor::ConvertColorspace", Expect::SendsNilOn, [&] { red->ConvertColorspace(fw::Ref<NSColorspace>()); })
+      .Row("NSColor::ConvertColorspace(device)", Expect::SendsNilOn,
+           [&] { red->ConvertColorspace("NSDeviceRGBColorSpace", nullptr); })
+      .Row("NSColor::WriteToPasteboard", Expect::SendsNilOn, [&] { red->WriteToPasteboard(nullptr); })
+      .Row("NSBezierPath::appendBezierPath", Expect::NilObject, [&] { path->appendBezierPath(nullptr); })
+      .Index("NSBezierPath::appendBezierPathWithPoints count", Expect::AnswersDefault,
+             [&](int64_t count) {
+               auto other = NSBezierPath::bezierPath();
+               other->appendBezierPathWithPoints({{0, 0}, {1, 1}}, count);
+               EXPECT_EQ(2, other->elementCount());
+             })
+      .Index("NSBezierPath::setAssociatedPoints", Expect::Raises,
+             [&](int64_t index) {
+               path->setAssociatedPoints({{2, 2}}, index);
+             })
+      .Row("NSBezierPath::transform", Expect::NilObject, [&] { path->transform(nullptr); })
+      .Index("NSBezierPath::elementAtIndex", Expect::Raises, [&](int64_t index) { path->elementAtIndex(index); })
+      .Index("NSBezierPath::setLineDash count", Expect::AnswersDefault,
+             [&](int64_t count) {
+               path->setLineDash({2, 2}, count, 0);
+             })
+      .Row("NSAffineTransform::InitWithTransform", Expect::NilObject, [&] { transform->InitWithTransform(nullptr); })
+      .Row("NSAffineTransform::Append", Expect::AnswersDefault, [&] { transform->Append(nullptr); })
+      .Row("NSAffineTransform::Prepend", Expect::AnswersDefault, [&] { transform->Prepend(nullptr); })
+      .Row("NSAffineTransform::Transform(path)", Expect::SendsNilOn,
+           [&] { transform->Transform(fw::Ref<NSBezierPath>()); })
+      .Row("NSGraphicsContext(graphics)", Expect::AnswersDefault,
+           [] { EXPECT_FALSE(NSGraphicsContext(fw::Ref<fw::Graphics>()).Id()); })
+      .Row("NSGraphicsContext::CreateWithAttributes", Expect::SendsNilOn,
+           [] { NSGraphicsContext::CreateWithAttributes(nullptr); })
+      .Row("NSGraphicsContext::CreateWithBitmapImageRep", Expect::NilObject,
+           [] { NSGraphicsContext::CreateWithBitmapImageRep(nullptr); })
+      .Row("NSGraphicsContext::CreateWithGraphicsPort", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSGraphicsContext::CreateWithGraphicsPort(fw::Ref<fw::Graphics>(), false)); })
+      .Row("NSGraphicsContext::CreateWithWindow", Expect::NilObject,
+           [] { NSGraphicsContext::CreateWithWindow(fw::Ref<NSWindow>()); })
+      .Row("NSGraphicsContext::CreateWithWindow(framework)", Expect::NilObject,
+           [] { NSGraphicsContext::CreateWithWindow(fw::Ref<fw::Window>()); })
+      .Row("NSGraphicsContext::SetCurrentContext", Expect::SendsNilOn, [] {
+        auto current = NSGraphicsContext::CurrentContext();
+        NSGraphicsContext::SetCurrentContext(nullptr);
+        NSGraphicsContext::SetCurrentContext(current);
+      });
+  table.Run();
+}
+
+TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
+  auto font = NSFont::SystemFontOfSize(12);
+  auto manager = NSFontManager::SharedManager();
+  auto pasteboard = NSPasteboard::GetPasteboard();
+  auto item = fw::New<NSPasteboardItem>();
+  auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepToolbar", nullptr);
+  auto folder = fw::New<NSFileWrapper>(fw::New<NSDictionary>());
+  auto table = fw::New<NSTextTable>();
+  NSTextView view(fw::New<fw::TextArea>("Sweep"));
+  view.SetStringValue("Sweep text");
+  auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
+  Sweep::Table rows;
+  rows.Row("NSFont::FontWithDescriptor", Expect::SendsNilOn, [] { NSFont::FontWithDescriptor(nullptr, 12); })
+      .Row("NSFont::SetUserFont", Expect::SendsNilOn, [] { NSFont::SetUserFont(nullptr); })
+      .Row("NSFont::Set", Expect::SendsNilOn, [&] { font->Set(nullptr); })
+      .Row("NSFontManager::AvailableFonts(descriptor)", Expect::SendsNilOn,
+           [&] { manager->AvailableFonts(fw::Ref<NSFontDescriptor>()); })
+      .Row("NSFontManager::AddFontDescriptors", Expect::NilObject,
+           [&] { manager->AddFontDescriptors({nullptr}, "LWSweep"); })
+      .Row("NSFontManager::ConvertFontToFace", Expect::SendsNilOn, [&] { manager->ConvertFontToFace(nullptr, "Bold"); })
+      .Row("NSFontManager::ConvertFontToFamily", Expect::SendsNilOn,
+           [&] { manager->ConvertFontToFamily(nullptr, "DejaVu Sans"); })
+      .Row("NSFontManager::ConvertFontToHaveTrait", Expect::SendsNilOn,
+           [&] { manager->ConvertFontToHaveTrait(nullptr, 2); })
+      .Index("NSFontManager::ConvertFontToHaveTrait trait", Expect::Raises,
+             [&](int64_t trait) { manager->ConvertFontToHaveTrait(font, trait); })
+      .Row("NSFontManager::ConvertFontToSize", Expect::SendsNilOn, [&] { manager->ConvertFontToSize(nullptr, 10); })
+      .Row("NSFontManager::ConvertWeight", Expect::SendsNilOn, [&] { manager->ConvertWeight(nullptr, true); })
+      .Row("NSFontManager::SetSelectedFont", Expect::SendsNilOn, [&] { manager->SetSelectedFont(nullptr, false); })
+      .Row("NSFontManager::TraitsOfFont", Expect::SendsNilOn, [&] { manager->TraitsOfFont(nullptr); })
+      .Row("NSFontManager::WeightOfFont", Expect::SendsNilOn, [&] { manager->WeightOfFont(nullptr); })
+      .Index("NSFontManager::GetFontFromFamily traits", Expect::Raises,
+             [&](int64_t traits) { manager->GetFontFromFamily("DejaVu Sans", traits, 12); })
+      .Row("NSPasteboard::GetPasteboard(file)", Expect::SendsNilOn,
+           [] { NSPasteboard::GetPasteboard(fw::Ref<fw::FolderItem>()); })
+      .Row("NSPasteboard::GetPasteboard(source)", Expect::SendsNilOn,
+           [] { NSPasteboard::GetPasteboard(fw::Ref<NSPasteboard>()); })
+      .Row("NSPasteboard::CanReadObject", Expect::SendsNilOn, [&] { pasteboard->CanReadObject(nullptr, nullptr); })
+      .Row("NSPasteboard::ReadObjects", Expect::SendsNilOn, [&] { pasteboard->ReadObjects(nullptr, nullptr); })
+      .Row("NSPasteboard::WriteObjects", Expect::SendsNilOn, [&] { pasteboard->WriteObjects(nullptr); })
+      .Row("NSPasteboard::IndexOf", Expect::SendsNilOn, [&] { pasteboard->IndexOf(nullptr); })
+      .Row("NSPasteboardItem::AvailableTypeFromArray", Expect::SendsNilOn,
+           [&] { item->AvailableTypeFromArray(nullptr); })
+      .Row("NSPasteboardItem::SetDataForType", Expect::SendsNilOn,
+           [&] { item->SetDataForType("public.utf8-plain-text", nullptr); })
+      .Row("NSPasteboardItem::SetPropertyListForType", Expect::SendsNilOn,
+           [&] { item->SetPropertyListForType("public.utf8-plain-text", nullptr); })
+      .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
+      .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
+           [&] { toolbar->SetConfigurationFromDictionary(nullptr); })
+      .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault,
+             [&](int64_t index) {
+               toolbar->InsertItemWithItemIdentifierAtIndex("NSToolbarSpaceItem", index);
+               EXPECT_TRUE(toolbar->Items().empty());
+             })
+      .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
+      .Row("NSFileWrapper(contents)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSData>()); })
+      .Row("NSFileWrapper(children)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSDictionary>()); })
+      .Row("NSFileWrapper(destination)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSURL>()); })
+      .Row("NSFileWrapper::AddFileWrapper", Expect::SendsNilOn, [&] { folder->AddFileWrapper(nullptr); })
+      .Row("NSFileWrapper::AddRegularFile", Expect::SendsNilOn, [&] { folder->AddRegularFile(nullptr, "name"); })
+      .Row("NSFileWrapper::Key", Expect::SendsNilOn, [&] { folder->Key(nullptr); })
+      .Row("NSFileWrapper::RemoveFileWrapper", Expect::SendsNilOn, [&] { folder->RemoveFileWrapper(nullptr); })
+      .Row("NSFileWrapper::MatchesContents", Expect::SendsNilOn, [&] { folder->MatchesContents(nullptr); })
+      .Row("NSFileWrapper::SetFileAttributes", Expect::SendsNilOn, [&] { folder->SetFileAttributes(nullptr); })
+      .Row("NSTextTable::BlockBounds", Expect::SendsNilOn,
+           [&] {
+             table->BlockBounds(nullptr, {{0, 0}, {10, 10}}, {{0, 0}, {10, 10}}, nullptr, {0, 1});
+           })
+      .Row("NSTextTableBlock(table)", Expect::SendsNilOn, [] { NSTextTableBlock(nullptr, 0, 1, 0, 1); })
+      .Index("NSTextTableBlock row", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t row) { NSTextTableBlock(table, row, 1, 0, 1); })
+      .Index("NSTextTableBlock span", Expect::AnswersDefault, Expect::OutOfBounds,
+             [&](int64_t span) { NSTextTableBlock(table, 0, span, 0, 1); })
+      .Row("NSTextBlock::SetBorderColor", Expect::SendsNilOn, [&] { cell->SetBorderColor(nullptr); })
+      .Row("NSTextBlock::SetBackgroundColor", Expect::SendsNilOn, [&] { cell->SetBackgroundColor(nullptr); })
+      .Row("NSText::SetFont(range)", Expect::SendsNilOn,
+           [&] {
+             view.SetFont(nullptr, {0, 1});
+           })
+      .Index("NSText::SetFont range", Expect::Raises,
+             [&](int64_t length) {
+               view.SetFont(font, {0, length});
+             })
+      .Row("NSText::SetTextColor(range)", Expect::SendsNilOn,
+           [&] {
+             view.SetTextColor(nullptr, {0, 1});
+           })
+      .Index("NSText::ReplaceWithString", Expect::Raises,
+             [&](int64_t length) {
+               view.ReplaceWithString({1, length}, "x");
+             })
+      .Row("NSText::ReplaceWithRTF", Expect::SendsNilOn,
+           [&] {
+             view.ReplaceWithRTF({0, 1}, nullptr);
+             view.SetStringValue("Sweep text");
+           })
+      .Index("NSText::RTFData", Expect::Raises,
+             [&](int64_t length) {
+               view.RTFData({0, length});
+             })
+      .Index("NSText::SetSelectedRange", Expect::OutOfBounds,
+             [&](int64_t length) {
+               const NSRange before = view.SelectedRange();
+               CheckedOnRaise(
+                   [&] {
+                     view.SetSelectedRange({0, length});
+                   },
+                   [&] { EXPECT_EQ(before, view.SelectedRange()); });
+             })
+      .Index("NSText::ScrollRangeToVisible", Expect::AnswersDefault,
+             [&](int64_t length) {
+               view.ScrollRangeToVisible({0, length});
+             })
+      .Row("NSText::ReadRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.ReadRTFD(nullptr)); })
+      .Row("NSText::WriteRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.WriteRTFD(nullptr, true)); });
+  rows.Run();
+  EXPECT_EQ("Sweep text", view.StringValue());
+}
+
+TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
+  auto app = NSApplication::App();
+  ASSERT_TRUE(app && app->Id());
+  auto descriptor = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", 12);
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {100, 50}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto controller = fw::New<NSWindowController>(window);
+  auto attachment = fw::New<NSTextAttachment>(fw::New<NSFileWrapper>(fw::New<NSDictionary>()));
+  Sweep::Table table;
+  table
+      .Row("NSApplication::AddWindowsItem", Expect::SendsNilOn,
+           [&] { app->AddWindowsItem(fw::Ref<NSWindow>(), "Sweep", false); })
+      .Row("NSApplication::ChangeWindowsItem", Expect::SendsNilOn,
+           [&] { app->ChangeWindowsItem(nullptr, "Sweep", false); })
+      .Row("NSApplication::RemoveWindowsItem", Expect::SendsNilOn, [&] { app->RemoveWindowsItem(nullptr); })
+      .Row("NSApplication::UpdateWindowsItem", Expect::NilObject, [&] { app->UpdateWindowsItem(nullptr); })
+      .Row("NSApplication::RunModalForWindow", Expect::NilObject, [&] { app->RunModalForWindow(nullptr); })
+      .Row("NSApplication::EndSheet", Expect::SendsNilOn, [&] { app->EndSheet(nullptr); })
+      .Row("NSApplication::EndSheet(code)", Expect::SendsNilOn, [&] { app->EndSheet(nullptr, 1); })
+      .Row("NSApplication::NextEvent date", Expect::NilObject,
+           [&] { app->NextEvent(0, nullptr, fw::New<NSString>("kCFRunLoopDefaultMode"), false); })
+      .Row("NSApplication::PostEvent", Expect::SendsNilOn, [&] { app->PostEvent(nullptr, false); })
+      .Row("NSApplication::SendEvent", Expect::SendsNilOn, [&] { app->SendEvent(nullptr); })
+      .Row("NSApplication::DiscardEventsBeforeEvents", Expect::SendsNilOn,
+           [&] { app->DiscardEventsBeforeEvents(0, nullptr); })
+      .Index("NSApplication::CancelUserAttentionRequest", Expect::AnswersDefault,
+             [&](int64_t request) { app->CancelUserAttentionRequest(request); })
+      .Row("NSBundle(folder)", Expect::NilObject, [] { NSBundle(fw::Ref<fw::FolderItem>()); })
+      .Row("NSBundle(url)", Expect::SendsNilOn, [] { EXPECT_FALSE(NSBundle(fw::Ref<NSURL>()).Id()); })
+      .Row("NSBundle::LoadFromFile", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSBundle::LoadFromFile(nullptr)); })
+      .Row("NSBundle::LoadFromURL", Expect::SendsNilOn, [] { EXPECT_EQ(nullptr, NSBundle::LoadFromURL(nullptr)); })
+      .Row("NSFontDescriptor(attributes)", Expect::SendsNilOn, [] { NSFontDescriptor(fw::Ref<NSDictionary>()); })
+      .Row("NSFontDescriptor::FontDescriptorWithFontAttributes", Expect::SendsNilOn,
+           [] { NSFontDescriptor::FontDescriptorWithFontAttributes(nullptr); })
+      .Row("NSFontDescriptor::FontDescriptorByAddingAttributes", Expect::SendsNilOn,
+           [&] { descriptor->FontDescriptorByAddingAttributes(nullptr); })
+      .Row("NSFontDescriptor::FontDescriptorWithMatrix", Expect::SendsNilOn,
+           [&] { descriptor->FontDescriptorWithMatrix(nullptr); })
+      .Row("NSFontDescriptor::MatchingFontDescriptorWithMandatoryKeys", Expect::SendsNilOn,
+           [&] { descriptor->MatchingFontDescriptorWithMandatoryKeys(nullptr); })
+      .Row("NSWindowController(window)", Expect::NilObject, [] { NSWindowController(fw::Ref<NSWindow>()); })
+      .Row("NSWindowController::WindowTitleForDocumentDisplayName", Expect::NilObject,
+           [&] { controller->WindowTitleForDocumentDisplayName(nullptr); })
+      .Row("NSWindowController::SetDocument", Expect::SendsNilOn, [&] { controller->SetDocument(nullptr); })
+      .Row("NSWindowController::SetWindowFrameAutosaveName", Expect::SendsNilOn,
+           [&] { controller->SetWindowFrameAutosaveName(nullptr); })
+      .Row("NSWindowController::SetWindow", Expect::SendsNilOn, [&] { controller->SetWindow(nullptr); })
+      .Row("NSTextAttachment(file wrapper)", Expect::NilObject, [] { NSTextAttachment(fw::Ref<NSFileWrapper>()); })
+      .Row("NSTextAttachment::SetFileWrapper", Expect::SendsNilOn, [&] {
+        attachment->SetFileWrapper(nullptr);
+        EXPECT_EQ(nullptr, attachment->FileWrapper());
+      });
+  table.Run();
+  window->Close();
+}
+
+} // namespace
+} // namespace Cocoa
