@@ -290,7 +290,7 @@ TEST_F(AppKitSweepTest, TextSystem) {
       .Row("NSTextContainer::SetTextView", Expect::NilObject, [&] { container->SetTextView(nullptr); })
       .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
       .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
-      .Index("NSTextStorage::EnsureAttributesAreFixedInRange", Expect::AnswersDefault,
+      .Index("NSTextStorage::EnsureAttributesAreFixedInRange", Expect::OutOfBounds, Expect::AnswersDefault,
              [&](int64_t length) {
                storage->EnsureAttributesAreFixedInRange({0, length});
              })
@@ -690,7 +690,7 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
                    },
                    [&] { EXPECT_EQ(before, view.SelectedRange()); });
              })
-      .Index("NSText::ScrollRangeToVisible", Expect::AnswersDefault,
+      .Index("NSText::ScrollRangeToVisible", Expect::OutOfBounds, Expect::AnswersDefault,
              [&](int64_t length) {
                view.ScrollRangeToVisible({0, length});
              })
