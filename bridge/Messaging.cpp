@@ -409,21 +409,18 @@ bool Responds(id receiver, const char* selector) {
   return class_respondsToSelector(cls, sel) != 0 && !IsKnownStub(class_getMethodImplementation(cls, sel));
 }
 
-void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
-                 const ResultSlot& result, bool variadic) {
-  SEL sel = sel_registerName(selector);
-  IMP imp = Lookup(receiver, sel);
-  std::unique_ptr<Signature> uncached;
-  const Signature* signature = SignatureFor(receiver, sel, uncached);
-  if (!signature) {
-    SendUnrecognised(receiver, sel, imp);
-    return; // a forwarding object swallowed it: the zero result stays
-  }
-  const size_t fixed = signature->arguments.size();
+namespace {
+
+// The native types of the arguments (the declared ones, then the variadic
+// ones'); raises when an argument or the result cannot pass as its native type
+// or a number does not fit it.
+std::vector<NativeType> FittingTypes(id receiver, SEL sel, const Signature& signature, const Argument* arguments,
+                                     size_t count, const ResultSlot& result, bool variadic) {
+  const size_t fixed = signature.arguments.size();
   if (count < fixed || (count > fixed && !variadic))
     throw fw::TypeMismatchException(MethodName(receiver, sel) + " takes " + std::to_string(fixed) +
                                     " arguments, not " + std::to_string(count));
-  std::vector<NativeType> types(signature->arguments);
+  std::vector<NativeType> types(signature.arguments);
   for (size_t index = fixed; index < count; ++index) types.push_back(VariadicType(arguments[index]));
   for (size_t index = 0; index < count; ++index) {
     if (!ArgumentFits(arguments[index], types[index]))
@@ -444,10 +441,39 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
                                      NumberText(value) + ") does not fit the native \"" + types[index].encoding +
                                      "\"");
   }
-  if (!ResultFits(result, signature->result) ||
-      (result.kind != Kind::Void && signature->result.kind == NativeType::Kind::Void))
-    throw fw::TypeMismatchException(MethodName(receiver, sel) + " returns \"" + signature->result.encoding +
+  if (!ResultFits(result, signature.result) ||
+      (result.kind != Kind::Void && signature.result.kind == NativeType::Kind::Void))
+    throw fw::TypeMismatchException(MethodName(receiver, sel) + " returns \"" + signature.result.encoding +
                                     "\", not " + KindName(result.kind));
+  return types;
+}
+
+bool IsInitialiserOfAnInstance(id receiver, const char* selector) {
+  return std::string_view(selector).starts_with("init") && !class_isMetaClass(ObjectClass(receiver));
+}
+
+} // namespace
+
+void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
+                 const ResultSlot& result, bool variadic) {
+  SEL sel = sel_registerName(selector);
+  IMP imp = Lookup(receiver, sel);
+  std::unique_ptr<Signature> uncached;
+  const Signature* signature = SignatureFor(receiver, sel, uncached);
+  if (!signature) {
+    SendUnrecognised(receiver, sel, imp);
+    return; // a forwarding object swallowed it: the zero result stays
+  }
+  const size_t fixed = signature->arguments.size();
+  std::vector<NativeType> types;
+  try {
+    types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
+  } catch (const fw::RuntimeException&) {
+    // A refused initialiser fails as a failing one does: it releases the
+    // freshly allocated receiver, which its caller can no longer reach.
+    if (IsInitialiserOfAnInstance(receiver, selector)) ReleaseQuietly(receiver);
+    throw;
+  }
 
   ffi_cif* cif = const_cast<ffi_cif*>(&signature->cif);
   ffi_cif variadicCif;

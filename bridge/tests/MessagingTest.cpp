@@ -118,6 +118,24 @@ TEST_F(MessagingTest, NumbersTheNativeParameterCannotHoldRaiseNamingTheMethod) {
   EXPECT_EQ(INFINITY, Send<float>(Send<id>(NumberClass(), "numberWithFloat:", double(INFINITY)), "floatValue"));
 }
 
+// A refused initialiser fails as a failing one does: the object it was to
+// initialise is released, so nothing is left behind for the caller to leak.
+TEST_F(MessagingTest, ARefusedInitialiserReleasesItsReceiver) {
+  static Class cls = [] {
+    Class made = objc_allocateClassPair(CachedClass<"NSObject">(), "LorewrightSmallInit", 0);
+    class_addMethod(made, sel_registerName("initWithSmall:"), IMP(+[](id self, SEL, int) { return self; }), "@@:i");
+    objc_registerClassPair(made);
+    return made;
+  }();
+  id object = NSObject::Allocate(cls);
+  Send<id>(object, "retain");
+  EXPECT_THROW(Send<id>(object, "initWithSmall:", int64_t(1) << 40), fw::OutOfBoundsException);
+  EXPECT_EQ(1u, Send<uint64_t>(object, "retainCount"));
+  EXPECT_EQ(object, Send<id>(object, "initWithSmall:", int64_t(7)));
+  EXPECT_EQ(1u, Send<uint64_t>(object, "retainCount"));
+  Send<void>(object, "release");
+}
+
 TEST_F(MessagingTest, StructuresPassAndReturnByValue) {
   id range = Send<id>(ValueClass(), "valueWithRange:", NSMakeRange(3, 0));
   EXPECT_EQ(NSMakeRange(3, 0), Send<NSRange>(range, "rangeValue"));
