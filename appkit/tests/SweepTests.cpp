@@ -140,10 +140,11 @@ TEST_F(AppKitSweepTest, Menus) {
   unchanged();
 }
 
-// A standard command whose update hook the sweep calls directly.
+// A standard command whose update hook and target the sweep calls directly.
 template <class Item> struct Updating : Item {
   using Item::Item;
   using Item::OnEnableMenu;
+  using Item::Target;
 };
 
 TEST_F(AppKitSweepTest, MenuCommands) {
@@ -151,6 +152,7 @@ TEST_F(AppKitSweepTest, MenuCommands) {
   redo.SetEnabled(true);
   Updating<CocoaMenuItemShowToolbar> showToolbar;
   Updating<CocoaMenuItemToggleFullscreen> fullScreen;
+  Updating<CocoaMenuItemSupermenu> supermenu;
   Updating<CocoaMenuItemCheckSpellingWhileTyping> toggle;
   toggle.SetChecked(true);
   MenuItemWindowMenu windowMenu;
@@ -167,6 +169,8 @@ TEST_F(AppKitSweepTest, MenuCommands) {
            [] { EXPECT_EQ(nullptr, CocoaMenuItem::GetNSMenu(nullptr)); })
       .Row("CocoaMenuItem::GetNSMenuItem", Expect::AnswersDefault,
            [] { EXPECT_EQ(nullptr, CocoaMenuItem::GetNSMenuItem(nullptr)); })
+      .Row("CocoaMenuItemSupermenu::Target", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(nullptr, supermenu.Target(nullptr)); })
       .Row("CocoaMenuItemToggle::OnEnableMenu", Expect::AnswersDefault,
            [&] {
              toggle.OnEnableMenu(nullptr);
@@ -836,6 +840,11 @@ TEST_F(AppKitSweepTest, ImageRepresentationsAndStringDrawing) {
   const size_t registered = NSImageRep::RegisteredImageRepClasses().size();
   NSString text("Sweep");
   NSString none(id{nullptr}, false);
+  auto intoImage = [&](const std::function<void()>& draw) {
+    Send<void>(image->Id(), "lockFocus");
+    CheckedOnRaise(draw, [&] { Send<void>(image->Id(), "unlockFocus"); });
+    Send<void>(image->Id(), "unlockFocus");
+  };
   Sweep::Table table;
   table
       .Row("NSImageRep::CanInitWithData", Expect::SendsNilOn, [] { EXPECT_FALSE(NSImageRep::CanInitWithData(nullptr)); })
@@ -873,13 +882,9 @@ TEST_F(AppKitSweepTest, ImageRepresentationsAndStringDrawing) {
            })
       .Row("NSImageRep::Draw hints", Expect::SendsNilOn,
            [&] {
-             Send<void>(image->Id(), "lockFocus");
-             CheckedOnRaise(
-                 [&] {
-                   rep->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, NSImage::NSComposite(2), 1, false, nullptr);
-                 },
-                 [&] { Send<void>(image->Id(), "unlockFocus"); });
-             Send<void>(image->Id(), "unlockFocus");
+             intoImage([&] {
+               rep->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, NSImage::NSComposite(2), 1, false, nullptr);
+             });
            })
       .Row("Draw(point) text", Expect::AnswersDefault, [&] { Draw(none, NSPoint{1, 1}, nullptr); })
       .Row("Draw(rect, options) text", Expect::AnswersDefault,
@@ -892,15 +897,11 @@ TEST_F(AppKitSweepTest, ImageRepresentationsAndStringDrawing) {
            [&] { EXPECT_LT(0, BoundingRect(text, NSSize{100, 100}, 0, nullptr).size.width); })
       .Row("BoundingSize attributes", Expect::SendsNilOn, [&] { EXPECT_LT(0, BoundingSize(text, nullptr).width); })
       .Row("Draw attributes", Expect::SendsNilOn, [&] {
-        Send<void>(image->Id(), "lockFocus");
-        CheckedOnRaise(
-            [&] {
-              Draw(text, NSPoint{1, 1}, nullptr);
-              Draw(text, NSRect{{0, 0}, {20, 20}}, 0, nullptr);
-              Draw(text, NSRect{{0, 0}, {20, 20}}, nullptr);
-            },
-            [&] { Send<void>(image->Id(), "unlockFocus"); });
-        Send<void>(image->Id(), "unlockFocus");
+        intoImage([&] {
+          Draw(text, NSPoint{1, 1}, nullptr);
+          Draw(text, NSRect{{0, 0}, {20, 20}}, 0, nullptr);
+          Draw(text, NSRect{{0, 0}, {20, 20}}, nullptr);
+        });
       });
   table.Run();
 }
