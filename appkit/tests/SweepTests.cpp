@@ -784,6 +784,7 @@ TEST_F(AppKitSweepTest, EventsDockTilesToolbarItemsAndApplications) {
     ++clicks;
   });
   CocoaToolbar::NSToolbarButtonItem unhandled("LWSweepUnhandled", nullptr);
+  ASSERT_TRUE(tile.Id() && item.Id() && button.Id() && unhandled.Id());
   Sweep::Table table;
   table
       .Row("NSEvent::LocationLocalToNSView(view)", Expect::AnswersDefault,
