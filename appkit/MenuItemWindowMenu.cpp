@@ -87,6 +87,8 @@ void MenuItemWindowMenu::AddNewWindowItems(id menu, const std::vector<id>& windo
   for (id item : NativeElements(Cocoa::Send<id>(windowMenu, "itemArray")))
     if (id target = Cocoa::Send<id>(item, "target")) listed.push_back(target);
   for (id window : windows) {
+    // A nil entry is no window: it would become an untitled item without a target.
+    if (!window) continue;
     if (std::find(listed.begin(), listed.end(), window) != listed.end()) continue;
     if (Cocoa::Send<bool>(window, "isExcludedFromWindowsMenu")) continue;
     if (Cocoa::InheritsFromClass(window, "NSPanel")) continue;

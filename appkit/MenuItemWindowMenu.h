@@ -22,7 +22,7 @@ public:
   void Event_EnableMenu() override;
 
   // Appends an item for every window of `windows` that the Window menu of
-  // `menu` does not list yet, leaving out panels, completion windows,
+  // `menu` does not list yet, leaving out nil entries, panels, completion windows,
   // windows excluded from the Windows menu and windows waiting to be drawn.
   void AddNewWindowItems(id menu, const std::vector<id>& windows);
 

@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "appkit/AppKitWrappers.h"
+#include "appkit/CocoaMenuItem.h"
+#include "appkit/MenuItemWindowMenu.h"
 #include "appkit/NSAffineTransform.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSBezierPath.h"
@@ -11,18 +13,22 @@
 #include "appkit/NSBundle.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
+#include "appkit/NSDockTile.h"
+#include "appkit/NSEvent.h"
 #include "appkit/NSFileWrapper.h"
 #include "appkit/NSFont.h"
 #include "appkit/NSFontDescriptor.h"
 #include "appkit/NSFontManager.h"
 #include "appkit/NSGraphicsContext.h"
 #include "appkit/NSImage.h"
+#include "appkit/NSImageRep.h"
 #include "appkit/NSLayoutManager.h"
 #include "appkit/NSMenu.h"
 #include "appkit/NSMenuItem.h"
 #include "appkit/NSMutableAttributedString.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
+#include "appkit/NSRunningApplication.h"
 #include "appkit/NSTextAttachment.h"
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextList.h"
@@ -30,17 +36,21 @@
 #include "appkit/NSTextTable.h"
 #include "appkit/NSTextView.h"
 #include "appkit/NSToolbar.h"
+#include "appkit/NSToolbarItem.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
+#include "appkit/StandardMenuCommands.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "coregraphics/CGImage.h"
 #include "foundation/NSArray.h"
+#include "foundation/NSData.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSSet.h"
 #include "foundation/NSString.h"
+#include "foundation/NSStringDrawing.h"
 #include "foundation/NSURL.h"
 #include "gui/Controls.h"
 #include "gui/Picture.h"
@@ -128,6 +138,65 @@ TEST_F(AppKitSweepTest, Menus) {
              [&](int64_t level) { first->SetIndentationLevel(level); });
   table.Run();
   unchanged();
+}
+
+// A standard command whose update hook and target the sweep calls directly.
+template <class Item> struct Updating : Item {
+  using Item::Item;
+  using Item::OnEnableMenu;
+  using Item::Target;
+};
+
+TEST_F(AppKitSweepTest, MenuCommands) {
+  Updating<CocoaMenuItemRedo> redo;
+  redo.SetEnabled(true);
+  Updating<CocoaMenuItemShowToolbar> showToolbar;
+  Updating<CocoaMenuItemToggleFullscreen> fullScreen;
+  Updating<CocoaMenuItemSupermenu> supermenu;
+  Updating<CocoaMenuItemCheckSpellingWhileTyping> toggle;
+  toggle.SetChecked(true);
+  MenuItemWindowMenu windowMenu;
+  windowMenu.SetText("Window");
+  // A menu of the sweep's own with a Window submenu, apart from the application's menu bar.
+  auto menu = fw::New<NSMenu>("Sweep");
+  auto windows = fw::New<NSMenu>("Window");
+  menu->SetSubmenu(windows, menu->Append("Window", "", ""));
+  Sweep::Table table;
+  table
+      .Row("CocoaMenuItem::GetParentOf", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, CocoaMenuItem::GetParentOf(nullptr)); })
+      .Row("CocoaMenuItem::GetNSMenu", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, CocoaMenuItem::GetNSMenu(nullptr)); })
+      .Row("CocoaMenuItem::GetNSMenuItem", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, CocoaMenuItem::GetNSMenuItem(nullptr)); })
+      .Row("CocoaMenuItemSupermenu::Target", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(nullptr, supermenu.Target(nullptr)); })
+      .Row("CocoaMenuItemToggle::OnEnableMenu", Expect::AnswersDefault,
+           [&] {
+             toggle.OnEnableMenu(nullptr);
+             EXPECT_FALSE(toggle.Checked());
+           })
+      .Row("CocoaMenuItemRedo::OnEnableMenu", Expect::AnswersDefault,
+           [&] {
+             redo.OnEnableMenu(nullptr);
+             EXPECT_FALSE(redo.Enabled());
+           })
+      .Row("CocoaMenuItemShowToolbar::OnEnableMenu", Expect::AnswersDefault,
+           [&] {
+             showToolbar.OnEnableMenu(nullptr);
+             EXPECT_EQ(CocoaMenuItemShowToolbar::LocalizedTextShow(), showToolbar.Text());
+           })
+      .Row("CocoaMenuItemToggleFullscreen::OnEnableMenu", Expect::AnswersDefault,
+           [&] { fullScreen.OnEnableMenu(nullptr); })
+      .Row("WindowManager::FullScreenAllowed", Expect::NilObject, [] { WindowManager::FullScreenAllowed(nullptr); })
+      .Row("MenuItemWindowMenu::AddNewWindowItems menu", Expect::AnswersDefault,
+           [&] { windowMenu.AddNewWindowItems(nullptr, {nullptr}); })
+      .Row("MenuItemWindowMenu::AddNewWindowItems window", Expect::AnswersDefault,
+           [&] {
+             windowMenu.AddNewWindowItems(menu->Id(), {nullptr});
+             EXPECT_EQ(0, windows->Count());
+           });
+  table.Run();
 }
 
 TEST_F(AppKitSweepTest, Text) {
@@ -698,6 +767,144 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSText::WriteRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.WriteRTFD(nullptr, true)); });
   rows.Run();
   EXPECT_EQ("Sweep text", view.StringValue());
+}
+
+TEST_F(AppKitSweepTest, EventsDockTilesToolbarItemsAndApplications) {
+  auto event = WrapBorrowed<NSEvent>(Send<id>(
+      CachedClass<"NSEvent">(),
+      "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+      "charactersIgnoringModifiers:isARepeat:keyCode:",
+      10u, NSPoint{3, 4}, 0ul, 0.0, 0l, nullptr, std::string("a"), std::string("a"), false, (unsigned short)0));
+  ASSERT_TRUE(event);
+  NSDockTile tile;
+  CocoaToolbar::NSToolbarItem item("LWSweepItem");
+  int clicks = 0;
+  CocoaToolbar::NSToolbarButtonItem button("LWSweepButton", [&](const std::string&, const fw::Ref<NSMenuItem>& chosen) {
+    EXPECT_EQ(nullptr, chosen);
+    ++clicks;
+  });
+  CocoaToolbar::NSToolbarButtonItem unhandled("LWSweepUnhandled", nullptr);
+  ASSERT_TRUE(tile.Id() && item.Id() && button.Id() && unhandled.Id());
+  Sweep::Table table;
+  table
+      .Row("NSEvent::LocationLocalToNSView(view)", Expect::AnswersDefault,
+           [&] {
+             const NSPoint point = event->LocationLocalToNSView(id{nullptr}, nullptr);
+             EXPECT_EQ(0, point.x);
+             EXPECT_EQ(0, point.y);
+           })
+      .Row("NSDockTile::SetContentView", Expect::SendsNilOn,
+           [&] {
+             tile.SetContentView(nullptr);
+             EXPECT_EQ(nullptr, tile.ContentView());
+           })
+      .Row("NSToolbarItem::SetImage", Expect::NilObject,
+           [&] {
+             CheckedOnRaise([&] { item.SetImage(nullptr); }, [&] { EXPECT_FALSE(item.Image()->Id()); });
+           })
+      .Row("NSToolbarItem::SetMenuFormRepresentation", Expect::SendsNilOn,
+           [&] { item.SetMenuFormRepresentation(nullptr); })
+      .Row("NSToolbarItem::SetTarget", Expect::SendsNilOn,
+           [&] {
+             item.SetTarget(nullptr);
+             EXPECT_EQ(nullptr, item.Target());
+           })
+      .Row("NSToolbarItem::SetView", Expect::SendsNilOn,
+           [&] {
+             item.SetView(nullptr);
+             EXPECT_EQ(nullptr, item.View());
+           })
+      .Row("NSToolbarButtonItem::HandleAction", Expect::AnswersDefault,
+           [&] {
+             button.HandleAction(nullptr);
+             EXPECT_EQ(1, clicks);
+           })
+      .Row("NSToolbarButtonItem::HandleAction(no handler)", Expect::NilObject,
+           [&] { unhandled.HandleAction(nullptr); })
+      .Row("NSToolbarButtonItem::SetActionHandler", Expect::AnswersDefault,
+           [&] {
+             unhandled.SetActionHandler(nullptr);
+             EXPECT_FALSE(unhandled.ActionHandler());
+           })
+      .Row("NSToolbarButtonItem::HandleValidateItem", Expect::AnswersDefault,
+           [&] { EXPECT_TRUE(button.HandleValidateItem(nullptr)); })
+      .Index("NSRunningApplication::RunningApplication", Expect::AnswersDefault, Expect::OutOfBounds,
+             [](int64_t process) { EXPECT_EQ(nullptr, NSRunningApplication::RunningApplication(process)); });
+  table.Run();
+}
+
+TEST_F(AppKitSweepTest, ImageRepresentationsAndStringDrawing) {
+  auto image = fw::New<NSImage>(NSSize{20, 20});
+  auto rep = WrapBorrowed<NSImageRep>(
+      fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(fw::New<fw::Picture>(4, 4)))->Id());
+  ASSERT_TRUE(rep);
+  const size_t registered = NSImageRep::RegisteredImageRepClasses().size();
+  NSString text("Sweep");
+  NSString none(id{nullptr}, false);
+  auto intoImage = [&](const std::function<void()>& draw) {
+    Send<void>(image->Id(), "lockFocus");
+    CheckedOnRaise(draw, [&] { Send<void>(image->Id(), "unlockFocus"); });
+    Send<void>(image->Id(), "unlockFocus");
+  };
+  Sweep::Table table;
+  table
+      .Row("NSImageRep::CanInitWithData", Expect::SendsNilOn, [] { EXPECT_FALSE(NSImageRep::CanInitWithData(nullptr)); })
+      .Row("NSImageRep::CanInitWithPasteboard", Expect::SendsNilOn,
+           [] { EXPECT_FALSE(NSImageRep::CanInitWithPasteboard(nullptr)); })
+      .Row("NSImageRep::ClassForData", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSImageRep::ClassForData(nullptr)); })
+      .Row("NSImageRep::CreateWithFile", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSImageRep::CreateWithFile(nullptr)); })
+      .Row("NSImageRep::CreatesWithFile", Expect::AnswersDefault,
+           [] { EXPECT_TRUE(NSImageRep::CreatesWithFile(nullptr).empty()); })
+      .Row("NSImageRep::CreateWithPasteboard", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSImageRep::CreateWithPasteboard(nullptr)); })
+      .Row("NSImageRep::CreatesWithPasteboard", Expect::SendsNilOn,
+           [] { EXPECT_TRUE(NSImageRep::CreatesWithPasteboard(nullptr).empty()); })
+      .Row("NSImageRep::CreateWithURL", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSImageRep::CreateWithURL(nullptr)); })
+      .Row("NSImageRep::CreatesWithURL", Expect::SendsNilOn,
+           [] { EXPECT_TRUE(NSImageRep::CreatesWithURL(nullptr).empty()); })
+      .Row("NSImageRep::RegisterImageRepClass", Expect::SendsNilOn,
+           [&] {
+             CheckedOnRaise([] { NSImageRep::RegisterImageRepClass(nullptr); },
+                            [&] { EXPECT_EQ(registered, NSImageRep::RegisteredImageRepClasses().size()); });
+             EXPECT_EQ(registered, NSImageRep::RegisteredImageRepClasses().size());
+           })
+      .Row("NSImageRep::UnregisterImageRepClass", Expect::SendsNilOn,
+           [&] {
+             NSImageRep::UnregisterImageRepClass(nullptr);
+             EXPECT_EQ(registered, NSImageRep::RegisteredImageRepClasses().size());
+           })
+      .Row("NSImageRep::CGImageForProposedRect", Expect::SendsNilOn,
+           [&] {
+             NSRect rect{{0, 0}, {4, 4}};
+             rep->CGImageForProposedRect(rect, nullptr, nullptr);
+           })
+      .Row("NSImageRep::Draw hints", Expect::SendsNilOn,
+           [&] {
+             intoImage([&] {
+               rep->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, NSImage::NSComposite(2), 1, false, nullptr);
+             });
+           })
+      .Row("Draw(point) text", Expect::AnswersDefault, [&] { Draw(none, NSPoint{1, 1}, nullptr); })
+      .Row("Draw(rect, options) text", Expect::AnswersDefault,
+           [&] { Draw(none, NSRect{{0, 0}, {10, 10}}, 0, nullptr); })
+      .Row("Draw(rect) text", Expect::AnswersDefault, [&] { Draw(none, NSRect{{0, 0}, {10, 10}}, nullptr); })
+      .Row("BoundingRect text", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(0, BoundingRect(none, NSSize{100, 100}, 0, nullptr).size.width); })
+      .Row("BoundingSize text", Expect::AnswersDefault, [&] { EXPECT_EQ(0, BoundingSize(none, nullptr).width); })
+      .Row("BoundingRect attributes", Expect::SendsNilOn,
+           [&] { EXPECT_LT(0, BoundingRect(text, NSSize{100, 100}, 0, nullptr).size.width); })
+      .Row("BoundingSize attributes", Expect::SendsNilOn, [&] { EXPECT_LT(0, BoundingSize(text, nullptr).width); })
+      .Row("Draw attributes", Expect::SendsNilOn, [&] {
+        intoImage([&] {
+          Draw(text, NSPoint{1, 1}, nullptr);
+          Draw(text, NSRect{{0, 0}, {20, 20}}, 0, nullptr);
+          Draw(text, NSRect{{0, 0}, {20, 20}}, nullptr);
+        });
+      });
+  table.Run();
 }
 
 TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {

@@ -2,6 +2,7 @@
 // with Nil, and every count called with -1 and a number past 32 bits, on
 // controls whose native control is open in a window.
 #include "appkit/NSAttributedString.h"
+#include "appkit/NSEvent.h"
 #include "appkit/NSImage.h"
 #include "appkit/NSMenuItem.h"
 #include "appkit/NSView.h"
@@ -28,8 +29,16 @@ TEST_F(ControlsSweepTest, ControlsAndAlerts) {
   auto window = fw::Window::Create<controls_testing::ControlWindow>(std::vector<fw::Ref<fw::Control>>{button, field});
   ASSERT_TRUE(button->Id() && field->Id());
   auto alert = fw::New<NSAlert>();
+  NSEvent event(Send<id>(CachedClass<"NSEvent">(),
+                         "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+                         "charactersIgnoringModifiers:isARepeat:keyCode:",
+                         10u, NSPoint{3, 4}, 0ul, 0.0, 0l, nullptr, std::string("a"), std::string("a"), false,
+                         (unsigned short)0),
+                false);
   Sweep::Table table;
-  table.Row("NSControl::DrawCell", Expect::NilObject, [&] { button->DrawCell(nullptr); })
+  table.Row("NSEvent::LocationLocalToNSView(control)", Expect::NilObject,
+            [&] { event.LocationLocalToNSView(fw::Ref<NSControl>(), true); })
+      .Row("NSControl::DrawCell", Expect::NilObject, [&] { button->DrawCell(nullptr); })
       .Row("NSControl::DrawCellInside", Expect::NilObject, [&] { button->DrawCellInside(nullptr); })
       .Row("NSControl::SelectCell", Expect::NilObject, [&] { button->SelectCell(nullptr); })
       .Row("NSControl::UpdateCell", Expect::NilObject, [&] { button->UpdateCell(nullptr); })
