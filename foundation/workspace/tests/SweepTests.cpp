@@ -12,6 +12,7 @@
 #include "foundation/NSDictionary.h"
 #include "foundation/NSURL.h"
 #include "foundation/workspace/NSWorkspace.h"
+#include "foundation/workspace/WorkspaceWrappers.h"
 #include "framework/FolderItem.h"
 
 namespace Cocoa {
@@ -19,7 +20,15 @@ namespace {
 
 using Sweep::Expect;
 
-class WorkspaceSweepTest : public PooledTest {};
+// With the workspace's stand-ins installed whatever ran before: whether the
+// workspace can reveal files decides what the reveal members answer.
+class WorkspaceSweepTest : public PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    RegisterWorkspaceWrappers();
+  }
+};
 
 TEST_F(WorkspaceSweepTest, Members) {
   ASSERT_TRUE(NSWorkspace::SharedWorkspace()->Id());
@@ -40,7 +49,8 @@ TEST_F(WorkspaceSweepTest, Members) {
            [&] { EXPECT_FALSE(NSWorkspace::OpenFile(none, "TextEdit", true)); })
       .Row("NSWorkspace::OpenURL", Expect::SendsNilOn, [] { EXPECT_FALSE(NSWorkspace::OpenURL(nullptr)); })
       .Row("NSWorkspace::SelectFile", Expect::AnswersDefault, [&] { EXPECT_FALSE(NSWorkspace::SelectFile(none)); })
-      .Row("NSWorkspace::RevealFiles", Expect::AnswersDefault, [&] { EXPECT_FALSE(NSWorkspace::RevealFiles({none})); })
+      // A Nil element is skipped: the viewer is asked with no file at all.
+      .Row("NSWorkspace::RevealFiles", Expect::AnswersDefault, [&] { EXPECT_TRUE(NSWorkspace::RevealFiles({none})); })
       .Row("NSWorkspace::RevealFileURLs", Expect::NilObject, [] { NSWorkspace::RevealFileURLs({nullptr}); })
       .Row("NSWorkspace::ApplicationURLForFileURL", Expect::SendsNilOn,
            [] { EXPECT_EQ(nullptr, NSWorkspace::ApplicationURLForFileURL(nullptr)); })
