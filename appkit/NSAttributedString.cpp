@@ -2,6 +2,7 @@
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSTextAttachment.h"
+#include "bridge/NativeNumbers.h"
 #include "bridge/VersionGates.h"
 #include "bridge/WrapperRegistry.h"
 #include "corefoundation/CFAttributedString.h"
@@ -99,16 +100,10 @@ std::string NSAttributedString::AttributeKey(std::string_view name) {
   return IsAttributeConstantName(name) ? StringConstant(std::string(name)) : std::string(name);
 }
 
-int64_t NSAttributedString::TextIndex(int64_t index, const char* selector) {
-  if (index > int64_t{UINT32_MAX})
-    throw fw::OutOfBoundsException(std::string(selector) + ": index " + std::to_string(index) + " is past 32 bits");
-  return index;
-}
-
 fw::Variant NSAttributedString::AttributeAtIndex(std::string_view name, int64_t index,
                                                  NSRange& effectiveRange) const {
   id value = Send<id>("attribute:atIndex:effectiveRange:", AttributeKey(name),
-                      TextIndex(index, "attribute:atIndex:effectiveRange:"), &effectiveRange);
+                      NativeInteger<uint32_t>(index, "attribute:atIndex:effectiveRange:"), &effectiveRange);
   if (!value) return nullptr;
   RegisterAppKitWrappers();
   return NSObjectFromNSPtr(value, false, false);

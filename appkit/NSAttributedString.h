@@ -216,10 +216,6 @@ protected:
   // The attribute-name rule.
   static bool IsAttributeConstantName(std::string_view name);
   static std::string AttributeKey(std::string_view name);
-  // GNUstep reads a text index as 32 bits: one past them raises
-  // fw::OutOfBoundsException naming the method rather than finding another
-  // position.
-  static int64_t TextIndex(int64_t index, const char* selector);
 };
 
 } // namespace Cocoa

@@ -4,6 +4,7 @@
 #include "appkit/NSTextBlock.h"
 #include "appkit/NSTextList.h"
 #include "appkit/NSTextTable.h"
+#include "bridge/NativeNumbers.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSURL.h"
 
@@ -22,9 +23,9 @@ fw::Ref<NSDictionary> NSAttributedString::StringAttributes(uint32_t index, NSRan
 fw::Ref<NSDictionary> NSAttributedString::AttributesAtIndex_LongestEffectiveRange(int64_t index,
                                                                                   NSRange& longestEffectiveRange,
                                                                                   const NSRange& rangeLimit) const {
-  return WrapAlways<NSDictionary>(Send<id>("attributesAtIndex:longestEffectiveRange:inRange:",
-                                           TextIndex(index, "attributesAtIndex:longestEffectiveRange:inRange:"),
-                                           &longestEffectiveRange, rangeLimit));
+  const char* selector = "attributesAtIndex:longestEffectiveRange:inRange:";
+  return WrapAlways<NSDictionary>(
+      Send<id>(selector, NativeInteger<uint32_t>(index, selector), &longestEffectiveRange, rangeLimit));
 }
 
 id NSAttributedString::StringAttribute(std::string_view name, uint32_t index, NSRange& effectiveRange) const {

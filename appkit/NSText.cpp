@@ -122,7 +122,7 @@ NSRange NSText::SelectedRange() const { return Send<NSRange>("selectedRange"); }
 void NSText::SetSelectedRange(const NSRange& range) const {
   // GNUstep would select all the text for a range that leaves it.
   const auto length = Cocoa::Send<int64_t>(Send<id>("string"), "length");
-  if (range.location < 0 || range.length < 0 || range.location > length || range.length > length - range.location)
+  if (!NSRangeIsWithin(range, length))
     throw fw::OutOfBoundsException("setSelectedRange: the range {" + std::to_string(range.location) + ", " +
                                    std::to_string(range.length) + "} leaves the text of " + std::to_string(length));
   Send<void>("setSelectedRange:", range);

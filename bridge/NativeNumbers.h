@@ -3,8 +3,9 @@
 // than the wrapper's parameter holds.
 #include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "framework/Exceptions.h"
 
@@ -21,13 +22,15 @@ inline uint64_t ReservedCapacity(int64_t capacity) {
   return capacity < 0 ? 0 : std::min(uint64_t(capacity), kLargestReservedCapacity);
 }
 
-// A number the native side stores in 32 bits although its parameter is
-// wider: fw::OutOfBoundsException naming `member` when it would come back cut.
-inline int64_t StoredInInt32(int64_t value, const char* member) {
-  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-    throw fw::OutOfBoundsException(std::string(member) + ": " + std::to_string(value) +
-                                   " does not fit the native 32-bit integer.");
-  return value;
+// A number (or an enumeration's value) that the native side takes or keeps
+// in the narrower integer type `Native`: fw::OutOfBoundsException naming
+// `member` when it would arrive as another number.
+template <class Native, class Number> Native NativeInteger(Number value, std::string_view member) {
+  const auto number = static_cast<int64_t>(value);
+  if (!std::in_range<Native>(number))
+    throw fw::OutOfBoundsException(std::string(member) + ": " + std::to_string(number) + " does not fit the native " +
+                                   std::to_string(8 * sizeof(Native)) + "-bit integer.");
+  return Native(number);
 }
 
 } // namespace Cocoa

@@ -1,6 +1,7 @@
 // CGContext: building and querying the current path, painting and clipping.
 #include "coregraphics/CGContext.h"
 
+#include "bridge/NativeNumbers.h"
 #include "coregraphics/CGImage.h"
 #include "coregraphics/CGPDFPage.h"
 #include "coregraphics/CGPath.h"
@@ -8,6 +9,8 @@
 #include "native/coregraphics/CoreGraphics.h"
 
 namespace CoreGraphics {
+
+using Cocoa::NativeInteger;
 
 uint64_t CGContext::ClassID() {
   static const uint64_t id = CGContextGetTypeID();
@@ -27,7 +30,7 @@ void CGContext::CallWithRects(std::string_view function, const std::vector<CGRec
 void CGContext::AddArc(double x, double y, double radius, double startAngle, double endAngle, int64_t clockwise) {
   if (*this)
     Call<void(double, double, double, double, double, int)>("CGContextAddArc", x, y, radius, startAngle, endAngle,
-                                                            NativeInt32("CGContextAddArc", clockwise));
+                                                            NativeInteger<int32_t>(clockwise, "CGContextAddArc"));
 }
 void CGContext::AddArcToPoint(double x1, double y1, double x2, double y2, double radius) {
   if (*this) Call<void(double, double, double, double, double)>("CGContextAddArcToPoint", x1, y1, x2, y2, radius);
@@ -77,7 +80,7 @@ CGRect CGContext::PathBoundingBox() const {
 }
 bool CGContext::PathContainsPoint(const CGPoint& point, CGPathDrawingMode mode) const {
   return *this && Call<bool(CGPoint, int32_t)>("CGContextPathContainsPoint", point,
-                                               NativeInt32("CGContextPathContainsPoint", mode));
+                                               NativeInteger<int32_t>(mode, "CGContextPathContainsPoint"));
 }
 CGPoint CGContext::PathCurrentPoint() const {
   return *this ? Call<CGPoint()>("CGContextGetPathCurrentPoint") : CGPointMake(0, 0);
@@ -87,7 +90,7 @@ void CGContext::Clear(const CGRect& rect) {
   if (*this) Call<void(CGRect)>("CGContextClearRect", rect);
 }
 void CGContext::DrawPath(CGPathDrawingMode mode) {
-  if (*this) Call<void(int32_t)>("CGContextDrawPath", NativeInt32("CGContextDrawPath", mode));
+  if (*this) Call<void(int32_t)>("CGContextDrawPath", NativeInteger<int32_t>(mode, "CGContextDrawPath"));
 }
 void CGContext::EOFillPath() {
   if (*this) Call<void()>("CGContextEOFillPath");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 
+#include "bridge/NativeNumbers.h"
 #include "coregraphics/CGColor.h"
 #include "coregraphics/CGContext.h"
 #include "coregraphics/CGFont.h"
@@ -10,6 +11,8 @@
 #include "native/coregraphics/CoreGraphics.h"
 
 namespace CoreGraphics {
+
+using Cocoa::NativeInteger;
 
 namespace {
 
@@ -30,16 +33,16 @@ void CGContext::SetAlpha(double alpha) {
   if (*this) Call<void(double)>("CGContextSetAlpha", alpha);
 }
 void CGContext::SetBlendMode(CGBlendMode mode) {
-  Call<void(int32_t)>("CGContextSetBlendMode", NativeInt32("CGContextSetBlendMode", mode));
+  Call<void(int32_t)>("CGContextSetBlendMode", NativeInteger<int32_t>(mode, "CGContextSetBlendMode"));
 }
 void CGContext::SetFlatness(double flatness) {
   if (*this) Call<void(double)>("CGContextSetFlatness", flatness);
 }
 void CGContext::SetLineCap(CGLineCap cap) {
-  Call<void(int32_t)>("CGContextSetLineCap", NativeInt32("CGContextSetLineCap", cap));
+  Call<void(int32_t)>("CGContextSetLineCap", NativeInteger<int32_t>(cap, "CGContextSetLineCap"));
 }
 void CGContext::SetLineJoin(CGLineJoin join) {
-  Call<void(int32_t)>("CGContextSetLineJoin", NativeInt32("CGContextSetLineJoin", join));
+  Call<void(int32_t)>("CGContextSetLineJoin", NativeInteger<int32_t>(join, "CGContextSetLineJoin"));
 }
 void CGContext::SetLineWidth(double width) { Call<void(double)>("CGContextSetLineWidth", width); }
 void CGContext::SetMiterLimit(double limit) { Call<void(double)>("CGContextSetMiterLimit", limit); }
@@ -53,7 +56,8 @@ void CGContext::SetLineDash(double phase, const std::vector<double>& lengths, ui
 }
 
 void CGContext::SetRenderingIntent(CGColorRenderingIntent intent) {
-  Call<void(int32_t)>("CGContextSetRenderingIntent", NativeInt32("CGContextSetRenderingIntent", intent));
+  Call<void(int32_t)>("CGContextSetRenderingIntent",
+                      NativeInteger<int32_t>(intent, "CGContextSetRenderingIntent"));
 }
 void CGContext::SetSAllowsAntialiasing(bool allows) { Call<void(bool)>("CGContextSetAllowsAntialiasing", allows); }
 void CGContext::SetShouldAntialias(bool should) { Call<void(bool)>("CGContextSetShouldAntialias", should); }
@@ -68,7 +72,8 @@ CGInterpolationQuality CGContext::InterpolationQuality() const {
   return CGInterpolationQuality(Call<int32_t()>("CGContextGetInterpolationQuality"));
 }
 void CGContext::SetInterpolationQuality(CGInterpolationQuality quality) {
-  Call<void(int32_t)>("CGContextSetInterpolationQuality", NativeInt32("CGContextSetInterpolationQuality", quality));
+  Call<void(int32_t)>("CGContextSetInterpolationQuality",
+                      NativeInteger<int32_t>(quality, "CGContextSetInterpolationQuality"));
 }
 
 void CGContext::ConcatCTM(const CGAffineTransform& transform) {

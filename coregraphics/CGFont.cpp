@@ -1,12 +1,15 @@
 #include "coregraphics/CGFont.h"
 
 #include "appkit/ATSFont.h"
+#include "bridge/NativeNumbers.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFDictionary.h"
 #include "corefoundation/CFStringRef.h"
 #include "native/coregraphics/CoreGraphics.h"
 
 namespace CoreGraphics {
+
+using Cocoa::NativeInteger;
 
 namespace {
 
@@ -27,7 +30,8 @@ fw::Ref<CGFont> CGFont::Create(const fw::Ref<ATSForFonts::ATSFont>& font) {
 }
 
 bool CGFont::CanCreatePostScriptSubset(CGFontPostScriptFormat format) const {
-  return Call<bool(int32_t)>("CGFontCanCreatePostScriptSubset", NativeInt32("CGFontCanCreatePostScriptSubset", format));
+  return Call<bool(int32_t)>("CGFontCanCreatePostScriptSubset",
+                             NativeInteger<int32_t>(format, "CGFontCanCreatePostScriptSubset"));
 }
 
 fw::Ref<CGFont> CGFont::Clone(const fw::Ref<CoreFoundation::CFDictionary>& variations) const {

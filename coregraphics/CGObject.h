@@ -6,8 +6,6 @@
 // `const void*`, structures by value. A guarded member tests `*this` itself:
 //   int64_t Width() const { return *this ? Call<size_t()>("CGImageGetWidth") : 0; }
 //   fw::Ref<CGImage> Copy() const { return Owned<CGImage>(Call<const void*()>("CGImageCreateCopy")); }
-#include <cstdint>
-#include <string>
 #include <string_view>
 #include <utility>
 
@@ -31,17 +29,6 @@ template <class W> const void* RefOf(const fw::Ref<W>& wrapper) { return RefOf(w
 template <class W> const void* RequiredRefOf(const fw::Ref<W>& wrapper) {
   if (!wrapper) throw fw::NilObjectException();
   return wrapper->Reference();
-}
-
-// A number or enumerated value for the layer's 32-bit parameter; one it
-// cannot hold raises fw::OutOfBoundsException naming the function, rather
-// than passing another value.
-template <class E> int32_t NativeInt32(std::string_view function, E value) {
-  const auto number = static_cast<int64_t>(value);
-  if (number < INT32_MIN || number > INT32_MAX)
-    throw fw::OutOfBoundsException(std::string(function) + ": " + std::to_string(number) +
-                                   " does not fit the native parameter");
-  return int32_t(number);
 }
 
 // A new wrapper of a native result: Create and Copy results are adopted,

@@ -1,9 +1,12 @@
 #include "coregraphics/CGPDFPage.h"
 
+#include "bridge/NativeNumbers.h"
 #include "coregraphics/CGPDFDocument.h"
 #include "native/coregraphics/CoreGraphics.h"
 
 namespace CoreGraphics {
+
+using Cocoa::NativeInteger;
 
 uint64_t CGPDFPage::ClassID() {
   static const uint64_t id = CGPDFPageGetTypeID();
@@ -11,7 +14,8 @@ uint64_t CGPDFPage::ClassID() {
 }
 
 CGRect CGPDFPage::BoxRect(CGPDFBox box) const {
-  return *this ? Call<CGRect(int32_t)>("CGPDFPageGetBoxRect", NativeInt32("CGPDFPageGetBoxRect", box)) : CGRectNull();
+  return *this ? Call<CGRect(int32_t)>("CGPDFPageGetBoxRect", NativeInteger<int32_t>(box, "CGPDFPageGetBoxRect"))
+               : CGRectNull();
 }
 
 fw::Ref<CGPDFDictionary> CGPDFPage::Dictionary() const {
@@ -27,8 +31,8 @@ CGAffineTransform CGPDFPage::DrawingTransform(CGPDFBox box, const CGRect& rect, 
   if (!*this) return CGAffineTransformIdentity();
   // Whole turns are dropped first: a large count neither overflows nor wraps into another angle.
   return Call<CGAffineTransform(int32_t, CGRect, int, bool)>("CGPDFPageGetDrawingTransform",
-                                                             NativeInt32("CGPDFPageGetDrawingTransform", box), rect,
-                                                             int(rotation % 4 * 90), preserveAspectRatio);
+                                                             NativeInteger<int32_t>(box, "CGPDFPageGetDrawingTransform"),
+                                                             rect, int(rotation % 4 * 90), preserveAspectRatio);
 }
 
 int64_t CGPDFPage::Number() const { return *this ? Call<size_t()>("CGPDFPageGetPageNumber") : 0; }

@@ -15,7 +15,7 @@ namespace {
 // GNUstep keeps the code in an int: a wider code is refused before anything
 // is allocated instead of coming back cut.
 id NewError(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo) {
-  StoredInInt32(code, "NSError");
+  NativeInteger<int32_t>(code, "NSError");
   return Cocoa::Send<id>(NSObject::Allocate("NSError"), "initWithDomain:code:userInfo:", domain, code, IdOf(userInfo));
 }
 
@@ -25,7 +25,7 @@ NSError::NSError(const std::string& domain, int64_t code, const fw::Ref<NSDictio
     : NSObject(NewError(domain, code, userInfo), true) {}
 
 fw::Ref<NSError> NSError::Create(const std::string& domain, int64_t code, const fw::Ref<NSDictionary>& userInfo) {
-  StoredInInt32(code, "NSError::Create");
+  NativeInteger<int32_t>(code, "NSError::Create");
   return WrapBorrowed<NSError>(
       Cocoa::Send<id>(NSClassFromString("NSError"), "errorWithDomain:code:userInfo:", domain, code, IdOf(userInfo)));
 }

@@ -79,7 +79,7 @@ fw::Ref<NSNetService> NSNetService::Adopt(id service, int64_t state) {
 fw::Ref<NSNetService> NSNetService::InitForPublishing(const std::string& name, const std::string& domain,
                                                       const std::string& type, int64_t port) {
   RegisterServiceWrappers();
-  StoredInInt32(port, "NSNetService::InitForPublishing");
+  NativeInteger<int32_t>(port, "NSNetService::InitForPublishing");
   return Adopt(Cocoa::Send<id>(Allocate("NSNetService"), "initWithDomain:type:name:port:", domain, type, name, port),
                100);
 }
