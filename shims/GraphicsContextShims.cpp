@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
@@ -125,12 +126,9 @@ NSSize SurfaceSize(id self, SEL) {
 Class PictureSurfaceClass() {
   static ClassOnce cls;
   return cls.Get([]() -> Class {
-    Class base = objc_getClass("CairoSurface");
-    if (!base) return nullptr;
-    Class made = objc_allocateClassPair(base, "LorewrightPictureSurface", 0);
-    class_addMethod(made, sel_registerName("size"), AsIMP(&SurfaceSize), "{_NSSize=dd}@:");
-    objc_registerClassPair(made);
-    return made;
+    if (!objc_getClass("CairoSurface")) return nullptr;
+    return MakeDelegateClass("LorewrightPictureSurface", "CairoSurface",
+                             {{"size", AsIMP(&SurfaceSize), "{_NSSize=dd}@:"}});
   });
 }
 
@@ -141,10 +139,8 @@ void FlushNothing(id, SEL) {}
 Class PictureContextClass(Class backEndContext) {
   static ClassOnce cls;
   return cls.Get([&]() -> Class {
-    Class made = objc_allocateClassPair(backEndContext, "LorewrightPictureContext", 0);
-    class_addMethod(made, sel_registerName("flushGraphics"), AsIMP(&FlushNothing), "v@:");
-    objc_registerClassPair(made);
-    return made;
+    return MakeDelegateClass("LorewrightPictureContext", class_getName(backEndContext),
+                             {{"flushGraphics", AsIMP(&FlushNothing), "v@:"}});
   });
 }
 

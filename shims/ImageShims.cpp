@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
@@ -89,11 +90,9 @@ unsigned char AnswerYes(id, SEL) { return true; }
 
 Class FlippedClassOf(Class original) {
   Class& flipped = FlippedClasses()[original];
-  if (!flipped) {
-    flipped = objc_allocateClassPair(original, ("LorewrightFlipped" + std::string(class_getName(original))).c_str(), 0);
-    class_addMethod(flipped, sel_registerName("isFlipped"), AsIMP(&AnswerYes), "C@:");
-    objc_registerClassPair(flipped);
-  }
+  if (!flipped)
+    flipped = MakeDelegateClass("LorewrightFlipped" + std::string(class_getName(original)), class_getName(original),
+                                {{"isFlipped", AsIMP(&AnswerYes), "C@:"}});
   return flipped;
 }
 

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeException.h"
@@ -121,12 +122,8 @@ TEST_F(MessagingTest, NumbersTheNativeParameterCannotHoldRaiseNamingTheMethod) {
 // A refused initialiser fails as a failing one does: the object it was to
 // initialise is released, so nothing is left behind for the caller to leak.
 TEST_F(MessagingTest, ARefusedInitialiserReleasesItsReceiver) {
-  static Class cls = [] {
-    Class made = objc_allocateClassPair(CachedClass<"NSObject">(), "LorewrightSmallInit", 0);
-    class_addMethod(made, sel_registerName("initWithSmall:"), IMP(+[](id self, SEL, int) { return self; }), "@@:i");
-    objc_registerClassPair(made);
-    return made;
-  }();
+  static Class cls = MakeDelegateClass("LorewrightSmallInit", "NSObject",
+                                       {{"initWithSmall:", IMP(+[](id self, SEL, int) { return self; }), "@@:i"}});
   id object = NSObject::Allocate(cls);
   Send<id>(object, "retain");
   EXPECT_THROW(Send<id>(object, "initWithSmall:", int64_t(1) << 40), fw::OutOfBoundsException);
