@@ -22,12 +22,16 @@ ThreadPool::~ThreadPool() {
   for (std::thread& thread : mThreads) thread.join();
 }
 
-void ThreadPool::Enqueue(std::function<void()> task) {
+void ThreadPool::Enqueue(std::vector<std::function<void()>> tasks) {
   {
     std::lock_guard lock(mMutex);
-    mTasks.push_back(std::move(task));
+    for (std::function<void()>& task : tasks) mTasks.push_back(std::move(task));
   }
-  mQueued.notify_one();
+  if (tasks.size() == 1) {
+    mQueued.notify_one();
+  } else if (!tasks.empty()) {
+    mQueued.notify_all();
+  }
 }
 
 void ThreadPool::Work() {

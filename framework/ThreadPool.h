@@ -24,15 +24,30 @@ public:
 
   // The task's result, or the exception it threw, arrives through the future.
   template <class Task> std::future<std::invoke_result_t<Task&>> Submit(Task task) {
+    std::vector<Task> one;
+    one.push_back(std::move(task));
+    return std::move(SubmitAll(std::move(one)).front());
+  }
+
+  // Tasks handed over at once, to be started in their order: the idle
+  // threads are woken once for all of them, not once a task.
+  template <class Task> std::vector<std::future<std::invoke_result_t<Task&>>> SubmitAll(std::vector<Task> tasks) {
     using Result = std::invoke_result_t<Task&>;
-    auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
-    std::future<Result> result = packaged->get_future();
-    Enqueue([packaged] { (*packaged)(); });
-    return result;
+    std::vector<std::future<Result>> results;
+    std::vector<std::function<void()>> queued;
+    results.reserve(tasks.size());
+    queued.reserve(tasks.size());
+    for (Task& task : tasks) {
+      auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
+      results.push_back(packaged->get_future());
+      queued.emplace_back([packaged] { (*packaged)(); });
+    }
+    Enqueue(std::move(queued));
+    return results;
   }
 
 private:
-  void Enqueue(std::function<void()> task);
+  void Enqueue(std::vector<std::function<void()>> tasks);
   void Work();
 
   std::mutex mMutex;

@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <latch>
+#include <functional>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace fw {
 namespace {
@@ -48,6 +51,29 @@ TEST(ThreadPool, RunsTasksOnItsThreadsAtOnce) {
   }
   EXPECT_EQ(distinct.size(), 3u);
   EXPECT_FALSE(distinct.contains(std::this_thread::get_id()));
+}
+
+// Tasks handed over together wake every idle thread: woken one at a time,
+// the first would wait at the latch for two that nobody woke.
+TEST(ThreadPool, TasksHandedOverTogetherRunAtOnceInTheirOrder) {
+  ThreadPool pool(3);
+  pool.Submit([] {}).get();
+  std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the threads go idle
+  std::latch started(3);
+  std::vector<std::function<int()>> tasks;
+  for (int i = 0; i < 3; ++i) {
+    tasks.emplace_back([&started, i] {
+      started.arrive_and_wait();
+      return i;
+    });
+  }
+  std::vector<std::future<int>> results = pool.SubmitAll(std::move(tasks));
+  ASSERT_EQ(results.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(results[size_t(i)].wait_for(std::chrono::seconds(30)), std::future_status::ready)
+        << "only some threads were woken";
+    EXPECT_EQ(results[size_t(i)].get(), i);
+  }
 }
 
 // The running task ends only when the queued one is given up, which happens
