@@ -95,8 +95,16 @@ bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
   return result;
 }
 
+std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Darerezodu::Preparation() const {
+  return [removeYearTags = Remove2024Tags](const fw::Ref<fw::XmlDocument>& document) {
+    std::vector<fw::XmlNode> elements = GetXMLDocChildren(document).value_or(std::vector<fw::XmlNode>{});
+    if (removeYearTags) std::for_each(elements.begin(), elements.end(), RemoveYearTags);
+    return elements;
+  };
+}
+
 void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) {
-  FileReads reads(LoadThreads, mFileSizeLimit, mLoadedFiles);
+  FileReads reads(LoadThreads, mFileSizeLimit, mLoadedFiles, Preparation());
   FileReads::Queue queue(reads, files);
   for (const fw::Ref<fw::FolderItem>& file : files) {
     const bool done = LoadCollectionFile(reads, queue.Next());
@@ -111,7 +119,7 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
     Skip(read, read.Failure);
     return false;
   }
-  if (AlreadyLoaded(read)) return true;
+  if (AlreadyLoaded(reads, read)) return true;
   TimeFunction timer("LoadCollection( " + read.File->Name() + " )");
   if (!read.ParseError.empty()) {
     Helpers::Log("Error loading " + read.File->Name() + " :: " + read.ParseError, 0);
@@ -119,26 +127,23 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
     return false;
   }
   Accept(reads, read);
-  const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(read.Document);
-  if (!nodes) return true;
-
   std::vector<fw::Ref<fw::FolderItem>> entries;
-  for (const fw::XmlNode& node : *nodes) {
+  for (const fw::XmlNode& node : *read.Elements) {
     if (IsEntry(node)) entries.push_back(EntryFile(*read.File, node.GetAttribute("href")));
   }
   FileReads::Queue entryReads(reads, std::move(entries));
-  for (const fw::XmlNode& node : *nodes) {
+  for (const fw::XmlNode& node : *read.Elements) {
     if (IsEntry(node)) {
       LoadContentFile(reads, entryReads.Next(), true);
     } else {
-      Append(node);
+      File(node);
     }
   }
   return true;
 }
 
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
-  FileReads reads(1, mFileSizeLimit, mLoadedFiles);
+  FileReads reads(1, mFileSizeLimit, mLoadedFiles, Preparation());
   return LoadContentFile(reads, FileReads::Queue(reads, {file}).Next(), false);
 }
 
@@ -150,16 +155,13 @@ bool Darerezodu::LoadContentFile(FileReads& reads, const FileRead& read, bool as
     Skip(read, read.Failure);
     return false;
   }
-  if (AlreadyLoaded(read)) return true;
-  const std::optional<std::vector<fw::XmlNode>> nodes = GetXMLDocChildren(read.Document);
-  if (asEntry && nodes && std::any_of(nodes->begin(), nodes->end(), IsEntry)) {
+  if (AlreadyLoaded(reads, read)) return true;
+  if (asEntry && std::any_of(read.Elements->begin(), read.Elements->end(), IsEntry)) {
     Skip(read, "a collection inside a collection is not loaded", true);
     return false;
   }
   Accept(reads, read);
-  if (nodes) {
-    for (const fw::XmlNode& node : *nodes) Append(node);
-  }
+  for (const fw::XmlNode& node : *read.Elements) File(node);
   return true;
 }
 
@@ -169,8 +171,8 @@ void Darerezodu::Skip(const FileRead& read, std::string reason, bool leftOut) {
 
 std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
 
-bool Darerezodu::AlreadyLoaded(const FileRead& read) const {
-  if (!mLoadedFiles.contains(*read.Identity)) return false;
+bool Darerezodu::AlreadyLoaded(const FileReads& reads, const FileRead& read) const {
+  if (!reads.IsLoaded(*read.Identity)) return false;
   Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
   return true;
 }
@@ -195,11 +197,15 @@ Darerezodu::GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document) {
 }
 
 void Darerezodu::Append(const fw::XmlNode& node) {
+  if (!node.IsNil() && Remove2024Tags) RemoveYearTags(node);
+  File(node);
+}
+
+void Darerezodu::File(const fw::XmlNode& node) {
   if (node.IsNil()) {
     Helpers::Log("Darerezodu.Append :: xNode = Nil", 0);
     return;
   }
-  if (Remove2024Tags) RemoveYearTags(node);
 
   const std::string name = node.Name();
   const auto is = [&](std::string_view kind) { return fw::Equals(name, kind); };

@@ -126,8 +126,14 @@ private:
   bool LoadCollectionFile(FileReads& reads, const FileRead& read);
   bool LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry);
   void Skip(const FileRead& read, std::string reason, bool leftOut = false);
+  // What the reading threads do to each file's top elements before they are
+  // filed: the year tags come off there.
+  std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Preparation() const;
+  // Files the element, taking its year tags off first when the model asks so.
   void Append(const fw::XmlNode& node);
-  std::optional<std::vector<fw::XmlNode>>
+  // Files an element as it stands (a prepared one).
+  void File(const fw::XmlNode& node);
+  static std::optional<std::vector<fw::XmlNode>>
   GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
   void MergeClasses(const fw::XmlNode& node);
   int64_t MatchNodes(const fw::XmlNode& node, const std::vector<fw::XmlNode>& list);
@@ -136,7 +142,7 @@ private:
   std::vector<std::string> GetSubclassNamesBCK() const;
 
   // True, with a log line, when the file was loaded into this model before.
-  bool AlreadyLoaded(const FileRead& read) const;
+  bool AlreadyLoaded(const FileReads& reads, const FileRead& read) const;
   // Counts the file as loaded; logs the characters its reading replaced.
   void Accept(FileReads& reads, const FileRead& read);
 

@@ -43,40 +43,83 @@ std::string ErrorText(int64_t error, uint64_t sizeLimit) {
 
 } // namespace
 
-FileReads::FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded)
-    : mThreads(threads), mSizeLimit(sizeLimit), mLoaded(loaded) {}
+FileReads::FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded,
+                     Preparation prepare)
+    : mThreads(threads), mSizeLimit(sizeLimit), mPrepare(std::move(prepare)), mLoaded(loaded) {}
+
+FileReads::~FileReads() {
+  mPool.reset(); // no thread looks at the files any more
+  HandOverAccepted();
+}
 
 void FileReads::Accept(const fw::FileIdentity& identity) {
-  std::lock_guard lock(mMutex);
-  mLoaded.insert(identity);
-  mReads.erase(identity);
+  constexpr size_t kBatch = 64;
+  mAccepted.push_back(identity);
+  if (mAccepted.size() >= kBatch) HandOverAccepted();
+}
+
+bool FileReads::IsLoaded(const fw::FileIdentity& identity) const {
+  return mLoaded.contains(identity) || std::find(mAccepted.begin(), mAccepted.end(), identity) != mAccepted.end();
+}
+
+void FileReads::HandOverAccepted() {
+  auto ended = std::make_shared<std::vector<decltype(mReads)::node_type>>();
+  {
+    std::lock_guard lock(mMutex);
+    for (const fw::FileIdentity& identity : mAccepted) {
+      mLoaded.insert(identity);
+      ended->push_back(mReads.extract(identity));
+    }
+  }
+  mAccepted.clear();
+  // The reads given up are ended on the threads that made them: freeing what
+  // another thread's allocator holds would make this one wait for it.
+  if (mPool) mPool->Submit([ended] { ended->clear(); });
 }
 
 FileReads::Queue::Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files)
     : mReads(reads), mFiles(std::move(files)) {}
 
-FileRead FileReads::Queue::Next() {
-  while (mOpened < mFiles.size() && mAhead.size() < mReads.Reach()) {
-    mAhead.push_back(mReads.Start(mFiles[mOpened++], mFiles.size() == 1));
+void FileReads::Queue::StartReads() {
+  const size_t count = std::min(mFiles.size() - mOpened, mReads.Reach() - mAhead.size());
+  for (std::future<Opened>& opened :
+       mReads.Start(std::span(mFiles).subspan(mOpened, count), mFiles.size() == 1)) {
+    mAhead.push_back(std::move(opened));
   }
+  mOpened += count;
+}
+
+FileRead FileReads::Queue::Next() {
+  // Topped up once half the reads ahead are taken, a batch at a time.
+  if (mAhead.size() <= mReads.Reach() / 2) StartReads();
+  static const auto kNoElements = std::make_shared<const std::vector<fw::XmlNode>>();
   const fw::Ref<fw::FolderItem>& file = mFiles[mOpened - mAhead.size()];
   Opened opened = mAhead.front().get();
   mAhead.pop_front();
-  FileRead read{file, opened.identity, nullptr, std::move(opened.failure), {}};
+  FileRead read{file, opened.identity, nullptr, kNoElements, std::move(opened.failure), {}};
   if (opened.parsed.valid()) {
     const Parsed& parsed = opened.parsed.get();
     read.Document = parsed.document;
+    if (parsed.elements) read.Elements = parsed.elements;
     read.Failure = parsed.failure;
     read.ParseError = parsed.parseError;
   }
   return read;
 }
 
-std::future<FileReads::Opened> FileReads::Start(const fw::Ref<fw::FolderItem>& file, bool alone) {
-  auto open = [this, file] { return file ? Open(*file) : Opened{}; };
-  if (alone || !Pooled()) return std::async(std::launch::deferred, std::move(open));
+std::vector<std::future<FileReads::Opened>> FileReads::Start(std::span<const fw::Ref<fw::FolderItem>> files,
+                                                             bool alone) {
+  std::vector<std::function<Opened()>> opens;
+  for (const fw::Ref<fw::FolderItem>& file : files) {
+    opens.emplace_back([this, file] { return file ? Open(*file) : Opened{}; });
+  }
+  if (alone || !Pooled()) {
+    std::vector<std::future<Opened>> deferred;
+    for (auto& open : opens) deferred.push_back(std::async(std::launch::deferred, std::move(open)));
+    return deferred;
+  }
   if (!mPool) mPool.emplace(mThreads);
-  return mPool->Submit(std::move(open));
+  return mPool->SubmitAll(std::move(opens));
 }
 
 // On any thread. A file loaded before is "already loaded" whatever has
@@ -110,28 +153,31 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
       mReads.emplace(identity, opened.parsed);
     }
     opened.identity = identity;
-    parsed.set_value(ReadAndParse(handle, mSizeLimit));
+    parsed.set_value(ReadAndParse(handle));
   } catch (const fw::IOException& error) {
     opened.failure = ErrorText(error.ErrorNumber(), mSizeLimit);
   }
   return opened;
 }
 
-FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, uint64_t sizeLimit) {
+FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file) const {
   try {
-    std::string contents = file.ReadAll(size_t(std::min<uint64_t>(sizeLimit, std::numeric_limits<size_t>::max())));
+    std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())));
+    fw::Ref<fw::XmlDocument> document;
     try {
-      return {Parse(std::move(contents)), {}, {}};
+      document = Parse(std::move(contents));
     } catch (const fw::XmlEncodingException& error) {
-      return {nullptr, AsReason(error.Message()), {}};
+      return {nullptr, {}, AsReason(error.Message()), {}};
     } catch (const fw::XmlException& error) {
-      return {nullptr, "not XML: " + error.Message(), error.Message()};
+      return {nullptr, {}, "not XML: " + error.Message(), error.Message()};
     }
+    auto elements = std::make_shared<const std::vector<fw::XmlNode>>(mPrepare(document));
+    return {std::move(document), std::move(elements), {}, {}};
   } catch (const fw::IOException& error) {
-    return {nullptr, ErrorText(error.ErrorNumber(), sizeLimit), {}};
+    return {nullptr, {}, ErrorText(error.ErrorNumber(), mSizeLimit), {}};
   } catch (const std::bad_alloc&) {
-    return {nullptr, "not enough memory to load it", {}};
+    return {nullptr, {}, "not enough memory to load it", {}};
   } catch (const std::exception& error) {
-    return {nullptr, error.what(), {}};
+    return {nullptr, {}, error.what(), {}};
   }
 }

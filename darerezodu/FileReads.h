@@ -3,9 +3,9 @@
 // pool of threads and handed over in the order they are asked for. A file
 // the model has loaded before (by identity, taken from the opened
 // descriptor) is never read, and one that several files of the load name is
-// read once. The pool's threads open, read and parse, nothing else: they
-// neither log nor touch the model, so the model sees what one thread would
-// give it.
+// read once. The pool's threads open, read, parse and prepare each file's
+// top elements for filing, nothing else: they neither log nor touch the
+// model, so the model sees what one thread would give it.
 #include "framework/FolderItem.h"
 #include "framework/OpenedFile.h"
 #include "framework/ThreadPool.h"
@@ -13,11 +13,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +32,9 @@ struct FileRead {
   std::optional<fw::FileIdentity> Identity;
   // Nil when the file was loaded before (it was not read) or brought nothing.
   fw::Ref<fw::XmlDocument> Document;
+  // The document's top elements, prepared (none when it brought nothing);
+  // shared by every read of the same file in one load.
+  std::shared_ptr<const std::vector<fw::XmlNode>> Elements;
   // Why nothing came of the file, as the user reads it ("missing",
   // "permission denied", "not XML: …"); empty when it parsed.
   std::string Failure;
@@ -41,6 +47,7 @@ struct FileRead {
 class FileReads {
   struct Parsed {
     fw::Ref<fw::XmlDocument> document;
+    std::shared_ptr<const std::vector<fw::XmlNode>> elements;
     std::string failure;
     std::string parseError;
   };
@@ -51,13 +58,21 @@ class FileReads {
   };
 
 public:
+  // A parsed document's top elements, made ready for filing on the thread
+  // that parsed it (where its nodes are still at hand).
+  using Preparation = std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)>;
+
   // `threads` 0 or 1: each file is opened and read on the calling thread as
   // it is taken. `loaded`: the model's files; while the load runs, the model
   // adds to them through Accept alone.
-  FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded);
+  FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded, Preparation prepare);
+  // Hands the files accepted last to the model's.
+  ~FileReads();
 
   // Counts a file handed over as loaded: it is not read again.
   void Accept(const fw::FileIdentity& identity);
+  // Whether the model has the file, from an earlier load or this one.
+  bool IsLoaded(const fw::FileIdentity& identity) const;
 
   // Files in the order the model takes them; each is opened as it comes
   // within reach of the threads.
@@ -68,6 +83,9 @@ public:
     FileRead Next();
 
   private:
+    // Reads started together wake the threads once.
+    void StartReads();
+
     FileReads& mReads;
     std::vector<fw::Ref<fw::FolderItem>> mFiles;
     size_t mOpened = 0;
@@ -76,19 +94,28 @@ public:
 
 private:
   // `alone`: the only file of its queue, opened on the calling thread.
-  std::future<Opened> Start(const fw::Ref<fw::FolderItem>& file, bool alone);
+  std::vector<std::future<Opened>> Start(std::span<const fw::Ref<fw::FolderItem>> files, bool alone);
   Opened Open(const fw::FolderItem& file);
-  static Parsed ReadAndParse(fw::OpenedFile& file, uint64_t sizeLimit);
+  // Puts the accepted files among the model's, where the threads see them.
+  void HandOverAccepted();
+  Parsed ReadAndParse(fw::OpenedFile& file) const;
   bool Pooled() const { return mThreads > 1; }
-  size_t Reach() const { return Pooled() ? 4 * size_t(mThreads) : 1; }
+  // Files read ahead of the model: enough that the threads seldom run dry
+  // between two batches.
+  size_t Reach() const { return Pooled() ? 16 * size_t(mThreads) : 1; }
 
   unsigned mThreads;
   uint64_t mSizeLimit;
-  // Both guarded by the mutex; the calling thread alone changes them.
+  Preparation mPrepare;
+  // Both guarded by the mutex. The calling thread alone changes mLoaded, and
+  // reads it without the mutex.
   std::mutex mMutex;
   std::set<fw::FileIdentity>& mLoaded;
-  // The reads of this load not yet accepted, by identity: a file named
-  // again meanwhile shares the read.
+  // The reads of this load not yet handed over as loaded, by identity: a
+  // file named again meanwhile shares the read.
   std::map<fw::FileIdentity, std::shared_future<Parsed>> mReads;
+  // Accepted and not yet among mLoaded: they are handed over a batch at a
+  // time, so that the calling thread seldom waits for the mutex.
+  std::vector<fw::FileIdentity> mAccepted;
   std::optional<fw::ThreadPool> mPool; // started with the first file it opens; ends first
 };
