@@ -12,6 +12,10 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -153,24 +157,61 @@ public:
   void Write(const char* data, size_t size) {
     if (mBuffer.size() + size > kCapacity) Flush();
     if (size >= kCapacity) {
-      WriteAll(mDescriptor, mTarget, data, size);
+      Send(data, size);
     } else {
       mBuffer.append(data, size);
     }
   }
   void Flush() {
-    WriteAll(mDescriptor, mTarget, mBuffer.data(), mBuffer.size());
+    Send(mBuffer.data(), mBuffer.size());
     mBuffer.clear();
   }
 
 private:
+  void Send(const char* data, size_t size) {
+    WriteAll(mDescriptor, mTarget, data, size);
+    mWritten += size;
+    // The disk starts on what is written while the rest is made, so the
+    // closing fsync waits only for the last of it. A failure here is
+    // reported by that fsync.
+    if (mWritten - mWritingBack >= kWriteBackStep) {
+      ::sync_file_range(mDescriptor, off64_t(mWritingBack), off64_t(mWritten - mWritingBack), SYNC_FILE_RANGE_WRITE);
+      mWritingBack = mWritten;
+    }
+  }
+
   // Writes this large cost little more in system calls than larger ones,
   // and a save of a large document does not need a large buffer of fresh
   // memory beside it.
   static constexpr size_t kCapacity = size_t{1} << 16;
+  static constexpr uint64_t kWriteBackStep = uint64_t{1} << 20;
   int mDescriptor;
   const std::string& mTarget;
   std::string mBuffer;
+  uint64_t mWritten = 0;
+  uint64_t mWritingBack = 0; // the disk has been asked to write up to here
+};
+
+// A regular file about to be replaced, held open: the file system frees its
+// blocks when the last hold on it goes, which for a large file is the
+// slowest step of a save. It is let go on a thread of its own, so that
+// nobody waits for that.
+class ReplacedFile {
+public:
+  explicit ReplacedFile(const std::string& path)
+      : mDescriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+  ~ReplacedFile() {
+    if (mDescriptor >= 0) ::close(mDescriptor);
+  }
+  ReplacedFile(const ReplacedFile&) = delete;
+  ReplacedFile& operator=(const ReplacedFile&) = delete;
+
+  void LetGo() {
+    if (mDescriptor >= 0) std::thread([descriptor = std::exchange(mDescriptor, -1)] { ::close(descriptor); }).detach();
+  }
+
+private:
+  int mDescriptor;
 };
 
 Date DateOf(const struct timespec& time) {
@@ -328,14 +369,17 @@ void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& wri
   const std::string target = WriteTarget(mPath);
   TemporaryFile temporary(target);
   struct stat existing{};
+  std::optional<ReplacedFile> replaced;
   if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
     ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
+    replaced.emplace(target);
   }
   BufferedWriter writer(temporary.Descriptor(), target);
   produce([&](const char* data, size_t size) { writer.Write(data, size); });
   writer.Flush();
   if (::fsync(temporary.Descriptor()) != 0) throw Failure("Cannot write", target);
   temporary.Replace();
+  if (replaced) replaced->LetGo();
   // Make the rename itself durable; a failure here loses nothing written.
   const int folder = ::open(Folder(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder >= 0) {

@@ -4,8 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -113,6 +116,25 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {
   }
   EXPECT_EQ(file->ReadAllText(), "old content");
   EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
+}
+
+// The replaced file is let go after the save, not kept open (its blocks
+// would stay taken for as long as the program runs).
+TEST_F(FolderItemTest, AReplacedFileIsLetGo) {
+  auto file = root->Child("big.xml");
+  file->WriteAllText(std::string(1 << 20, 'o'));
+  file->WriteAllText("new content");
+  EXPECT_EQ(file->ReadAllText(), "new content");
+  const auto heldOpen = [] {
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+      if (target.find("/big.xml (deleted)") != std::string::npos) return true;
+    }
+    return false;
+  };
+  for (int wait = 0; wait < 1000 && heldOpen(); ++wait) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(heldOpen());
 }
 
 // A FIFO would block the read for ever and a device never ends: anything
