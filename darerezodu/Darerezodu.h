@@ -136,6 +136,7 @@ private:
   static std::optional<std::vector<fw::XmlNode>>
   GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
   void MergeClasses(const fw::XmlNode& node);
+  void AddDonorParts(const fw::XmlNode& merged, const fw::XmlNode& donor);
   int64_t MatchNodes(const fw::XmlNode& node, const std::vector<fw::XmlNode>& list);
   void MergeSpells(const fw::XmlNode& node);
   void TrimArrayEntries(std::vector<std::string>& list);
@@ -147,6 +148,9 @@ private:
   void Accept(FileReads& reads, const FileRead& read);
 
   std::map<const std::vector<fw::XmlNode>*, NodeNameIndex> mNameIndexes;
+  // The documents of the merged classes in Classes, each made by a merge:
+  // a later donor is added to them in place.
+  std::set<fw::Ref<fw::XmlDocument>> mMergedClassDocuments;
   std::set<fw::FileIdentity> mLoadedFiles;
   std::vector<SkippedFile> mSkippedEntries;
   // Larger content and collection files are skipped unread.

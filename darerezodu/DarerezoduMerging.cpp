@@ -74,6 +74,10 @@ void Darerezodu::MergeClasses(const fw::XmlNode& node) {
   const fw::XmlNode stored = Classes[size_t(index)];
   const bool nodeIsBase = ZoXMLExtensions::HasNodeWithName(node, "hd") ||
                           !ZoXMLExtensions::HasNodeWithName(stored, "hd");
+  if (!nodeIsBase && mMergedClassDocuments.contains(stored.OwnerDocument())) {
+    AddDonorParts(stored, node);
+    return;
+  }
   const fw::XmlNode& base = nodeIsBase ? node : stored;
   const fw::XmlNode& donor = nodeIsBase ? stored : node;
 
@@ -99,6 +103,33 @@ void Darerezodu::MergeClasses(const fw::XmlNode& node) {
   for (const fw::XmlNode& trait : parts.traits) copy(trait);
   for (const fw::XmlNode& level : parts.levels) copy(level);
   Classes[size_t(index)] = merged;
+  mMergedClassDocuments.erase(stored.OwnerDocument());
+  mMergedClassDocuments.insert(document);
+}
+
+// A merged class already holds its single values, traits and levels in the
+// order a merge gives them: a donor's traits go after its traits and the
+// donor's levels after its levels, which is what merging it anew would
+// give, without copying the whole class again for each donor.
+void Darerezodu::AddDonorParts(const fw::XmlNode& merged, const fw::XmlNode& donor) {
+  const fw::Ref<fw::XmlDocument> document = merged.OwnerDocument();
+  fw::XmlNode firstLevel;
+  for (fw::XmlNode child = merged.FirstChild(); child && firstLevel.IsNil(); child = child.NextSibling()) {
+    if (ZoXMLExtensions::IsNamed(child, "autolevel")) firstLevel = child;
+  }
+  fw::XmlNode target = merged;
+  for (fw::XmlNode child = donor.FirstChild(); child; child = child.NextSibling()) {
+    if (!ZoXMLExtensions::IsNamed(child, "trait")) continue;
+    const fw::XmlNode copy = document->ImportNode(child, true);
+    if (firstLevel.IsNil()) {
+      target.AppendChild(copy);
+    } else {
+      target.InsertBefore(copy, firstLevel);
+    }
+  }
+  for (fw::XmlNode child = donor.FirstChild(); child; child = child.NextSibling()) {
+    if (ZoXMLExtensions::IsNamed(child, "autolevel")) target.AppendChild(document->ImportNode(child, true));
+  }
 }
 
 void Darerezodu::MergeSpells(const fw::XmlNode& node) {

@@ -69,6 +69,31 @@ TEST(ClassMerge, BaseAndDonor) {
   }
 }
 
+// Each donor is added to the class merged before as merging the two anew
+// would; a class holding hd is the base again; a darerezodu compiled before
+// keeps the class as it was then.
+TEST(ClassMerge, LaterDonorsAddToTheMergedClassAsAFreshMergeWould) {
+  LogCapture log;
+  Darerezodu model;
+  Load(model, {"<class><name>Bard</name><hd>8</hd><trait>a</trait><autolevel>1</autolevel><other/></class>",
+               "<class><name>Bard</name><autolevel>2</autolevel><trait>b</trait></class>"});
+  const fw::Ref<fw::XmlDocument> early = model.Compile();
+  const std::string compiled = early->ToString();
+  Load(model, {"<class><name>bard</name><autolevel>3</autolevel><trait>c</trait><junk/></class>",
+               "<class><name>Bard</name><trait>d</trait></class>"});
+  ASSERT_EQ(model.Classes.size(), 1u);
+  EXPECT_EQ(model.Classes[0].ToString(),
+            "<class><name>Bard</name><hd>8</hd><trait>a</trait><trait>b</trait><trait>c</trait><trait>d</trait>"
+            "<autolevel>1</autolevel><autolevel>2</autolevel><autolevel>3</autolevel></class>");
+  EXPECT_EQ(early->ToString(), compiled);
+  Load(model, {"<class><name>Bard</name><hd>6</hd><trait>e</trait></class>",
+               "<class><name>Bard</name><autolevel>4</autolevel></class>"});
+  EXPECT_EQ(model.Classes[0].ToString(),
+            "<class><name>Bard</name><hd>6</hd><trait>e</trait><trait>a</trait><trait>b</trait><trait>c</trait>"
+            "<trait>d</trait><autolevel>1</autolevel><autolevel>2</autolevel><autolevel>3</autolevel>"
+            "<autolevel>4</autolevel></class>");
+}
+
 TEST(ClassMerge, NamesMustMatchExactlyApartFromCase) {
   LogCapture log;
   Darerezodu model;
