@@ -366,7 +366,14 @@ TEST_P(LorewrightBinary, AfterAFilePanelEveryWayOutEndsItWithStatusZeroAndNoNois
     mDisplay.Key(XK_Escape);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
         << "the file panel stayed or the main window did not take the keyboard back";
-    leave();
+    // The keyboard comes back as the panel goes, which may be before its
+    // modal session has ended, and GNUstep discards what comes for another
+    // window while a panel is modal. A user would press again; so does this,
+    // twice at most. A program that does not end still fails.
+    for (int attempt = 0; attempt < 3 && !mApplication->Ended(); ++attempt) {
+      leave();
+      WaitFor([&] { return mApplication->Ended().has_value(); }, std::chrono::seconds(5));
+    }
     EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
     EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
   }
