@@ -120,7 +120,13 @@ private:
 
 void SetText(pugi::xml_node node, std::string_view text) { node.set_value(text.data(), text.size()); }
 
-bool IsWhitespace(std::string_view text) { return text.find_first_not_of(" \t\n\r") == text.npos; }
+// Stops at the first other character: a long text is not measured first.
+bool IsWhitespace(const char* text) {
+  for (; *text; ++text) {
+    if (*text != ' ' && *text != '\t' && *text != '\n' && *text != '\r') return false;
+  }
+  return true;
+}
 
 // A CDATA section, or a text that is not only whitespace.
 bool IsText(pugi::xml_node node) {
