@@ -136,7 +136,7 @@ private:
   static std::optional<std::vector<fw::XmlNode>>
   GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
   void MergeClasses(const fw::XmlNode& node);
-  void AddDonorParts(const fw::XmlNode& merged, const fw::XmlNode& donor);
+  void AddDonorParts(fw::XmlNode merged, const fw::XmlNode& donor);
   int64_t MatchNodes(const fw::XmlNode& node, const std::vector<fw::XmlNode>& list);
   void MergeSpells(const fw::XmlNode& node);
   void TrimArrayEntries(std::vector<std::string>& list);

@@ -111,24 +111,23 @@ void Darerezodu::MergeClasses(const fw::XmlNode& node) {
 // order a merge gives them: a donor's traits go after its traits and the
 // donor's levels after its levels, which is what merging it anew would
 // give, without copying the whole class again for each donor.
-void Darerezodu::AddDonorParts(const fw::XmlNode& merged, const fw::XmlNode& donor) {
+void Darerezodu::AddDonorParts(fw::XmlNode merged, const fw::XmlNode& donor) {
   const fw::Ref<fw::XmlDocument> document = merged.OwnerDocument();
   fw::XmlNode firstLevel;
   for (fw::XmlNode child = merged.FirstChild(); child && firstLevel.IsNil(); child = child.NextSibling()) {
     if (ZoXMLExtensions::IsNamed(child, "autolevel")) firstLevel = child;
   }
-  fw::XmlNode target = merged;
   for (fw::XmlNode child = donor.FirstChild(); child; child = child.NextSibling()) {
     if (!ZoXMLExtensions::IsNamed(child, "trait")) continue;
     const fw::XmlNode copy = document->ImportNode(child, true);
     if (firstLevel.IsNil()) {
-      target.AppendChild(copy);
+      merged.AppendChild(copy);
     } else {
-      target.InsertBefore(copy, firstLevel);
+      merged.InsertBefore(copy, firstLevel);
     }
   }
   for (fw::XmlNode child = donor.FirstChild(); child; child = child.NextSibling()) {
-    if (ZoXMLExtensions::IsNamed(child, "autolevel")) target.AppendChild(document->ImportNode(child, true));
+    if (ZoXMLExtensions::IsNamed(child, "autolevel")) merged.AppendChild(document->ImportNode(child, true));
   }
 }
 
