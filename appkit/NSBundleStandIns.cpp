@@ -17,6 +17,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/ObjCRuntime.h"
+#include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 #include "corefoundation/Frameworks.h"
 
@@ -28,7 +29,7 @@ template <class F> id Guarded(F body) {
   try {
     return body();
   } catch (...) {
-    ReportUnhandledException(std::current_exception());
+    ReportUnhandledException(CurrentException());
     return nullptr;
   }
 }

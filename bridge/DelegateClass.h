@@ -35,6 +35,7 @@
 #include "bridge/NSObject.h"
 #include "bridge/NativeString.h"
 #include "bridge/Structures.h"
+#include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 
 namespace Cocoa {
@@ -169,10 +170,11 @@ template <class W, MissingTarget Missing, class R, class... A> struct Callback {
 
   template <class Invoke>
   static NativeOf<R> Run(id self, Invoke&& invoke, NativeOf<A>... args) noexcept {
+    // Objects the handler autoreleases go here, except an object result,
+    // which must outlive the callback. Drained after the catch below: a
+    // native exception the handler raised is one of them.
+    std::optional<AutoreleasePool> pool;
     try {
-      // Objects the handler autoreleases go here, except an object result,
-      // which must outlive the callback.
-      std::optional<AutoreleasePool> pool;
       if constexpr (!std::is_same_v<NativeOf<R>, id>) pool.emplace();
       W* wrapper = DelegateMap<W>::Find(self);
       bool usable = wrapper != nullptr;
@@ -191,7 +193,7 @@ template <class W, MissingTarget Missing, class R, class... A> struct Callback {
       if constexpr (Missing == MissingTarget::Report)
         throw quenblatException(wrapper ? "Target object no longer exists." : "Target object not found.");
     } catch (...) {
-      ReportUnhandledException(std::current_exception());
+      ReportUnhandledException(CurrentException());
     }
     if constexpr (!std::is_void_v<R>) return NativeOf<R>{};
   }

@@ -1,6 +1,7 @@
 #pragma once
 // A native (Objective-C) exception caught at the send layer, carried on as a
 // C++ exception: the exception's name and reason, and the native object.
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -39,5 +40,13 @@ public:
 
   const std::string& Domain() const { return Name(); }
 };
+
+// What std::current_exception() answers, for every kind of exception a
+// catch (...) at a native entry point may hold: a C++ exception as it is, an
+// Objective-C one (which C++ sees as foreign, and cannot hand on) as a
+// NativeException with its name and reason, and any other as a
+// RuntimeException saying so. Called only inside a catch handler. Never
+// throws and never answers a null pointer.
+std::exception_ptr CurrentException() noexcept;
 
 } // namespace Cocoa

@@ -1,5 +1,6 @@
 #include "bridge/UnhandledException.h"
 
+#include "bridge/NativeException.h"
 #include "framework/Exceptions.h"
 #include "framework/System.h"
 
@@ -38,6 +39,8 @@ void LogQuietly(std::exception_ptr exception) noexcept {
 void SetUnhandledExceptionHandler(UnhandledExceptionHandler handler) { Handler() = std::move(handler); }
 
 void ReportUnhandledException(std::exception_ptr exception) noexcept {
+  // Nothing can be rethrown from a null pointer: it goes on as what it is.
+  if (!exception) exception = std::make_exception_ptr(fw::RuntimeException("An exception of unknown type."));
   // The handler may run modal UI that raises again; those are only logged.
   static bool handling = false;
   if (!Handler() || handling) {
@@ -48,7 +51,7 @@ void ReportUnhandledException(std::exception_ptr exception) noexcept {
   try {
     Handler()(exception);
   } catch (...) {
-    LogQuietly(std::current_exception());
+    LogQuietly(CurrentException());
   }
   handling = false;
 }

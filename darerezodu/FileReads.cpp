@@ -2,6 +2,7 @@
 
 #include "darerezodu/Darerezodu.h"
 #include "framework/Exceptions.h"
+#include "framework/ProgramEnd.h"
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +91,8 @@ void FileReads::Queue::StartReads() {
 }
 
 FileRead FileReads::Queue::Next() {
+  // Between two files: where a load ends when the program is ending.
+  fw::ProgramEnd::StopPoint();
   // Topped up once half the reads ahead are taken, a batch at a time.
   if (mAhead.size() <= mReads.Reach() / 2) StartReads();
   static const auto kNoElements = std::make_shared<const std::vector<fw::XmlNode>>();

@@ -2,9 +2,11 @@
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
+#include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 #include "framework/Dialogs.h"
 #include "framework/PostedCalls.h"
+#include "framework/ProgramEnd.h"
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "gui/DesktopKeys.h"
@@ -13,6 +15,7 @@
 #include "gui/NativeDialogs.h"
 #include "gui/TerminationSignals.h"
 #include "gui/WindowManager.h"
+#include "shims/EventShims.h"
 
 #include <cstdio>
 #include <optional>
@@ -35,7 +38,8 @@ Class ObserverClass() {
     return Cocoa::MakeDelegateClass(
         "LWApplicationObserver", "NSObject",
         {Cocoa::EntryPoint<&Application::HandleLaunched>::Method("applicationDidFinishLaunching:"),
-         Cocoa::EntryPoint<&Application::HandleTerminationSignal>::Method("terminationSignal:")});
+         Cocoa::EntryPoint<&Application::HandleTerminationSignal>::Method("terminationSignal:"),
+         Cocoa::EntryPoint<&Application::HandleStillRunning>::Method("stopRunning:")});
   });
 }
 
@@ -50,6 +54,29 @@ Class PostedCallsObserverClass() {
 
 id NotificationCentre() {
   return Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
+}
+
+// The run-loop modes the user meets: the event loop's, a modal window's (a
+// panel, an alert) and an open menu's.
+id UserModes() {
+  id modes = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("NSDefaultRunLoopMode"));
+  for (const char* mode : {"NSModalPanelRunLoopMode", "NSEventTrackingRunLoopMode"})
+    modes = Cocoa::Send<id>(modes, "arrayByAddingObject:", std::string(mode));
+  return modes;
+}
+
+// What a modal session answers when it ends by no button of its own
+// (NSModalResponseAbort): its caller takes it as Cancel.
+constexpr long kModalAborted = -1000;
+
+// The dialog open now ends as Cancel would end it; an open menu closes.
+void EndWhatWaitsForTheUser() {
+  id app = NativeApplication();
+  if (Cocoa::Send<id>(app, "modalWindow")) {
+    Cocoa::Send<void>(app, "stopModalWithCode:", kModalAborted);
+    WakeEventLoop(); // a modal loop sees the stop at its next event
+  }
+  Cocoa::Shims::EndMenuTracking();
 }
 
 // What a Linux desktop user expects, unless the user's own defaults say
@@ -96,7 +123,7 @@ void ShowHandlerFailure(const RuntimeException& error, std::exception_ptr failur
     box.Explanation = text + "\n\nSave your work before you go on.";
     box.ShowModal();
   } catch (...) {
-    ReportToStandardError("the error could not be shown either: " + MessageOf(std::current_exception()));
+    ReportToStandardError("the error could not be shown either: " + MessageOf(Cocoa::CurrentException()));
   }
 }
 
@@ -155,12 +182,9 @@ void Application::WatchPostedCalls() {
   AwaitPostedCalls();
 }
 
-// In every mode the user meets: also while a modal window or a menu runs.
+// Also while a modal window or a menu runs.
 void Application::AwaitPostedCalls() {
-  id modes = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("NSDefaultRunLoopMode"));
-  for (const char* mode : {"NSModalPanelRunLoopMode", "NSEventTrackingRunLoopMode"})
-    modes = Cocoa::Send<id>(modes, "arrayByAddingObject:", std::string(mode));
-  Cocoa::Send<void>(mPostedCallsHandle, "waitForDataInBackgroundAndNotifyForModes:", modes);
+  Cocoa::Send<void>(mPostedCallsHandle, "waitForDataInBackgroundAndNotifyForModes:", UserModes());
 }
 
 void Application::HandlePostedCalls(id) {
@@ -181,7 +205,7 @@ int Application::Run() {
   try {
     Event_Close();
   } catch (...) {
-    HandleException(std::current_exception());
+    HandleException(Cocoa::CurrentException());
   }
   return mExitStatus;
 }
@@ -189,8 +213,24 @@ int Application::Run() {
 void Application::Quit(int status) {
   mExitStatus = status;
   mQuitting = true;
+  StopRunning();
+}
+
+void Application::StopRunning() {
+  EndWhatWaitsForTheUser();
   Cocoa::Send<void>(NativeApplication(), "stop:", nullptr);
   WakeEventLoop();
+  // A stop during a modal session ends only the session, and one while
+  // start-up work is still settling can be lost (NSApplication marks itself
+  // running again): asked again until the loop has ended, which also ends a
+  // dialog that opens meanwhile.
+  if (mRunning)
+    Cocoa::Send<void>(mObserver.Get(), "performSelector:withObject:afterDelay:inModes:",
+                      sel_registerName("stopRunning:"), nullptr, 0.1, UserModes());
+}
+
+void Application::HandleStillRunning(id) {
+  if (mRunning && mQuitting) StopRunning();
 }
 
 void Application::Activate() { Cocoa::Send<void>(NativeApplication(), "activateIgnoringOtherApps:", true); }
@@ -199,23 +239,24 @@ void Application::HandleLaunched(id) { Activate(); }
 
 void Application::QuitOnTerminationSignals() {
   TerminationSignals::Watch([observer = mObserver.Get()] {
+    // A load under way stops at its next file, whatever the main thread is doing.
+    ProgramEnd::Request();
     Cocoa::AutoreleasePool pool;
-    id modes = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("NSDefaultRunLoopMode"));
     Cocoa::Send<void>(observer, "performSelectorOnMainThread:withObject:waitUntilDone:modes:",
-                      sel_registerName("terminationSignal:"), nullptr, false, modes);
+                      sel_registerName("terminationSignal:"), nullptr, false, UserModes());
   });
 }
 
 void Application::HandleTerminationSignal(id) {
-  // Start-up turns the run loop before Run does, and Run starts afresh; and
-  // a stop while start-up work is still settling can be lost (NSApplication
-  // marks itself running again). Asked again until the loop has ended.
-  if (mRunning) Quit(0);
-  Cocoa::Send<void>(mObserver.Get(), "performSelector:withObject:afterDelay:", sel_registerName("terminationSignal:"),
-                    nullptr, 0.1);
+  // Start-up turns the run loop before Run does, and Run starts afresh:
+  // asked again until the loop runs.
+  if (mRunning) return Quit(0);
+  Cocoa::Send<void>(mObserver.Get(), "performSelector:withObject:afterDelay:inModes:",
+                    sel_registerName("terminationSignal:"), nullptr, 0.1, UserModes());
 }
 
 void Application::HandleException(std::exception_ptr exception) {
+  if (!exception) exception = std::make_exception_ptr(RuntimeException("An exception of unknown type."));
   // Keeps the exception's own class: the caught reference stays valid as
   // long as `exception` holds the object.
   const RuntimeException* error = nullptr;
@@ -241,7 +282,7 @@ void Application::HandleException(std::exception_ptr exception) {
   try {
     handled = Event_UnhandledException(*error);
   } catch (...) {
-    handlerFailure = std::current_exception();
+    handlerFailure = Cocoa::CurrentException();
   }
   // A handler that fails is no reason to quit: the user may have unsaved work.
   if (handlerFailure) {

@@ -36,7 +36,8 @@ public:
   // Runs the event loop until Quit; raises Close and answers the status
   // given to Quit.
   int Run();
-  // Leaves the event loop after the current event with `status`.
+  // Leaves the event loop after the current event with `status`. A dialog
+  // open then ends as Cancel would end it, and an open menu closes.
   void Quit(int status = 0);
   // Brings the application to the front with the keyboard focus, so that
   // the first click on its window acts.
@@ -44,12 +45,15 @@ public:
   // The launch notification's observer method: activates the application.
   void HandleLaunched(id notification);
   // From now on SIGTERM, SIGINT and SIGHUP end the event loop as Quit(0)
-  // does, handed to the main thread through its run loop (in the default
-  // mode: a modal session open then ends first). The process must hold them
-  // from its start (TerminationSignals::Hold). Called after Initialize.
+  // does, handed to the main thread through its run loop in every mode the
+  // user meets (under a dialog and an open menu too); a load under way stops
+  // at its next file (ProgramEnd). The process must hold them from its start
+  // (TerminationSignals::Hold). Called after Initialize.
   void QuitOnTerminationSignals();
   // The observer method the signals' thread has the main thread run.
   void HandleTerminationSignal(id);
+  // The observer method Quit has run until the event loop has ended.
+  void HandleStillRunning(id);
   bool Quitting() const { return mQuitting; }
   // The posted calls' observer method: runs the calls other threads handed
   // to the main thread (framework/PostedCalls.h). Their errors go to
@@ -60,7 +64,8 @@ public:
   // Event_UnhandledException. While one is being handled, further ones are
   // only logged. When the event does not handle it, the application quits
   // with status 1; when the event itself fails, both errors are logged and
-  // shown in a message box, and the application goes on.
+  // shown in a message box, and the application goes on. A null pointer
+  // counts as an exception of unknown type.
   void HandleException(std::exception_ptr error);
 
   // Shown in every window (GNUstep draws the main menu inside the window);
@@ -78,6 +83,8 @@ protected:
   virtual bool Event_UnhandledException(const RuntimeException&) { return false; }
 
 private:
+  // Ends a dialog or menu open now and stops the event loop.
+  void StopRunning();
   // From Initialize on, the event loop runs the posted calls as they come.
   void WatchPostedCalls();
   void AwaitPostedCalls();

@@ -63,6 +63,20 @@ void SetMenuDelegates(const MenuItem& item, id delegate) {
 constexpr uint64_t kShiftMask = 1ull << 17, kControlMask = 1ull << 18, kAlternateMask = 1ull << 19,
                    kCommandMask = 1ull << 20;
 
+// Whether an item of the tree takes `key` with neither Control, Alt nor the
+// command key held (letters in either case).
+bool TakesKeyAlone(const MenuItem& item, const std::string& key) {
+  for (const auto& child : item.Items()) {
+    if (!child->Shortcut().empty()) {
+      const KeyEquivalent equivalent = ParseShortcut(child->Shortcut());
+      if (!(equivalent.Modifiers & (kControlMask | kAlternateMask | kCommandMask)) && Equals(equivalent.Key, key))
+        return true;
+    }
+    if (TakesKeyAlone(*child, key)) return true;
+  }
+  return false;
+}
+
 // The front window's menu handler for the item's name; nullptr when none.
 const Window::MenuHandler* FrontWindowHandler(const std::string& name) {
   if (name.empty() || Window::OpenWindowCount() == 0) return nullptr;
@@ -264,6 +278,8 @@ void MenuItem::EnableMenuTree() {
 }
 
 void MenuItem::HandleAction(id) {
+  for (MenuItem* item = this; item; item = item->mParent)
+    if (auto* bar = dynamic_cast<MenuBar*>(item)) bar->mMatchingKey = false;
   if (const auto* handler = FrontWindowHandler(mName)) {
     auto handle = *handler; // the handler may close its window
     if (handle()) return;
@@ -321,23 +337,49 @@ void MenuBar::SetNativeMenu(id menu) {
   if (menu) Cocoa::DelegateMap<MenuBar>::Add(menu, this);
 }
 
+namespace {
+
+// Sets the flag while it lives, and gives it back its value after.
+class Holding {
+public:
+  explicit Holding(bool& flag) : mFlag(flag), mBefore(flag) { mFlag = true; }
+  ~Holding() { mFlag = mBefore; }
+  Holding(const Holding&) = delete;
+  Holding& operator=(const Holding&) = delete;
+
+private:
+  bool& mFlag;
+  bool mBefore;
+};
+
+} // namespace
+
 void MenuBar::Update() {
   // Changing a native item updates its menu, which asks its delegate again.
   if (mUpdating) return;
-  mUpdating = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{mUpdating};
+  Holding updating(mUpdating);
   EnableMenuTree();
   if (auto* app = Application::Current()) app->EnableMenuItems();
   ShowTree();
 }
 
-void MenuBar::HandleMenuNeedsUpdate(id) { Update(); }
+void MenuBar::HandleMenuNeedsUpdate(id menu) {
+  // GNUstep's event loop asks the bar itself after every event; its own
+  // items are always on, and each menu is brought up to date as it opens.
+  if (menu != mNativeMenu && !mMatchingKey) Update();
+}
 
 bool MenuBar::HandleKeyEquivalent(id event) {
-  Update();
+  // Typing is no shortcut, and brings nothing up to date: an update asks the
+  // pasteboard server what it holds, which for every key held typing up.
+  const bool shortcut = (Cocoa::Send<uint64_t>(event, "modifierFlags") & (kControlMask | kAlternateMask | kCommandMask)) ||
+                        TakesKeyAlone(*this, Cocoa::Send<std::string>(event, "charactersIgnoringModifiers"));
+  if (shortcut) Update();
+  // The kit asks each submenu's delegate again as it walks the menus by
+  // index: the menus are up to date, and an item shown or hidden now (Help >
+  // Debug follows Shift, held for every capital letter) would change the
+  // list under its walk. The walk ends where an item's action begins.
+  Holding matching(mMatchingKey);
   SEL selector = sel_registerName("performKeyEquivalent:");
   IMP inherited = class_getMethodImplementation(Cocoa::CachedClass<"NSMenu">(), selector);
   return reinterpret_cast<unsigned char (*)(id, SEL, id)>(reinterpret_cast<void*>(inherited))(mNativeMenu, selector,

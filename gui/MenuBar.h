@@ -122,6 +122,8 @@ private:
 };
 
 class MenuBar : public MenuItem {
+  friend class MenuItem;
+
 public:
   MenuBar();
   ~MenuBar() override;
@@ -133,9 +135,10 @@ public:
   id NativeMenu() const { return mNativeMenu; }
   // Raises EnableMenu on every item, then the application's EnableMenuItems.
   void Update();
-  // The native menus' delegate callback: Update.
+  // The native menus' delegate callback: Update as a menu opens.
   void HandleMenuNeedsUpdate(id menu);
-  // The main menu's key equivalents: Update, then the kit's matching.
+  // The main menu's key equivalents: Update, then the kit's matching, during
+  // which the menus stay as they are.
   bool HandleKeyEquivalent(id event);
 
 private:
@@ -146,6 +149,8 @@ private:
 
   id mNativeMenu = nullptr;
   bool mUpdating = false;
+  // While the kit looks for the item of a key equivalent.
+  bool mMatchingKey = false;
   Cocoa::DelegateObject<MenuBar> mDelegate;
 };
 

@@ -1,6 +1,7 @@
 #include "gui/Native.h"
 
 #include "bridge/ClassLookup.h"
+#include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 
 namespace fw::gui {
@@ -17,7 +18,7 @@ void MoveFocus(id self, const char* selector) noexcept {
   try {
     Cocoa::Send<void>(Cocoa::Send<id>(self, "window"), selector, self);
   } catch (...) {
-    Cocoa::ReportUnhandledException(std::current_exception());
+    Cocoa::ReportUnhandledException(Cocoa::CurrentException());
   }
 }
 void MoveFocusForward(id self, SEL, id) { MoveFocus(self, "selectNextKeyView:"); }

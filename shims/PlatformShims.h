@@ -7,6 +7,7 @@
 #include <span>
 
 #include "bridge/ObjCRuntime.h"
+#include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 
 namespace Cocoa::Shims {
@@ -40,7 +41,7 @@ template <class R, class F> R Guarded(F&& body) noexcept {
   try {
     return body();
   } catch (...) {
-    ReportUnhandledException(std::current_exception());
+    ReportUnhandledException(CurrentException());
     return R();
   }
 }

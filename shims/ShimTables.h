@@ -46,6 +46,9 @@ std::span<const Shim> RunLoopShims();
 std::span<const Shim> AlertShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom under a window manager.
 std::span<const Shim> WindowShims();
+// GNUstep's events: the mouse's settings read as the X backend connects, and
+// Escape ending a menu's tracking.
+std::span<const Shim> EventShims();
 // GNUstep's toolbar: the selected item's highlight and the flexible spaces' rounding.
 std::span<const Shim> ToolbarShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.

@@ -5,8 +5,10 @@
 
 #include "bridge/DelegateClass.h"
 #include "bridge/Exceptions.h"
+#include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RaiseNatively.h"
 
 namespace Cocoa {
 namespace {
@@ -20,6 +22,7 @@ public:
     lastName = name;
     lastCount = count;
     if (name == "throw") throw std::runtime_error("handler failed");
+    if (name == "raise") RaiseNatively();
     return true;
   }
   double Scale(double factor) const { return factor * 2; }
@@ -102,6 +105,24 @@ TEST_F(DelegateClassTest, ThrowingHandlerIsReportedAndAnswersNeutral) {
   Recorder recorder(RecorderClass());
   EXPECT_FALSE(Send<bool>(recorder.Delegate(), "shouldOpen:count:", "throw", 1));
   EXPECT_EQ("handler failed", reported);
+}
+
+TEST_F(DelegateClassTest, AnObjectiveCExceptionInAHandlerIsReportedWithItsNameAndReason) {
+  std::string name, reason;
+  SetUnhandledExceptionHandler([&](std::exception_ptr e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const NativeException& error) {
+      name = error.Name();
+      reason = error.Message();
+    }
+  });
+  Recorder recorder(RecorderClass());
+  EXPECT_FALSE(Send<bool>(recorder.Delegate(), "shouldOpen:count:", "raise", 1));
+  EXPECT_EQ("NSRangeException", name);
+  EXPECT_NE(std::string::npos, reason.find("objectAtIndex:")) << reason;
+  // Caught and let go: the next callback runs as usual.
+  EXPECT_TRUE(Send<bool>(recorder.Delegate(), "shouldOpen:count:", "Spellbook", 2));
 }
 
 // A class name no earlier run of a test in this process has taken: a class

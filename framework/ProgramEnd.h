@@ -1,0 +1,14 @@
+#pragma once
+// The program's end, asked for from any thread (a termination signal). Long
+// work that may stop halfway (a load) looks at its natural points (between
+// two files) and ends there; work that must not be left halfway (a save)
+// never looks, and finishes first.
+namespace fw::ProgramEnd {
+
+// From now on, for the rest of the process, Requested() answers true.
+void Request() noexcept;
+bool Requested() noexcept;
+// Throws ThreadEndException once the end has been requested.
+void StopPoint();
+
+} // namespace fw::ProgramEnd

@@ -1,0 +1,131 @@
+// GNUstep's events as the user makes them: every click and Escape reach
+// where they are meant for.
+//
+// The X backend reads the mouse's settings (the double-click time and the
+// like) at the first button press, and then registers for their changes with
+// the distributed notification centre: a round trip to gdnc, during which its
+// run loop goes on reading the X connection. A click, pressed and released at
+// once, came out of the event queue release first: the first click after
+// start-up reached no control, and a button it pressed went on waiting for a
+// release (and the event loop with it). The settings are read as the backend
+// connects instead.
+//
+// A menu opened with a click (the menus drawn inside the window) is tracked
+// by a loop that takes mouse events only: Escape waited in the queue until a
+// click outside closed the menu, and that click did nothing else. Escape now
+// ends the tracking as a click outside the menus does, and so can the
+// application (a termination signal).
+#include "shims/EventShims.h"
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/Structures.h"
+#include "shims/ShimTables.h"
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+namespace Cocoa::Shims {
+
+namespace {
+
+using BOOL = unsigned char;
+
+IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr;
+
+id InitServer(id self, SEL selector, id attributes) {
+  id server = AsFunction<id(id, SEL, id)>(gServerInit)(self, selector, attributes);
+  Guarded<bool>([&] {
+    SendIfResponds<void>(server, "initializeMouse");
+    return true;
+  });
+  return server;
+}
+
+// The menu whose tracking runs now (the innermost), and the modal window
+// there was as it began: a modal session an item's action opens is not the
+// menu's.
+struct MenuTracking {
+  id menuWindow = nullptr;
+  id modalWindow = nullptr;
+};
+MenuTracking* gTracking = nullptr;
+// Set by EndMenuTracking until the menu's loop has its click.
+bool gEndTracking = false;
+
+id TheApplication() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
+
+BOOL TrackMenu(id self, SEL selector, id event) {
+  MenuTracking tracking;
+  Guarded<bool>([&] {
+    tracking = {Send<id>(self, "window"), Send<id>(TheApplication(), "modalWindow")};
+    return true;
+  });
+  // Given back however the tracking ends (native exceptions unwind through here too).
+  struct Scope {
+    MenuTracking* outer;
+    explicit Scope(MenuTracking* inner) : outer(gTracking) { gTracking = inner; }
+    ~Scope() {
+      gTracking = outer;
+      if (!outer) gEndTracking = false;
+    }
+  } scope(&tracking);
+  return AsFunction<BOOL(id, SEL, id)>(gTrackMenu)(self, selector, event);
+}
+
+using NextEventFunction = id(id, SEL, uint64_t, id, id, BOOL);
+
+constexpr uint64_t kLeftMouseDown = 1, kLeftMouseUp = 2, kKeyDownMask = 1ull << 10;
+
+// A click far outside every menu, at `time`: the press is answered, the
+// release comes next.
+id ClickOutside(id application, double time) {
+  const auto click = [&](uint64_t type, float pressure) {
+    return Send<id>(CachedClass<"NSEvent">(),
+                    "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:"
+                    "clickCount:pressure:",
+                    type, NSPoint{-10000, -10000}, uint64_t(0), time,
+                    Send<int64_t>(gTracking->menuWindow, "windowNumber"), static_cast<id>(nullptr), int64_t(0),
+                    int64_t(1), pressure);
+  };
+  Send<void>(application, "postEvent:atStart:", click(kLeftMouseUp, 0), true);
+  return click(kLeftMouseDown, 1);
+}
+
+// What ends the tracking: an Escape waiting first among the keys (taken from
+// the queue), or EndMenuTracking; nil for neither.
+id ClickEndingTheTracking(id application, SEL selector, id mode) {
+  if (Send<id>(application, "modalWindow") != gTracking->modalWindow) return nullptr;
+  if (std::exchange(gEndTracking, false)) return ClickOutside(application, 0);
+  auto next = AsFunction<NextEventFunction>(gNextEvent);
+  id past = Send<id>(CachedClass<"NSDate">(), "distantPast");
+  id key = next(application, selector, kKeyDownMask, past, mode, false);
+  if (!key || Send<std::string>(key, "charactersIgnoringModifiers") != "\x1b") return nullptr;
+  next(application, selector, kKeyDownMask, past, mode, true);
+  return ClickOutside(application, Send<double>(key, "timestamp"));
+}
+
+id NextEvent(id self, SEL selector, uint64_t mask, id until, id mode, BOOL dequeue) {
+  // The menu's own loop: it waits for mouse events only, the press among them.
+  if (gTracking && dequeue && (mask & (1ull << kLeftMouseDown)) && !(mask & kKeyDownMask)) {
+    if (id click = Guarded<id>([&] { return ClickEndingTheTracking(self, selector, mode); })) return click;
+  }
+  return AsFunction<NextEventFunction>(gNextEvent)(self, selector, mask, until, mode, dequeue);
+}
+
+} // namespace
+
+void EndMenuTracking() { gEndTracking = gTracking != nullptr; }
+
+std::span<const Shim> EventShims() {
+  static const Shim shims[] = {
+      {"XGServer", "initWithAttributes:", "@@:@", AsIMP(&InitServer), false, true, &gServerInit},
+      {"NSMenuView", "trackWithEvent:", "C@:@", AsIMP(&TrackMenu), false, true, &gTrackMenu},
+      {"NSApplication", "nextEventMatchingMask:untilDate:inMode:dequeue:", "@@:Q@@C", AsIMP(&NextEvent), false, true,
+       &gNextEvent},
+  };
+  return shims;
+}
+
+} // namespace Cocoa::Shims
