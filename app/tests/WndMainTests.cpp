@@ -34,6 +34,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -795,8 +796,9 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
 }
 
 // Posts a left click on the middle of `control`, as the X server would
-// deliver it, and handles the events.
-void Click(const fw::Window& window, const fw::Control& control) {
+// deliver it, and handles the events until `done` holds; false when it never
+// does.
+bool Click(const fw::Window& window, const fw::Control& control, const std::function<bool()>& done) {
   const fw::Bounds bounds = control.GetBounds();
   const auto point = Cocoa::Send<Cocoa::NSPoint>(window.ContentView(), "convertPoint:toView:",
                                                  Cocoa::NSPoint{bounds.Left + bounds.Width / 2,
@@ -811,12 +813,13 @@ void Click(const fw::Window& window, const fw::Control& control) {
         type, point, 0ul, 0.0, number, nullptr, 0l, 1l, 1.0f);
     Cocoa::Send<void>(app, "postEvent:atStart:", event, false);
   }
-  for (int turn = 0; turn < 10; ++turn) {
-    id until = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 0.02);
-    id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, until,
-                               std::string("NSDefaultRunLoopMode"), true);
-    if (event) Cocoa::Send<void>(app, "sendEvent:", event);
-  }
+  id past = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast");
+  return Cocoa::RunLoopUntil([&] {
+    while (id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ul, past,
+                                      std::string("NSDefaultRunLoopMode"), true))
+      Cocoa::Send<void>(app, "sendEvent:", event);
+    return done();
+  });
 }
 
 TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
@@ -828,7 +831,8 @@ TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
                     app);
   EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
   // With nothing loaded, it says so.
-  Click(*mWindow, *mWindow->btnListSUbclasses());
+  ASSERT_TRUE(Click(*mWindow, *mWindow->btnListSUbclasses(),
+                    [&] { return mWindow->TextArea1()->Text().find("No classes loaded") != std::string::npos; }));
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
 }
 
