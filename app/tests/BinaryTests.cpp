@@ -14,6 +14,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -185,6 +187,57 @@ public:
     XFlush(mDisplay);
   }
 
+  // Text typed as a user types it, a key at a time; Shift is held down
+  // around each capital a moment before and after its key.
+  void Type(const std::string& text) {
+    const KeyCode shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
+    const auto pause = [this] {
+      XSync(mDisplay, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    };
+    for (const char character : text) {
+      const bool capital = std::isupper(static_cast<unsigned char>(character));
+      const std::string name = character == ' ' ? "space" : character == '/' ? "slash" : character == '.' ? "period"
+                               : character == '-' ? "minus" : std::string(1, char(std::tolower(character)));
+      const KeyCode code = XKeysymToKeycode(mDisplay, XStringToKeysym(name.c_str()));
+      if (capital) XTestFakeKeyEvent(mDisplay, shift, True, CurrentTime), pause();
+      XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
+      XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+      if (capital) pause(), XTestFakeKeyEvent(mDisplay, shift, False, CurrentTime);
+      pause();
+    }
+  }
+
+  // A quick left click (pressed and released at once) at a point of the window.
+  void Click(Window window, int x, int y) {
+    Window child = 0;
+    int left = 0, top = 0;
+    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &left, &top, &child);
+    XTestFakeMotionEvent(mDisplay, -1, left, top, CurrentTime);
+    XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+    XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
+  int Height(Window window) const {
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(mDisplay, window, &attributes) ? attributes.height : 0;
+  }
+
+  // The pixels of a rectangle of the window, row by row; empty when it cannot be read.
+  std::vector<unsigned long> Pixels(Window window, int x, int y, int width, int height) const {
+    std::vector<unsigned long> pixels;
+    XImage* image = XGetImage(mDisplay, window, x, y, width, height, AllPlanes, ZPixmap);
+    if (!image) return pixels;
+    for (int row = 0; row < height; ++row)
+      for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row));
+    XDestroyImage(image);
+    return pixels;
+  }
+
+  // How many windows of lorewright's are on the screen (menus among them).
+  int ShownCount() const { return ShownCount(DefaultRootWindow(mDisplay)); }
+
   // What a click on the close box asks for: a running window manager is
   // asked to close the window (as a pager would), which tells the window
   // with WM_DELETE_WINDOW; without one the window is told itself.
@@ -241,6 +294,17 @@ private:
       value = *reinterpret_cast<unsigned long*>(data);
     if (data) XFree(data);
     return value;
+  }
+
+  int ShownCount(Window window) const {
+    int count = Shown(window) ? 1 : 0;
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int number = 0;
+    if (XQueryTree(mDisplay, window, &root, &parent, &children, &number)) {
+      for (unsigned int index = 0; index < number; ++index) count += ShownCount(children[index]);
+      if (children) XFree(children);
+    }
+    return count;
   }
 
   Window Find(Window window, const std::string& title) const {
@@ -327,6 +391,90 @@ protected:
   fs::path Output() const { return mFolder / "output.txt"; }
   fs::path Preferences() const { return mFolder / "defaults" / "lorewright.plist"; }
 
+  // The main window's content, as its layout places the controls: GNUstep
+  // draws the menu bar inside the window, above the content (400 high).
+  int ContentTop() const { return mDisplay.Height(mWindow) - 400; }
+  void ClickContent(int x, int y) { mDisplay.Click(mWindow, x, ContentTop() + y); }
+  std::vector<unsigned long> LogPixels() const { return mDisplay.Pixels(mWindow, 280, ContentTop() + 21, 400, 327); }
+  void ClickListSubclasses() { ClickContent(144, 222); }
+
+  // Waits until the log shows something else than `before`, and holds it.
+  ::testing::AssertionResult LogChanged(const std::vector<unsigned long>& before) {
+    const bool changed = WaitFor([&] {
+      const auto now = LogPixels();
+      if (now == before) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return LogPixels() == now;
+    });
+    if (changed) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the log never changed; the output:\n" << ReadFile(Output());
+  }
+
+  // The window of ours, other than those given, that takes the keyboard:
+  // GNUstep's panels and alerts have no title of their own on X.
+  Window NextFocus(const std::vector<Window>& others) {
+    Window focus = 0;
+    WaitFor([&] {
+      focus = mDisplay.Focus();
+      return std::find(others.begin(), others.end(), focus) == others.end() && mDisplay.Shown(focus);
+    });
+    return std::find(others.begin(), others.end(), focus) == others.end() ? focus : 0;
+  }
+
+  // In the file panel that has the keyboard: the file's folder typed first
+  // (the panel goes there), then its name in place of it, and Return.
+  void Choose(const fs::path& file) {
+    mDisplay.Type(file.parent_path().string() + "/");
+    mDisplay.Key(XK_a, true);
+    mDisplay.Type(file.filename().string());
+    mDisplay.Key(XK_Return);
+  }
+
+  // Load Collection (the default button) through its panel, and its answer in the log.
+  void LoadCollection(const fs::path& file) {
+    const auto before = LogPixels();
+    mDisplay.Key(XK_Return);
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Load panel; the output:\n" << ReadFile(Output());
+    Choose(file);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel); })) << "the Load panel stayed";
+    ASSERT_TRUE(LogChanged(before));
+  }
+
+  // Save Darerezodu into `file`, a new one, through its panel.
+  void Save(const fs::path& file) {
+    ClickContent(605, 370);
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Save panel; the output:\n" << ReadFile(Output());
+    Choose(file);
+    ASSERT_TRUE(WaitFor([&] { return fs::exists(file) && !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
+        << "no save; the output:\n" << ReadFile(Output());
+  }
+
+  // A collection of `entries` content files, each with an item.
+  fs::path WriteCollection(const std::string& name, int entries) {
+    const fs::path folder = mFolder / name;
+    fs::create_directories(folder / "entries");
+    std::ofstream collection(folder / "collection.xml");
+    collection << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<collection>\n";
+    for (int entry = 0; entry < entries; ++entry) {
+      const std::string file = "entries/e" + std::to_string(entry) + ".xml";
+      std::ofstream(folder / file) << "<compendium><item><name>Item " << entry << "</name><type>M</type>"
+                                   << "<text>Entry " << entry << ".</text></item></compendium>\n";
+      collection << "<doc href=\"" << file << "\"/>\n";
+    }
+    collection << "</collection>\n";
+    return folder / "collection.xml";
+  }
+
+  // Whether the process has a file of `folder` open.
+  bool HasOpenIn(const fs::path& folder) const {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(mApplication->Pid()) + "/fd", ignored))
+      if (fs::read_symlink(entry.path(), ignored).string().starts_with(folder.string())) return true;
+    return false;
+  }
+
   fs::path mFolder;
   Display mDisplay;
   std::optional<Process> mManager;
@@ -366,14 +514,7 @@ TEST_P(LorewrightBinary, AfterAFilePanelEveryWayOutEndsItWithStatusZeroAndNoNois
     mDisplay.Key(XK_Escape);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
         << "the file panel stayed or the main window did not take the keyboard back";
-    // The keyboard comes back as the panel goes, which may be before its
-    // modal session has ended, and GNUstep discards what comes for another
-    // window while a panel is modal. A user would press again; so does this,
-    // twice at most. A program that does not end still fails.
-    for (int attempt = 0; attempt < 3 && !mApplication->Ended(); ++attempt) {
-      leave();
-      WaitFor([&] { return mApplication->Ended().has_value(); }, std::chrono::seconds(5));
-    }
+    leave();
     EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
     EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
   }
@@ -430,6 +571,100 @@ TEST_P(LorewrightBinary, IdleItUsesUnderFivePercentOfACore) {
   std::this_thread::sleep_for(seconds);
   const long used = mApplication->CpuTicks() - before;
   EXPECT_LT(used, sysconf(_SC_CLK_TCK) * seconds.count() * 5 / 100) << used << " ticks in " << seconds.count() << " s";
+}
+
+// Typing never kills it: capitals and lower case into the log and into the
+// Load and Save panels' name fields; and the typing changes nothing a save
+// writes.
+TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
+  const fs::path collection = WriteCollection("typed", 3);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(collection));
+  const fs::path before = mFolder / "My Compendium For Fight Club Level Twenty.xml";
+  ASSERT_NO_FATAL_FAILURE(Save(before));
+  ClickContent(480, 180); // into the log
+  for (int round = 0; round < 6; ++round) mDisplay.Type("The QUICK Brown Fox JUMPS over the LAZY Dog ");
+  const fs::path after = mFolder / "After Typing Three Hundred Letters Into The Log.xml";
+  ASSERT_NO_FATAL_FAILURE(Save(after));
+  EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  EXPECT_EQ(ReadFile(before), ReadFile(after));
+  EXPECT_NE(ReadFile(after).find("Item 2"), std::string::npos);
+}
+
+// Every click reaches its control: the first after start-up, and the first
+// after a menu closed with Escape.
+TEST_P(LorewrightBinary, TheFirstClickAfterStartUpAndAfterAMenuClosedWithEscapeActs) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  auto before = LogPixels();
+  ClickListSubclasses(); // with nothing loaded it says so in the log
+  EXPECT_TRUE(LogChanged(before));
+
+  const int shown = mDisplay.ShownCount();
+  mDisplay.Click(mWindow, 17, ContentTop() / 2); // the File menu
+  ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the File menu did not open";
+  mDisplay.Key(XK_Escape);
+  ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() == shown; })) << "Escape left the menu open";
+  before = LogPixels();
+  ClickListSubclasses();
+  EXPECT_TRUE(LogChanged(before));
+}
+
+// A quick click leaves nothing waiting for its release: Ctrl+Q and SIGTERM
+// right after it end the program.
+TEST_P(LorewrightBinary, AfterAQuickClickControlQAndSigtermEndItWithStatusZero) {
+  const std::vector<std::pair<std::string, std::function<void()>>> waysOut = {
+      {"Ctrl+Q", [this] { mDisplay.Key(XK_q, true); }},
+      {"SIGTERM", [this] { kill(mApplication->Pid(), SIGTERM); }},
+  };
+  for (const auto& [name, leave] : waysOut) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ClickContent(480, 180); // into the log
+    leave();
+    EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  }
+}
+
+// Each termination signal ends it with status 0 while a dialog waits for
+// the user and while a long load runs: the dialog as if cancelled, the load
+// at its next file; a file it was to replace stays as it was.
+TEST_P(LorewrightBinary, TerminationSignalsEndDialogsAndLoadsWithStatusZero) {
+  // The dialogs and the load run the same without one; nine starts cost enough once.
+  if (!GetParam()) GTEST_SKIP() << "run under a window manager only";
+  const fs::path small = WriteCollection("small", 2), large = WriteCollection("large", 5000);
+  const fs::path existing = mFolder / "existing.xml";
+  const std::string kept = "<compendium/>\n";
+  std::ofstream(existing) << kept;
+  const std::vector<std::pair<std::string, std::function<void()>>> situations = {
+      {"the Load panel open", [&] {
+         mDisplay.Key(XK_Return);
+         ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
+       }},
+      {"the Replace alert open", [&] {
+         ASSERT_NO_FATAL_FAILURE(LoadCollection(small));
+         ClickContent(605, 370); // Save Darerezodu
+         const Window panel = NextFocus({mWindow});
+         ASSERT_NE(panel, 0u) << "no Save panel";
+         Choose(existing);
+         ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no alert";
+       }},
+      {"a long load running", [&] {
+         mDisplay.Key(XK_Return);
+         ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
+         Choose(large);
+         ASSERT_TRUE(WaitFor([&] { return HasOpenIn(large.parent_path() / "entries"); })) << "no load";
+       }},
+  };
+  for (const auto& [situation, reach] : situations) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+      SCOPED_TRACE(situation + ", " + strsignal(signal));
+      ASSERT_NO_FATAL_FAILURE(Launch());
+      ASSERT_NO_FATAL_FAILURE(reach());
+      ASSERT_EQ(kill(mApplication->Pid(), signal), 0);
+      EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+      EXPECT_EQ(ReadFile(existing), kept);
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowManager, LorewrightBinary, ::testing::Values(false, true),
