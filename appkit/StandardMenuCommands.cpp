@@ -1,16 +1,33 @@
 #include "appkit/StandardMenuCommands.h"
 
+#include "appkit/NSPrinter.h"
 #include "bridge/Messaging.h"
 #include "bridge/VersionGates.h"
+#include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
 #include "gui/Window.h"
+
+#include <algorithm>
 
 namespace {
 
 constexpr uint64_t FullScreenStyle = 0x4000;
 constexpr int64_t FullScreenPrimaryBehavior = 0x80;
 
+// GNUstep's stand-in where the printing system names no printer.
+constexpr std::string_view kStandInPrinter = "GSCUPSDummyPrinter";
+
 } // namespace
+
+bool CocoaMenuItemPrint::OnAction() {
+  const auto printers = Cocoa::NSPrinter::Names();
+  if (std::any_of(printers.begin(), printers.end(), [](const std::string& name) { return name != kStandInPrinter; }))
+    return false;
+  fw::MessageDialog message;
+  message.Message = "No printer is set up.";
+  message.ShowModal();
+  return true;
+}
 
 void CocoaMenuItemRedo::OnEnableMenu(id target) {
   bool canRedo = false;

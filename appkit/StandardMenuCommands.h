@@ -85,7 +85,17 @@ protected:
   std::string ActionSelectorName() override { return "performClose:"; }
 };
 LW_MENU_COMMAND(CocoaMenuItemPageSetup, "runPageLayout:", "Page Setup\u2026")
-LW_MENU_COMMAND(CocoaMenuItemPrint, "print:", "Print\u2026")
+// Without a printer set up it says so and sends nothing: GNUstep would print
+// to a stand-in printer, a PostScript file in the temporary folder.
+class CocoaMenuItemPrint : public CocoaMenuItem {
+public:
+  using CocoaMenuItem::CocoaMenuItem;
+  LW_MENU_CAPTION(CocoaMenuItemPrint, LocalizedText, "Print\u2026")
+
+protected:
+  std::string ActionSelectorName() override { return "print:"; }
+  bool OnAction() override;
+};
 
 // Edit menu.
 LW_MENU_COMMAND(CocoaMenuItemUndo, "undo:", "Undo")

@@ -35,6 +35,15 @@ std::string Folder(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// No new file beside `target`: a folder that is there yet answers "no such
+// file" (/proc, /sys) refuses new files.
+IOException CreateFailure(const std::string& target, int error = errno) {
+  struct stat info;
+  if (error == ENOENT && ::stat(Folder(target).c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    return IOException("Cannot create a file beside \"" + target + "\": the folder refuses new files", error);
+  return Failure("Cannot create a file beside", target, error);
+}
+
 std::string Join(const std::string& folder, std::string_view name) {
   return folder == "/" ? "/" + std::string(name) : folder + "/" + std::string(name);
 }
@@ -110,7 +119,7 @@ private:
       if (errno != EEXIST) break;
     }
     mPath.clear();
-    throw Failure("Cannot create a file beside", mTarget);
+    throw CreateFailure(mTarget);
   }
 
   // Gives the anonymous file a name of its own, to be renamed over the target.
@@ -124,7 +133,7 @@ private:
       }
       if (errno != EEXIST) break;
     }
-    throw Failure("Cannot create a file beside", mTarget);
+    throw CreateFailure(mTarget);
   }
 
   std::string mTarget;

@@ -672,7 +672,10 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
   try {
     decoded = DecodeXml(std::move(contents));
   } catch (XmlException& error) {
-    error.SetMessage(error.Message() + inFile);
+    // The file's name goes inside the sentence, before its full stop.
+    std::string message = error.Message();
+    if (source && message.ends_with('.')) message.pop_back();
+    error.SetMessage(message + inFile + (source ? "." : ""));
     throw;
   }
   RefuseNulReferences(decoded.text, pugi::encoding_utf8);

@@ -6,6 +6,7 @@
 #include "gui/Picture.h"
 #include "shims/ImagePixels.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace fw {
@@ -52,6 +53,30 @@ Class PaintedViewClass() {
   });
 }
 
+// GNUstep's own panels draw their push buttons 24 px high; its rounded
+// bezel is drawn 7 px inside the button's frame. The cell's own size (25 px)
+// drew a button 18 px high whose Return mark touched its rounded end.
+constexpr double kPushButtonHeight = 24 + 7;
+
+// The Return mark GNUstep shows at a default button's right end, with room
+// between it and the button's rounded end; made once, kept by its name.
+id ReturnMarkWithRoom() {
+  constexpr double kRoom = 6;
+  constexpr unsigned long kSourceOver = 2; // NSCompositeSourceOver
+  const std::string name = "LWReturnMarkWithRoom";
+  Class images = Cocoa::CachedClass<"NSImage">();
+  if (id made = Cocoa::Send<id>(images, "imageNamed:", name)) return made;
+  id mark = Cocoa::Send<id>(images, "imageNamed:", std::string("common_ret"));
+  if (!mark) return nullptr;
+  const NSSize size = Cocoa::Send<NSSize>(mark, "size");
+  id roomy = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSImage"), "initWithSize:", NSSize{size.width + kRoom, size.height});
+  Cocoa::Send<void>(roomy, "lockFocus");
+  Cocoa::Send<void>(mark, "drawAtPoint:fromRect:operation:fraction:", NSPoint{0, 0}, NSRect{}, kSourceOver, 1.0);
+  Cocoa::Send<void>(roomy, "unlockFocus");
+  Cocoa::Send<bool>(roomy, "setName:", name); // the name keeps it for the process
+  return roomy;
+}
+
 // GNUstep lays out only line feeds as line breaks, so CR and CR LF become LF.
 std::string WithLineFeeds(const std::string& text) { return ReplaceAll(ReplaceAll(text, "\r\n", "\n"), "\r", "\n"); }
 
@@ -94,6 +119,9 @@ bool PushButton::Default() const { return Cocoa::Send<std::string>(NativeView(),
 
 void PushButton::SetDefault(bool isDefault) {
   Cocoa::Send<void>(NativeView(), "setKeyEquivalent:", std::string(isDefault ? "\r" : ""));
+  id mark = ReturnMarkWithRoom();
+  if (isDefault) Cocoa::Send<void>(NativeView(), "setImage:", mark);
+  else if (mark && Cocoa::Send<id>(NativeView(), "image") == mark) Cocoa::Send<void>(NativeView(), "setImage:", nullptr);
 }
 
 bool PushButton::Cancel() const { return Cocoa::Send<std::string>(NativeView(), "keyEquivalent") == "\e"; }
@@ -103,7 +131,8 @@ void PushButton::SetCancel(bool isCancel) {
 }
 
 Bounds PushButton::Fitted(const Bounds& bounds) const {
-  const double height = Cocoa::Send<Cocoa::NSSize>(Cocoa::Send<id>(NativeView(), "cell"), "cellSize").height;
+  const double height =
+      std::max(kPushButtonHeight, Cocoa::Send<Cocoa::NSSize>(Cocoa::Send<id>(NativeView(), "cell"), "cellSize").height);
   return {bounds.Left, bounds.Top - std::floor((height - bounds.Height) / 2), bounds.Width, height};
 }
 

@@ -37,15 +37,17 @@ public:
   PushButton(std::string name, const std::string& caption);
   std::string Caption() const;
   void SetCaption(const std::string& caption);
-  // The default button answers the Return key, the cancel button Escape.
+  // The default button answers the Return key and shows the Return mark;
+  // the cancel button answers Escape.
   bool Default() const;
   void SetDefault(bool isDefault);
   bool Cancel() const;
   void SetCancel(bool isCancel);
 
 protected:
-  // The theme's own height, centred on the row it is given: a shorter
-  // button drew its caption on its bottom border.
+  // GNUstep's standard height (that of its own panels' push buttons, or the
+  // theme's when taller), centred on the row it is given: a shorter button
+  // drew its caption on its bottom border.
   Bounds Fitted(const Bounds& bounds) const override;
 };
 

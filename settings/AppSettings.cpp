@@ -83,7 +83,8 @@ void TellResult(const Tarnel::UpdateChecker& checker, bool userAsked) {
   switch (code) {
   case Tarnel::UpdateChecker::UpToDate:
     return Tell("Lorewright is up to date", "You have version " + PrettyVersion() + ".");
-  case Tarnel::UpdateChecker::Failed: return Tell("Could not check for updates: " + checker.FailureReason());
+  // The reason may be long: the alert's heading does not wrap, its explanation does.
+  case Tarnel::UpdateChecker::Failed: return Tell("Could not check for updates.", checker.FailureReason());
   default: return Tell(ResultText(code));
   }
 }

@@ -33,7 +33,8 @@ std::string VersionText(const fw::System::AppVersion& version);
 // never waits for the network. When the worker ends, the main thread logs
 // the result ("Tarnel.CheckForUpdates :: " and ResultText) and tells the
 // user: every result when `userInitiated` ("Lorewright is up to date",
-// "Version X is available", "Could not check for updates: REASON"), else
+// "Version X is available", "Could not check for updates." with the reason
+// as its explanation), else
 // only a newer version. While a check runs, another request only makes it
 // report to the user. A build without a feed fetches nothing and tells a
 // user who asked so. Without a checker it raises NilObjectException; an

@@ -1,11 +1,13 @@
 #include "appkit/StandardMenuCommands.h"
 #include "appkit/AppKitWrappers.h"
+#include "appkit/NSPrinter.h"
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "framework/Exceptions.h"
+#include "framework/tests/RecordedMessages.h"
 #include "gui/Application.h"
 
 #include <gtest/gtest.h>
@@ -152,6 +154,21 @@ TEST_F(MenuCommandTest, FindCommandsCarryTheirTagWhenSent) {
   // A submenu title sends nothing.
   EXPECT_FALSE(menus.find->Event_Action());
   EXPECT_EQ(stub.Sent().size(), 1u);
+}
+
+// The test machines have no print server: GNUstep names only its stand-in.
+TEST_F(MenuCommandTest, PrintWithoutAPrinterSaysSoAndSendsNothing) {
+  const auto printers = Cocoa::NSPrinter::Names();
+  if (printers != std::vector<std::string>{"GSCUPSDummyPrinter"} && !printers.empty())
+    GTEST_SKIP() << "a printer is set up here";
+  RecordingDouble stub("LWTestPrintTarget", {{"print:", "v@:@", RecordingDouble::Implementation(&TakeAction)}});
+  ScopedAppDelegate delegate(stub.NewInstance());
+  auto messages = fw::New<fw::RecordedMessages>();
+  fw::ScopedDialogResponder dialogs(messages);
+  CocoaMenuItemPrint print("CocoaFilePrint", CocoaMenuItemPrint::LocalizedText());
+  EXPECT_FALSE(print.Event_Action());
+  EXPECT_EQ(messages->Shown, std::vector<std::string>{"No printer is set up. / "});
+  EXPECT_TRUE(stub.Sent().empty());
 }
 
 id Retained(id object) { return Cocoa::Send<id>(object, "retain"); }

@@ -118,6 +118,22 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {
   EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
 }
 
+// A folder that is there but takes no files (/proc) is named as such, not as missing.
+TEST_F(FolderItemTest, AFolderThatRefusesNewFilesIsToldFromAMissingOne) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"/proc/lorewright-test.xml", "the folder refuses new files"},
+      {root->NativePath() + "/missing/x.xml", "No such file or directory"},
+  };
+  for (const auto& [path, reason] : cases) {
+    try {
+      FolderItem::FromNativePath(path)->WriteAllText("x");
+      ADD_FAILURE() << path;
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.Message(), "Cannot create a file beside \"" + path + "\": " + reason);
+    }
+  }
+}
+
 // The replaced file is let go after the save, not kept open (its blocks
 // would stay taken for as long as the program runs).
 TEST_F(FolderItemTest, AReplacedFileIsLetGo) {

@@ -1,4 +1,5 @@
 #include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
 #include "framework/Xml.h"
 #include "framework/XmlEncoding.h"
 
@@ -85,6 +86,14 @@ TEST(XmlEncodingTest, AnUnknownEncodingIsNamed) {
       EXPECT_EQ(error.Message(),
                 "The file declares the unknown encoding \""s + encoding + "\".");
     }
+  }
+  // Read from a file, the sentence names it.
+  const auto file = FolderItem::FromNativePath("/nowhere/f.xml");
+  try {
+    New<XmlDocument>()->LoadFileContents("<?xml version=\"1.0\" encoding=\"x-klingon\"?><r/>", file.get());
+    ADD_FAILURE() << "no exception";
+  } catch (const XmlEncodingException& error) {
+    EXPECT_EQ(error.Message(), "The file declares the unknown encoding \"x-klingon\" in \"/nowhere/f.xml\".");
   }
 }
 

@@ -227,21 +227,55 @@ TEST_F(WindowTest, CheckBoxRaisesActionWhenItsValueChangesInCodeOrByAClick) {
   window->Close();
 }
 
-// A row of any height gets a button of the theme's height, centred on it,
-// with room for its caption inside its border.
-TEST_F(WindowTest, APushButtonTakesItsThemesHeightCentredOnItsRow) {
-  auto button = fw::New<fw::PushButton>("Save", "Save as File");
-  button->SetDefault(true);
-  const auto natural = Cocoa::Send<Cocoa::NSSize>(Cocoa::Send<id>(button->NativeView(), "cell"), "cellSize");
-  ASSERT_GT(natural.height, 20);
-  for (const fw::Bounds row : {fw::Bounds{20, 260, 140, 20}, fw::Bounds{20, 250, 140, 40}}) {
+class ButtonWindow : public fw::Window {
+public:
+  fw::Ref<fw::PushButton> Button = fw::New<fw::PushButton>("Save", "Save as File");
+
+protected:
+  void Layout(fw::WindowSettings& settings) override {
+    settings.Title = "Button";
+    settings.Width = 200;
+    settings.Height = 100;
+  }
+  void CreateControls() override {
+    Add(Button);
+    Button->SetDefault(true);
+  }
+};
+
+// A row of any height gets a button of GNUstep's standard height (24 px, as
+// its own panels' buttons), centred on it; the Return mark of the default
+// button keeps clear of the rounded end.
+TEST_F(WindowTest, APushButtonIsOfTheStandardHeightCentredOnItsRowWithRoomForTheReturnMark) {
+  auto window = fw::Window::Create<ButtonWindow>();
+  const auto& button = window->Button;
+  for (const fw::Bounds row : {fw::Bounds{20, 30, 140, 40}, fw::Bounds{20, 40, 140, 20}}) {
     button->SetBounds(row);
     const fw::Bounds placed = button->GetBounds();
-    EXPECT_EQ(placed.Height, natural.height);
     EXPECT_EQ(placed.Left, row.Left);
     EXPECT_EQ(placed.Width, row.Width);
     EXPECT_LE(std::abs((placed.Top + placed.Height / 2) - (row.Top + row.Height / 2)), 0.5);
   }
+  const auto shown = fw::testing::ShownPicture(button->NativeView());
+  window->Close();
+  const fw::Color background = shown->Pixel(0, 0);
+  const auto drawn = [&](int64_t x, int64_t y) {
+    const fw::Color pixel = shown->Pixel(x, y);
+    return std::abs(int(pixel.Red) - int(background.Red)) + std::abs(int(pixel.Green) - int(background.Green)) > 60;
+  };
+  // Top to bottom beside the rounded left end, where the border is straight.
+  int64_t top = -1, bottom = -1;
+  for (int64_t y = 0; y < shown->Height(); ++y)
+    if (drawn(14, y)) (top < 0 ? top : bottom) = y;
+  EXPECT_NEAR(double(bottom - top + 1), 24, 1);
+  // Along the middle, from the right end: the border, then room, then the mark.
+  const int64_t middle = (top + bottom) / 2;
+  int64_t x = shown->Width() - 1;
+  while (x > 0 && !drawn(x, middle)) --x;
+  while (x > 0 && drawn(x, middle)) --x;
+  int64_t room = 0;
+  while (x > 0 && !drawn(x, middle)) --x, ++room;
+  EXPECT_GE(room, 8);
 }
 
 TEST_F(WindowTest, PagePanelShowsOnePageAndItsControlsKeepTheirOwnVisibility) {

@@ -109,7 +109,7 @@ TEST(AppSettings, TheCheckTellsTheUserWhoAskedEveryResultAndAtStartUpOnlyANewerV
         " This update is required. You can get it from https://example.org/get"},
        {"Tarnel.CheckForUpdates :: Required update available"}},
       {-1, true,
-       {"Could not check for updates: the server answered HTTP 404 / "},
+       {"Could not check for updates. / the server answered HTTP 404"},
        {"Tarnel.UpdateChecker :: check failed: the server answered HTTP 404",
         "Tarnel.CheckForUpdates :: Error, user chose to try later"}},
       {-1, false, {},

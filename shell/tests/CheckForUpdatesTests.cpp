@@ -35,7 +35,7 @@ TEST_F(CheckForUpdatesTest, TheCommandReturnsToTheLoopAtOnceAndTheLoopReportsThe
   ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return !messages->Shown.empty(); }));
   EXPECT_EQ(server.Requests(), 1);
   ASSERT_EQ(messages->Shown.size(), 1u);
-  EXPECT_TRUE(messages->Shown[0].starts_with("Could not check for updates: Timeout was reached"))
+  EXPECT_TRUE(messages->Shown[0].starts_with("Could not check for updates. / Timeout was reached"))
       << messages->Shown[0];
 }
 
