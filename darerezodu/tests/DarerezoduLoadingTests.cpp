@@ -1,6 +1,8 @@
 #include "darerezodu/Darerezodu.h"
 #include "darerezodu/tests/DarerezoduInternals.h"
 #include "darerezodu/tests/TestSupport.h"
+#include "framework/Exceptions.h"
+#include "framework/ProgramEnd.h"
 #include "framework/Text.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +126,31 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
                                           "# Could not load " + c + "/broken.xml (not XML: Start-end tags mismatch at line 1)",
                                           "# Could not load " + c + " (a folder)",
                                           "# Skipped " + c + "/nested.xml (a collection inside a collection is not loaded)"}));
+}
+
+// Loads two collections, the program's end asked after the first; 0 when
+// the load stopped there, with the first one's item alone.
+int LoadUntilTheProgramsEnd() {
+  TempFolder folder;
+  folder.Write("two.xml", "<c><item><name>Two</name></item></c>");
+  const auto first = folder.Write("first.xml", "<c><item><name>One</name></item></c>");
+  const auto second = folder.Write("second.xml", R"(<c><doc href="two.xml"/></c>)");
+  Darerezodu model;
+  try {
+    model.LoadCollections({first, second}, [](const auto&, bool) { fw::ProgramEnd::Request(); });
+    return 2;
+  } catch (const fw::ThreadEndException&) {
+  }
+  return NamesOf(model.Items) == Strings{"One"} ? 0 : 1;
+}
+
+// At the program's end (a termination signal) a load stops at its next
+// file: what was filed stays, nothing after it is read. The end, once asked,
+// holds for the rest of a process: the load runs in a fresh copy of this
+// program (gtest starts it again for this test alone).
+TEST(DarerezoduLoading, ALoadStopsAtItsNextFileOnceTheProgramsEndIsAsked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(LoadUntilTheProgramsEnd()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(DarerezoduLoading, OnlyTheFirstClimbIsReplaced) {
