@@ -211,13 +211,19 @@ unsigned char CanReadObject(id self, SEL selector, id classes, id options) {
 
 } // namespace
 
+// The fields of GNUstep's items that ItemField reads.
+const PrivateDetail kItemFields[] = {
+    {PrivateDetail::Variable, "NSPasteboardItem", "_dataMap", "@\"NSMutableDictionary\""},
+    {PrivateDetail::Variable, "NSPasteboardItem", "_types", "@\"NSMutableArray\""},
+};
+
 std::span<const Shim> PasteboardShims() {
   static const Shim shims[] = {
       {"NSPasteboard", "types", "@@:", AsIMP(&LocalTypes), false, true, &gTypes},
       {"NSPasteboard", "clearContents", "q@:", AsIMP(&ClearContents)},
       {"NSPasteboard", "pasteboardItems", "@@:", AsIMP(&PasteboardItems)},
       {"NSPasteboard", "indexOfPasteboardItem:", "Q@:@", AsIMP(&IndexOfPasteboardItem)},
-      {"NSPasteboard", "writeObjects:", "C@:@", AsIMP(&WriteObjects), false, true},
+      {"NSPasteboard", "writeObjects:", "C@:@", AsIMP(&WriteObjects), false, true, nullptr, kItemFields},
       {"NSPasteboard", "canReadItemWithDataConformingToTypes:", "C@:@", AsIMP(&CanReadItem)},
       {"NSPasteboard", "typesFilterableTo:", "@@:@", AsIMP(&TypesFilterableTo)},
       {"NSPasteboard", "canReadObjectForClasses:options:", "C@:@@", AsIMP(&CanReadObject)},
@@ -225,7 +231,7 @@ std::span<const Shim> PasteboardShims() {
       {"NSPasteboard", "setData:forType:", "C@:@@", AsIMP(&SetData), false, true, &gSetData},
       {"NSPasteboard", "setString:forType:", "C@:@@", AsIMP(&SetString), false, true, &gSetString},
       {"NSPasteboard", "setPropertyList:forType:", "C@:@@", AsIMP(&SetPropertyList), false, true, &gSetPropertyList},
-      {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true},
+      {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true, nullptr, kItemFields},
   };
   return shims;
 }
