@@ -172,6 +172,7 @@ public:
   virtual void LockFocusFlipped(bool flipped) const;
   virtual void UnlockFocus() const;
   virtual void Recache() const;
+  // GNUstep's images load whole: nothing is sent.
   virtual void CancelIncrementalLoad() const;
 
   // Representations, always wrapped as the base class.
