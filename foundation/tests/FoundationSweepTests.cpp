@@ -43,6 +43,7 @@
 #include "foundation/NSUserDefaults.h"
 #include "foundation/NSValue.h"
 #include "foundation/ObjectFactory.h"
+#include "foundation/tests/DateFormatterSymbolLists.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Date.h"
 #include "framework/Dictionary.h"
@@ -723,53 +724,11 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
     NSTimeZone::SetAbbreviationDictionary(before);
   });
   // GNUstep keeps the symbols it has: each list reads back as before.
-  using SetSymbols = void (NSDateFormatter::*)(const fw::Ref<NSArray>&);
-  using Symbols = fw::Ref<NSArray> (NSDateFormatter::*)() const;
-  struct SymbolList {
-    const char* name;
-    SetSymbols setter;
-    Symbols getter;
-  };
-  for (const SymbolList& list : std::vector<SymbolList>{
-           {"SetEraSymbols", &NSDateFormatter::SetEraSymbols, &NSDateFormatter::EraSymbols},
-           {"SetLongEraSymbols", &NSDateFormatter::SetLongEraSymbols, &NSDateFormatter::LongEraSymbols},
-           {"SetMonthSymbols", &NSDateFormatter::SetMonthSymbols, &NSDateFormatter::MonthSymbols},
-           {"SetQuarterSymbols", &NSDateFormatter::SetQuarterSymbols, &NSDateFormatter::QuarterSymbols},
-           {"SetShortMonthSymbols", &NSDateFormatter::SetShortMonthSymbols, &NSDateFormatter::ShortMonthSymbols},
-           {"SetShortQuarterSymbols", &NSDateFormatter::SetShortQuarterSymbols,
-            &NSDateFormatter::ShortQuarterSymbols},
-           {"SetShortStandaloneMonthSymbols", &NSDateFormatter::SetShortStandaloneMonthSymbols,
-            &NSDateFormatter::ShortStandaloneMonthSymbols},
-           {"SetShortStandaloneQuarterSymbols", &NSDateFormatter::SetShortStandaloneQuarterSymbols,
-            &NSDateFormatter::ShortStandaloneQuarterSymbols},
-           {"SetShortStandaloneWeekdaySymbols", &NSDateFormatter::SetShortStandaloneWeekdaySymbols,
-            &NSDateFormatter::ShortStandaloneWeekdaySymbols},
-           {"SetShortWeekdaySymbols", &NSDateFormatter::SetShortWeekdaySymbols,
-            &NSDateFormatter::ShortWeekdaySymbols},
-           {"SetStandaloneMonthSymbols", &NSDateFormatter::SetStandaloneMonthSymbols,
-            &NSDateFormatter::StandaloneMonthSymbols},
-           {"SetStandaloneQuarterSymbols", &NSDateFormatter::SetStandaloneQuarterSymbols,
-            &NSDateFormatter::StandaloneQuarterSymbols},
-           {"SetStandaloneWeekdaySymbols", &NSDateFormatter::SetStandaloneWeekdaySymbols,
-            &NSDateFormatter::StandaloneWeekdaySymbols},
-           {"SetVeryShortMonthSymbols", &NSDateFormatter::SetVeryShortMonthSymbols,
-            &NSDateFormatter::VeryShortMonthSymbols},
-           {"SetVeryShortStandaloneMonthSymbols", &NSDateFormatter::SetVeryShortStandaloneMonthSymbols,
-            &NSDateFormatter::VeryShortStandaloneMonthSymbols},
-           {"SetVeryShortStandaloneWeekdaySymbols", &NSDateFormatter::SetVeryShortStandaloneWeekdaySymbols,
-            &NSDateFormatter::VeryShortStandaloneWeekdaySymbols},
-           {"SetVeryShortWeekdaySymbols", &NSDateFormatter::SetVeryShortWeekdaySymbols,
-            &NSDateFormatter::VeryShortWeekdaySymbols},
-           {"SetWeekdaySymbols", &NSDateFormatter::SetWeekdaySymbols, &NSDateFormatter::WeekdaySymbols},
-       })
-    table.Row(std::string("NSDateFormatter::") + list.name + "(Nil)", Expect::SendsNilOn, [&formatter, list] {
-      const auto symbols = [&] {
-        const fw::Ref<NSArray> values = ((*formatter).*list.getter)();
-        return values ? values->StringValues() : std::vector<std::string>{};
-      };
-      const std::vector<std::string> before = symbols();
-      ((*formatter).*list.setter)(nullptr);
-      EXPECT_EQ(symbols(), before);
+  for (const DateFormatterSymbolList& list : DateFormatterSymbolLists())
+    table.Row(std::string("NSDateFormatter::Set ") + list.getter + "(Nil)", Expect::SendsNilOn, [&formatter, list] {
+      const std::vector<std::string> before = ((*formatter).*list.get)()->StringValues();
+      ((*formatter).*list.set)(nullptr);
+      EXPECT_EQ(((*formatter).*list.get)()->StringValues(), before);
     });
   for (int64_t index : {kMinusOne, kPast32Bits}) {
     table.Row("NSDateComponents::SetDay(" + Text(index) + ")", Expect::AnswersDefault, [&, index] {
