@@ -580,6 +580,8 @@ TEST_F(FoundationSweepTest, DataValuesAndCharacterSets) {
 TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   auto date = NSDate::DateSince1970(86400);
   auto calendar = fw::New<NSCalendar>(NSLocale::NSGregorianCalendar());
+  // The calendar counts in UTC, so the start of 1970 is 1970 wherever the test runs.
+  calendar->SetTimeZone(NSTimeZone::CreateFromName("UTC"));
   auto components = calendar->Components(0xFFFFFFFFu, date);
   auto formatter = fw::New<NSDateFormatter>();
   auto zone = NSTimeZone::CreateFromName("Europe/Zurich");
