@@ -37,7 +37,7 @@ IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr;
 id InitServer(id self, SEL selector, id attributes) {
   id server = AsFunction<id(id, SEL, id)>(gServerInit)(self, selector, attributes);
   Guarded<bool>([&] {
-    SendIfResponds<void>(server, "initializeMouse");
+    Send<void>(server, "initializeMouse");
     return true;
   });
   return server;
@@ -118,9 +118,15 @@ id NextEvent(id self, SEL selector, uint64_t mask, id until, id mode, BOOL deque
 
 void EndMenuTracking() { gEndTracking = gTracking != nullptr; }
 
+// The X backend's own class and members.
+const PrivateDetail kServerMouse[] = {
+    {PrivateDetail::InstanceMethod, "XGServer", "initWithAttributes:", "@@:@"},
+    {PrivateDetail::InstanceMethod, "XGServer", "initializeMouse", "v@:"},
+};
+
 std::span<const Shim> EventShims() {
   static const Shim shims[] = {
-      {"XGServer", "initWithAttributes:", "@@:@", AsIMP(&InitServer), false, true, &gServerInit},
+      {"XGServer", "initWithAttributes:", "@@:@", AsIMP(&InitServer), false, true, &gServerInit, kServerMouse},
       {"NSMenuView", "trackWithEvent:", "C@:@", AsIMP(&TrackMenu), false, true, &gTrackMenu},
       {"NSApplication", "nextEventMatchingMask:untilDate:inMode:dequeue:", "@@:Q@@C", AsIMP(&NextEvent), false, true,
        &gNextEvent},
