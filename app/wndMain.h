@@ -91,6 +91,9 @@ private:
   // The model a load goes into: a new one, or to add, the one held when
   // there is one; with the "Remove [2024] Tags" choice of this moment.
   fw::Ref<Darerezodu> LoadTarget(bool add) const;
+  // Makes `model` the one held. A model it replaces is let go of on a
+  // worker thread, and the memory it held is handed back to the system.
+  void Hold(const fw::Ref<Darerezodu>& model);
 
 
   // Runs `work` on a worker thread while the window keeps answering and

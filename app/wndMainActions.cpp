@@ -17,7 +17,10 @@
 #include "settings/KyrSmartPreferences.h"
 
 #include <optional>
+#include <utility>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
@@ -61,14 +64,14 @@ fw::Ref<fw::FolderItem> ChooseXMLFile(const Choice& choice) {
   return file;
 }
 
-// The folder panel opens in the folder above the one chosen last, so that
-// the same folder is chosen again as any other is.
+// The folder panel opens on the folder chosen last, selected: OK chooses
+// it again.
 fw::Ref<fw::FolderItem> ChooseFolder(const Choice& choice) {
   fw::SelectFolderDialog dialog;
   dialog.Title = choice.title;
   dialog.InitialFolder = RememberedFolder(choice.folderKey);
   auto folder = dialog.ShowModal();
-  if (const auto above = folder ? folder->Parent() : nullptr) Remember(choice.folderKey, *above);
+  if (folder) Remember(choice.folderKey, *folder);
   return folder;
 }
 
@@ -119,6 +122,18 @@ fw::Ref<Darerezodu> wndMain::LoadTarget(bool add) const {
   return model;
 }
 
+// Freed on the thread that frees it, the replaced model's memory would go
+// back to the arenas of the loader's threads, where the allocator keeps
+// it: each reload of a big folder would leave the process larger.
+void wndMain::Hold(const fw::Ref<Darerezodu>& model) {
+  fw::Ref<Darerezodu> replaced = std::exchange(CompiledDarerezodu, model);
+  if (!replaced || replaced == model) return;
+  RunWork([&replaced] {
+    replaced.reset();
+    malloc_trim(0);
+  });
+}
+
 void wndMain::RunWork(const std::function<void()>& work, const std::function<void()>& turned) {
   BusyWork::Run(*this, *ProgressWheel1(), work, turned);
 }
@@ -150,7 +165,7 @@ void wndMain::btnLoadCollection_Action() {
   if (!report.Arrived()) return AppendOnNewLine(report.Lines());
   TextArea1()->SetText("# Created blank darerezodu and added: " + kEndOfLine + LogText::Shown(file->Name()) +
                        kEndOfLine + report.Lines() + kEndOfLine);
-  CompiledDarerezodu = model;
+  Hold(model);
 }
 
 void wndMain::btnLoadCollectionAddition_Action() {
@@ -161,7 +176,7 @@ void wndMain::btnLoadCollectionAddition_Action() {
   if (!report.Arrived()) return AppendOnNewLine(report.Lines());
   AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
                   LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
-  CompiledDarerezodu = model;
+  Hold(model);
 }
 
 void wndMain::btnSaveDarerezodu_Action() {
@@ -211,14 +226,14 @@ void wndMain::btnLoadFolder_Action() {
   const auto folder = ChooseFolder(kFolderChoice);
   if (!folder) return;
   const auto model = LoadTarget(false);
-  if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, false)) CompiledDarerezodu = model;
+  if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, false)) Hold(model);
 }
 
 void wndMain::btnLoadFolderAddition_Action() {
   const auto folder = ChooseFolder(kFolderChoice);
   if (!folder) return;
   const auto model = LoadTarget(true);
-  if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, true)) CompiledDarerezodu = model;
+  if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, true)) Hold(model);
 }
 
 void wndMain::btnListSUbclasses_Action() {
@@ -245,7 +260,7 @@ void wndMain::btnListSUbclasses1_Action() {
   const auto folder = ChooseFolder(kClassFolderChoice);
   if (!folder) return;
   const auto model = fw::New<Darerezodu>();
-  if (LoadTree(*model, folder, FolderLoad::Which::ClassFilesTimed, false)) CompiledDarerezodu = model;
+  if (LoadTree(*model, folder, FolderLoad::Which::ClassFilesTimed, false)) Hold(model);
 }
 
 // The header goes in with the first file that arrives: a load that brings

@@ -20,7 +20,7 @@ std::vector<std::span<const Shim>> AllTables() {
           FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
           RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
           AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),
-          RTFShims(),        ColorSpaceShims(),      TextBlockShims()};
+          RTFShims(),        ColorSpaceShims(),      TextBlockShims(), PanelShims()};
 }
 
 // False when the class is not loaded (yet).

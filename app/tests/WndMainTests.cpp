@@ -680,7 +680,7 @@ TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
   EXPECT_EQ(mDialogs->Panels, (std::vector<std::string>{
                                   files + home, files + (mFolder / "one").string(),
                                   "Choose an Item-Template File / " + home, folders + home,
-                                  folders + mFolder.string(), "Choose a Folder of Class Files / " + home,
+                                  folders + (mFolder / "tree").string(), "Choose a Folder of Class Files / " + home,
                                   files + home}));
   for (const char* key : keys) AppSettings::Prefs()->Remove(key);
 }
