@@ -2,9 +2,10 @@
 // The main window: buttons that load, add and save darerezodus, a log text,
 // and the model the user builds. Closing it quits the application. Its
 // controls and settings are MainWindowLayout's; the buttons' actions are in
-// wndMainActions.cpp. A cancelled choice changes nothing; a file that cannot
-// be read, parsed or written is named in a plain message; Save is on only
-// while the model holds entries.
+// wndMainActions.cpp. A cancelled choice changes nothing, and neither does
+// a load that brings nothing but its report; a file that cannot be read,
+// parsed or written is named in a plain message; Save is on only while the
+// model holds entries.
 #include "app/FolderLoad.h"
 #include "app/LoadReport.h"
 #include "app/WindowPro.h"
