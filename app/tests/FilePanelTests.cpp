@@ -4,17 +4,17 @@
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/Dialogs.h"
-#include "gui/Controls.h"
 #include "gui/Native.h"
 #include "gui/NativeDialogs.h"
+#include "gui/tests/DuringModal.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -53,36 +53,6 @@ void Key(id panel, const std::string& characters) {
   }
 }
 
-// Acts as the user in the next modal panel: one step per firing of a timer
-// that only a modal loop serves, so the keys of one step are handled before
-// the next step looks.
-class User {
-public:
-  explicit User(std::vector<std::function<void(id panel)>> steps)
-      : mSteps(std::move(steps)), mTrigger(fw::New<fw::PushButton>("User", "")) {
-    mTrigger->Action = [this] {
-      if (mNext < mSteps.size()) mSteps[mNext++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
-    };
-    mTimer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(), "timerWithTimeInterval:target:selector:userInfo:repeats:",
-                             0.1, mTrigger->NativeView(), sel_registerName("performClick:"), nullptr, true);
-    Cocoa::Send<void>(mTimer, "retain");
-    Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop"), "addTimer:forMode:",
-                      mTimer, std::string("NSModalPanelRunLoopMode"));
-  }
-  ~User() {
-    Cocoa::Send<void>(mTimer, "invalidate");
-    Cocoa::ReleaseQuietly(mTimer);
-  }
-  User(const User&) = delete;
-  User& operator=(const User&) = delete;
-
-private:
-  std::vector<std::function<void(id panel)>> mSteps;
-  size_t mNext = 0;
-  fw::Ref<fw::PushButton> mTrigger;
-  id mTimer;
-};
-
 // What the user typed into the Name field is chosen on Return when it names
 // whole an item the panel may choose; otherwise OK stays off, Return does
 // nothing and the panel stays until cancelled.
@@ -114,13 +84,22 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     bool okOn = false;
-    // The whole text in one key, as an input method or a paste hands it over.
-    User user({[&](id panel) { Key(panel, c.typed); },
-               [&](id panel) {
-                 okOn = Cocoa::Send<bool>(Cocoa::Send<id>(panel, "defaultButtonCell"), "isEnabled");
-                 Key(panel, "\r");
-               },
-               [&](id panel) { Cocoa::Send<void>(panel, "cancel:", nullptr); }});
+    // One step a firing, so that the keys of one are handled before the
+    // next looks: the whole text in one key, as an input method or a paste
+    // hands it over; Return; Cancel, when Return left the panel open.
+    const std::function<void(id panel)> steps[] = {
+        [&](id panel) { Key(panel, c.typed); },
+        [&](id panel) {
+          okOn = Cocoa::Send<bool>(Cocoa::Send<id>(panel, "defaultButtonCell"), "isEnabled");
+          Key(panel, "\r");
+        },
+        [&](id panel) { Cocoa::Send<void>(panel, "cancel:", nullptr); }};
+    size_t next = 0;
+    fw::testing::DuringModal user(
+        [&] {
+          if (next < std::size(steps)) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
+        },
+        true);
     const auto chosen = c.show(c.start);
     EXPECT_EQ(chosen ? chosen->NativePath() : "", c.chosen);
     EXPECT_EQ(okOn, !c.chosen.empty());
