@@ -39,7 +39,9 @@ fw::Ref<fw::FolderItem> RememberedFolder(const char* key) {
   return fw::SpecialFolder::UserHome();
 }
 
-void Remember(const char* key, const fw::FolderItem& folder) { AppSettings::Prefs()->SetValue(key, folder.NativePath()); }
+void Remember(const char* key, const fw::FolderItem& folder) {
+  AppSettings::Prefs()->SetValue(key, folder.NativePath());
+}
 
 // What a panel asks the user to choose, and the key of the folder it
 // remembers. Loading and adding the same kind of thing share a panel's
@@ -162,7 +164,10 @@ void wndMain::btnLoadCollection_Action() {
   if (!file) return;
   const auto model = LoadTarget(false);
   const LoadReport report = LoadChosenFile(*model, file);
-  if (!report.Arrived()) return AppendOnNewLine(report.Lines());
+  if (!report.Arrived()) {
+    AppendOnNewLine(report.Lines());
+    return;
+  }
   TextArea1()->SetText("# Created blank darerezodu and added: " + kEndOfLine + LogText::Shown(file->Name()) +
                        kEndOfLine + report.Lines() + kEndOfLine);
   Hold(model);
@@ -173,7 +178,10 @@ void wndMain::btnLoadCollectionAddition_Action() {
   if (!file) return;
   const auto model = LoadTarget(true);
   const LoadReport report = LoadChosenFile(*model, file);
-  if (!report.Arrived()) return AppendOnNewLine(report.Lines());
+  if (!report.Arrived()) {
+    AppendOnNewLine(report.Lines());
+    return;
+  }
   AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
                   LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
   Hold(model);
@@ -269,16 +277,21 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
   PendingText pending;
   bool started = false;
   const auto show = [&] {
-    std::string text = pending.Take();
+    const std::string text = pending.Take();
     if (text.empty()) return;
-    if (started) return TextArea1()->AppendText(text);
+    if (started) {
+      TextArea1()->AppendText(text);
+    } else if (add) {
+      AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
+    } else {
+      TextArea1()->SetText("# Created blank darerezodu and added:" + kEndOfLine + text);
+    }
     started = true;
-    if (!add) return TextArea1()->SetText("# Created blank darerezodu and added:" + kEndOfLine + text);
-    AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
   };
   std::optional<LoadReport> report;
-  RunWork([&] { report = FolderLoad::Run(model, folder, which, [&](const std::string& text) { pending.Append(text); }); },
-          show);
+  RunWork(
+      [&] { report = FolderLoad::Run(model, folder, which, [&](const std::string& text) { pending.Append(text); }); },
+      show);
   if (started) TextArea1()->AppendText(report->Lines());
   else AppendOnNewLine(report->Lines());
   return report->Arrived();

@@ -113,20 +113,20 @@ std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Darerez
   };
 }
 
-void Darerezodu::BeginLoad() {
+void Darerezodu::ForgetNamings() {
   mLoadedBefore.clear();
   mSkippedIndex.clear();
 }
 
 void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) {
-  BeginLoad();
+  ForgetNamings();
   FileReads reads(LoadThreads, mFileSizeLimit, mLoadedFiles, Preparation());
   FileReads::Queue queue(reads, files);
   for (const fw::Ref<fw::FolderItem>& file : files) {
     const bool done = LoadCollectionFile(reads, queue.Next());
     if (loaded) loaded(file, done);
   }
-  BeginLoad();
+  ForgetNamings();
 }
 
 bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
@@ -160,7 +160,7 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
 }
 
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
-  BeginLoad();
+  ForgetNamings();
   FileReads reads(1, mFileSizeLimit, mLoadedFiles, Preparation());
   return LoadContentFile(reads, FileReads::Queue(reads, {file}).Next(), false);
 }

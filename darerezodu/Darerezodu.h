@@ -142,8 +142,9 @@ private:
   static unsigned DefaultLoadThreads();
   static uint64_t DefaultFileSizeLimit();
 
-  // Forgets what the load before learnt of files named again.
-  void BeginLoad();
+  // Forgets which files a load named: where its skipped ones stand and
+  // which it found loaded before. Each load starts afresh.
+  void ForgetNamings();
   bool LoadCollectionFile(FileReads& reads, const FileRead& read);
   bool LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry);
   void Skip(const FileRead& read, std::string reason, bool leftOut = false);

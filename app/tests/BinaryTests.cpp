@@ -415,11 +415,13 @@ TEST_P(LorewrightBinary, AfterAFilePanelEveryWayOutEndsItWithStatusZeroAndNoNois
 // Without a mouse: a path typed into the open panel's Name field and
 // Return load the file; the save panel takes a typed name the same way.
 TEST_P(LorewrightBinary, ATypedPathAndReturnLoadTheFile) {
-  if (!GetParam()) GTEST_SKIP() << "once, under a window manager as a user has one: GNUstep takes its time over each typed key";
+  if (!GetParam())
+    GTEST_SKIP() << "once, under a window manager as a user has one: GNUstep takes its time over each typed key";
   // The save panel opens in the home folder.
   const fs::path content = mFolder / "Typed Content.xml", saved = mFolder / "home" / "saved.xml";
   std::ofstream(content) << "<compendium><item><name>Typed Path Sword</name></item></compendium>";
-  const std::string open = "Choose a Collection or XML File", save = "Choose where you want to save the darerezodu file.";
+  const std::string open = "Choose a Collection or XML File";
+  const std::string save = "Choose where you want to save the darerezodu file.";
   // The panel follows each folder of the path as it is typed, which under
   // load takes a while: every wait is long.
   const auto patience = std::chrono::seconds(90);

@@ -374,7 +374,8 @@ TEST_F(WndMainTest, SaveWritesTheLoadedContentAndSaysWhereAndWhat) {
   EXPECT_NE(text.find("<name>Alert</name>"), std::string::npos) << text;
   EXPECT_FALSE(mWindow->CompiledDarerezodu->Formatting);
   EXPECT_TRUE(mDialogs->Messages.empty());
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\nLoaded 1 file: 2 entries.\n\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n"
+                                          "Loaded 1 file: 2 entries.\n\n"
                                           "Saved 2 entries to " + target->NativePath() + "\n");
 }
 
@@ -575,7 +576,8 @@ TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
   mWindow->btnLoadCollection()->Press();
   auto model = mWindow->CompiledDarerezodu;
   mWindow->btnLoadFolderAddition()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \nfirst.xml\nLoaded 1 file: 2 entries.\n\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \nfirst.xml\n"
+                                          "Loaded 1 file: 2 entries.\n\n"
                                           "# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
                                           "b.xml\nLoaded 1 file: 2 entries.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu, model);
@@ -631,7 +633,8 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
       {&wndMain::btnLoadCollection, File("malformed.xml", "<compendium><item>"),
        "1 file could not be loaded:\nmalformed.xml (not XML: Start-end tags mismatch at line 1)\n"
        "Nothing was loaded from malformed.xml" + unchanged},
-      {&wndMain::btnLoadCollection, File("empty.xml", "<compendium/>"), "Nothing was loaded from empty.xml" + unchanged},
+      {&wndMain::btnLoadCollection, File("empty.xml", "<compendium/>"),
+       "Nothing was loaded from empty.xml" + unchanged},
       {&wndMain::btnLoadCollection, Missing("gone.xml"),
        "1 file could not be loaded:\ngone.xml (missing)\nNothing was loaded from gone.xml" + unchanged},
       {&wndMain::btnLoadCollectionAddition, Missing("content.xml"),
@@ -908,7 +911,8 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   EXPECT_TRUE(model->PaintedInTime);
   EXPECT_TRUE(buttonsOff);
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
-      "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\nLoaded 2 files: 4 entries.\n"));
+      "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"
+      "Loaded 2 files: 4 entries.\n"));
   EXPECT_EQ(model->Items.size(), 1u);
   EXPECT_EQ(model->Classes.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
