@@ -166,6 +166,17 @@ TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
   AlertExtensions::Prefs()->Remove("WindowManagerTestAnswer");
 }
 
+// GNUstep leaves its page layout panel untitled: a window manager shows
+// "Unnamed Window". Ours says what it asks for.
+TEST_F(WindowManagerTest, ThePageSetupPanelSaysWhatItAsksFor) {
+  appkit_testing::ModalHarness user({"Cancel"});
+  std::string title;
+  user.BeforePress = [&](id window) { title = Cocoa::Send<std::string>(window, "title"); };
+  Cocoa::Send<void>(fw::gui::NativeApplication(), "runPageLayout:", nullptr);
+  EXPECT_EQ(user.Presses(), 1u);
+  EXPECT_EQ(title, "Choose the Paper Size and Orientation");
+}
+
 TEST_F(WindowManagerTest, TheAboutWindowStaysAboveTheWindowItOpenedFrom) {
   auto about = fw::Window::Create<wndAbout>();
   const unsigned long window = XWindow(about->Handle());
