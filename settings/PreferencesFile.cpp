@@ -7,6 +7,7 @@
 #include "settings/XMLDictionary.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -30,6 +31,14 @@ bool Attempt(const std::function<bool()>& step) {
   }
 }
 
+// Renames without replacing what is there (errno EEXIST then); where the
+// file system cannot rename so, a second link and the old name's removal do.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
 // A file that could not be read still holds the user's other settings, which
 // a save would replace by the few the store has: it is renamed first, with
 // ".corrupt" added, or ".corrupt-1", ".corrupt-2" … when an earlier one is
@@ -39,7 +48,7 @@ bool KeepAside(const fw::Ref<fw::FolderItem>& file) {
   const std::string path = file->NativePath();
   for (int number = 0; number < kMostKeptCopies; ++number) {
     const std::string kept = path + ".corrupt" + (number > 0 ? "-" + std::to_string(number) : "");
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) == 0) {
+    if (MoveWithoutReplacing(path, kept)) {
       fw::System::Log("Kept unreadable prefs aside at: " + kept);
       return true;
     }

@@ -84,13 +84,21 @@ TEST_F(WindowProTest, AFrameNameKeepsTheFrameForTheNextWindowOfThatName) {
   EXPECT_EQ(Cocoa::Send<std::string>(window->Handle(), "frameAutosaveName"), "LWTestWindowProFrame");
   EXPECT_FALSE(window->Toolbar);
   EXPECT_FALSE(window->ConstructToolbarRaised);
+  // Moved away from where a new window opens (centred, 300 wide).
   const Cocoa::NSRect moved{{123, 145}, {310, 220}};
   Cocoa::Send<void>(window->Handle(), "setFrame:display:", moved, true);
   window->Close();
   EXPECT_NE(Cocoa::Send<std::string>(defaults, "stringForKey:", key), "");
-  auto again = fw::Window::Create<FramedWindow>("LWTestWindowProFrame");
-  EXPECT_EQ(Cocoa::Send<Cocoa::NSRect>(again->Handle(), "frame"), moved);
-  again->Close();
+  // Its top-left corner and width come back; the kit keeps the height less
+  // the menu it draws in a window, which it may or may not draw in this one.
+  for (int opening = 0; opening < 2; ++opening) { // and it does not drift
+    auto again = fw::Window::Create<FramedWindow>("LWTestWindowProFrame");
+    const auto frame = Cocoa::Send<Cocoa::NSRect>(again->Handle(), "frame");
+    EXPECT_EQ(frame.origin.x, moved.origin.x) << opening;
+    EXPECT_EQ(frame.size.width, moved.size.width) << opening;
+    EXPECT_EQ(frame.origin.y + frame.size.height, moved.origin.y + moved.size.height) << opening;
+    again->Close();
+  }
   auto blank = fw::Window::Create<FramedWindow>(" ");
   EXPECT_EQ(blank->PrefFrameName, "");
   EXPECT_EQ(Cocoa::Send<std::string>(blank->Handle(), "frameAutosaveName"), "");

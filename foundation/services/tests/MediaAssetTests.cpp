@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -183,26 +184,28 @@ TEST_F(MediaAssetTest, Mp3CoverArtBecomesAPicture) {
   EXPECT_EQ((fw::Color{255, 0, 0, 0}), picture->Pixel(1, 2));
 }
 
-// Every lyrics tag stays an item; the last is the asset's lyrics, and only
-// the items and the asset hold the texts.
+// Every lyrics tag stays an item and the last is the asset's lyrics. Only
+// their items hold the texts, as the title's item holds the title (the
+// measure: texts made alike may also wait in an autorelease pool), and the
+// asset holds its lyrics once more.
 TEST_F(MediaAssetTest, TheLastLyricsTagIsTheLyricsAndNoneIsHeldTwice) {
-  auto asset = AVAsset::AssetWithURL(
-      URLFor(Write("lyrics.mp3", Mp3With(LyricsFrame("eng", "First words") + LyricsFrame("fra", "Derniers mots")))));
+  auto asset = AVAsset::AssetWithURL(URLFor(
+      Write("lyrics.mp3", Mp3With(Id3Frame("TIT2", std::string(1, '\0') + "Song Title") +
+                                  LyricsFrame("eng", "First words") + LyricsFrame("fra", "Derniers mots")))));
   ASSERT_TRUE(IsValid(asset));
   auto lyrics = asset->Lyrics();
   ASSERT_TRUE(IsValid(lyrics));
   EXPECT_EQ("Derniers mots", lyrics->StringValue());
   id chosen = lyrics->Id();
   lyrics = nullptr;
-  std::vector<std::string> texts;
+  std::map<std::string, uint64_t> held;
   for (const auto& format : asset->AvailableMetadataFormats())
-    for (const auto& item : asset->MetadataForFormat(format)) {
-      id text = Send<id>(item->Id(), "stringValue");
-      if (!item->StringValue().starts_with("First") && text != chosen) continue;
-      texts.push_back(item->StringValue());
-      EXPECT_EQ(Send<uint64_t>(text, "retainCount"), text == chosen ? 2u : 1u) << item->StringValue();
-    }
-  EXPECT_EQ(texts, (std::vector<std::string>{"First words", "Derniers mots"}));
+    for (const auto& item : asset->MetadataForFormat(format))
+      held[item->StringValue()] = Send<uint64_t>(Send<id>(item->Id(), "stringValue"), "retainCount");
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held["First words"], held["Song Title"]);
+  EXPECT_EQ(held["Derniers mots"], held["Song Title"] + 1);
+  EXPECT_EQ(Send<id>(asset->Id(), "lyrics"), chosen);
 }
 
 TEST_F(MediaAssetTest, OnlyLocalSingleFileMediaOpen) {
