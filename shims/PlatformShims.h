@@ -5,9 +5,12 @@
 // of the tables that PlatformShims.cpp installs.
 #include <exception>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
+#include "shims/PrivateDetails.h"
 
 namespace Cocoa::Shims {
 
@@ -22,6 +25,11 @@ struct Shim {
   bool replace = false;
   // Where a replacing shim finds the method it replaced.
   IMP* original = nullptr;
+  // GNUstep's private make-up the shim relies on. Where a detail differs,
+  // the shim is left out (logged once) and `fallback`, which answers the
+  // member's default, goes in its place; without one, nothing does.
+  std::span<const PrivateDetail> relies = {};
+  IMP fallback = nullptr;
 };
 
 // The type encoding of NSRect, for the encodings of shims that take or answer one.
@@ -63,7 +71,17 @@ template <class R, class... A, R (*F)(A...)> struct Guard<F> {
 template <auto F> IMP GuardedIMP() { return AsIMP(&detail::Guard<F>::Call); }
 
 // Installs every shim once per process, before any wrapper sends a message.
-// A shim whose class is not loaded (no GNUstep GUI in the process) is skipped.
+// A shim whose class is not loaded (no GNUstep GUI in the process) is skipped;
+// one whose private details are in a class not loaded yet waits for it.
 void InstallPlatformShims();
+
+// Installs one shim now; false while its class, or a class it relies on, is
+// not loaded.
+bool InstallShim(const Shim& shim);
+
+// Every private detail the shims rely on that the running GNUstep has
+// otherwise (or whose class is not loaded), named with what it has: empty
+// where all match.
+std::vector<std::string> DifferingPrivateDetails();
 
 } // namespace Cocoa::Shims
