@@ -8,8 +8,9 @@
 //
 // The search menu is rebuilt from copies of the template's items on every
 // change (NSSearchFieldMenu.cpp). Its commands name the delegate; when that
-// goes (the field opens again, the wrapper dies) they name none. Without a native field every getter answers
-// its empty value and every setter does nothing.
+// goes (the field opens again, the wrapper dies) they name none. Without a
+// native field every getter answers its empty value and every setter does
+// nothing.
 #include <cstdint>
 #include <functional>
 #include <optional>
