@@ -177,11 +177,15 @@ TEST_F(WindowManagerTest, ThePageSetupPanelSaysWhatItAsksFor) {
   EXPECT_EQ(title, "Choose the Paper Size and Orientation");
 }
 
-TEST_F(WindowManagerTest, TheAboutWindowStaysAboveTheWindowItOpenedFrom) {
+// The About window is no dialog: a click on the main window brings that to the front.
+TEST_F(WindowManagerTest, TheAboutWindowIsIndependentOfTheMainWindow) {
   auto about = fw::Window::Create<wndAbout>();
   const unsigned long window = XWindow(about->Handle());
   ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(window) && mDisplay.WmState(window) == 1; }));
-  ExpectStaysAboveMainWindow(window, "About");
+  EXPECT_EQ(mDisplay.TransientFor(window), 0ul);
+  ClickMainWindowBeside(window);
+  EXPECT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.StandsAbove(mMain, window); }))
+      << "the main window stayed behind the About window";
   EXPECT_TRUE(app_testing::SaveScreenshot(window, LOREWRIGHT_ARTEFACT_DIR "/about.png"));
   about->Close();
 }
