@@ -17,6 +17,8 @@ UnhandledExceptionHandler& Handler() {
 void Log(std::exception_ptr exception) {
   try {
     std::rethrow_exception(exception);
+  } catch (const NativeException& e) {
+    fw::System::Log("Unhandled " + e.TypeName() + " " + e.Name() + ": " + e.Message());
   } catch (const fw::RuntimeException& e) {
     fw::System::Log("Unhandled " + e.TypeName() + ": " + e.Message());
   } catch (const std::exception& e) {

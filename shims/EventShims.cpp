@@ -15,6 +15,11 @@
 // click outside closed the menu, and that click did nothing else. Escape now
 // ends the tracking as a click outside the menus does, and so can the
 // application (a termination signal).
+//
+// A modal session, once stopped, went on taking events until the queue was
+// empty and dropped those for other windows: a key pressed, or a window's
+// close asked for, as a panel closed was lost. A stopped session now gets no
+// more events; they wait for the loop that runs after it.
 #include "shims/EventShims.h"
 
 #include "bridge/ClassLookup.h"
@@ -32,7 +37,8 @@ namespace {
 
 using BOOL = unsigned char;
 
-IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr;
+IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr, gStopModal = nullptr, gEndModalSession = nullptr,
+    gServerEvent = nullptr;
 
 id InitServer(id self, SEL selector, id attributes) {
   id server = AsFunction<id(id, SEL, id)>(gServerInit)(self, selector, attributes);
@@ -114,6 +120,25 @@ id NextEvent(id self, SEL selector, uint64_t mask, id until, id mode, BOOL deque
   return AsFunction<NextEventFunction>(gNextEvent)(self, selector, mask, until, mode, dequeue);
 }
 
+// Whether the modal session that runs has been stopped.
+bool gModalStopped = false;
+
+void StopModal(id self, SEL selector, int64_t code) {
+  gModalStopped = Guarded<bool>([&] { return Send<id>(self, "modalWindow") != nullptr; });
+  AsFunction<void(id, SEL, int64_t)>(gStopModal)(self, selector, code);
+}
+
+void EndModalSession(id self, SEL selector, void* session) {
+  gModalStopped = false;
+  AsFunction<void(id, SEL, void*)>(gEndModalSession)(self, selector, session);
+}
+
+id ServerEvent(id self, SEL selector, uint64_t mask, id until, id mode, BOOL dequeue) {
+  if (gModalStopped && Guarded<bool>([&] { return Send<std::string>(mode, "description") == "NSModalPanelRunLoopMode"; }))
+    return nullptr;
+  return AsFunction<NextEventFunction>(gServerEvent)(self, selector, mask, until, mode, dequeue);
+}
+
 } // namespace
 
 void EndMenuTracking() { gEndTracking = gTracking != nullptr; }
@@ -123,6 +148,10 @@ const PrivateDetail kServerMouse[] = {
     {PrivateDetail::InstanceMethod, "XGServer", "initWithAttributes:", "@@:@"},
     {PrivateDetail::InstanceMethod, "XGServer", "initializeMouse", "v@:"},
 };
+// Where the kit's modal loop takes its events.
+const PrivateDetail kServerEvents[] = {
+    {PrivateDetail::InstanceMethod, "GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:Q@@C"},
+};
 
 std::span<const Shim> EventShims() {
   static const Shim shims[] = {
@@ -130,6 +159,10 @@ std::span<const Shim> EventShims() {
       {"NSMenuView", "trackWithEvent:", "C@:@", AsIMP(&TrackMenu), false, true, &gTrackMenu},
       {"NSApplication", "nextEventMatchingMask:untilDate:inMode:dequeue:", "@@:Q@@C", AsIMP(&NextEvent), false, true,
        &gNextEvent},
+      {"NSApplication", "stopModalWithCode:", "v@:q", AsIMP(&StopModal), false, true, &gStopModal},
+      {"NSApplication", "endModalSession:", "v@:^v", AsIMP(&EndModalSession), false, true, &gEndModalSession},
+      {"GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:Q@@C", AsIMP(&ServerEvent), false,
+       true, &gServerEvent, kServerEvents},
   };
   return shims;
 }

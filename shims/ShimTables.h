@@ -50,8 +50,8 @@ std::span<const Shim> AlertShims();
 std::span<const Shim> PanelShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom under a window manager.
 std::span<const Shim> WindowShims();
-// GNUstep's events: the mouse's settings read as the X backend connects, and
-// Escape ending a menu's tracking.
+// GNUstep's events: the mouse's settings read as the X backend connects,
+// Escape ending a menu's tracking, and a stopped modal session dropping none.
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, through the menu's view.
 std::span<const Shim> MenuShims();

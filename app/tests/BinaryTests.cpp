@@ -646,6 +646,10 @@ TEST_P(LorewrightBinary, IdleItUsesUnderFivePercentOfACore) {
 // Load and Save panels' name fields; and the typing changes nothing a save
 // writes.
 TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
+  // Without a window manager, after one has run on the display, the focus
+  // GNUstep gives its panels is not what X reports: the panels are tried as
+  // a user has them.
+  if (!GetParam()) GTEST_SKIP() << "under a window manager only";
   const fs::path collection = WriteCollection("typed", 3);
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(collection));

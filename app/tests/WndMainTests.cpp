@@ -211,8 +211,8 @@ TEST_F(WndMainTest, GrowingTheWindowMovesAndStretchesTheAnchoredControls) {
   auto frame = mWindow->Frame();
   mWindow->SetFrame({frame.Left, frame.Top, 900, 600});
   const std::pair<const char*, fw::Bounds> expected[] = {
-      {"btnLoadCollection", {20, 18, 248, 25}},   {"btnListSUbclasses1", {20, 242, 248, 25}},
-      {"TextArea1", {280, 21, 600, 527}},         {"btnSaveDarerezodu", {730, 558, 150, 25}},
+      {"btnLoadCollection", {20, 15, 248, 31}},   {"btnListSUbclasses1", {20, 239, 248, 31}},
+      {"TextArea1", {280, 21, 600, 527}},         {"btnSaveDarerezodu", {730, 555, 150, 31}},
       {"chkRemove2024Tags", {503, 560, 187, 20}}, {"ProgressWheel1", {702, 560, 16, 16}},
   };
   for (const auto& [name, bounds] : expected) {

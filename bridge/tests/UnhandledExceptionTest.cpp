@@ -71,7 +71,7 @@ TEST_F(UnhandledExceptionTest, AHandlerFailingWithAnObjectiveCExceptionIsLogged)
   SetUnhandledExceptionHandler([](std::exception_ptr) { RaiseNatively(); });
   ReportUnhandledException(Failure("first"));
   ASSERT_EQ(1u, logged.size());
-  EXPECT_NE(std::string::npos, logged[0].find("NSException")) << logged[0];
+  EXPECT_NE(std::string::npos, logged[0].find("NSRangeException")) << logged[0];
   EXPECT_NE(std::string::npos, logged[0].find("objectAtIndex:")) << logged[0];
 }
 
