@@ -133,10 +133,12 @@ void EndModalSession(id self, SEL selector, void* session) {
   AsFunction<void(id, SEL, void*)>(gEndModalSession)(self, selector, session);
 }
 
-id ServerEvent(id self, SEL selector, uint64_t mask, id until, id mode, BOOL dequeue) {
+using ServerEventFunction = id(id, SEL, uint32_t, id, id, BOOL);
+
+id ServerEvent(id self, SEL selector, uint32_t mask, id until, id mode, BOOL dequeue) {
   if (gModalStopped && Guarded<bool>([&] { return Send<std::string>(mode, "description") == "NSModalPanelRunLoopMode"; }))
     return nullptr;
-  return AsFunction<NextEventFunction>(gServerEvent)(self, selector, mask, until, mode, dequeue);
+  return AsFunction<ServerEventFunction>(gServerEvent)(self, selector, mask, until, mode, dequeue);
 }
 
 } // namespace
@@ -150,7 +152,7 @@ const PrivateDetail kServerMouse[] = {
 };
 // Where the kit's modal loop takes its events.
 const PrivateDetail kServerEvents[] = {
-    {PrivateDetail::InstanceMethod, "GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:Q@@C"},
+    {PrivateDetail::InstanceMethod, "GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:I@@C"},
 };
 
 std::span<const Shim> EventShims() {
@@ -161,7 +163,7 @@ std::span<const Shim> EventShims() {
        &gNextEvent},
       {"NSApplication", "stopModalWithCode:", "v@:q", AsIMP(&StopModal), false, true, &gStopModal},
       {"NSApplication", "endModalSession:", "v@:^v", AsIMP(&EndModalSession), false, true, &gEndModalSession},
-      {"GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:Q@@C", AsIMP(&ServerEvent), false,
+      {"GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:I@@C", AsIMP(&ServerEvent), false,
        true, &gServerEvent, kServerEvents},
   };
   return shims;

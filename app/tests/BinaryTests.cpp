@@ -25,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -174,6 +175,23 @@ public:
   bool ManagerRunning() const {
     const auto check = Property(DefaultRootWindow(mDisplay), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
     return check && Property(*check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
+  }
+
+  // What a window manager leaves on the root window as it ends (what it
+  // supports, the active window, its own): GNUstep, reading it, would take
+  // the display for a managed one.
+  void ForgetManager() {
+    const Window root = DefaultRootWindow(mDisplay);
+    int count = 0;
+    Atom* atoms = XListProperties(mDisplay, root, &count);
+    for (int index = 0; index < count; ++index) {
+      char* name = XGetAtomName(mDisplay, atoms[index]);
+      if (name && (std::string_view(name).starts_with("_NET_") || std::string_view(name).starts_with("_OB_")))
+        XDeleteProperty(mDisplay, root, atoms[index]);
+      if (name) XFree(name);
+    }
+    if (atoms) XFree(atoms);
+    XSync(mDisplay, False);
   }
 
   // A key pressed and released, with Control or Shift held if asked, as a keyboard would.
@@ -384,6 +402,7 @@ protected:
       kill(mManager->Pid(), SIGTERM);
       mManager->WaitForEnd();
       WaitFor([this] { return !mDisplay.ManagerRunning(); });
+      mDisplay.ForgetManager();
     }
     std::error_code ignored;
     fs::remove_all(mFolder, ignored);
@@ -646,10 +665,6 @@ TEST_P(LorewrightBinary, IdleItUsesUnderFivePercentOfACore) {
 // Load and Save panels' name fields; and the typing changes nothing a save
 // writes.
 TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
-  // Without a window manager, after one has run on the display, the focus
-  // GNUstep gives its panels is not what X reports: the panels are tried as
-  // a user has them.
-  if (!GetParam()) GTEST_SKIP() << "under a window manager only";
   const fs::path collection = WriteCollection("typed", 3);
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(collection));
