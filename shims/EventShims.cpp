@@ -136,8 +136,10 @@ void EndModalSession(id self, SEL selector, void* session) {
 using ServerEventFunction = id(id, SEL, uint32_t, id, id, BOOL);
 
 id ServerEvent(id self, SEL selector, uint32_t mask, id until, id mode, BOOL dequeue) {
-  if (gModalStopped && Guarded<bool>([&] { return Send<std::string>(mode, "description") == "NSModalPanelRunLoopMode"; }))
-    return nullptr;
+  // Only taking is held back: a look at the queue (the kit's wait for the
+  // next event, say) sees what waits.
+  const auto modal = [&] { return Send<std::string>(mode, "description") == "NSModalPanelRunLoopMode"; };
+  if (dequeue && gModalStopped && Guarded<bool>(modal)) return nullptr;
   return AsFunction<ServerEventFunction>(gServerEvent)(self, selector, mask, until, mode, dequeue);
 }
 

@@ -53,6 +53,15 @@ void Key(id panel, const std::string& characters) {
   }
 }
 
+// Whether key events wait in the queue: the loop may fire a timer before it
+// takes them.
+bool KeysPending() {
+  constexpr uint64_t kKeyMask = (1ull << 10) | (1ull << 11); // NSKeyDown, NSKeyUp
+  id past = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast");
+  return Cocoa::Send<id>(fw::gui::NativeApplication(), "nextEventMatchingMask:untilDate:inMode:dequeue:", kKeyMask,
+                         past, std::string("NSModalPanelRunLoopMode"), false) != nullptr;
+}
+
 // What the user typed into the Name field is chosen on Return when it names
 // whole an item the panel may choose; otherwise OK stays off, Return does
 // nothing and the panel stays until cancelled.
@@ -97,7 +106,7 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
     size_t next = 0;
     fw::testing::DuringModal user(
         [&] {
-          if (next < std::size(steps)) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
+          if (next < std::size(steps) && !KeysPending()) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
         },
         true);
     const auto chosen = c.show(c.start);
