@@ -483,9 +483,17 @@ protected:
     ASSERT_TRUE(LogChanged(before));
   }
 
+  // A click on Save Darerezodu once it is on: its caption (the button is
+  // anchored bottom right) black, not grey. A load turns it on as it ends,
+  // a moment after its answer shows in the log.
+  void ClickSave() {
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.ShowsBlack(mWindow, -146, -35, -45, -24); })) << "Save stayed off";
+    ClickContent(605, 370);
+  }
+
   // Save Darerezodu into `file`, a new one, through its panel.
   void Save(const fs::path& file) {
-    ClickContent(605, 370);
+    ASSERT_NO_FATAL_FAILURE(ClickSave());
     const Window panel = NextFocus({mWindow});
     ASSERT_NE(panel, 0u) << "no Save panel; the output:\n" << ReadFile(Output());
     Choose(file);
@@ -730,7 +738,7 @@ TEST_P(LorewrightBinary, TerminationSignalsEndDialogsAndLoadsWithStatusZero) {
        }},
       {"the Replace alert open", [&] {
          ASSERT_NO_FATAL_FAILURE(LoadCollection(small));
-         ClickContent(605, 370); // Save Darerezodu
+         ASSERT_NO_FATAL_FAILURE(ClickSave());
          const Window panel = NextFocus({mWindow});
          ASSERT_NE(panel, 0u) << "no Save panel";
          Choose(existing);
