@@ -484,10 +484,12 @@ protected:
   }
 
   // A click on Save Darerezodu once it is on: its caption (the button is
-  // anchored bottom right) black, not grey. A load turns it on as it ends,
-  // a moment after its answer shows in the log.
+  // anchored bottom right) black, not grey, and the window has the keyboard
+  // back. A load turns it on as it ends, a moment after its answer shows in
+  // the log.
   void ClickSave() {
-    ASSERT_TRUE(WaitFor([&] { return mDisplay.ShowsBlack(mWindow, -146, -35, -45, -24); })) << "Save stayed off";
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow) && mDisplay.ShowsBlack(mWindow, -146, -35, -45, -24); }))
+        << "Save stayed off";
     ClickContent(605, 370);
   }
 
