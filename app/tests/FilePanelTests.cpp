@@ -53,6 +53,15 @@ void Key(id panel, const std::string& characters) {
   }
 }
 
+// Whether key presses wait in the queue, not yet handled. The look runs the
+// loop in a mode of its own, which has nothing to serve.
+bool KeysQueued() {
+  constexpr unsigned long kKeyEvents = (1ul << 10) | (1ul << 11); // NSKeyDownMask | NSKeyUpMask
+  return Cocoa::Send<id>(fw::gui::NativeApplication(), "nextEventMatchingMask:untilDate:inMode:dequeue:", kKeyEvents,
+                         Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast"),
+                         std::string("FilePanelTestLook"), false) != nullptr;
+}
+
 // What the user typed into the Name field is chosen on Return when it names
 // whole an item the panel may choose; otherwise OK stays off, Return does
 // nothing and the panel stays until cancelled.
@@ -84,9 +93,9 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     bool okOn = false;
-    // One step a firing, so that the keys of one are handled before the
-    // next looks: the whole text in one key, as an input method or a paste
-    // hands it over; Return; Cancel, when Return left the panel open.
+    // One step a firing once the keys of the one before are handled: the
+    // whole text in one key, as an input method or a paste hands it over;
+    // Return; Cancel, when Return left the panel open.
     const std::function<void(id panel)> steps[] = {
         [&](id panel) { Key(panel, c.typed); },
         [&](id panel) {
@@ -97,7 +106,7 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
     size_t next = 0;
     fw::testing::DuringModal user(
         [&] {
-          if (next < std::size(steps)) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
+          if (next < std::size(steps) && !KeysQueued()) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
         },
         true);
     const auto chosen = c.show(c.start);
