@@ -15,26 +15,11 @@ namespace {
 // holds anything else (an element, a comment): formatting leaves such a
 // field as it is, since its text cannot be written back without it.
 std::optional<std::string> TextOf(const fw::XmlNode& field) {
-  std::string text;
   for (fw::XmlNode child = field.FirstChild(); child; child = child.NextSibling()) {
     const fw::XmlNodeType type = child.Type();
     if (type != fw::XmlNodeType::Text && type != fw::XmlNodeType::CData) return std::nullopt;
-    text += child.Value();
   }
-  return text;
-}
-
-// The text in place of the field's text: a single text or CDATA section
-// keeps its kind, several become one text.
-void SetTextOf(const fw::XmlNode& field, const std::string& text) {
-  fw::XmlNode first = field.FirstChild();
-  if (first && !first.NextSibling()) {
-    first.SetValue(text);
-    return;
-  }
-  fw::XmlNode node = field;
-  while (fw::XmlNode child = node.FirstChild()) node.RemoveChild(child);
-  node.AppendChild(field.OwnerDocument()->CreateTextNode(text));
+  return ZoXMLExtensions::TextOfField(field);
 }
 
 bool HasContent(const fw::XmlNode& node) { return !node.FirstChild().IsNil(); }
@@ -69,7 +54,7 @@ void Darerezodu::FormatSpecies(fw::XmlNode& node) {
       for (fw::XmlNode field = child.LastChild(); field; field = field.PreviousSibling()) {
         if (!HasContent(field) || !ZoXMLExtensions::IsNamed(field, "text")) continue;
         if (const std::optional<std::string> text = TextOf(field)) {
-          SetTextOf(field, FormatText(*text));
+          ZoXMLExtensions::SetTextOfField(field, FormatText(*text));
         }
       }
     }
@@ -81,7 +66,7 @@ void Darerezodu::FormatMonster(fw::XmlNode& node) {
   for (fw::XmlNode child = node.LastChild(); child; child = child.PreviousSibling()) {
     if (ZoXMLExtensions::IsNamed(child, "description")) {
       const std::optional<std::string> text = TextOf(child);
-      if (HasContent(child) && text) SetTextOf(child, FormatText(*text));
+      if (HasContent(child) && text) ZoXMLExtensions::SetTextOfField(child, FormatText(*text));
       continue;
     }
     const bool isEntry = ZoXMLExtensions::IsNamed(child, "trait") ||
@@ -97,7 +82,7 @@ void Darerezodu::FormatMonster(fw::XmlNode& node) {
       if (!ZoXMLExtensions::IsNamed(field, "text") || !HasContent(field)) continue;
       if (const std::optional<std::string> text = TextOf(field)) {
         const std::string formatted = FormatText(*text);
-        SetTextOf(field, StringExtension::StartsWith(formatted, fw::EndOfLine)
+        ZoXMLExtensions::SetTextOfField(field, StringExtension::StartsWith(formatted, fw::EndOfLine)
                              ? formatted
                              : std::string(fw::EndOfLine) + formatted);
       }

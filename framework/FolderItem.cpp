@@ -367,10 +367,15 @@ void FolderItem::WriteAllBytes(const std::vector<uint8_t>& bytes) const {
 
 void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& write)>& produce) const {
   const std::string target = WriteTarget(mPath);
-  TemporaryFile temporary(target);
   struct stat existing{};
+  const bool exists = ::lstat(target.c_str(), &existing) == 0;
+  // The new file would take the place of a FIFO, a device or a folder.
+  if (exists && !S_ISREG(existing.st_mode)) {
+    throw IOException("\"" + mPath + "\" is not a regular file", S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+  }
+  TemporaryFile temporary(target);
   std::optional<ReplacedFile> replaced;
-  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+  if (exists) {
     ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
     replaced.emplace(target);
   }

@@ -77,13 +77,8 @@ size_t PassXmlCharacters(std::string_view bytes, bool final, Sink&& sink, size_t
 
 // The text, or a copy with every sequence that is no XML character as U+FFFD.
 std::string KeepXmlCharacters(std::string text, size_t& replaced) {
-  size_t found = 0;
-  PassXmlCharacters(text, true, [](std::string_view) {}, found);
-  if (found == 0) return text;
-  std::string kept;
-  kept.reserve(text.size() + 2 * found);
-  PassXmlCharacters(text, true, [&kept](std::string_view piece) { kept.append(piece); }, replaced);
-  return kept;
+  std::optional<std::string> kept = ReplacedNonXmlCharacters(text, replaced);
+  return kept ? std::move(*kept) : std::move(text);
 }
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
@@ -190,6 +185,16 @@ std::string Converted(const char* name, std::string_view bytes, size_t& replaced
 }
 
 } // namespace
+
+std::optional<std::string> ReplacedNonXmlCharacters(std::string_view text, size_t& replaced) {
+  size_t found = 0;
+  PassXmlCharacters(text, true, [](std::string_view) {}, found);
+  if (found == 0) return std::nullopt;
+  std::string kept;
+  kept.reserve(text.size() + 2 * found);
+  PassXmlCharacters(text, true, [&kept](std::string_view piece) { kept.append(piece); }, replaced);
+  return kept;
+}
 
 DecodedXml DecodeXml(std::string bytes) {
   DecodedXml decoded;

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,10 @@ struct DecodedXml {
 // file is read as UTF-8, like one declaring US-ASCII. Raises
 // XmlEncodingException when the declared encoding is not known.
 DecodedXml DecodeXml(std::string bytes);
+
+// The text with every byte sequence that is not UTF-8 of a character XML can
+// hold as U+FFFD, each counted in `replaced`; none when it holds none.
+std::optional<std::string> ReplacedNonXmlCharacters(std::string_view text, size_t& replaced);
 
 // Passes pugixml's output on to another writer, with every byte sequence
 // that is not UTF-8 of a character XML can hold written as U+FFFD. A

@@ -38,7 +38,7 @@ TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
               "# Could not load " + root + "/dangling.xml (missing)\n"
               "# Could not load " + root + "/locked.xml (permission denied)\n"
               "b.xml\n"
-              "# Skipped " + root + "/z/nested.xml (a collection inside a collection is not loaded)\n"
+              "# Skipped " + root + "/a.xml (an entry of a collection inside a collection is not followed)\n"
               "nested.xml\n");
     EXPECT_EQ(NamesOf(model.Items), Strings{"A"});
   });

@@ -92,8 +92,8 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   TempFolder folder;
   LogCapture log;
   folder.Write("a/c/d.xml", "<c><item><name>FromEntry</name></item></c>");
-  // An entry that is itself a collection is left out whole: its own entries
-  // are not followed, and its elements stay out with them.
+  // An entry that is itself a collection brings its own elements; its own
+  // entries are not followed, each is named.
   folder.Write("a/c/nested.xml",
                R"(<c><doc href="../c/d.xml"/><item><name>Nested</name></item></c>)");
   folder.Write("a/c/broken.xml", "<c><item>");
@@ -113,7 +113,7 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   Darerezodu model;
   model.LoadCollection(collection);
 
-  EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "After"}));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "Nested", "After"}));
   const Strings messages = log.Messages();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0], "Darerezodu.Append doc :: Failed");
@@ -123,7 +123,7 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   EXPECT_EQ(SkippedLines(model), (Strings{"# Could not load " + c + "/missing.xml (missing)",
                                           "# Could not load " + c + "/broken.xml (not XML: Start-end tags mismatch at line 1)",
                                           "# Could not load " + c + " (a folder)",
-                                          "# Skipped " + c + "/nested.xml (a collection inside a collection is not loaded)"}));
+                                          "# Skipped " + c + "/d.xml (an entry of a collection inside a collection is not followed)"}));
 }
 
 // A model of its own: every entry whose file could be read reaches its
@@ -444,8 +444,9 @@ TEST(DarerezoduLoading, Remove2024TagsRewritesNameClassesAndSpells) {
   }
 }
 
-// Each field takes the tagless form of its first filled occurrence, written
-// into every filled occurrence; empty ones and other fields stay untouched.
+// Each field takes the tagless form of its first occurrence that holds
+// text, written into every one that holds text; empty ones, those that hold
+// an element and other fields stay untouched.
 TEST(DarerezoduLoading, Remove2024TagsRewritesRepeatedFieldsFromTheFirstFilledOne) {
   LogCapture log;
   Darerezodu model;
@@ -459,7 +460,7 @@ TEST(DarerezoduLoading, Remove2024TagsRewritesRepeatedFieldsFromTheFirstFilledOn
   EXPECT_EQ(node.ToString(),
             "<spell><NAME/><Name>Fire [2024]</Name><classes>Wizard</classes>"
             "<name>Fire [2024]</name><spells><x/></spells><text>Keep [2024]</text>"
-            "<Classes>Wizard</Classes><SPELLS></SPELLS><spells></spells></spell>");
+            "<Classes>Wizard</Classes><SPELLS>Light</SPELLS><spells>Light</spells></spell>");
 }
 
 TEST(DarerezoduLoading, Remove2024TagsActsOnlyOnNodesFiledAfterwards) {
@@ -555,7 +556,8 @@ TEST(DarerezoduLoading, AnEntryThatCannotBeLoadedIsSkippedAndTheNextLoads) {
       {"gone.xml", "# Could not load /gone.xml (missing)", {"Good"}},
       {"big.xml", "# Could not load /big.xml (larger than the limit of 100 bytes)", {"Good"}},
       {"exact.xml", "", {"Exact", "Good"}},
-      {"c2.xml", "# Skipped /c2.xml (a collection inside a collection is not loaded)", {"Good"}},
+      {"c2.xml", "# Skipped /leaf.xml (an entry of a collection inside a collection is not followed)",
+       {"Inline", "Good"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.href);
@@ -577,17 +579,16 @@ TEST(DarerezoduLoading, AnEntryThatCannotBeLoadedIsSkippedAndTheNextLoads) {
   EXPECT_EQ(SkippedLines(model), Strings{"# Could not load " + root + "/big.xml (larger than the limit of 100 bytes)"});
 }
 
-// The identity of a file comes from the file opened, before anything is
-// read: a file loaded before is recognised even when it has since grown past
-// what would be read.
+// What a file is comes from the file opened, before anything is read: a
+// file loaded before is recognised even when it is now past what would be
+// read.
 TEST(DarerezoduLoading, AFileLoadedBeforeIsRecognisedBeforeItIsRead) {
   TempFolder folder;
   LogCapture log;
-  const auto entry = folder.Write("entry.xml", "<c><item><name>Entry</name></item></c>");
+  const auto entry = folder.Write("entry.xml", "<c><item><name>Entry</name></item>" + Repeated(" ", 100) + "</c>");
   Darerezodu model;
-  DarerezoduInternals::SetFileSizeLimit(model, 1000);
   ASSERT_TRUE(model.LoadCollection(entry));
-  std::ofstream(folder.Path() / "entry.xml", std::ios::app) << Repeated(" ", 1000);
+  DarerezoduInternals::SetFileSizeLimit(model, 100);
   EXPECT_TRUE(model.LoadCollection(
       folder.Write("collection.xml", R"(<c><doc href="entry.xml"/><doc href="./entry.xml"/></c>)")));
   EXPECT_EQ(NamesOf(model.Items), Strings{"Entry"});
@@ -692,7 +693,7 @@ TEST(DarerezoduLoading, ParallelLoadingGivesWhatOneThreadGives) {
   EXPECT_TRUE(has(outcome.messages, "Skipped f17.xml :: already loaded"));
   EXPECT_TRUE(has(outcome.messages, "Skipped g5.xml :: already loaded"));
   EXPECT_TRUE(has(outcome.messages, "Error loading f3.xml :: "));
-  EXPECT_TRUE(has(outcome.skipped, "(a collection inside a collection is not loaded)"));
+  EXPECT_TRUE(has(outcome.skipped, "(an entry of a collection inside a collection is not followed)"));
   EXPECT_TRUE(has(outcome.skipped, "missing-4.xml (missing)"));
   EXPECT_TRUE(has(outcome.reported, "f3.xml not loaded"));
 }
