@@ -59,7 +59,7 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
   for (const auto& [list, format] : lists) {
     std::shared_ptr<const fw::XmlNode::Edit> edit;
     if (Formatting && format) {
-      edit = std::make_shared<const fw::XmlNode::Edit>([this, format](fw::XmlNode& copy) { (this->*format)(copy); });
+      edit = std::make_shared<const fw::XmlNode::Edit>([this, formatter = format](fw::XmlNode& copy) { (this->*formatter)(copy); });
     }
     for (const fw::XmlNode& entry : *list) root.AppendCopyOf(entry, edit);
   }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <dirent.h>
@@ -207,7 +208,13 @@ public:
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
   void LetGo() {
-    if (mDescriptor >= 0) std::thread([descriptor = std::exchange(mDescriptor, -1)] { ::close(descriptor); }).detach();
+    if (mDescriptor < 0) return;
+    const int descriptor = std::exchange(mDescriptor, -1);
+    try {
+      std::thread([descriptor] { ::close(descriptor); }).detach();
+    } catch (const std::system_error&) {
+      ::close(descriptor); // no thread to spare (a process limit): here, then
+    }
   }
 
 private:

@@ -28,9 +28,11 @@ struct DecodedXml {
 // XmlEncodingException when the declared encoding is not known.
 DecodedXml DecodeXml(std::string bytes);
 
-// The text with every byte sequence that is not UTF-8 of a character XML can
-// hold as U+FFFD, each counted in `replaced`; none when it holds none.
-std::optional<std::string> ReplacedNonXmlCharacters(std::string_view text, size_t& replaced);
+// A text or attribute value as the parser decoded it, with every character
+// XML cannot hold as U+FFFD, each counted in `replaced`; none when it holds
+// none. A reference to a surrogate or to a number past U+10FFFF, which the
+// parser writes as one ill-formed sequence, is one character.
+std::optional<std::string> ReplacedNonXmlCharacters(std::string_view decoded, size_t& replaced);
 
 // Passes pugixml's output on to another writer, with every byte sequence
 // that is not UTF-8 of a character XML can hold written as U+FFFD. A

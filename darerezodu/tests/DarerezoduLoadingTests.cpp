@@ -1,6 +1,7 @@
 #include "darerezodu/Darerezodu.h"
 #include "darerezodu/tests/DarerezoduInternals.h"
 #include "darerezodu/tests/TestSupport.h"
+#include "framework/tests/ProcessLimits.h"
 #include "framework/Text.h"
 
 #include <gtest/gtest.h>
@@ -597,6 +598,81 @@ TEST(DarerezoduLoading, AFileLoadedBeforeIsRecognisedBeforeItIsRead) {
   for (const std::string& message : log.Messages())
     if (!StartsWith(message, "LoadCollection(")) skips.push_back(message);
   EXPECT_EQ(skips, (Strings{"Skipped entry.xml :: already loaded", "Skipped entry.xml :: already loaded"}));
+}
+
+// Scripts and exporters regenerate files by removing and writing them, and
+// the file system often gives the new file the inode of the one removed: a
+// file counts as loaded only while it is the same file, unchanged.
+TEST(DarerezoduLoading, AFileTakingALoadedFilesInodeLoads) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  const auto a = folder.Write("a.xml", "<c><item><name>A</name></item></c>");
+  ASSERT_TRUE(model.LoadCollection(a));
+  const fw::FileIdentity loaded = a->Identity();
+  std::filesystem::remove(folder.Path() / "a.xml");
+  const auto b = folder.Write("b.xml", "<c><item><name>B</name><weight>1</weight></item></c>");
+  if (b->Identity() != loaded) GTEST_SKIP() << "this file system gave the new file another inode";
+  EXPECT_TRUE(model.LoadCollection(b));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "B"}));
+  // Unchanged, it is loaded once.
+  EXPECT_TRUE(model.LoadCollection(b));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "B"}));
+}
+
+// A container's pids limit, or `ulimit -v`: the load goes on with the
+// threads that start (with none, on the calling thread), and a file that
+// memory does not suffice for is named with that reason. Nothing ends the
+// program.
+TEST(DarerezoduLoading, LoadsUnderProcessAndMemoryLimits) {
+  constexpr size_t kFiles = 40;
+  TempFolder folder;
+  std::string entries;
+  for (size_t i = 0; i < kFiles; ++i) {
+    const std::string n = std::to_string(i);
+    folder.Write("f" + n + ".xml", "<c><item><name>I" + n + "</name></item></c>");
+    entries += "<doc href=\"f" + n + ".xml\"/>";
+  }
+  const auto small = folder.Write("small.xml", "<c>" + entries + "</c>");
+  // Within the size limit, far past what the memory limit leaves; sparse,
+  // so it takes no room on the disk.
+  const auto big = folder.Write("big.xml", "<c/>");
+  std::filesystem::resize_file(folder.Path() / "big.xml", uint64_t{200} << 20);
+  const auto withBig = folder.Write("with-big.xml", "<c>" + entries + "<doc href=\"big.xml\"/></c>");
+
+  for (const unsigned left : {0u, 3u}) {
+    SCOPED_TRACE(std::to_string(left) + " threads left");
+    fw::testing_support::WithThreadsLeft(left, [&] {
+      LogCapture log;
+      Darerezodu model;
+      model.LoadThreads = 8;
+      EXPECT_TRUE(model.LoadCollection(small));
+      EXPECT_EQ(model.Items.size(), kFiles);
+      EXPECT_TRUE(model.TakeSkippedEntries().empty());
+    });
+  }
+  // With little memory left, some of the small files may fail as well, or
+  // the failure may reach the caller; it never ends the program.
+  for (const size_t left : {size_t{64} << 20, size_t{16} << 20, size_t{4} << 20}) {
+    SCOPED_TRACE(std::to_string(left >> 20) + " MB left");
+    fw::testing_support::WithAddressSpaceLeft(left, [&] {
+      try {
+        LogCapture log;
+        Darerezodu model;
+        model.LoadThreads = 8;
+        EXPECT_TRUE(model.LoadCollection(withBig));
+        const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+        EXPECT_EQ(model.Items.size() + skipped.size(), kFiles + 1);
+        ASSERT_FALSE(skipped.empty());
+        EXPECT_EQ(skipped.back().LogLine(), "# Could not load " + big->NativePath() + " (not enough memory to load it)");
+        if (left >= (size_t{64} << 20)) {
+          EXPECT_EQ(model.Items.size(), kFiles);
+        }
+      } catch (const std::bad_alloc&) {
+        EXPECT_LT(left, size_t{64} << 20) << "with this much left the load itself should not run out";
+      }
+    });
+  }
 }
 
 namespace {
