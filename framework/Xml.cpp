@@ -124,6 +124,46 @@ size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root) {
   return replacer.replaced;
 }
 
+// pugixml takes what XML does not: a name holding characters XML names
+// cannot, an attribute given twice. Other programs refuse such a file, and
+// would refuse what is written from it, so it is refused as malformed.
+// Answers what is wrong and where, or nothing.
+std::optional<std::pair<std::string, ptrdiff_t>> NotXml(pugi::xml_node root) {
+  struct Checker : pugi::xml_tree_walker {
+    std::optional<std::pair<std::string, ptrdiff_t>> problem;
+    // ASCII names pugixml takes are XML names.
+    static bool IsName(std::string_view name) {
+      return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
+             IsXmlName(name);
+    }
+    bool Refuse(const std::string& what, ptrdiff_t offset) {
+      problem.emplace(what, offset);
+      return false;
+    }
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() != pugi::node_element && node.type() != pugi::node_pi) return true;
+      if (!IsName(node.name())) return Refuse("\"" + std::string(node.name()) + "\" is not an XML name", node.offset_debug());
+      size_t count = 0;
+      for (pugi::xml_attribute attribute : node.attributes()) {
+        if (!IsName(attribute.name())) {
+          return Refuse("\"" + std::string(attribute.name()) + "\" is not an XML name", node.offset_debug());
+        }
+        ++count;
+      }
+      if (count < 2) return true;
+      std::vector<std::string_view> names;
+      names.reserve(count);
+      for (pugi::xml_attribute attribute : node.attributes()) names.emplace_back(attribute.name());
+      std::sort(names.begin(), names.end());
+      const auto twice = std::adjacent_find(names.begin(), names.end());
+      if (twice == names.end()) return true;
+      return Refuse("Attribute \"" + std::string(*twice) + "\" given twice", node.offset_debug());
+    }
+  } checker;
+  root.traverse(checker);
+  return checker.problem;
+}
+
 // The lead of every level a layout reaches, each built once: a document has
 // a few levels and many elements on each. A deque, so that a lead handed out
 // stays in place while deeper ones are added.
@@ -282,10 +322,10 @@ struct NodeHash {
 };
 
 // A child that a deferred copy will add: the source's node, and the copy's
-// place among the document's deferred copies when an edit changes it.
+// place among the document's deferred copies.
 struct AddedChild {
   pugi::xml_node node;
-  std::optional<size_t> edited;
+  size_t copy;
 };
 
 // The children that a document's deferred copies will add, by parent, and
@@ -310,9 +350,11 @@ struct EditedCopy {
 
 // Writes the node as Print would once the deferred copies are made and, with
 // a unit, after IndentTree(node, 0, unit, {}): the same bytes, without
-// changing the tree. An edited copy is made by `edited` as it is reached and
-// let go once written. Iterative, like the layout itself.
-void PrintTree(pugi::xml_node node, const AddedChildren& added, const std::function<EditedCopy(size_t)>& edited,
+// changing the tree. `edited` makes a copy that an edit changes, as it is
+// reached (none for the others); it is let go once written. Iterative, like
+// the layout itself.
+void PrintTree(pugi::xml_node node, const AddedChildren& added,
+               const std::function<std::optional<EditedCopy>(size_t)>& edited,
                std::optional<std::string_view> unit, pugi::xml_writer& writer) {
   const auto write = [&writer](std::string_view text) { writer.write(text.data(), text.size()); };
   struct Open {
@@ -357,10 +399,9 @@ void PrintTree(pugi::xml_node node, const AddedChildren& added, const std::funct
     } else if (top.added && top.nextAdded < top.added->size()) {
       const AddedChild& addedChild = (*top.added)[top.nextAdded++];
       child = addedChild.node;
-      if (addedChild.edited) {
-        EditedCopy copy = edited(*addedChild.edited);
-        child = copy.node;
-        holder = std::move(copy.holder);
+      if (std::optional<EditedCopy> copy = edited(addedChild.copy)) {
+        child = copy->node;
+        holder = std::move(copy->holder);
       }
     } else {
       if (top.laidOut) write(leads.At(top.level));
@@ -753,9 +794,14 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
 void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
                         unsigned options, std::string_view text, const FolderItem* source) {
   if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
+  std::optional<std::pair<std::string, ptrdiff_t>> problem;
   if (!result) {
-    throw XmlException(std::string(result.description()) + " at line " +
-                       std::to_string(LineOf(text, result.offset)) +
+    problem.emplace(result.description(), result.offset);
+  } else {
+    problem = NotXml(*tree);
+  }
+  if (problem) {
+    throw XmlException(problem->first + " at line " + std::to_string(LineOf(text, problem->second)) +
                        (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
   if (!mPreserveWhitespace && (options & pugi::parse_ws_pcdata)) DropLayoutWhitespace(*tree);
@@ -911,12 +957,13 @@ void XmlDocument::WriteTo(pugi::xml_writer& out) const {
   AddedChildren added;
   for (size_t i = 0; i < mDeferredCopies.size(); ++i) {
     const DeferredCopy& copy = mDeferredCopies[i];
-    added.byParent[copy.parent].push_back({copy.source.mNode, copy.edit ? std::optional(i) : std::nullopt});
+    added.byParent[copy.parent].push_back({copy.source.mNode, i});
     for (pugi::xml_node holder = copy.parent; holder; holder = holder.parent()) {
       if (!added.holders.insert(holder).second) break;
     }
   }
-  const auto edited = [this](size_t copy) {
+  const auto edited = [this](size_t copy) -> std::optional<EditedCopy> {
+    if (!mDeferredCopies[copy].edit) return std::nullopt;
     auto [node, holder] = MakeEditedCopy(mDeferredCopies[copy]);
     return EditedCopy{node, std::move(holder)};
   };

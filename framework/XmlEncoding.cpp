@@ -218,6 +218,35 @@ std::optional<std::string> ReplacedNonXmlCharacters(std::string_view decoded, si
   return Replaced(decoded, replaced, IllFormed::BySequence);
 }
 
+namespace {
+
+bool IsNameStart(UChar32 c) {
+  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameCharacter(UChar32 c) {
+  return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+} // namespace
+
+bool IsXmlName(std::string_view name) {
+  const char* data = name.data();
+  const auto size = static_cast<int32_t>(name.size());
+  for (int32_t i = 0; i < size;) {
+    const bool first = i == 0;
+    UChar32 c;
+    U8_NEXT(data, i, size, c);
+    if (c < 0 || !(first ? IsNameStart(c) : IsNameCharacter(c))) return false;
+  }
+  return size > 0;
+}
+
 DecodedXml DecodeXml(std::string bytes) {
   DecodedXml decoded;
   if (const std::optional<Marked> wide = WideEncoding(bytes)) {

@@ -34,6 +34,10 @@ DecodedXml DecodeXml(std::string bytes);
 // parser writes as one ill-formed sequence, is one character.
 std::optional<std::string> ReplacedNonXmlCharacters(std::string_view decoded, size_t& replaced);
 
+// Whether the name is a name in XML 1.0 (fifth edition): pugixml lets any
+// character past ASCII into a name, which XML readers refuse.
+bool IsXmlName(std::string_view name);
+
 // Passes pugixml's output on to another writer, with every byte sequence
 // that is not UTF-8 of a character XML can hold written as U+FFFD. A
 // character split between two pieces is put together first; Finish() ends
