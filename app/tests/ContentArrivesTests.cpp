@@ -135,10 +135,7 @@ const Row kRows[] = {
 
 // Loaded as the user picks it, and compiled as the window saves.
 std::string Resaved(const TempFolder& folder, const std::string& saved) {
-  Darerezodu model;
-  model.LoadCollection(folder.Write("saved.xml", saved));
-  model.Formatting = false;
-  return model.Compile()->ToString();
+  return Compiled(folder.Write("saved.xml", saved), false);
 }
 
 } // namespace

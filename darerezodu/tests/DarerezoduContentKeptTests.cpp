@@ -59,13 +59,6 @@ bool IsUTF8(std::string_view text) {
   return true;
 }
 
-std::string Compiled(const fw::Ref<fw::FolderItem>& file, bool formatting) {
-  Darerezodu model;
-  model.LoadCollection(file);
-  model.Formatting = formatting;
-  return model.Compile()->ToString();
-}
-
 } // namespace
 
 TEST(DarerezoduContentKept, EachFileReachesTheSavedDarerezodu) {

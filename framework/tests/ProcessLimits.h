@@ -36,6 +36,9 @@ inline void InChild(const std::function<bool()>& limit, const std::function<void
 // first becomes a user of its own, whom nothing else on the machine runs as
 // (only root may): then exactly `threads` more threads start, and no more.
 inline void WithThreadsLeft(unsigned threads, const std::function<void()>& check) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer starts threads of its own, which the limit counts";
+#endif
   if (::geteuid() != 0) GTEST_SKIP() << "only root can run the check as a user of its own";
   InChild(
       [threads] {
