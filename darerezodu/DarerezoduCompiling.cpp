@@ -23,10 +23,15 @@ fw::Ref<fw::FolderItem> Darerezodu::Save(const fw::Ref<fw::FolderItem>& initialF
 }
 
 // A compiled document still to be written while the model ends is
-// formatted now, while the formatters are here.
+// formatted now, while the formatters are here (a look at it makes its
+// copies). Should that fail, the copies not made are left out of it: the
+// document never calls a formatter of a model gone.
 Darerezodu::~Darerezodu() {
   for (const std::weak_ptr<fw::XmlDocument>& compiled : mCompiledDocuments) {
-    if (const fw::Ref<fw::XmlDocument> document = compiled.lock()) document->DocumentElement();
+    try {
+      if (const fw::Ref<fw::XmlDocument> document = compiled.lock()) document->DocumentElement();
+    } catch (...) {
+    }
   }
 }
 
@@ -59,12 +64,14 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
   for (const auto& [list, format] : lists) {
     std::shared_ptr<const fw::XmlNode::Edit> edit;
     if (Formatting && format) {
-      edit = std::make_shared<const fw::XmlNode::Edit>([this, formatter = format](fw::XmlNode& copy) { (this->*formatter)(copy); });
+      edit = std::make_shared<const fw::XmlNode::Edit>(
+          [this, formatter = format](fw::XmlNode& copy) { (this->*formatter)(copy); });
     }
     for (const fw::XmlNode& entry : *list) root.AppendCopyOf(entry, edit);
   }
   if (Formatting) {
-    std::erase_if(mCompiledDocuments, [](const std::weak_ptr<fw::XmlDocument>& compiled) { return compiled.expired(); });
+    std::erase_if(mCompiledDocuments,
+                  [](const std::weak_ptr<fw::XmlDocument>& compiled) { return compiled.expired(); });
     mCompiledDocuments.push_back(document);
   }
 

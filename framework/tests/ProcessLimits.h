@@ -16,7 +16,8 @@
 
 namespace fw::testing_support {
 
-// The check's failures come back as the child's exit status.
+// The check's failures come back as the child's exit status; a limit that
+// cannot be set skips the test.
 inline void InChild(const std::function<bool()>& limit, const std::function<void()>& check) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
@@ -28,7 +29,8 @@ inline void InChild(const std::function<bool()>& limit, const std::function<void
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << WTERMSIG(status);
-  EXPECT_NE(WEXITSTATUS(status), 2) << "the limit could not be set";
+  // A container may map no other user, or forbid the limit.
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "the limit could not be set here";
   EXPECT_EQ(WEXITSTATUS(status), 0) << "the check failed under the limit";
 }
 
