@@ -24,6 +24,40 @@ std::optional<std::string> TextOf(const fw::XmlNode& field) {
 
 bool HasContent(const fw::XmlNode& node) { return !node.FirstChild().IsNil(); }
 
+// Whether the byte may belong to a word as the pattern's \w sees it: an
+// ASCII letter, digit or underscore, or any byte of a character past ASCII.
+bool MayBeInWord(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= 'a' && byte <= 'z') || byte == '_';
+}
+
+// The rule "(\w+): (\w+)" → "$1:\n$2" applies only where a colon and a
+// blank meet, to the words on either side. It runs on those stretches
+// alone, each reaching to the ASCII characters around it that no word
+// holds: no match crosses one, so the text comes out as from the rule run
+// over all of it, which costs far more.
+std::string BreakAfterColons(const std::string& text) {
+  std::string result;
+  size_t copied = 0;
+  for (size_t at = text.find(": "); at != std::string::npos; at = text.find(": ", copied)) {
+    size_t begin = at;
+    while (begin > copied && MayBeInWord(text[begin - 1])) --begin;
+    size_t end = at + 2;
+    for (;;) {
+      while (end < text.size() && MayBeInWord(text[end])) ++end;
+      // A colon and a blank right after the word: the stretch goes on.
+      if (text.compare(end, 2, ": ") != 0) break;
+      end += 2;
+    }
+    result.append(text, copied, begin - copied);
+    result += RegExExtensions::ReplaceAllRegEx(std::string_view(text).substr(begin, end - begin), "(\\w+): (\\w+)",
+                                               "$1:\\n$2");
+    copied = end;
+  }
+  return copied == 0 ? text : result.append(text, copied);
+}
+
 } // namespace
 
 std::string Darerezodu::FormatText(const std::string& text) {
@@ -35,9 +69,11 @@ std::string Darerezodu::FormatText(const std::string& text) {
     head = StringExtension::StringBetween(text, "", "Source:", false, false);
     tail = fw::Mid(text, source);
   }
-  head = RegExExtensions::ReplaceAllRegEx(head, "\\n\\t(\\w+)", "\\n\\n$1");
-  head = RegExExtensions::ReplaceAllRegEx(head, "(\\w+): (\\w+)", "$1:\\n$2");
-  return head + tail;
+  // A text without a line feed and a tab has nothing for this rule.
+  if (head.find("\n\t") != std::string::npos) {
+    head = RegExExtensions::ReplaceAllRegEx(head, "\\n\\t(\\w+)", "\\n\\n$1");
+  }
+  return BreakAfterColons(head) + tail;
 }
 
 void Darerezodu::FormatSpecies(fw::XmlNode& node) {
