@@ -2,7 +2,11 @@
 // Methods we add to GNUstep's classes, or put in place of theirs, where the
 // platform lacks a selector the wrappers send (or answers it unusably), so
 // the wrappers keep sending the Cocoa selector. Every shim is listed in one
-// of the tables that PlatformShims.cpp installs.
+// of the tables that PlatformShims.cpp installs, once per process, before
+// the first message of the process (whatever sends it: the send layer runs
+// the installation, Cocoa::RunBeforeFirstSend). A shim whose class is not
+// loaded (no GNUstep GUI in the process) is skipped; one whose class comes
+// in a bundle is installed as the bundle loads.
 #include <exception>
 #include <span>
 
@@ -61,9 +65,5 @@ template <class R, class... A, R (*F)(A...)> struct Guard<F> {
 // escaping F is reported as unhandled (nothing unwinds through native
 // frames) and the zero result is answered.
 template <auto F> IMP GuardedIMP() { return AsIMP(&detail::Guard<F>::Call); }
-
-// Installs every shim once per process, before any wrapper sends a message.
-// A shim whose class is not loaded (no GNUstep GUI in the process) is skipped.
-void InstallPlatformShims();
 
 } // namespace Cocoa::Shims
