@@ -102,9 +102,10 @@ static LWSpeechEvent* CommandEvent(LWSpeechEventKind kind, NSUInteger position, 
   NSUInteger nextCommand;
   uint64_t sampleBytes;
   BOOL writeFailed;
-  // Shared.
+  // Shared. The events before `next` have been taken.
   NSCondition* condition;
   NSMutableArray* events;
+  NSUInteger next;
   BOOL done;
   BOOL failed;
   BOOL cancelled;
@@ -197,7 +198,7 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
 - (void)addEvent:(LWSpeechEvent*)event {
   [condition lock];
   [events addObject:event];
-  BOOL first = [events count] == 1;
+  BOOL first = [events count] == next + 1;
   [condition unlock];
   if (first) [self performSelectorOnMainThread:@selector(eventsArrived) withObject:nil waitUntilDone:NO];
 }
@@ -215,15 +216,19 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
 // set when the synthesis has ended, when there is none.
 - (LWSpeechEvent*)nextEvent:(BOOL*)over {
   [condition lock];
-  LWSpeechEvent* event = [events count] > 0 ? [[[events objectAtIndex:0] retain] autorelease] : nil;
+  LWSpeechEvent* event = [events count] > next ? [[[events objectAtIndex:next] retain] autorelease] : nil;
   *over = event == nil && done;
   [condition unlock];
   return event;
 }
 
+// The events taken go in batches, not one by one from the front.
 - (void)dropEvent {
   [condition lock];
-  [events removeObjectAtIndex:0];
+  if (++next >= 1024 && next * 2 >= [events count]) {
+    [events removeObjectsInRange:NSMakeRange(0, next)];
+    next = 0;
+  }
   [condition unlock];
 }
 
