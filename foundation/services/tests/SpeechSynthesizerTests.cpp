@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -131,7 +132,10 @@ TEST_F(SpeechSynthesizerTest, ALongSpeechGoesIntoTheFileAsItIsMadeWhileTheCaller
   const uint64_t before = ResidentBytes();
   constexpr uint64_t kGrown = 16 << 20;
   ASSERT_TRUE(RunLoopUntil([&] { return fs::file_size(wave) > kGrown; }, 90));
-  EXPECT_LT(ResidentBytes(), before + kGrown / 2);
+  // Under GNUstep's zombies no object is ever freed: the memory says nothing then.
+  if (!std::getenv("NSZombieEnabled")) {
+    EXPECT_LT(ResidentBytes(), before + kGrown / 2);
+  }
   EXPECT_FALSE(finished.has_value());
   synthesizer->StopSpeaking();
   EXPECT_EQ(std::optional<bool>(false), finished);
