@@ -30,6 +30,9 @@ namespace Cocoa::Shims {
 
 namespace {
 
+// The type encoding of GNUstep's NSZone pointer, for copyWithZone:.
+#define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
+
 // Hands the caller a +0 image that the current autorelease pool keeps alive.
 void* Autoreleased(CGImageRef image) {
   return image ? Send<id>(reinterpret_cast<id>(image), "autorelease") : nullptr;
@@ -323,9 +326,9 @@ IMP gBitmapInitWithPlanes = nullptr;
 // Every other way GNUstep makes a bitmap's pixels comes through here.
 id BitmapInitWithPlanes(id self, SEL selector, unsigned char** planes, int64_t width, int64_t height,
                         int64_t bitsPerSample, int64_t samplesPerPixel, unsigned char hasAlpha, unsigned char isPlanar,
-                        id colorSpaceName, uint64_t format, int64_t bytesPerRow, int64_t bitsPerPixel) {
+                        id colorSpaceName, uint32_t format, int64_t bytesPerRow, int64_t bitsPerPixel) {
   id made = AsFunction<id(id, SEL, unsigned char**, int64_t, int64_t, int64_t, int64_t, unsigned char, unsigned char,
-                          id, uint64_t, int64_t, int64_t)>(gBitmapInitWithPlanes)(
+                          id, uint32_t, int64_t, int64_t)>(gBitmapInitWithPlanes)(
       self, selector, planes, width, height, bitsPerSample, samplesPerPixel, hasAlpha, isPlanar, colorSpaceName, format,
       bytesPerRow, bitsPerPixel);
   if (made) Guarded<void>([&] { KeepPlaneBytes(made, Send<int64_t>(made, "bytesPerPlane")); });
@@ -425,7 +428,7 @@ const Shim kImageShims[] = {
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&ImageCGImageForProposedRect)},
     {"NSImage", "dealloc", "v@:", AsIMP(&ImageDealloc), false, true, &gImageDealloc},
-    {"NSImage", "copyWithZone:", "@@:^v", AsIMP(&ImageCopyWithZone), false, true, &gImageCopyWithZone},
+    {"NSImage", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&ImageCopyWithZone), false, true, &gImageCopyWithZone},
     {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
      &gImageRemoveRepresentation},
     {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>()},
@@ -447,8 +450,8 @@ const Shim kImageShims[] = {
     {"NSBitmapImageRep",
      "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:"
      "bitmapFormat:bytesPerRow:bitsPerPixel:",
-     "@@:^*qqqqCC@Qqq", AsIMP(&BitmapInitWithPlanes), false, true, &gBitmapInitWithPlanes},
-    {"NSBitmapImageRep", "copyWithZone:", "@@:^v", AsIMP(&BitmapCopyWithZone), false, true, &gBitmapCopyWithZone},
+     "@@:^*qqqqCC@Iqq", AsIMP(&BitmapInitWithPlanes), false, true, &gBitmapInitWithPlanes},
+    {"NSBitmapImageRep", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&BitmapCopyWithZone), false, true, &gBitmapCopyWithZone},
     {"NSBitmapImageRep", "dealloc", "v@:", AsIMP(&BitmapDealloc), false, true, &gBitmapDealloc},
     {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", AsIMP(&BitmapInitWithCGImage)},
     {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
