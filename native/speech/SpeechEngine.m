@@ -212,12 +212,14 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
   [self performSelectorOnMainThread:@selector(eventsArrived) withObject:nil waitUntilDone:NO];
 }
 
-// The main thread's side: the next event, left in place; nil, with `over`
-// set when the synthesis has ended, when there is none.
-- (LWSpeechEvent*)nextEvent:(BOOL*)over {
+// The main thread's side: the next event, left in place; nil when there is
+// none, `over` then set when the synthesis has ended, and `completed` when
+// it went to the end.
+- (LWSpeechEvent*)nextEvent:(BOOL*)over completed:(BOOL*)completed {
   [condition lock];
   LWSpeechEvent* event = [events count] > next ? [[[events objectAtIndex:next] retain] autorelease] : nil;
   *over = event == nil && done;
+  *completed = !failed;
   [condition unlock];
   return event;
 }
@@ -230,13 +232,6 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
     next = 0;
   }
   [condition unlock];
-}
-
-- (BOOL)hasFailed {
-  [condition lock];
-  BOOL answer = failed;
-  [condition unlock];
-  return answer;
 }
 
 - (void)eventsArrived {
@@ -301,10 +296,10 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
 // none yet, waits for the synthesis to add one or end.
 - (void)deliverNext {
   if (!speaking || paused) return;
-  BOOL over = NO;
-  LWSpeechEvent* event = [job nextEvent:&over];
+  BOOL over = NO, completed = NO;
+  LWSpeechEvent* event = [job nextEvent:&over completed:&completed];
   if (event == nil) {
-    if (over) [self finish:![job hasFailed]];
+    if (over) [self finish:completed];
     else job->waiting = YES;
     return;
   }
