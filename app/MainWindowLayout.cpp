@@ -88,7 +88,10 @@ void CreateControls(fw::Window& window, const std::map<std::string, std::functio
       std::dynamic_pointer_cast<fw::ActionControl>(control)->Action = found->second;
   }
   window.ControlNamed<fw::PushButton>("btnLoadCollection")->SetDefault(true);
-  window.ControlNamed<fw::TextArea>("TextArea1")->SetText(kInitialText);
+  // The log stays editable by the user, and marks misspelt words as they type.
+  auto log = window.ControlNamed<fw::TextArea>("TextArea1");
+  log->SetText(kInitialText);
+  log->SetSpellChecking(true);
 }
 
 } // namespace MainWindowLayout

@@ -2,6 +2,8 @@
 
 #include "app/App.h"
 #include "app/wndMain.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
 #include "foundation/workspace/Wrappers.h"
 #include "bridge/UnhandledException.h"
 #include "darerezodu/FileTypeMisc.h"
@@ -66,6 +68,13 @@ void NewAppInstance() {
   auto app = fw::New<App>();
   app->SetMenus(MainMenubar::Shared());
   fw::Application::Register(app);
+  CloseColorPanel();
+}
+
+void CloseColorPanel() {
+  Class panel = Cocoa::NSClassFromString("NSColorPanel");
+  if (Cocoa::Send<bool>(panel, "sharedColorPanelExists"))
+    Cocoa::Send<void>(Cocoa::Send<id>(panel, "sharedColorPanel"), "close");
 }
 
 // Every command is its item's or a window's but Preferences: the preferences

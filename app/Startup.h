@@ -9,6 +9,9 @@ int Main();
 void EarlyStartup();
 void InitFileTypes();
 void NewAppInstance();
+// Closes the shared colour panel when one exists (at start-up there is
+// normally none); makes none.
+void CloseColorPanel();
 void ApplicationAddMenuHandlers();
 void LateStartup();
 void MakeDefaultView();

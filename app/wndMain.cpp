@@ -36,6 +36,17 @@ void wndMain::CreateControls() {
 
 void wndMain::OnSettings() { PrefFrameName = "wndMain"; }
 
+bool wndMain::OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>& toolbar) {
+  toolbar->SetAllowsUserCustomization(true);
+  toolbar->SetAutosavesConfiguration(true);
+  toolbar->SetDisplayMode(CocoaToolbar::NSToolbar::NSToolbarDisplayMode::IconOnly);
+  toolbar->SetAllowedItems({CocoaToolbar::NSToolbarSpaceItemIdentifier(),
+                            CocoaToolbar::NSToolbarFlexibleSpaceItemIdentifier(),
+                            CocoaToolbar::NSToolbarCustomizeToolbarItemIdentifier(),
+                            CocoaToolbar::NSToolbarSeparatorItemIdentifier()});
+  return true;
+}
+
 void wndMain::OnOpen() {
   if (AppSettings::Prefs()->Value("KUCheckForUpdatesAtStartUp", false).BooleanValue())
     AppSettings::CheckForUpdates(false);

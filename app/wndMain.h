@@ -76,6 +76,10 @@ protected:
   void Layout(fw::WindowSettings& settings) override;
   void CreateControls() override;
   void OnSettings() override;
+  // A customisable, self-saving toolbar of icons that allows only the
+  // standard spaces, separator and customise items. The main window names
+  // no toolbar, so this runs only for one that does.
+  bool OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>& toolbar) override;
   // Checks for updates when the user asked for it at start-up.
   void OnOpen() override;
   void OnClose() override;

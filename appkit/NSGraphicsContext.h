@@ -36,7 +36,8 @@ public:
   // attributes are sent as nil; a Nil graphics or nil port sends nothing; an
   // absent bitmap or window raises fw::NilObjectException.
   static fw::Ref<NSGraphicsContext> CreateWithAttributes(const fw::Ref<NSDictionary>& attributes);
-  // Drawing through such a context crashes the platform's cairo back end.
+  // Draws into the bitmap's pixels; Nil for a bitmap whose samples are not
+  // 8-bit grey or RGB kept together.
   static fw::Ref<NSGraphicsContext> CreateWithBitmapImageRep(const fw::Ref<NSBitmapImageRep>& bitmap);
   static fw::Ref<NSGraphicsContext> CreateWithGraphicsPort(const fw::Ref<fw::Graphics>& graphics, bool flipped);
   static fw::Ref<NSGraphicsContext> CreateWithGraphicsPort(void* port, bool flipped);
@@ -48,6 +49,9 @@ public:
   static fw::Ref<NSGraphicsContext> CurrentContext();
   static void SetCurrentContext(const fw::Ref<NSGraphicsContext>& context);
   static bool CurrentContextDrawingToScreen();
+  // Makes the current context's graphics state numbered `state` (a number
+  // of NSWindow::GState or the view's gState) current; a number that names
+  // no state, or no current context, changes nothing.
   static void SetGraphicsState(int64_t state);
   // The current context's graphics state (named apart from the instance pair).
   static void SaveCurrentState();
@@ -60,7 +64,7 @@ public:
   bool Antialias() const;
   void SetAntialias(bool antialias);
   fw::Ref<NSDictionary> Attribs() const;
-  // Stored nowhere where the platform lacks the setting: reads as 0.
+  // Kept with the context and read back; GNUstep draws the same whatever it is.
   NSColorRenderingIntent ColorRenderingIntent() const;
   void SetColorRenderingIntent(NSColorRenderingIntent intent);
   NSImage::NSComposite CompositingOperation() const;

@@ -164,13 +164,15 @@ public:
   virtual void Draw(const NSRect& source, const NSRect& destination, NSComposite operation, double fraction,
                     bool respectFlipped, const fw::Ref<NSDictionary>& hints) const;
   virtual void Draw(const NSRect& source, const NSRect& destination, NSComposite operation, double fraction) const;
-  // False where the platform lacks the test.
+  // Whether the test rectangle covers a pixel, not fully transparent, of the
+  // image drawn into the destination.
   virtual bool HitTest(const NSRect& test, const NSRect& destination, const fw::Ref<NSGraphicsContext>& context,
                        const fw::Ref<NSDictionary>& hints, bool flipped) const;
   virtual void LockFocus() const;
   virtual void LockFocusFlipped(bool flipped) const;
   virtual void UnlockFocus() const;
   virtual void Recache() const;
+  // GNUstep's images load whole: nothing is sent.
   virtual void CancelIncrementalLoad() const;
 
   // Representations, always wrapped as the base class.

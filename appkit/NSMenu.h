@@ -2,10 +2,12 @@
 // Cocoa::NSMenu: a native menu. The three constructors make a new menu with
 // automatic enabling off and a delegate of the run-time class
 // "quenblatNSMenuItem" whose calls become the wrapper's events; a wrapper
-// adopted around an existing menu raises none. Members GNUstep lacks fall
-// back (remove-all from the end, pop-up by position, no highlighted item,
-// size 0 x 0, the setters of font, width, state column and plug-ins do nothing);
-// members that need 10.6 ask the system version first.
+// adopted around an existing menu raises none; a menu GNUstep pops up sends
+// its delegate nothing, so it raises none either. Members GNUstep lacks fall
+// back (remove-all from the end, pop-up by position; the highlighted item,
+// font and size are those of the view that draws the menu; the minimum
+// width, state column and plug-ins read 0 or false and their setters do
+// nothing); members that need 10.6 ask the system version first.
 #include <cstdint>
 #include <functional>
 #include <optional>

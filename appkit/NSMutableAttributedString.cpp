@@ -97,7 +97,10 @@ void NSMutableAttributedString::InsertAttributedString(const fw::Ref<NSAttribute
 
 bool NSMutableAttributedString::RemoveAttribute(std::string_view name, NSRange range) {
   range = WholeStringDefault(range);
-  Send<void>("removeAttribute:range:", StringConstant(std::string(name)), range);
+  // A name the kit exports no constant for is a key of its own, as AddAttribute sends it.
+  std::string key = StringConstant(std::string(name));
+  if (key.empty()) key = name;
+  Send<void>("removeAttribute:range:", key, range);
   return true;
 }
 

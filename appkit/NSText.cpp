@@ -120,6 +120,7 @@ void NSText::SetSelectable(bool selectable) const { Send<void>("setSelectable:",
 
 NSRange NSText::SelectedRange() const { return Send<NSRange>("selectedRange"); }
 void NSText::SetSelectedRange(const NSRange& range) const {
+  if (!Id()) return;
   // GNUstep would select all the text for a range that leaves it.
   const auto length = Cocoa::Send<int64_t>(Send<id>("string"), "length");
   if (!NSRangeIsWithin(range, length))

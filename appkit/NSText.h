@@ -95,7 +95,8 @@ public:
   bool Selectable() const;
   void SetSelectable(bool selectable) const;
   NSRange SelectedRange() const;
-  // fw::OutOfBoundsException for a range that leaves the text.
+  // fw::OutOfBoundsException for a range that leaves the text; nothing
+  // happens without a native object.
   void SetSelectedRange(const NSRange& range) const;
   std::string StringValue() const;
   void SetStringValue(std::string_view text) const;

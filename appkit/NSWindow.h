@@ -267,7 +267,9 @@ public:
   bool FullSizeContentView() const;
   void SetFullSizeContentView(bool value);
   // The HUD panel look, keeping the framework window's resize and close
-  // settings; NilObjectException when no framework window shows this one.
+  // settings. GNUstep cannot change a window's style once it is made: there
+  // nothing is sent. Where the style can change, NilObjectException when no
+  // framework window shows this one.
   virtual void MakeHUDWindow();
   // The alpha goes into the background colour; the window's own alpha
   // becomes 1.0. NilObjectException when there is no background colour.

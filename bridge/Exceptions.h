@@ -10,7 +10,6 @@
 class OSError : public fw::RuntimeException {
 public:
   using fw::RuntimeException::RuntimeException;
-  std::string TypeName() const override { return "OSError"; }
 };
 
 // An operating-system error code with a message.
@@ -27,19 +26,16 @@ public:
     if (!message.empty() && !trimmedDescription.empty()) message += ": ";
     return MacOSError(code, message + trimmedDescription);
   }
-  std::string TypeName() const override { return "MacOSError"; }
 };
 
 // The wrapper library itself cannot do what was asked; error number -1.
 class quenblatException : public fw::RuntimeException {
 public:
   explicit quenblatException(std::string message) : fw::RuntimeException(std::move(message), -1) {}
-  std::string TypeName() const override { return "quenblatException"; }
 };
 
 // A member called on a system version outside the range it supports.
 class BadSystemException : public fw::RuntimeException {
 public:
   explicit BadSystemException(std::string message) : fw::RuntimeException(std::move(message)) {}
-  std::string TypeName() const override { return "BadSystemException"; }
 };

@@ -19,8 +19,6 @@ constexpr std::array kStubs{
     KnownStub{"NSWindow", "setAspectRatio:"},
     KnownStub{"NSWindow", "contentAspectRatio"},
     KnownStub{"NSWindow", "setContentAspectRatio:"},
-    // Raises "not implemented".
-    KnownStub{"NSGraphicsContext", "setGraphicsState:", true},
 };
 
 // Only code inside GNUstep's own libraries is the stub: a shim replacing one
@@ -36,7 +34,6 @@ std::vector<IMP> StubImplementations() {
   for (const KnownStub& stub : kStubs) {
     Class cls = objc_getClass(std::string(stub.className).c_str());
     if (!cls) continue;
-    if (stub.classMethod) cls = ObjectClass(AsId(cls));
     SEL selector = sel_registerName(std::string(stub.selector).c_str());
     // Not class_getMethodImplementation: that would run +initialize.
     Method method = class_getInstanceMethod(cls, selector);

@@ -14,7 +14,6 @@ namespace Cocoa {
 struct KnownStub {
   std::string_view className;
   std::string_view selector;
-  bool classMethod = false;
 };
 
 // The list itself, for tests.

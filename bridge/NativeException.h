@@ -21,7 +21,6 @@ public:
   const std::string& Name() const { return mName; }
   // The native exception object (nil when made without one).
   id NativeObject() const;
-  std::string TypeName() const override { return "NSException"; }
 
 protected:
   NativeException(std::string name, std::string message, int64_t errorNumber = 0);

@@ -1,6 +1,9 @@
 #pragma once
 // Numbers a wrapper hands to the native side where the native side keeps less
-// than the wrapper's parameter holds.
+// than the wrapper's parameter holds, and sizes of buffers made from the
+// native side's counts.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -20,6 +23,18 @@ inline constexpr uint64_t kLargestReservedCapacity = uint64_t(1) << 16;
 // The room to reserve for `capacity` elements; a negative one reserves none.
 inline uint64_t ReservedCapacity(int64_t capacity) {
   return capacity < 0 ? 0 : std::min(uint64_t(capacity), kLargestReservedCapacity);
+}
+
+// The bytes of `count` elements of `size` bytes, checked before a buffer is
+// made for them: fw::OutOfBoundsException naming `member` when they are more
+// than this machine's memory (the allocation could only fail, or take every
+// page it has).
+inline int64_t AllocatableBytes(uint64_t count, uint64_t size, std::string_view member) {
+  const uint64_t memory = uint64_t(sysconf(_SC_PHYS_PAGES)) * uint64_t(sysconf(_SC_PAGESIZE));
+  if (size != 0 && count > memory / size)
+    throw fw::OutOfBoundsException(std::string(member) + ": " + std::to_string(count) + " elements of " +
+                                   std::to_string(size) + " bytes are more than this machine's memory.");
+  return int64_t(count * size);
 }
 
 // A number (or an enumeration's value) that the native side takes or keeps

@@ -61,6 +61,13 @@ public:
   static void NewBoundPairFromSocket(const fw::Ref<CFSocketSignature>& signature, fw::Ref<CFReadStream>& readStream,
                                      fw::Ref<CFWriteStream>& writeStream);
 
+private:
+  friend struct CFStreamInternals; // the tests' access to NewBoundPair
+
+  // A pair bound to each other through a buffer of that size: not provided.
+  // Answers false and leaves both arguments as they are.
+  static bool NewBoundPair(fw::Ref<CFReadStream>&, fw::Ref<CFWriteStream>&, int64_t) { return false; }
+
 protected:
   CFStream(CFTypeRef ref, bool owned, uint64_t expectedTypeID, fw::Ref<fw::MemoryBlock> data = nullptr)
       : CFType(ref, owned, expectedTypeID), mData(std::move(data)) {}

@@ -4,7 +4,9 @@
 // path; its texts, path and components; bookmark data and alias resolution;
 // and the resource properties of the item a file URL names.
 //
-// Linux has no HFS paths or FSRef records: those makers give an empty URL.
+// Linux has no HFS paths: that maker gives an empty URL. A file reference
+// (FSRef) is a record of our own naming a path; a block shorter than one
+// gives an empty URL.
 // Empty URLs are valid values: "" for text, -1 for Port, false, and Nil for
 // BaseURL, Item and every resource property.
 #include <cstdint>

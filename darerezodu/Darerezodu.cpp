@@ -134,7 +134,7 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
   FileReads::Queue entryReads(reads, std::move(entries));
   for (const fw::XmlNode& node : *read.Elements) {
     if (IsEntry(node)) {
-      LoadContentFile(reads, entryReads.Next(), true);
+      LoadEntry(reads, entryReads.Next());
     } else {
       File(node);
     }
@@ -142,7 +142,33 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
   return true;
 }
 
+void Darerezodu::LoadEntry(FileReads& reads, const FileRead& read) {
+  if (!read.File) return;
+  // Missing, unreadable or not a file: there is nothing to hand on.
+  if (!read.Failure.empty() && read.ParseError.empty()) {
+    Skip(read, read.Failure);
+    return;
+  }
+  EntryRead entry{&reads, &read};
+  EntryRead* const outer = std::exchange(mEntry, &entry);
+  try {
+    LoadXMLFile(read.File);
+  } catch (...) {
+    mEntry = outer;
+    throw;
+  }
+  mEntry = outer;
+}
+
+// During a collection's load, an override's call for the entry takes the
+// read made ahead, and any other file is read through the same load, so
+// that it too is read once and left out when it is a collection.
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
+  if (mEntry && !mEntry->taken && file == mEntry->read->File) {
+    mEntry->taken = true;
+    return LoadContentFile(*mEntry->reads, *mEntry->read, true);
+  }
+  if (mEntry) return LoadContentFile(*mEntry->reads, FileReads::Queue(*mEntry->reads, {file}).Next(), true);
   FileReads reads(1, mFileSizeLimit, mLoadedFiles, Preparation());
   return LoadContentFile(reads, FileReads::Queue(reads, {file}).Next(), false);
 }

@@ -64,8 +64,10 @@ public:
   // the dialog was cancelled. A failure to write reaches the caller.
   virtual fw::Ref<fw::FolderItem> Save(const fw::Ref<fw::FolderItem>& initialFolder);
   // Loads a collection file (its "doc" entries name content files relative
-  // to the folder above it) or a content file. A file that does not parse is
-  // logged and contributes nothing. Returns whether the file itself was read
+  // to the folder above it) or a content file. Each entry whose file could
+  // be read goes through the model's own LoadXMLFile, so that an override
+  // applies to it (the base loads the read made ahead). A file that does
+  // not parse is logged and contributes nothing. Returns whether the file itself was read
   // and parsed (false when missing, unreadable, a folder, larger than the
   // size limit or not XML), whatever became of its entries.
   //
@@ -124,6 +126,9 @@ private:
   static uint64_t DefaultFileSizeLimit();
 
   bool LoadCollectionFile(FileReads& reads, const FileRead& read);
+  // Hands a collection's entry to the model's own LoadXMLFile, unless its
+  // file could not be read at all.
+  void LoadEntry(FileReads& reads, const FileRead& read);
   bool LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry);
   void Skip(const FileRead& read, std::string reason, bool leftOut = false);
   // What the reading threads do to each file's top elements before they are
@@ -152,6 +157,14 @@ private:
   // a later donor is added to them in place.
   std::set<fw::Ref<fw::XmlDocument>> mMergedClassDocuments;
   std::set<fw::FileIdentity> mLoadedFiles;
+  // The entry handed to LoadXMLFile while a collection loads: the read made
+  // ahead of it, which LoadXMLFile takes for that file, once.
+  struct EntryRead {
+    FileReads* reads;
+    const FileRead* read;
+    bool taken = false;
+  };
+  EntryRead* mEntry = nullptr;
   std::vector<SkippedFile> mSkippedEntries;
   // Larger content and collection files are skipped unread.
   uint64_t mFileSizeLimit = DefaultFileSizeLimit();

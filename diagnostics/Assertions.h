@@ -16,5 +16,4 @@ inline void Assert(bool /*condition*/, std::string_view /*message*/) {}
 class Dorv_AssertFailedException : public fw::RuntimeException {
 public:
   explicit Dorv_AssertFailedException(std::string message = {}) : RuntimeException(std::move(message)) {}
-  std::string TypeName() const override { return "Dorv_AssertFailedException"; }
 };

@@ -1,7 +1,6 @@
 #include "diagnostics/ErrorReport.h"
 
 #include "framework/Text.h"
-#include "framework/TypeNames.h"
 #include "shell/Keywords.h"
 
 #include <algorithm>
@@ -77,7 +76,7 @@ std::string Compose(const Contents& contents) {
 }
 
 std::string TypeOfException(const fw::RuntimeException* error) {
-  return error ? fw::DottedTypeName(typeid(*error)) : Keywords::kNotAvailable("");
+  return error ? error->TypeName() : Keywords::kNotAvailable("");
 }
 
 std::string Title(const fw::RuntimeException* error) { return "RuntimeException: " + TypeOfException(error); }

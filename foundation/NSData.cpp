@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "bridge/NativeNumbers.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
 
@@ -100,7 +101,7 @@ fw::Ref<fw::MemoryBlock> NSData::Data() const { return Data(uint64_t(Length()));
 int64_t NSData::Length() const { return Send<int64_t>("length"); }
 
 fw::Ref<fw::MemoryBlock> NSData::Data(uint64_t count) const {
-  auto block = fw::New<fw::MemoryBlock>(int64_t(count));
+  auto block = fw::New<fw::MemoryBlock>(AllocatableBytes(count, 1, "getBytes:length:"));
   if (count > 0)
     Send<void>("getBytes:length:", static_cast<void*>(block->Data()), count);
   return block;

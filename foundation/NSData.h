@@ -49,7 +49,8 @@ public:
   // A copy of all bytes; an empty block, never Nil, when there are none.
   fw::Ref<fw::MemoryBlock> Data() const;
   int64_t Length() const;
-  // A block of exactly `count` bytes holding the data's first bytes.
+  // A block of exactly `count` bytes holding the data's first bytes;
+  // fw::OutOfBoundsException for more bytes than the machine's memory.
   // Overloads: a subclass overriding one adds `using NSData::Data;` to keep the others.
   virtual fw::Ref<fw::MemoryBlock> Data(uint64_t count) const;
   // The bytes of the range; OutOfBoundsException for a range outside the data.

@@ -28,7 +28,7 @@ public:
   void SetEra(int64_t era);
   int64_t Hour() const;
   void SetHour(int64_t hour);
-  // False where the running system lacks the getter.
+  // Whether the month is a leap month of the calendar.
   bool isLeapMonth() const;
   void SetLeapMonth(bool leapMonth);
   int64_t Minute() const;

@@ -38,7 +38,8 @@ fw::Ref<NSFileHandle> NSFileHandle::Stderr() {
 }
 
 fw::Ref<NSData> NSFileHandle::AvailableData() { return WrapAlways<NSData>(Send<id>("availableData")); }
-// The native length is 32-bit unsigned here: longer reads are clamped.
+// The native length is 32-bit unsigned here: a negative or longer length
+// raises fw::OutOfBoundsException before anything is read.
 fw::Ref<NSData> NSFileHandle::Read(int64_t length) {
   return WrapAlways<NSData>(Send<id>("readDataOfLength:", length));
 }

@@ -1,5 +1,6 @@
 #include "foundation/NSIndexSet.h"
 
+#include "bridge/NativeNumbers.h"
 #include "bridge/Sizes.h"
 #include "framework/MemoryBlock.h"
 
@@ -70,7 +71,8 @@ std::vector<int64_t> NSIndexSet::Operator_Convert() const {
   // GNUstep refuses the empty buffer an empty set would be given.
   if (count <= 0)
     return {};
-  fw::MemoryBlock indexes(count * quenblat_32_64bits_savviness::SizeOfInteger());
+  fw::MemoryBlock indexes(
+      AllocatableBytes(count, quenblat_32_64bits_savviness::SizeOfInteger(), "getIndexes:maxCount:inIndexRange:"));
   Send<uint64_t>("getIndexes:maxCount:inIndexRange:", static_cast<void*>(indexes.Data()), uint64_t(count),
                  static_cast<void*>(nullptr));
   std::vector<int64_t> result;

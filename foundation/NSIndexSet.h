@@ -35,7 +35,8 @@ public:
   // equal, and nothing is sent for it.
   virtual int64_t Operator_Compare(const fw::Ref<NSIndexSet>& other) const;
   int64_t Compare(const NSObject* other) const override;
-  // The indexes in ascending order; empty for a wrapper without an object.
+  // The indexes in ascending order; empty for a wrapper without an object;
+  // fw::OutOfBoundsException for more indexes than the machine's memory holds.
   virtual std::vector<int64_t> Operator_Convert() const;
   // The indexes as an Int64 array.
   fw::Variant VariantValue() override;

@@ -86,9 +86,11 @@ std::string NSNumber::GetObjcType() const { return objCType(); }
 
 // GNUstep normalises the encoding ("i" for small numbers of any width, "C"
 // for Booleans), so unsigned codes must be read unsigned and unknown codes
-// through doubleValue: nothing may silently become 0.
+// through doubleValue: nothing may silently become 0. A wrapper without a
+// number has no code and is the Int64 0.
 fw::Variant NSNumber::VariantValue() {
   const std::string type = GetObjcType();
+  if (type.empty()) return int64_t(0);
   if (type.size() == 1) {
     switch (type[0]) {
     case 'f': return SingleValue();

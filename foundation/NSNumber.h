@@ -57,7 +57,7 @@ public:
   // The number as a framework value by its type encoding: floating codes as
   // Double, signed codes up to 32 bits as Int32, unsigned ones read unsigned,
   // 64-bit codes as Int64 (Double for an unsigned value beyond Int64), any
-  // other code through doubleValue.
+  // other code through doubleValue; the Int64 0 without a native number.
   fw::Variant VariantValue() override;
 
   bool BooleanValue() const;

@@ -27,8 +27,10 @@ public:
   // Routine names of the stack at construction, innermost first; named when
   // first read.
   const std::vector<std::string>& Stack() const { return mStack.Names(); }
-  // The exception's run-time type name, e.g. "NilObjectException".
-  virtual std::string TypeName() const { return "RuntimeException"; }
+  // The exception's run-time class in the dotted module form
+  // (DottedTypeName): "NilObjectException", "Cocoa.NSException". Logs and
+  // error reports name exceptions this one way.
+  std::string TypeName() const;
 
 private:
   std::string mMessage;
@@ -41,7 +43,6 @@ private:
   class Name : public Base {                                                   \
   public:                                                                      \
     using Base::Base;                                                          \
-    std::string TypeName() const override { return #Name; }                    \
   };
 
 FW_DECLARE_EXCEPTION(NilObjectException, RuntimeException)

@@ -1,13 +1,15 @@
 // libFuzzer target for RTF import: each input goes through the guard of
-// GNUstep's RTF converter, and what the guard lets through is read by the
-// real converter ("initWithRTF:documentAttributes:"), as the shim on
-// -[RTFConsumer parseRTF:...] does in the application. The guard is built
+// GNUstep's RTF converter, and what the guard lets through, in the form it
+// gives, is read by the real converter ("initWithRTF:documentAttributes:"),
+// as the shim on -[RTFConsumer parseRTF:...] does in the application. The guard is built
 // with coverage; GNUstep is not, so the fuzzer learns the guard's paths and
 // the converter shows whether what they let through is survived.
 #include "shims/RTFGuard.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // The little of the GNU Objective-C runtime this needs (gcc's headers are
@@ -38,11 +40,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (!Cocoa::Shims::RTFConverterCanRead(std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+  const std::optional<std::string> rtf =
+      Cocoa::Shims::RTFForTheConverter(std::string_view(reinterpret_cast<const char*>(data), size));
+  if (!rtf) return 0;
   id pool = Send<id>(Send<id>(objc_getClass("NSAutoreleasePool"), "alloc"), "init");
   try {
-    id bytes = Send<id>(objc_getClass("NSData"), "dataWithBytes:length:", static_cast<const void*>(data),
-                        static_cast<unsigned long>(size));
+    id bytes = Send<id>(objc_getClass("NSData"), "dataWithBytes:length:", static_cast<const void*>(rtf->data()),
+                        static_cast<unsigned long>(rtf->size()));
     id text = Send<id>(objc_getClass("NSAttributedString"), "alloc");
     text = Send<id>(text, "initWithRTF:documentAttributes:", bytes, static_cast<id*>(nullptr));
     Send<void>(text, "release");

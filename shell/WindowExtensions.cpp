@@ -26,8 +26,10 @@ void SmoothResize(fw::Window& window, int64_t newWidth, int64_t newHeight, int64
   const fw::Bounds area = window.Frame();
   const ContentArea content{std::llround(area.Left), std::llround(area.Top), std::llround(area.Width),
                             std::llround(area.Height)};
-  auto screen = Cocoa::NSScreen::MainScreen();
-  if (!Cocoa::IsValid(screen)) throw fw::NilObjectException("There is no main screen");
+  // Native y runs up from the bottom of screen 0, whichever screen the window is on.
+  const auto screens = Cocoa::NSScreen::Screens();
+  if (screens.empty() || !Cocoa::IsValid(screens.front())) throw fw::NilObjectException("There is no screen 0");
+  const auto& screen = screens.front();
   auto native = NSWindowObject(window.shared_from_this());
   if (!Cocoa::IsValid(native)) throw fw::NilObjectException("The window has no native window");
   // What lies between the frame's content rectangle and the content view

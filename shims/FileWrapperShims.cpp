@@ -49,15 +49,22 @@ id InitWithURL(id self, SEL, id url, uint64_t, id* error) {
   });
 }
 
-// Exchanges what two file wrappers hold (their kind, contents and
-// attributes), so the one going away takes the old contents with it. False,
-// with nothing exchanged, when GNUstep's wrapper keeps them otherwise.
+// What GNUstep's wrapper holds: its attributes, kind and contents. Their
+// types are checked when the shim that exchanges them is installed.
+const PrivateDetail kContents[] = {
+    {PrivateDetail::Variable, "NSFileWrapper", "_fileAttributes", "@\"NSMutableDictionary\""},
+    {PrivateDetail::Variable, "NSFileWrapper", "_wrapperType", "I"},
+    {PrivateDetail::Variable, "NSFileWrapper", "_wrapperData", "@"},
+};
+
+// Exchanges what two file wrappers hold, so the one going away takes the
+// old contents with it. False, with nothing exchanged, when GNUstep's
+// wrapper keeps them otherwise.
 bool ExchangeContents(id a, id b) {
   Class cls = NSClassFromString("NSFileWrapper");
-  const char* const names[] = {"_fileAttributes", "_wrapperType", "_wrapperData"};
-  Ivar variables[std::size(names)];
-  for (size_t k = 0; k < std::size(names); ++k) {
-    variables[k] = class_getInstanceVariable(cls, names[k]);
+  Ivar variables[std::size(kContents)];
+  for (size_t k = 0; k < std::size(kContents); ++k) {
+    variables[k] = class_getInstanceVariable(cls, kContents[k].name);
     if (!variables[k]) return false;
   }
   for (Ivar variable : variables) {
@@ -92,7 +99,8 @@ unsigned char ReadFromURL(id self, SEL, id url, uint64_t, id* error) {
 std::span<const Shim> FileWrapperShims() {
   static const Shim shims[] = {
       {"NSFileWrapper", "initWithURL:options:error:", "@@:@Q^@", AsIMP(&InitWithURL), false, true},
-      {"NSFileWrapper", "readFromURL:options:error:", "C@:@Q^@", AsIMP(&ReadFromURL), false, true},
+      {"NSFileWrapper", "readFromURL:options:error:", "C@:@Q^@", AsIMP(&ReadFromURL), false, true, nullptr,
+       kContents},
   };
   return shims;
 }

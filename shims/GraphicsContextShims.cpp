@@ -16,6 +16,9 @@
 //    back end's answers for every context. A flipped one has the flip in
 //    its transform.
 //  - graphicsContextWithBitmapImageRep:: the same over the bitmap's pixels.
+// What these read and write of the back end's private make-up is checked
+// when they are installed: where it differs, the port is GNUstep's own (nil)
+// and no context is made over a surface of ours.
 #include <cairo.h>
 
 #include <cstring>
@@ -200,17 +203,37 @@ id ContextWithBitmap(id, SEL, id bitmap) {
   });
 }
 
+// Where the back end differs from what these rely on, no context is made.
+id NoContextWithPort(id, SEL, void*, unsigned char) { return nullptr; }
+id NoContextWithBitmap(id, SEL, id) { return nullptr; }
+
+// The back end's live cairo_t.
+const PrivateDetail kLiveCairo[] = {
+    {PrivateDetail::InstanceMethod, "GSContext", "currentGState", "@@:"},
+    {PrivateDetail::Variable, "CairoGState", "_ct", "^{_cairo=}"},
+};
+// A new context's gstate drawing into a surface of ours.
+const PrivateDetail kOwnSurface[] = {
+    {PrivateDetail::InstanceMethod, "GSContext", "currentGState", "@@:"},
+    {PrivateDetail::InstanceMethod, "CairoGState", "GSSetSurface:::", "v@:@ii"},
+    {PrivateDetail::Variable, "CairoSurface", "_surface", "^{_cairo_surface=}"},
+    {PrivateDetail::Variable, "NSGraphicsContext", "_isFlipped", "C"},
+};
+
 // The runtime does not carry a replaced implementation into the dispatch
 // tables of subclasses that have inherited it, so the instance methods go
 // on GSContext (the base of the back end's contexts) as its own too.
 const Shim kGraphicsContextShims[] = {
-    {"NSGraphicsContext", "graphicsPort", "^v@:", AsIMP(&ContextGraphicsPort), false, true},
-    {"NSGraphicsContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort), false, true},
-    {"GSContext", "graphicsPort", "^v@:", AsIMP(&ContextGraphicsPort)},
-    {"GSContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort)},
-    {"NSGraphicsContext", "graphicsContextWithGraphicsPort:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, true},
-    {"NSGraphicsContext", "graphicsContextWithCGContext:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true},
-    {"NSGraphicsContext", "graphicsContextWithBitmapImageRep:", "@@:@", AsIMP(&ContextWithBitmap), true, true},
+    {"NSGraphicsContext", "graphicsPort", "^v@:", AsIMP(&ContextGraphicsPort), false, true, nullptr, kLiveCairo},
+    {"NSGraphicsContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort), false, true, nullptr, kLiveCairo},
+    {"GSContext", "graphicsPort", "^v@:", AsIMP(&ContextGraphicsPort), false, false, nullptr, kLiveCairo},
+    {"GSContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort), false, false, nullptr, kLiveCairo},
+    {"NSGraphicsContext", "graphicsContextWithGraphicsPort:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, true,
+     nullptr, kOwnSurface, AsIMP(&NoContextWithPort)},
+    {"NSGraphicsContext", "graphicsContextWithCGContext:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, false,
+     nullptr, kOwnSurface, AsIMP(&NoContextWithPort)},
+    {"NSGraphicsContext", "graphicsContextWithBitmapImageRep:", "@@:@", AsIMP(&ContextWithBitmap), true, true,
+     nullptr, kOwnSurface, AsIMP(&NoContextWithBitmap)},
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -79,6 +80,20 @@ Layout LayoutOf(id bitmap) {
 template <class Byte> Byte* PixelBytes(Byte* data, int64_t bytesPerRow, const Layout& layout, int64_t x, int64_t y) {
   return data + y * bytesPerRow + x * layout.samples;
 }
+
+RGB Between(const RGB& from, const RGB& to, double fraction) {
+  return {from.red + (to.red - from.red) * fraction, from.green + (to.green - from.green) * fraction,
+          from.blue + (to.blue - from.blue) * fraction};
+}
+
+// No division by zero: each side is taken only where it has width.
+RGB ColourOfGrey(double grey, double midPoint, const RGB& mid, const RGB& black, const RGB& white) {
+  if (grey < midPoint) return Between(black, mid, grey / midPoint);
+  if (grey > midPoint) return Between(mid, white, (grey - midPoint) / (1 - midPoint));
+  return mid;
+}
+
+uint8_t Byte(double component) { return uint8_t(std::lround(std::clamp(component, 0.0, 1.0) * 255)); }
 
 cairo_surface_t* SurfaceOfImage(CGImageRef image) {
   const size_t width = CGImageGetWidth(image), height = CGImageGetHeight(image);
@@ -194,6 +209,24 @@ void CopyChangedARGB32ToBitmap(const uint8_t* pixels, size_t stride, uint32_t* w
       SamplesOfARGB(layout, row[x], PixelBytes(data, bytesPerRow, layout, x, y));
     }
   }
+}
+
+void MapGreyLevels(id bitmap, double midPoint, const RGB& mid, const RGB& black, const RGB& white) {
+  if (!HasMeshedBytes(bitmap)) return;
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  std::vector<uint32_t> pixels(size_t(width * height));
+  CopyBitmapToARGB32(bitmap, reinterpret_cast<uint8_t*>(pixels.data()), size_t(width) * 4);
+  std::vector<uint32_t> written = pixels;
+  for (uint32_t& pixel : pixels) {
+    const uint8_t alpha = uint8_t(pixel >> 24);
+    const int sum = Unpremultiplied(uint8_t(pixel >> 16), alpha) + Unpremultiplied(uint8_t(pixel >> 8), alpha) +
+                    Unpremultiplied(uint8_t(pixel), alpha);
+    const RGB colour = ColourOfGrey(sum / (3.0 * 255), midPoint, mid, black, white);
+    pixel = uint32_t(alpha) << 24 | uint32_t(Premultiplied(Byte(colour.red), alpha)) << 16 |
+            uint32_t(Premultiplied(Byte(colour.green), alpha)) << 8 | Premultiplied(Byte(colour.blue), alpha);
+  }
+  CopyChangedARGB32ToBitmap(reinterpret_cast<const uint8_t*>(pixels.data()), size_t(width) * 4, written.data(),
+                            bitmap);
 }
 
 } // namespace Cocoa::Shims

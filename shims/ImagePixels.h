@@ -25,4 +25,14 @@ void CopyBitmapToARGB32(id bitmap, uint8_t* pixels, size_t stride);
 // them on: what else changed in the bitmap meanwhile stays.
 void CopyChangedARGB32ToBitmap(const uint8_t* pixels, size_t stride, uint32_t* written, id bitmap);
 
+// A colour as red, green and blue from 0 to 1.
+struct RGB {
+  double red, green, blue;
+};
+// Maps the grey level of each pixel of such a bitmap (the mean of red, green
+// and blue, from 0 to 1) to a colour: `black` at 0, `mid` at `midPoint`,
+// `white` at 1, linear between; alpha stays. A grey bitmap takes the grey of
+// that colour. Other bitmaps are left as they are.
+void MapGreyLevels(id bitmap, double midPoint, const RGB& mid, const RGB& black, const RGB& white);
+
 } // namespace Cocoa::Shims

@@ -4,11 +4,10 @@
 // accessibility description and the alignment rectangle (kept in a side
 // table keyed by the image, as the GNU runtime has no associated objects,
 // carried into a copy and dropped in a replaced dealloc), the type-identifier
-// lists, a bitmap's retagging and conversion to another colour space, and the
-// memory a bitmap was made over (kept in a side table the same way).
+// lists, a bitmap's retagging, conversion to another colour space and
+// colourising, and the memory a bitmap was made with (kept the same way).
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -23,6 +22,7 @@
 #include "native/workspace/TypeIdentifiers.h"
 #include "shims/ImagePixels.h"
 #include "shims/ImageShims.h"
+#include "shims/ObjectStates.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
@@ -215,31 +215,17 @@ struct ImageState {
   std::optional<NSRect> alignmentRect;
 };
 
-// Images are made and released on worker threads too.
-std::mutex gStatesLock;
-std::unordered_map<id, ImageState>& States() {
-  static auto* states = new std::unordered_map<id, ImageState>;
+ObjectStates<ImageState>& States() {
+  static auto* states = new ObjectStates<ImageState>;
   return *states;
 }
-
-ImageState StateOf(id image) {
-  std::lock_guard lock(gStatesLock);
-  auto found = States().find(image);
-  return found == States().end() ? ImageState{} : found->second;
-}
-
-template <class F> void ChangeState(id image, F&& change) {
-  std::lock_guard lock(gStatesLock);
-  change(States()[image]);
-}
+ImageState StateOf(id image) { return States().Of(image); }
+template <class F> void ChangeState(id image, F&& change) { States().Change(image, change); }
 
 IMP gImageDealloc = nullptr;
 
 void ImageDealloc(id self, SEL selector) {
-  {
-    std::lock_guard lock(gStatesLock);
-    States().erase(self);
-  }
+  States().Forget(self);
   AsFunction<void(id, SEL)>(gImageDealloc)(self, selector);
 }
 
@@ -248,11 +234,8 @@ IMP gImageCopyWithZone = nullptr;
 id ImageCopyWithZone(id self, SEL selector, void* zone) {
   id copy = AsFunction<id(id, SEL, void*)>(gImageCopyWithZone)(self, selector, zone);
   if (copy) {
-    std::lock_guard lock(gStatesLock);
-    if (auto found = States().find(self); found != States().end()) {
-      const ImageState state = found->second;
-      States()[copy] = state;
-    }
+    const ImageState state = StateOf(self);
+    ChangeState(copy, [&](ImageState& kept) { kept = state; });
   }
   return copy;
 }
@@ -308,17 +291,14 @@ id ClassImageUnfilteredTypes(id self, SEL) { return TypeIdentifiersOf(self, "ima
 
 // The bytes of each plane that a bitmap's memory holds, as its initialiser
 // laid it out: setPixelsWide: and setPixelsHigh: change the numbers GNUstep
-// computes with, not the memory. Bitmaps too are made and released on
-// worker threads.
-std::mutex gPlaneBytesLock;
-std::unordered_map<id, int64_t>& PlaneBytes() {
-  static auto* bytes = new std::unordered_map<id, int64_t>;
+// computes with, not the memory.
+ObjectStates<std::optional<int64_t>>& PlaneBytes() {
+  static auto* bytes = new ObjectStates<std::optional<int64_t>>;
   return *bytes;
 }
 
 void KeepPlaneBytes(id bitmap, int64_t bytes) {
-  std::lock_guard lock(gPlaneBytesLock);
-  PlaneBytes()[bitmap] = bytes;
+  PlaneBytes().Change(bitmap, [&](std::optional<int64_t>& kept) { kept = bytes; });
 }
 
 IMP gBitmapInitWithPlanes = nullptr;
@@ -346,10 +326,7 @@ id BitmapCopyWithZone(id self, SEL selector, void* zone) {
 IMP gBitmapDealloc = nullptr;
 
 void BitmapDealloc(id self, SEL selector) {
-  {
-    std::lock_guard lock(gPlaneBytesLock);
-    PlaneBytes().erase(self);
-  }
+  PlaneBytes().Forget(self);
   AsFunction<void(id, SEL)>(gBitmapDealloc)(self, selector);
 }
 
@@ -423,6 +400,32 @@ id BitmapConvertedToColorSpace(id self, SEL, id space, int64_t) {
       false, std::string(name), Send<uint64_t>(self, "bitmapFormat"), int64_t(0), int64_t(0));
 }
 
+// The colour's red, green and blue; none for nil or a colour without them.
+std::optional<RGB> RGBOf(id colour) {
+  id rgb = colour ? Send<id>(colour, "colorUsingColorSpaceName:", std::string("NSCalibratedRGBColorSpace")) : nullptr;
+  if (!rgb) return std::nullopt;
+  return RGB{Send<double>(rgb, "redComponent"), Send<double>(rgb, "greenComponent"),
+             Send<double>(rgb, "blueComponent")};
+}
+
+// GNUstep's answers the selector but changes no pixel. A nil colour maps to
+// nothing: the bitmap stays as it is.
+void BitmapColorizeByMappingGray(id self, SEL, double midPoint, id midColour, id blackColour, id whiteColour) {
+  const auto mid = RGBOf(midColour), black = RGBOf(blackColour), white = RGBOf(whiteColour);
+  if (mid && black && white) MapGreyLevels(self, midPoint, *mid, *black, *white);
+}
+
+// Where the flip cannot be lent, the focus is taken unflipped.
+void ImageLockFocus(id self, SEL, unsigned char) { Send<void>(self, "lockFocus"); }
+
+// The flipped class lends the cache view an isFlipped of GNUstep's signature.
+const PrivateDetail kViewFlip[] = {{PrivateDetail::InstanceMethod, "NSView", "isFlipped", "C@:"}};
+const PrivateDetail kConverter[] = {
+    {PrivateDetail::InstanceMethod, "NSBitmapImageRep",
+     "_convertToFormatBitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bitmapFormat:bytesPerRow:"
+     "bitsPerPixel:",
+     "@@:qqCC@Iqq"}};
+
 const Shim kImageShims[] = {
     {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", AsIMP(&ImageInitWithCGImage)},
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
@@ -431,8 +434,9 @@ const Shim kImageShims[] = {
     {"NSImage", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&ImageCopyWithZone), false, true, &gImageCopyWithZone},
     {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
      &gImageRemoveRepresentation},
-    {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>()},
-    {"NSImage", "unlockFocus", "v@:", AsIMP(&ImageUnlockFocus), false, true, &gImageUnlockFocus},
+    {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>(), false, false, nullptr, kViewFlip,
+     GuardedIMP<&ImageLockFocus>()},
+    {"NSImage", "unlockFocus", "v@:", AsIMP(&ImageUnlockFocus), false, true, &gImageUnlockFocus, kViewFlip},
     {"NSImage", "hitTestRect:withImageDestinationRect:context:hints:flipped:", "C@:" LW_RECT LW_RECT "@@C",
      GuardedIMP<&ImageHitTestRect>()},
     {"NSImage", "isTemplate", "C@:", GuardedIMP<&ImageIsTemplate>()},
@@ -458,18 +462,17 @@ const Shim kImageShims[] = {
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},
     {"NSBitmapImageRep", "bitmapImageRepByRetaggingWithColorSpace:", "@@:@", GuardedIMP<&BitmapRetaggedWithColorSpace>()},
     {"NSBitmapImageRep", "bitmapImageRepByConvertingToColorSpace:renderingIntent:", "@@:@q",
-     GuardedIMP<&BitmapConvertedToColorSpace>()},
+     GuardedIMP<&BitmapConvertedToColorSpace>(), false, false, nullptr, kConverter},
+    {"NSBitmapImageRep", "colorizeByMappingGray:toColor:blackMapping:whiteMapping:", "v@:d@@@",
+     GuardedIMP<&BitmapColorizeByMappingGray>(), false, true},
 };
 
 } // namespace
 
 int64_t BitmapPlaneBytes(id bitmap) {
   if (!bitmap) return 0;
-  {
-    std::lock_guard lock(gPlaneBytesLock);
-    if (auto found = PlaneBytes().find(bitmap); found != PlaneBytes().end()) return found->second;
-  }
-  return Send<int64_t>(bitmap, "bytesPerPlane");
+  const std::optional<int64_t> kept = PlaneBytes().Of(bitmap);
+  return kept ? *kept : Send<int64_t>(bitmap, "bytesPerPlane");
 }
 
 std::span<const Shim> ImageShims() { return kImageShims; }

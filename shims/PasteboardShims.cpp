@@ -3,7 +3,8 @@
 // writeObjects: refuses items, and its setters refuse a type not declared
 // first, where the system adds it. A pasteboard's contents are served as one
 // synthesised item holding every type's data, made anew when the contents
-// change; objects read and written are strings, URLs and items.
+// are replaced and read anew whenever it is asked for; objects read and
+// written are strings, URLs and items.
 // Its type list comes as a proxy of the pasteboard server, whose
 // getObjects:range: fills only the first slot: it is answered as a local copy.
 // NSPasteboardItem: GNUstep keeps the values but leaves its type list empty.
@@ -60,7 +61,10 @@ std::map<id, SynthesisedItem>& Items() {
   return items;
 }
 
-// The item standing for the pasteboard's contents; nil when it has none.
+// The item standing for the pasteboard's contents; nil when it has none. A
+// new item when the contents were replaced (the change count moved); the
+// same one otherwise, filled anew each time, since a value rewritten under a
+// type it already has leaves the change count where it was.
 id CurrentItem(id pasteboard) {
   id types = Send<id>(pasteboard, "types");
   const auto count = Send<uint64_t>(types, "count");
@@ -70,18 +74,18 @@ id CurrentItem(id pasteboard) {
     ReleaseQuietly(entry.item);
     entry = {};
   }
-  if (count == 0 || entry.item) return entry.item;
-  id item = Send<id>(Send<id>(objc_getClass("NSPasteboardItem"), "alloc"), "init");
+  if (count == 0) return nullptr;
+  if (!entry.item)
+    entry = {Send<id>(Send<id>(objc_getClass("NSPasteboardItem"), "alloc"), "init"), changeCount};
   for (uint64_t index = 0; index < count; ++index) {
     id type = Send<id>(types, "objectAtIndex:", index);
     // The item answers data as a property list of its value: texts stay texts.
     if (id text = Send<id>(pasteboard, "stringForType:", type))
-      Send<bool>(item, "setString:forType:", text, type);
+      Send<bool>(entry.item, "setString:forType:", text, type);
     else if (id data = Send<id>(pasteboard, "dataForType:", type))
-      Send<bool>(item, "setData:forType:", data, type);
+      Send<bool>(entry.item, "setData:forType:", data, type);
   }
-  entry = {item, changeCount};
-  return item;
+  return entry.item;
 }
 
 // The setters as GNUstep has them, called once the type is declared.
@@ -211,13 +215,19 @@ unsigned char CanReadObject(id self, SEL selector, id classes, id options) {
 
 } // namespace
 
+// The fields of GNUstep's items that ItemField reads.
+const PrivateDetail kItemFields[] = {
+    {PrivateDetail::Variable, "NSPasteboardItem", "_dataMap", "@\"NSMutableDictionary\""},
+    {PrivateDetail::Variable, "NSPasteboardItem", "_types", "@\"NSMutableArray\""},
+};
+
 std::span<const Shim> PasteboardShims() {
   static const Shim shims[] = {
       {"NSPasteboard", "types", "@@:", AsIMP(&LocalTypes), false, true, &gTypes},
       {"NSPasteboard", "clearContents", "q@:", AsIMP(&ClearContents)},
       {"NSPasteboard", "pasteboardItems", "@@:", AsIMP(&PasteboardItems)},
       {"NSPasteboard", "indexOfPasteboardItem:", "Q@:@", AsIMP(&IndexOfPasteboardItem)},
-      {"NSPasteboard", "writeObjects:", "C@:@", AsIMP(&WriteObjects), false, true},
+      {"NSPasteboard", "writeObjects:", "C@:@", AsIMP(&WriteObjects), false, true, nullptr, kItemFields},
       {"NSPasteboard", "canReadItemWithDataConformingToTypes:", "C@:@", AsIMP(&CanReadItem)},
       {"NSPasteboard", "typesFilterableTo:", "@@:@", AsIMP(&TypesFilterableTo)},
       {"NSPasteboard", "canReadObjectForClasses:options:", "C@:@@", AsIMP(&CanReadObject)},
@@ -225,7 +235,7 @@ std::span<const Shim> PasteboardShims() {
       {"NSPasteboard", "setData:forType:", "C@:@@", AsIMP(&SetData), false, true, &gSetData},
       {"NSPasteboard", "setString:forType:", "C@:@@", AsIMP(&SetString), false, true, &gSetString},
       {"NSPasteboard", "setPropertyList:forType:", "C@:@@", AsIMP(&SetPropertyList), false, true, &gSetPropertyList},
-      {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true},
+      {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true, nullptr, kItemFields},
   };
   return shims;
 }

@@ -3,11 +3,14 @@
 #include <dlfcn.h>
 
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
+#include "framework/System.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -20,13 +23,35 @@ std::vector<std::span<const Shim>> AllTables() {
           FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
           RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
           AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),
-          RTFShims(),        ColorSpaceShims(),      TextBlockShims()};
+          RTFShims(),        ColorSpaceShims(),      TextBlockShims(),   GraphicsStateShims(), MenuShims()};
 }
 
-// False when the class is not loaded (yet).
-bool Install(const Shim& shim) {
+// The implementation the shim installs: its own, or where a private detail
+// it relies on differs, its fallback (nullptr for none, logged once);
+// nothing yet while a detail's class is not loaded.
+std::optional<IMP> ImplementationToInstall(const Shim& shim) {
+  for (const PrivateDetail& detail : shim.relies) {
+    std::string found;
+    switch (Check(detail, &found)) {
+    case DetailCheck::Matches: continue;
+    case DetailCheck::NotLoaded: return std::nullopt;
+    case DetailCheck::Differs:
+      fw::System::Log("Left out the shim of " + std::string(shim.className) + " " + shim.selector + ": GNUstep's " +
+                      NameOf(detail) + " is \"" + found + "\", not \"" + detail.encoding + "\"");
+      return shim.fallback;
+    }
+  }
+  return shim.implementation;
+}
+
+} // namespace
+
+bool InstallShim(const Shim& shim) {
   Class cls = objc_getClass(shim.className);
   if (!cls) return false;
+  const std::optional<IMP> implementation = ImplementationToInstall(shim);
+  if (!implementation) return false;
+  if (!*implementation) return true;
   if (shim.classMethod) cls = ObjectClass(AsId(cls));
   SEL selector = sel_registerName(shim.selector);
   if (shim.replace) {
@@ -36,12 +61,14 @@ bool Install(const Shim& shim) {
     // run ours. Asking whether the class responds installs its own table
     // (running +initialize, as its first message would).
     class_respondsToSelector(cls, selector);
-    IMP replaced = class_replaceMethod(cls, selector, shim.implementation, shim.encoding);
+    IMP replaced = class_replaceMethod(cls, selector, *implementation, shim.encoding);
     if (shim.original) *shim.original = replaced;
   } else
-    class_addMethod(cls, selector, shim.implementation, shim.encoding);
+    class_addMethod(cls, selector, *implementation, shim.encoding);
   return true;
 }
+
+namespace {
 
 std::mutex gInstalling;
 
@@ -51,7 +78,7 @@ void InstallLoaded() {
   std::lock_guard lock(gInstalling);
   for (std::span<const Shim> table : AllTables()) {
     for (const Shim& shim : table) {
-      if (!installed.contains(&shim) && Install(shim)) installed.insert(&shim);
+      if (!installed.contains(&shim) && InstallShim(shim)) installed.insert(&shim);
     }
   }
 }
@@ -84,6 +111,19 @@ void InstallPlatformShims() {
 id ExportedString(const char* name) {
   auto* variable = static_cast<id*>(dlsym(RTLD_DEFAULT, name));
   return variable ? *variable : nullptr;
+}
+
+std::vector<std::string> DifferingPrivateDetails() {
+  std::vector<std::string> differing;
+  for (std::span<const Shim> table : AllTables()) {
+    for (const Shim& shim : table) {
+      for (const PrivateDetail& detail : shim.relies) {
+        std::string found = "not loaded";
+        if (Check(detail, &found) != DetailCheck::Matches) differing.push_back(NameOf(detail) + ": " + found);
+      }
+    }
+  }
+  return differing;
 }
 
 } // namespace Cocoa::Shims

@@ -6,12 +6,16 @@
 // the first message of the process (whatever sends it: the send layer runs
 // the installation, Cocoa::RunBeforeFirstSend). A shim whose class is not
 // loaded (no GNUstep GUI in the process) is skipped; one whose class comes
-// in a bundle is installed as the bundle loads.
+// in a bundle is installed as the bundle loads, and one whose private
+// details are in a class not loaded yet waits for it.
 #include <exception>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
+#include "shims/PrivateDetails.h"
 
 namespace Cocoa::Shims {
 
@@ -26,6 +30,11 @@ struct Shim {
   bool replace = false;
   // Where a replacing shim finds the method it replaced.
   IMP* original = nullptr;
+  // GNUstep's private make-up the shim relies on. Where a detail differs,
+  // the shim is left out (logged once) and `fallback`, which answers the
+  // member's default, goes in its place; without one, nothing does.
+  std::span<const PrivateDetail> relies = {};
+  IMP fallback = nullptr;
 };
 
 // The type encoding of NSRect, for the encodings of shims that take or answer one.
@@ -65,5 +74,14 @@ template <class R, class... A, R (*F)(A...)> struct Guard<F> {
 // escaping F is reported as unhandled (nothing unwinds through native
 // frames) and the zero result is answered.
 template <auto F> IMP GuardedIMP() { return AsIMP(&detail::Guard<F>::Call); }
+
+// Installs one shim now; false while its class, or a class it relies on, is
+// not loaded.
+bool InstallShim(const Shim& shim);
+
+// Every private detail the shims rely on that the running GNUstep has
+// otherwise (or whose class is not loaded), named with what it has: empty
+// where all match.
+std::vector<std::string> DifferingPrivateDetails();
 
 } // namespace Cocoa::Shims

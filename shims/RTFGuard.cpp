@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstddef>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Cocoa::Shims {
@@ -24,6 +27,9 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 class Lexer {
 public:
   explicit Lexer(std::string_view rtf) : mText(rtf) {}
+
+  // Where the next token starts.
+  size_t Position() const { return mAt; }
 
   Token Next() {
     if (mAt >= mText.size()) return {Token::End, {}};
@@ -101,27 +107,41 @@ bool IsConverterKeyword(std::string_view name) {
   return std::ranges::find(kKeywords, name) != std::end(kKeywords);
 }
 
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsEndOfFileByte(char c) { return c == '\0' || c == '\x1a'; }
+
 class Checker {
 public:
-  bool Run(std::string_view rtf) {
-    if (rtf.substr(0, 5) != "{\\rtf") return false;
+  // The group from its opening brace to its closing one, and how many
+  // closing braces the text lacks; nothing when it is refused.
+  std::optional<std::pair<std::string_view, size_t>> Run(std::string_view rtf) {
+    if (rtf.substr(0, 5) != "{\\rtf") return std::nullopt;
     Lexer lexer(rtf);
+    size_t groupEnd = 0;
     for (;;) {
       const Token token = lexer.Next();
-      if (token.kind == Token::Bad) return false;
-      if (token.kind == Token::End) return mClosed && mGroups.empty();
+      if (token.kind == Token::Bad) return std::nullopt;
+      if (token.kind == Token::End) break;
       if (mClosed) {
-        if (!IsTrailingBlank(token)) return false;
+        if (!IsTrailing(token)) return std::nullopt;
         continue;
       }
-      if (!Take(token)) return false;
+      if (!Take(token)) return std::nullopt;
+      groupEnd = lexer.Position();
     }
+    // A text cut off inside the group: its groups are closed as they stand.
+    size_t missing = 0;
+    for (; !mClosed; ++missing)
+      if (!Close()) return std::nullopt;
+    return std::pair(rtf.substr(0, groupEnd), missing);
   }
 
 private:
-  static bool IsTrailingBlank(const Token& token) {
-    return token.kind == Token::LineEnd ||
-           (token.kind == Token::Text && (token.name == " " || token.name == "\t" || token.name[0] == '\0'));
+  // What may follow the group: blanks, line ends, NUL and DOS end-of-file
+  // bytes, and closing braces once too many.
+  static bool IsTrailing(const Token& token) {
+    return token.kind == Token::LineEnd || token.kind == Token::Close ||
+           (token.kind == Token::Text && (IsBlank(token.name[0]) || IsEndOfFileByte(token.name[0])));
   }
 
   bool Take(const Token& token) {
@@ -230,6 +250,14 @@ private:
 
 } // namespace
 
-bool RTFConverterCanRead(std::string_view rtf) { return Checker().Run(rtf); }
+std::optional<std::string> RTFForTheConverter(std::string_view rtf) {
+  while (!rtf.empty() && IsBlank(rtf.front())) rtf.remove_prefix(1);
+  while (!rtf.empty() && IsEndOfFileByte(rtf.back())) rtf.remove_suffix(1);
+  const auto group = Checker().Run(rtf);
+  if (!group) return std::nullopt;
+  std::string normal(group->first);
+  normal.append(group->second, '}');
+  return normal;
+}
 
 } // namespace Cocoa::Shims

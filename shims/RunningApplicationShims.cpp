@@ -4,6 +4,12 @@
 // so a signal never reaches a later process that reuses its pid. Hiding,
 // unhiding and activating act on this process only (through the
 // application object); this process cannot be terminated through them.
+// The workspace's notifications reach their observers through the
+// distributed notification centre, which hands on a copy made from an
+// archive: the archive carries the record, and the copy is the one object of
+// its process. GNUstep's own launch and termination notifications name the
+// application under the key the wrappers read. The frontmost application is
+// this process while it is active.
 //
 // Also NSProcessInfo's automatic termination, which GNUstep lacks: there is
 // none here, so the members do nothing and the getter answers NO.
@@ -63,6 +69,18 @@ id ApplicationObject() {
 }
 
 id MainBundle() { return Send<id>(CachedClass<"NSBundle">(), "mainBundle"); }
+
+// The object of the process the record names: the one made before, else
+// this one (kept for the life of the process like every other).
+id ObjectFor(id candidate, const ws::ProcessRecord& process) {
+  for (const auto& [object, record] : Records())
+    if (record.pid == process.pid && record.startTime == process.startTime) {
+      Send<void>(candidate, "release");
+      return Send<id>(object, "retain");
+    }
+  Records().emplace(Send<id>(candidate, "retain"), process);
+  return candidate;
+}
 
 // ---- Lookups ----
 
@@ -130,6 +148,47 @@ BOOL Signal(id self, int signal) {
 BOOL Terminate(id self, SEL) { return Signal(self, SIGTERM); }
 BOOL ForceTerminate(id self, SEL) { return Signal(self, SIGKILL); }
 
+id Icon(id self, SEL) { return IsSelf(self) ? Send<id>(ApplicationObject(), "applicationIconImage") : nullptr; }
+
+id FrontmostApplication(id, SEL) {
+  return Send<bool>(ApplicationObject(), "isActive") ? ApplicationFor(getpid()) : nullptr;
+}
+
+// ---- Archiving ----
+
+id NumberOf(int64_t value) { return Send<id>(CachedClass<"NSNumber">(), "numberWithLongLong:", value); }
+
+void EncodeWithCoder(id self, SEL, id coder) {
+  const ws::ProcessRecord* found = RecordOf(self);
+  const ws::ProcessRecord record = found ? *found : ws::ProcessRecord{};
+  Send<void>(coder, "encodeObject:", NumberOf(record.pid));
+  Send<void>(coder, "encodeObject:", NumberOf(int64_t(record.startTime)));
+  Send<void>(coder, "encodeObject:", AutoreleasedString(record.name));
+  Send<void>(coder, "encodeObject:", AutoreleasedString(record.executable));
+}
+
+id InitWithCoder(id self, SEL, id coder) {
+  ws::ProcessRecord record;
+  record.pid = pid_t(Send<int64_t>(Send<id>(coder, "decodeObject"), "longLongValue"));
+  record.startTime = uint64_t(Send<int64_t>(Send<id>(coder, "decodeObject"), "longLongValue"));
+  record.name = Send<std::string>(coder, "decodeObject");
+  record.executable = Send<std::string>(coder, "decodeObject");
+  return record.pid > 0 ? ObjectFor(self, record) : self;
+}
+
+// GNUstep's user information of its launch and termination notifications,
+// with this process's running application under NSWorkspaceApplicationKey.
+IMP gNotificationUserInfo = nullptr;
+
+id NotificationUserInfo(id self, SEL selector) {
+  id info = gNotificationUserInfo ? AsFunction<id(id, SEL)>(gNotificationUserInfo)(self, selector) : nullptr;
+  id application = ApplicationFor(getpid());
+  if (!application) return info;
+  id extended = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionaryWithDictionary:", info);
+  Send<void>(extended, "setObject:forKey:", application, std::string("NSWorkspaceApplicationKey"));
+  return extended;
+}
+
 // ---- This process's application object ----
 
 void Hide(id self, SEL) {
@@ -176,6 +235,12 @@ const Shim kRunningApplicationShims[] = {
     {"NSRunningApplication", "activateWithOptions:", "C@:Q", GuardedIMP<&Activate>(), false, true},
     {"NSRunningApplication", "isActive", "C@:", GuardedIMP<&IsActive>(), false, true},
     {"NSRunningApplication", "isHidden", "C@:", GuardedIMP<&IsHidden>(), false, true},
+    {"NSRunningApplication", "icon", "@@:", GuardedIMP<&Icon>(), false, true},
+    {"NSWorkspace", "frontmostApplication", "@@:", GuardedIMP<&FrontmostApplication>(), false, true},
+    {"NSRunningApplication", "encodeWithCoder:", "v@:@", GuardedIMP<&EncodeWithCoder>(), false, true},
+    {"NSRunningApplication", "initWithCoder:", "@@:@", GuardedIMP<&InitWithCoder>(), false, true},
+    {"NSApplication", "_notificationUserInfo", "@@:", GuardedIMP<&NotificationUserInfo>(), false, true,
+     &gNotificationUserInfo},
     {"NSProcessInfo", "disableAutomaticTermination:", "v@:@", GuardedIMP<&IgnoreReason>()},
     {"NSProcessInfo", "enableAutomaticTermination:", "v@:@", GuardedIMP<&IgnoreReason>()},
     {"NSProcessInfo", "automaticTerminationSupportEnabled", "C@:", GuardedIMP<&AutomaticTerminationOff>()},

@@ -10,13 +10,15 @@ namespace Cocoa::Shims {
 // NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, flipped focus, hit
 // testing, the removal of no representation, the template flag, the accessibility
 // description, the alignment rectangle, the type-identifier lists and a bitmap's
-// retagging with and conversion to another colour space.
+// retagging with and conversion to another colour space, and its colourising.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
 // NSGraphicsContext over CoreGraphics contexts (flipped or not) and over bitmaps,
 // and CoreGraphics contexts over it.
 std::span<const Shim> GraphicsContextShims();
+// NSGraphicsContext's numbered graphics states and its colour rendering intent.
+std::span<const Shim> GraphicsStateShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
@@ -46,6 +48,8 @@ std::span<const Shim> RunLoopShims();
 std::span<const Shim> AlertShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom under a window manager.
 std::span<const Shim> WindowShims();
+// NSMenu's highlighted item, font and size, through the menu's view.
+std::span<const Shim> MenuShims();
 // GNUstep's toolbar: the selected item's highlight and the flexible spaces' rounding.
 std::span<const Shim> ToolbarShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.

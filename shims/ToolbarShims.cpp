@@ -64,11 +64,17 @@ void TakeInAccountFlexibleSpaces(id self, SEL selector) {
 
 } // namespace
 
+// The private method put in place, and the one it asks each item.
+const PrivateDetail kFlexibleSpaces[] = {
+    {PrivateDetail::InstanceMethod, "GSToolbarView", "_takeInAccountFlexibleSpaces", "v@:"},
+    {PrivateDetail::InstanceMethod, "NSToolbarItem", "_backView", "@@:"},
+};
+
 std::span<const Shim> ToolbarShims() {
   static const Shim shims[] = {
       {"GSToolbarButton", "drawRect:", "v@:" LW_RECT, GuardedIMP<&DrawToolbarButton>()},
       {"GSToolbarView", "_takeInAccountFlexibleSpaces", "v@:", GuardedIMP<&TakeInAccountFlexibleSpaces>(), false,
-       true, &gTakeInAccountFlexibleSpaces},
+       true, &gTakeInAccountFlexibleSpaces, kFlexibleSpaces},
   };
   return shims;
 }

@@ -1,6 +1,7 @@
 // The application shell under a display: the real menu bar, its shortcuts,
 // the Debug item, the single-instance windows and quitting from the menu.
 #include "app/App.h"
+#include "app/Startup.h"
 #include "app/wndMain.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -10,6 +11,7 @@
 #include "settings/AppSettings.h"
 #include "settings/wndPreferences.h"
 #include "shell/CanvasLogo.h"
+#include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
 #include "shell/MainMenubar.h"
 #include "shell/WindowExtensions.h"
@@ -20,6 +22,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -388,6 +391,14 @@ TEST_F(AppShellTest, TheMainWindowReachesItsMenuItemsAndWiresItsCheckBoxes) {
 
 namespace {
 
+TEST_F(AppShellTest, StartUpClosesAColourPanelLeftOpen) {
+  id panel = Cocoa::Send<id>(Cocoa::CachedClass<"NSColorPanel">(), "sharedColorPanel");
+  Cocoa::Send<void>(panel, "orderFront:", nullptr);
+  ASSERT_TRUE(Cocoa::Send<bool>(panel, "isVisible"));
+  Startup::CloseColorPanel();
+  EXPECT_FALSE(Cocoa::Send<bool>(panel, "isVisible"));
+}
+
 TEST_F(AppShellTest, WindowExtensionsReachTheNativeWindowAndToleratePassingNoWindow) {
   auto debug = fw::Window::Implicit<wndDebug>();
   EXPECT_EQ(WindowExtensions::WindowRef(debug.get()), debug->Handle());
@@ -398,6 +409,19 @@ TEST_F(AppShellTest, WindowExtensionsReachTheNativeWindowAndToleratePassingNoWin
   EXPECT_EQ(first->Id(), debug->Handle());
   EXPECT_TRUE(WindowExtensions::SetFrameAutosaveName(debug.get(), "AppShellTestDebug"));
   EXPECT_EQ(Cocoa::Send<std::string>(debug->Handle(), "frameAutosaveName"), "AppShellTestDebug");
+
+  // Anchored at the top-left corner; native y counts up from the bottom of screen 0.
+  const fw::Bounds before = debug->Frame();
+  WindowExtensions::SmoothResize(*debug, std::llround(before.Width) + 40, std::llround(before.Height) + 30, 0);
+  const fw::Bounds after = debug->Frame();
+  EXPECT_EQ(after.Left, before.Left);
+  EXPECT_EQ(after.Top, before.Top);
+  EXPECT_EQ(after.Width, before.Width + 40);
+  EXPECT_EQ(after.Height, before.Height + 30);
+  const auto screens = Cocoa::NSScreen::Screens();
+  ASSERT_FALSE(screens.empty());
+  const Cocoa::NSRect content = first->ContentRect(first->Frame());
+  EXPECT_EQ(content.origin.y, screens.front()->Frame().size.height - after.Top - after.Height);
   debug->Close();
 
   EXPECT_EQ(WindowExtensions::WindowRef(nullptr), nullptr);

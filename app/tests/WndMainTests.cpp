@@ -194,6 +194,9 @@ TEST_F(WndMainTest, OpensWithTheWindowSettingsAndInitialText) {
             "magic items.\n\n"
             "The option to 'Remove [2024] Tags' should be checked before loading the collection or XML files "
             "since it will merge and compile the files when loading them.");
+  // Spell checking on, and the log stays the user's to edit.
+  EXPECT_TRUE(mWindow->TextArea1()->SpellChecking());
+  EXPECT_TRUE(Cocoa::Send<bool>(mWindow->TextArea1()->FocusView(), "isEditable"));
   EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
   EXPECT_FALSE(mWindow->btnSaveDarerezodu()->Enabled()); // nothing to save
 }
@@ -866,6 +869,36 @@ std::vector<fw::Ref<wndMain>> OpenMainWindows() {
   for (int64_t index = 0; index < fw::Window::OpenWindowCount(); ++index)
     if (auto window = std::dynamic_pointer_cast<wndMain>(fw::Window::OpenWindow(index))) windows.push_back(window);
   return windows;
+}
+
+// The main window names no toolbar; one that does builds it as the main window's.
+class MainWindowWithToolbar : public wndMain {
+protected:
+  void OnSettings() override {
+    wndMain::OnSettings();
+    PrefToolbarName = "LWTestMainWindowToolbar";
+  }
+};
+
+TEST_F(WndMainTest, AToolbarNamedForTheMainWindowIsConfiguredAndInstalled) {
+  EXPECT_FALSE(mWindow->Toolbar);
+  auto window = fw::Window::Create<MainWindowWithToolbar>();
+  ASSERT_TRUE(window->Toolbar);
+  id toolbar = window->Toolbar->Id();
+  EXPECT_EQ(Cocoa::Send<id>(window->Handle(), "toolbar"), toolbar);
+  EXPECT_TRUE(Cocoa::Send<bool>(toolbar, "allowsUserCustomization"));
+  EXPECT_TRUE(Cocoa::Send<bool>(toolbar, "autosavesConfiguration"));
+  EXPECT_EQ(Cocoa::Send<int64_t>(toolbar, "displayMode"), 2);
+  // What the kit hears when it asks the toolbar's delegate.
+  id allowed = Cocoa::Send<id>(Cocoa::Send<id>(toolbar, "delegate"), "toolbarAllowedItemIdentifiers:", toolbar);
+  std::vector<std::string> identifiers;
+  for (int64_t k = 0, n = Cocoa::Send<int64_t>(allowed, "count"); k < n; ++k)
+    identifiers.push_back(Cocoa::Send<std::string>(allowed, "objectAtIndex:", k));
+  EXPECT_EQ(identifiers, (std::vector<std::string>{CocoaToolbar::NSToolbarSpaceItemIdentifier(),
+                                                   CocoaToolbar::NSToolbarFlexibleSpaceItemIdentifier(),
+                                                   CocoaToolbar::NSToolbarCustomizeToolbarItemIdentifier(),
+                                                   CocoaToolbar::NSToolbarSeparatorItemIdentifier()}));
+  window->Close();
 }
 
 TEST(Startup, TheMainWindowOpenedAtStartUpIsTheImplicitOne) {

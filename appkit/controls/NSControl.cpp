@@ -119,6 +119,12 @@ std::string NSControl::NativeClassName() {
 
 std::string NSControl::Event_NSClassName() { return NSClassName ? NSClassName() : std::string(); }
 
+id NSControl::RaiseInitialize(id object, const NSRect&) {
+  if (!object) return nullptr;
+  if (id initialised = Initialize ? Initialize(object) : nullptr) return initialised;
+  return NSObject::Initialize(object);
+}
+
 void NSControl::Event_Open() { fw::Canvas::OnOpen(); }
 
 void NSControl::OnOpen() {

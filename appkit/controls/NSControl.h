@@ -54,6 +54,9 @@ public:
   std::function<id(const NSRect& frame)> CreateSubview;
   // The native class to create; "" for the default.
   std::function<std::string()> NSClassName;
+  // Initialises an allocated native object, answering it (or nil for "init"
+  // instead). Only RaiseInitialize raises it: Open initialises with the frame.
+  std::function<id(id object)> Initialize;
 
   // The font the native control gets when it opens and on InvalidateFont:
   // a family name, "System" or "SmallSystem".
@@ -149,6 +152,12 @@ protected:
   }
 
 private:
+  friend struct NSControlInternals; // the tests' access to RaiseInitialize
+
+  // The allocated `object` initialised by the Initialize event, or by "init"
+  // where the event answers nil; nil for nil. The frame is not used.
+  id RaiseInitialize(id object, const NSRect& frame);
+
   // The canvas's events.
   void OnOpen() final;
   void OnClose() final;

@@ -370,6 +370,43 @@ TEST_F(DrawingTest, SavedStatesComeBackAndFlushingKeepsTheDrawing) {
 
 // Each call answers, or raises a framework exception before GNUstep sees
 // the argument.
+// A numbered graphics state of the context (GNUstep's GSDefineGState gives
+// them, as a view's or window's gState does) comes back whole; a number that
+// names none changes nothing, and the context draws on.
+TEST_F(DrawingTest, SettingAGraphicsStateNumberBringsThatStateBack) {
+  auto shift = [] {
+    return NSAffineTransform(Send<id>(NSGraphicsContext::CurrentContext()->Id(), "GSCurrentCTM"), false).Matrix().tX;
+  };
+  std::vector<double> shifts;
+  auto bitmap = Drawn([&] {
+    id context = NSGraphicsContext::CurrentContext()->Id();
+    const double base = shift();
+    const auto state = Send<int64_t>(context, "GSDefineGState");
+    Translation(3, 0)->Concat();
+    shifts.push_back(shift() - base);
+    NSGraphicsContext::SetGraphicsState(state);
+    shifts.push_back(shift() - base);
+    Translation(4, 0)->Concat();
+    for (const int64_t unknown : {state + 1000, int64_t(0), int64_t(-1)}) NSGraphicsContext::SetGraphicsState(unknown);
+    shifts.push_back(shift() - base);
+    NSBezierPath::bezierPathWithRect({{0, 0}, {2, 8}})->fill();
+    Send<void>(context, "GSUndefineGState:", state);
+  });
+  EXPECT_EQ(shifts, (std::vector<double>{3, 0, 4}));
+  EXPECT_TRUE(IsRed(bitmap, 5, 3));
+  EXPECT_FALSE(IsRed(bitmap, 1, 3));
+}
+
+TEST_F(DrawingTest, TheColourRenderingIntentReadsBackPerContext) {
+  using Intent = NSGraphicsContext::NSColorRenderingIntent;
+  auto first = NSGraphicsContext::CreateWithGraphicsPort(fw::New<fw::Picture>(2, 2)->Graphics(), false);
+  auto second = NSGraphicsContext::CreateWithGraphicsPort(fw::New<fw::Picture>(2, 2)->Graphics(), false);
+  ASSERT_TRUE(IsValid(first) && IsValid(second));
+  first->SetColorRenderingIntent(Intent(3));
+  EXPECT_EQ(Intent(3), first->ColorRenderingIntent());
+  EXPECT_EQ(Intent(0), second->ColorRenderingIntent());
+}
+
 TEST_F(DrawingTest, AbsentOrUnsuitableArgumentsAreRefusedOrAnswered) {
   auto picture = fw::New<fw::Picture>(2, 2);
   auto transform = Translation(3, 4);

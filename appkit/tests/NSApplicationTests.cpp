@@ -2,6 +2,7 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSEvent.h"
+#include "appkit/NSImage.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
@@ -197,8 +198,32 @@ TEST_F(NSApplicationTest, ThisProcesssRunningApplicationActivatesHidesAndUnhides
   EXPECT_FALSE(self->Hidden());
   EXPECT_TRUE(window->IsVisible());
 
+  // GNUstep's launch and termination notifications carry the application
+  // where the workspace's events look for it.
+  id info = Cocoa::Send<id>(app, "_notificationUserInfo");
+  EXPECT_EQ(self->Id(), Cocoa::Send<id>(info, "objectForKey:", std::string("NSWorkspaceApplicationKey")));
+  EXPECT_EQ(int64_t(getpid()),
+            Cocoa::Send<int64_t>(Cocoa::Send<id>(info, "objectForKey:", std::string("NSApplicationProcessIdentifier")),
+                                 "longLongValue"));
+
+  // While this process is active it is the frontmost application, and its
+  // icon is the application's.
+  id workspace = Cocoa::Send<id>(Cocoa::CachedClass<"NSWorkspace">(), "sharedWorkspace");
+  ASSERT_TRUE(self->Activate());
+  EXPECT_EQ(self->Id(), Cocoa::Send<id>(workspace, "frontmostApplication"));
+  const auto application = Cocoa::NSApplication::App();
+  const auto previousIcon = application->IconImage();
+  application->SetIconImage(fw::New<Cocoa::NSImage>(Cocoa::NSSize{16, 16}));
+  ASSERT_TRUE(self->Icon());
+  EXPECT_EQ(application->IconImage()->Id(), self->Icon()->Id());
+  EXPECT_EQ(16, self->Icon()->Size().width);
+  if (previousIcon) application->SetIconImage(previousIcon);
+  Cocoa::Send<void>(app, "deactivate");
+  EXPECT_EQ(nullptr, Cocoa::Send<id>(workspace, "frontmostApplication"));
+
   const auto parent = Cocoa::NSRunningApplication::RunningApplication(int64_t(getppid()));
   ASSERT_TRUE(Cocoa::IsValid(parent));
+  EXPECT_EQ(nullptr, parent->Icon());
   EXPECT_FALSE(parent->Activate());
   parent->Hide();
   EXPECT_FALSE(Cocoa::Send<bool>(app, "isHidden"));

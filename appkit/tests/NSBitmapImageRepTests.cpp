@@ -265,6 +265,54 @@ TEST_F(NSBitmapImageRepTest, ConvertingToGreyAndBackReadsBackThePixels) {
   EXPECT_EQ(nullptr, bitmap->ConvertToColorSpace(nullptr, intent));
 }
 
+// GNUstep's own method answers and changes no pixel.
+TEST_F(NSBitmapImageRepTest, ColourisingMapsTheGreyLevelsThroughTheThreeColours) {
+  using Pixels = std::vector<std::vector<uint64_t>>;
+  auto bitmapOf = [](const char* space, const Pixels& pixels) {
+    const auto samples = int64_t(pixels[0].size());
+    auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), int64_t(pixels.size()), 1, 8, samples,
+                                            false, false, space, 0, 0);
+    for (size_t x = 0; x < pixels.size(); ++x) {
+      auto block = fw::New<fw::MemoryBlock>(pixels[x].size() * 8);
+      for (size_t k = 0; k < pixels[x].size(); ++k) block->SetValue<uint64_t>(k * 8, pixels[x][k]);
+      bitmap->SetPixel(block, int64_t(x), 0);
+    }
+    return bitmap;
+  };
+  auto pixelsOf = [](const NSBitmapImageRep& bitmap) {
+    Pixels pixels;
+    for (int64_t x = 0; x < bitmap.PixelsWide(); ++x) {
+      auto block = bitmap.GetPixel(x, 0);
+      auto& pixel = pixels.emplace_back();
+      for (int64_t k = 0; k < bitmap.SamplesPerPixel(); ++k) pixel.push_back(block->UInt64Value(k * 8));
+    }
+    return pixels;
+  };
+  auto black = NSColor::ColorWithRGB(0, 0, 0, 1), white = NSColor::ColorWithRGB(1, 1, 1, 1);
+  auto red = NSColor::ColorWithRGB(1, 0, 0, 1), green = NSColor::ColorWithRGB(0, 1, 0, 1),
+       blue = NSColor::ColorWithRGB(0, 0, 1, 1);
+  const struct {
+    const char* what;
+    const char* space;
+    Pixels before;
+    fw::Ref<NSColor> mid, onBlack, onWhite;
+    Pixels after;
+  } cases[] = {
+      // 25 % grey lies halfway between black and the mid point.
+      {"RGB", "NSDeviceRGBColorSpace", {{0, 0, 0}, {64, 64, 64}, {255, 255, 255}}, blue, green, red,
+       {{0, 255, 0}, {0, 127, 128}, {255, 0, 0}}},
+      {"grey", "NSDeviceWhiteColorSpace", {{0}, {64}, {255}}, white, black, black, {{0}, {128}, {0}}},
+      {"a Nil colour", "NSDeviceRGBColorSpace", {{0, 0, 0}, {64, 64, 64}}, nullptr, green, red,
+       {{0, 0, 0}, {64, 64, 64}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto bitmap = bitmapOf(c.space, c.before);
+    bitmap->ColorizeByMappingGray(0.5, c.mid, c.onBlack, c.onWhite);
+    EXPECT_EQ(c.after, pixelsOf(*bitmap));
+  }
+}
+
 TEST_F(NSBitmapImageRepTest, PropertyKeysAreReadOnce) {
   EXPECT_NE("", NSBitmapImageRep::NSImageCompressionFactor());
   EXPECT_EQ(NSBitmapImageRep::NSImageCompressionFactor(), NSBitmapImageRep::NSImageCompressionFactor());

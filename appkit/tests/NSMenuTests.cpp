@@ -1,3 +1,4 @@
+#include "appkit/NSFont.h"
 #include "appkit/NSImage.h"
 #include "appkit/NSMenu.h"
 #include "appkit/NSMenuItem.h"
@@ -70,9 +71,6 @@ TEST_F(NSMenuTest, ItemsLookupsAndFallbacks) {
   EXPECT_EQ(menu.IndexOfItemWithTitle("Go"), 1);
   EXPECT_EQ(menu.IndexOfItemWithTitle("Gone"), -1);
   EXPECT_EQ(menu.ItemWithTitle("Gone"), nullptr);
-  EXPECT_EQ(menu.HighlightedItem(), nullptr);
-  EXPECT_EQ(menu.Size().width, 0);
-  EXPECT_EQ(menu.Font(), nullptr);
 
   // The parent item, found through the supermenu where the kit has no parentItem.
   auto owner = menu.Append("Owner", "submenuAction:", "");
@@ -85,6 +83,36 @@ TEST_F(NSMenuTest, ItemsLookupsAndFallbacks) {
 
   menu.RemoveAll();
   EXPECT_EQ(menu.Count(), 0);
+}
+
+// GNUstep's menu has none of the three; the view that draws it answers them.
+TEST_F(NSMenuTest, HighlightedItemFontAndSizeAreTheMenuViews) {
+  NSMenu menu("Drawn");
+  menu.Append("A", "", "");
+  menu.Append("A much longer title", "", "");
+  id view = Cocoa::Send<id>(menu.Id(), "menuRepresentation");
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(menu.HighlightedItem(), nullptr);
+  Cocoa::Send<void>(view, "setHighlightedItemIndex:", int64_t(1));
+  auto highlighted = menu.HighlightedItem();
+  ASSERT_NE(highlighted, nullptr);
+  EXPECT_EQ(highlighted->Title(), "A much longer title");
+  Cocoa::Send<void>(view, "setHighlightedItemIndex:", int64_t(-1));
+  EXPECT_EQ(menu.HighlightedItem(), nullptr);
+
+  auto font = menu.Font();
+  ASSERT_NE(font, nullptr);
+  EXPECT_EQ(font->Id(), Cocoa::Send<id>(view, "font"));
+  const Cocoa::NSSize size = menu.Size();
+  EXPECT_GT(size.width, 0);
+  EXPECT_GT(size.height, 0);
+  EXPECT_EQ(size, Cocoa::Send<Cocoa::NSRect>(view, "frame").size);
+
+  auto larger = Cocoa::NSFont::MenuFont(3 * font->PointSize());
+  menu.SetFont(larger);
+  EXPECT_EQ(Cocoa::Send<id>(view, "font"), larger->Id());
+  EXPECT_GT(menu.Size().height, size.height);
+  EXPECT_THROW(menu.SetFont(nullptr), fw::NilObjectException);
 }
 
 TEST_F(NSMenuTest, AnEmptyActionNameMeansNone) {

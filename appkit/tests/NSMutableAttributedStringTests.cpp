@@ -61,6 +61,20 @@ TEST_F(NSMutableAttributedStringTest, EmptyRangesStandForTheWholeString) {
   EXPECT_EQ(text->MutableString()->StringValue(), "Spells");
 }
 
+// A name that is no constant of the kit is its own key, for removing as for adding.
+TEST_F(NSMutableAttributedStringTest, AttributesOfOwnNamesAreRemovedByTheirName) {
+  auto text = TextOf("Spells");
+  EXPECT_TRUE(text->AddAttribute("LorewrightSchool", fw::Variant(std::string("Evocation")), {0, 3}));
+  EXPECT_TRUE(text->AddAttribute("NSToolTipAttributeName", fw::Variant(std::string("tip")), {}));
+  NSRange range;
+  ASSERT_FALSE(text->AttributeAtIndex("LorewrightSchool", 1, range).IsNil());
+  EXPECT_TRUE(text->RemoveAttribute("LorewrightSchool", {0, 2}));
+  EXPECT_TRUE(text->AttributeAtIndex("LorewrightSchool", 1, range).IsNil());
+  EXPECT_FALSE(text->AttributeAtIndex("LorewrightSchool", 2, range).IsNil());
+  EXPECT_TRUE(text->RemoveAttribute("NSToolTipAttributeName", {}));
+  EXPECT_TRUE(text->AttributeAtIndex("NSToolTipAttributeName", 4, range).IsNil());
+}
+
 TEST_F(NSMutableAttributedStringTest, SumIsANewMutableStringAndLeavesTheOperands) {
   auto left = fw::New<NSAttributedString>("Spell");
   auto right = fw::New<NSAttributedString>("book", OneAttribute("NSFontAttributeName", TextFont(12)->Id()));

@@ -90,6 +90,24 @@ TEST_F(NSPasteboardTest, ItemsAreWrittenAndReadBack) {
   EXPECT_EQ(mPasteboard->NativeItems()->Count(), 1u);
 }
 
+TEST_F(NSPasteboardTest, ItemsAnswerWhatThePasteboardHoldsNow) {
+  const std::string type = NSPasteboard::NSPasteboardTypeString();
+  mPasteboard->SetStringData("first", type);
+  auto before = mPasteboard->Items();
+  ASSERT_EQ(before.size(), 1u);
+  mPasteboard->SetStringData("second", type);  // the same type: the change count stays
+  auto after = mPasteboard->Items();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(mPasteboard->StringData(type), "second");
+  EXPECT_EQ(after[0]->StringForType(type), "second");
+  EXPECT_EQ(before[0]->StringForType(type), "second");  // one item, the pasteboard's
+  EXPECT_EQ(mPasteboard->IndexOf(before[0]), 0u);
+  mPasteboard->ClearContents();
+  mPasteboard->SetStringData("third", type);
+  EXPECT_EQ(mPasteboard->Items()[0]->StringForType(type), "third");
+  EXPECT_EQ(mPasteboard->IndexOf(before[0]), 4294967295u);  // the contents were replaced
+}
+
 TEST_F(NSPasteboardTest, StringsAndURLsAsObjects) {
   auto url = NSURL::CreateWithString("file:///tmp/spells.xml");
   mPasteboard->SetNativeItems(NSArray::CreateWithObject(url));

@@ -155,6 +155,13 @@ TEST_F(TextViewTest, PropertiesReadBackWhatWasSet) {
   EXPECT_EQ(view.BacgroundColor()->Id(), red->Id());
 }
 
+// Without a native object nothing is sent, so no range can leave its text.
+TEST_F(TextViewTest, ATextWithoutAnObjectSelectsNothing) {
+  NSText empty(id(nullptr), false);
+  EXPECT_NO_THROW(empty.SetSelectedRange({0, 3}));
+  EXPECT_EQ(empty.SelectedRange(), (NSRange{0, 0}));
+}
+
 TEST_F(TextViewTest, RTFDIsWrittenToAFileAndReadBack) {
   CoreFoundation::testing::ScopedTemporaryFolder folder;
   NSTextView view(fw::New<fw::TextArea>("Notes"));

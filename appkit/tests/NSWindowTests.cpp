@@ -2,7 +2,6 @@
 #include "appkit/NSDocument.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSDrawer.h"
-#include "appkit/NSGraphicsContext.h"
 #include "appkit/NSView.h"
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSApplication.h"
@@ -309,7 +308,6 @@ TEST_F(NSWindowTest, KnownStubsAnswerTheDefaultsAndLogNothing) {
     SCOPED_TRACE(std::string(stub.className) + " " + std::string(stub.selector));
     Class cls = Cocoa::NSClassFromString(stub.className);
     ASSERT_NE(cls, nullptr);
-    if (stub.classMethod) cls = Cocoa::ObjectClass(Cocoa::AsId(cls));
     Method method = class_getInstanceMethod(cls, Cocoa::SelectorNamed(stub.selector));
     ASSERT_NE(method, nullptr);
     EXPECT_TRUE(Cocoa::detail::IsKnownStub(method_getImplementation(method)));
@@ -323,18 +321,11 @@ TEST_F(NSWindowTest, KnownStubsAnswerTheDefaultsAndLogNothing) {
   window->SetAspectRatio({2, 3});
   window->SetContentAspectRatio({4, 5});
   const Cocoa::NSSize ratio = window->AspectRatio(), contentRatio = window->ContentAspectRatio();
-  bool raised = false;
-  try {
-    Cocoa::NSGraphicsContext::SetGraphicsState(1);
-  } catch (...) {
-    raised = true;
-  }
   const std::string logged = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(shows);
   EXPECT_TRUE(drawersEmpty);
   EXPECT_EQ(ratio, Cocoa::NSSize{});
   EXPECT_EQ(contentRatio, Cocoa::NSSize{});
-  EXPECT_FALSE(raised);
   EXPECT_EQ(logged, "");
 }
 

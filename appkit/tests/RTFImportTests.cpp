@@ -89,5 +89,16 @@ TEST_F(RTFImportTest, OrdinaryDocumentsAreRead) {
   }
 }
 
+// Shapes of a file that the converter reads without harm give their text.
+TEST_F(RTFImportTest, HarmlessShapesOfAFileGiveTheirText) {
+  for (const std::string& rtf : {std::string("\n{\\rtf1\\ansi hello}"), std::string("{\\rtf1\\ansi hello"),
+                                 std::string("{\\rtf1\\ansi hello}}"), std::string("{\\rtf1\\ansi hello}\x1a")}) {
+    SCOPED_TRACE(rtf);
+    const fw::Ref<NSAttributedString> text = NSAttributedString::CreateFromRTF(fw::New<NSData>(rtf));
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->StringValue(), "hello");
+  }
+}
+
 } // namespace
 } // namespace Cocoa

@@ -155,11 +155,10 @@ const std::vector<std::string> MenuItemSelectors{
 const std::vector<std::string> MenuItemClassSelectors{"separatorItem"};
 
 const std::set<std::string> MissingOnMenus{
-    "allowsContextMenuPlugIns", "cancelTracking", "cancelTrackingWithoutAnimation", "font", "highlightedItem",
-    "minimumWidth", "popUpMenuPositioningItem:atLocation:inView:", "removeAllItems",
-    "setAllowsContextMenuPlugIns:", "setFont:", "setMinimumWidth:", "setShowsStateColumn:", "showsStateColumn",
-    "size", "isHidden", "isHiddenOrHasHiddenAncestor", "isHighlighted", "parentItem", "setHidden:", "setView:",
-    "view",
+    "allowsContextMenuPlugIns", "cancelTracking", "cancelTrackingWithoutAnimation", "minimumWidth",
+    "popUpMenuPositioningItem:atLocation:inView:", "removeAllItems", "setAllowsContextMenuPlugIns:",
+    "setMinimumWidth:", "setShowsStateColumn:", "showsStateColumn", "isHidden", "isHiddenOrHasHiddenAncestor",
+    "isHighlighted", "parentItem", "setHidden:", "setView:", "view",
 };
 
 const std::vector<std::string> ViewSelectors{

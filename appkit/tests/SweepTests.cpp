@@ -41,6 +41,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/StandardMenuCommands.h"
+#include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "coregraphics/CGImage.h"
@@ -52,6 +53,7 @@
 #include "foundation/NSString.h"
 #include "foundation/NSStringDrawing.h"
 #include "foundation/NSURL.h"
+#include "foundation/tests/NotFound.h"
 #include "gui/Controls.h"
 #include "gui/Picture.h"
 
@@ -209,12 +211,14 @@ TEST_F(AppKitSweepTest, Text) {
   table
       .Row("NSAttributedString(CFAttributedString)", Expect::NilObject,
            [] { NSAttributedString(fw::Ref<CoreFoundation::CFAttributedString>()); })
+      // GNUstep's initialiser refuses a nil string with an exception of its own.
       .Row("NSAttributedString(other)", Expect::SendsNilOn,
-           [] { EXPECT_EQ(0u, NSAttributedString(fw::Ref<NSAttributedString>()).Length()); })
+           [] { EXPECT_THROW(NSAttributedString(fw::Ref<NSAttributedString>()), NativeException); })
       .Row("NSAttributedString(text, attributes)", Expect::NilObject,
            [] { NSAttributedString("x", fw::Ref<NSDictionary>()); })
+      // GNUstep cannot put a nil attachment into the attributes.
       .Row("NSAttributedString::CreateFromAttachment", Expect::SendsNilOn,
-           [] { NSAttributedString::CreateFromAttachment(nullptr); })
+           [] { EXPECT_THROW(NSAttributedString::CreateFromAttachment(nullptr), NativeException); })
       .Row("NSAttributedString::IsEqual", Expect::SendsNilOn, [&] { EXPECT_FALSE(text->IsEqual(nullptr)); })
       .Row("NSAttributedString::Operator_Add", Expect::NilObject, [&] { text->Operator_Add(nullptr); })
       .Index("NSAttributedString::AttributeAtIndex", Expect::Raises, Expect::OutOfBounds,
@@ -260,9 +264,12 @@ TEST_F(AppKitSweepTest, Text) {
              [&](int64_t length) {
                text->PreviousLineBreak(0, {0, length});
              })
-      .Row("NSAttributedString::BlockRange", Expect::SendsNilOn, [&] { text->BlockRange(nullptr, 0); })
-      .Row("NSAttributedString::TableRange", Expect::SendsNilOn, [&] { text->TableRange(nullptr, 0); })
-      .Row("NSAttributedString::ListIndex", Expect::SendsNilOn, [&] { text->ListIndex(nullptr, 0); })
+      .Row("NSAttributedString::BlockRange", Expect::SendsNilOn,
+           [&] { EXPECT_EQ((NSRange{NSNotFound, 0}), text->BlockRange(nullptr, 0)); })
+      .Row("NSAttributedString::TableRange", Expect::SendsNilOn,
+           [&] { EXPECT_EQ((NSRange{NSNotFound, 0}), text->TableRange(nullptr, 0)); })
+      .Row("NSAttributedString::ListIndex", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(NSNotFound, text->ListIndex(nullptr, 0)); })
       .Index("NSAttributedString::RTF range", Expect::Raises,
              [&](int64_t length) {
                text->RTF({0, length}, nullptr);
@@ -661,40 +668,66 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
   view.SetStringValue("Sweep text");
   auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
   Sweep::Table rows;
-  rows.Row("NSFont::FontWithDescriptor", Expect::SendsNilOn, [] { NSFont::FontWithDescriptor(nullptr, 12); })
-      .Row("NSFont::SetUserFont", Expect::SendsNilOn, [] { NSFont::SetUserFont(nullptr); })
-      .Row("NSFont::Set", Expect::SendsNilOn, [&] { font->Set(nullptr); })
+  rows.Row("NSFont::FontWithDescriptor", Expect::NilObject, [] { NSFont::FontWithDescriptor(nullptr, 12); })
+      // Nil takes the user's choice back: the kit's own font answers.
+      .Row("NSFont::SetUserFont", Expect::SendsNilOn,
+           [] {
+             NSFont::SetUserFont(nullptr);
+             EXPECT_TRUE(IsValid(NSFont::UserFont(12)));
+           })
+      // Without a context nothing is sent, so nothing changes to read back.
+      .Row("NSFont::Set", Expect::AnswersDefault, [&] { font->Set(nullptr); })
       .Row("NSFontManager::AvailableFonts(descriptor)", Expect::SendsNilOn,
-           [&] { manager->AvailableFonts(fw::Ref<NSFontDescriptor>()); })
+           [&] { EXPECT_TRUE(manager->AvailableFonts(fw::Ref<NSFontDescriptor>()).empty()); })
       .Row("NSFontManager::AddFontDescriptors", Expect::NilObject,
            [&] { manager->AddFontDescriptors({nullptr}, "LWSweep"); })
-      .Row("NSFontManager::ConvertFontToFace", Expect::SendsNilOn, [&] { manager->ConvertFontToFace(nullptr, "Bold"); })
+      .Row("NSFontManager::ConvertFontToFace", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(nullptr, manager->ConvertFontToFace(nullptr, "Bold")); })
       .Row("NSFontManager::ConvertFontToFamily", Expect::SendsNilOn,
-           [&] { manager->ConvertFontToFamily(nullptr, "DejaVu Sans"); })
-      .Row("NSFontManager::ConvertFontToHaveTrait", Expect::SendsNilOn,
-           [&] { manager->ConvertFontToHaveTrait(nullptr, 2); })
+           [&] { EXPECT_EQ(nullptr, manager->ConvertFontToFamily(nullptr, "DejaVu Sans")); })
+      .Row("NSFontManager::ConvertFontToHaveTrait", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(nullptr, manager->ConvertFontToHaveTrait(nullptr, 2)); })
       .Index("NSFontManager::ConvertFontToHaveTrait trait", Expect::Raises,
              [&](int64_t trait) { manager->ConvertFontToHaveTrait(font, trait); })
-      .Row("NSFontManager::ConvertFontToSize", Expect::SendsNilOn, [&] { manager->ConvertFontToSize(nullptr, 10); })
-      .Row("NSFontManager::ConvertWeight", Expect::SendsNilOn, [&] { manager->ConvertWeight(nullptr, true); })
-      .Row("NSFontManager::SetSelectedFont", Expect::SendsNilOn, [&] { manager->SetSelectedFont(nullptr, false); })
-      .Row("NSFontManager::TraitsOfFont", Expect::SendsNilOn, [&] { manager->TraitsOfFont(nullptr); })
-      .Row("NSFontManager::WeightOfFont", Expect::SendsNilOn, [&] { manager->WeightOfFont(nullptr); })
+      .Row("NSFontManager::ConvertFontToSize", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(nullptr, manager->ConvertFontToSize(nullptr, 10)); })
+      .Row("NSFontManager::ConvertWeight", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(nullptr, manager->ConvertWeight(nullptr, true)); })
+      .Row("NSFontManager::SetSelectedFont", Expect::SendsNilOn,
+           [&] {
+             manager->SetSelectedFont(font, false);
+             manager->SetSelectedFont(nullptr, false);
+             EXPECT_EQ(nullptr, manager->SelectedFont());
+           })
+      .Row("NSFontManager::TraitsOfFont", Expect::SendsNilOn, [&] { EXPECT_EQ(0u, manager->TraitsOfFont(nullptr)); })
+      .Row("NSFontManager::WeightOfFont", Expect::SendsNilOn, [&] { EXPECT_EQ(0, manager->WeightOfFont(nullptr)); })
       .Index("NSFontManager::GetFontFromFamily traits", Expect::Raises,
              [&](int64_t traits) { manager->GetFontFromFamily("DejaVu Sans", traits, 12); })
-      .Row("NSPasteboard::GetPasteboard(file)", Expect::SendsNilOn,
-           [] { NSPasteboard::GetPasteboard(fw::Ref<fw::FolderItem>()); })
+      .Row("NSPasteboard::GetPasteboard(file)", Expect::AnswersDefault,
+           [] { EXPECT_EQ(nullptr, NSPasteboard::GetPasteboard(fw::Ref<fw::FolderItem>())); })
+      // Filtering no pasteboard gives a new one holding nothing.
       .Row("NSPasteboard::GetPasteboard(source)", Expect::SendsNilOn,
-           [] { NSPasteboard::GetPasteboard(fw::Ref<NSPasteboard>()); })
-      .Row("NSPasteboard::CanReadObject", Expect::SendsNilOn, [&] { pasteboard->CanReadObject(nullptr, nullptr); })
-      .Row("NSPasteboard::ReadObjects", Expect::SendsNilOn, [&] { pasteboard->ReadObjects(nullptr, nullptr); })
-      .Row("NSPasteboard::WriteObjects", Expect::SendsNilOn, [&] { pasteboard->WriteObjects(nullptr); })
-      .Row("NSPasteboard::IndexOf", Expect::SendsNilOn, [&] { pasteboard->IndexOf(nullptr); })
-      .Row("NSPasteboardItem::AvailableTypeFromArray", Expect::SendsNilOn,
+           [] {
+             auto filtered = NSPasteboard::GetPasteboard(fw::Ref<NSPasteboard>());
+             ASSERT_TRUE(IsValid(filtered));
+             EXPECT_TRUE(filtered->Types().empty());
+             filtered->ReleaseGlobally();
+           })
+      .Row("NSPasteboard::CanReadObject", Expect::SendsNilOn,
+           [&] { EXPECT_FALSE(pasteboard->CanReadObject(nullptr, nullptr)); })
+      .Row("NSPasteboard::ReadObjects", Expect::SendsNilOn,
+           [&] { EXPECT_EQ(0u, pasteboard->ReadObjects(nullptr, nullptr)->Count()); })
+      .Row("NSPasteboard::WriteObjects", Expect::SendsNilOn,
+           [&] {
+             EXPECT_FALSE(pasteboard->WriteObjects(nullptr));
+             EXPECT_TRUE(pasteboard->Types().empty());
+           })
+      .Row("NSPasteboard::IndexOf", Expect::SendsNilOn, [&] { EXPECT_EQ(4294967295u, pasteboard->IndexOf(nullptr)); })
+      .Row("NSPasteboardItem::AvailableTypeFromArray", Expect::NilObject,
            [&] { item->AvailableTypeFromArray(nullptr); })
-      .Row("NSPasteboardItem::SetDataForType", Expect::SendsNilOn,
+      .Row("NSPasteboardItem::SetDataForType", Expect::NilObject,
            [&] { item->SetDataForType("public.utf8-plain-text", nullptr); })
-      .Row("NSPasteboardItem::SetPropertyListForType", Expect::SendsNilOn,
+      .Row("NSPasteboardItem::SetPropertyListForType", Expect::NilObject,
            [&] { item->SetPropertyListForType("public.utf8-plain-text", nullptr); })
       .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
       .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
@@ -705,45 +738,105 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
                EXPECT_TRUE(toolbar->Items().empty());
              })
       .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
-      .Row("NSFileWrapper(contents)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSData>()); })
-      .Row("NSFileWrapper(children)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSDictionary>()); })
-      .Row("NSFileWrapper(destination)", Expect::SendsNilOn, [] { NSFileWrapper(fw::Ref<NSURL>()); })
-      .Row("NSFileWrapper::AddFileWrapper", Expect::SendsNilOn, [&] { folder->AddFileWrapper(nullptr); })
-      .Row("NSFileWrapper::AddRegularFile", Expect::SendsNilOn, [&] { folder->AddRegularFile(nullptr, "name"); })
-      .Row("NSFileWrapper::Key", Expect::SendsNilOn, [&] { folder->Key(nullptr); })
-      .Row("NSFileWrapper::RemoveFileWrapper", Expect::SendsNilOn, [&] { folder->RemoveFileWrapper(nullptr); })
-      .Row("NSFileWrapper::MatchesContents", Expect::SendsNilOn, [&] { folder->MatchesContents(nullptr); })
-      .Row("NSFileWrapper::SetFileAttributes", Expect::SendsNilOn, [&] { folder->SetFileAttributes(nullptr); })
+      // Each kind of wrapper is made, holding nothing (a file without contents).
+      .Row("NSFileWrapper(contents)", Expect::SendsNilOn,
+           [] {
+             NSFileWrapper file{fw::Ref<NSData>()};
+             EXPECT_TRUE(file.isRegularFile());
+             EXPECT_EQ(nullptr, file.RegularFileContents());
+           })
+      .Row("NSFileWrapper(children)", Expect::SendsNilOn,
+           [] {
+             NSFileWrapper children{fw::Ref<NSDictionary>()};
+             EXPECT_TRUE(children.isDirectory());
+             EXPECT_EQ(0, children.FileWrappers()->Count());
+           })
+      .Row("NSFileWrapper(destination)", Expect::SendsNilOn,
+           [] { EXPECT_TRUE(NSFileWrapper(fw::Ref<NSURL>()).isSymbolicLink()); })
+      // GNUstep refuses a child without a name; the folder stays empty.
+      .Row("NSFileWrapper::AddFileWrapper", Expect::SendsNilOn,
+           [&] {
+             EXPECT_THROW(folder->AddFileWrapper(nullptr), NativeException);
+             EXPECT_EQ(0, folder->FileWrappers()->Count());
+           })
+      // An empty file of that name.
+      .Row("NSFileWrapper::AddRegularFile", Expect::SendsNilOn,
+           [&] {
+             EXPECT_EQ("name", folder->AddRegularFile(nullptr, "name"));
+             EXPECT_EQ(1, folder->FileWrappers()->Count());
+           })
+      .Row("NSFileWrapper::Key", Expect::SendsNilOn, [&] { EXPECT_EQ("", folder->Key(nullptr)); })
+      .Row("NSFileWrapper::RemoveFileWrapper", Expect::SendsNilOn,
+           [&] {
+             folder->RemoveFileWrapper(nullptr);
+             EXPECT_EQ(1, folder->FileWrappers()->Count());
+           })
+      .Row("NSFileWrapper::MatchesContents", Expect::SendsNilOn,
+           [&] { EXPECT_FALSE(folder->MatchesContents(nullptr)); })
+      .Row("NSFileWrapper::SetFileAttributes", Expect::SendsNilOn,
+           [&] {
+             folder->SetFileAttributes(nullptr);
+             EXPECT_EQ(0, folder->FileAttributes()->Count());
+           })
       .Row("NSTextTable::BlockBounds", Expect::SendsNilOn,
            [&] {
-             table->BlockBounds(nullptr, {{0, 0}, {10, 10}}, {{0, 0}, {10, 10}}, nullptr, {0, 1});
+             const NSRect bounds =
+                 table->BlockBounds(nullptr, {{0, 0}, {10, 10}}, {{0, 0}, {10, 10}}, nullptr, {0, 1});
+             EXPECT_EQ(0, bounds.size.width);
+             EXPECT_EQ(0, bounds.size.height);
            })
-      .Row("NSTextTableBlock(table)", Expect::SendsNilOn, [] { NSTextTableBlock(nullptr, 0, 1, 0, 1); })
+      .Row("NSTextTableBlock(table)", Expect::SendsNilOn,
+           [] {
+             NSTextTableBlock block(nullptr, 0, 1, 0, 1);
+             ASSERT_TRUE(block.Id());
+             EXPECT_EQ(nullptr, block.Table());
+           })
       .Index("NSTextTableBlock row", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t row) { NSTextTableBlock(table, row, 1, 0, 1); })
       .Index("NSTextTableBlock span", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t span) { NSTextTableBlock(table, 0, span, 0, 1); })
-      .Row("NSTextBlock::SetBorderColor", Expect::SendsNilOn, [&] { cell->SetBorderColor(nullptr); })
-      .Row("NSTextBlock::SetBackgroundColor", Expect::SendsNilOn, [&] { cell->SetBackgroundColor(nullptr); })
+      // Nil takes the colour away.
+      .Row("NSTextBlock::SetBorderColor", Expect::SendsNilOn,
+           [&] {
+             cell->SetBorderColor(NSColor::ColorWithRGB(1, 0, 0, 1));
+             cell->SetBorderColor(nullptr);
+             EXPECT_EQ(nullptr, cell->BorderColor(NSRectEdge(0)));
+           })
+      .Row("NSTextBlock::SetBackgroundColor", Expect::SendsNilOn,
+           [&] {
+             cell->SetBackgroundColor(NSColor::ColorWithRGB(1, 0, 0, 1));
+             cell->SetBackgroundColor(nullptr);
+             EXPECT_EQ(nullptr, cell->BackgroundColor());
+           })
+      // GNUstep keeps the font the text has.
       .Row("NSText::SetFont(range)", Expect::SendsNilOn,
            [&] {
+             NSRange range;
+             id before = view.TextStorage()->StringAttribute("NSFont", 0, range);
              view.SetFont(nullptr, {0, 1});
+             EXPECT_EQ(before, view.TextStorage()->StringAttribute("NSFont", 0, range));
            })
       .Index("NSText::SetFont range", Expect::Raises,
              [&](int64_t length) {
                view.SetFont(font, {0, length});
              })
+      // Nil takes the colour of the range away.
       .Row("NSText::SetTextColor(range)", Expect::SendsNilOn,
            [&] {
+             NSRange range;
+             view.SetTextColor(NSColor::ColorWithRGB(1, 0, 0, 1), {0, 1});
              view.SetTextColor(nullptr, {0, 1});
+             EXPECT_EQ(nullptr, view.TextStorage()->StringAttribute("NSColor", 0, range));
            })
       .Index("NSText::ReplaceWithString", Expect::Raises,
              [&](int64_t length) {
                view.ReplaceWithString({1, length}, "x");
              })
+      // No RTF replaces the range with nothing.
       .Row("NSText::ReplaceWithRTF", Expect::SendsNilOn,
            [&] {
              view.ReplaceWithRTF({0, 1}, nullptr);
+             EXPECT_EQ("weep text", view.StringValue());
              view.SetStringValue("Sweep text");
            })
       .Index("NSText::RTFData", Expect::Raises,
@@ -897,12 +990,15 @@ TEST_F(AppKitSweepTest, ImageRepresentationsAndStringDrawing) {
       .Row("BoundingRect attributes", Expect::SendsNilOn,
            [&] { EXPECT_LT(0, BoundingRect(text, NSSize{100, 100}, 0, nullptr).size.width); })
       .Row("BoundingSize attributes", Expect::SendsNilOn, [&] { EXPECT_LT(0, BoundingSize(text, nullptr).width); })
+      // Drawn with the default attributes: the image no longer looks blank.
       .Row("Draw attributes", Expect::SendsNilOn, [&] {
+        const fw::Ref<NSData> blank = image->TIFFRepresentation();
         intoImage([&] {
           Draw(text, NSPoint{1, 1}, nullptr);
           Draw(text, NSRect{{0, 0}, {20, 20}}, 0, nullptr);
           Draw(text, NSRect{{0, 0}, {20, 20}}, nullptr);
         });
+        EXPECT_FALSE(image->TIFFRepresentation()->IsEqual(blank));
       });
   table.Run();
 }
@@ -938,15 +1034,23 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
       .Row("NSBundle::LoadFromFile", Expect::AnswersDefault,
            [] { EXPECT_EQ(nullptr, NSBundle::LoadFromFile(nullptr)); })
       .Row("NSBundle::LoadFromURL", Expect::SendsNilOn, [] { EXPECT_EQ(nullptr, NSBundle::LoadFromURL(nullptr)); })
-      .Row("NSFontDescriptor(attributes)", Expect::SendsNilOn, [] { NSFontDescriptor(fw::Ref<NSDictionary>()); })
+      // A descriptor without attributes.
+      .Row("NSFontDescriptor(attributes)", Expect::SendsNilOn,
+           [] { EXPECT_EQ(0, NSFontDescriptor(fw::Ref<NSDictionary>()).FontAttributes()->Count()); })
       .Row("NSFontDescriptor::FontDescriptorWithFontAttributes", Expect::SendsNilOn,
-           [] { NSFontDescriptor::FontDescriptorWithFontAttributes(nullptr); })
+           [] { EXPECT_EQ(0, NSFontDescriptor::FontDescriptorWithFontAttributes(nullptr)->FontAttributes()->Count()); })
+      // Adding nothing keeps the attributes there are.
       .Row("NSFontDescriptor::FontDescriptorByAddingAttributes", Expect::SendsNilOn,
-           [&] { descriptor->FontDescriptorByAddingAttributes(nullptr); })
+           [&] {
+             EXPECT_TRUE(descriptor->FontDescriptorByAddingAttributes(nullptr)->FontAttributes()->IsEqual(
+                 descriptor->FontAttributes()));
+           })
+      // GNUstep cannot put a nil matrix into the attributes.
       .Row("NSFontDescriptor::FontDescriptorWithMatrix", Expect::SendsNilOn,
-           [&] { descriptor->FontDescriptorWithMatrix(nullptr); })
+           [&] { EXPECT_THROW(descriptor->FontDescriptorWithMatrix(nullptr), NativeException); })
+      // No mandatory keys: any font matches.
       .Row("NSFontDescriptor::MatchingFontDescriptorWithMandatoryKeys", Expect::SendsNilOn,
-           [&] { descriptor->MatchingFontDescriptorWithMandatoryKeys(nullptr); })
+           [&] { EXPECT_TRUE(IsValid(descriptor->MatchingFontDescriptorWithMandatoryKeys(nullptr))); })
       .Row("NSWindowController(window)", Expect::NilObject, [] { NSWindowController(fw::Ref<NSWindow>()); })
       .Row("NSWindowController::WindowTitleForDocumentDisplayName", Expect::NilObject,
            [&] { controller->WindowTitleForDocumentDisplayName(nullptr); })

@@ -14,6 +14,13 @@
 #include "framework/MemoryBlock.h"
 
 namespace CoreFoundation {
+
+struct CFStreamInternals {
+  static bool NewBoundPair(fw::Ref<CFReadStream>& read, fw::Ref<CFWriteStream>& write, int64_t size) {
+    return CFStream::NewBoundPair(read, write, size);
+  }
+};
+
 namespace {
 
 class CFStreamTest : public Cocoa::PooledTest {
@@ -155,6 +162,16 @@ TEST_F(CFStreamTest, EmptyAndNilStreams) {
   EXPECT_THROW(writer.SetProperty("any", nullptr), fw::NilObjectException);
   EXPECT_THROW(CFReadStream(fw::Ref<CFURL>()), fw::NilObjectException);
   EXPECT_THROW(CFWriteStream(fw::Ref<fw::MemoryBlock>()), fw::NilObjectException);
+}
+
+TEST_F(CFStreamTest, ABoundPairWithABufferIsNotProvided) {
+  auto block = fw::New<fw::MemoryBlock>(4);
+  auto read = fw::New<CFReadStream>(block);
+  fw::Ref<CFWriteStream> write;
+  const auto held = read;
+  EXPECT_FALSE(CFStreamInternals::NewBoundPair(read, write, 1024));
+  EXPECT_EQ(read, held);
+  EXPECT_EQ(write, nullptr);
 }
 
 } // namespace

@@ -126,6 +126,45 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
                                           "# Skipped " + c + "/nested.xml (a collection inside a collection is not loaded)"}));
 }
 
+// A model of its own: every entry whose file could be read reaches its
+// LoadXMLFile, which decides what the entry brings.
+class ChoosingDarerezodu : public Darerezodu {
+public:
+  Strings Offered;
+  bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file) override {
+    Offered.push_back(file->Name());
+    if (file->Name() == "refused.xml") return false;
+    if (file->Name() == "swapped.xml") return Darerezodu::LoadXMLFile(file->Parent()->Child("instead.xml"));
+    return Darerezodu::LoadXMLFile(file);
+  }
+};
+
+TEST(DarerezoduLoading, CollectionEntriesGoThroughTheModelsOwnLoadXMLFile) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("taken.xml", "<c><item><name>Taken</name></item></c>");
+  folder.Write("refused.xml", "<c><item><name>Refused</name></item></c>");
+  folder.Write("swapped.xml", "<c><item><name>Swapped</name></item></c>");
+  folder.Write("instead.xml", "<c><item><name>Instead</name></item></c>");
+  folder.Write("broken.xml", "<c><item>");
+  const auto collection = folder.Write("collection.xml", R"(<c>
+    <doc href="taken.xml"/><doc href="missing.xml"/><doc href="refused.xml"/>
+    <doc href="swapped.xml"/><doc href="broken.xml"/><item><name>Own</name></item>
+  </c>)");
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    ChoosingDarerezodu model;
+    model.LoadThreads = threads;
+    EXPECT_TRUE(model.LoadCollection(collection));
+    EXPECT_EQ(model.Offered, (Strings{"taken.xml", "refused.xml", "swapped.xml", "broken.xml"}));
+    EXPECT_EQ(NamesOf(model.Items), (Strings{"Taken", "Instead", "Own"}));
+    const Strings skipped = SkippedLines(model);
+    ASSERT_EQ(skipped.size(), 2u);
+    EXPECT_TRUE(StartsWith(skipped[0], "# Could not load " + (folder.Path() / "missing.xml").string()));
+    EXPECT_TRUE(StartsWith(skipped[1], "# Could not load " + (folder.Path() / "broken.xml").string()));
+  }
+}
+
 TEST(DarerezoduLoading, OnlyTheFirstClimbIsReplaced) {
   TempFolder folder;
   LogCapture log;

@@ -100,12 +100,11 @@ TEST(ErrorReport, ComposesEveryLayout) {
 
 } // namespace
 
-// Exceptions of a module of their own; the subclass keeps its parent's TypeName.
+// Exceptions of a module of their own.
 namespace Cocoa::Probe {
 class ProbeException : public fw::RuntimeException {
 public:
   using RuntimeException::RuntimeException;
-  std::string TypeName() const override { return "ProbeException"; }
 };
 class DerivedProbeException : public ProbeException {
   using ProbeException::ProbeException;

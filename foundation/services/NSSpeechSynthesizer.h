@@ -60,7 +60,8 @@ public:
   // Words per minute.
   double Rate() const;
   void SetRate(double rate);
-  // 0 to 1; outside that (or not a number) quenblatException, nothing sent.
+  // 0 to 1; outside that quenblatException, nothing sent. Not a number is
+  // sent on (the engine ignores it).
   double Volume() const;
   void SetVolume(double volume);
   std::string Voice() const;

@@ -43,6 +43,7 @@
 #include "foundation/NSUserDefaults.h"
 #include "foundation/NSValue.h"
 #include "foundation/ObjectFactory.h"
+#include "foundation/tests/DateFormatterSymbolLists.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Date.h"
 #include "framework/Dictionary.h"
@@ -92,6 +93,8 @@ Expect NativeRange(const NSRange& range) { return HasNegativeField(range) ? Expe
 TEST_F(FoundationSweepTest, Arrays) {
   auto array = NSArray::CreateFromArrayOfStrings({"a", "b"});
   auto mutableArray = fw::New<NSMutableArray>(std::vector<std::string>{"a", "b"});
+  // Nil adds, inserts, removes and replaces nothing.
+  auto unchanged = [&] { EXPECT_EQ(mutableArray->StringValues(), (std::vector<std::string>{"a", "b"})); };
   Sweep::Table table;
   table.Row("NSArray(Nil CFArray)", Expect::NilObject, [] { NSArray(fw::Ref<CoreFoundation::CFArray>()); });
   table.Row("NSArray(Nil file)", Expect::NilObject, [] { NSArray(fw::Ref<fw::FolderItem>()); });
@@ -148,36 +151,58 @@ TEST_F(FoundationSweepTest, Arrays) {
             [] { EXPECT_EQ(NSMutableArray(fw::Ref<fw::FolderItem>()).Id(), nullptr); });
   table.Row("NSMutableArray(Nil array)", Expect::SendsNilOn,
             [] { EXPECT_EQ(NSMutableArray(fw::Ref<NSArray>()).Count(), 0u); });
-  table.Row("NSMutableArray::Append(Nil array)", Expect::SendsNilOn, [&] { mutableArray->Append(fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Append(Nil array)", Expect::SendsNilOn, [&] {
+    mutableArray->Append(fw::Ref<NSArray>());
+    unchanged();
+  });
   table.Row("NSMutableArray::Append(Nil object)", Expect::NilObject,
             [&] { mutableArray->Append(fw::Ref<NSObject>()); });
   table.Row("NSMutableArray::Insert(Nil, 0)", Expect::NilObject,
             [&] { mutableArray->Insert(fw::Ref<NSObject>(), 0u); });
   table.Row("NSMutableArray::Insert(object, 2^32-1)", Expect::Raises,
             [&] { mutableArray->Insert(Word("c"), kLargest32); });
-  table.Row("NSMutableArray::Insert(Nil array, Nil indexes)", Expect::SendsNilOn,
-            [&] { mutableArray->Insert(fw::Ref<NSArray>(), fw::Ref<NSIndexSet>()); });
-  table.Row("NSMutableArray::Remove(Nil array)", Expect::SendsNilOn, [&] { mutableArray->Remove(fw::Ref<NSArray>()); });
-  table.Row("NSMutableArray::Remove(Nil indexes)", Expect::SendsNilOn,
-            [&] { mutableArray->Remove(fw::Ref<NSIndexSet>()); });
-  table.Row("NSMutableArray::Remove(Nil object)", Expect::SendsNilOn,
-            [&] { mutableArray->Remove(fw::Ref<NSObject>()); });
-  table.Row("NSMutableArray::Remove(Nil object, range)", Expect::SendsNilOn,
-            [&] { mutableArray->Remove(fw::Ref<NSObject>(), NSMakeRange(0, 1)); });
+  table.Row("NSMutableArray::Insert(Nil array, Nil indexes)", Expect::SendsNilOn, [&] {
+    mutableArray->Insert(fw::Ref<NSArray>(), fw::Ref<NSIndexSet>());
+    unchanged();
+  });
+  table.Row("NSMutableArray::Remove(Nil array)", Expect::SendsNilOn, [&] {
+    mutableArray->Remove(fw::Ref<NSArray>());
+    unchanged();
+  });
+  table.Row("NSMutableArray::Remove(Nil indexes)", Expect::SendsNilOn, [&] {
+    mutableArray->Remove(fw::Ref<NSIndexSet>());
+    unchanged();
+  });
+  table.Row("NSMutableArray::Remove(Nil object)", Expect::SendsNilOn, [&] {
+    mutableArray->Remove(fw::Ref<NSObject>());
+    unchanged();
+  });
+  table.Row("NSMutableArray::Remove(Nil object, range)", Expect::SendsNilOn, [&] {
+    mutableArray->Remove(fw::Ref<NSObject>(), NSMakeRange(0, 1));
+    unchanged();
+  });
   table.Row("NSMutableArray::Remove(2^32-1)", Expect::Raises, [&] { mutableArray->Remove(kLargest32); });
-  table.Row("NSMutableArray::RemoveIdentical(Nil)", Expect::SendsNilOn,
-            [&] { mutableArray->RemoveIdentical(nullptr); });
-  table.Row("NSMutableArray::RemoveIdentical(Nil, range)", Expect::SendsNilOn,
-            [&] { mutableArray->RemoveIdentical(nullptr, NSMakeRange(0, 1)); });
-  table.Row("NSMutableArray::Replace(range, Nil)", Expect::SendsNilOn,
-            [&] { mutableArray->Replace(NSMakeRange(0, 0), fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::RemoveIdentical(Nil)", Expect::SendsNilOn, [&] {
+    mutableArray->RemoveIdentical(nullptr);
+    unchanged();
+  });
+  table.Row("NSMutableArray::RemoveIdentical(Nil, range)", Expect::SendsNilOn, [&] {
+    mutableArray->RemoveIdentical(nullptr, NSMakeRange(0, 1));
+    unchanged();
+  });
+  table.Row("NSMutableArray::Replace(range, Nil)", Expect::SendsNilOn, [&] {
+    mutableArray->Replace(NSMakeRange(0, 0), fw::Ref<NSArray>());
+    unchanged();
+  });
   table.Row("NSMutableArray::Replace(Nil contents)", Expect::SendsNilOn, [&] {
     auto scratch = NSMutableArray::CreateWithArray(NSArray::CreateFromArrayOfStrings({"x"}));
     scratch->Replace(fw::Ref<NSArray>());
     EXPECT_EQ(scratch->Count(), 0u);
   });
-  table.Row("NSMutableArray::Replace(Nil indexes, Nil objects)", Expect::SendsNilOn,
-            [&] { mutableArray->Replace(fw::Ref<NSIndexSet>(), fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Replace(Nil indexes, Nil objects)", Expect::SendsNilOn, [&] {
+    mutableArray->Replace(fw::Ref<NSIndexSet>(), fw::Ref<NSArray>());
+    unchanged();
+  });
   table.Row("NSMutableArray::Replace(0, Nil)", Expect::NilObject,
             [&] { mutableArray->Replace(0u, fw::Ref<NSObject>()); });
   table.Row("NSMutableArray::Replace(2^32-1, object)", Expect::Raises,
@@ -286,20 +311,25 @@ TEST_F(FoundationSweepTest, DictionariesAndSets) {
   table.Row("NSSet::ContainsObject(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->ContainsObject(nullptr)); });
   table.Row("NSSet::Description(Nil locale)", Expect::SendsNilOn,
             [&] { EXPECT_NE(set->Description(fw::Ref<NSLocale>()), ""); });
-  table.Row("NSSet::FilteredSet(Nil)", Expect::SendsNilOn, [&] { set->FilteredSet(nullptr); });
+  table.Row("NSSet::FilteredSet(Nil)", Expect::SendsNilOn, [&] { EXPECT_EQ(set->FilteredSet(nullptr)->Count(), 0u); });
   table.Row("NSSet::Intersects(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->Intersects(nullptr)); });
   table.Row("NSSet::IsEqual(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->IsEqual(nullptr)); });
   table.Row("NSSet::IsSubsetOf(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(set->IsSubsetOf(nullptr)); });
-  table.Row("NSSet::MakeObjectsPerformSelector(selector, Nil)", Expect::SendsNilOn,
-            [&] { set->MakeObjectsPerformSelector("description", nullptr); });
+  // The members answer and keep what they are: the set is as it was.
+  table.Row("NSSet::MakeObjectsPerformSelector(selector, Nil)", Expect::SendsNilOn, [&] {
+    set->MakeObjectsPerformSelector("description", nullptr);
+    EXPECT_EQ(set->Count(), 2u);
+  });
   table.Row("NSSet::SetByAddingObject(Nil)", Expect::NilObject, [&] { set->SetByAddingObject(nullptr); });
   table.Row("NSSet::SetByAddingObjectsFromArray(Nil)", Expect::SendsNilOn,
             [&] { EXPECT_EQ(set->SetByAddingObjectsFromArray(nullptr)->Count(), 2u); });
   table.Row("NSSet::SetByAddingObjectsFromSet(Nil)", Expect::SendsNilOn,
             [&] { EXPECT_EQ(set->SetByAddingObjectsFromSet(nullptr)->Count(), 2u); });
-  table.Row("NSSet::SortedArray(Nil)", Expect::SendsNilOn, [&] { set->SortedArray(nullptr); });
-  // GNUstep's sets take the key as their own, not their members'.
-  table.Row("NSSet::SetValue(key, Nil)", Expect::SendsNilOn, [&] { set->SetValue("k", nullptr); });
+  // No descriptors: the members in no particular order.
+  table.Row("NSSet::SortedArray(Nil)", Expect::SendsNilOn, [&] { EXPECT_EQ(set->SortedArray(nullptr)->Count(), 2u); });
+  // GNUstep's sets take the key as their own, not their members', and have no such key.
+  table.Row("NSSet::SetValue(key, Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_THROW(set->SetValue("k", nullptr), NativeException); });
   for (int64_t capacity : {kMinusOne, kPast32Bits}) {
     table.Row("NSMutableDictionary(capacity " + Text(capacity) + ")", Expect::AnswersDefault,
               [capacity] { EXPECT_EQ(NSMutableDictionary(capacity).Count(), 0); });
@@ -475,27 +505,43 @@ TEST_F(FoundationSweepTest, DataValuesAndCharacterSets) {
             [] { EXPECT_EQ(NSNumber(int32_t(1)).Compare(fw::Ref<NSNumber>()), 1); });
   table.Row("NSNumber::Description1(Nil)", Expect::SendsNilOn,
             [] { EXPECT_EQ(NSNumber(int32_t(7)).Description1(nullptr), "7"); });
-  table.Row("NSCharacterSet::CharacterSetWithBitmapRepresentation(Nil)", Expect::SendsNilOn,
-            [] { NSCharacterSet::CharacterSetWithBitmapRepresentation(nullptr); });
+  // No bitmap is the empty set.
+  table.Row("NSCharacterSet::CharacterSetWithBitmapRepresentation(Nil)", Expect::SendsNilOn, [] {
+    EXPECT_FALSE(NSCharacterSet::CharacterSetWithBitmapRepresentation(nullptr)->CharacterIsMember("a"));
+  });
   table.Row("NSCharacterSet::CreateFromFile(Nil)", Expect::AnswersDefault,
             [] { EXPECT_EQ(NSCharacterSet::CreateFromFile(nullptr), nullptr); });
-  table.Row("NSCharacterSet::IsSupersetOfSet(Nil)", Expect::SendsNilOn, [&] { letters->IsSupersetOfSet(nullptr); });
+  table.Row("NSCharacterSet::IsSupersetOfSet(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_TRUE(letters->IsSupersetOfSet(nullptr)); });
   table.Row("NSCharacterSet::LongCharacterIsMember(2^32-1)", Expect::Raises,
             [&] { letters->LongCharacterIsMember(kLargest32); });
-  table.Row("NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(Nil)", Expect::SendsNilOn,
-            [] { NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(nullptr); });
+  table.Row("NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(Nil)", Expect::SendsNilOn, [] {
+    EXPECT_FALSE(NSMutableCharacterSet::CharacterSetWithBitmapRepresentation(nullptr)->CharacterIsMember("a"));
+  });
   table.Row("NSMutableCharacterSet::CharacterSetWithContentsOfFile(Nil)", Expect::AnswersDefault,
             [] { EXPECT_EQ(NSMutableCharacterSet::CharacterSetWithContentsOfFile(nullptr), nullptr); });
-  table.Row("NSMutableCharacterSet::AddCharactersInString(nil)", Expect::SendsNilOn,
-            [&] { editable->AddCharactersInString(nullptr); });
+  // GNUstep refuses a nil string; the set keeps its members.
+  table.Row("NSMutableCharacterSet::AddCharactersInString(nil)", Expect::SendsNilOn, [&] {
+    EXPECT_THROW(editable->AddCharactersInString(nullptr), NativeException);
+    EXPECT_TRUE(editable->CharacterIsMember("a"));
+  });
   table.Row("NSMutableCharacterSet::RemoveCharactersInString(Nil)", Expect::AnswersDefault,
             [&] { editable->RemoveCharactersInString(nullptr); });
   table.Row("NSMutableCharacterSet::FormIntersectionWithCharacterSet(Nil)", Expect::NilObject,
             [&] { editable->FormIntersectionWithCharacterSet(nullptr); });
   table.Row("NSMutableCharacterSet::FormUnionWithCharacterSet(Nil)", Expect::NilObject,
             [&] { editable->FormUnionWithCharacterSet(nullptr); });
-  table.Row("NSMutableCharacterSet::Intersect(Nil)", Expect::SendsNilOn, [&] { editable->Intersect(nullptr); });
-  table.Row("NSMutableCharacterSet::Union(Nil)", Expect::SendsNilOn, [&] { editable->Union(nullptr); });
+  // The union with nothing keeps the members; the intersection with nothing has none.
+  table.Row("NSMutableCharacterSet::Union(Nil)", Expect::SendsNilOn, [&] {
+    editable->Union(nullptr);
+    EXPECT_TRUE(editable->CharacterIsMember("a"));
+    EXPECT_FALSE(editable->CharacterIsMember("d"));
+  });
+  table.Row("NSMutableCharacterSet::Intersect(Nil)", Expect::SendsNilOn, [&] {
+    auto scratch = NSMutableCharacterSet::CharacterSetWithCharactersInString("abc");
+    scratch->Intersect(nullptr);
+    EXPECT_FALSE(scratch->CharacterIsMember("a"));
+  });
   table.Row("NSObjectFromVariant(Nil)", Expect::SendsNilOn,
             [] { EXPECT_NE(NSObjectFromVariant(fw::Variant())->Id(), nullptr); });
   for (int64_t index : {kMinusOne, kPast32Bits}) {
@@ -534,32 +580,42 @@ TEST_F(FoundationSweepTest, DataValuesAndCharacterSets) {
 TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   auto date = NSDate::DateSince1970(86400);
   auto calendar = fw::New<NSCalendar>(NSLocale::NSGregorianCalendar());
+  // The calendar counts in UTC, so the start of 1970 is 1970 wherever the test runs.
+  calendar->SetTimeZone(NSTimeZone::CreateFromName("UTC"));
   auto components = calendar->Components(0xFFFFFFFFu, date);
   auto formatter = fw::New<NSDateFormatter>();
   auto zone = NSTimeZone::CreateFromName("Europe/Zurich");
   Sweep::Table table;
   table.Row("NSDate(Nil Date)", Expect::NilObject, [] { NSDate(fw::Ref<fw::Date>()); });
-  table.Row("NSDate(seconds, Nil reference)", Expect::SendsNilOn, [] { NSDate(5.0, fw::Ref<NSDate>()); });
-  table.Row("NSDate::DateSince(seconds, Nil)", Expect::SendsNilOn, [] { NSDate::DateSince(5.0, nullptr); });
-  table.Row("NSDate::Compare(Nil)", Expect::SendsNilOn, [&] { date->Compare(nullptr); });
+  // GNUstep makes no date after no date.
+  table.Row("NSDate(seconds, Nil reference)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSDate(5.0, fw::Ref<NSDate>()).Id(), nullptr); });
+  table.Row("NSDate::DateSince(seconds, Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSDate::DateSince(5.0, nullptr), nullptr); });
+  // GNUstep refuses to compare with no date.
+  table.Row("NSDate::Compare(Nil)", Expect::SendsNilOn, [&] { EXPECT_THROW(date->Compare(nullptr), NativeException); });
   table.Row("NSDate::Description(Nil locale)", Expect::SendsNilOn,
             [&] { EXPECT_NE(date->Description(fw::Ref<NSLocale>()), ""); });
   table.Row("NSDate::Description(format, Nil, Nil)", Expect::SendsNilOn,
-            [&] { date->Description("%Y", nullptr, nullptr); });
-  table.Row("NSDate::Earlier(Nil)", Expect::SendsNilOn, [&] { date->Earlier(nullptr); });
-  table.Row("NSDate::later(Nil)", Expect::SendsNilOn, [&] { date->later(nullptr); });
+            [&] { EXPECT_EQ(date->Description("%Y", nullptr, nullptr), "1970"); });
+  table.Row("NSDate::Earlier(Nil)", Expect::SendsNilOn, [&] { EXPECT_THROW(date->Earlier(nullptr), NativeException); });
+  table.Row("NSDate::later(Nil)", Expect::SendsNilOn, [&] { EXPECT_THROW(date->later(nullptr), NativeException); });
   table.Row("NSDate::IsEqual(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(date->IsEqual(nullptr)); });
-  table.Row("NSDate::TimeInterval(Nil)", Expect::SendsNilOn, [&] { date->TimeInterval(nullptr); });
+  table.Row("NSDate::TimeInterval(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_THROW(date->TimeInterval(nullptr), NativeException); });
+  // GNUstep's calendar reads no date as the start of 1970, and no components as none.
   table.Row("NSCalendar::Components(units, Nil)", Expect::SendsNilOn,
-            [&] { calendar->Components(0xFFFFFFFFu, nullptr); });
+            [&] { EXPECT_EQ(calendar->Components(0xFFFFFFFFu, nullptr)->Year(), 1970); });
   table.Row("NSCalendar::Components(units, Nil, Nil)", Expect::SendsNilOn,
-            [&] { calendar->Components(0xFFFFFFFFu, nullptr, nullptr); });
+            [&] { EXPECT_EQ(calendar->Components(0xFFFFFFFFu, nullptr, nullptr)->Day(), 0); });
   table.Row("NSCalendar::DateByAddingComponents(Nil, Nil)", Expect::SendsNilOn,
-            [&] { calendar->DateByAddingComponents(nullptr, nullptr, 0xFFFFFFFFu); });
-  table.Row("NSCalendar::DateFromComponents(Nil)", Expect::SendsNilOn, [&] { calendar->DateFromComponents(nullptr); });
+            [&] { EXPECT_TRUE(IsValid(calendar->DateByAddingComponents(nullptr, nullptr, 0xFFFFFFFFu))); });
+  table.Row("NSCalendar::DateFromComponents(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_TRUE(IsValid(calendar->DateFromComponents(nullptr))); });
   table.Row("NSCalendar::OrdinalityOfUnit(Nil)", Expect::SendsNilOn,
-            [&] { calendar->OrdinalityOfUnit(16, 4, nullptr); });
-  table.Row("NSCalendar::RangeOfUnit(Nil)", Expect::SendsNilOn, [&] { calendar->RangeOfUnit(16, 4, nullptr); });
+            [&] { EXPECT_EQ(calendar->OrdinalityOfUnit(16, 4, nullptr), 0u); });
+  table.Row("NSCalendar::RangeOfUnit(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_EQ(calendar->RangeOfUnit(16, 4, nullptr), NSMakeRange(0, 0)); });
   table.Row("NSCalendar::MaximumRangeOfUnit(2^32-1)", Expect::AnswersDefault,
             [&] { calendar->MaximumRangeOfUnit(kLargest32); });
   table.Row("NSCalendar::MinimumRangeOfUnit(2^32-1)", Expect::AnswersDefault,
@@ -576,42 +632,80 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
     NSCalendar scratch(NSLocale::NSGregorianCalendar());
     scratch.SetMinimumDaysInFirstWeek(kLargest32);
   });
-  table.Row("NSCalendar::SetLocale(Nil)", Expect::SendsNilOn,
-            [] { NSCalendar(NSLocale::NSGregorianCalendar()).SetLocale(nullptr); });
-  table.Row("NSCalendar::SetTimeZone(Nil)", Expect::SendsNilOn,
-            [] { NSCalendar(NSLocale::NSGregorianCalendar()).SetTimeZone(nullptr); });
-  table.Row("NSDateComponents::SetCalendar(Nil)", Expect::SendsNilOn, [&] { components->SetCalendar(nullptr); });
-  table.Row("NSDateComponents::SetTimeZone(Nil)", Expect::SendsNilOn, [&] { components->SetTimeZone(nullptr); });
+  // GNUstep keeps a calendar's locale, but lets it go without a zone.
+  table.Row("NSCalendar::SetLocale(Nil)", Expect::SendsNilOn, [] {
+    NSCalendar scratch(NSLocale::NSGregorianCalendar());
+    scratch.SetLocale(nullptr);
+    EXPECT_TRUE(IsValid(scratch.Locale()));
+  });
+  table.Row("NSCalendar::SetTimeZone(Nil)", Expect::SendsNilOn, [] {
+    NSCalendar scratch(NSLocale::NSGregorianCalendar());
+    scratch.SetTimeZone(nullptr);
+    EXPECT_EQ(scratch.TimeZone(), nullptr);
+  });
+  table.Row("NSDateComponents::SetCalendar(Nil)", Expect::SendsNilOn, [&] {
+    components->SetCalendar(nullptr);
+    EXPECT_EQ(components->Calendar(), nullptr);
+  });
+  table.Row("NSDateComponents::SetTimeZone(Nil)", Expect::SendsNilOn, [&] {
+    components->SetTimeZone(nullptr);
+    EXPECT_EQ(components->TimeZone(), nullptr);
+  });
+  // No date is the start of 1970; no locale is the current one.
   table.Row("NSDateFormatter::LocalizedString(Nil)", Expect::SendsNilOn, [] {
-    NSDateFormatter::LocalizedString(nullptr, NSDateFormatter::NSDateFormatterStyle::Short,
-                                     NSDateFormatter::NSDateFormatterStyle::Short);
+    EXPECT_NE(NSDateFormatter::LocalizedString(nullptr, NSDateFormatter::NSDateFormatterStyle::Short,
+                                               NSDateFormatter::NSDateFormatterStyle::Short),
+              "");
   });
   table.Row("NSDateFormatter::LocalizedDateFormat(template, Nil)", Expect::SendsNilOn,
-            [] { NSDateFormatter::LocalizedDateFormat("yMMMd", nullptr); });
+            [] { EXPECT_NE(NSDateFormatter::LocalizedDateFormat("yMMMd", nullptr), ""); });
   table.Row("NSDateFormatter::StringValue(Nil)", Expect::SendsNilOn,
             [&] { EXPECT_EQ(formatter->StringValue(nullptr), ""); });
-  table.Row("NSDateFormatter::SetCalendar(Nil)", Expect::SendsNilOn, [&] { formatter->SetCalendar(nullptr); });
-  table.Row("NSDateFormatter::SetDefaultDate(Nil)", Expect::SendsNilOn, [&] { formatter->SetDefaultDate(nullptr); });
-  table.Row("NSDateFormatter::SetGregorianStartDate(Nil)", Expect::SendsNilOn,
-            [&] { formatter->SetGregorianStartDate(nullptr); });
-  table.Row("NSDateFormatter::SetLocale(Nil)", Expect::SendsNilOn, [&] { formatter->SetLocale(nullptr); });
-  table.Row("NSDateFormatter::SetTimeZone(Nil)", Expect::SendsNilOn, [&] { formatter->SetTimeZone(nullptr); });
-  table.Row("NSDateFormatter::SetTwoDigitStartDate(Nil)", Expect::SendsNilOn,
-            [&] { formatter->SetTwoDigitStartDate(nullptr); });
-  table.Row("NSLocale::LocaleID(Nil)", Expect::SendsNilOn, [] { NSLocale::LocaleID(nullptr); });
+  // GNUstep keeps the calendar and its own two-digit start, ignores the
+  // default and Gregorian start dates, and lets the locale and zone go.
+  table.Row("NSDateFormatter::SetCalendar(Nil)", Expect::SendsNilOn, [&] {
+    formatter->SetCalendar(nullptr);
+    EXPECT_TRUE(IsValid(formatter->Calendar()));
+  });
+  table.Row("NSDateFormatter::SetDefaultDate(Nil)", Expect::SendsNilOn, [&] {
+    formatter->SetDefaultDate(nullptr);
+    EXPECT_EQ(formatter->DefaultDate(), nullptr);
+  });
+  table.Row("NSDateFormatter::SetGregorianStartDate(Nil)", Expect::SendsNilOn, [&] {
+    formatter->SetGregorianStartDate(nullptr);
+    EXPECT_EQ(formatter->GregorianStartDate(), nullptr);
+  });
+  table.Row("NSDateFormatter::SetLocale(Nil)", Expect::SendsNilOn, [&] {
+    formatter->SetLocale(nullptr);
+    EXPECT_EQ(formatter->Locale(), nullptr);
+  });
+  table.Row("NSDateFormatter::SetTimeZone(Nil)", Expect::SendsNilOn, [&] {
+    formatter->SetTimeZone(nullptr);
+    EXPECT_EQ(formatter->TimeZone(), nullptr);
+  });
+  table.Row("NSDateFormatter::SetTwoDigitStartDate(Nil)", Expect::SendsNilOn, [&] {
+    formatter->SetTwoDigitStartDate(nullptr);
+    EXPECT_TRUE(IsValid(formatter->TwoDigitStartDate()));
+  });
+  table.Row("NSLocale::LocaleID(Nil)", Expect::SendsNilOn, [] { EXPECT_EQ(NSLocale::LocaleID(nullptr), ""); });
+  // ICU names something even for no value; what it names is its own.
   table.Row("NSLocale::DisplayName(key, nil)", Expect::SendsNilOn,
             [] { NSLocale("en_US").DisplayName(NSLocale::NSLocaleIdentifier(), nullptr); });
   table.Row("NSLocale::LocaleIDFromWindowsLocaleCode(2^32-1)", Expect::AnswersDefault,
             [] { NSLocale::LocaleIDFromWindowsLocaleCode(kLargest32); });
-  table.Row("NSTimeZone::AbbreviationForDate(Nil)", Expect::SendsNilOn, [&] { zone->AbbreviationForDate(nullptr); });
-  table.Row("NSTimeZone::DSTOffsetForDate(Nil)", Expect::SendsNilOn, [&] { zone->DSTOffsetForDate(nullptr); });
-  table.Row("NSTimeZone::IsDSTForDate(Nil)", Expect::SendsNilOn, [&] { zone->IsDSTForDate(nullptr); });
+  // No date: no abbreviation and no summer time, the zone's standard offset.
+  table.Row("NSTimeZone::AbbreviationForDate(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_EQ(zone->AbbreviationForDate(nullptr), ""); });
+  table.Row("NSTimeZone::DSTOffsetForDate(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_EQ(zone->DSTOffsetForDate(nullptr), 0); });
+  table.Row("NSTimeZone::IsDSTForDate(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(zone->IsDSTForDate(nullptr)); });
   table.Row("NSTimeZone::SecondsFromGMTForDate(Nil)", Expect::SendsNilOn,
-            [&] { zone->SecondsFromGMTForDate(nullptr); });
-  table.Row("NSTimeZone::NextDSTTransition(Nil)", Expect::SendsNilOn, [&] { zone->NextDSTTransition(nullptr); });
+            [&] { EXPECT_EQ(zone->SecondsFromGMTForDate(nullptr), 3600); });
+  table.Row("NSTimeZone::NextDSTTransition(Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_TRUE(IsValid(zone->NextDSTTransition(nullptr))); });
   table.Row("NSTimeZone::IsEqual(Nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(zone->IsEqual(nullptr)); });
   table.Row("NSTimeZone::LocalizedName(style, Nil)", Expect::SendsNilOn,
-            [&] { zone->LocalizedName(NSTimeZone::NSTimeZoneNameStyle::Standard, nullptr); });
+            [&] { EXPECT_NE(zone->LocalizedName(NSTimeZone::NSTimeZoneNameStyle::Standard, nullptr), ""); });
   // The process's default zone and abbreviations are put back after each row.
   table.Row("NSTimeZone::SetDefaultTimeZone(Nil)", Expect::SendsNilOn, [] {
     auto before = NSTimeZone::DefaultTimeZone();
@@ -624,34 +718,20 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
     NSTimeZone::DefaultTimeZone_(nullptr);
     EXPECT_TRUE(NSTimeZone::DefaultTimeZone()->IsEqual(before));
   });
+  // GNUstep keeps the abbreviations it has.
   table.Row("NSTimeZone::SetAbbreviationDictionary(Nil)", Expect::SendsNilOn, [] {
     auto before = NSTimeZone::AbbreviationDictionary();
     NSTimeZone::SetAbbreviationDictionary(nullptr);
+    EXPECT_EQ(NSTimeZone::AbbreviationDictionary()->Count(), before->Count());
     NSTimeZone::SetAbbreviationDictionary(before);
   });
-  using Symbols = void (NSDateFormatter::*)(const fw::Ref<NSArray>&);
-  for (auto [name, setter] : std::vector<std::pair<const char*, Symbols>>{
-           {"SetEraSymbols", &NSDateFormatter::SetEraSymbols},
-           {"SetLongEraSymbols", &NSDateFormatter::SetLongEraSymbols},
-           {"SetMonthSymbols", &NSDateFormatter::SetMonthSymbols},
-           {"SetQuarterSymbols", &NSDateFormatter::SetQuarterSymbols},
-           {"SetShortMonthSymbols", &NSDateFormatter::SetShortMonthSymbols},
-           {"SetShortQuarterSymbols", &NSDateFormatter::SetShortQuarterSymbols},
-           {"SetShortStandaloneMonthSymbols", &NSDateFormatter::SetShortStandaloneMonthSymbols},
-           {"SetShortStandaloneQuarterSymbols", &NSDateFormatter::SetShortStandaloneQuarterSymbols},
-           {"SetShortStandaloneWeekdaySymbols", &NSDateFormatter::SetShortStandaloneWeekdaySymbols},
-           {"SetShortWeekdaySymbols", &NSDateFormatter::SetShortWeekdaySymbols},
-           {"SetStandaloneMonthSymbols", &NSDateFormatter::SetStandaloneMonthSymbols},
-           {"SetStandaloneQuarterSymbols", &NSDateFormatter::SetStandaloneQuarterSymbols},
-           {"SetStandaloneWeekdaySymbols", &NSDateFormatter::SetStandaloneWeekdaySymbols},
-           {"SetVeryShortMonthSymbols", &NSDateFormatter::SetVeryShortMonthSymbols},
-           {"SetVeryShortStandaloneMonthSymbols", &NSDateFormatter::SetVeryShortStandaloneMonthSymbols},
-           {"SetVeryShortStandaloneWeekdaySymbols", &NSDateFormatter::SetVeryShortStandaloneWeekdaySymbols},
-           {"SetVeryShortWeekdaySymbols", &NSDateFormatter::SetVeryShortWeekdaySymbols},
-           {"SetWeekdaySymbols", &NSDateFormatter::SetWeekdaySymbols},
-       })
-    table.Row(std::string("NSDateFormatter::") + name + "(Nil)", Expect::SendsNilOn,
-              [&formatter, setter = setter] { ((*formatter).*setter)(nullptr); });
+  // GNUstep keeps the symbols it has: each list reads back as before.
+  for (const DateFormatterSymbolList& list : DateFormatterSymbolLists())
+    table.Row(std::string("NSDateFormatter::Set ") + list.getter + "(Nil)", Expect::SendsNilOn, [&formatter, list] {
+      const std::vector<std::string> before = ((*formatter).*list.get)()->StringValues();
+      ((*formatter).*list.set)(nullptr);
+      EXPECT_EQ(((*formatter).*list.get)()->StringValues(), before);
+    });
   for (int64_t index : {kMinusOne, kPast32Bits}) {
     table.Row("NSDateComponents::SetDay(" + Text(index) + ")", Expect::AnswersDefault, [&, index] {
       components->SetDay(index);
@@ -678,21 +758,37 @@ TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
   table.Row("NSURL(text, Nil base)", Expect::SendsNilOn,
             [] { EXPECT_EQ(NSURL("file:///tmp/", fw::Ref<NSURL>()).StringValue(), "file:///tmp/"); });
   table.Row("NSURL(Nil item)", Expect::NilObject, [] { NSURL(fw::Ref<fw::FolderItem>()); });
-  table.Row("NSURL(Nil bookmark)", Expect::SendsNilOn, [&] { NSURL(fw::Ref<NSData>(), 0u, nullptr, stale); });
+  table.Row("NSURL(Nil bookmark)", Expect::SendsNilOn, [&] {
+    EXPECT_EQ(NSURL(fw::Ref<NSData>(), 0u, nullptr, stale).Id(), nullptr);
+    EXPECT_FALSE(stale);
+  });
   table.Row("NSURL::Create(text, Nil)", Expect::SendsNilOn,
             [] { EXPECT_NE(NSURL::Create("file:///tmp/", nullptr), nullptr); });
   table.Row("NSURL::CreateWithFile(Nil)", Expect::AnswersDefault,
             [] { EXPECT_EQ(NSURL::CreateWithFile(nullptr), nullptr); });
-  table.Row("NSURL::CreateWithBookmark(Nil)", Expect::SendsNilOn,
-            [&] { NSURL::CreateWithBookmark(nullptr, 0u, nullptr, stale, error); });
-  table.Row("NSURL::BookmarkData(Nil)", Expect::SendsNilOn, [&] { NSURL::BookmarkData(nullptr, error); });
+  // No bookmark: no URL, and no error to report.
+  table.Row("NSURL::CreateWithBookmark(Nil)", Expect::SendsNilOn, [&] {
+    EXPECT_EQ(NSURL::CreateWithBookmark(nullptr, 0u, nullptr, stale, error), nullptr);
+    EXPECT_EQ(error, nullptr);
+  });
+  table.Row("NSURL::BookmarkData(Nil)", Expect::SendsNilOn, [&] {
+    EXPECT_EQ(NSURL::BookmarkData(nullptr, error), nullptr);
+    EXPECT_EQ(error, nullptr);
+  });
   table.Row("NSURL::WriteBookmark(Nil, Nil)", Expect::SendsNilOn,
             [&] { EXPECT_FALSE(NSURL::WriteBookmark(nullptr, nullptr, 0u, error)); });
-  table.Row("NSURL::ResourceValues(Nil, Nil)", Expect::SendsNilOn, [] { NSURL::ResourceValues(nullptr, nullptr); });
+  table.Row("NSURL::ResourceValues(Nil, Nil)", Expect::SendsNilOn,
+            [] { EXPECT_EQ(NSURL::ResourceValues(nullptr, nullptr), nullptr); });
   table.Row("NSURL::IsEqual(nil)", Expect::SendsNilOn, [&] { EXPECT_FALSE(url->IsEqual(nullptr)); });
   table.Row("NSURL::ResourceValue(key, Nil)", Expect::NilObject, [&] { url->ResourceValue("NSURLNameKey", nullptr); });
-  table.Row("NSURL::SetResourceValues(Nil)", Expect::SendsNilOn, [&] { url->SetResourceValues(nullptr); });
-  table.Row("NSURL::BookmarkData(options, keys, Nil)", Expect::SendsNilOn, [&] { url->BookmarkData(0u, {}, nullptr); });
+  // Setting no values changes nothing of the folder.
+  table.Row("NSURL::SetResourceValues(Nil)", Expect::SendsNilOn, [&] {
+    url->SetResourceValues(nullptr);
+    EXPECT_EQ(url->StringValue(), "file:///tmp/");
+  });
+  // A bookmark relative to nothing is a bookmark all the same.
+  table.Row("NSURL::BookmarkData(options, keys, Nil)", Expect::SendsNilOn,
+            [&] { EXPECT_TRUE(IsValid(url->BookmarkData(0u, {}, nullptr))); });
   table.Row("NSUserDefaults::SetArrayValue(key, Nil)", Expect::AnswersDefault,
             [&] { defaults->SetArrayValue("SweepKey", nullptr); });
   table.Row("NSUserDefaults::SetDataValue(key, Nil)", Expect::AnswersDefault,
@@ -709,12 +805,17 @@ TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
   });
   table.Row("NSFileHandle::Write(Nil)", Expect::AnswersDefault, [] { NSFileHandle::Null()->Write(nullptr); });
   table.Row("NSFileHandle(descriptor 2^32+3)", Expect::OutOfBounds, [] { NSFileHandle(kPast32Bits, false); });
+  // Without a limit the loop looks at its input once and returns: nothing
+  // answers, and what it handled belongs to whoever waits for it.
   table.Row("NSRunLoop::AcceptInput(mode, Nil)", Expect::SendsNilOn,
             [&] { loop->AcceptInput(NSRunLoop::NSDefaultRunLoopMode(), nullptr); });
+  // GNUstep refuses to watch no port and to fire no timer.
   table.Row("NSRunLoop::AddPort(Nil)", Expect::SendsNilOn,
-            [&] { loop->AddPort(nullptr, NSRunLoop::NSDefaultRunLoopMode()); });
+            [&] { EXPECT_THROW(loop->AddPort(nullptr, NSRunLoop::NSDefaultRunLoopMode()), NativeException); });
   table.Row("NSRunLoop::AddTimer(Nil)", Expect::SendsNilOn,
-            [&] { loop->AddTimer(nullptr, NSRunLoop::NSDefaultRunLoopMode()); });
+            [&] { EXPECT_THROW(loop->AddTimer(nullptr, NSRunLoop::NSDefaultRunLoopMode()), NativeException); });
+  // Nothing was asked of no target, and no port is watched: there is nothing
+  // these four could take away or add that could be read back.
   table.Row("NSRunLoop::CancelPerformSelector(selector, Nil, Nil)", Expect::SendsNilOn,
             [&] { loop->CancelPerformSelector("description", nullptr, nullptr); });
   table.Row("NSRunLoop::CancelPerformSelectors(Nil)", Expect::SendsNilOn,
@@ -723,8 +824,9 @@ TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
             [&] { loop->PerformSelector("description", nullptr, nullptr, kLargest32, {}); });
   table.Row("NSRunLoop::RemovePort(Nil)", Expect::SendsNilOn,
             [&] { loop->RemovePort(nullptr, NSRunLoop::NSDefaultRunLoopMode()); });
+  // A limit of no date is now: the loop runs once over the sources it has.
   table.Row("NSRunLoop::Run(mode, Nil)", Expect::SendsNilOn,
-            [&] { loop->Run(NSRunLoop::NSDefaultRunLoopMode(), nullptr); });
+            [&] { EXPECT_TRUE(loop->Run(NSRunLoop::NSDefaultRunLoopMode(), nullptr)); });
   table.Row("NSHost::Compare(Nil)", Expect::AnswersDefault,
             [] { EXPECT_EQ(NSHost::CurrentHost()->Compare(fw::Ref<NSHost>()), 1); });
   for (int64_t index : {kMinusOne, kPast32Bits}) {

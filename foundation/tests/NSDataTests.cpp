@@ -63,6 +63,8 @@ TEST_F(NSDataTest, BytesComeBackAsNewBlocks) {
   EXPECT_EQ(all->ToString(), "0123456789");
   EXPECT_EQ(data.Data(uint64_t(4))->ToString(), "0123");
   EXPECT_EQ(data.Data(uint64_t(12))->Size(), 12);
+  // A count no machine's memory holds is refused before anything is allocated.
+  EXPECT_THROW(data.Data(uint64_t(1) << 50), fw::OutOfBoundsException);
   EXPECT_EQ(data.Data(NSRange{2, 3})->ToString(), "234");
   EXPECT_EQ(data.Data(NSRange{10, 0})->Size(), 0);
   EXPECT_EQ(data.Subdata({8, 2})->StringValue(), "89");

@@ -9,6 +9,7 @@
 #include "foundation/NSDateFormatter.h"
 #include "foundation/NSLocale.h"
 #include "foundation/NSTimeZone.h"
+#include "foundation/tests/DateFormatterSymbolLists.h"
 #include "foundation/tests/DateTesting.h"
 
 namespace Cocoa {
@@ -69,44 +70,8 @@ TEST_F(NSDateFormatterTest, SnowLeopardGates) {
 }
 
 TEST_F(NSDateFormatterTest, EverySymbolListReadsTheNativeList) {
-  using Getter = fw::Ref<NSArray> (NSDateFormatter::*)() const;
-  using Setter = void (NSDateFormatter::*)(const fw::Ref<NSArray>&);
-  const struct {
-    const char* getter;
-    Getter get;
-    Setter set;
-  } lists[] = {
-      {"eraSymbols", &NSDateFormatter::EraSymbols, &NSDateFormatter::SetEraSymbols},
-      {"longEraSymbols", &NSDateFormatter::LongEraSymbols, &NSDateFormatter::SetLongEraSymbols},
-      {"monthSymbols", &NSDateFormatter::MonthSymbols, &NSDateFormatter::SetMonthSymbols},
-      {"quarterSymbols", &NSDateFormatter::QuarterSymbols, &NSDateFormatter::SetQuarterSymbols},
-      {"shortMonthSymbols", &NSDateFormatter::ShortMonthSymbols, &NSDateFormatter::SetShortMonthSymbols},
-      {"shortQuarterSymbols", &NSDateFormatter::ShortQuarterSymbols, &NSDateFormatter::SetShortQuarterSymbols},
-      {"shortStandaloneMonthSymbols", &NSDateFormatter::ShortStandaloneMonthSymbols,
-       &NSDateFormatter::SetShortStandaloneMonthSymbols},
-      {"shortStandaloneQuarterSymbols", &NSDateFormatter::ShortStandaloneQuarterSymbols,
-       &NSDateFormatter::SetShortStandaloneQuarterSymbols},
-      {"shortStandaloneWeekdaySymbols", &NSDateFormatter::ShortStandaloneWeekdaySymbols,
-       &NSDateFormatter::SetShortStandaloneWeekdaySymbols},
-      {"shortWeekdaySymbols", &NSDateFormatter::ShortWeekdaySymbols, &NSDateFormatter::SetShortWeekdaySymbols},
-      {"standaloneMonthSymbols", &NSDateFormatter::StandaloneMonthSymbols,
-       &NSDateFormatter::SetStandaloneMonthSymbols},
-      {"standaloneQuarterSymbols", &NSDateFormatter::StandaloneQuarterSymbols,
-       &NSDateFormatter::SetStandaloneQuarterSymbols},
-      {"standaloneWeekdaySymbols", &NSDateFormatter::StandaloneWeekdaySymbols,
-       &NSDateFormatter::SetStandaloneWeekdaySymbols},
-      {"veryShortMonthSymbols", &NSDateFormatter::VeryShortMonthSymbols,
-       &NSDateFormatter::SetVeryShortMonthSymbols},
-      {"veryShortStandaloneMonthSymbols", &NSDateFormatter::VeryShortStandaloneMonthSymbols,
-       &NSDateFormatter::SetVeryShortStandaloneMonthSymbols},
-      {"veryShortStandaloneWeekdaySymbols", &NSDateFormatter::VeryShortStandaloneWeekdaySymbols,
-       &NSDateFormatter::SetVeryShortStandaloneWeekdaySymbols},
-      {"veryShortWeekdaySymbols", &NSDateFormatter::VeryShortWeekdaySymbols,
-       &NSDateFormatter::SetVeryShortWeekdaySymbols},
-      {"weekdaySymbols", &NSDateFormatter::WeekdaySymbols, &NSDateFormatter::SetWeekdaySymbols},
-  };
   auto formatter = fw::New<NSDateFormatter>();
-  for (const auto& list : lists) {
+  for (const DateFormatterSymbolList& list : DateFormatterSymbolLists()) {
     SCOPED_TRACE(list.getter);
     // GNUstep's formatter keeps its own lists: the setters must only arrive.
     EXPECT_NO_THROW(((*formatter).*list.set)(fw::New<NSArray>(std::vector<std::string>{"a", "b"})));

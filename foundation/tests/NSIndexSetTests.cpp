@@ -35,6 +35,12 @@ TEST_F(NSIndexSetTest, IndexesBeyondTwoToThe31) {
   EXPECT_EQ(v.VarType(), fw::Variant::TypeArray + fw::Variant::TypeInt64);
   EXPECT_EQ(v.ArrayValue()[1].Int64Value(), 3000000000);
 
+  // Eight bytes an index: 2^40 of them are more than any machine's memory.
+  const fw::Ref<NSIndexSet> huge = NSIndexSet::CreateWithRange({0, int64_t(1) << 40});
+  ASSERT_EQ(huge->Count(), int64_t(1) << 40);
+  EXPECT_THROW(huge->Operator_Convert(), fw::OutOfBoundsException);
+  EXPECT_THROW(huge->VariantValue(), fw::OutOfBoundsException);
+
   auto top = NSIndexSet::CreateWithIndex(4294967295u);
   EXPECT_EQ(top->FirstIndex(), 4294967295);
   EXPECT_TRUE(top->Contains(4294967295u));

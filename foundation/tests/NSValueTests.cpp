@@ -135,7 +135,9 @@ TEST_F(NSNumberTest, VariantValueKeepsEveryValue) {
     EXPECT_EQ(v.VarType(), c.type);
     EXPECT_EQ(v.DoubleValue(), c.value);
   }
-  EXPECT_EQ(NSNumber().VariantValue().DoubleValue(), 0);
+  const fw::Variant none = NSNumber().VariantValue();  // no native number, no encoding
+  EXPECT_EQ(none.VarType(), fw::Variant::TypeInt64);
+  EXPECT_EQ(none.Int64Value(), 0);
 }
 
 // GNUstep raises on "compare:" with nil: absent numbers are ordered here.

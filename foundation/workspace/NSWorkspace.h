@@ -90,7 +90,8 @@ public:
   // False, sending nothing, for an empty list or where the workspace cannot
   // reveal; Nil elements are skipped.
   static bool RevealFiles(const std::vector<fw::Ref<fw::FolderItem>>& files);
-  // NilObjectException for a Nil element.
+  // Nothing for an empty list or where the workspace cannot reveal;
+  // otherwise NilObjectException for a Nil element.
   static void RevealFileURLs(const std::vector<fw::Ref<NSURL>>& urls);
   static bool ShowSearchResults(const std::string& query);
   // Nil for an empty answer.

@@ -74,10 +74,8 @@ bool NSWorkspace::RevealFiles(const std::vector<fw::Ref<fw::FolderItem>>& files)
 }
 
 void NSWorkspace::RevealFileURLs(const std::vector<fw::Ref<NSURL>>& urls) {
-  if (urls.empty()) return;
-  // A Nil element is refused also where the workspace cannot reveal.
+  if (urls.empty() || !RespondsToReveal()) return;
   auto array = NSArray::CreateWithObjects(std::vector<fw::Ref<NSObject>>(urls.begin(), urls.end()));
-  if (!RespondsToReveal()) return;
   Cocoa::Send<void>(Workspace(), "activateFileViewerSelectingURLs:", IdOf(array));
 }
 

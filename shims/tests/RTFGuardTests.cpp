@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 
 namespace Cocoa::Shims {
 namespace {
+
+bool Readable(const std::string& rtf) { return RTFForTheConverter(rtf).has_value(); }
 
 TEST(RTFGuard, FieldsOfTheShapeTheConverterExpectsAreRead) {
   for (const std::string& rtf : std::initializer_list<std::string>{
@@ -20,10 +23,31 @@ TEST(RTFGuard, FieldsOfTheShapeTheConverterExpectsAreRead) {
            R"({\rtf1{\field{\*\fldinst x}{\fldrslt{\field{\*\fldinst y}{\fldrslt z}}}}})",  // a field in a result
            R"({\rtf1{\field{\fldinst5 x}{\fldrslt}}})",
            R"({\rtf1 {\fldrslt y}\'e9\u233?})",
-           std::string("{\\rtf1 x}\n\0", 12),                                              // blanks after the end
        }) {
     SCOPED_TRACE(rtf);
-    EXPECT_TRUE(RTFConverterCanRead(rtf));
+    EXPECT_EQ(RTFForTheConverter(rtf), rtf);
+  }
+}
+
+// Shapes of a whole file the converter reads as its one group reach it as that group.
+TEST(RTFGuard, HarmlessShapesOfAFileAreGivenAsTheGroupAlone) {
+  struct Case {
+    std::string file, group;
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"\n{\\rtf1\\ansi hello}", "{\\rtf1\\ansi hello}"},                 // a blank line before it
+           {" \r\n\t{\\rtf1 x}", "{\\rtf1 x}"},
+           {"{\\rtf1\\ansi {\\b bold} text", "{\\rtf1\\ansi {\\b bold} text}"},     // cut off before its braces
+           {"{\\rtf1{\\field{\\*\\fldinst x}{\\fldrslt y", "{\\rtf1{\\field{\\*\\fldinst x}{\\fldrslt y}}}"},
+           {"{\\rtf1 x}}", "{\\rtf1 x}"},                                     // closed once too often
+           {"{\\rtf1 x}}\r\n}", "{\\rtf1 x}"},
+           {"{\\rtf1 x}\x1a", "{\\rtf1 x}"},                                   // a DOS end-of-file byte
+           {"{\\rtf1 x}\r\n\x1a", "{\\rtf1 x}"},
+           {"{\\rtf1 x\x1a", "{\\rtf1 x}"},
+           {std::string("{\\rtf1 x}\n\0", 12), "{\\rtf1 x}"},                 // blanks after the end
+       }) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(RTFForTheConverter(c.file), c.group);
   }
 }
 
@@ -59,16 +83,18 @@ TEST(RTFGuard, MalformedFieldsAndGroupsAreRefused) {
            R"({\rtf1{\field{\*\fldinst x}{\fldrslt y}z}})",
            R"({\rtf1{\field\b{\*\fldinst x}{\fldrslt y}}})",
            R"({\rtf1 x\field y})",                                 // a field word that opens no group
-           R"({\rtf1{\field{\*\fldinst x}{\fldrslt y})",           // groups left open
-           R"({\rtf1 x}})",                                        // closed once too often
-           R"({\rtf1 x}{\rtf1 y})",
+           R"({\rtf1{\field{\*\fldinst x})",                      // cut off before the result
+           R"({\rtf1{\field{\*\fldinst HYPERLINK)",
+           "\n{\\rtf1{\\field{x}{\\fldrslt y}}}\x1a",                       // a harmless shape around a bad field
+           R"({\rtf1 x}{\rtf1 y})",                               // more after the end
+           R"({\rtf1 x} y)",
            R"({\rtf1 x\'e})",                                      // an escape that could swallow a brace
            "{\\rtf1 x\\",
            "plain text",
            "",
        }) {
     SCOPED_TRACE(rtf);
-    EXPECT_FALSE(RTFConverterCanRead(rtf));
+    EXPECT_FALSE(Readable(rtf));
   }
 }
 

@@ -4,11 +4,17 @@
 #include "appkit/controls/NSControl.h"
 #include "appkit/controls/tests/ControlTesting.h"
 #include "bridge/Messaging.h"
+#include "bridge/testing/RecordingDouble.h"
 #include "foundation/NSFormatter.h"
 
 #include <gtest/gtest.h>
 
 namespace Cocoa {
+
+struct NSControlInternals {
+  static id RaiseInitialize(NSControl& control, id object) { return control.RaiseInitialize(object, NSRect{}); }
+};
+
 namespace {
 
 using controls_testing::ControlWindow;
@@ -146,6 +152,43 @@ TEST_F(NSControlTest, OpeningTwiceLeavesTheFirstNativeControlDispatchingAndClose
   Send<void>(firstNative, "performClick:", nullptr);
   EXPECT_EQ(actions, 1);
   first->Close();
+}
+
+id NotedSelf(id self, SEL selector) {
+  RecordingDouble::Note(selector);
+  return self;
+}
+
+// Nothing of the control raises it: Open initialises with the frame.
+TEST_F(NSControlTest, TheInitializeRaiserAnswersItsEventOrElseInit) {
+  const IMP notedSelf = RecordingDouble::Implementation(&NotedSelf);
+  RecordingDouble objects("LorewrightControlInitialised",
+                          {{"init", "@@:", notedSelf}, {"initWithCoder:", "@@:@", notedSelf}});
+  auto control = fw::New<NSControl>("Initialised");
+  int raised = 0;
+  bool answerNil = false;
+  control->Initialize = [&](id object) -> id {
+    ++raised;
+    return answerNil ? nullptr : Cocoa::Send<id>(object, "initWithCoder:", nullptr);
+  };
+  EXPECT_EQ(NSControlInternals::RaiseInitialize(*control, nullptr), nullptr);
+  EXPECT_EQ(raised, 0);
+  for (const bool nilAnswer : {false, true}) {
+    SCOPED_TRACE(nilAnswer);
+    answerNil = nilAnswer;
+    objects.Clear();
+    id object = NSObject::Allocate("LorewrightControlInitialised");
+    EXPECT_EQ(NSControlInternals::RaiseInitialize(*control, object), object);
+    EXPECT_EQ(objects.Sent(), std::vector<std::string>{nilAnswer ? "init" : "initWithCoder:"});
+    ReleaseQuietly(object);
+  }
+  EXPECT_EQ(raised, 2);
+  control->Initialize = nullptr;
+  objects.Clear();
+  id object = NSObject::Allocate("LorewrightControlInitialised");
+  EXPECT_EQ(NSControlInternals::RaiseInitialize(*control, object), object);
+  EXPECT_EQ(objects.Sent(), std::vector<std::string>{"init"});
+  ReleaseQuietly(object);
 }
 
 TEST_F(NSControlTest, AWrappedNativeControlHoldsItsOwnReferenceAndNeverOpens) {

@@ -62,7 +62,7 @@ TEST_F(NSErrorTest, ExceptionFromAnError) {
   EXPECT_EQ(exception.ErrorNumber(), -2147483647);
   EXPECT_EQ(exception.Domain(), "LorewrightDomain");
   EXPECT_EQ(exception.Message(), error.LocalizedDescription());
-  EXPECT_EQ(exception.TypeName(), "NSException");
+  EXPECT_EQ(exception.TypeName(), "Cocoa.NSException");
 
   NSError withoutDescription("LorewrightDomain", 0, Info(NSError::NSLocalizedDescriptionKey().c_str(), ""));
   NSException withoutText(withoutDescription.Id());

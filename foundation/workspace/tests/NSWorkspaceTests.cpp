@@ -111,6 +111,22 @@ TEST_F(NSWorkspaceSpyTest, WhatIsSentWhenSomethingIsGiven) {
   EXPECT_THROW(NSWorkspace::IconForFiles({file, nullptr}), fw::NilObjectException);
 }
 
+// Whether the workspace can reveal is asked first: where it cannot, not even
+// a Nil element is looked at.
+TEST_F(NSWorkspaceSpyTest, RevealingURLsAsksTheWorkspaceBeforeItReadsTheList) {
+  const auto url = NSURL::CreateWithString("file:///tmp/a.txt");
+  EXPECT_THROW(NSWorkspace::RevealFileURLs({url, nullptr}), fw::NilObjectException);
+  NSWorkspace::RevealFileURLs({});
+  EXPECT_EQ(Sent{}, spy.Sent());
+  NSWorkspace::RevealFileURLs({url});
+  EXPECT_EQ(Sent{"activateFileViewerSelectingURLs:"}, spy.Sent());
+
+  RecordingDouble blind("LorewrightBlindWorkspaceSpy", {{"openFile:", "C@:@"}});
+  NSWorkspace::ReplaceSharedWorkspace(fw::New<NSWorkspace>(blind.NewInstance(), true));
+  EXPECT_NO_THROW(NSWorkspace::RevealFileURLs({url, nullptr}));
+  EXPECT_EQ(Sent{}, blind.Sent());
+}
+
 TEST_F(NSWorkspaceSpyTest, FileInformationClearsTheOutStringsWhateverTheAnswer) {
   std::string application = "before", type = "before";
   EXPECT_FALSE(NSWorkspace::FileInfo(fw::FolderItem::FromNativePath("/nowhere"), application, type));

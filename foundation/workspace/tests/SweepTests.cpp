@@ -61,7 +61,8 @@ TEST_F(WorkspaceSweepTest, Members) {
            [&] { EXPECT_FALSE(NSWorkspace::UnmountAndEjectDevice(none)); })
       .Row("NSWorkspace::UnmountAndEjectDevice(url)", Expect::SendsNilOn,
            [&] { EXPECT_FALSE(NSWorkspace::UnmountAndEjectDevice(fw::Ref<NSURL>(), error)); })
-      .Row("NSWorkspace::DesktopImageURL", Expect::SendsNilOn, [] { NSWorkspace::DesktopImageURL(nullptr); })
+      .Row("NSWorkspace::DesktopImageURL", Expect::SendsNilOn,
+           [] { EXPECT_EQ(nullptr, NSWorkspace::DesktopImageURL(nullptr)); })
       .Row("NSWorkspace::SetDesktopImageURL", Expect::SendsNilOn,
            [&] { EXPECT_FALSE(NSWorkspace::SetDesktopImageURL(nullptr, nullptr, error, nullptr)); })
       .Row("NSWorkspace::PerformFileOperation", Expect::AnswersDefault,

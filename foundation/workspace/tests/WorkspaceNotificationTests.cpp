@@ -91,6 +91,29 @@ TEST_F(WorkspaceNotificationTest, VolumeEventsCarryTheNameAndURLFromSnowLeopardO
   }
 }
 
+// The centre hands the observer a copy of the application, made from an
+// archive: the copy is this process's own application object.
+TEST_F(WorkspaceNotificationTest, AnApplicationArrivesAsItsProcess) {
+  const fw::Ref<NSRunningApplication> self = NSRunningApplication::CurrentApplication();
+  ASSERT_TRUE(IsValid(self));
+  NSWorkspace workspace;
+  bool arrived = false;
+  fw::Ref<NSRunningApplication> application;
+  workspace.NSWorkspaceDidTerminateApplicationNotification = [&](const fw::Ref<NSNotification>& n,
+                                                                 const fw::Ref<NSRunningApplication>& app) {
+    if (!Mine(n)) return;
+    arrived = true;
+    application = app;
+  };
+  PostAndWait("NSWorkspaceDidTerminateApplicationNotification",
+              Marked({NSWorkspace::NSWorkspaceApplicationKey()}, {self}), arrived);
+  ASSERT_TRUE(arrived);
+  ASSERT_TRUE(IsValid(application));
+  EXPECT_EQ(getpid(), application->ProcessIdentifier());
+  EXPECT_EQ(self->Id(), application->Id());
+  EXPECT_EQ(self->LocalizedName(), application->LocalizedName());
+}
+
 // Any launch notification without user information will do: this one cannot carry a marker.
 TEST_F(WorkspaceNotificationTest, MissingUserInformationGivesNilAndNoFailure) {
   NSWorkspace workspace;
