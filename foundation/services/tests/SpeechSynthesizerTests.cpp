@@ -57,6 +57,17 @@ bool SizesMatch(const fs::path& path) {
          Number(header, 22, true) == (size - 54) / 2 && Number(header, 42, true) == size - 46;
 }
 
+// Whether the resident memory tells what the process holds: not under
+// GNUstep's zombies (no object is freed) nor the address sanitizer (freed
+// memory waits in its quarantine).
+bool MemoryTells() {
+#ifdef __SANITIZE_ADDRESS__
+  return false;
+#else
+  return !std::getenv("NSZombieEnabled");
+#endif
+}
+
 // The process's resident memory.
 uint64_t ResidentBytes() {
   uint64_t pages = 0, resident = 0;
@@ -132,8 +143,7 @@ TEST_F(SpeechSynthesizerTest, ALongSpeechGoesIntoTheFileAsItIsMadeWhileTheCaller
   const uint64_t before = ResidentBytes();
   constexpr uint64_t kGrown = 16 << 20;
   ASSERT_TRUE(RunLoopUntil([&] { return fs::file_size(wave) > kGrown; }, 90));
-  // Under GNUstep's zombies no object is ever freed: the memory says nothing then.
-  if (!std::getenv("NSZombieEnabled")) {
+  if (MemoryTells()) {
     EXPECT_LT(ResidentBytes(), before + kGrown / 2);
   }
   EXPECT_FALSE(finished.has_value());
