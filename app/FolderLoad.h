@@ -2,12 +2,12 @@
 // The folder actions' work, apart from the window: the XML files of a folder
 // tree go into a model, and the user's log lines say what came in and what
 // could not.
+#include "app/LoadReport.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
 
 #include <functional>
 #include <string>
-#include <vector>
 
 namespace FolderLoad {
 
@@ -15,15 +15,13 @@ namespace FolderLoad {
 // whose names begin with "class", with the search and the loading timed.
 enum class Which { AllXMLFiles, ClassFilesTimed };
 
-// The user's log lines of the files that brought nothing, each with its line end.
-std::string SkippedLines(const std::vector<SkippedFile>& skipped);
-
 // Loads the files of the folder's tree that `which` names into `model`, in
-// the search's order, and hands the log text to `append` as it comes: first
-// a line for each folder that could not be listed, then for each file its
-// name when it loaded and a line for it or any of its entries that brought
-// nothing. Runs on the calling thread (a worker).
-void Run(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, Which which,
-         const std::function<void(const std::string& text)>& append);
+// the search's order, handing `append` the name of each file the model took
+// in, on a line of its own, as it comes (none before content has arrived).
+// Answers the report of the whole load, the folders that could not be
+// listed among the files that brought nothing. Runs on the calling thread
+// (a worker).
+LoadReport Run(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, Which which,
+               const std::function<void(const std::string& text)>& append);
 
 } // namespace FolderLoad

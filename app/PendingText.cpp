@@ -7,11 +7,7 @@ void PendingText::Append(const std::string& text) {
   mText += text;
 }
 
-void PendingText::MoveTo(fw::TextArea& area) {
-  std::string text;
-  {
-    std::lock_guard lock(mMutex);
-    text = std::exchange(mText, {});
-  }
-  if (!text.empty()) area.AppendText(text);
+std::string PendingText::Take() {
+  std::lock_guard lock(mMutex);
+  return std::exchange(mText, {});
 }

@@ -3,6 +3,7 @@
 #include "app/MergedItem.h"
 #include "darerezodu/ArrayExtensions.h"
 #include "darerezodu/Helpers.h"
+#include "darerezodu/LogText.h"
 #include "darerezodu/XMLExtensions.h"
 #include "framework/Text.h"
 
@@ -19,6 +20,20 @@ bool AnyEntry(const std::vector<std::string>& entries, const std::function<bool(
 }
 
 bool Contains(const std::string& text, const std::string& entry) { return fw::InStr(text, entry) > 0; }
+
+// The tests of one list entry against a base item; an empty field is never hit.
+bool NameHit(const std::string& entry, const BaseItem& base) {
+  return !base.Name.empty() && fw::Equals(fw::Trim(entry), base.Name);
+}
+bool MatchHit(const std::string& entry, const BaseItem& base) {
+  return NameHit(entry, base) || (!base.Proficiency.empty() && Contains(base.Proficiency, entry));
+}
+bool TypeHit(const std::string& entry, const BaseItem& base) {
+  return !base.Type.empty() && fw::Equals(entry, base.Type);
+}
+bool PropertyHit(const std::string& entry, const BaseItem& base) {
+  return !base.Property.empty() && Contains(base.Property, entry);
+}
 
 } // namespace
 
@@ -41,9 +56,14 @@ void TemplateMerge::MergeTemplates(const fw::Ref<fw::XmlDocument>& templates, co
 }
 
 void TemplateMerge::MergeTemplate(const ItemTemplate& itemTemplate, const std::vector<fw::XmlNode>& items) {
+  const std::vector<size_t> entries = ListEntries(itemTemplate);
   for (const fw::XmlNode& item : items) {
     if (BaseItem::IsMagic(item)) continue;
     const BaseItem base = BaseItem::Read(item);
+    for (const size_t index : entries) {
+      ListEntry& entry = mListEntries[index];
+      if (!entry.hit) entry.hit = entry.hits(entry.text, base);
+    }
     switch (Decide(itemTemplate, base)) {
     case Outcome::Merge:
       MergedItem::Build(mRoot, itemTemplate, base);
@@ -59,24 +79,43 @@ void TemplateMerge::MergeTemplate(const ItemTemplate& itemTemplate, const std::v
 }
 
 TemplateMerge::Outcome TemplateMerge::Decide(const ItemTemplate& itemTemplate, const BaseItem& base) {
-  auto namesBase = [&](const std::string& entry) { return fw::Equals(fw::Trim(entry), base.Name); };
-  if (!base.Name.empty() && AnyEntry(itemTemplate.Excludes, namesBase)) return Outcome::Excluded;
-  const bool matches =
-      (!base.Name.empty() && AnyEntry(itemTemplate.Matches, namesBase)) ||
-      (!base.Proficiency.empty() &&
-       AnyEntry(itemTemplate.Matches, [&](const std::string& entry) { return Contains(base.Proficiency, entry); })) ||
-      (!base.Type.empty() &&
-       AnyEntry(itemTemplate.Types, [&](const std::string& entry) { return fw::Equals(entry, base.Type); })) ||
-      (!base.Property.empty() &&
-       AnyEntry(itemTemplate.Properties, [&](const std::string& entry) { return Contains(base.Property, entry); }));
+  const auto test = [&](bool (*hits)(const std::string&, const BaseItem&)) {
+    return [&base, hits](const std::string& entry) { return hits(entry, base); };
+  };
+  if (AnyEntry(itemTemplate.Excludes, test(NameHit))) return Outcome::Excluded;
+  const bool matches = AnyEntry(itemTemplate.Matches, test(MatchHit)) || AnyEntry(itemTemplate.Types, test(TypeHit)) ||
+                       AnyEntry(itemTemplate.Properties, test(PropertyHit));
   if (!matches) return Outcome::NoMatch;
   return base.Value.empty() ? Outcome::SkipWithoutValue : Outcome::Merge;
+}
+
+std::vector<size_t> TemplateMerge::ListEntries(const ItemTemplate& itemTemplate) {
+  const struct {
+    const char* list;
+    const std::vector<std::string>& entries;
+    bool (*hits)(const std::string&, const BaseItem&);
+  } lists[] = {{"match", itemTemplate.Matches, MatchHit},
+               {"type", itemTemplate.Types, TypeHit},
+               {"property", itemTemplate.Properties, PropertyHit}};
+  std::vector<size_t> indexes;
+  for (const auto& [list, entries, hits] : lists) {
+    for (const std::string& text : entries) {
+      if (fw::Trim(text).empty()) continue;
+      const auto [place, first] = mListEntryIndex.try_emplace(std::string(list) + '\0' + text, mListEntries.size());
+      if (first) mListEntries.push_back({list, text, hits, false});
+      indexes.push_back(place->second);
+    }
+  }
+  return indexes;
 }
 
 std::string TemplateMerge::Report() const {
   const std::string eol(fw::EndOfLine);
   std::string report = "Skipped matched items without value:" + eol + eol;
   for (const std::string& name : mSkipped) report += name + eol;
+  for (const ListEntry& entry : mListEntries) {
+    if (!entry.hit) report += "The " + entry.list + " \"" + LogText::Shown(entry.text) + "\" matched no item." + eol;
+  }
   return report;
 }
 

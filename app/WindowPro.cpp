@@ -1,5 +1,7 @@
 #include "app/WindowPro.h"
 
+#include <functional>
+
 #include "framework/Text.h"
 #include "shell/WindowExtensions.h"
 
@@ -11,13 +13,14 @@ void WindowPro::Event_Open() {
   if (!PrefFrameName.empty()) WindowExtensions::SetFrameAutosaveName(this, PrefFrameName);
   if (!PrefToolbarName.empty()) {
     // The window owns the toolbar, so the handler never outlives the window.
-    Toolbar = fw::New<CocoaToolbar::NSToolbar>(
-        PrefToolbarName, [this](const std::string& identifier, const fw::Ref<Cocoa::NSMenuItem>& menuItem) {
-          OnToolbarActions(identifier, menuItem);
-        });
+    Toolbar = fw::New<CocoaToolbar::NSToolbar>(PrefToolbarName, std::bind_front(&WindowPro::ToolbarActionsDelegate, this));
     if (OnConstructToolbar(Toolbar)) CocoaToolbar::SetToolbar(*this, Toolbar);
   }
   OnOpen();
+}
+
+void WindowPro::ToolbarActionsDelegate(const std::string& identifier, const fw::Ref<Cocoa::NSMenuItem>& menuItem) {
+  OnToolbarActions(identifier, menuItem);
 }
 
 void WindowPro::Event_Close() {

@@ -18,6 +18,9 @@ public:
   // taken out of the window when it closes.
   fw::Ref<CocoaToolbar::NSToolbar> Toolbar;
 
+  // The toolbar's action handler, bound to this window: raises OnToolbarActions.
+  void ToolbarActionsDelegate(const std::string& identifier, const fw::Ref<Cocoa::NSMenuItem>& menuItem);
+
 protected:
   virtual void OnSettings() {}
   // Configures the new toolbar; true installs it in the window.

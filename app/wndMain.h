@@ -2,10 +2,12 @@
 // The main window: buttons that load, add and save darerezodus, a log text,
 // and the model the user builds. Closing it quits the application. Its
 // controls and settings are MainWindowLayout's; the buttons' actions are in
-// wndMainActions.cpp. A cancelled choice changes nothing; a file that cannot
-// be read, parsed or written is named in a plain message; Save is on only
-// while the model holds entries.
+// wndMainActions.cpp. A cancelled choice changes nothing, and neither does
+// a load that brings nothing but its report; a file that cannot be read,
+// parsed or written is named in a plain message; Save is on only while the
+// model holds entries.
 #include "app/FolderLoad.h"
+#include "app/LoadReport.h"
 #include "app/WindowPro.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
@@ -94,18 +96,23 @@ private:
   // The model a load goes into: a new one, or to add, the one held when
   // there is one; with the "Remove [2024] Tags" choice of this moment.
   fw::Ref<Darerezodu> LoadTarget(bool add) const;
+  // Makes `model` the one held. A model it replaces is let go of on a
+  // worker thread, and the memory it held is handed back to the system.
+  void Hold(const fw::Ref<Darerezodu>& model);
 
 
   // Runs `work` on a worker thread while the window keeps answering and
   // shows itself busy (BusyWork); `turned` runs on the main thread meanwhile.
   void RunWork(const std::function<void()>& work, const std::function<void()>& turned = {});
-  // Loads a file chosen in the dialog into `model`; answers the text that
-  // reports it under `header`.
-  std::string LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file, const std::string& header);
+  // Loads a file chosen in the dialog into `model`; answers the report of
+  // the load.
+  LoadReport LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file);
   // Appends `text` to the log text, on a line of its own.
   void AppendOnNewLine(const std::string& text);
   // The folder actions' common part: on a worker thread, the files of the
-  // folder's tree that `which` names go into `model` (FolderLoad), their log
-  // lines reaching the log text as they come.
-  void LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which);
+  // folder's tree that `which` names go into `model` (FolderLoad), their
+  // names reaching the log text as they come, under the header of a load
+  // (replacing the log text) or of an add (below it); the report ends it.
+  // Answers whether content arrived.
+  bool LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which, bool add);
 };

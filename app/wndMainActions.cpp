@@ -2,10 +2,12 @@
 
 #include "app/BusyWork.h"
 #include "app/FolderLoad.h"
+#include "app/LoadReport.h"
 #include "app/PendingText.h"
 #include "app/TemplateMerge.h"
 #include "app/XMLFileSearch.h"
 #include "darerezodu/FileTypeMisc.h"
+#include "darerezodu/LogText.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Dialogs.h"
 #include "framework/Exceptions.h"
@@ -14,17 +16,66 @@
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
 
+#include <optional>
+#include <utility>
 #include <vector>
+
+#include <malloc.h>
 
 namespace {
 
-fw::Ref<fw::FolderItem> ChooseXMLFile() {
-  fw::OpenFileDialog dialog;
-  dialog.Filter = FileTypeMisc::XML()->Name();
-  return dialog.ShowModal();
+const std::string kEndOfLine(fw::EndOfLine);
+
+// Where each kind of panel opens: the folder it was last used in, kept
+// under its key while it is there, else the home folder. Never the folder
+// a panel showed last, as GNUstep would: that is often the one just
+// loaded, and a save there is read back by the next folder load.
+fw::Ref<fw::FolderItem> RememberedFolder(const char* key) {
+  const std::string path = AppSettings::Prefs()->Value(key, "").StringValue();
+  if (!path.empty()) {
+    auto folder = fw::FolderItem::FromNativePath(path);
+    if (folder->IsFolder()) return folder;
+  }
+  return fw::SpecialFolder::UserHome();
 }
 
-fw::Ref<fw::FolderItem> ChooseFolder() { return fw::SelectFolderDialog().ShowModal(); }
+void Remember(const char* key, const fw::FolderItem& folder) {
+  AppSettings::Prefs()->SetValue(key, folder.NativePath());
+}
+
+// What a panel asks the user to choose, and the key of the folder it
+// remembers. Loading and adding the same kind of thing share a panel's
+// folder.
+struct Choice {
+  const char* title;
+  const char* folderKey;
+};
+constexpr Choice kCollectionChoice{"Choose a Collection or XML File", "LastCollectionFolder"};
+constexpr Choice kTemplateChoice{"Choose an Item-Template File", "LastTemplateFolder"};
+constexpr Choice kFolderChoice{"Choose a Folder of XML Files", "LastXMLFolder"};
+constexpr Choice kClassFolderChoice{"Choose a Folder of Class Files", "LastClassFolder"};
+constexpr const char* kSaveFolderKey = "LastSaveFolder";
+
+fw::Ref<fw::FolderItem> ChooseXMLFile(const Choice& choice) {
+  fw::OpenFileDialog dialog;
+  dialog.Title = choice.title;
+  dialog.InitialFolder = RememberedFolder(choice.folderKey);
+  dialog.Filter = FileTypeMisc::XML()->Name();
+  auto file = dialog.ShowModal();
+  if (const auto folder = file ? file->Parent() : nullptr) Remember(choice.folderKey, *folder);
+  return file;
+}
+
+// The folder panel opens on the folder chosen last, selected: OK chooses
+// it again.
+fw::Ref<fw::FolderItem> ChooseFolder(const Choice& choice) {
+  fw::SelectFolderDialog dialog;
+  dialog.Title = choice.title;
+  dialog.InitialFolder = RememberedFolder(choice.folderKey);
+  auto folder = dialog.ShowModal();
+  if (folder) Remember(choice.folderKey, *folder);
+  return folder;
+}
 
 // A plain message for a failure the user can mend: what did not finish and why.
 void ShowFailure(const fw::Window& window, const std::string& caption, const fw::RuntimeException& failure) {
@@ -35,36 +86,16 @@ void ShowFailure(const fw::Window& window, const std::string& caption, const fw:
   message.ShowModalWithin(&window);
 }
 
-// "6,738".
-std::string Grouped(size_t number) {
-  std::string digits = std::to_string(number);
-  for (size_t end = digits.size(); end > 3; end -= 3) digits.insert(end - 3, ",");
-  return digits;
-}
-
 // "Saved 6,738 entries to /home/me/x.xml", on a line of its own.
 std::string SavedLine(size_t count, const std::string& one, const std::string& many, const fw::FolderItem& file) {
-  return "Saved " + Grouped(count) + " " + (count == 1 ? one : many) + " to " + file.NativePath() +
-         std::string(fw::EndOfLine);
+  return "Saved " + LogText::Grouped(count) + " " + (count == 1 ? one : many) + " to " +
+         LogText::Shown(file.NativePath()) + kEndOfLine;
 }
 
-constexpr const char* kSaveFolderKey = "LastSaveFolder";
-
-// Where the save panels open: the folder saved to last while it is there,
-// else the home folder. Never the folder a panel showed last, as GNUstep
-// would: that is often the one just loaded, and a save there is read back
-// by the next folder load.
-fw::Ref<fw::FolderItem> SaveFolder() {
-  const std::string path = AppSettings::Prefs()->Value(kSaveFolderKey, "").StringValue();
-  if (!path.empty()) {
-    auto folder = fw::FolderItem::FromNativePath(path);
-    if (folder->IsFolder()) return folder;
-  }
-  return fw::SpecialFolder::UserHome();
-}
+fw::Ref<fw::FolderItem> SaveFolder() { return RememberedFolder(kSaveFolderKey); }
 
 void RememberSaveFolder(const fw::FolderItem& saved) {
-  if (const auto folder = saved.Parent()) AppSettings::Prefs()->SetValue(kSaveFolderKey, folder->NativePath());
+  if (const auto folder = saved.Parent()) Remember(kSaveFolderKey, *folder);
 }
 
 } // namespace
@@ -93,42 +124,67 @@ fw::Ref<Darerezodu> wndMain::LoadTarget(bool add) const {
   return model;
 }
 
+// Freed on the thread that frees it, the replaced model's memory would go
+// back to the arenas of the loader's threads, where the allocator keeps
+// it: each reload of a big folder would leave the process larger.
+void wndMain::Hold(const fw::Ref<Darerezodu>& model) {
+  fw::Ref<Darerezodu> replaced = std::exchange(CompiledDarerezodu, model);
+  if (!replaced || replaced == model) return;
+  RunWork([&replaced] {
+    replaced.reset();
+    malloc_trim(0);
+  });
+}
+
 void wndMain::RunWork(const std::function<void()>& work, const std::function<void()>& turned) {
   BusyWork::Run(*this, *ProgressWheel1(), work, turned);
 }
 
-std::string wndMain::LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file,
-                                    const std::string& header) {
-  bool loaded = false;
-  RunWork([&] { loaded = model.LoadCollection(file); });
-  const std::string eol(fw::EndOfLine);
-  return (loaded ? header + eol + file->Name() + eol : std::string()) +
-         FolderLoad::SkippedLines(model.TakeSkippedEntries()) + eol;
+LoadReport wndMain::LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file) {
+  LoadReport report(model, *file);
+  RunWork([&] {
+    model.LoadCollection(file);
+    report.Take(model);
+  });
+  return report;
 }
 
 void wndMain::AppendOnNewLine(const std::string& text) {
   const std::string current = TextArea1()->Text();
   const bool onNewLine = current.empty() || current.back() == '\n';
-  TextArea1()->AppendText((onNewLine ? "" : std::string(fw::EndOfLine)) + text);
+  TextArea1()->AppendText((onNewLine ? "" : kEndOfLine) + text);
 }
 
 // Every action below returns at once on a cancelled choice: the model and
-// the log text stay as they were.
+// the log text stay as they were. A load that brings nothing keeps them
+// too: its report goes below the log text.
 
 void wndMain::btnLoadCollection_Action() {
-  const auto file = ChooseXMLFile();
+  const auto file = ChooseXMLFile(kCollectionChoice);
   if (!file) return;
   const auto model = LoadTarget(false);
-  TextArea1()->SetText(LoadChosenFile(*model, file, "# Created blank darerezodu and added: "));
-  CompiledDarerezodu = model;
+  const LoadReport report = LoadChosenFile(*model, file);
+  if (!report.Arrived()) {
+    AppendOnNewLine(report.Lines());
+    return;
+  }
+  TextArea1()->SetText("# Created blank darerezodu and added: " + kEndOfLine + LogText::Shown(file->Name()) +
+                       kEndOfLine + report.Lines() + kEndOfLine);
+  Hold(model);
 }
 
 void wndMain::btnLoadCollectionAddition_Action() {
-  const auto file = ChooseXMLFile();
+  const auto file = ChooseXMLFile(kCollectionChoice);
   if (!file) return;
   const auto model = LoadTarget(true);
-  AppendOnNewLine(LoadChosenFile(*model, file, "# Added to the darerezodu: (Creating new darerezodu if none existed)"));
-  CompiledDarerezodu = model;
+  const LoadReport report = LoadChosenFile(*model, file);
+  if (!report.Arrived()) {
+    AppendOnNewLine(report.Lines());
+    return;
+  }
+  AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
+                  LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
+  Hold(model);
 }
 
 void wndMain::btnSaveDarerezodu_Action() {
@@ -153,10 +209,10 @@ void wndMain::btnSaveDarerezodu_Action() {
 void wndMain::btnMergeItems_Action() {
   const auto source = CompiledDarerezodu;
   if (!source || source->Items.empty()) {
-    AppendOnNewLine("No items loaded" + std::string(fw::EndOfLine));
+    AppendOnNewLine("No items loaded" + kEndOfLine);
     return;
   }
-  const auto templates = ChooseXMLFile();
+  const auto templates = ChooseXMLFile(kTemplateChoice);
   if (!templates) return;
   TemplateMerge merge;
   RunWork([&] { merge.MergeTemplates(fw::XmlDocument::FromFile(*templates), source->Items); });
@@ -175,27 +231,22 @@ void wndMain::btnMergeItems_Action() {
 }
 
 void wndMain::btnLoadFolder_Action() {
-  const auto folder = ChooseFolder();
+  const auto folder = ChooseFolder(kFolderChoice);
   if (!folder) return;
   const auto model = LoadTarget(false);
-  TextArea1()->SetText("# Created blank darerezodu and added:" + std::string(fw::EndOfLine));
-  LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles);
-  CompiledDarerezodu = model;
+  if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, false)) Hold(model);
 }
 
 void wndMain::btnLoadFolderAddition_Action() {
-  const auto folder = ChooseFolder();
+  const auto folder = ChooseFolder(kFolderChoice);
   if (!folder) return;
   const auto model = LoadTarget(true);
-  AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" +
-                  std::string(fw::EndOfLine));
-  LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles);
-  CompiledDarerezodu = model;
+  if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, true)) Hold(model);
 }
 
 void wndMain::btnListSUbclasses_Action() {
   const auto model = CompiledDarerezodu;
-  const std::string eol(fw::EndOfLine);
+  const std::string& eol = kEndOfLine;
   if (!model || model->Classes.empty()) {
     AppendOnNewLine("No classes loaded" + eol);
     return;
@@ -214,18 +265,36 @@ void wndMain::btnListSUbclasses_Action() {
 
 // Names keep their " [2024]" tags here, whatever the check box says.
 void wndMain::btnListSUbclasses1_Action() {
-  const auto folder = ChooseFolder();
+  const auto folder = ChooseFolder(kClassFolderChoice);
   if (!folder) return;
   const auto model = fw::New<Darerezodu>();
-  TextArea1()->SetText("# Created blank darerezodu and added:" + std::string(fw::EndOfLine));
-  LoadTree(*model, folder, FolderLoad::Which::ClassFilesTimed);
-  CompiledDarerezodu = model;
+  if (LoadTree(*model, folder, FolderLoad::Which::ClassFilesTimed, false)) Hold(model);
 }
 
-void wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which) {
-  PendingText log;
-  RunWork([&] { FolderLoad::Run(model, folder, which, [&](const std::string& text) { log.Append(text); }); },
-          [&] { log.MoveTo(*TextArea1()); });
+// The header goes in with the first file that arrives: a load that brings
+// nothing leaves the log text as it was and says so below it.
+bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which, bool add) {
+  PendingText pending;
+  bool started = false;
+  const auto show = [&] {
+    const std::string text = pending.Take();
+    if (text.empty()) return;
+    if (started) {
+      TextArea1()->AppendText(text);
+    } else if (add) {
+      AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
+    } else {
+      TextArea1()->SetText("# Created blank darerezodu and added:" + kEndOfLine + text);
+    }
+    started = true;
+  };
+  std::optional<LoadReport> report;
+  RunWork(
+      [&] { report = FolderLoad::Run(model, folder, which, [&](const std::string& text) { pending.Append(text); }); },
+      show);
+  if (started) TextArea1()->AppendText(report->Lines());
+  else AppendOnNewLine(report->Lines());
+  return report->Arrived();
 }
 
 void wndMain::FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,

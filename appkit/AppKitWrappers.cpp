@@ -22,7 +22,6 @@
 #include "appkit/NSTableColumn.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSText.h"
-#include "appkit/NSToolbar.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "bridge/WrapperRegistry.h"
@@ -49,8 +48,6 @@ void RegisterAppKitWrappers() {
     RegisterWrapper<NSTableHeaderView>("NSTableHeaderView");
     RegisterWrapper<NSMenu>("NSMenu");
     RegisterWrapper<NSMenuItem>("NSMenuItem");
-    RegisterWrapper<CocoaToolbar::NSToolbar>("NSToolbar");
-    RegisterWrapper<CocoaToolbar::NSToolbarItem>("NSToolbarItem");
     RegisterWrapper<NSPasteboard>("NSPasteboard");
     RegisterWrapper<NSPasteboardItem>("NSPasteboardItem");
     RegisterWrapper<NSPrinter>("NSPrinter");

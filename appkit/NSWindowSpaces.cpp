@@ -11,8 +11,10 @@ constexpr int64_t CanJoinAllSpacesBit = 0x1, MoveToActiveSpaceBit = 0x2, Managed
                   FullscreenAllowedBit = 0x80, FullscreenAllowedAuxiliaryBit = 0x100;
 } // namespace
 
-int64_t NSWindow::CollectionBehavior() const { return Send<int64_t>("collectionBehavior"); }
-void NSWindow::SetCollectionBehavior(int64_t behavior) { Send<void>("setCollectionBehavior:", behavior); }
+// A mask of bits, unsigned on this kit: every bit passes as it is, the
+// highest (a negative number here) included.
+int64_t NSWindow::CollectionBehavior() const { return int64_t(Send<uint64_t>("collectionBehavior")); }
+void NSWindow::SetCollectionBehavior(int64_t behavior) { Send<void>("setCollectionBehavior:", uint64_t(behavior)); }
 
 bool NSWindow::CollectionBit(int64_t bit, bool available) const { return available && (CollectionBehavior() & bit); }
 
@@ -52,7 +54,8 @@ void NSWindow::SetFullscreenAllowedAuxiliary(bool value) {
 NSWindow::NSWindowLevel NSWindow::WindowLevel() const { return Send<NSWindowLevel>("level"); }
 void NSWindow::SetWindowLevel(NSWindowLevel level) { Send<void>("setLevel:", level); }
 
-// Restoration and movability: GNUstep has neither.
+// Restoration and movability: GNUstep has neither; every one of its windows
+// can be moved.
 bool NSWindow::IsRestorable() const { return SendIfResponds<bool>("isRestorable"); }
 void NSWindow::SetIsRestorable(bool value) { SendIfResponds<void>("setRestorable:", value); }
 Class NSWindow::RestorationClass() const { return SendIfResponds<Class>("restorationClass"); }
@@ -61,7 +64,10 @@ void NSWindow::SetRestorationClass(Class restorationClass) {
 }
 void NSWindow::EnableSnapshotRestoration() { SendIfResponds<void>("enableSnapshotRestoration"); }
 void NSWindow::DisableSnapshotRestoration() { SendIfResponds<void>("disableSnapshotRestoration"); }
-bool NSWindow::IsMovable() const { return SendIfResponds<bool>("isMovable"); }
+bool NSWindow::IsMovable() const {
+  if (!Id()) return false;
+  return detail::Responds(Id(), "isMovable") ? Send<bool>("isMovable") : true;
+}
 void NSWindow::SetIsMovable(bool value) { SendIfResponds<void>("setMovable:", value); }
 
 bool NSWindow::MovableByBackground() const { return Send<bool>("isMovableByWindowBackground"); }

@@ -22,7 +22,20 @@ int CompareElements(const fw::Variant& a, const fw::Variant& b) {
   throw fw::TypeMismatchException("These two values cannot be ordered.");
 }
 
+std::vector<fw::Variant> Unfolded(fw::Ref<fw::Pair> pair) {
+  std::vector<fw::Variant> elements;
+  while (pair) {
+    elements.push_back(pair->Left());
+    const fw::Variant& right = pair->Right();
+    pair = right.VarType() == fw::Variant::TypeObject ? right.ObjectValue<fw::Pair>() : nullptr;
+    if (!pair) elements.push_back(right);
+  }
+  return elements;
+}
+
 } // namespace
+
+Tuple::Tuple(const fw::Ref<fw::Pair>& chain) : Tuple(Unfolded(chain)) {}
 
 const fw::Variant& Tuple::operator[](int64_t index) const {
   if (index < 0 || index >= Count())

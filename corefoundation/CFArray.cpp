@@ -172,12 +172,13 @@ fw::Ref<CFMutableArray> CFMutableArray::CreateFromPListString(std::string_view t
 }
 
 void CFMutableArray::Append(const fw::Ref<CFType>& value) {
-  if (*this && ReferenceOf(value) != nullptr) CFArrayAppendValue(NativeMutableArray(Handle().ref), ReferenceOf(value));
+  if (*this && ReferenceOf(value) != nullptr) CFArrayAppendValue(NativeMutableArray(MutableReference()), ReferenceOf(value));
 }
 
 void CFMutableArray::SetValue(int64_t index, const fw::Ref<CFType>& value) {
   if (index < 0 || index >= Count()) throw fw::OutOfBoundsException();
-  if (*this && ReferenceOf(value) != nullptr) CFArraySetValueAtIndex(NativeMutableArray(Handle().ref), index, ReferenceOf(value));
+  if (*this && ReferenceOf(value) != nullptr)
+    CFArraySetValueAtIndex(NativeMutableArray(MutableReference()), index, ReferenceOf(value));
 }
 
 } // namespace CoreFoundation

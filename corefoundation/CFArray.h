@@ -5,8 +5,9 @@
 // property-list text and files.
 //
 // An element wrapper without a reference is refused (NilObjectException) by
-// the constructors and ignored by Append and assignment: the system never
-// receives a null value.
+// the constructors and ignored by Append and assignment, so the system never
+// receives a null pointer. A Nil element of a framework array is kept, as the
+// system's null object (an empty CFNull stands for it, CFNull.h).
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -65,10 +65,10 @@ void* CFBundle::FunctionPointerForName(const std::string& name) const {
 }
 
 CFStringRef CFBundle::StringPointerRetained(const std::string& name) const {
-  auto* address = static_cast<const void* const*>(DataPointerNotRetained(name));
-  // A variable that holds no string answers as a missing one.
-  if (address == nullptr || *address == nullptr) return CFStringRef("");
-  return CFStringRef::Adopt(CFRetain(*address));
+  // A variable that holds no string (or any other kind of symbol) answers as a missing one.
+  ::CFStringRef value = LWCFStringHeldAt(DataPointerNotRetained(name));
+  if (value == nullptr) return CFStringRef("");
+  return CFStringRef::Adopt(CFRetain(value));
 }
 
 fw::Ref<CFDictionary> CFBundle::InfoDictionary() const {

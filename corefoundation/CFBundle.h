@@ -31,10 +31,12 @@ public:
   // The bundles in a folder; an array wrapper holding nothing for a Nil or empty URL.
   static fw::Ref<CFArray> NewCFBundlesFromFolder(const fw::Ref<CFURL>& folder);
 
-  // Exported symbols; nil (or "") when absent or for an empty bundle.
+  // Exported symbols; nil (or "") when absent or for an empty bundle. A data
+  // pointer is that of a variable: a function's name gives nil.
   void* DataPointerNotRetained(const std::string& name) const;
   void* FunctionPointerForName(const std::string& name) const;
-  // The string constant exported under the name, retained for the holder.
+  // The string constant exported under the name, retained for the holder; ""
+  // when the variable holds no object of a string class.
   CFStringRef StringPointerRetained(const std::string& name) const;
 
   // Nil for an empty bundle; an empty dictionary wrapper when there is no Info dictionary.

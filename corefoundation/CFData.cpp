@@ -69,7 +69,7 @@ void CFMutableData::Append(const void* bytes, int64_t length) {
   if (!*this || bytes == nullptr) return;
   CheckLength(length);
   Cocoa::SoftCall<void(::CFMutableDataRef, const uint8_t*, CFIndex)>(
-      "CFDataAppendBytes", kCarbonFramework, NativeMutableData(Handle().ref), static_cast<const uint8_t*>(bytes), length);
+      "CFDataAppendBytes", kCarbonFramework, NativeMutableData(MutableReference()), static_cast<const uint8_t*>(bytes), length);
 }
 
 void CFMutableData::Append(std::string_view text) {
@@ -80,7 +80,7 @@ void CFMutableData::Delete(int64_t start, int64_t length) {
   if (!*this) return;
   CheckRange(start, length);
   Cocoa::SoftCall<void(::CFMutableDataRef, ::CFRange)>("CFDataDeleteBytes", kCarbonFramework,
-                                                       NativeMutableData(Handle().ref), ::CFRangeMake(start, length));
+                                                       NativeMutableData(MutableReference()), ::CFRangeMake(start, length));
 }
 
 void CFMutableData::Replace(int64_t start, int64_t length, const void* bytes, int64_t newLength) {
@@ -89,7 +89,7 @@ void CFMutableData::Replace(int64_t start, int64_t length, const void* bytes, in
   CheckRange(start, length);
   CheckLength(newLength);
   Cocoa::SoftCall<void(::CFMutableDataRef, ::CFRange, const uint8_t*, CFIndex)>(
-      "CFDataReplaceBytes", kCarbonFramework, NativeMutableData(Handle().ref), ::CFRangeMake(start, length),
+      "CFDataReplaceBytes", kCarbonFramework, NativeMutableData(MutableReference()), ::CFRangeMake(start, length),
       static_cast<const uint8_t*>(bytes), newLength);
 }
 

@@ -123,15 +123,16 @@ CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictiona
 // Through Reference, so that an empty CFNull (a Nil value) is stored as the system's null.
 void CFMutableDictionary::SetValue(const fw::Ref<CFType>& key, const fw::Ref<CFType>& value) {
   if (*this && ReferenceOf(key) != nullptr && ReferenceOf(value) != nullptr)
-    CFDictionarySetValue(NativeMutableDictionary(Handle().ref), ReferenceOf(key), ReferenceOf(value));
+    CFDictionarySetValue(NativeMutableDictionary(MutableReference()), ReferenceOf(key), ReferenceOf(value));
 }
 
 void CFMutableDictionary::Remove(const fw::Ref<CFType>& key) {
-  if (*this && ReferenceOf(key) != nullptr) CFDictionaryRemoveValue(NativeMutableDictionary(Handle().ref), ReferenceOf(key));
+  if (*this && ReferenceOf(key) != nullptr)
+    CFDictionaryRemoveValue(NativeMutableDictionary(MutableReference()), ReferenceOf(key));
 }
 
 void CFMutableDictionary::Clear() {
-  if (*this) CFDictionaryRemoveAllValues(NativeMutableDictionary(Handle().ref));
+  if (*this) CFDictionaryRemoveAllValues(NativeMutableDictionary(MutableReference()));
 }
 
 } // namespace CoreFoundation

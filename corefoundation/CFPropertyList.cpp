@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "corefoundation/CFData.h"
 #include "corefoundation/CFError.h"
@@ -33,10 +36,19 @@ std::string WriteTarget(const std::string& path) {
   return path;
 }
 
-// An empty file beside the target, with the target's permissions; "" when none can be made.
+// An empty file beside the target, with the target's permissions, or those
+// of any new file (0666 less the umask); "" when none can be made.
 std::string NewTemporaryFileBeside(const std::string& target) {
-  std::string path = std::filesystem::path(target).parent_path().string() + "/.lorewright-plist-XXXXXX";
-  int descriptor = ::mkstemp(path.data());
+  static std::atomic<unsigned> counter{0};
+  const std::string prefix = std::filesystem::path(target).parent_path().string() + "/.lorewright-plist-" +
+                             std::to_string(::getpid()) + "-";
+  std::string path;
+  int descriptor = -1;
+  for (int attempt = 0; attempt < 100 && descriptor < 0; ++attempt) {
+    path = prefix + std::to_string(counter++);
+    descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0 && errno != EEXIST) break;
+  }
   if (descriptor < 0) return "";
   struct stat existing{};
   if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) ::fchmod(descriptor, existing.st_mode & 07777);

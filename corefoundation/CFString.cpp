@@ -19,7 +19,7 @@ namespace {
   case fw::TextEncoding::ISOLatin1: return kCFStringEncodingISOLatin1;
   case fw::TextEncoding::WindowsLatin1: return kCFStringEncodingWindowsLatin1;
   case fw::TextEncoding::MacRoman: return kCFStringEncodingMacRoman;
-  case fw::TextEncoding::UTF16: return 0x0100;
+  case fw::TextEncoding::UTF16: return kCFStringEncodingUnicode;
   }
   return kCFStringEncodingUTF8;
 }
@@ -27,15 +27,23 @@ namespace {
 ::CFStringRef NativeString(const void* ref) { return static_cast<::CFStringRef>(ref); }
 ::CFRange NativeRange(CFRange range) { return ::CFRange{range.location, range.length}; }
 
+// A native string of the text's bytes up to the first zero byte, except in
+// UTF-16, where zero bytes are half of most characters: there it is all the
+// bytes. Our own text is UTF-8 but may hold bytes from outside (a file name)
+// that are not; those become U+FFFD rather than an empty string.
+::CFStringRef NewNativeString(std::string_view text, fw::TextEncoding encoding) {
+  if (encoding == fw::TextEncoding::UTF16)
+    return CFStringCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(text.data()), CFIndex(text.size()),
+                                   kCFStringEncodingUnicode, false);
+  return CFStringCreateWithCString(
+      nullptr, (encoding == fw::TextEncoding::UTF8 ? fw::ToValidUTF8(text) : std::string(text)).c_str(),
+      EncodingCode(encoding));
+}
+
 } // namespace
 
-// Our own text is UTF-8 but may hold bytes from outside (a file name) that
-// are not; those become U+FFFD rather than an empty string.
 CFString::CFString(std::string_view text, fw::TextEncoding encoding)
-    : CFType(CFTypeRef{CFStringCreateWithCString(
-                 nullptr, (encoding == fw::TextEncoding::UTF8 ? fw::ToValidUTF8(text) : std::string(text)).c_str(),
-                 EncodingCode(encoding))},
-             true, ClassID()) {}
+    : CFType(CFTypeRef{NewNativeString(text, encoding)}, true, ClassID()) {}
 
 uint64_t CFString::ClassID() {
   static const uint64_t id = CFStringGetTypeID();

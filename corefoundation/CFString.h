@@ -17,8 +17,9 @@ class CFArray;
 class CFString : public CFType, public CFPropertyList {
 public:
   CFString(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
-  // Text up to its first zero byte; bytes the encoding rejects give an empty
-  // wrapper, except in UTF-8, where they become U+FFFD.
+  // Text up to its first zero byte (in UTF-16, host order, all of it); bytes
+  // the encoding rejects give an empty wrapper, except in UTF-8, where they
+  // become U+FFFD.
   explicit CFString(std::string_view text, fw::TextEncoding encoding = fw::TextEncoding::UTF8);
 
   static uint64_t ClassID();
@@ -85,7 +86,7 @@ public:
   void TrimWhitespace();
 
 private:
-  void* MutableRef() const { return const_cast<void*>(Handle().ref); }
+  void* MutableRef() const { return MutableReference(); }
 };
 
 } // namespace CoreFoundation

@@ -34,6 +34,13 @@ CFTypeRef CFType::VerifyType(CFTypeRef ref, uint64_t expectedTypeID) {
                                   " was expected.");
 }
 
+void* CFType::MutableReference() const {
+  if (mRef.ref != nullptr && !LWCFIsMutable(mRef.ref))
+    throw fw::TypeMismatchException("CFTypeRef &h" + fw::Hex(static_cast<int64_t>(reinterpret_cast<uintptr_t>(mRef.ref))) +
+                                    " is an immutable " + TypeDescription(TypeID()) + " but a mutable one was expected.");
+  return const_cast<void*>(mRef.ref);
+}
+
 std::string CFType::TypeDescription(uint64_t typeID) {
   if (typeID == 0) return {};
   ::CFStringRef description = CFCopyTypeIDDescription(typeID);

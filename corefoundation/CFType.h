@@ -105,6 +105,10 @@ protected:
   CFType() = default;
   // Adopts after checking that the reference has the expected type id.
   CFType(CFTypeRef ref, bool owned, uint64_t expectedTypeID);
+  // The reference, for an edit: a mutable class may hold an immutable object
+  // (both share one type id), which raises TypeMismatchException rather than
+  // reach the system.
+  void* MutableReference() const;
 
 private:
   void AdoptNoVerify(CFTypeRef ref, bool owned);

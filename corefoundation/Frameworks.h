@@ -29,7 +29,8 @@ void RequireFramework(const std::string& name);
 // requiring `name` ("Name" or "Name.framework") runs `load` and succeeds.
 void RegisterStandInFramework(const std::string& name, void (*load)());
 // The exported string constant's value from "com.apple.Cocoa" or, failing
-// that, the loaded frameworks; "" when none exports it.
+// that, the loaded frameworks; "" when none exports a variable of that name
+// holding a string (a function's name, such as "close", is no constant).
 std::string StringConstant(const std::string& name);
 // The same, looked up on the first call only and kept for the process: the
 // flag is set first, so a lookup that fails stays "" and is not tried again.

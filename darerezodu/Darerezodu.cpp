@@ -3,6 +3,7 @@
 
 #include "darerezodu/FileReads.h"
 #include "darerezodu/Helpers.h"
+#include "darerezodu/LogText.h"
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Exceptions.h"
@@ -67,8 +68,17 @@ bool IsEntry(const fw::XmlNode& node) {
 
 } // namespace
 
-std::string SkippedFile::LogLine() const {
-  return (LeftOut ? "# Skipped " : "# Could not load ") + File->NativePath() + " (" + Reason + ")";
+std::string SkippedFile::LogLine() const { return (LeftOut ? "# Skipped " : "# Could not load ") + Described({}); }
+
+std::string SkippedFile::Described(const std::filesystem::path& base) const {
+  std::filesystem::path path(File->NativePath());
+  if (!base.empty()) {
+    const std::filesystem::path relative = path.lexically_relative(base);
+    path = relative.empty() || relative == "." ? std::filesystem::path(File->Name()) : relative;
+  }
+  std::string text = LogText::Shown(path.string()) + " (" + Reason + ")";
+  if (Times > 1) text += " (named " + LogText::Grouped(Times) + " times)";
+  return text;
 }
 
 std::string SkippedFile::ReasonFor(int64_t errorNumber) {
@@ -103,13 +113,20 @@ std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Darerez
   };
 }
 
+void Darerezodu::ForgetNamings() {
+  mLoadedBefore.clear();
+  mSkippedIndex.clear();
+}
+
 void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) {
+  ForgetNamings();
   FileReads reads(LoadThreads, mFileSizeLimit, mLoadedFiles, Preparation());
   FileReads::Queue queue(reads, files);
   for (const fw::Ref<fw::FolderItem>& file : files) {
     const bool done = LoadCollectionFile(reads, queue.Next());
     if (loaded) loaded(file, done);
   }
+  ForgetNamings();
 }
 
 bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
@@ -169,6 +186,7 @@ bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
     return LoadContentFile(*mEntry->reads, *mEntry->read, true);
   }
   if (mEntry) return LoadContentFile(*mEntry->reads, FileReads::Queue(*mEntry->reads, {file}).Next(), true);
+  ForgetNamings();
   FileReads reads(1, mFileSizeLimit, mLoadedFiles, Preparation());
   return LoadContentFile(reads, FileReads::Queue(reads, {file}).Next(), false);
 }
@@ -191,20 +209,31 @@ bool Darerezodu::LoadContentFile(FileReads& reads, const FileRead& read, bool as
   return true;
 }
 
+// A file one load names again and again (a collection may name one a
+// million times) stays one record with a count.
 void Darerezodu::Skip(const FileRead& read, std::string reason, bool leftOut) {
-  mSkippedEntries.push_back({read.File, std::move(reason), leftOut});
+  const auto [place, first] = mSkippedIndex.try_emplace(read.File->NativePath(), mSkippedEntries.size());
+  if (first) mSkippedEntries.push_back({read.File, std::move(reason), leftOut});
+  else ++mSkippedEntries[place->second].Times;
 }
 
-std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
+std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() {
+  mSkippedIndex.clear();
+  return std::exchange(mSkippedEntries, {});
+}
 
-bool Darerezodu::AlreadyLoaded(const FileReads& reads, const FileRead& read) const {
+size_t Darerezodu::TakeLoadedBeforeCount() { return std::exchange(mLoadedBeforeCount, 0); }
+
+bool Darerezodu::AlreadyLoaded(const FileReads& reads, const FileRead& read) {
   if (!reads.IsLoaded(*read.Identity)) return false;
   Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
+  if (mLoadedBefore.insert(*read.Identity).second) ++mLoadedBeforeCount;
   return true;
 }
 
 void Darerezodu::Accept(FileReads& reads, const FileRead& read) {
   reads.Accept(*read.Identity);
+  ++mLoadedFileCount;
   if (const size_t replaced = read.Document ? read.Document->ReplacedCharacters() : 0) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +
                      " unreadable characters replaced by U+FFFD",
@@ -249,7 +278,9 @@ void Darerezodu::File(const fw::XmlNode& node) {
     MergeSpells(node);
   } else if (is("class")) {
     MergeClasses(node);
-  } else if (!is("#comment")) {
-    Helpers::Log("Darerezodu.Append " + name + " :: Failed", 0);
+  } else {
+    if (!is("#comment")) Helpers::Log("Darerezodu.Append " + name + " :: Failed", 0);
+    return;
   }
+  ++mElementsFiled;
 }

@@ -9,11 +9,13 @@
 #include "framework/Xml.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class FileReads;
@@ -26,10 +28,16 @@ struct SkippedFile {
   std::string Reason;
   // Left out on purpose (a collection inside a collection) rather than failed.
   bool LeftOut = false;
+  // How often the load named it: its repeats are this one record.
+  size_t Times = 1;
 
   // Its line in the user's log, without a line end: "# Could not load
   // /a/b.xml (missing)", or "# Skipped /a/c.xml (…)" for one left out.
   std::string LogLine() const;
+  // "b.xml (missing)", its path told relative to `base` (whole when `base`
+  // is empty), shown as LogText shows names; a repeated one ends in
+  // " (named 3 times)".
+  std::string Described(const std::filesystem::path& base) const;
   // An error number of a failed open, read or listing as a reason.
   static std::string ReasonFor(int64_t errorNumber);
 };
@@ -91,8 +99,19 @@ public:
   // TakeSkippedEntries without a log line. Returns whether it was read and
   // parsed.
   virtual bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file);
-  // The files that brought nothing since the last call, in load order.
+  // The files that brought nothing since the last call, in load order; a
+  // file one load names again is counted in the record of its first naming.
   std::vector<SkippedFile> TakeSkippedEntries();
+  // How many files the model holds the content of: each counts once, as
+  // its content arrives.
+  size_t LoadedFileCount() const { return mLoadedFileCount; }
+  // How many content elements the model has filed, those merged into
+  // another included.
+  size_t ElementsFiled() const { return mElementsFiled; }
+  // How many files named since the last call had been loaded before (by the
+  // same load or an earlier one) and were not added again; within one load
+  // a file counts once however often it is named.
+  size_t TakeLoadedBeforeCount();
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation. With Formatting, the
   // copies of species, spells and monsters are reformatted; the model's own
@@ -125,6 +144,9 @@ private:
   static unsigned DefaultLoadThreads();
   static uint64_t DefaultFileSizeLimit();
 
+  // Forgets which files a load named: where its skipped ones stand and
+  // which it found loaded before. Each load starts afresh.
+  void ForgetNamings();
   bool LoadCollectionFile(FileReads& reads, const FileRead& read);
   // Hands a collection's entry to the model's own LoadXMLFile, unless its
   // file could not be read at all.
@@ -148,7 +170,7 @@ private:
   std::vector<std::string> GetSubclassNamesBCK() const;
 
   // True, with a log line, when the file was loaded into this model before.
-  bool AlreadyLoaded(const FileReads& reads, const FileRead& read) const;
+  bool AlreadyLoaded(const FileReads& reads, const FileRead& read);
   // Counts the file as loaded; logs the characters its reading replaced.
   void Accept(FileReads& reads, const FileRead& read);
 
@@ -165,7 +187,16 @@ private:
     bool taken = false;
   };
   EntryRead* mEntry = nullptr;
+  size_t mLoadedFileCount = 0;
+  size_t mElementsFiled = 0;
   std::vector<SkippedFile> mSkippedEntries;
+  // Where each skipped file of the load under way has its record in
+  // mSkippedEntries, by path.
+  std::unordered_map<std::string, size_t> mSkippedIndex;
+  // The files of the load under way found loaded before, and the count of
+  // such files since it was last taken.
+  std::set<fw::FileIdentity> mLoadedBefore;
+  size_t mLoadedBeforeCount = 0;
   // Larger content and collection files are skipped unread.
   uint64_t mFileSizeLimit = DefaultFileSizeLimit();
 };

@@ -51,8 +51,6 @@ void RegisterFoundationWrappers() {
     RegisterWrapper<NSFileHandle>("NSFileHandle");
     RegisterWrapper<NSPipe>("NSPipe");
     RegisterWrapper<NSRunLoop>("NSRunLoop");
-    RegisterWrapper<NSTimer>("NSTimer");
-    RegisterWrapper<NSPort>("NSPort");
     RegisterWrapper<NSHost>("NSHost");
     return true;
   }();

@@ -10,7 +10,8 @@
 //   "Preferences.plist" in a folder named after the application in the
 //   application-support folder. The file is read at construction and written
 //   by Sync, atomically. A file that could not be read is renamed with
-//   ".corrupt" added before the store first writes its own.
+//   ".corrupt" added (".corrupt-1", ".corrupt-2" … when earlier ones are
+//   kept) before the store first writes its own.
 #include "framework/Dictionary.h"
 #include "framework/FolderItem.h"
 #include "framework/Ref.h"

@@ -6,12 +6,19 @@
 #include "framework/System.h"
 #include "settings/XMLDictionary.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 
 constexpr const char* kPrefsFileName = "Preferences.plist";
+// Unreadable files kept aside before the store gives up keeping another.
+constexpr int kMostKeptCopies = 1000;
 
 // A file that cannot be read or written is a failed step to log, like one
 // that does not parse; the writer replaces the file atomically, so a failed
@@ -24,15 +31,30 @@ bool Attempt(const std::function<bool()>& step) {
   }
 }
 
+// Renames without replacing what is there (errno EEXIST then); where the
+// file system cannot rename so, a second link and the old name's removal do.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
+
 // A file that could not be read still holds the user's other settings, which
 // a save would replace by the few the store has: it is renamed first, with
-// ".corrupt" added. False (logged) when it cannot be moved.
+// ".corrupt" added, or ".corrupt-1", ".corrupt-2" … when an earlier one is
+// kept there (never replaced). False (logged) when it cannot be moved.
 bool KeepAside(const fw::Ref<fw::FolderItem>& file) {
   if (!file->Exists()) return true;
-  const std::string kept = file->NativePath() + ".corrupt";
-  if (std::rename(file->NativePath().c_str(), kept.c_str()) != 0) return false;
-  fw::System::Log("Kept unreadable prefs aside at: " + kept);
-  return true;
+  const std::string path = file->NativePath();
+  for (int number = 0; number < kMostKeptCopies; ++number) {
+    const std::string kept = path + ".corrupt" + (number > 0 ? "-" + std::to_string(number) : "");
+    if (MoveWithoutReplacing(path, kept)) {
+      fw::System::Log("Kept unreadable prefs aside at: " + kept);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
 }
 
 } // namespace

@@ -18,7 +18,9 @@ std::string SupportAddress() { return Current().SupportAddress; }
 
 std::string WebSite() { return Current().WebSite; }
 
-std::string DonationPage() { return Current().DonationPage; }
+std::string DonationHost() { return Current().DonationHost; }
+
+std::string DonationAccount() { return Current().DonationAccount; }
 
 std::string UpdateFeed() {
   if (const char* url = std::getenv("LOREWRIGHT_UPDATE_URL")) return url;

@@ -1,6 +1,7 @@
 #pragma once
 // Where the product is reached: the support mail address, the web site, the
-// donation page and the update feed; the only place that knows them. Each is
+// donation service's host and account and the update feed; the only place
+// that knows them. Each is
 // a build setting (README, "Set up"), empty unless the builder sets it: an
 // empty endpoint means this build has none, and whoever uses it says so
 // rather than invent one.
@@ -11,7 +12,8 @@ namespace ProductEndpoints {
 struct Endpoints {
   std::string SupportAddress;
   std::string WebSite;
-  std::string DonationPage;
+  std::string DonationHost;
+  std::string DonationAccount;
   std::string UpdateFeed;
 };
 
@@ -19,8 +21,11 @@ struct Endpoints {
 std::string SupportAddress();
 // The product's home page.
 std::string WebSite();
-// The donation page, the same text on every call.
-std::string DonationPage();
+// The host of the payment service's donation page and the account (an e-mail
+// address) that receives donations; the link around them is the Donate
+// command's.
+std::string DonationHost();
+std::string DonationAccount();
 // The update checker's feed: the environment's LOREWRIGHT_UPDATE_URL when
 // set (tests serve their own feeds), else the build's.
 std::string UpdateFeed();

@@ -31,8 +31,12 @@ void IndentNode(fw::XmlNode node, int64_t count, bool closing) {
   if (closing) node.AppendChild(document->CreateTextNode(text));
 }
 
-bool IsLoneArrayEntry(const fw::Variant& storage, const fw::Variant& key) {
-  return StorageCount(storage) == 1 && fw::Equals(key.StringValue(), "cfarray");
+// A dictionary whose one entry is "cfarray", by the dictionary's own key
+// comparison (a case-sensitive one keeps "CFArray" as a key of its own): its
+// value is written without a key, and at the top stands alone in "plist".
+bool HoldsLoneArrayEntry(const fw::Variant& storage) {
+  auto dictionary = StorageDictionary(storage);
+  return dictionary && dictionary->Count() == 1 && dictionary->HasKey("cfarray");
 }
 
 // The date's digits: in UTC with "T" and "Z" for the property-list form (so
@@ -57,9 +61,10 @@ public:
       if (open == storage) return;
     mPath.push_back(storage);
     const int64_t count = StorageCount(storage);
+    const bool loneArrayEntry = HoldsLoneArrayEntry(storage);
     for (int64_t i = 0; i < count; i++) {
       const fw::Variant key = StorageKey(storage, i);
-      if (!key.IsNil() && !IsLoneArrayEntry(storage, key)) {
+      if (!key.IsNil() && !loneArrayEntry) {
         auto keyElement = parent.AppendChild(mDocument->CreateElement("key"));
         keyElement.AppendChild(mDocument->CreateTextNode(key.StringValue()));
         IndentNode(keyElement, depth, false);
@@ -133,7 +138,7 @@ fw::Ref<fw::XmlDocument> ExportXML(const fw::Ref<fw::Dictionary>& dictionary, bo
   root.SetAttribute("version", propertyList ? "1.0" : "1.1");
   fw::XmlNode entries = root;
   fw::XmlNode dict;
-  if (propertyList && !(dictionary->Count() == 1 && dictionary->HasKey("cfarray")))
+  if (propertyList && !HoldsLoneArrayEntry(storage))
     entries = dict = root.AppendChild(document->CreateElement("dict"));
   EntryWriter(document, propertyList).Write(storage, entries, indent ? 1 : kNoIndentation);
   IndentNode(root, 0, true);

@@ -15,6 +15,14 @@ std::string Feedback(const std::string& version) {
          "?subject=" + fw::EncodeURLComponent("[Feedback] Lorewright " + version);
 }
 
+std::string Donation() {
+  const std::string host = ProductEndpoints::DonationHost(), account = ProductEndpoints::DonationAccount();
+  if (host.empty() || account.empty()) return "";
+  // The account goes as it is, its at-sign too; the button code is encoded already.
+  return "https://" + host + "/cgi-bin/webscr?cmd=_donations&business=" + account +
+         "&lc=NL&item_name=lorewright&currency_code=EUR&bn=PP%2dDonationsBF%3abtn_donate_SM%2egif%3aNonHosted";
+}
+
 } // namespace ApplicationLinks
 
 namespace {
@@ -45,8 +53,8 @@ bool MenuItemCheckForUpdates::Event_Action() {
 }
 
 bool MenuItemDonate::Event_Action() {
-  const std::string page = ProductEndpoints::DonationPage();
-  OpenLink(page, page, "donation address");
+  const std::string link = ApplicationLinks::Donation();
+  OpenLink(link, link, "donation address");
   return true;
 }
 

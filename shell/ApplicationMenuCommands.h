@@ -33,7 +33,7 @@ LW_APPLICATION_COMMAND(MenuItemCheckForUpdates, fw::ApplicationMenuItem, "Check 
 // The three links: each opens in the desktop's browser or mail program; when
 // none takes it, a message box gives the address to copy; in a build without
 // the address, a message box says so and nothing is opened.
-// Opens the donation page.
+// Opens the donation page (ApplicationLinks::Donation).
 LW_APPLICATION_COMMAND(MenuItemDonate, fw::ApplicationMenuItem, "Donate...")
 // Opens the product's web site.
 LW_APPLICATION_COMMAND(HelpMenuItemVisitWebsite, fw::MenuItem, "Visit Website")
@@ -48,5 +48,8 @@ namespace ApplicationLinks {
 
 // The feedback mail to the support address for a display version such as "0.9".
 std::string Feedback(const std::string& version);
+// The payment service's donation page for the build's donation host and
+// account, the same text on every call; "" when the build lacks either.
+std::string Donation();
 
 } // namespace ApplicationLinks

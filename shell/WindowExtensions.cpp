@@ -17,6 +17,9 @@ fw::Ref<Cocoa::NSWindow> NSWindowObject(const fw::Ref<fw::Window>& window) {
 }
 
 bool SetFrameAutosaveName(const fw::Window* window, const std::string& name) {
+  // GNUstep takes no frame saved under the name, and saves the present one
+  // over it: the saved frame is taken first, as the name promises.
+  Cocoa::Send<bool>(WindowRef(window), "setFrameUsingName:", name);
   return Cocoa::Send<bool>(WindowRef(window), "setFrameAutosaveName:", name);
 }
 

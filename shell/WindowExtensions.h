@@ -16,8 +16,8 @@ id WindowRef(const fw::Window* window);
 // A new wrapper of the native window on every call; NilObjectException for a
 // nil window.
 fw::Ref<Cocoa::NSWindow> NSWindowObject(const fw::Ref<fw::Window>& window);
-// Has the system keep the window's frame under `name`; the system's answer
-// (false for a nil window).
+// Has the system keep the window's frame under `name`, the window taking the
+// frame saved under it before; the system's answer (false for a nil window).
 bool SetFrameAutosaveName(const fw::Window* window, const std::string& name);
 
 // Animates the window's content area to newWidth × newHeight, keeping the

@@ -20,8 +20,7 @@ void wndAbout::Layout(fw::WindowSettings& settings) {
   settings.Resizeable = false;
   settings.CloseButton = true;
   settings.MinimizeButton = settings.MaximizeButton = false;
-  settings.Visible = true;
-  settings.Transient = true;
+  settings.Visible = true; // modeless, and no dialog of the window it opens from
   settings.Menus = MainMenubar::Shared();
 }
 

@@ -6,9 +6,11 @@
 
 namespace {
 
+// It names the key that shows Help > Debug: Shift here (Alt and a click
+// belong to the window manager).
 constexpr const char* kExplanation =
     "Use this window as your personal playground to test out new functions and developer only methods! You can "
-    "access this window by holding 'alt' while pressing the Help menu.";
+    "access this window by holding 'shift' while pressing the Help menu.";
 
 } // namespace
 

@@ -23,7 +23,8 @@ std::vector<std::span<const Shim>> AllTables() {
           FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
           RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
           AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),
-          RTFShims(),        ColorSpaceShims(),      TextBlockShims(),   GraphicsStateShims(), MenuShims()};
+          RTFShims(),        ColorSpaceShims(),      TextBlockShims(),   GraphicsStateShims(), MenuShims(),
+          PanelShims()};
 }
 
 // The implementation the shim installs: its own, or where a private detail

@@ -6,6 +6,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
+#include "framework/Exceptions.h"
 #include "gui/Application.h"
 #include "gui/tests/HeldKey.h"
 #include "settings/AppSettings.h"
@@ -84,6 +85,23 @@ TEST_F(AppShellTest, TheApplicationShowsTheSharedMenuBarWithItsFiveMenus) {
   EXPECT_EQ(Cocoa::Send<uint64_t>(quit, "keyEquivalentModifierMask"), kCommand);
 }
 
+// An application object of another class is refused, not taken for an App;
+// in a process of its own, since the binary's App stays registered.
+TEST_F(AppShellTest, AnApplicationObjectOfAnotherClassIsNoApp) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fw::Application::Register(fw::New<fw::Application>());
+        try {
+          App::Instance();
+        } catch (const fw::TypeMismatchException& error) {
+          std::exit(error.Message() == "The application object is not an App" ? 0 : 2);
+        }
+        std::exit(1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 // Start-up reads the keyboard as the X server holds it.
 TEST_F(AppShellTest, ShiftHeldAtStartUpTurnsOnExperimentalMode) {
   {
@@ -132,6 +150,8 @@ TEST_F(AppShellTest, AboutAndDebugOpenOnceEachAndAfreshAfterClosing) {
   EXPECT_EQ(OpenWindowsOf<wndDebug>(), 1);
   auto debug = fw::Window::Implicit<wndDebug>();
   EXPECT_EQ(debug->Title(), "Developers Playground");
+  // The key that shows the command (TheDebugItemIsShownOnlyWhileShiftIsHeld).
+  EXPECT_NE(debug->lblArray()->Text().find("by holding 'shift' while pressing the Help menu."), std::string::npos);
   EXPECT_EQ(debug->DefaultButton(), debug->btnOkay());
   EXPECT_TRUE(debug->btnCancel()->Cancel());
   debug->btnOkay()->Press();

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -174,15 +175,47 @@ public:
     return check && Property(*check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
   }
 
-  // A key pressed and released, with Control held if asked, as a keyboard would.
-  void Key(KeySym key, bool withControl = false) {
-    const KeyCode control = XKeysymToKeycode(mDisplay, XK_Control_L);
+  // A key pressed and released, with Control or Shift held if asked, as a keyboard would.
+  void Key(KeySym key, bool withControl = false, bool withShift = false) {
+    const KeyCode control = XKeysymToKeycode(mDisplay, XK_Control_L), shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
     const KeyCode code = XKeysymToKeycode(mDisplay, key);
     if (withControl) XTestFakeKeyEvent(mDisplay, control, True, CurrentTime);
+    if (withShift) XTestFakeKeyEvent(mDisplay, shift, True, CurrentTime);
     XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
     XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
+    if (withShift) XTestFakeKeyEvent(mDisplay, shift, False, CurrentTime);
     if (withControl) XTestFakeKeyEvent(mDisplay, control, False, CurrentTime);
     XFlush(mDisplay);
+  }
+
+  // Types the text key by key, with Shift where a character needs it.
+  void Type(const std::string& text) {
+    const std::map<char, KeySym> named = {
+        {'/', XK_slash}, {'.', XK_period}, {'-', XK_minus}, {'_', XK_underscore}, {' ', XK_space}};
+    for (const char character : text) {
+      const auto found = named.find(character);
+      Key(found != named.end() ? found->second : XStringToKeysym(std::string(1, character).c_str()), false,
+          std::isupper(static_cast<unsigned char>(character)) || character == '_');
+    }
+  }
+
+  // Whether the window shows black (text of an enabled control) within the
+  // rectangle of its own coordinates; negative ones count from the right or
+  // bottom edge.
+  bool ShowsBlack(Window window, int left, int top, int right, int bottom) const {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(mDisplay, window, &attributes)) return false;
+    const auto edge = [](int at, int size) { return at < 0 ? size + at : at; };
+    left = edge(left, attributes.width), right = edge(right, attributes.width);
+    top = edge(top, attributes.height), bottom = edge(bottom, attributes.height);
+    XImage* image = XGetImage(mDisplay, window, left, top, unsigned(right - left), unsigned(bottom - top), AllPlanes,
+                              ZPixmap);
+    if (!image) return false;
+    bool black = false;
+    for (int y = 0; y < bottom - top && !black; ++y)
+      for (int x = 0; x < right - left && !black; ++x) black = (XGetPixel(image, x, y) & 0xffffff) < 0x303030;
+    XDestroyImage(image);
+    return black;
   }
 
   // What a click on the close box asks for: a running window manager is
@@ -377,6 +410,52 @@ TEST_P(LorewrightBinary, AfterAFilePanelEveryWayOutEndsItWithStatusZeroAndNoNois
     EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
     EXPECT_EQ(ReadFile(Output()).find("autorelease"), std::string::npos) << ReadFile(Output());
   }
+}
+
+// Without a mouse: a path typed into the open panel's Name field and
+// Return load the file; the save panel takes a typed name the same way.
+TEST_P(LorewrightBinary, ATypedPathAndReturnLoadTheFile) {
+  if (!GetParam())
+    GTEST_SKIP() << "once, under a window manager as a user has one: GNUstep takes its time over each typed key";
+  // The save panel opens in the home folder.
+  const fs::path content = mFolder / "Typed Content.xml", saved = mFolder / "home" / "saved.xml";
+  std::ofstream(content) << "<compendium><item><name>Typed Path Sword</name></item></compendium>";
+  const std::string open = "Choose a Collection or XML File";
+  const std::string save = "Choose where you want to save the darerezodu file.";
+  // The panel follows each folder of the path as it is typed, which under
+  // load takes a while: every wait is long.
+  const auto patience = std::chrono::seconds(90);
+  const auto hasKeyboard = [this](const std::string& title) {
+    return WaitFor([&] {
+      const Window panel = mDisplay.Find(title);
+      return panel != 0 && mDisplay.HasFocus(panel);
+    });
+  };
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  mDisplay.Key(XK_Return); // "Load Collection or XML File" is the default button
+  ASSERT_TRUE(hasKeyboard(open)) << "no open panel; the output:\n" << ReadFile(Output());
+  mDisplay.Type(content.string());
+  mDisplay.Key(XK_Return);
+  // The answer: the panel goes, and Save turns on once the file has loaded:
+  // its caption (the button is anchored bottom right) turns from grey to black.
+  ASSERT_TRUE(WaitFor(
+      [&] {
+        return mDisplay.Find(open) == 0 && mDisplay.HasFocus(mWindow) &&
+               mDisplay.ShowsBlack(mWindow, -146, -35, -45, -24);
+      },
+      patience))
+      << "nothing was loaded; the output:\n" << ReadFile(Output());
+  mDisplay.Key(XK_Tab, false, true); // back from the default button to Save
+  mDisplay.Key(XK_space);
+  ASSERT_TRUE(hasKeyboard(save)) << "no save panel; the output:\n" << ReadFile(Output());
+  mDisplay.Type(saved.filename().string());
+  mDisplay.Key(XK_Return);
+  EXPECT_TRUE(WaitFor([&] { return ReadFile(saved).find("<name>Typed Path Sword</name>") != std::string::npos; },
+                      patience))
+      << "nothing was saved; the output:\n" << ReadFile(Output());
+  ASSERT_TRUE(WaitFor([&] { return mDisplay.Find(save) == 0 && mDisplay.HasFocus(mWindow); }));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
 
 TEST_P(LorewrightBinary, TerminationSignalsEndItAsQuitDoesAndThePreferencesAreWritten) {

@@ -141,6 +141,22 @@ TEST_F(TemplateMergeRun, MergesByTemplateThenByItemAndReportsEachSkippedNameOnce
   EXPECT_TRUE(mLog.empty());
 }
 
+// Each match, type or property entry that hits no base item is named once,
+// however many templates hold it; blank entries are not.
+TEST_F(TemplateMergeRun, AListEntryThatMatchesNoItemIsNamedInTheReport) {
+  TemplateMerge merge;
+  merge.MergeTemplates(
+      fw::XmlDocument::FromText(
+          "<t><itemtemplate><name>%name% +1</name><type>M, R</type><property>Z</property></itemtemplate>"
+          "<itemtemplate><name>%name% +2</name><type> R,</type><match>Dagger, Halberd</match></itemtemplate></t>"),
+      mBaseItems);
+  EXPECT_EQ(merge.MergedCount(), 3u); // matching is as before
+  EXPECT_EQ(merge.Report(), "Skipped matched items without value:\n\nClub\n\n"
+                            "The type \" R\" matched no item.\n"
+                            "The property \"Z\" matched no item.\n"
+                            "The match \" Halberd\" matched no item.\n");
+}
+
 TEST_F(TemplateMergeRun, AFileWithoutTemplateRootLogsAndLeavesTheOutputEmpty) {
   for (const char* text : {"<!-- first --><root><itemtemplate><type>M</type></itemtemplate></root>", "<root/>"}) {
     mLog.clear();

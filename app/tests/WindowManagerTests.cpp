@@ -166,11 +166,26 @@ TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
   AlertExtensions::Prefs()->Remove("WindowManagerTestAnswer");
 }
 
-TEST_F(WindowManagerTest, TheAboutWindowStaysAboveTheWindowItOpenedFrom) {
+// GNUstep leaves its page layout panel untitled: a window manager shows
+// "Unnamed Window". Ours says what it asks for.
+TEST_F(WindowManagerTest, ThePageSetupPanelSaysWhatItAsksFor) {
+  appkit_testing::ModalHarness user({"Cancel"});
+  std::string title;
+  user.BeforePress = [&](id window) { title = Cocoa::Send<std::string>(window, "title"); };
+  Cocoa::Send<void>(fw::gui::NativeApplication(), "runPageLayout:", nullptr);
+  EXPECT_EQ(user.Presses(), 1u);
+  EXPECT_EQ(title, "Choose the Paper Size and Orientation");
+}
+
+// The About window is no dialog: a click on the main window brings that to the front.
+TEST_F(WindowManagerTest, TheAboutWindowIsIndependentOfTheMainWindow) {
   auto about = fw::Window::Create<wndAbout>();
   const unsigned long window = XWindow(about->Handle());
   ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(window) && mDisplay.WmState(window) == 1; }));
-  ExpectStaysAboveMainWindow(window, "About");
+  EXPECT_EQ(mDisplay.TransientFor(window), 0ul);
+  ClickMainWindowBeside(window);
+  EXPECT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.StandsAbove(mMain, window); }))
+      << "the main window stayed behind the About window";
   EXPECT_TRUE(app_testing::SaveScreenshot(window, LOREWRIGHT_ARTEFACT_DIR "/about.png"));
   about->Close();
 }

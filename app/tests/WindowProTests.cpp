@@ -3,10 +3,13 @@
 #include "appkit/NSImage.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/Messaging.h"
+#include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,7 +47,64 @@ private:
   bool mInstall;
 };
 
+// A window that names only its frame, or a blank name.
+class FramedWindow : public WindowPro {
+public:
+  explicit FramedWindow(std::string name) : mName(std::move(name)) {}
+  bool ConstructToolbarRaised = false;
+
+protected:
+  void Layout(fw::WindowSettings& settings) override {
+    settings.Title = "Framed window";
+    settings.Width = 300;
+    settings.Height = 200;
+  }
+  void OnSettings() override { PrefFrameName = mName; }
+  bool OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>&) override {
+    ConstructToolbarRaised = true;
+    return true;
+  }
+
+private:
+  std::string mName;
+};
+
 class WindowProTest : public Cocoa::PooledTest {};
+
+// The frame is kept in the defaults under the trimmed name, and the next
+// window of that name opens where the last one was; a blank name keeps
+// nothing. A window naming only its frame has no toolbar.
+TEST_F(WindowProTest, AFrameNameKeepsTheFrameForTheNextWindowOfThatName) {
+  if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  const std::string key = "NSWindow Frame LWTestWindowProFrame";
+  Cocoa::Send<void>(defaults, "removeObjectForKey:", key);
+  auto window = fw::Window::Create<FramedWindow>("  LWTestWindowProFrame ");
+  EXPECT_EQ(window->PrefFrameName, "LWTestWindowProFrame");
+  EXPECT_EQ(Cocoa::Send<std::string>(window->Handle(), "frameAutosaveName"), "LWTestWindowProFrame");
+  EXPECT_FALSE(window->Toolbar);
+  EXPECT_FALSE(window->ConstructToolbarRaised);
+  // Moved away from where a new window opens (centred, 300 wide).
+  const Cocoa::NSRect moved{{123, 145}, {310, 220}};
+  Cocoa::Send<void>(window->Handle(), "setFrame:display:", moved, true);
+  window->Close();
+  EXPECT_NE(Cocoa::Send<std::string>(defaults, "stringForKey:", key), "");
+  // Its top-left corner and width come back; the kit keeps the height less
+  // the menu it draws in a window, which it may or may not draw in this one.
+  for (int opening = 0; opening < 2; ++opening) { // and it does not drift
+    auto again = fw::Window::Create<FramedWindow>("LWTestWindowProFrame");
+    const auto frame = Cocoa::Send<Cocoa::NSRect>(again->Handle(), "frame");
+    EXPECT_EQ(frame.origin.x, moved.origin.x) << opening;
+    EXPECT_EQ(frame.size.width, moved.size.width) << opening;
+    EXPECT_EQ(frame.origin.y + frame.size.height, moved.origin.y + moved.size.height) << opening;
+    again->Close();
+  }
+  auto blank = fw::Window::Create<FramedWindow>(" ");
+  EXPECT_EQ(blank->PrefFrameName, "");
+  EXPECT_EQ(Cocoa::Send<std::string>(blank->Handle(), "frameAutosaveName"), "");
+  blank->Close();
+  Cocoa::Send<void>(defaults, "removeObjectForKey:", key);
+}
 
 TEST_F(WindowProTest, ToolbarIsBuiltInstalledAndReportsClicks) {
   auto window = fw::Window::Create<ToolbarWindow>();
@@ -58,10 +118,13 @@ TEST_F(WindowProTest, ToolbarIsBuiltInstalledAndReportsClicks) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0]->ItemLabel(), "General");
 
-  // The kit's click: the item's action sent to its target.
+  // The kit's click: the item's action sent to its target. The toolbar's
+  // handler is the window's named delegate member.
   id item = Cocoa::Send<id>(items[0]->Id(), "retain");
   Cocoa::Send<void>(Cocoa::Send<id>(item, "target"), sel_getName(Cocoa::Send<SEL>(item, "action")), item);
-  EXPECT_EQ(window->Clicks, std::vector<std::string>{"PrefsGeneral"});
+  window->Toolbar->ActionHandler("PrefsAdvanced", nullptr);
+  window->ToolbarActionsDelegate("PrefsGeneral", nullptr);
+  EXPECT_EQ(window->Clicks, (std::vector<std::string>{"PrefsGeneral", "PrefsAdvanced", "PrefsGeneral"}));
 
   // Once window and toolbar are gone nothing native points at what they freed.
   Cocoa::Send<id>(native, "retain");

@@ -46,6 +46,7 @@ public:
   std::vector<std::string> Messages;
   std::vector<std::string> SaveDialogs; // suggested name / title
   std::vector<std::string> SaveFolders; // where each save dialog opens
+  std::vector<std::string> Panels;      // each open or folder panel: title / where it opens
   std::function<void()> DuringMessage;
   // The button the error dialog answers with: 0 "OK", 1 "Report Error".
   int ErrorAnswer = 0;
@@ -53,9 +54,13 @@ public:
 
   fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window*) override {
     EXPECT_EQ(dialog.Filter, "text/xml");
+    Panels.push_back(dialog.Title + " / " + (dialog.InitialFolder ? dialog.InitialFolder->NativePath() : ""));
     return Next();
   }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog&, const fw::Window*) override { return Next(); }
+  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog& dialog, const fw::Window*) override {
+    Panels.push_back(dialog.Title + " / " + (dialog.InitialFolder ? dialog.InitialFolder->NativePath() : ""));
+    return Next();
+  }
   fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog& dialog, const fw::Window* parent) override {
     SaveDialogs.push_back(dialog.SuggestedFileName + " / " + dialog.Title);
     SaveFolders.push_back(dialog.InitialFolder ? dialog.InitialFolder->NativePath() : "");
@@ -298,7 +303,8 @@ TEST_F(WndMainTest, LoadFillsTheModelAndWritesTheFileName) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
   EXPECT_TRUE(mWindow->CompiledDarerezodu->Remove2024Tags);
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "# Created blank darerezodu and added: \ncontent.xml\nLoaded 1 file: 2 entries.\n\n");
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
 }
 
@@ -309,9 +315,12 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "typed\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
-            "# Could not load " + (mFolder / "broken.xml").string() + " (not XML: Start-end tags mismatch at line 1)\n\n"
-            "# Could not load " + (mFolder / "gone.xml").string() + " (missing)\n\n");
+            "typed\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n"
+            "Loaded 1 file: 2 entries.\n\n"
+            "1 file could not be loaded:\nbroken.xml (not XML: Start-end tags mismatch at line 1)\n"
+            "Nothing was loaded from broken.xml; the darerezodu is unchanged.\n"
+            "1 file could not be loaded:\ngone.xml (missing)\n"
+            "Nothing was loaded from gone.xml; the darerezodu is unchanged.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
 
@@ -368,8 +377,9 @@ TEST_F(WndMainTest, SaveWritesTheLoadedContentAndSaysWhereAndWhat) {
   EXPECT_NE(text.find("<name>Alert</name>"), std::string::npos) << text;
   EXPECT_FALSE(mWindow->CompiledDarerezodu->Formatting);
   EXPECT_TRUE(mDialogs->Messages.empty());
-  EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "# Created blank darerezodu and added: \ncontent.xml\n\nSaved 2 entries to " + target->NativePath() + "\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n"
+                                          "Loaded 1 file: 2 entries.\n\n"
+                                          "Saved 2 entries to " + target->NativePath() + "\n");
 }
 
 // The saved line counts what was written, in groups of three digits.
@@ -393,8 +403,12 @@ TEST_F(WndMainTest, SaveIsOffWhileNothingIsLoaded) {
   EXPECT_FALSE(saveIsOn());
   mWindow->btnSaveDarerezodu()->Press(); // off: nothing happens
   EXPECT_TRUE(mDialogs->Messages.empty() && mDialogs->SaveDialogs.empty());
+  // Asked to save all the same, it says why it cannot.
+  mWindow->btnSaveDarerezodu_Action();
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"Couldn't save darerezodu. / Nothing is loaded."});
 
   File("empty/broken.xml", "<compendium><item>");
+  File("classless/a.xml", kContent);
   const struct {
     Button load;
     fw::Ref<fw::FolderItem> chosen;
@@ -402,9 +416,11 @@ TEST_F(WndMainTest, SaveIsOffWhileNothingIsLoaded) {
   } loads[] = {
       {&wndMain::btnLoadCollection, File("nothing.xml", "<compendium/>"), false},
       {&wndMain::btnLoadCollection, File("content.xml", kContent), true},
-      {&wndMain::btnLoadCollection, Missing("gone.xml"), false},
+      // A load that brings nothing keeps what was loaded.
+      {&wndMain::btnLoadCollection, Missing("gone.xml"), true},
+      {&wndMain::btnLoadFolder, Missing("empty"), true},
       {&wndMain::btnLoadFolder, Missing("tree"), true},
-      {&wndMain::btnLoadFolder, Missing("empty"), false},
+      {&wndMain::btnListSUbclasses1, Missing("classless"), true},
   };
   File("tree/a.xml", kContent);
   for (const auto& load : loads) {
@@ -412,10 +428,6 @@ TEST_F(WndMainTest, SaveIsOffWhileNothingIsLoaded) {
     ((*mWindow).*load.load)()->Press();
     EXPECT_EQ(saveIsOn(), load.saveIsOn) << load.chosen->Name();
   }
-
-  // Asked to save all the same, it says why it cannot.
-  mWindow->btnSaveDarerezodu_Action();
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"Couldn't save darerezodu. / Nothing is loaded."});
 }
 
 // The save panels open in the folder saved to last while it is there, else
@@ -551,9 +563,10 @@ TEST_F(WndMainTest, LoadFolderStartsANewModelFromTheFolderTree) {
   mWindow->btnLoadCollection()->Press();
   mWindow->chkRemove2024Tags()->SetValue(true);
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\n# Could not load " +
-                                              (mFolder / "tree/broken.xml").string() +
-                                              " (not XML: Start-end tags mismatch at line 1)\nb.xml\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\nb.xml\n"
+                                          "1 file could not be loaded:\n"
+                                          "broken.xml (not XML: Start-end tags mismatch at line 1)\n"
+                                          "Loaded 2 files: 4 entries (1 skipped).\n");
   ASSERT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(mWindow->CompiledDarerezodu->Items[0], "name"), "Longsword");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Classes.size(), 2u);
@@ -566,13 +579,116 @@ TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
   mWindow->btnLoadCollection()->Press();
   auto model = mWindow->CompiledDarerezodu;
   mWindow->btnLoadFolderAddition()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \nfirst.xml\n\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \nfirst.xml\n"
+                                          "Loaded 1 file: 2 entries.\n\n"
                                           "# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
-                                          "b.xml\n");
+                                          "b.xml\nLoaded 1 file: 2 entries.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu, model);
   EXPECT_EQ(model->Items.size(), 1u);
   EXPECT_EQ(model->Classes.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
+}
+
+// A folder as its author keeps it: a file loaded twice (a list names it),
+// two malformed files. The failures come together at the end, each told
+// from the folder chosen; adding the folder again adds nothing, says so in
+// one line, and the save is the same.
+TEST_F(WndMainTest, AddingAFolderAgainAddsNothingAndSaysSoInOneLine) {
+  File("tree/a.xml", kContent);
+  File("tree/broken.xml", "<compendium><item>");
+  File("tree/deep/er/notes.xml", "Notes, not XML.");
+  File("tree/lists/spells.xml", "<compendium><doc href=\"../a.xml\"/></compendium>");
+  File("tree/sub/b.xml", kClasses);
+  const auto first = Missing("first.xml"), second = Missing("second.xml");
+  mDialogs->Answers = {Missing("tree"), first, Missing("tree"), second};
+  mWindow->btnLoadFolder()->Press();
+  mWindow->btnSaveDarerezodu()->Press();
+  mWindow->btnLoadFolderAddition()->Press();
+  mWindow->btnSaveDarerezodu()->Press();
+  const std::string failures = "2 files could not be loaded:\n"
+                               "broken.xml (not XML: Start-end tags mismatch at line 1)\n"
+                               "deep/er/notes.xml (not XML: No document element found at line 1)\n";
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\nspells.xml\nb.xml\n"
+                                          "1 file was loaded before and was not added again.\n" +
+                                              failures + "Loaded 3 files: 4 entries (2 skipped).\n"
+                                              "Saved 4 entries to " + first->NativePath() + "\n"
+                                              "3 files were loaded before and were not added again.\n" +
+                                              failures + "Nothing was loaded from tree; the darerezodu is unchanged.\n"
+                                              "Saved 4 entries to " + second->NativePath() + "\n");
+  EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
+}
+
+// A load that brings nothing (a malformed, empty or missing file, a folder
+// without content, a file loaded before) keeps the darerezodu and the log
+// text, and says so below it.
+TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
+  mDialogs->Answers = {File("content.xml", kContent)};
+  mWindow->btnLoadCollection()->Press();
+  const auto model = mWindow->CompiledDarerezodu;
+  File("hollow/empty.xml", "<compendium/>");
+  File("hollow/notes.txt", kContent);
+  const std::string unchanged = "; the darerezodu is unchanged.\n";
+  const struct {
+    Button load;
+    fw::Ref<fw::FolderItem> chosen;
+    std::string lines;
+  } cases[] = {
+      {&wndMain::btnLoadCollection, File("malformed.xml", "<compendium><item>"),
+       "1 file could not be loaded:\nmalformed.xml (not XML: Start-end tags mismatch at line 1)\n"
+       "Nothing was loaded from malformed.xml" + unchanged},
+      {&wndMain::btnLoadCollection, File("empty.xml", "<compendium/>"),
+       "Nothing was loaded from empty.xml" + unchanged},
+      {&wndMain::btnLoadCollection, Missing("gone.xml"),
+       "1 file could not be loaded:\ngone.xml (missing)\nNothing was loaded from gone.xml" + unchanged},
+      {&wndMain::btnLoadCollectionAddition, Missing("content.xml"),
+       "1 file was loaded before and was not added again.\nNothing was loaded from content.xml" + unchanged},
+      {&wndMain::btnLoadFolder, Missing("hollow"), "Nothing was loaded from hollow" + unchanged},
+      {&wndMain::btnLoadFolderAddition, Missing("hollow"), "Nothing was loaded from hollow" + unchanged},
+      {&wndMain::btnListSUbclasses1, Missing("hollow"), "Nothing was loaded from hollow" + unchanged},
+  };
+  for (const auto& c : cases) {
+    mWindow->TextArea1()->SetText("before");
+    mDialogs->Answers = {c.chosen};
+    ((*mWindow).*c.load)()->Press();
+    EXPECT_EQ(mWindow->TextArea1()->Text(), "before\n" + c.lines);
+    EXPECT_EQ(mWindow->CompiledDarerezodu, model) << c.lines;
+    EXPECT_EQ(model->EntryCount(), 2u) << c.lines;
+    EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled()) << c.lines;
+  }
+  // With nothing loaded before, nothing is loaded after.
+  mWindow->CompiledDarerezodu = nullptr;
+  mDialogs->Answers = {Missing("gone.xml")};
+  mWindow->btnLoadCollectionAddition()->Press();
+  EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
+}
+
+// Each panel says what to choose and opens in the folder its command chose
+// from last while it is there, else in the home folder.
+TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
+  const char* const keys[] = {"LastCollectionFolder", "LastXMLFolder", "LastClassFolder", "LastTemplateFolder"};
+  for (const char* key : keys) AppSettings::Prefs()->Remove(key);
+  const std::string home = fw::SpecialFolder::UserHome()->NativePath();
+  File("tree/a.xml", kContent);
+  const auto content = File("one/content.xml", kContent);
+  const auto press = [this](Button button, fw::Ref<fw::FolderItem> answer) {
+    mDialogs->Answers = {answer};
+    ((*mWindow).*button)()->Press();
+  };
+  press(&wndMain::btnLoadCollection, content);
+  press(&wndMain::btnLoadCollectionAddition, nullptr);
+  press(&wndMain::btnMergeItems, nullptr);
+  press(&wndMain::btnLoadFolder, Missing("tree"));
+  press(&wndMain::btnLoadFolderAddition, nullptr);
+  press(&wndMain::btnListSUbclasses1, nullptr);
+  std::filesystem::remove_all(mFolder / "one");
+  press(&wndMain::btnLoadCollection, nullptr);
+  const std::string files = "Choose a Collection or XML File / ", folders = "Choose a Folder of XML Files / ";
+  EXPECT_EQ(mDialogs->Panels, (std::vector<std::string>{
+                                  files + home, files + (mFolder / "one").string(),
+                                  "Choose an Item-Template File / " + home, folders + home,
+                                  folders + (mFolder / "tree").string(), "Choose a Folder of Class Files / " + home,
+                                  files + home}));
+  for (const char* key : keys) AppSettings::Prefs()->Remove(key);
 }
 
 // List Subclasses without classes and Merge without items say so below the
@@ -623,7 +739,8 @@ TEST_F(WndMainTest, LoadOnlyClassesLoadsTheClassFilesAndTimesTheWork) {
   mWindow->btnListSUbclasses1()->Press();
   fw::System::SetLogSink(previousSink);
 
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\nclass-fighter.xml\nClasses.XML\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "# Created blank darerezodu and added:\nclass-fighter.xml\nClasses.XML\nLoaded 2 files: 3 entries.\n");
   const auto& classes = mWindow->CompiledDarerezodu->Classes;
   ASSERT_EQ(classes.size(), 3u);
   EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(classes[0], "name"), "Fighter [2024]");
@@ -644,13 +761,19 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
       <doc href="../c/missing.xml"/><doc href="../c/d.xml"/></c>)");
   mDialogs->Answers = {collection, Missing("tree")};
   mWindow->btnLoadCollection()->Press();
-  const std::string missing = "# Could not load " + (mFolder / "tree/c/missing.xml").string() + " (missing)\n";
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n" + missing + "\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n"
+                                          "1 file was loaded before and was not added again.\n"
+                                          "1 file could not be loaded:\n../c/missing.xml (missing)\n"
+                                          "Loaded 2 files: 2 entries (1 skipped).\n\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 
-  // The folder holds the collection and the file it names.
+  // The folder holds the collection and the file it names: each is loaded
+  // once, and the missing one is told from the folder chosen.
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n" + missing + "d.xml\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
+                                          "1 file was loaded before and was not added again.\n"
+                                          "1 file could not be loaded:\nc/missing.xml (missing)\n"
+                                          "Loaded 2 files: 2 entries (1 skipped).\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
 }
@@ -738,7 +861,8 @@ TEST_F(WndMainTest, ReportsStartOnANewLineAndTheTextShowsItsEnd) {
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
             "\nFighter [2024] :: Champion\nFighter [2024] :: Battle Master\nCommoner :: (No subclasses found)\n"
-            "# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n");
+            "# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n"
+            "Loaded 1 file: 2 entries.\n\n");
 
   std::string longText;
   for (int line = 0; line < 300; ++line) longText += "line " + std::to_string(line) + "\n";
@@ -790,7 +914,8 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   EXPECT_TRUE(model->PaintedInTime);
   EXPECT_TRUE(buttonsOff);
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
-      "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"));
+      "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"
+      "Loaded 2 files: 4 entries.\n"));
   EXPECT_EQ(model->Items.size(), 1u);
   EXPECT_EQ(model->Classes.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());

@@ -46,8 +46,16 @@ void NSSearchField::SetDelegate() {
 
 void NSSearchField::DropDelegate() noexcept {
   // From the field that got it, which a new opening or an object value may
-  // have replaced since (and which is kept alive until then).
-  if (mDelegate) DetachDelegate(mDelegated, mDelegate->Get());
+  // have replaced since (and which is kept alive until then). Menu items do
+  // not retain their target: the commands that name it name none from now
+  // on, in every field that got some (none of them the field of a new
+  // opening, which starts without a menu).
+  if (mDelegate) {
+    for (id field : mCommandFields) ForgetMenuTarget(field, mDelegate->Get());
+    DetachDelegate(mDelegated, mDelegate->Get());
+  }
+  for (id field : mCommandFields) ReleaseQuietly(field);
+  mCommandFields.clear();
   mDelegate.reset();
   ReleaseQuietly(mDelegated);
   mDelegated = nullptr;

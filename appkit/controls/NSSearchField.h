@@ -7,8 +7,10 @@
 // previous tab stop of the window, by tab index, wrapping at either end.
 //
 // The search menu is rebuilt from copies of the template's items on every
-// change (NSSearchFieldMenu.cpp). Without a native field every getter answers
-// its empty value and every setter does nothing.
+// change (NSSearchFieldMenu.cpp). Its commands name the delegate; when that
+// goes (the field opens again, the wrapper dies) they name none. Without a
+// native field every getter answers its empty value and every setter does
+// nothing.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -112,7 +114,11 @@ private:
   bool MoveFocus(int step);
 
   // The menu.
-  id MenuTemplate() const;
+  id MenuTemplate() const { return MenuTemplateOf(Id()); }
+  static id MenuTemplateOf(id field);
+  static std::vector<fw::Ref<NSMenuItem>> ItemsOf(id menuTemplate);
+  // The items of the field's menu whose target is `target` get none.
+  static void ForgetMenuTarget(id field, id target) noexcept;
   std::vector<fw::Ref<NSMenuItem>> TemplateItems() const;
   std::vector<fw::Ref<NSMenuItem>> CopiedTemplateItems() const;
   void SetMenu(const std::vector<fw::Ref<NSMenuItem>>& items);
@@ -126,6 +132,7 @@ private:
 
   std::optional<DelegateObject<NSSearchField>> mDelegate;
   id mDelegated = nullptr; // the native field that has mDelegate, retained
+  std::vector<id> mCommandFields; // the native fields whose menus got commands naming mDelegate, retained
 };
 
 } // namespace Cocoa

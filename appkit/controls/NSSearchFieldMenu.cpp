@@ -35,22 +35,36 @@ fw::Ref<NSMenuItem> CopyOf(const fw::Ref<NSMenuItem>& item) { return WrapOwned<N
 
 } // namespace
 
-id NSSearchField::MenuTemplate() const {
-  // The field lacks the getter on this kit; its cell has it.
-  return Cocoa::Send<id>(Cell(), "searchMenuTemplate");
+id NSSearchField::MenuTemplateOf(id field) {
+  // The field lacks the getter on this kit; its cell has it. An object value
+  // may have put another kind of control in the field's place.
+  return SendIfResponds<id>(SendIfResponds<id>(field, "cell"), "searchMenuTemplate");
 }
 
-std::vector<fw::Ref<NSMenuItem>> NSSearchField::TemplateItems() const {
+std::vector<fw::Ref<NSMenuItem>> NSSearchField::ItemsOf(id menuTemplate) {
   std::vector<fw::Ref<NSMenuItem>> items;
-  id enumerator = Cocoa::Send<id>(Cocoa::Send<id>(MenuTemplate(), "itemArray"), "objectEnumerator");
+  id enumerator = Cocoa::Send<id>(Cocoa::Send<id>(menuTemplate, "itemArray"), "objectEnumerator");
   while (id item = Cocoa::Send<id>(enumerator, "nextObject")) items.push_back(WrapBorrowed<NSMenuItem>(item));
   return items;
+}
+
+std::vector<fw::Ref<NSMenuItem>> NSSearchField::TemplateItems() const { return ItemsOf(MenuTemplate()); }
+
+void NSSearchField::ForgetMenuTarget(id field, id target) noexcept {
+  try {
+    for (const auto& item : ItemsOf(MenuTemplateOf(field)))
+      if (item->Target() == target) item->SetTarget(nullptr);
+  } catch (...) {
+    // A field that cannot be asked keeps what it has.
+  }
 }
 
 void NSSearchField::SetMenu(const std::vector<fw::Ref<NSMenuItem>>& items) {
   auto menu = fw::New<NSMenu>();
   for (const auto& item : items) Cocoa::Send<void>(menu->Id(), "addItem:", item);
   Send<void>("setSearchMenuTemplate:", menu);
+  if (Id() && std::find(mCommandFields.begin(), mCommandFields.end(), Id()) == mCommandFields.end())
+    mCommandFields.push_back(Send<id>("retain"));
 }
 
 std::vector<fw::Ref<NSMenuItem>> NSSearchField::MakeRecentSearchesMenuItems() {

@@ -29,8 +29,8 @@ std::map<id, int64_t>& AnimationBehaviors() {
   static std::map<id, int64_t> behaviors;
   return behaviors;
 }
-std::map<id, int64_t>& CollectionBehaviors() {
-  static std::map<id, int64_t> behaviors;
+std::map<id, uint64_t>& CollectionBehaviors() {
+  static std::map<id, uint64_t> behaviors;
   return behaviors;
 }
 
@@ -55,8 +55,8 @@ void Dealloc(id self, SEL selector) {
 void SetStyleMask(id self, SEL, uint64_t mask) { StyleMasks()[self] = mask; }
 int64_t AnimationBehavior(id self, SEL) { return AnimationBehaviors()[self]; }
 void SetAnimationBehavior(id self, SEL, int64_t behavior) { AnimationBehaviors()[self] = behavior; }
-int64_t CollectionBehavior(id self, SEL) { return CollectionBehaviors()[self]; }
-void SetCollectionBehavior(id self, SEL, int64_t behavior) { CollectionBehaviors()[self] = behavior; }
+uint64_t CollectionBehavior(id self, SEL) { return CollectionBehaviors()[self]; }
+void SetCollectionBehavior(id self, SEL, uint64_t behavior) { CollectionBehaviors()[self] = behavior; }
 
 } // namespace
 
@@ -67,8 +67,9 @@ const char* StyledWindowClass() {
        {"setStyleMask:", Cocoa::RecordingDouble::Implementation(&SetStyleMask), "v@:Q"},
        {"animationBehavior", Cocoa::RecordingDouble::Implementation(&AnimationBehavior), "q@:"},
        {"setAnimationBehavior:", Cocoa::RecordingDouble::Implementation(&SetAnimationBehavior), "v@:q"},
-       {"collectionBehavior", Cocoa::RecordingDouble::Implementation(&CollectionBehavior), "q@:"},
-       {"setCollectionBehavior:", Cocoa::RecordingDouble::Implementation(&SetCollectionBehavior), "v@:q"},
+       // The kit's own types: an unsigned mask.
+       {"collectionBehavior", Cocoa::RecordingDouble::Implementation(&CollectionBehavior), "Q@:"},
+       {"setCollectionBehavior:", Cocoa::RecordingDouble::Implementation(&SetCollectionBehavior), "v@:Q"},
        {"dealloc", Cocoa::RecordingDouble::Implementation(&Dealloc), "v@:"}});
   return class_getName(cls);
 }

@@ -4,13 +4,20 @@
 #include "appkit/AppKitWrappers.h"
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
+#include "bridge/NativeString.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
+#include <utility>
 #include <vector>
+
+// The kit's exported identifiers.
+extern "C" id NSToolbarCustomizeToolbarItemIdentifier, NSToolbarFlexibleSpaceItemIdentifier, NSToolbarPrintItemIdentifier,
+    NSToolbarSeparatorItemIdentifier, NSToolbarShowColorsItemIdentifier, NSToolbarShowFontsItemIdentifier,
+    NSToolbarSpaceItemIdentifier;
 
 namespace {
 
@@ -229,13 +236,22 @@ TEST_F(NSToolbarTest, ListsAndPassThroughsWithoutNativeToolbar) {
 }
 
 TEST_F(NSToolbarTest, StandardIdentifiersAreTheKitsExportedValues) {
-  const std::vector<std::string> identifiers{
-      CocoaToolbar::NSToolbarCustomizeToolbarItemIdentifier(), CocoaToolbar::NSToolbarFlexibleSpaceItemIdentifier(),
-      CocoaToolbar::NSToolbarPrintItemIdentifier(),            CocoaToolbar::NSToolbarSeparatorItemIdentifier(),
-      CocoaToolbar::NSToolbarShowColorsItemIdentifier(),       CocoaToolbar::NSToolbarShowFontsItemIdentifier(),
-      CocoaToolbar::NSToolbarSpaceItemIdentifier()};
-  for (const auto& identifier : identifiers) EXPECT_FALSE(identifier.empty());
-  EXPECT_EQ(std::set<std::string>(identifiers.begin(), identifiers.end()).size(), identifiers.size());
+  // Each function against the kit's own variable of that name, linked here.
+  const std::pair<std::string, id> identifiers[] = {
+      {CocoaToolbar::NSToolbarCustomizeToolbarItemIdentifier(), ::NSToolbarCustomizeToolbarItemIdentifier},
+      {CocoaToolbar::NSToolbarFlexibleSpaceItemIdentifier(), ::NSToolbarFlexibleSpaceItemIdentifier},
+      {CocoaToolbar::NSToolbarPrintItemIdentifier(), ::NSToolbarPrintItemIdentifier},
+      {CocoaToolbar::NSToolbarSeparatorItemIdentifier(), ::NSToolbarSeparatorItemIdentifier},
+      {CocoaToolbar::NSToolbarShowColorsItemIdentifier(), ::NSToolbarShowColorsItemIdentifier},
+      {CocoaToolbar::NSToolbarShowFontsItemIdentifier(), ::NSToolbarShowFontsItemIdentifier},
+      {CocoaToolbar::NSToolbarSpaceItemIdentifier(), ::NSToolbarSpaceItemIdentifier}};
+  std::set<std::string> distinct;
+  for (const auto& [ours, kits] : identifiers) {
+    EXPECT_FALSE(ours.empty());
+    EXPECT_EQ(ours, Cocoa::StringFromNative(kits));
+    distinct.insert(ours);
+  }
+  EXPECT_EQ(distinct.size(), std::size(identifiers));
 }
 
 } // namespace

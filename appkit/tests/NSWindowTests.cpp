@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -128,6 +129,15 @@ TEST_F(NSWindowTest, AWrapperWithoutAWindowAnswersZeros) {
   EXPECT_TRUE(empty.ChildWindows().empty());
   EXPECT_FALSE(Cocoa::IsValid(empty.WindowController()));
   ASSERT_NE(empty.WindowController(), nullptr);
+  EXPECT_FALSE(empty.IsMovable());
+}
+
+// GNUstep has no movability to ask or set, and moves every window.
+TEST_F(NSWindowTest, EveryWindowIsMovable) {
+  auto window = NewNativeWindow();
+  EXPECT_TRUE(window->IsMovable());
+  window->SetIsMovable(false);
+  EXPECT_TRUE(window->IsMovable());
 }
 
 TEST_F(NSWindowTest, TheFactoryWrapsWindowsAndTheApplication) {
@@ -525,6 +535,13 @@ TEST_F(StyleMaskTest, CollectionBehaviourBits) {
     EXPECT_EQ(window->CollectionBehavior(), c.after) << c.before;
   }
   EXPECT_TRUE(window->CanJoinAllSpaces());
+  // Masks are bits: every bit passes both ways, the highest (negative here) included.
+  for (int64_t mask : {int64_t(-1), std::numeric_limits<int64_t>::min(), int64_t(0x7FFF000000000000)}) {
+    window->SetCollectionBehavior(mask);
+    EXPECT_EQ(window->CollectionBehavior(), mask);
+    window->SetMoveToActiveSpace(false);
+    EXPECT_EQ(window->CollectionBehavior(), mask & ~int64_t(0x2));
+  }
   window->SetCollectionBehavior(0x1FF);
   struct Gate {
     const char* version;

@@ -11,9 +11,11 @@
 #include "appkit/NSBezierPath.h"
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSBundle.h"
+#include "appkit/NSButtonCell.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSColorspace.h"
 #include "appkit/NSDockTile.h"
+#include "appkit/NSDocument.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSFileWrapper.h"
 #include "appkit/NSFont.h"
@@ -131,7 +133,13 @@ TEST_F(AppKitSweepTest, Menus) {
       .Row("NSMenuItem(menu item)", Expect::NilObject, [] { NSMenuItem(fw::Ref<fw::MenuItem>()); })
       .Row("NSMenuItem::CreateFromMenuItem", Expect::AnswersDefault,
            [] { EXPECT_EQ(nullptr, NSMenuItem::CreateFromMenuItem(nullptr)); })
-      .Row("NSMenuItem::SetImage", Expect::AnswersDefault, [&] { first->SetImage(nullptr); })
+      .Row("NSMenuItem::SetImage", Expect::AnswersDefault,
+           [&] {
+             auto image = fw::New<NSImage>(NSSize{4, 4});
+             first->SetImage(image);
+             first->SetImage(nullptr);
+             EXPECT_EQ(image->Id(), first->Image()->Id()); // the item keeps its image
+           })
       .Row("NSMenuItem::SetMixedStateImage", Expect::NilObject, [&] { first->SetMixedStateImage(nullptr); })
       .Row("NSMenuItem::SetOffStateImage", Expect::NilObject, [&] { first->SetOffStateImage(nullptr); })
       .Row("NSMenuItem::SetOnStateImage", Expect::NilObject, [&] { first->SetOnStateImage(nullptr); })
@@ -396,14 +404,23 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
            })
       .Row("NSWindow::ConstrainFrameRect", Expect::SendsNilOn,
            [&] {
-             window->ConstrainFrameRect({{0, 0}, {20, 20}}, nullptr);
+             const NSRect inside{{10, 10}, {20, 20}};
+             EXPECT_EQ(inside, window->ConstrainFrameRect(inside, nullptr));
            })
       .Row("NSWindow::AddChildWindow", Expect::SendsNilOn,
            [&] {
              window->AddChildWindow(nullptr, NSWindow::NSWindowOrderingMode::Above);
              EXPECT_TRUE(window->ChildWindows().empty());
            })
-      .Row("NSWindow::RemoveChildWindow", Expect::SendsNilOn, [&] { window->RemoveChildWindow(nullptr); })
+      .Row("NSWindow::RemoveChildWindow", Expect::SendsNilOn,
+           [&] {
+             auto kept = fw::New<NSWindow>(NSRect{{0, 0}, {20, 20}}, 0u, NSWindow::NSBackingStoreType::Buffered, true);
+             window->AddChildWindow(kept, NSWindow::NSWindowOrderingMode::Above);
+             window->RemoveChildWindow(nullptr);
+             EXPECT_EQ(1u, window->ChildWindows().size());
+             window->RemoveChildWindow(kept);
+             kept->Close();
+           })
       .Index("NSWindow::OrderWindow relative", Expect::AnswersDefault,
              [&](int64_t number) { window->OrderWindow(NSWindow::NSWindowOrderingMode::Out, number); })
       .Index("NSWindow::WindowNumberAtPoint below", Expect::AnswersDefault,
@@ -422,31 +439,51 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
              window->SetWindowToolbar(nullptr);
              EXPECT_EQ(nullptr, window->WindowToolbar());
            })
-      .Row("NSWindow::SetMiniwindowImage", Expect::SendsNilOn, [&] { window->SetMiniwindowImage(nullptr); })
+      .Row("NSWindow::SetMiniwindowImage", Expect::SendsNilOn,
+           [&] {
+             window->SetMiniwindowImage(nullptr);
+             EXPECT_EQ(nullptr, window->MiniwindowImage());
+           })
       .Row("NSWindow::SetRepresentedFile", Expect::SendsNilOn,
            [&] {
              window->SetRepresentedFile(nullptr);
              EXPECT_EQ(nullptr, window->RepresentedFile());
            })
-      .Row("NSWindow::SetRepresentedURL", Expect::SendsNilOn, [&] { window->SetRepresentedURL(nullptr); })
+      .Row("NSWindow::SetRepresentedURL", Expect::SendsNilOn,
+           [&] {
+             window->SetRepresentedURL(nullptr);
+             EXPECT_EQ(nullptr, window->RepresentedURL());
+           })
       .Row("NSWindow::SetTitleWithRepresentedFile", Expect::AnswersDefault,
            [&] {
              const std::string title = window->Title();
              window->SetTitleWithRepresentedFile(nullptr);
              EXPECT_EQ(title, window->Title());
            })
-      .Row("NSWindow::SetColorSpace", Expect::SendsNilOn, [&] { window->SetColorSpace(nullptr); })
+      .Row("NSWindow::SetColorSpace", Expect::SendsNilOn,
+           [&] {
+             window->SetColorSpace(nullptr);
+             EXPECT_EQ(nullptr, window->ColorSpace());
+           })
       .Index("NSWindow::SetDepthLimit", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t limit) { window->SetDepthLimit(limit); })
-      .Index("NSWindow::SetCollectionBehavior", Expect::OutOfBounds, Expect::AnswersDefault,
+      .Index("NSWindow::SetCollectionBehavior", Expect::AnswersDefault,
              [&](int64_t behavior) { window->SetCollectionBehavior(behavior); })
       .Row("NSWindow::InvalidateCursorRects", Expect::AnswersDefault, [&] { window->InvalidateCursorRects(nullptr); })
-      .Row("NSWindow::MakeFirstResponder", Expect::SendsNilOn, [&] { window->MakeFirstResponder(nullptr); })
+      .Row("NSWindow::MakeFirstResponder", Expect::SendsNilOn,
+           [&] {
+             EXPECT_TRUE(window->MakeFirstResponder(nullptr)); // the window itself takes the focus
+             EXPECT_EQ(window->Id(), Send<id>(window->Id(), "firstResponder"));
+           })
       .Row("NSWindow::SetInitialFirstResponder", Expect::SendsNilOn, [&] { window->SetInitialFirstResponder(nullptr); })
       .Row("NSWindow::SelectFollowingKeyView", Expect::SendsNilOn, [&] { window->SelectFollowingKeyView(nullptr); })
       .Row("NSWindow::SelectPrecedingKeyView", Expect::SendsNilOn, [&] { window->SelectPrecedingKeyView(nullptr); })
       .Row("NSWindow::FieldEditor", Expect::NilObject, [&] { window->FieldEditor(true, nullptr); })
-      .Row("NSWindow::SetDefaultButtonCell", Expect::SendsNilOn, [&] { window->SetDefaultButtonCell(nullptr); })
+      .Row("NSWindow::SetDefaultButtonCell", Expect::SendsNilOn,
+           [&] {
+             window->SetDefaultButtonCell(nullptr);
+             EXPECT_FALSE(IsValid(window->DefaultButtonCell()));
+           })
       .Row("NSWindow::VisualizeConstraints", Expect::SendsNilOn, [&] { window->VisualizeConstraints(nullptr); })
       .Row("NSView::AddSubview", Expect::NilObject, [&] { view->AddSubview(nullptr); })
       .Row("NSView::AddSubviewPositionedRelativeTo", Expect::NilObject,
@@ -543,7 +580,12 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
              EXPECT_EQ(before, image->Representations().size());
            })
       .Row("NSImage::AddRepresentations", Expect::NilObject, [&] { image->AddRepresentations({nullptr}); })
-      .Row("NSImage::RemoveRepresentation", Expect::SendsNilOn, [&] { image->RemoveRepresentation(nullptr); })
+      .Row("NSImage::RemoveRepresentation", Expect::SendsNilOn,
+           [&] {
+             const size_t before = image->Representations().size();
+             image->RemoveRepresentation(nullptr);
+             EXPECT_EQ(before, image->Representations().size());
+           })
       .Row("NSImage::BestRepresentation", Expect::SendsNilOn,
            [&] {
              image->BestRepresentation({{0, 0}, {4, 4}}, nullptr, nullptr);
@@ -601,6 +643,7 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
              [&](int64_t pixels) {
                auto other = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
                other->SetPixelsWide(pixels);
+               EXPECT_EQ(pixels, other->PixelsWide()); // passed on unchanged
              })
       .Row("NSColor::PatternImageColor", Expect::SendsNilOn, [] { NSColor::PatternImageColor(nullptr); })
       .Row("NSColor::ColorFromPasteboard", Expect::SendsNilOn,
@@ -609,7 +652,7 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
            [] {
              NSColor::ColorspaceColor(nullptr, {1, 0, 0, 1});
            })
-      .Row("NSColor::BlendedColor", Expect::SendsNilOn, [&] { red->BlendedColor(0.5, nullptr); })
+      .Row("NSColor::BlendedColor", Expect::SendsNilOn, [&] { EXPECT_EQ(nullptr, red->BlendedColor(0.5, nullptr)); })
       .Row("NSColor::ConvertColorspace", Expect::SendsNilOn, [&] { red->ConvertColorspace(fw::Ref<NSColorspace>()); })
       .Row("NSColor::ConvertColorspace(device)", Expect::SendsNilOn,
            [&] { red->ConvertColorspace("NSDeviceRGBColorSpace", nullptr); })
@@ -632,8 +675,19 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
                path->setLineDash({2, 2}, count, 0);
              })
       .Row("NSAffineTransform::InitWithTransform", Expect::NilObject, [&] { transform->InitWithTransform(nullptr); })
-      .Row("NSAffineTransform::Append", Expect::AnswersDefault, [&] { transform->Append(nullptr); })
-      .Row("NSAffineTransform::Prepend", Expect::AnswersDefault, [&] { transform->Prepend(nullptr); })
+      .Row("NSAffineTransform::Append", Expect::AnswersDefault,
+           [&] {
+             transform->Translate(2, 3);
+             const auto matrix = transform->Matrix();
+             transform->Append(nullptr);
+             EXPECT_EQ(matrix, transform->Matrix());
+           })
+      .Row("NSAffineTransform::Prepend", Expect::AnswersDefault,
+           [&] {
+             const auto matrix = transform->Matrix();
+             transform->Prepend(nullptr);
+             EXPECT_EQ(matrix, transform->Matrix());
+           })
       .Row("NSAffineTransform::Transform(path)", Expect::SendsNilOn,
            [&] { transform->Transform(fw::Ref<NSBezierPath>()); })
       .Row("NSGraphicsContext(graphics)", Expect::AnswersDefault,
@@ -1054,10 +1108,18 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
       .Row("NSWindowController(window)", Expect::NilObject, [] { NSWindowController(fw::Ref<NSWindow>()); })
       .Row("NSWindowController::WindowTitleForDocumentDisplayName", Expect::NilObject,
            [&] { controller->WindowTitleForDocumentDisplayName(nullptr); })
-      .Row("NSWindowController::SetDocument", Expect::SendsNilOn, [&] { controller->SetDocument(nullptr); })
+      .Row("NSWindowController::SetDocument", Expect::SendsNilOn,
+           [&] {
+             controller->SetDocument(nullptr);
+             EXPECT_FALSE(IsValid(controller->Document()));
+           })
       .Row("NSWindowController::SetWindowFrameAutosaveName", Expect::SendsNilOn,
            [&] { controller->SetWindowFrameAutosaveName(nullptr); })
-      .Row("NSWindowController::SetWindow", Expect::SendsNilOn, [&] { controller->SetWindow(nullptr); })
+      .Row("NSWindowController::SetWindow", Expect::SendsNilOn,
+           [&] {
+             controller->SetWindow(nullptr);
+             EXPECT_FALSE(IsValid(controller->Window()));
+           })
       .Row("NSTextAttachment(file wrapper)", Expect::NilObject, [] { NSTextAttachment(fw::Ref<NSFileWrapper>()); })
       .Row("NSTextAttachment::SetFileWrapper", Expect::SendsNilOn, [&] {
         attachment->SetFileWrapper(nullptr);

@@ -17,7 +17,7 @@ id DefaultCenter() {
 NotificationObserver::NotificationObserver() : NotificationObserver(DefaultCenter()) {}
 
 NotificationObserver::NotificationObserver(id center)
-    : mNotificationCenter(Send<id>(center, "retain")), mObserver(ClassRef(), this) {}
+    : mObserver(ClassRef(), this), mNotificationCenter(Send<id>(center, "retain")) {}
 
 NotificationObserver::NotificationObserver(std::string_view name, id sender) : NotificationObserver() {
   Register(name, sender);

@@ -45,8 +45,9 @@ private:
   static Class MakeClass(std::string_view name, std::string_view superclassName);
   void Deliver(const fw::Ref<NSNotification>& notification);
 
-  id mNotificationCenter;
+  // Made first: when its class cannot be made, nothing is retained yet.
   DelegateObject<NotificationObserver> mObserver;
+  id mNotificationCenter;
   Handler mHandler;
 };
 

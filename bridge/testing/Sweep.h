@@ -24,6 +24,7 @@ inline constexpr int64_t kPast32Bits = (int64_t{1} << 32) + 3;
 enum class Expect {
   NilObject,      // raises fw::NilObjectException
   OutOfBounds,    // raises fw::OutOfBoundsException
+  TypeMismatch,   // raises fw::TypeMismatchException
   Raises,         // raises a framework exception (a native one arrives as one too)
   AnswersDefault, // returns; the call checks the default it answered
   SendsNilOn,     // nil goes on to the native object: returns (the call checks what that did), or
@@ -58,6 +59,9 @@ public:
         break;
       case Expect::OutOfBounds:
         EXPECT_THROW(row.call(), fw::OutOfBoundsException);
+        break;
+      case Expect::TypeMismatch:
+        EXPECT_THROW(row.call(), fw::TypeMismatchException);
         break;
       case Expect::Raises:
         EXPECT_THROW(row.call(), fw::RuntimeException);

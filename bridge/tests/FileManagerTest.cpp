@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "bridge/FileManager.h"
@@ -58,7 +59,9 @@ TEST(Sizes, PointerValuesFromACArray) {
   block->SetValue<uint64_t>(16, 0xDEADBEEFCAFEull);
   EXPECT_EQ(0xDEADBEEFCAFEull, quenblat_32_64bits_savviness::bsPtrValueFromCArray(block, 2));
   EXPECT_THROW(quenblat_32_64bits_savviness::bsPtrValueFromCArray(nullptr, 0), fw::NilObjectException);
-  EXPECT_THROW(quenblat_32_64bits_savviness::bsPtrValueFromCArray(block, 4), fw::OutOfBoundsException);
+  // Past the end, before the start, and where the offset would wrap round to element 0.
+  for (int64_t index : {int64_t(4), int64_t(-1), int64_t(1) << 61, int64_t(1) << 62, INT64_MIN})
+    EXPECT_THROW(quenblat_32_64bits_savviness::bsPtrValueFromCArray(block, index), fw::OutOfBoundsException) << index;
 }
 
 } // namespace

@@ -16,6 +16,28 @@ TEST(Tuple, ElementsInOrderAndBounds) {
   EXPECT_EQ(0, Tuple().Count());
 }
 
+TEST(Tuple, PairChainsUnfoldToTheRight) {
+  using fw::Pair;
+  const auto entry = int64_t(0x1234);
+  Tuple method = fw::New<Pair>("alertShowHelp:", fw::New<Pair>(entry, "v@:@"));
+  ASSERT_EQ(3, method.Count());
+  EXPECT_EQ("alertShowHelp:", method[0].StringValue());
+  EXPECT_EQ(entry, method[1].Int64Value());
+  EXPECT_EQ("v@:@", method[2].StringValue());
+  EXPECT_EQ(2, Tuple(fw::New<Pair>("a", "b")).Count());
+  EXPECT_EQ(0, Tuple(fw::Ref<Pair>()).Count());
+  // A pair as a Left stays one element.
+  auto left = fw::New<Pair>("a", "b");
+  Tuple nested = fw::New<Pair>(left, "c");
+  ASSERT_EQ(2, nested.Count());
+  EXPECT_EQ(left, nested[0].ObjectValue<Pair>());
+  EXPECT_EQ("c", nested[1].StringValue());
+  // A Nil Right is an element like any other.
+  Tuple endsInNil = fw::New<Pair>("a", fw::Variant());
+  ASSERT_EQ(2, endsInNil.Count());
+  EXPECT_TRUE(endsInNil[1].IsNil());
+}
+
 TEST(Tuple, Ordering) {
   struct Case {
     Tuple a, b;

@@ -120,6 +120,16 @@ TEST_F(CFBundleTest, StringConstantsComeFromCocoaOrAreEmpty) {
   EXPECT_EQ(Cocoa::StringConstant("NSCocoaErrorDomain"), "NSCocoaErrorDomain");
   EXPECT_NE(Cocoa::StringConstant("NSMachErrorDomain"), "");
   EXPECT_EQ(Cocoa::StringConstant("NSNoSuchLoreConstant"), "");
+  // Names every process exports that are no string constants: functions, a
+  // thread-local, variables holding other things or smaller than a pointer.
+  for (const char* name : {"open", "close", "errno", "environ", "stdout", "daylight", "program_invocation_name"})
+    EXPECT_EQ(Cocoa::StringConstant(name), "") << name;
+  auto cocoa = CFBundle::NewCFBundleFromID("com.apple.Cocoa");
+  EXPECT_EQ(cocoa->DataPointerNotRetained("close"), nullptr);
+  EXPECT_NE(cocoa->FunctionPointerForName("close"), nullptr);
+  // Our own registered data that is no string.
+  EXPECT_EQ(CFBundle::NewCFBundleFromID("com.apple.CoreFoundation")->StringPointerRetained("kCFTypeArrayCallBacks").Text(),
+            "");
 }
 
 TEST_F(CFBundleTest, AFrameworkThatIsNowhereIsNotLoaded) {

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
+#include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFBoolean.h"
@@ -222,16 +221,9 @@ TEST_F(CFPropertyListTest, UUIDsRoundTripByBytesAndText) {
   EXPECT_FALSE(CFUUID("not a uuid"));
 }
 
-// The isolated defaults folder the test run points GNUstep at.
-std::string DefaultsFolder() {
-  std::ifstream config(std::getenv("GNUSTEP_CONFIG_FILE") ? std::getenv("GNUSTEP_CONFIG_FILE") : "");
-  const std::string prefix = "GNUSTEP_USER_DEFAULTS_DIR=";
-  for (std::string line; std::getline(config, line);)
-    if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
-  return {};
-}
-
 TEST_F(CFPropertyListTest, PreferencesStoreReadRemoveAndSync) {
+  const std::string folder = Cocoa::IsolatedDefaultsFolder();
+  if (folder.empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
   ASSERT_NE(CFPreferences::CurrentApplication(), nullptr);
   EXPECT_FALSE(CFPreferences::Value("LorewrightMissing"));
   EXPECT_TRUE(CFPreferences::VariantValue("LorewrightMissing", fw::Variant()).IsNil());
@@ -252,8 +244,6 @@ TEST_F(CFPropertyListTest, PreferencesStoreReadRemoveAndSync) {
 
   ASSERT_TRUE(CFPreferences::Sync());
   EXPECT_FALSE(CFPreferences::Dirty());
-  const std::string folder = DefaultsFolder();
-  ASSERT_FALSE(folder.empty());
   // Without a bundle identifier the domain is named by the process.
   const std::string process = Cocoa::Send<std::string>(
       Cocoa::Send<id>(Cocoa::NSClassFromString("NSProcessInfo"), "processInfo"), "processName");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +68,23 @@ TEST_F(CFPropertyListWriteTest, FilesRoundTripInBothFormats) {
     EXPECT_TRUE(read->Equals(original.get()));
     EXPECT_EQ(EntryCount(), 1u);
   }
+}
+
+// A new file gets the permissions of any new file; a replaced one keeps its own.
+TEST_F(CFPropertyListWriteTest, NewFilesFollowTheUmaskReplacedFilesKeepTheirMode) {
+  const mode_t previous = ::umask(022);
+  for (mode_t mask : {mode_t(022), mode_t(077), mode_t(002)}) {
+    ::umask(mask);
+    const std::string name = "new-" + std::to_string(mask) + ".plist";
+    ASSERT_TRUE(Sample()->WriteToFile(mFolder.Item(name), true));
+    EXPECT_EQ(std::filesystem::status(mFolder.Path(name)).permissions(),
+              std::filesystem::perms(0666 & ~mask)) << std::oct << mask;
+  }
+  ::umask(previous);
+  mFolder.WriteFile("kept.plist", "old");
+  std::filesystem::permissions(mFolder.Path("kept.plist"), std::filesystem::perms(0640));
+  ASSERT_TRUE(Sample()->WriteToFile(mFolder.Item("kept.plist"), false));
+  EXPECT_EQ(std::filesystem::status(mFolder.Path("kept.plist")).permissions(), std::filesystem::perms(0640));
 }
 
 TEST_F(CFPropertyListWriteTest, WrapperThatIsNoPropertyListWritesNothing) {

@@ -5,6 +5,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFString.h"
+#include "framework/Text.h"
 
 namespace CoreFoundation {
 namespace {
@@ -24,6 +25,10 @@ TEST_F(CFStringTest, TextRoundTripsFromEveryEncodingToUTF8) {
     {"Windows Latin-1", "\x80", fw::TextEncoding::WindowsLatin1, "\xE2\x82\xAC", 1},
     {"MacRoman", "\x8E", fw::TextEncoding::MacRoman, "\xC3\xA9", 1},
     {"cut at a zero byte", std::string("ab\0c", 4), fw::TextEncoding::UTF8, "ab", 2},
+    // UTF-16 in the host's order, as the framework converts to it: every byte counts.
+    {"UTF-16", std::string("R\0\xE9\0\x3D\xD8\x00\xDE", 8), fw::TextEncoding::UTF16, "R\xC3\xA9\xF0\x9F\x98\x80", 4},
+    {"UTF-16 from the framework", fw::ConvertEncoding("Rune \xE2\x9C\x93", fw::TextEncoding::UTF8, fw::TextEncoding::UTF16),
+     fw::TextEncoding::UTF16, "Rune \xE2\x9C\x93", 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,6 +47,7 @@ TEST_F(CFStringTest, BytesThatAreNotUTF8BecomeReplacementCharacters) {
 }
 
 TEST_F(CFStringTest, RejectedBytesGiveAnEmptyWrapper) {
+  EXPECT_FALSE(CFString(std::string("R\0\xE9", 3), fw::TextEncoding::UTF16)); // half a unit
   CFString invalid("A\xE9", fw::TextEncoding::ASCII);
   EXPECT_FALSE(invalid);
   EXPECT_EQ(invalid.StringValue(), "");

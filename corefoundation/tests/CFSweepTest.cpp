@@ -193,6 +193,46 @@ TEST_F(CFSweepTest, Values) {
   EXPECT_EQ(data->Data()->ToString(), "abcd");
 }
 
+// A mutable class over an immutable object (from a reference or from the
+// factory with a mutable code; the two share a type id): every edit raises
+// the framework's exception and leaves the object as it was.
+TEST_F(CFSweepTest, MutableClassesOverImmutableObjects) {
+  const CFArray array({SweptText("a")});
+  const CFDictionary dictionary({SweptText("k")}, {SweptText("v")});
+  const CFString text(" Rune ");
+  const CFData data(fw::New<fw::MemoryBlock>(std::string_view("abc")));
+  auto mutableArray = fw::New<CFMutableArray>(array.Handle(), false);
+  auto mutableDictionary =
+      std::dynamic_pointer_cast<CFMutableDictionary>(CFType::NewObject(dictionary.Handle(), false, MutableContainers));
+  auto mutableText =
+      std::dynamic_pointer_cast<CFMutableString>(CFType::NewObject(text.Handle(), false, MutableContainersAndLeaves));
+  auto mutableData = fw::New<CFMutableData>(data.Handle(), false);
+  ASSERT_TRUE(mutableDictionary && mutableText);
+  Sweep::Table table;
+  table.Row("CFMutableArray::Append", Expect::TypeMismatch, [&] { mutableArray->Append(SweptText("b")); })
+      .Row("CFMutableArray::SetValue", Expect::TypeMismatch, [&] { mutableArray->SetValue(0, SweptText("b")); })
+      .Row("CFMutableDictionary::SetValue", Expect::TypeMismatch,
+           [&] { mutableDictionary->SetValue(SweptText("k"), SweptText("w")); })
+      .Row("CFMutableDictionary::Remove", Expect::TypeMismatch, [&] { mutableDictionary->Remove(SweptText("k")); })
+      .Row("CFMutableDictionary::Clear", Expect::TypeMismatch, [&] { mutableDictionary->Clear(); })
+      .Row("CFMutableString::Append", Expect::TypeMismatch, [&] { mutableText->Append("x"); })
+      .Row("CFMutableString::InsertString", Expect::TypeMismatch, [&] { mutableText->InsertString("x", 0); })
+      .Row("CFMutableString::NormalizeUnicode", Expect::TypeMismatch, [&] { mutableText->NormalizeUnicode("NFD"); })
+      .Row("CFMutableString::ToLowercase", Expect::TypeMismatch, [&] { mutableText->ToLowercase(); })
+      .Row("CFMutableString::ToUppercase", Expect::TypeMismatch, [&] { mutableText->ToUppercase(); })
+      .Row("CFMutableString::TrimString", Expect::TypeMismatch, [&] { mutableText->TrimString(" "); })
+      .Row("CFMutableString::TrimWhitespace", Expect::TypeMismatch, [&] { mutableText->TrimWhitespace(); })
+      .Row("CFMutableData::Append", Expect::TypeMismatch, [&] { mutableData->Append(std::string_view("d")); })
+      .Row("CFMutableData::Delete", Expect::TypeMismatch, [&] { mutableData->Delete(0, 1); })
+      .Row("CFMutableData::Replace", Expect::TypeMismatch, [&] { mutableData->Replace(0, 1, "xy", 2); });
+  table.Run();
+  EXPECT_EQ(array.StringValues(), std::vector<std::string>{"a"});
+  EXPECT_EQ(dictionary.Count(), 1);
+  EXPECT_EQ(dictionary.Value(SweptText("k"))->VariantValue().StringValue(), "v");
+  EXPECT_EQ(text.StringValue(), " Rune ");
+  EXPECT_EQ(data.Data()->ToString(), "abc");
+}
+
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
   auto url = CFURL::CreateFromPOSIXPath("/tmp", true);
   auto block = fw::New<fw::MemoryBlock>(std::string_view("property"));

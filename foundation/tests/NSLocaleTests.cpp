@@ -51,6 +51,22 @@ TEST_F(NSLocaleTest, IdentifiersAndComponents) {
   EXPECT_NE(NSLocale::CurrentLocale(), NSLocale::CurrentLocale());
 }
 
+// Windows codes both ways, the directions of a left-to-right and a
+// right-to-left language, and a display name in the locale's own language.
+TEST_F(NSLocaleTest, WindowsCodesDirectionsAndDisplayNames) {
+  EXPECT_EQ(0x409u, NSLocale::WindowsLocaleCodeFromLocaleID("en_US"));
+  EXPECT_EQ("en_US", NSLocale::LocaleIDFromWindowsLocaleCode(0x409));
+  EXPECT_EQ(0x40Cu, NSLocale::WindowsLocaleCodeFromLocaleID("fr_FR"));
+  const NSLocale::NSLocaleLanguageDirection leftToRight = 1, rightToLeft = 2, topToBottom = 3;
+  EXPECT_EQ(leftToRight, NSLocale::CharacterDirection("en"));
+  EXPECT_EQ(rightToLeft, NSLocale::CharacterDirection("ar"));
+  EXPECT_EQ(topToBottom, NSLocale::LineDirection("en"));
+  auto english = fw::New<NSLocale>("en_US");
+  NativeString french("fr_FR");
+  EXPECT_EQ("French (France)", english->DisplayName(NSLocale::NSLocaleIdentifier(), french.Get()));
+  EXPECT_EQ("français (France)", fw::New<NSLocale>("fr_FR")->DisplayName(NSLocale::NSLocaleIdentifier(), french.Get()));
+}
+
 TEST_F(NSLocaleTest, LocaleObjectIsNotRetainedForTheCaller) {
   auto locale = fw::New<NSLocale>("fr_CA");
   id country = locale->LocaleObject(NSLocale::NSLocaleCountryCode());

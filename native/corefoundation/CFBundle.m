@@ -1,8 +1,14 @@
 // Bundles: NSBundle, and the pseudo-bundles "com.apple.CoreFoundation",
 // "com.apple.Carbon" and "com.apple.Cocoa", which have no folder and serve
 // exported data by symbol name.
+#ifndef _GNU_SOURCE
+#define _GNU_SOURCE 1 // dladdr1, process_vm_readv
+#endif
 #import "CFInternal.h"
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/uio.h>
+#include <unistd.h>
 
 typedef struct {
   NSString* identifier;
@@ -120,6 +126,43 @@ CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) { return CopyURL(
 // GNUstep bundles are flat: their support files lie in the bundle's own folder.
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
 
+void* LWCFExportedDataSymbol(void* image, const char* name) {
+  void* address = dlsym(image, name);
+  if (address == NULL) return NULL;
+  Dl_info info;
+  const ElfW(Sym)* symbol = NULL;
+  if (dladdr1(address, &info, (void**)&symbol, RTLD_DL_SYMENT) == 0 || symbol == NULL || info.dli_saddr != address)
+    return NULL;
+  return ELF64_ST_TYPE(symbol->st_info) == STT_OBJECT && symbol->st_size >= sizeof(void*) ? address : NULL;
+}
+
+// Copies one word from memory that may not be readable (a variable of
+// another kind may hold any number); false when it is not.
+static BOOL CopyWord(const void* address, void* word) {
+  struct iovec local = {word, sizeof(void*)}, remote = {(void*)address, sizeof(void*)};
+  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == (ssize_t)sizeof(void*);
+}
+
+// Whether the class is one the runtime knows (so the pointer was an object)
+// and a string class.
+static BOOL IsStringClass(Class candidate) {
+  if (candidate == Nil) return NO;
+  int count = objc_getClassList(NULL, 0);
+  Class* classes = malloc(sizeof(Class) * (size_t)(count > 0 ? count : 1));
+  count = objc_getClassList(classes, count);
+  BOOL known = NO;
+  for (int i = 0; i < count && !known; i++) known = classes[i] == candidate;
+  free(classes);
+  return known && [candidate isSubclassOfClass:[NSString class]];
+}
+
+CFStringRef LWCFStringHeldAt(const void* variable) {
+  const void* value = NULL;
+  Class isa = Nil;
+  if (variable == NULL || !CopyWord(variable, &value) || value == NULL || !CopyWord(value, &isa)) return NULL;
+  return IsStringClass(isa) ? (CFStringRef)value : NULL;
+}
+
 // The address of an exported symbol; a bundle's executable is loaded first when needed.
 static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
   if (bundle == NULL || name == NULL) return NULL;
@@ -131,11 +174,11 @@ static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
   if (pseudo != NULL) {
     address = data ? pseudo->dataSymbol(symbol) : dlsym(RTLD_DEFAULT, symbol);
   } else if (foundation == [NSBundle mainBundle]) {
-    address = dlsym(RTLD_DEFAULT, symbol);
+    address = data ? LWCFExportedDataSymbol(RTLD_DEFAULT, symbol) : dlsym(RTLD_DEFAULT, symbol);
   } else if (foundation != nil && CFBundleLoadExecutableAndReturnError(bundle, NULL)) {
     void* image = dlopen([[foundation executablePath] fileSystemRepresentation], RTLD_LAZY | RTLD_NOLOAD);
     if (image != NULL) {
-      address = dlsym(image, symbol);
+      address = data ? LWCFExportedDataSymbol(image, symbol) : dlsym(image, symbol);
       dlclose(image);
     }
   }

@@ -1,5 +1,6 @@
 // Arrays and dictionaries: NSArray and NSDictionary. The callback tables are
-// tokens only; values are always retained, as the standard tables say.
+// tokens only; values are always retained, as the standard tables say. The
+// editing functions leave an immutable collection as it is.
 #import "CFInternal.h"
 
 CFArrayRef CFArrayCreate(CFAllocatorRef alloc, const void** values, CFIndex count, const CFArrayCallBacks* callBacks) {
@@ -26,7 +27,7 @@ const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
 }
 
 void CFArrayAppendValue(CFMutableArrayRef array, const void* value) {
-  if (array != NULL && value != NULL) [(NSMutableArray*)array addObject:(id)value];
+  if (LWCFIsMutable(array) && value != NULL) [(NSMutableArray*)array addObject:(id)value];
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex capacity,
@@ -41,7 +42,7 @@ CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex c
 
 // GNUstep copies keys, as the copying key callbacks do; values are retained.
 void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value) {
-  if (dict != NULL && key != NULL && value != NULL) [(NSMutableDictionary*)dict setObject:(id)value forKey:(id)key];
+  if (LWCFIsMutable(dict) && key != NULL && value != NULL) [(NSMutableDictionary*)dict setObject:(id)value forKey:(id)key];
 }
 
 CFIndex CFDictionaryGetCount(CFDictionaryRef dict) { return dict != NULL ? (CFIndex)[(NSDictionary*)dict count] : 0; }
@@ -61,7 +62,7 @@ void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values) {
 }
 
 void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value) {
-  if (value == NULL || index < 0 || index >= CFArrayGetCount(array)) return;
+  if (!LWCFIsMutable(array) || value == NULL || index < 0 || index >= CFArrayGetCount(array)) return;
   [(NSMutableArray*)array replaceObjectAtIndex:(NSUInteger)index withObject:(id)value];
 }
 
@@ -117,9 +118,9 @@ void CFDictionaryGetKeysAndValues(CFDictionaryRef dict, const void** keys, const
 }
 
 void CFDictionaryRemoveValue(CFMutableDictionaryRef dict, const void* key) {
-  if (dict != NULL && key != NULL) [(NSMutableDictionary*)dict removeObjectForKey:(id)key];
+  if (LWCFIsMutable(dict) && key != NULL) [(NSMutableDictionary*)dict removeObjectForKey:(id)key];
 }
 
 void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dict) {
-  if (dict != NULL) [(NSMutableDictionary*)dict removeAllObjects];
+  if (LWCFIsMutable(dict)) [(NSMutableDictionary*)dict removeAllObjects];
 }

@@ -150,9 +150,9 @@ static void* SpeechConstant(const char* name) {
 }
 
 void* LWCFCocoaDataSymbol(const char* name) {
-  void* address = dlsym(RTLD_DEFAULT, name);
+  void* address = LWCFExportedDataSymbol(RTLD_DEFAULT, name);
   for (size_t i = 0; address == NULL && i < sizeof kCocoaAliases / sizeof kCocoaAliases[0]; i++)
-    if (strcmp(kCocoaAliases[i][0], name) == 0) address = dlsym(RTLD_DEFAULT, kCocoaAliases[i][1]);
+    if (strcmp(kCocoaAliases[i][0], name) == 0) address = LWCFExportedDataSymbol(RTLD_DEFAULT, kCocoaAliases[i][1]);
   for (size_t i = 0; address == NULL && i < sizeof kCocoaStandIns / sizeof kCocoaStandIns[0]; i++)
     if (strcmp(kCocoaStandIns[i].name, name) == 0) address = kCocoaStandIns[i].value;
   return address != NULL ? address : SpeechConstant(name);

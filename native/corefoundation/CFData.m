@@ -30,11 +30,11 @@ CFMutableDataRef CFDataCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity,
 }
 
 void CFDataAppendBytes(CFMutableDataRef data, const uint8_t* bytes, CFIndex length) {
-  if (data != NULL && bytes != NULL && length > 0) [(NSMutableData*)data appendBytes:bytes length:(NSUInteger)length];
+  if (LWCFIsMutable(data) && bytes != NULL && length > 0) [(NSMutableData*)data appendBytes:bytes length:(NSUInteger)length];
 }
 
 void CFDataReplaceBytes(CFMutableDataRef data, CFRange range, const uint8_t* newBytes, CFIndex newLength) {
-  if (data == NULL || newLength < 0 || (newBytes == NULL && newLength > 0) || !LWCFRangeIsInside(range, CFDataGetLength(data)))
+  if (!LWCFIsMutable(data) || newLength < 0 || (newBytes == NULL && newLength > 0) || !LWCFRangeIsInside(range, CFDataGetLength(data)))
     return;
   [(NSMutableData*)data replaceBytesInRange:NSMakeRange((NSUInteger)range.location, (NSUInteger)range.length)
                                   withBytes:newBytes

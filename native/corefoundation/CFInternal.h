@@ -47,6 +47,10 @@ static inline BOOL LWCFRangeIsInside(CFRange range, CFIndex limit) {
 void* LWCFRegisteredDataSymbol(const char* name);
 // The token of kCFPreferencesCurrentApplication: the running application's own domain.
 NSString* LWCFPreferencesCurrentApplication(void);
+// The address of an exported variable of at least a pointer's size, from the
+// image as dlsym takes it; NULL for a function, a thread-local variable or a
+// name exported by no image.
+void* LWCFExportedDataSymbol(void* image, const char* name);
 // The address GNUstep exports for a Cocoa data symbol, under the Cocoa or the GNUstep spelling.
 void* LWCFCocoaDataSymbol(const char* name);
 // The POSIX path of a file URL; nil for any other URL.

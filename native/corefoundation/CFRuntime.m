@@ -51,6 +51,14 @@ void* LWCFGetCustomPayload(CFTypeRef cf) {
   return object != nil && [object isKindOfClass:[LWCFCustomObject class]] ? [object payload] : NULL;
 }
 
+Boolean LWCFIsMutable(CFTypeRef cf) {
+  id object = (id)cf;
+  if (object == nil) return false;
+  return [object isKindOfClass:[NSMutableString class]] || [object isKindOfClass:[NSMutableData class]] ||
+         [object isKindOfClass:[NSMutableArray class]] || [object isKindOfClass:[NSMutableDictionary class]] ||
+         [object isKindOfClass:[NSMutableAttributedString class]];
+}
+
 void* LWCFAutoreleasePoolPush(void) { return [NSAutoreleasePool new]; }
 void LWCFAutoreleasePoolPop(void* pool) { [(NSAutoreleasePool*)pool release]; }
 

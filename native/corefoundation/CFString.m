@@ -34,6 +34,33 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr, CF
   return (CFStringRef)[[NSString alloc] initWithBytes:cStr length:strlen(cStr) encoding:ns];
 }
 
+// The UTF-16 encoding of the bytes, by their byte-order mark (which is
+// skipped) or else the given order.
+static NSStringEncoding UTF16Encoding(const uint8_t** bytes, CFIndex* length, BOOL bigEndian) {
+  const uint8_t* b = *bytes;
+  if (*length >= 2 && ((b[0] == 0xFE && b[1] == 0xFF) || (b[0] == 0xFF && b[1] == 0xFE))) {
+    bigEndian = b[0] == 0xFE;
+    *bytes += 2;
+    *length -= 2;
+  }
+  return bigEndian ? NSUTF16BigEndianStringEncoding : NSUTF16LittleEndianStringEncoding;
+}
+
+CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex numBytes,
+                                    CFStringEncoding encoding, Boolean isExternalRepresentation) {
+  (void)alloc;
+  if (numBytes < 0 || (bytes == NULL && numBytes > 0)) return NULL;
+  NSStringEncoding ns = FoundationEncoding(encoding);
+  if (encoding == kCFStringEncodingUnicode) {
+    if (numBytes % 2 != 0) return NULL;
+    ns = UTF16Encoding(&bytes, &numBytes, isExternalRepresentation || NSHostByteOrder() == NS_BigEndian);
+  }
+  if (ns == 0) return NULL;
+  return (CFStringRef)[[NSString alloc] initWithBytes:(bytes != NULL ? (const void*)bytes : "")
+                                               length:(NSUInteger)numBytes
+                                             encoding:ns];
+}
+
 CFIndex CFStringGetLength(CFStringRef str) { return str != NULL ? (CFIndex)[(NSString*)str length] : 0; }
 
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
@@ -113,17 +140,17 @@ CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLe
 }
 
 void CFStringAppend(CFMutableStringRef str, CFStringRef appended) {
-  if (str != NULL && appended != NULL) [(NSMutableString*)str appendString:(NSString*)appended];
+  if (LWCFIsMutable(str) && appended != NULL) [(NSMutableString*)str appendString:(NSString*)appended];
 }
 
 void CFStringInsert(CFMutableStringRef str, CFIndex index, CFStringRef inserted) {
-  if (str != NULL && inserted != NULL && index >= 0 && index <= CFStringGetLength(str))
+  if (LWCFIsMutable(str) && inserted != NULL && index >= 0 && index <= CFStringGetLength(str))
     [(NSMutableString*)str insertString:(NSString*)inserted atIndex:(NSUInteger)index];
 }
 
 // Replaces the text of a mutable string with a text derived from it.
 static void ReplaceText(CFMutableStringRef str, NSString* (*derive)(NSString*, void*), void* context) {
-  if (str == NULL) return;
+  if (!LWCFIsMutable(str)) return;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
   NSString* text = derive((NSString*)str, context);
   if (text != nil) [(NSMutableString*)str setString:text];

@@ -103,6 +103,7 @@ enum {
   kCFStringEncodingWindowsLatin1 = 0x0500,
   kCFStringEncodingISOLatin1 = 0x0201,
   kCFStringEncodingASCII = 0x0600,
+  kCFStringEncodingUnicode = 0x0100, // UTF-16
   kCFStringEncodingUTF8 = 0x08000100
 };
 enum {
@@ -163,6 +164,10 @@ CFTypeID CFRunLoopGetTypeID(void);
 
 // Strings. Lengths and ranges count UTF-16 code units.
 CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr, CFStringEncoding encoding);
+// UTF-16 takes its byte order from a byte-order mark, else the host's (big
+// endian for an external representation).
+CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex numBytes,
+                                    CFStringEncoding encoding, Boolean isExternalRepresentation);
 CFIndex CFStringGetLength(CFStringRef str);
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding);
 Boolean CFStringGetCString(CFStringRef str, char* buffer, CFIndex bufferSize, CFStringEncoding encoding);
@@ -437,8 +442,14 @@ CFTypeID LWCFRegisterTypeID(const char* name);
 CFTypeRef LWCFCreateCustomObject(CFTypeID type, void* payload, void (*finalize)(void* payload));
 // The payload of a custom object; NULL for any other reference.
 void* LWCFGetCustomPayload(CFTypeRef cf);
+// The string a pointer-sized variable holds (not retained); NULL when it holds
+// anything else. Safe for any readable address, whatever the variable is.
+CFStringRef LWCFStringHeldAt(const void* variable);
 // Adds an exported data symbol to those the CoreFoundation and Carbon pseudo-bundles serve.
 void LWCFRegisterDataSymbol(const char* name, const void* address);
+// Whether the object can be edited: mutable and immutable objects of a kind
+// share one type id. The editing functions leave an immutable one as it is.
+Boolean LWCFIsMutable(CFTypeRef cf);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
 void LWCFAutoreleasePoolPop(void* pool);

@@ -338,9 +338,13 @@ static BOOL OpenLocalFile(NSURL* url, LocalFile* file) {
   }
   _metadata = [metadata retain];
   _tracks = [tracks retain];
+  // Of several lyrics tags the last one counts.
   for (NSUInteger i = 0; i < [_metadata count]; i++) {
     AVMetadataItem* item = [_metadata objectAtIndex:i];
-    if ([item->_key hasPrefix:@"lyrics"] && [item stringValue] != nil) _lyrics = [[item stringValue] retain];
+    if (![item->_key hasPrefix:@"lyrics"] || [item stringValue] == nil) continue;
+    NSString* lyrics = [[item stringValue] retain];
+    [_lyrics release];
+    _lyrics = lyrics;
   }
   return self;
 }

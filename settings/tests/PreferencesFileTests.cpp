@@ -8,6 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using fw::Variant;
@@ -138,6 +142,23 @@ TEST_F(PreferencesFileTest, AnUnreadableFileIsKeptAsideBeforeTheFirstSave) {
   store.Sync(false); // a file the store wrote itself stays where it is
   EXPECT_EQ(kept->ReadAllText(), truncated);
   EXPECT_EQ(mLog.Lines.size(), 3u);
+}
+
+// Each unreadable file is kept: a later one goes beside the earlier copies.
+TEST_F(PreferencesFileTest, EveryUnreadableFileIsKeptUnderANameOfItsOwn) {
+  AppFolder()->CreateFolder();
+  const std::vector<std::string> texts{"<plist><dict>", "<plist><dict><key>b</key>", "not xml"};
+  for (const std::string& text : texts) {
+    PrefsFile()->WriteAllText(text);
+    KyrSmartPreferences store("LoreTest", true);
+    store.SetValue("c", 3);
+    store.Sync(false);
+  }
+  for (const auto& [name, text] : {std::pair{"Preferences.plist.corrupt", texts[0]},
+                                   std::pair{"Preferences.plist.corrupt-1", texts[1]},
+                                   std::pair{"Preferences.plist.corrupt-2", texts[2]}})
+    EXPECT_EQ(AppFolder()->Child(name)->ReadAllText(), text) << name;
+  EXPECT_EQ(KyrSmartPreferences("LoreTest", true).Value("c", 0).Int64Value(), 3);
 }
 
 // Start-up reads the file: one nested beyond the reader's limit is

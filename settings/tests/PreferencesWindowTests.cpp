@@ -5,6 +5,7 @@
 #include "foundation/workspace/Wrappers.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/Messaging.h"
+#include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
@@ -31,11 +32,11 @@ protected:
   void SetUp() override {
     PooledTest::SetUp();
     Cocoa::RegisterWrappers(); // and the platform's stand-ins, as the application starts
-    ASSERT_NE(std::getenv("GNUSTEP_CONFIG_FILE"), nullptr) << "run through scripts/test (isolated defaults)";
+    if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
     Forget();
   }
   void TearDown() override {
-    Forget();
+    if (!IsSkipped()) Forget();
     PooledTest::TearDown();
   }
   static void Forget() {

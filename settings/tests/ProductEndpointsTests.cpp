@@ -8,7 +8,7 @@
 namespace {
 
 TEST(ProductEndpoints, TheUpdateFeedComesFromTheEnvironmentFirst) {
-  settings_testing::ScopedEndpoints endpoints({"", "", "", "https://example.org/built.plist"});
+  settings_testing::ScopedEndpoints endpoints({.UpdateFeed = "https://example.org/built.plist"});
   setenv("LOREWRIGHT_UPDATE_URL", "http://127.0.0.1:1/feed.plist", 1);
   EXPECT_EQ(ProductEndpoints::UpdateFeed(), "http://127.0.0.1:1/feed.plist");
   unsetenv("LOREWRIGHT_UPDATE_URL");

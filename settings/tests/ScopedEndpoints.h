@@ -21,7 +21,10 @@ private:
 
 // Endpoints at addresses reserved for examples.
 inline ProductEndpoints::Endpoints ExampleEndpoints() {
-  return {"support@lorewright.example", "https://lorewright.example/", "https://lorewright.example/donate", ""};
+  return {.SupportAddress = "support@lorewright.example",
+          .WebSite = "https://lorewright.example/",
+          .DonationHost = "donate.lorewright.example",
+          .DonationAccount = "treasurer@lorewright.example"};
 }
 
 } // namespace settings_testing

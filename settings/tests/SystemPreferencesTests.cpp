@@ -2,6 +2,7 @@
 // scripts/isolated-env: both application stores share the domain.
 #include "settings/KyrSmartPreferences.h"
 
+#include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFPreferences.h"
 #include "framework/Date.h"
@@ -52,9 +53,10 @@ class SystemPreferencesTest : public Cocoa::PooledTest {
 protected:
   void SetUp() override {
     Cocoa::PooledTest::SetUp();
-    ASSERT_NE(std::getenv("GNUSTEP_CONFIG_FILE"), nullptr) << "run through scripts/test (isolated defaults)";
+    if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
   }
   void TearDown() override {
+    if (IsSkipped()) return Cocoa::PooledTest::TearDown();
     for (const char* key : {"sp.text", "sp.number", "sp.nested", "sp.list", "sp.bad", "sp.big", "sp.kept"})
       mApp->Remove(key);
     mApp->Sync(false);

@@ -5,6 +5,7 @@
 #include "framework/MemoryBlock.h"
 #include "framework/Text.h"
 #include "framework/tests/FileSizeLimit.h"
+#include "foundation/DictionaryCaseSensitive.h"
 #include "darerezodu/tests/TestSupport.h"
 #include "settings/tests/SettingsTesting.h"
 
@@ -73,6 +74,26 @@ TEST(XMLDictionaryWriter, LoneArrayStandsDirectlyInThePropertyList) {
   auto withSecondKey = fw::New<Dictionary>(Dictionary{{"cfarray", letters}, {"x", 1}});
   EXPECT_NE(XMLDictionary::ExportXMLString(withSecondKey, true, true).find("\t<key>cfarray</key>\n\t<array>"),
             std::string::npos);
+}
+
+// A dictionary whose keys compare exactly: "CFArray" is a key like any other,
+// written with its "key" element, so it reads back with its value; only
+// "cfarray" itself is the lone array, in both writer steps alike.
+TEST(XMLDictionaryWriter, ACaseSensitiveDictionaryDecidesTheLoneArrayByItsOwnKeys) {
+  const Variant letters = Variant::Array(Variant::TypeString, {"a", "b"});
+  for (const char* key : {"CFArray", "cfarray"}) {
+    SCOPED_TRACE(key);
+    const bool lone = std::string(key) == "cfarray";
+    auto dictionary = fw::New<NativeSubclass::DictionaryCaseSensitive>();
+    dictionary->SetValue(key, letters);
+    const std::string text = XMLDictionary::ExportXMLString(dictionary, true, true);
+    EXPECT_EQ(text.find("<dict>") == std::string::npos, lone) << text;
+    EXPECT_EQ(text.find(std::string("<key>") + key + "</key>") == std::string::npos, lone) << text;
+    auto read = fw::New<NativeSubclass::DictionaryCaseSensitive>();
+    ASSERT_TRUE(XMLDictionary::LoadXML(read, text));
+    ASSERT_TRUE(read->HasKey(key));
+    EXPECT_EQ(read->Value(key).ArrayValue().size(), 2u);
+  }
 }
 
 TEST(XMLDictionaryWriter, HundredBytesMakeBase64LinesOf45AtTheDataIndentation) {

@@ -58,9 +58,12 @@ TEST_F(RecordedLinks, TheLinkCommandsOpenTheirExactLinks) {
   ScopedEndpoints endpoints(settings_testing::ExampleEndpoints());
   for (const char* name : {"ApplicationDonate", "ApplicationDonate", "HelpVisitWebsite", "HelpSendFeedback"})
     EXPECT_TRUE(Choose(name)) << name;
+  const std::string donation =
+      "https://donate.lorewright.example/cgi-bin/webscr?cmd=_donations&business=treasurer@lorewright.example&lc=NL&"
+      "item_name=lorewright&currency_code=EUR&bn=PP%2dDonationsBF%3abtn_donate_SM%2egif%3aNonHosted";
   EXPECT_EQ(mLinks, (std::vector<std::string>{
-                        "https://lorewright.example/donate",
-                        "https://lorewright.example/donate",
+                        donation,
+                        donation,
                         "https://lorewright.example/",
                         "mailto:support@lorewright.example?subject=%5BFeedback%5D%20Lorewright%200.9",
                     }));
@@ -80,6 +83,21 @@ TEST_F(RecordedLinks, ABuildWithoutAnEndpointSaysSoAndOpensNothing) {
                                   "This build of Lorewright has no update feed. / ",
                               }));
   EXPECT_TRUE(mLinks.empty());
+}
+
+// The donation link needs both settings: either one alone makes no link.
+TEST_F(RecordedLinks, DonateNeedsBothTheHostAndTheAccount) {
+  for (bool hostOnly : {true, false}) {
+    auto endpoints = settings_testing::ExampleEndpoints();
+    (hostOnly ? endpoints.DonationAccount : endpoints.DonationHost).clear();
+    ScopedEndpoints scoped(endpoints);
+    EXPECT_EQ(ApplicationLinks::Donation(), "");
+    EXPECT_TRUE(Choose("ApplicationDonate"));
+  }
+  EXPECT_TRUE(mLinks.empty());
+  EXPECT_EQ(mMessages->Shown.size(), 2u);
+  for (const std::string& shown : mMessages->Shown)
+    EXPECT_EQ(shown.rfind("This build of Lorewright has no donation address.", 0), 0u) << shown;
 }
 
 TEST_F(RecordedLinks, WhenNoProgramTakesTheLinkAMessageGivesTheAddressToCopy) {

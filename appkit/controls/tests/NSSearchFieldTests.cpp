@@ -277,6 +277,43 @@ TEST_F(NSSearchFieldTest, MenuCommandsAndSeparatorsAppendInOrder) {
   window->Close();
 }
 
+// Menu items do not keep their target: a command of a field's first opening
+// (its native field still alive somewhere) names no freed delegate once the
+// field opened again, a command added after that is chosen as always, and
+// once the wrapper is gone none names a freed one. The zombie run fails on
+// any message to a freed delegate.
+TEST_F(NSSearchFieldTest, ACommandChosenAfterASecondOpeningReachesTheWrapper) {
+  auto field = Field("Field");
+  std::vector<std::string> chosen;
+  field->MenuAction = [&](const fw::Ref<NSMenuItem>& item) { chosen.push_back(item->Title()); };
+  auto window = fw::Window::Create<ControlWindow>(Controls{field});
+  field->AddMenuItem("Names");
+  id first = Cocoa::Send<id>(field->Id(), "retain");
+  window->Close();
+  window = fw::Window::Create<ControlWindow>(Controls{field});
+  ASSERT_NE(first, field->Id());
+  field->AddMenuItem("Texts");
+  id firstMenu = Cocoa::Send<id>(Cocoa::Send<id>(first, "cell"), "searchMenuTemplate");
+  id secondMenu = Cocoa::Send<id>(field->Cell(), "searchMenuTemplate");
+  for (id menu : {firstMenu, secondMenu}) Cocoa::Send<void>(menu, "performActionForItemAtIndex:", int64_t(0));
+  EXPECT_EQ(chosen, std::vector<std::string>{"Texts"});
+  const auto target = [](id menu) { return Cocoa::Send<id>(Cocoa::Send<id>(menu, "itemAtIndex:", int64_t(0)), "target"); };
+  EXPECT_EQ(target(firstMenu), nullptr);
+  EXPECT_EQ(target(secondMenu), Delegate(*field));
+
+  id second = Cocoa::Send<id>(field->Id(), "retain");
+  window->Close();
+  window.reset();
+  field.reset();
+  for (id menu : {firstMenu, secondMenu}) {
+    EXPECT_EQ(target(menu), nullptr);
+    Cocoa::Send<void>(menu, "performActionForItemAtIndex:", int64_t(0));
+  }
+  EXPECT_EQ(chosen.size(), 1u);
+  Cocoa::Send<void>(second, "release");
+  Cocoa::Send<void>(first, "release");
+}
+
 TEST_F(NSSearchFieldTest, TheRecentSearchesSectionGoesToTheTopAndLeavesWholly) {
   auto field = Field("Field");
   auto window = fw::Window::Create<ControlWindow>(Controls{field});

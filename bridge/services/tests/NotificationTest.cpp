@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
@@ -8,6 +9,7 @@
 #include "bridge/services/BridgeWrappers.h"
 #include "bridge/services/NSNotification.h"
 #include "bridge/services/NotificationObserver.h"
+#include "bridge/Exceptions.h"
 #include "bridge/UnhandledException.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
@@ -93,6 +95,19 @@ TEST_F(NotificationObserverTest, ConstantSymbolNamesRegisterForTheirValue) {
   EXPECT_EQ((std::vector<std::string>{"NSMACHErrorDomain", "LorewrightTestPlain"}), received);
 }
 
+// A name that some library exports as a function is no constant: it
+// registers as it stands.
+TEST_F(NotificationObserverTest, NamesOfExportedFunctionsRegisterAsTheyStand) {
+  std::vector<std::string> received;
+  NotificationObserver observer;
+  observer.SetHandler([&](const fw::Ref<NSNotification>& n) { received.push_back(n->Name()); });
+  observer.Register("close", nullptr);
+  observer.Register("open", nullptr);
+  Post("close");
+  Post("open");
+  EXPECT_EQ((std::vector<std::string>{"close", "open"}), received);
+}
+
 TEST_F(NotificationObserverTest, ThrowingHandlerDoesNotUnwindThroughTheCentre) {
   int reported = 0;
   SetUnhandledExceptionHandler([&](std::exception_ptr) { ++reported; });
@@ -113,6 +128,25 @@ TEST_F(NotificationObserverTest, DestroyedObserverReceivesNothing) {
   EXPECT_EQ(1, count);
 }
 
+// The first observer of a process whose class cannot be made (its name is
+// taken) raises and leaves its centre as it found it; run in a process of
+// its own, since the class is made once per process.
+TEST_F(NotificationObserverTest, AnObserverWhoseClassCannotBeMadeHoldsNothing) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        objc_registerClassPair(objc_allocateClassPair(NSClassFromString("NSObject"), "quenblatNotificationObserver", 0));
+        id center = NSObject::Initialize(NSObject::Allocate("NSNotificationCenter"));
+        bool raised = false;
+        try {
+          NotificationObserver observer(center);
+        } catch (const quenblatException&) {
+          raised = true;
+        }
+        std::exit(raised && RetainCount(center) == 1 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
 
 using NSNotificationTest = NotificationObserverTest;
 

@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
@@ -84,10 +86,8 @@ std::string Id3Frame(const std::string& id, const std::string& body) {
   return id + BigEndian(uint32_t(body.size())) + std::string(2, '\0') + body;
 }
 
-// An ID3v2.3 tag (title, cover art) before ten silent MPEG-1 layer III frames.
-std::string TaggedMp3() {
-  std::string frames = Id3Frame("TIT2", std::string(1, '\0') + "Song Title") +
-                       Id3Frame("APIC", std::string(1, '\0') + "image/png" + '\0' + '\3' + '\0' + RedPng());
+// An ID3v2.3 tag of the frames before ten silent MPEG-1 layer III frames.
+std::string Mp3With(const std::string& frames) {
   const auto size = uint32_t(frames.size());
   std::string syncSafe = {char((size >> 21) & 0x7F), char((size >> 14) & 0x7F), char((size >> 7) & 0x7F),
                           char(size & 0x7F)};
@@ -95,6 +95,17 @@ std::string TaggedMp3() {
   // 128 kbit/s at 44.1 kHz: 417 bytes a frame.
   for (int i = 0; i < 10; i++) mp3 += std::string{'\xFF', '\xFB', '\x90', '\x64'} + std::string(413, '\0');
   return mp3;
+}
+
+// A title and cover art.
+std::string TaggedMp3() {
+  return Mp3With(Id3Frame("TIT2", std::string(1, '\0') + "Song Title") +
+                 Id3Frame("APIC", std::string(1, '\0') + "image/png" + '\0' + '\3' + '\0' + RedPng()));
+}
+
+// Unsynchronised lyrics in Latin-1, in a language, without a description.
+std::string LyricsFrame(const std::string& language, const std::string& text) {
+  return Id3Frame("USLT", std::string(1, '\0') + language + '\0' + text);
 }
 
 fw::Ref<NSURL> URLFor(const std::string& text, bool isPath = true) {
@@ -178,6 +189,30 @@ TEST_F(MediaAssetTest, Mp3CoverArtBecomesAPicture) {
   EXPECT_EQ(2, picture->Width());
   EXPECT_EQ(3, picture->Height());
   EXPECT_EQ((fw::Color{255, 0, 0, 0}), picture->Pixel(1, 2));
+}
+
+// Every lyrics tag stays an item and the last is the asset's lyrics. Only
+// their items hold the texts, as the title's item holds the title (the
+// measure: texts made alike may also wait in an autorelease pool), and the
+// asset holds its lyrics once more.
+TEST_F(MediaAssetTest, TheLastLyricsTagIsTheLyricsAndNoneIsHeldTwice) {
+  auto asset = AVAsset::AssetWithURL(URLFor(
+      Write("lyrics.mp3", Mp3With(Id3Frame("TIT2", std::string(1, '\0') + "Song Title") +
+                                  LyricsFrame("eng", "First words") + LyricsFrame("fra", "Derniers mots")))));
+  ASSERT_TRUE(IsValid(asset));
+  auto lyrics = asset->Lyrics();
+  ASSERT_TRUE(IsValid(lyrics));
+  EXPECT_EQ("Derniers mots", lyrics->StringValue());
+  id chosen = lyrics->Id();
+  lyrics = nullptr;
+  std::map<std::string, uint64_t> held;
+  for (const auto& format : asset->AvailableMetadataFormats())
+    for (const auto& item : asset->MetadataForFormat(format))
+      held[item->StringValue()] = Send<uint64_t>(Send<id>(item->Id(), "stringValue"), "retainCount");
+  ASSERT_EQ(held.size(), 3u);
+  EXPECT_EQ(held["First words"], held["Song Title"]);
+  EXPECT_EQ(held["Derniers mots"], held["Song Title"] + 1);
+  EXPECT_EQ(Send<id>(asset->Id(), "lyrics"), chosen);
 }
 
 TEST_F(MediaAssetTest, OnlyLocalSingleFileMediaOpen) {

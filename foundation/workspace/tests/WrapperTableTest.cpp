@@ -106,6 +106,9 @@ TEST(WrapperTable, EveryRegisteredNameGivesItsWrapperClass) {
       EXPECT_EQ(NameOf(*registered), entry.wrapper);
     }
   }
+  // Wrapper classes outside the table are made where their objects come from, never by the factory.
+  for (const char* name : {"NSTimer", "NSPort", "NSToolbar", "NSToolbarItem"})
+    EXPECT_EQ(RegisteredWrapperType(name), nullptr) << name;
 }
 
 } // namespace

@@ -63,6 +63,45 @@ TEST_F(CFValueTest, ArraysRefuseNullValuesAndAnswerBadIndexesWithNull) {
   EXPECT_EQ(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(array.get()), -1), nullptr);
 }
 
+// Mutable and immutable objects share a type id, so an immutable one can
+// reach an editing function: it is left as it is, where GNUstep would raise.
+TEST_F(CFValueTest, EditingFunctionsLeaveImmutableObjectsAsTheyAre) {
+  const uint8_t abc[] = {'a', 'b', 'c'};
+  Owned a(Str("a")), text(Str(" Rune ")), data(CFDataCreate(nullptr, abc, 3));
+  const void* values[] = {a.get()};
+  Owned array(CFArrayCreate(nullptr, values, 1, nullptr));
+  Owned dictionary(CFDictionaryCreate(nullptr, values, values, 1, nullptr, nullptr));
+  for (const Owned* immutable : {&text, &data, &array, &dictionary}) EXPECT_FALSE(LWCFIsMutable(immutable->get()));
+  Owned mutableText(CFStringCreateMutable(nullptr, 0));
+  EXPECT_TRUE(LWCFIsMutable(mutableText.get()));
+  EXPECT_FALSE(LWCFIsMutable(nullptr));
+
+  auto str = const_cast<CFMutableStringRef>(static_cast<CFStringRef>(text.get()));
+  CFStringAppend(str, static_cast<CFStringRef>(a.get()));
+  CFStringInsert(str, 0, static_cast<CFStringRef>(a.get()));
+  CFStringNormalize(str, kCFStringNormalizationFormD);
+  CFStringLowercase(str, CFLocaleGetSystem());
+  CFStringUppercase(str, CFLocaleGetSystem());
+  CFStringTrim(str, static_cast<CFStringRef>(a.get()));
+  CFStringTrimWhitespace(str);
+  EXPECT_EQ(Text(text.get()), " Rune ");
+  CFDataAppendBytes(MD(data), abc, 3);
+  CFDataReplaceBytes(MD(data), CFRangeMake(0, 1), abc, 2);
+  CFDataDeleteBytes(MD(data), CFRangeMake(0, 1));
+  EXPECT_EQ(Bytes(D(data)), (std::vector<uint8_t>{'a', 'b', 'c'}));
+  auto arr = const_cast<CFMutableArrayRef>(static_cast<CFArrayRef>(array.get()));
+  CFArrayAppendValue(arr, a.get());
+  CFArraySetValueAtIndex(arr, 0, text.get());
+  EXPECT_EQ(CFArrayGetCount(arr), 1);
+  EXPECT_EQ(CFArrayGetValueAtIndex(arr, 0), a.get());
+  auto dict = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(dictionary.get()));
+  CFDictionarySetValue(dict, text.get(), a.get());
+  CFDictionaryRemoveValue(dict, a.get());
+  CFDictionaryRemoveAllValues(dict);
+  EXPECT_EQ(CFDictionaryGetCount(dict), 1);
+  EXPECT_EQ(CFDictionaryGetValue(dict, a.get()), a.get());
+}
+
 TEST_F(CFValueTest, ErrorsAttributedStringsAndURLsAnswerTheirParts) {
   Owned domain(Str("NSPOSIXErrorDomain"));
   Owned error(CFErrorCreate(nullptr, static_cast<CFStringRef>(domain.get()), 2, nullptr));

@@ -1,0 +1,109 @@
+// The real open and folder panels, as the application installs them, typed
+// into as a keyboard user does.
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "framework/Dialogs.h"
+#include "gui/Native.h"
+#include "gui/NativeDialogs.h"
+#include "gui/tests/DuringModal.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilePanelTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    PooledTest::SetUp();
+    mFolder = fs::temp_directory_path() / ("file-panels-" + std::to_string(::getpid()));
+    fs::create_directories(mFolder / "tree");
+    std::ofstream(mFolder / "tree" / "a.xml") << "<compendium/>";
+    std::ofstream(mFolder / "tree" / "notes.txt") << "notes";
+  }
+  void TearDown() override {
+    fs::remove_all(mFolder);
+    PooledTest::TearDown();
+  }
+  fw::Ref<fw::FolderItem> Item(const std::string& relative) const {
+    return fw::FolderItem::FromNativePath((mFolder / relative).string());
+  }
+
+  fs::path mFolder;
+};
+
+// Queues a key press for the panel as the window server would: it goes to
+// the Name field.
+void Key(id panel, const std::string& characters) {
+  for (unsigned long type : {10ul, 11ul}) { // NSKeyDown, NSKeyUp
+    id event = Cocoa::Send<id>(Cocoa::CachedClass<"NSEvent">(),
+                               "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+                               "charactersIgnoringModifiers:isARepeat:keyCode:",
+                               type, Cocoa::NSPoint{}, 0ul, 0.0, Cocoa::Send<long>(panel, "windowNumber"), nullptr,
+                               characters, characters, false, (unsigned short)0);
+    Cocoa::Send<void>(fw::gui::NativeApplication(), "postEvent:atStart:", event, false);
+  }
+}
+
+// What the user typed into the Name field is chosen on Return when it names
+// whole an item the panel may choose; otherwise OK stays off, Return does
+// nothing and the panel stays until cancelled.
+TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
+  const std::string tree = (mFolder / "tree").string();
+  const auto openFile = [&](const std::string& start) {
+    fw::OpenFileDialog dialog;
+    dialog.Filter = "text/xml";
+    dialog.InitialFolder = Item(start);
+    return fw::NativeDialogs().OpenFile(dialog, nullptr);
+  };
+  const auto selectFolder = [&](const std::string& start) {
+    fw::SelectFolderDialog dialog;
+    dialog.InitialFolder = Item(start);
+    return fw::NativeDialogs().SelectFolder(dialog, nullptr);
+  };
+  const struct {
+    std::function<fw::Ref<fw::FolderItem>(const std::string& start)> show;
+    std::string start, typed, chosen; // chosen: "" when the panel is cancelled
+  } cases[] = {
+      {openFile, "tree", "a.xml", tree + "/a.xml"},
+      {openFile, ".", "tree/a.xml", tree + "/a.xml"},
+      {openFile, ".", tree + "/a.xml", tree + "/a.xml"},
+      {openFile, "tree", "notes.txt", ""}, // not XML
+      {openFile, "tree", "gone.xml", ""},
+      {selectFolder, ".", tree + "/", tree},
+      {selectFolder, "tree", "a.xml", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    bool okOn = false;
+    // One step a firing, so that the keys of one are handled before the
+    // next looks: the whole text in one key, as an input method or a paste
+    // hands it over; Return; Cancel, when Return left the panel open.
+    const std::function<void(id panel)> steps[] = {
+        [&](id panel) { Key(panel, c.typed); },
+        [&](id panel) {
+          okOn = Cocoa::Send<bool>(Cocoa::Send<id>(panel, "defaultButtonCell"), "isEnabled");
+          Key(panel, "\r");
+        },
+        [&](id panel) { Cocoa::Send<void>(panel, "cancel:", nullptr); }};
+    size_t next = 0;
+    fw::testing::DuringModal user(
+        [&] {
+          if (next < std::size(steps)) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
+        },
+        true);
+    const auto chosen = c.show(c.start);
+    EXPECT_EQ(chosen ? chosen->NativePath() : "", c.chosen);
+    EXPECT_EQ(okOn, !c.chosen.empty());
+  }
+}
+
+} // namespace

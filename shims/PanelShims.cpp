@@ -1,0 +1,112 @@
+// GNUstep's open panel and a typed path; the page layout panel's title.
+//
+// The open panel's Name field follows a typed path only as far as its
+// folders: the browser opens them, but the last name selects nothing, OK
+// stays off and Return does nothing, so a keyboard user could choose only
+// by arrowing through the browser. Typed whole, an existing item the panel
+// may choose (absolute, from the home folder with "~", or within the folder
+// shown) now turns OK on, and OK (Return) selects it in the browser, as a
+// click would, before the panel goes on as it does after a click.
+//
+// GNUstep's page layout panel has no window title: a window manager shows
+// "Unnamed Window". It gets one that says what it asks for.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "framework/Text.h"
+#include "shims/ShimObjects.h"
+#include "shims/ShimTables.h"
+
+namespace Cocoa::Shims {
+
+namespace {
+
+IMP gOpenTextDidChange = nullptr, gOpenOK = nullptr, gPageLayoutRunModal = nullptr;
+
+// The first of the view and its descendants that is of the class.
+id FirstViewOfClass(id view, Class cls) {
+  if (!view) return nullptr;
+  if (Send<bool>(view, "isKindOfClass:", cls)) return view;
+  id views = Send<id>(view, "subviews");
+  for (uint64_t index = 0; index < Send<uint64_t>(views, "count"); ++index)
+    if (id found = FirstViewOfClass(Send<id>(views, "objectAtIndex:", index), cls)) return found;
+  return nullptr;
+}
+
+bool AllowsType(id panel, const std::filesystem::path& file) {
+  id types = Send<id>(panel, "allowedFileTypes");
+  const auto count = types ? Send<uint64_t>(types, "count") : 0;
+  if (count == 0) return true;
+  const std::string extension = file.extension().string();
+  if (extension.size() < 2) return false;
+  for (uint64_t index = 0; index < count; ++index)
+    if (fw::Equals(Send<std::string>(Send<id>(types, "objectAtIndex:", index), "description"), extension.substr(1)))
+      return true;
+  return false;
+}
+
+// The existing item the Name field names whole, when the panel may choose
+// it; "" otherwise.
+std::string TypedChoice(id panel) {
+  const std::string typed = Send<std::string>(panel, "nameFieldStringValue");
+  if (typed.empty()) return "";
+  std::filesystem::path path(Send<std::string>(AutoreleasedString(typed), "stringByExpandingTildeInPath"));
+  if (path.is_relative()) path = std::filesystem::path(Send<std::string>(panel, "directory")) / path;
+  path = path.lexically_normal();
+  if (path.has_relative_path() && !path.has_filename()) path = path.parent_path(); // "a/b/" names a/b
+  std::error_code error;
+  const auto status = std::filesystem::status(path, error);
+  if (error) return "";
+  const bool chosen = std::filesystem::is_directory(status)
+                          ? Send<bool>(panel, "canChooseDirectories")
+                          : std::filesystem::is_regular_file(status) && Send<bool>(panel, "canChooseFiles") &&
+                                AllowsType(panel, path);
+  return chosen ? path.string() : "";
+}
+
+void OpenTextDidChange(id self, SEL selector, id notification) {
+  AsFunction<void(id, SEL, id)>(gOpenTextDidChange)(self, selector, notification);
+  Guarded<bool>([&] {
+    if (TypedChoice(self).empty()) return false;
+    Send<void>(Send<id>(Send<id>(self, "defaultButtonCell"), "controlView"), "setEnabled:", true);
+    return true;
+  });
+}
+
+void OpenOK(id self, SEL selector, id sender) {
+  Guarded<bool>([&] {
+    const std::string choice = TypedChoice(self);
+    if (choice.empty()) return false;
+    id browser = FirstViewOfClass(Send<id>(self, "contentView"), CachedClass<"NSBrowser">());
+    if (browser) Send<void>(browser, "setPath:", choice);
+    return browser != nullptr;
+  });
+  AsFunction<void(id, SEL, id)>(gOpenOK)(self, selector, sender);
+}
+
+int64_t PageLayoutRunModal(id self, SEL selector, id printInfo) {
+  Guarded<bool>([&] {
+    if (!Send<std::string>(self, "title").empty()) return false;
+    Send<void>(self, "setTitle:", std::string("Choose the Paper Size and Orientation"));
+    return true;
+  });
+  return AsFunction<int64_t(id, SEL, id)>(gPageLayoutRunModal)(self, selector, printInfo);
+}
+
+} // namespace
+
+std::span<const Shim> PanelShims() {
+  static const Shim shims[] = {
+      {"NSOpenPanel", "controlTextDidChange:", "v@:@", AsIMP(&OpenTextDidChange), false, true, &gOpenTextDidChange},
+      {"NSOpenPanel", "ok:", "v@:@", AsIMP(&OpenOK), false, true, &gOpenOK},
+      {"NSPageLayout", "runModalWithPrintInfo:", "q@:@", AsIMP(&PageLayoutRunModal), false, true,
+       &gPageLayoutRunModal},
+  };
+  return shims;
+}
+
+} // namespace Cocoa::Shims
