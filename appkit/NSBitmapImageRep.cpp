@@ -83,23 +83,11 @@ bool GeometryFits(int64_t width, int64_t height, int64_t bitsPerSample, int64_t 
          planeBytes <= INT32_MAX;
 }
 
-// Whether the pixel at (x, y) lies in the bitmap's pixel size and in the
-// memory it really has: GNUstep reads and writes a pixel's samples wherever
-// the position points, and its pixel size may have been set beyond the memory.
-bool PixelInMemory(const NSBitmapImageRep& bitmap, int64_t x, int64_t y) {
-  if (x < 0 || y < 0 || x >= bitmap.PixelsWide() || y >= bitmap.PixelsHigh()) return false;
-  const int64_t bytesPerRow = bitmap.BytesPerRow();
-  int64_t endBit = 0, rowStart = 0;
-  return !__builtin_mul_overflow(x + 1, bitmap.BitsPerPixel(), &endBit) && endBit <= bytesPerRow * 8 &&
-         !__builtin_mul_overflow(y, bytesPerRow, &rowStart) &&
-         rowStart + (endBit + 7) / 8 <= Shims::BitmapPlaneBytes(bitmap.Id());
-}
-
 // False for a wrapper without a native object, which answers its default and
 // sends nothing; raises for a pixel outside the bitmap.
 bool RequirePixel(const NSBitmapImageRep& bitmap, int64_t x, int64_t y) {
   if (!bitmap.Id()) return false;
-  if (!PixelInMemory(bitmap, x, y))
+  if (!Shims::PixelInMemory(bitmap.Id(), x, y))
     throw fw::OutOfBoundsException("The pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                    ") lies outside the bitmap");
   return true;

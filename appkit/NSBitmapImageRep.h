@@ -88,10 +88,13 @@ public:
   // own the memory.
   virtual fw::Ref<fw::MemoryBlock> BitmapData() const;
   virtual fw::Ref<fw::MemoryBlock> BitmapDataPlanes() const;
+  // Nil where the pixel size was set beyond the memory (and so is a
+  // graphics context over such a bitmap).
   virtual fw::Ref<CoreGraphics::CGImage> CGImageValue() const;
   // Maps each pixel's grey level to a colour: black to `blackColor`, the mid
   // point to `midPointColor`, white to `whiteColor`, linear between. Only
-  // 8-bit grey or RGB samples kept together; a Nil colour changes nothing.
+  // 8-bit grey or RGB samples kept together, all within the memory; a Nil
+  // colour changes nothing.
   virtual void ColorizeByMappingGray(double midPoint, const fw::Ref<NSColor>& midPointColor,
                                      const fw::Ref<NSColor>& blackColor, const fw::Ref<NSColor>& whiteColor) const;
   virtual fw::Ref<NSBitmapImageRep> ConvertToColorSpace(const fw::Ref<NSColorspace>& space,

@@ -475,6 +475,21 @@ int64_t BitmapPlaneBytes(id bitmap) {
   return kept ? *kept : Send<int64_t>(bitmap, "bytesPerPlane");
 }
 
+bool PixelInMemory(id bitmap, int64_t x, int64_t y) {
+  if (!bitmap || x < 0 || y < 0 || x >= Send<int64_t>(bitmap, "pixelsWide") || y >= Send<int64_t>(bitmap, "pixelsHigh"))
+    return false;
+  const auto bytesPerRow = Send<int64_t>(bitmap, "bytesPerRow");
+  int64_t endBit = 0, rowStart = 0;
+  return !__builtin_mul_overflow(x + 1, Send<int64_t>(bitmap, "bitsPerPixel"), &endBit) &&
+         endBit <= bytesPerRow * 8 && !__builtin_mul_overflow(y, bytesPerRow, &rowStart) &&
+         rowStart + (endBit + 7) / 8 <= BitmapPlaneBytes(bitmap);
+}
+
+bool PixelSizeInMemory(id bitmap) {
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  return width < 1 || height < 1 || PixelInMemory(bitmap, width - 1, height - 1);
+}
+
 std::span<const Shim> ImageShims() { return kImageShims; }
 
 } // namespace Cocoa::Shims

@@ -100,8 +100,8 @@ void InstallOnBundleLoads() {
              observer, sel_registerName("bundleDidLoad:"), name, static_cast<id>(nullptr));
 }
 
-// Every shim, once per process; the send layer runs it before the first
-// message of the process, whatever sends it.
+// Every shim, once per process; the send layer runs it before its first
+// lookup or send, whatever makes it.
 void InstallPlatformShims() {
   InstallOnBundleLoads();
   InstallLoaded();

@@ -123,7 +123,14 @@ TEST_F(NSBitmapImageRepTest, PixelsNarrowerThanTheirSamplesMakeNoBitmap) {
 TEST_F(NSBitmapImageRepTest, APixelSizeSetLargerDoesNotReachPastTheMemory) {
   auto own = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 4, 8, 4, true, false, "NSDeviceRGBColorSpace",
                                        0, 0);
+  const auto grey = NSColor::ColorWithRGB(0.5, 0.5, 0.5, 1), red = NSColor::ColorWithRGB(1, 0, 0, 1);
+  const auto colourise = [&](const fw::Ref<NSBitmapImageRep>& bitmap) {
+    bitmap->ColorizeByMappingGray(0.5, red, red, red);
+    return bitmap->GetPixel(0, 0)->UInt64Value(0);
+  };
   for (const auto& bitmap : {RGBA(), own}) {
+    bitmap->SetColor(grey, 0, 0);
+    const uint64_t greyRed = bitmap->GetPixel(0, 0)->UInt64Value(0);
     bitmap->SetPixelsWide(400);
     bitmap->SetPixelsHigh(500);
     EXPECT_EQ(500, bitmap->PixelsHigh());
@@ -135,6 +142,9 @@ TEST_F(NSBitmapImageRepTest, APixelSizeSetLargerDoesNotReachPastTheMemory) {
       EXPECT_THROW(bitmap->GetColor(x, y), fw::OutOfBoundsException) << x << ", " << y;
       EXPECT_THROW(bitmap->SetColor(NSColor::ColorWithRGB(1, 0, 0, 1), x, y), fw::OutOfBoundsException);
     }
+    // The shims' passes over every pixel keep out of such a bitmap.
+    EXPECT_EQ(nullptr, bitmap->CGImageValue());
+    EXPECT_EQ(greyRed, colourise(bitmap));
     // A copy has the memory the bitmap has.
     auto copy = bitmap->RetagToColorSpace(NSColorspace::GenericRGBColorSpace());
     ASSERT_TRUE(IsValid(copy));
@@ -143,6 +153,9 @@ TEST_F(NSBitmapImageRepTest, APixelSizeSetLargerDoesNotReachPastTheMemory) {
     bitmap->SetPixelsHigh(2);
     EXPECT_EQ(32, bitmap->BitmapData()->Size());
     EXPECT_THROW(bitmap->GetPixel(0, 2), fw::OutOfBoundsException);
+    bitmap->SetPixelsWide(4);
+    EXPECT_NE(nullptr, bitmap->CGImageValue());
+    EXPECT_EQ(255u, colourise(bitmap));
   }
 }
 
