@@ -45,8 +45,10 @@ TemplateMerge::TemplateMerge() : mOutput(fw::New<fw::XmlDocument>()) {
 }
 
 void TemplateMerge::MergeTemplates(const fw::Ref<fw::XmlDocument>& templates, const std::vector<fw::XmlNode>& items) {
-  const fw::XmlNode root = templates->ChildCount() > 0 ? templates->FirstChild() : fw::XmlNode();
-  if (!root || root.ChildCount() == 0) {
+  // The root element, also when a comment or processing instruction (a
+  // licence header, say) stands in front of it.
+  const fw::XmlNode root = templates->DocumentElement();
+  if (!root || !root.FirstChild()) {
     Helpers::Log("no xroot", 0);
     return;
   }

@@ -19,7 +19,7 @@ public:
   TemplateMerge();
 
   // Every template of the document with every base item among `items`, in
-  // that order. A document whose first node has no children holds no
+  // that order. A document whose root element has no children holds no
   // templates; that is logged as "no xroot".
   void MergeTemplates(const fw::Ref<fw::XmlDocument>& templates, const std::vector<fw::XmlNode>& items);
   // One template with every base item among `items`.

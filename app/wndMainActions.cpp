@@ -45,14 +45,14 @@ void Remember(const char* key, const fw::FolderItem& folder) {
 
 // What a panel asks the user to choose, and the key of the folder it
 // remembers. Loading and adding the same kind of thing share a panel's
-// folder.
+// folder. The XML folder panel keeps the panel's own title.
 struct Choice {
   const char* title;
   const char* folderKey;
 };
 constexpr Choice kCollectionChoice{"Choose a Collection or XML File", "LastCollectionFolder"};
 constexpr Choice kTemplateChoice{"Choose an Item-Template File", "LastTemplateFolder"};
-constexpr Choice kFolderChoice{"Choose a Folder of XML Files", "LastXMLFolder"};
+constexpr Choice kFolderChoice{"", "LastXMLFolder"};
 constexpr Choice kClassFolderChoice{"Choose a Folder of Class Files", "LastClassFolder"};
 constexpr const char* kSaveFolderKey = "LastSaveFolder";
 

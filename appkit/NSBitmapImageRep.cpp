@@ -1,5 +1,6 @@
 #include "appkit/NSBitmapImageRep.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "foundation/NSDictionary.h"
 #include "foundation/ObjCTypeSize.h"
 #include "framework/Exceptions.h"
+#include "shims/ImageShims.h"
 
 namespace Cocoa {
 
@@ -39,11 +41,17 @@ void RequireBytes(const fw::MemoryBlock& block, int64_t needed, const char* what
 id InitWithPlanes(const fw::Ref<fw::MemoryBlock>& planes, bool isPlanar, int64_t samplesPerPixel,
                   const std::function<id(void*)>& initialize) {
   if (!planes) throw fw::NilObjectException();
-  RequireBytes(*planes, (isPlanar ? samplesPerPixel : 1) * PlaneAddressSize, "The plane list");
+  const int64_t count = isPlanar ? samplesPerPixel : 1;
+  RequireBytes(*planes, count * PlaneAddressSize, "The plane list");
   // No first plane asks the bitmap to allocate its own memory; GNUstep's
   // initialiser with a bitmap format reads through a null plane address but
-  // takes a null list.
-  return initialize(planes->UInt64Value(0) ? planes->Data() : nullptr);
+  // takes a null list. A later plane missing beside a first one would be
+  // read from address 0: such a list makes no bitmap.
+  int64_t set = 0;
+  for (int64_t plane = 0; plane < count && plane < int64_t(MaximumPlanes); ++plane)
+    set += planes->UInt64Value(plane * PlaneAddressSize) != 0;
+  if (set == 0) return initialize(nullptr);
+  return set == std::min(count, int64_t(MaximumPlanes)) ? initialize(planes->Data()) : nullptr;
 }
 
 // The byte width of one compression scheme in the native list.
@@ -56,27 +64,33 @@ int64_t NativeCompressionWidth(Class cls) {
 }
 
 // Whether the native initialiser can take the geometry: positive sizes, at
-// most five samples of at most 32 bits, rows wide enough for their pixels,
-// and planes of fewer than 2^31 bytes. GNUstep computes with them unchecked
-// (a negative or 33-bit width crashes it), where the kit answers nil.
+// most five samples of at most 32 bits, pixels wide enough for their samples
+// (all of them where they are kept together), rows wide enough for their
+// pixels, and planes of fewer than 2^31 bytes. GNUstep computes with them
+// unchecked (a negative or 33-bit width crashes it, narrow pixels make it
+// read past them), where the kit answers nil.
 bool GeometryFits(int64_t width, int64_t height, int64_t bitsPerSample, int64_t samplesPerPixel, bool isPlanar,
                   int64_t bytesPerRow, int64_t bitsPerPixel) {
   if (width < 1 || height < 1 || bitsPerSample < 1 || bitsPerSample > 32 || samplesPerPixel < 1 ||
       samplesPerPixel > int64_t(MaximumPlanes) || bytesPerRow < 0 || bitsPerPixel < 0)
     return false;
-  const int64_t pixelBits = bitsPerPixel ? bitsPerPixel : bitsPerSample * (isPlanar ? 1 : samplesPerPixel);
+  const int64_t sampleBits = bitsPerSample * (isPlanar ? 1 : samplesPerPixel);
+  const int64_t pixelBits = bitsPerPixel ? bitsPerPixel : sampleBits;
   int64_t rowBits = 0, planeBytes = 0;
-  if (pixelBits < bitsPerSample || __builtin_mul_overflow(width, pixelBits, &rowBits)) return false;
+  if (pixelBits < sampleBits || __builtin_mul_overflow(width, pixelBits, &rowBits)) return false;
   const int64_t rowBytes = bytesPerRow ? bytesPerRow : (rowBits + 7) / 8;
   return rowBytes >= (rowBits + 7) / 8 && !__builtin_mul_overflow(rowBytes, height, &planeBytes) &&
          planeBytes <= INT32_MAX;
 }
 
-// GNUstep reads and writes a pixel's samples wherever the position points.
-void RequirePixel(const NSBitmapImageRep& bitmap, int64_t x, int64_t y) {
-  if (x < 0 || y < 0 || x >= bitmap.PixelsWide() || y >= bitmap.PixelsHigh())
+// False for a wrapper without a native object, which answers its default and
+// sends nothing; raises for a pixel outside the bitmap.
+bool RequirePixel(const NSBitmapImageRep& bitmap, int64_t x, int64_t y) {
+  if (!bitmap.Id()) return false;
+  if (!Shims::PixelInMemory(bitmap.Id(), x, y))
     throw fw::OutOfBoundsException("The pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                    ") lies outside the bitmap");
+  return true;
 }
 
 } // namespace
@@ -149,22 +163,23 @@ std::vector<fw::Ref<NSBitmapImageRep>> NSBitmapImageRep::CreatesWithData(const f
 
 namespace {
 
-// An empty block for a bitmap without pixel memory.
-fw::Ref<fw::MemoryBlock> ViewOf(void* pixels, int64_t size) {
-  return pixels ? fw::MemoryBlock::OnAddress(pixels, size) : fw::New<fw::MemoryBlock>();
+// A view of one plane, no larger than the memory the bitmap really has; an
+// empty block for a bitmap without pixel memory.
+fw::Ref<fw::MemoryBlock> ViewOf(void* pixels, const NSBitmapImageRep& bitmap) {
+  if (!pixels) return fw::New<fw::MemoryBlock>();
+  return fw::MemoryBlock::OnAddress(pixels, std::min(bitmap.BytesPerPlane(), Shims::BitmapPlaneBytes(bitmap.Id())));
 }
 
 } // namespace
 
 fw::Ref<fw::MemoryBlock> NSBitmapImageRep::BitmapData() const {
-  void* pixels = Send<void*>("bitmapData");
-  return ViewOf(pixels, pixels ? BytesPerPlane() : 0);
+  return ViewOf(Send<void*>("bitmapData"), *this);
 }
 
 fw::Ref<fw::MemoryBlock> NSBitmapImageRep::BitmapDataPlanes() const {
   void* planes[MaximumPlanes] = {};
   Send<void>("getBitmapDataPlanes:", static_cast<void*>(planes));
-  return ViewOf(planes[0], planes[0] ? BytesPerPlane() : 0);
+  return ViewOf(planes[0], *this);
 }
 
 fw::Ref<CoreGraphics::CGImage> NSBitmapImageRep::CGImageValue() const {
@@ -191,26 +206,24 @@ fw::Ref<NSBitmapImageRep> NSBitmapImageRep::RetagToColorSpace(const fw::Ref<NSCo
 }
 
 fw::Ref<NSColor> NSBitmapImageRep::GetColor(int64_t x, int64_t y) const {
-  RequirePixel(*this, x, y);
+  if (!RequirePixel(*this, x, y)) return nullptr;
   return WrapBorrowed<NSColor>(Send<id>("colorAtX:y:", x, y));
 }
 void NSBitmapImageRep::SetColor(const fw::Ref<NSColor>& color, int64_t x, int64_t y) const {
-  RequirePixel(*this, x, y);
-  Send<void>("setColor:atX:y:", IdOf(color), x, y);
+  if (RequirePixel(*this, x, y)) Send<void>("setColor:atX:y:", IdOf(color), x, y);
 }
 
 fw::Ref<fw::MemoryBlock> NSBitmapImageRep::GetPixel(int64_t x, int64_t y) const {
-  RequirePixel(*this, x, y);
+  if (!RequirePixel(*this, x, y)) return fw::New<fw::MemoryBlock>();
   auto samples = fw::New<fw::MemoryBlock>(SamplesPerPixel() * SampleSize);
   Send<void>("getPixel:atX:y:", static_cast<void*>(samples->Data()), x, y);
   return samples;
 }
 
 void NSBitmapImageRep::SetPixel(const fw::Ref<fw::MemoryBlock>& samples, int64_t x, int64_t y) const {
-  if (!samples) return;
+  if (!samples || !Id()) return;
   RequireBytes(*samples, SamplesPerPixel() * SampleSize, "A pixel");
-  RequirePixel(*this, x, y);
-  Send<void>("setPixel:atX:y:", static_cast<void*>(samples->Data()), x, y);
+  if (RequirePixel(*this, x, y)) Send<void>("setPixel:atX:y:", static_cast<void*>(samples->Data()), x, y);
 }
 
 NSBitmapImageRep::NSImageRepLoadStatus NSBitmapImageRep::IncrementalLoad(const fw::Ref<NSData>& data,

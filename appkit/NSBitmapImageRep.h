@@ -61,7 +61,9 @@ public:
   // fw::NilObjectException for a Nil block, fw::OutOfBoundsException for a
   // shorter one. The pixel memory must outlive the bitmap. A geometry the
   // native side cannot take (sizes below 1, more than five samples or 32
-  // bits each, rows too narrow, a plane of 2^31 bytes or more) gives no object.
+  // bits each, pixels narrower than their samples, rows too narrow, a plane
+  // of 2^31 bytes or more) gives no object, and so does a plane list with
+  // some planes and not others (none at all: the bitmap makes its own).
   NSBitmapImageRep(const fw::Ref<fw::MemoryBlock>& planes, int64_t width, int64_t height, int64_t bitsPerSample,
                    int64_t samplesPerPixel, bool hasAlpha, bool isPlanar, std::string_view colorSpaceName,
                    int64_t bytesPerRow, int64_t bitsPerPixel);
@@ -80,21 +82,28 @@ public:
   static std::vector<fw::Ref<NSBitmapImageRep>> CreatesWithData(const fw::Ref<NSData>& data);
 
   // Views of the bitmap's own pixel memory (the first plane), sized
-  // BytesPerPlane, never Nil (empty for a bitmap without pixel memory),
-  // valid while the bitmap lives; they do not own the memory.
+  // BytesPerPlane but never beyond the memory the bitmap was made with (a
+  // pixel size set larger since does not grow it), never Nil (empty for a
+  // bitmap without pixel memory), valid while the bitmap lives; they do not
+  // own the memory.
   virtual fw::Ref<fw::MemoryBlock> BitmapData() const;
   virtual fw::Ref<fw::MemoryBlock> BitmapDataPlanes() const;
+  // Nil where the pixel size was set beyond the memory (and so is a
+  // graphics context over such a bitmap).
   virtual fw::Ref<CoreGraphics::CGImage> CGImageValue() const;
   // Maps each pixel's grey level to a colour: black to `blackColor`, the mid
   // point to `midPointColor`, white to `whiteColor`, linear between. Only
-  // 8-bit grey or RGB samples kept together; a Nil colour changes nothing.
+  // 8-bit grey or RGB samples kept together, all within the memory; a Nil
+  // colour changes nothing.
   virtual void ColorizeByMappingGray(double midPoint, const fw::Ref<NSColor>& midPointColor,
                                      const fw::Ref<NSColor>& blackColor, const fw::Ref<NSColor>& whiteColor) const;
   virtual fw::Ref<NSBitmapImageRep> ConvertToColorSpace(const fw::Ref<NSColorspace>& space,
                                                         NSGraphicsContext::NSColorRenderingIntent intent) const;
   virtual fw::Ref<NSBitmapImageRep> RetagToColorSpace(const fw::Ref<NSColorspace>& space) const;
-  // A position outside the bitmap raises fw::OutOfBoundsException here and
-  // in the pixel members (GNUstep would read or write past the pixels).
+  // A position outside the bitmap, or outside the memory it was made with,
+  // raises fw::OutOfBoundsException here and in the pixel members (GNUstep
+  // would read or write past the pixels). A wrapper without an object
+  // answers Nil, an empty block or nothing, and sends nothing.
   virtual fw::Ref<NSColor> GetColor(int64_t x, int64_t y) const;
   virtual void SetColor(const fw::Ref<NSColor>& color, int64_t x, int64_t y) const;
   // One native unsigned integer (8 bytes) per sample; a new block each time.

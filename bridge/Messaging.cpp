@@ -1,15 +1,18 @@
 #include "bridge/Messaging.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/KnownStubs.h"
 #include "bridge/MethodSignature.h"
 #include "bridge/NSObject.h"
@@ -22,6 +25,14 @@
 namespace Cocoa {
 namespace detail {
 namespace {
+
+// Constant-initialised: a library may register its preparation from a
+// static initialiser of its own, in whatever order those run.
+std::atomic<void (*)()> gPreparation{nullptr};
+std::atomic<bool> gPrepared{false};
+std::mutex gPreparing;
+// The preparation's own sends go straight through.
+thread_local bool tPreparing = false;
 
 struct ClassSelector {
   Class cls;
@@ -360,6 +371,7 @@ void CallGuarded(NativeCall& call) {
 // The method's implementation. The lookup runs +initialize, and for a
 // selector nobody implements GNUstep's forwarding hook may raise right here.
 IMP Lookup(id receiver, SEL selector) {
+  PrepareForSends();
   IMP imp = nullptr;
   Guarded([&] { imp = objc_msg_lookup(receiver, selector); });
   return imp;
@@ -397,6 +409,20 @@ void StoreResult(const ResultSlot& slot, const NativeType& type, const void* val
 
 } // namespace
 
+void PrepareForSends() {
+  if (gPrepared.load(std::memory_order_acquire) || tPreparing) return;
+  std::lock_guard lock(gPreparing);
+  if (gPrepared.load(std::memory_order_relaxed)) return;
+  tPreparing = true;
+  struct Done {
+    ~Done() { tPreparing = false; }
+  } done;
+  // The first send may be the one that makes the caller's pool.
+  AutoreleasePool pool;
+  if (void (*prepare)() = gPreparation.load()) prepare();
+  gPrepared.store(true, std::memory_order_release);
+}
+
 id WrapperId(const NSObject& wrapper) { return wrapper.ConvertedId(); }
 
 void RaiseNilArgument(const char* selector) {
@@ -404,6 +430,7 @@ void RaiseNilArgument(const char* selector) {
 }
 
 bool Responds(id receiver, const char* selector) {
+  PrepareForSends();
   Class cls = ObjectClass(receiver);
   SEL sel = sel_registerName(selector);
   return class_respondsToSelector(cls, sel) != 0 && !IsKnownStub(class_getMethodImplementation(cls, sel));
@@ -454,6 +481,12 @@ bool IsInitialiserOfAnInstance(id receiver, const char* selector) {
 
 } // namespace
 
+// A refused initialiser fails as a failing one does: it releases the freshly
+// allocated receiver, which its caller can no longer reach.
+void ReleaseRefusedReceiver(id receiver, const char* selector) noexcept {
+  if (receiver && IsInitialiserOfAnInstance(receiver, selector)) ReleaseQuietly(receiver);
+}
+
 void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
                  const ResultSlot& result, bool variadic) {
   SEL sel = sel_registerName(selector);
@@ -469,9 +502,7 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
   try {
     types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
   } catch (const fw::RuntimeException&) {
-    // A refused initialiser fails as a failing one does: it releases the
-    // freshly allocated receiver, which its caller can no longer reach.
-    if (IsInitialiserOfAnInstance(receiver, selector)) ReleaseQuietly(receiver);
+    ReleaseRefusedReceiver(receiver, selector);
     throw;
   }
 
@@ -500,6 +531,11 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
 
 } // namespace detail
 
+void RunBeforeFirstSend(void (*prepare)()) {
+  detail::gPreparation.store(prepare);
+  detail::gPrepared.store(false, std::memory_order_release);
+}
+
 void ReleaseQuietly(id object) noexcept {
   try {
     Send<void>(object, "release");
@@ -509,6 +545,7 @@ void ReleaseQuietly(id object) noexcept {
 }
 
 std::string MethodTypeEncoding(id receiver, const char* selector) {
+  detail::PrepareForSends();
   Method method = receiver ? class_getInstanceMethod(ObjectClass(receiver), sel_registerName(selector)) : nullptr;
   return method ? method_getTypeEncoding(method) : "";
 }

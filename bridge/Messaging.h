@@ -126,14 +126,38 @@ template <class R> constexpr Kind ResultKind() {
   }
 }
 
+// Runs the preparation registered with RunBeforeFirstSend, once, before
+// the first lookup or send of the process; every lookup and send calls it.
+void PrepareForSends();
+
 // The send itself: receiver is never nil here.
 // `variadic`: arguments beyond the method's declared ones are C variadic ones.
 void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
                  const ResultSlot& result, bool variadic);
 bool Responds(id receiver, const char* selector);
 
+// Releases the receiver of a refused initialiser when it is a fresh
+// instance, as a failing initialiser would: its caller cannot reach it.
+void ReleaseRefusedReceiver(id receiver, const char* selector) noexcept;
+
+// The arguments as the send layer sees them. An argument refused here (a Nil
+// wrapper) refuses the send, and an initialiser's receiver goes with it.
+template <class... A>
+std::array<Argument, sizeof...(A)> PackArguments(id receiver, const char* selector, const A&... args) {
+  if constexpr ((IsRef<std::remove_cvref_t<A>>::value || ...)) {
+    try {
+      return {MakeArgument(selector, args)...};
+    } catch (...) {
+      ReleaseRefusedReceiver(receiver, selector);
+      throw;
+    }
+  } else {
+    return {MakeArgument(selector, args)...};
+  }
+}
+
 template <class R, class... A> R Dispatch(bool variadic, id receiver, const char* selector, const A&... args) {
-  const std::array<Argument, sizeof...(A)> arguments{MakeArgument(selector, args)...};
+  const std::array<Argument, sizeof...(A)> arguments = PackArguments(receiver, selector, args...);
   if (!receiver) return R();
   if constexpr (std::is_void_v<R>) {
     SendMessage(receiver, selector, arguments.data(), arguments.size(), {Kind::Void, 0, nullptr}, variadic);
@@ -165,6 +189,12 @@ template <class R, class... A> R SendIfResponds(id receiver, const char* selecto
   if (!receiver || !detail::Responds(receiver, selector)) return R();
   return detail::Dispatch<R>(false, receiver, selector, args...);
 }
+
+// What must be in place before any message is sent or method looked up,
+// whatever the caller does first: a library above the bridge (the platform
+// shims) registers it from a static initialiser. The next send runs it, once;
+// one registered later replaces it and runs at the send after.
+void RunBeforeFirstSend(void (*prepare)());
 
 // Sends "release" from places that must not throw (destructors): a native
 // exception is reported as unhandled and swallowed.

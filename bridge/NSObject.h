@@ -102,6 +102,7 @@ template <class W> fw::Ref<W> WrapAlways(id object) { return fw::New<W>(object, 
 // instances lack the initialiser (a selector the running kit does not have).
 template <class... A> id AllocateAndInitIfResponds(std::string_view className, const char* initializer,
                                                     const A&... args) {
+  detail::PrepareForSends();
   Class cls = NSClassFromString(className);
   if (!cls || !class_respondsToSelector(cls, sel_registerName(initializer))) return nullptr;
   return Cocoa::Send<id>(NSObject::Allocate(cls), initializer, args...);

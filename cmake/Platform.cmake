@@ -7,6 +7,9 @@ pkg_check_modules(AVFORMAT REQUIRED IMPORTED_TARGET libavformat libavutil)
 pkg_check_modules(ESPEAK REQUIRED IMPORTED_TARGET espeak-ng)
 pkg_check_modules(FFI REQUIRED IMPORTED_TARGET libffi)
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
+# A strict XML reader: tests and the loader's fuzzer read what we write with
+# it, as other programs would.
+pkg_check_modules(LIBXML2 REQUIRED IMPORTED_TARGET libxml-2.0)
 
 # GNUstep: Debian links with --as-needed, which silently drops libraries that
 # are reached only through objc_msg_lookup; class lookup then finds nothing.

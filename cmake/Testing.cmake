@@ -7,9 +7,10 @@
 # OWN_MAIN leaves out gtest_main for binaries that bring their own main().
 # SERIAL runs each test alone, for tests of a file every run of the binary
 # shares (GNUstep keeps one defaults domain per program name).
-# Each headless binary is also registered whole as <name>.Shuffled (label
-# "shuffled"): its tests in one process, in an order gtest draws and prints
-# (the seed), so a test that holds only after or before another shows.
+# Each binary is also registered whole as <name>.Shuffled: its tests in one
+# process, in an order gtest draws and prints (the seed), so a test that
+# holds only after or before another shows (label "shuffled", for a display
+# binary "display_shuffled": scripts/test matches labels whole).
 # THREADS marks headless suites whose code starts threads: the target
 # "thread_tests" gathers them, and the thread sanitizer's build registers
 # only them.
@@ -80,10 +81,12 @@ function(lorewright_add_test name)
   if(ARG_SERIAL)
     set(serial TRUE)
   endif()
-  if(NOT ARG_DISPLAY)
-    add_test(NAME ${name}.Shuffled COMMAND ${name} --gtest_shuffle)
-    set_tests_properties(${name}.Shuffled PROPERTIES LABELS shuffled TIMEOUT 600 RUN_SERIAL ${serial})
+  set(shuffled shuffled)
+  if(ARG_DISPLAY)
+    set(shuffled display_shuffled)
   endif()
+  add_test(NAME ${name}.Shuffled COMMAND ${name} --gtest_shuffle)
+  set_tests_properties(${name}.Shuffled PROPERTIES LABELS ${shuffled} TIMEOUT 600 RUN_SERIAL ${serial})
   # Under the sanitizers, scripts/test turns leak detection off, and it is
   # turned back on where GNUstep is not loaded: its runtime keeps what it
   # allocates at start-up to the end, but our own leaks must show. Whether a

@@ -142,7 +142,7 @@ fw::Ref<CFPropertyList> CFType::CreateFromPListString(std::string_view text, int
 }
 
 fw::Ref<CFPropertyList> CFType::CreateFromPListFile(const fw::Ref<fw::FolderItem>& file, int64_t mutability) {
-  if (!file) throw fw::NilObjectException();
+  if (!file) throw fw::NilObjectException("The property-list file is Nil.");
   return CreateFromPListString(file->ReadAllText(), mutability);
 }
 

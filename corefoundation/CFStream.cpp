@@ -162,10 +162,8 @@ bool CFReadStream::Read(int64_t maxLength, std::string& bytes) {
     chunk.resize(static_cast<size_t>(std::min(remaining, kChunk)));
     CFIndex count = CFReadStreamRead(NativeRead(*this), reinterpret_cast<uint8_t*>(chunk.data()),
                                      static_cast<CFIndex>(chunk.size()));
-    if (count < 0) {
-      bytes.clear();
-      return false;
-    }
+    // Bytes already read are the caller's: the error waits for the next call.
+    if (count < 0) return !bytes.empty();
     bytes.append(chunk.data(), static_cast<size_t>(count));
     remaining -= count;
     // A short chunk is all there is for now; waiting for more would make one read several.

@@ -97,7 +97,8 @@ public:
   bool SetProperty(const std::string& name, const fw::Ref<CFType>& value) override;
   bool HasDataAvailable() const;
   // One read of at most maxLength bytes (at least 1), made in bounded chunks while
-  // more is at hand; false with "" on a read error.
+  // more is at hand; false with "" on a read error. An error after some bytes
+  // answers those bytes (true); the next call meets it.
   bool Read(int64_t maxLength, std::string& bytes);
 
 protected:

@@ -24,28 +24,29 @@ namespace {
 
 // Strips " [2024]" from the name (first tag only), classes and spells fields
 // (every tag) in one pass over the children, as filing does it for every
-// node. A field reads like ZoXMLExtensions::ValueOfNodeWithName (its first
-// filled occurrence) and is written like SetValueOfNodeWithName (into every
-// filled occurrence).
+// node. A field is read whole (ZoXMLExtensions::TextOfField): each takes the
+// tagless form of the first one that holds text, written into every one
+// that holds text; one that holds an element, or no text, is left as it
+// stands.
 void RemoveYearTags(const fw::XmlNode& node) {
   struct Field {
     std::string_view name;
     bool everyTag;
-    std::optional<std::string> untagged; // from the first filled occurrence
+    std::optional<std::string> untagged; // from the first field holding text
   };
   Field fields[] = {{"name", false, {}}, {"classes", true, {}}, {"spells", true, {}}};
   for (fw::XmlNode child = node.FirstChild(); child; child = child.NextSibling()) {
-    fw::XmlNode content = child.FirstChild();
-    if (!content) continue;
+    if (!child.FirstChild()) continue;
     const std::string childName = child.Name();
     for (Field& field : fields) {
       if (!fw::Equals(childName, field.name)) continue;
-      const std::string current = content.Value();
+      const std::optional<std::string> current = ZoXMLExtensions::TextOfField(child);
+      if (!current || current->empty()) break;
       if (!field.untagged) {
-        field.untagged = fw::Trim(field.everyTag ? fw::ReplaceAll(current, " [2024]", "")
-                                                 : fw::Replace(current, " [2024]", ""));
+        field.untagged = fw::Trim(field.everyTag ? fw::ReplaceAll(*current, " [2024]", "")
+                                                 : fw::Replace(*current, " [2024]", ""));
       }
-      if (current != *field.untagged) content.SetValue(*field.untagged);
+      if (*current != *field.untagged) ZoXMLExtensions::SetTextOfField(child, *field.untagged);
       break;
     }
   }
@@ -133,14 +134,17 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
   if (!read.File) return false;
   // Missing, unreadable or not a file: nothing is logged or timed.
   if (!read.Failure.empty() && read.ParseError.empty()) {
-    Skip(read, read.Failure);
+    Skip(read.File, read.Failure);
     return false;
   }
-  if (AlreadyLoaded(reads, read)) return true;
+  if (AlreadyLoaded(reads, read)) {
+    FollowEntriesLeftOut(reads, *read.Version);
+    return true;
+  }
   TimeFunction timer("LoadCollection( " + read.File->Name() + " )");
   if (!read.ParseError.empty()) {
     Helpers::Log("Error loading " + read.File->Name() + " :: " + read.ParseError, 0);
-    Skip(read, read.Failure);
+    Skip(read.File, read.Failure);
     return false;
   }
   Accept(reads, read);
@@ -163,7 +167,7 @@ void Darerezodu::LoadEntry(FileReads& reads, const FileRead& read) {
   if (!read.File) return;
   // Missing, unreadable or not a file: there is nothing to hand on.
   if (!read.Failure.empty() && read.ParseError.empty()) {
-    Skip(read, read.Failure);
+    Skip(read.File, read.Failure);
     return;
   }
   EntryRead entry{&reads, &read};
@@ -179,7 +183,7 @@ void Darerezodu::LoadEntry(FileReads& reads, const FileRead& read) {
 
 // During a collection's load, an override's call for the entry takes the
 // read made ahead, and any other file is read through the same load, so
-// that it too is read once and left out when it is a collection.
+// that it too is read once and its own entries are not followed.
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
   if (mEntry && !mEntry->taken && file == mEntry->read->File) {
     mEntry->taken = true;
@@ -191,29 +195,48 @@ bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
   return LoadContentFile(reads, FileReads::Queue(reads, {file}).Next(), false);
 }
 
-// An entry that is a collection itself is left out whole: its entries are
-// not followed, and its own elements alone would be half of it.
+// An entry that is a collection itself brings its own content; its entries
+// are not followed, each is named as left out, and kept in case the file is
+// loaded as a collection later.
 bool Darerezodu::LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry) {
   if (!read.File) return false;
   if (!read.Failure.empty()) {
-    Skip(read, read.Failure);
+    Skip(read.File, read.Failure);
     return false;
   }
   if (AlreadyLoaded(reads, read)) return true;
-  if (asEntry && std::any_of(read.Elements->begin(), read.Elements->end(), IsEntry)) {
-    Skip(read, "a collection inside a collection is not loaded", true);
-    return false;
-  }
   Accept(reads, read);
-  for (const fw::XmlNode& node : *read.Elements) File(node);
+  for (const fw::XmlNode& node : *read.Elements) {
+    if (asEntry && IsEntry(node)) {
+      const fw::Ref<fw::FolderItem> entry = EntryFile(*read.File, node.GetAttribute("href"));
+      Skip(entry, "an entry of a collection inside a collection is not followed", true);
+      mEntriesLeftOut[*read.Version].push_back(entry);
+    } else {
+      File(node);
+    }
+  }
   return true;
 }
 
+// A collection first loaded as another's entry has brought its own content
+// already: loaded itself, it brings its entries.
+void Darerezodu::FollowEntriesLeftOut(FileReads& reads, const fw::FileVersion& collection) {
+  const auto found = mEntriesLeftOut.find(collection);
+  if (found == mEntriesLeftOut.end()) return;
+  std::vector<fw::Ref<fw::FolderItem>> entries = std::move(found->second);
+  mEntriesLeftOut.erase(found);
+  const size_t count = entries.size();
+  FileReads::Queue queue(reads, std::move(entries));
+  for (size_t i = 0; i < count; ++i) LoadEntry(reads, queue.Next());
+}
+
 // A file one load names again and again (a collection may name one a
-// million times) stays one record with a count.
-void Darerezodu::Skip(const FileRead& read, std::string reason, bool leftOut) {
-  const auto [place, first] = mSkippedIndex.try_emplace(read.File->NativePath(), mSkippedEntries.size());
-  if (first) mSkippedEntries.push_back({read.File, std::move(reason), leftOut});
+// million times) stays one record with a count, one for each reason: an
+// entry left out may be followed later in the load and fail.
+void Darerezodu::Skip(const fw::Ref<fw::FolderItem>& file, std::string reason, bool leftOut) {
+  const auto [place, first] =
+      mSkippedIndex.try_emplace(file->NativePath() + '\0' + reason, mSkippedEntries.size());
+  if (first) mSkippedEntries.push_back({file, std::move(reason), leftOut});
   else ++mSkippedEntries[place->second].Times;
 }
 
@@ -225,14 +248,14 @@ std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() {
 size_t Darerezodu::TakeLoadedBeforeCount() { return std::exchange(mLoadedBeforeCount, 0); }
 
 bool Darerezodu::AlreadyLoaded(const FileReads& reads, const FileRead& read) {
-  if (!reads.IsLoaded(*read.Identity)) return false;
+  if (!reads.IsLoaded(*read.Version)) return false;
   Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
-  if (mLoadedBefore.insert(*read.Identity).second) ++mLoadedBeforeCount;
+  if (mLoadedBefore.insert(*read.Version).second) ++mLoadedBeforeCount;
   return true;
 }
 
 void Darerezodu::Accept(FileReads& reads, const FileRead& read) {
-  reads.Accept(*read.Identity);
+  reads.Accept(*read.Version);
   ++mLoadedFileCount;
   if (const size_t replaced = read.Document ? read.Document->ReplacedCharacters() : 0) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +

@@ -5,6 +5,7 @@
 // ownership of the documents they came from.
 #include "darerezodu/NodeNameIndex.h"
 #include "framework/FolderItem.h"
+#include "framework/OpenedFile.h"
 #include "framework/Ref.h"
 #include "framework/Xml.h"
 
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -26,7 +28,8 @@ struct SkippedFile {
   fw::Ref<fw::FolderItem> File;
   // As the user reads it: "missing", "permission denied", "not XML: …".
   std::string Reason;
-  // Left out on purpose (a collection inside a collection) rather than failed.
+  // Left out on purpose (an entry of a collection inside a collection)
+  // rather than failed.
   bool LeftOut = false;
   // How often the load named it: its repeats are this one record.
   size_t Times = 1;
@@ -45,7 +48,7 @@ struct SkippedFile {
 class Darerezodu {
 public:
   Darerezodu() = default;
-  virtual ~Darerezodu() = default;
+  virtual ~Darerezodu();
   // The name index is tied to this object's own lists.
   Darerezodu(const Darerezodu&) = delete;
   Darerezodu& operator=(const Darerezodu&) = delete;
@@ -80,14 +83,16 @@ public:
   // size limit or not XML), whatever became of its entries.
   //
   // Files that brought nothing are kept for TakeSkippedEntries, each with
-  // its reason: the file itself, and the entries that could not be loaded or
-  // are collections themselves (their entries are not followed, so nothing
-  // of them is loaded).
+  // its reason: the file itself, the entries that could not be loaded, and
+  // the entries of an entry that is a collection itself (its own content
+  // loads; its entries are not followed, until the file is loaded itself
+  // as a collection).
   //
   // Both loaders read a file (by device and inode, whatever the path) at
-  // most once per model: a later reference is logged and skipped, and
-  // counts as loaded. Its identity is taken from the opened file before a
-  // byte is read.
+  // most once per model while it stays unchanged: a later reference is
+  // logged and skipped, and counts as loaded. A file changed since, or
+  // another file that took its inode, is read again. What the file is, is
+  // taken from the opened file before a byte is read.
   virtual bool LoadCollection(const fw::Ref<fw::FolderItem>& file);
   // Loads each file as LoadCollection does, in order, with their entries
   // read ahead on LoadThreads threads; `loaded` hears of each file, on the
@@ -100,7 +105,8 @@ public:
   // parsed.
   virtual bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file);
   // The files that brought nothing since the last call, in load order; a
-  // file one load names again is counted in the record of its first naming.
+  // file one load names again for the same reason is counted in the record
+  // of its first naming.
   std::vector<SkippedFile> TakeSkippedEntries();
   // How many files the model holds the content of: each counts once, as
   // its content arrives.
@@ -115,7 +121,8 @@ public:
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation. With Formatting, the
   // copies of species, spells and monsters are reformatted; the model's own
-  // nodes stay as they were loaded.
+  // nodes stay as they were loaded. A document that is only written never
+  // holds the copies: each is made and formatted as it is written.
   virtual fw::Ref<fw::XmlDocument> Compile();
   // The number of entries held in the lists: what Compile writes.
   size_t EntryCount() const;
@@ -152,7 +159,8 @@ private:
   // file could not be read at all.
   void LoadEntry(FileReads& reads, const FileRead& read);
   bool LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry);
-  void Skip(const FileRead& read, std::string reason, bool leftOut = false);
+  void FollowEntriesLeftOut(FileReads& reads, const fw::FileVersion& collection);
+  void Skip(const fw::Ref<fw::FolderItem>& file, std::string reason, bool leftOut = false);
   // What the reading threads do to each file's top elements before they are
   // filed: the year tags come off there.
   std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Preparation() const;
@@ -178,7 +186,9 @@ private:
   // The documents of the merged classes in Classes, each made by a merge:
   // a later donor is added to them in place.
   std::set<fw::Ref<fw::XmlDocument>> mMergedClassDocuments;
-  std::set<fw::FileIdentity> mLoadedFiles;
+  std::set<fw::FileVersion> mLoadedFiles;
+  // The entries not followed of collections loaded as another's entry.
+  std::map<fw::FileVersion, std::vector<fw::Ref<fw::FolderItem>>> mEntriesLeftOut;
   // The entry handed to LoadXMLFile while a collection loads: the read made
   // ahead of it, which LoadXMLFile takes for that file, once.
   struct EntryRead {
@@ -191,12 +201,15 @@ private:
   size_t mElementsFiled = 0;
   std::vector<SkippedFile> mSkippedEntries;
   // Where each skipped file of the load under way has its record in
-  // mSkippedEntries, by path.
+  // mSkippedEntries, by path and reason (NUL between: no path holds one).
   std::unordered_map<std::string, size_t> mSkippedIndex;
   // The files of the load under way found loaded before, and the count of
   // such files since it was last taken.
-  std::set<fw::FileIdentity> mLoadedBefore;
+  std::set<fw::FileVersion> mLoadedBefore;
   size_t mLoadedBeforeCount = 0;
+  // The formatted documents compiled: each calls the formatters as it is
+  // written or read.
+  std::vector<std::weak_ptr<fw::XmlDocument>> mCompiledDocuments;
   // Larger content and collection files are skipped unread.
   uint64_t mFileSizeLimit = DefaultFileSizeLimit();
 };

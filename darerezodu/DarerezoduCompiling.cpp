@@ -6,6 +6,9 @@
 #include "darerezodu/XMLExtensions.h"
 #include "framework/Dialogs.h"
 
+#include <memory>
+#include <utility>
+
 fw::Ref<fw::FolderItem> Darerezodu::Save(const fw::Ref<fw::FolderItem>& initialFolder) {
   fw::SaveFileDialog dialog;
   dialog.InitialFolder = initialFolder;
@@ -17,6 +20,19 @@ fw::Ref<fw::FolderItem> Darerezodu::Save(const fw::Ref<fw::FolderItem>& initialF
   if (!file) return nullptr;
   if (const fw::Ref<fw::XmlDocument> document = Compile()) document->SaveXml(*file);
   return file;
+}
+
+// A compiled document still to be written while the model ends is
+// formatted now, while the formatters are here (a look at it makes its
+// copies). Should that fail, the copies not made are left out of it: the
+// document never calls a formatter of a model gone.
+Darerezodu::~Darerezodu() {
+  for (const std::weak_ptr<fw::XmlDocument>& compiled : mCompiledDocuments) {
+    try {
+      if (const fw::Ref<fw::XmlDocument> document = compiled.lock()) document->DocumentElement();
+    } catch (...) {
+    }
+  }
 }
 
 size_t Darerezodu::EntryCount() const {
@@ -42,21 +58,21 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
       {&Spells, &Darerezodu::FormatSpells},
       {&Creatures, &Darerezodu::FormatMonster},
   };
-  // A copy is formatted, never the model's own node. The copies live in a
-  // document of their own, so that the darerezodu is still written straight
-  // from the nodes it copies (AppendCopyOf), without copying them first.
-  const fw::Ref<fw::XmlDocument> formattedCopies = fw::New<fw::XmlDocument>();
+  // A copy is formatted, never the model's own node, and only as the
+  // darerezodu is written: one entry at a time, so that the whole is never
+  // copied (a node the formatter puts in the reference is written instead).
   for (const auto& [list, format] : lists) {
-    for (const fw::XmlNode& entry : *list) {
-      if (!Formatting || !format) {
-        root.AppendCopyOf(entry);
-        continue;
-      }
-      // A node the formatter puts in the reference is written instead.
-      fw::XmlNode node = formattedCopies->ImportNode(entry, true);
-      (this->*format)(node);
-      root.AppendCopyOf(node);
+    std::shared_ptr<const fw::XmlNode::Edit> edit;
+    if (Formatting && format) {
+      edit = std::make_shared<const fw::XmlNode::Edit>(
+          [this, formatter = format](fw::XmlNode& copy) { (this->*formatter)(copy); });
     }
+    for (const fw::XmlNode& entry : *list) root.AppendCopyOf(entry, edit);
+  }
+  if (Formatting) {
+    std::erase_if(mCompiledDocuments,
+                  [](const std::weak_ptr<fw::XmlDocument>& compiled) { return compiled.expired(); });
+    mCompiledDocuments.push_back(document);
   }
 
   XMLExtensions::IndentDocument(document, "  ");

@@ -15,29 +15,48 @@ namespace {
 // holds anything else (an element, a comment): formatting leaves such a
 // field as it is, since its text cannot be written back without it.
 std::optional<std::string> TextOf(const fw::XmlNode& field) {
-  std::string text;
   for (fw::XmlNode child = field.FirstChild(); child; child = child.NextSibling()) {
     const fw::XmlNodeType type = child.Type();
     if (type != fw::XmlNodeType::Text && type != fw::XmlNodeType::CData) return std::nullopt;
-    text += child.Value();
   }
-  return text;
-}
-
-// The text in place of the field's text: a single text or CDATA section
-// keeps its kind, several become one text.
-void SetTextOf(const fw::XmlNode& field, const std::string& text) {
-  fw::XmlNode first = field.FirstChild();
-  if (first && !first.NextSibling()) {
-    first.SetValue(text);
-    return;
-  }
-  fw::XmlNode node = field;
-  while (fw::XmlNode child = node.FirstChild()) node.RemoveChild(child);
-  node.AppendChild(field.OwnerDocument()->CreateTextNode(text));
+  return ZoXMLExtensions::TextOfField(field);
 }
 
 bool HasContent(const fw::XmlNode& node) { return !node.FirstChild().IsNil(); }
+
+// Whether the byte may belong to a word as the pattern's \w sees it: an
+// ASCII letter, digit or underscore, or any byte of a character past ASCII.
+bool MayBeInWord(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+         (byte >= 'a' && byte <= 'z') || byte == '_';
+}
+
+// The rule "(\w+): (\w+)" → "$1:\n$2" applies only where a colon and a
+// blank meet, to the words on either side. It runs on those stretches
+// alone, each reaching to the ASCII characters around it that no word
+// holds: no match crosses one, so the text comes out as from the rule run
+// over all of it, which costs far more.
+std::string BreakAfterColons(const std::string& text) {
+  std::string result;
+  size_t copied = 0;
+  for (size_t at = text.find(": "); at != std::string::npos; at = text.find(": ", copied)) {
+    size_t begin = at;
+    while (begin > copied && MayBeInWord(text[begin - 1])) --begin;
+    size_t end = at + 2;
+    for (;;) {
+      while (end < text.size() && MayBeInWord(text[end])) ++end;
+      // A colon and a blank right after the word: the stretch goes on.
+      if (text.compare(end, 2, ": ") != 0) break;
+      end += 2;
+    }
+    result.append(text, copied, begin - copied);
+    result += RegExExtensions::ReplaceAllRegEx(std::string_view(text).substr(begin, end - begin), "(\\w+): (\\w+)",
+                                               "$1:\\n$2");
+    copied = end;
+  }
+  return copied == 0 ? text : result.append(text, copied);
+}
 
 } // namespace
 
@@ -50,9 +69,11 @@ std::string Darerezodu::FormatText(const std::string& text) {
     head = StringExtension::StringBetween(text, "", "Source:", false, false);
     tail = fw::Mid(text, source);
   }
-  head = RegExExtensions::ReplaceAllRegEx(head, "\\n\\t(\\w+)", "\\n\\n$1");
-  head = RegExExtensions::ReplaceAllRegEx(head, "(\\w+): (\\w+)", "$1:\\n$2");
-  return head + tail;
+  // A text without a line feed and a tab has nothing for this rule.
+  if (head.find("\n\t") != std::string::npos) {
+    head = RegExExtensions::ReplaceAllRegEx(head, "\\n\\t(\\w+)", "\\n\\n$1");
+  }
+  return BreakAfterColons(head) + tail;
 }
 
 void Darerezodu::FormatSpecies(fw::XmlNode& node) {
@@ -69,7 +90,7 @@ void Darerezodu::FormatSpecies(fw::XmlNode& node) {
       for (fw::XmlNode field = child.LastChild(); field; field = field.PreviousSibling()) {
         if (!HasContent(field) || !ZoXMLExtensions::IsNamed(field, "text")) continue;
         if (const std::optional<std::string> text = TextOf(field)) {
-          SetTextOf(field, FormatText(*text));
+          ZoXMLExtensions::SetTextOfField(field, FormatText(*text));
         }
       }
     }
@@ -81,7 +102,7 @@ void Darerezodu::FormatMonster(fw::XmlNode& node) {
   for (fw::XmlNode child = node.LastChild(); child; child = child.PreviousSibling()) {
     if (ZoXMLExtensions::IsNamed(child, "description")) {
       const std::optional<std::string> text = TextOf(child);
-      if (HasContent(child) && text) SetTextOf(child, FormatText(*text));
+      if (HasContent(child) && text) ZoXMLExtensions::SetTextOfField(child, FormatText(*text));
       continue;
     }
     const bool isEntry = ZoXMLExtensions::IsNamed(child, "trait") ||
@@ -97,7 +118,7 @@ void Darerezodu::FormatMonster(fw::XmlNode& node) {
       if (!ZoXMLExtensions::IsNamed(field, "text") || !HasContent(field)) continue;
       if (const std::optional<std::string> text = TextOf(field)) {
         const std::string formatted = FormatText(*text);
-        SetTextOf(field, StringExtension::StartsWith(formatted, fw::EndOfLine)
+        ZoXMLExtensions::SetTextOfField(field, StringExtension::StartsWith(formatted, fw::EndOfLine)
                              ? formatted
                              : std::string(fw::EndOfLine) + formatted);
       }

@@ -8,6 +8,8 @@
 #include "framework/Text.h"
 
 #include <array>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -44,6 +46,15 @@ struct ClassParts {
     AddRepeating(child);
   }
 };
+
+// A spell's class names: the whole text of its first filled "classes"
+// field, "" when it has none. None when that field holds an element.
+std::optional<std::string> ClassesOf(const fw::XmlNode& spell) {
+  for (fw::XmlNode child = spell.FirstChild(); child; child = child.NextSibling()) {
+    if (child.FirstChild() && ZoXMLExtensions::IsNamed(child, "classes")) return ZoXMLExtensions::TextOfField(child);
+  }
+  return std::string();
+}
 
 } // namespace
 
@@ -145,30 +156,38 @@ void Darerezodu::MergeSpells(const fw::XmlNode& node) {
     return;
   }
 
+  const fw::XmlNode keeper = !storedIsFull && nodeIsFull ? node : stored;
+  Spells[size_t(index)] = keeper;
+  const std::optional<std::string> storedClasses = ClassesOf(stored);
+  const std::optional<std::string> nodeClasses = ClassesOf(node);
+  const auto unmerged = [&] {
+    Helpers::Log("MergeSpells() :: Couldn't merge the classes of " +
+                     ZoXMLExtensions::ValueOfNodeWithName(node, "name") + " :: a classes field holds an element",
+                 0);
+  };
+  if (!storedClasses || !nodeClasses) {
+    unmerged();
+    return;
+  }
   std::vector<std::string> classNames;
-  StringExtension::AppendArray(
-      classNames, fw::Split(ZoXMLExtensions::ValueOfNodeWithName(stored, "classes"), ","));
-  StringExtension::AppendArray(
-      classNames, fw::Split(ZoXMLExtensions::ValueOfNodeWithName(node, "classes"), ","));
+  StringExtension::AppendArray(classNames, fw::Split(*storedClasses, ","));
+  StringExtension::AppendArray(classNames, fw::Split(*nodeClasses, ","));
   TrimArrayEntries(classNames);
   const std::string joined = fw::Join(classNames, ", ");
 
-  const fw::XmlNode keeper = !storedIsFull && nodeIsFull ? node : stored;
   bool hasClasses = false;
+  bool written = false;
   for (fw::XmlNode child = keeper.FirstChild(); child; child = child.NextSibling()) {
     if (!ZoXMLExtensions::IsNamed(child, "classes")) continue;
     hasClasses = true;
-    fw::XmlNode text = child.FirstChild();
-    if (!text.IsNil()) {
-      text.SetValue(joined);
-    } else if (!joined.empty()) {
-      // An empty "classes" element gets the text node that holds the names.
-      child.AppendChild(child.OwnerDocument()->CreateTextNode(joined));
-    }
+    if (!ZoXMLExtensions::TextOfField(child)) continue;
+    // An empty "classes" element gets the text node that holds the names.
+    ZoXMLExtensions::SetTextOfField(child, joined);
+    written = true;
   }
   // A keeper without the field receives it rather than losing the names.
   if (!hasClasses && !joined.empty()) XMLExtensions::AppendSimpleChild(keeper, "classes", joined);
-  Spells[size_t(index)] = keeper;
+  if (hasClasses && !written) unmerged();
 }
 
 void Darerezodu::TrimArrayEntries(std::vector<std::string>& list) {

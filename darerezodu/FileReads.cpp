@@ -42,34 +42,55 @@ std::string ErrorText(int64_t error, uint64_t sizeLimit) {
   return error == EFBIG ? TooLarge(sizeLimit) : SkippedFile::ReasonFor(error);
 }
 
+constexpr const char* kNoMemory = "not enough memory to load it";
+
+// Why a read that raised brought nothing, as the user reads it.
+std::string FailureOf(const std::exception_ptr& failure, uint64_t sizeLimit) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const fw::IOException& error) {
+    return ErrorText(error.ErrorNumber(), sizeLimit);
+  } catch (const std::bad_alloc&) {
+    return kNoMemory;
+  } catch (const std::exception& error) {
+    return error.what();
+  }
+}
+
 } // namespace
 
-FileReads::FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded,
+FileReads::FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileVersion>& loaded,
                      Preparation prepare)
-    : mThreads(threads), mSizeLimit(sizeLimit), mPrepare(std::move(prepare)), mLoaded(loaded) {}
+    : mThreads(threads), mSizeLimit(sizeLimit), mPrepare(std::move(prepare)), mLoaded(loaded) {
+  mAccepted.reserve(kAcceptedBatch);
+}
 
 FileReads::~FileReads() {
   mPool.reset(); // no thread looks at the files any more
-  HandOverAccepted();
+  try {
+    HandOverAccepted();
+  } catch (const std::bad_alloc&) {
+    // Out of memory, the last files accepted stay unrecorded: a later load
+    // reads them again rather than ending the program here.
+  }
 }
 
-void FileReads::Accept(const fw::FileIdentity& identity) {
-  constexpr size_t kBatch = 64;
-  mAccepted.push_back(identity);
-  if (mAccepted.size() >= kBatch) HandOverAccepted();
+void FileReads::Accept(const fw::FileVersion& version) {
+  mAccepted.push_back(version);
+  if (mAccepted.size() >= kAcceptedBatch) HandOverAccepted();
 }
 
-bool FileReads::IsLoaded(const fw::FileIdentity& identity) const {
-  return mLoaded.contains(identity) || std::find(mAccepted.begin(), mAccepted.end(), identity) != mAccepted.end();
+bool FileReads::IsLoaded(const fw::FileVersion& version) const {
+  return mLoaded.contains(version) || std::find(mAccepted.begin(), mAccepted.end(), version) != mAccepted.end();
 }
 
 void FileReads::HandOverAccepted() {
   auto ended = std::make_shared<std::vector<decltype(mReads)::node_type>>();
   {
     std::lock_guard lock(mMutex);
-    for (const fw::FileIdentity& identity : mAccepted) {
-      mLoaded.insert(identity);
-      ended->push_back(mReads.extract(identity));
+    for (const fw::FileVersion& version : mAccepted) {
+      mLoaded.insert(version);
+      ended->push_back(mReads.extract(version));
     }
   }
   mAccepted.clear();
@@ -97,15 +118,24 @@ FileRead FileReads::Queue::Next() {
   if (mAhead.size() <= mReads.Reach() / 2) StartReads();
   static const auto kNoElements = std::make_shared<const std::vector<fw::XmlNode>>();
   const fw::Ref<fw::FolderItem>& file = mFiles[mOpened - mAhead.size()];
-  Opened opened = mAhead.front().get();
+  std::future<Opened> ahead = std::move(mAhead.front());
   mAhead.pop_front();
-  FileRead read{file, opened.identity, nullptr, kNoElements, std::move(opened.failure), {}};
-  if (opened.parsed.valid()) {
-    const Parsed& parsed = opened.parsed.get();
-    read.Document = parsed.document;
-    if (parsed.elements) read.Elements = parsed.elements;
-    read.Failure = parsed.failure;
-    read.ParseError = parsed.parseError;
+  FileRead read{file, {}, nullptr, kNoElements, {}, {}};
+  try {
+    Opened opened = ahead.get();
+    read.Version = opened.version;
+    read.Failure = std::move(opened.failure);
+    if (opened.parsed.valid()) {
+      const Parsed& parsed = opened.parsed.get();
+      read.Document = parsed.document;
+      if (parsed.elements) read.Elements = parsed.elements;
+      read.Failure = parsed.failure;
+      read.ParseError = parsed.parseError;
+    }
+  } catch (...) {
+    // The read itself failed (out of memory, say): it brought nothing.
+    read.Document = nullptr;
+    read.Failure = FailureOf(std::current_exception(), mReads.mSizeLimit);
   }
   return read;
 }
@@ -121,26 +151,37 @@ std::vector<std::future<FileReads::Opened>> FileReads::Start(std::span<const fw:
     for (auto& open : opens) deferred.push_back(std::async(std::launch::deferred, std::move(open)));
     return deferred;
   }
-  if (!mPool) mPool.emplace(mThreads);
+  if (!mPool) {
+    mPool.emplace(mThreads);
+    // The system may start none (a process limit, memory): then every file
+    // is read on this thread as it is taken.
+    if (mPool->Size() == 0) {
+      mPool.reset();
+      mThreads = 1;
+      return Start(files, alone);
+    }
+  }
   return mPool->SubmitAll(std::move(opens));
 }
 
-// On any thread. A file loaded before is "already loaded" whatever has
-// become of it since, so it is looked for first.
+// On any thread. A file loaded before and unchanged since is "already
+// loaded" whatever else it is now, so it is looked for first. Whatever
+// fails here makes the file one that brought nothing; every read it shares
+// gets its result or its failure.
 FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
   Opened opened;
   try {
     fw::OpenedFile handle(file);
-    const fw::FileIdentity identity = handle.Identity();
+    const fw::FileVersion& version = handle.Version();
     std::promise<Parsed> parsed;
     {
       std::lock_guard lock(mMutex);
-      if (mLoaded.contains(identity)) {
-        opened.identity = identity;
+      if (mLoaded.contains(version)) {
+        opened.version = version;
         return opened;
       }
-      if (const auto reading = mReads.find(identity); reading != mReads.end()) {
-        opened.identity = identity;
+      if (const auto reading = mReads.find(version); reading != mReads.end()) {
+        opened.version = version;
         opened.parsed = reading->second;
         return opened;
       }
@@ -152,13 +193,19 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
         opened.failure = TooLarge(mSizeLimit);
       }
       if (!opened.failure.empty()) return opened;
-      opened.parsed = parsed.get_future().share();
-      mReads.emplace(identity, opened.parsed);
+      std::shared_future<Parsed> future = parsed.get_future().share();
+      mReads.emplace(version, future);
+      opened.parsed = std::move(future);
     }
-    opened.identity = identity;
-    parsed.set_value(ReadAndParse(handle));
-  } catch (const fw::IOException& error) {
-    opened.failure = ErrorText(error.ErrorNumber(), mSizeLimit);
+    opened.version = version;
+    try {
+      parsed.set_value(ReadAndParse(handle));
+    } catch (...) {
+      parsed.set_exception(std::current_exception());
+    }
+  } catch (...) {
+    opened.parsed = {};
+    opened.failure = FailureOf(std::current_exception(), mSizeLimit);
   }
   return opened;
 }
@@ -176,11 +223,7 @@ FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file) const {
     }
     auto elements = std::make_shared<const std::vector<fw::XmlNode>>(mPrepare(document));
     return {std::move(document), std::move(elements), {}, {}};
-  } catch (const fw::IOException& error) {
-    return {nullptr, {}, ErrorText(error.ErrorNumber(), mSizeLimit), {}};
-  } catch (const std::bad_alloc&) {
-    return {nullptr, {}, "not enough memory to load it", {}};
-  } catch (const std::exception& error) {
-    return {nullptr, {}, error.what(), {}};
+  } catch (...) {
+    return {nullptr, {}, FailureOf(std::current_exception(), mSizeLimit), {}};
   }
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The files of one load, opened, read and parsed ahead of the model on a
 // pool of threads and handed over in the order they are asked for. A file
-// the model has loaded before (by identity, taken from the opened
-// descriptor) is never read, and one that several files of the load name is
-// read once. The pool's threads open, read, parse and prepare each file's
+// the model has loaded before and that has not changed since (its version,
+// taken from the opened descriptor) is never read, and one that several
+// files of the load name is read once. The pool's threads open, read, parse and prepare each file's
 // top elements for filing, nothing else: they neither log nor touch the
 // model, so the model sees what one thread would give it.
 #include "framework/FolderItem.h"
@@ -29,7 +29,7 @@ struct FileRead {
   fw::Ref<fw::FolderItem> File;
   // Of a regular file within the size limit; none when it could not be
   // opened as one.
-  std::optional<fw::FileIdentity> Identity;
+  std::optional<fw::FileVersion> Version;
   // Nil when the file was loaded before (it was not read) or brought nothing.
   fw::Ref<fw::XmlDocument> Document;
   // The document's top elements, prepared (none when it brought nothing);
@@ -52,7 +52,7 @@ class FileReads {
     std::string parseError;
   };
   struct Opened {
-    std::optional<fw::FileIdentity> identity;
+    std::optional<fw::FileVersion> version;
     std::string failure;
     std::shared_future<Parsed> parsed; // not valid when there is nothing to read
   };
@@ -62,17 +62,17 @@ public:
   // that parsed it (where its nodes are still at hand).
   using Preparation = std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)>;
 
-  // `threads` 0 or 1: each file is opened and read on the calling thread as
-  // it is taken. `loaded`: the model's files; while the load runs, the model
-  // adds to them through Accept alone.
-  FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileIdentity>& loaded, Preparation prepare);
+  // `threads` 0 or 1, or when no thread can be started: each file is opened
+  // and read on the calling thread as it is taken. `loaded`: the model's
+  // files; while the load runs, the model adds to them through Accept alone.
+  FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileVersion>& loaded, Preparation prepare);
   // Hands the files accepted last to the model's.
   ~FileReads();
 
-  // Counts a file handed over as loaded: it is not read again.
-  void Accept(const fw::FileIdentity& identity);
-  // Whether the model has the file, from an earlier load or this one.
-  bool IsLoaded(const fw::FileIdentity& identity) const;
+  // Counts a file handed over as loaded: it is not read again unchanged.
+  void Accept(const fw::FileVersion& version);
+  // Whether the model has the file as it is, from an earlier load or this one.
+  bool IsLoaded(const fw::FileVersion& version) const;
 
   // Files in the order the model takes them; each is opened as it comes
   // within reach of the threads.
@@ -110,12 +110,13 @@ private:
   // Both guarded by the mutex. The calling thread alone changes mLoaded, and
   // reads it without the mutex.
   std::mutex mMutex;
-  std::set<fw::FileIdentity>& mLoaded;
-  // The reads of this load not yet handed over as loaded, by identity: a
+  std::set<fw::FileVersion>& mLoaded;
+  // The reads of this load not yet handed over as loaded, by version: a
   // file named again meanwhile shares the read.
-  std::map<fw::FileIdentity, std::shared_future<Parsed>> mReads;
+  std::map<fw::FileVersion, std::shared_future<Parsed>> mReads;
   // Accepted and not yet among mLoaded: they are handed over a batch at a
   // time, so that the calling thread seldom waits for the mutex.
-  std::vector<fw::FileIdentity> mAccepted;
+  static constexpr size_t kAcceptedBatch = 64;
+  std::vector<fw::FileVersion> mAccepted;
   std::optional<fw::ThreadPool> mPool; // started with the first file it opens; ends first
 };

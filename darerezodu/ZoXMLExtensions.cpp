@@ -34,6 +34,40 @@ void SetValueOfNodeWithName(const fw::XmlNode& node, std::string_view name,
   }
 }
 
+namespace {
+
+bool IsText(const fw::XmlNode& node) {
+  const fw::XmlNodeType type = node.Type();
+  return type == fw::XmlNodeType::Text || type == fw::XmlNodeType::CData;
+}
+
+} // namespace
+
+std::optional<std::string> TextOfField(const fw::XmlNode& field) {
+  std::string text;
+  for (fw::XmlNode child = field.FirstChild(); child; child = child.NextSibling()) {
+    if (child.Type() == fw::XmlNodeType::Element) return std::nullopt;
+    if (IsText(child)) text += child.Value();
+  }
+  return text;
+}
+
+void SetTextOfField(const fw::XmlNode& field, std::string_view text) {
+  std::vector<fw::XmlNode> texts;
+  for (fw::XmlNode child = field.FirstChild(); child; child = child.NextSibling()) {
+    if (IsText(child)) texts.push_back(child);
+  }
+  fw::XmlNode node = field;
+  if (texts.size() == 1) {
+    texts[0].SetValue(text);
+  } else if (!texts.empty()) {
+    node.InsertTextBefore(text, texts[0]);
+    for (const fw::XmlNode& old : texts) node.RemoveChild(old);
+  } else if (!text.empty()) {
+    node.InsertTextBefore(text, {});
+  }
+}
+
 std::vector<fw::XmlNode> NodesWithName(const fw::XmlNode& node, std::string_view name) {
   std::vector<fw::XmlNode> nodes;
   if (node.IsNil()) return nodes;

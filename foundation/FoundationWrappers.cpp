@@ -1,7 +1,6 @@
 #include "foundation/FoundationWrappers.h"
 
 #include "bridge/WrapperRegistry.h"
-#include "shims/PlatformShims.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSCharacterSet.h"
 #include "foundation/NSData.h"
@@ -29,7 +28,6 @@ namespace Cocoa {
 
 void RegisterFoundationWrappers() {
   [[maybe_unused]] static const bool registered = [] {
-    Shims::InstallPlatformShims();
     RegisterWrapper<NSArray>("NSArray");
     RegisterWrapper<NSMutableArray>("NSMutableArray");
     RegisterWrapper<NSData>("NSData");

@@ -4,7 +4,7 @@
 namespace Cocoa {
 
 // Registers the Foundation wrappers with NSObjectFromNSPtr, once per
-// process, after installing the platform shims; later calls do nothing.
+// process; later calls do nothing.
 // Called by this folder before each use of the factory, and by start-up and
 // the folders standing on this one.
 void RegisterFoundationWrappers();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <dirent.h>
@@ -216,7 +217,13 @@ public:
   ReplacedFile& operator=(const ReplacedFile&) = delete;
 
   void LetGo() {
-    if (mDescriptor >= 0) std::thread([descriptor = std::exchange(mDescriptor, -1)] { ::close(descriptor); }).detach();
+    if (mDescriptor < 0) return;
+    const int descriptor = std::exchange(mDescriptor, -1);
+    try {
+      std::thread([descriptor] { ::close(descriptor); }).detach();
+    } catch (const std::system_error&) {
+      ::close(descriptor); // no thread to spare (a process limit): here, then
+    }
   }
 
 private:
@@ -376,10 +383,15 @@ void FolderItem::WriteAllBytes(const std::vector<uint8_t>& bytes) const {
 
 void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& write)>& produce) const {
   const std::string target = WriteTarget(mPath);
-  TemporaryFile temporary(target);
   struct stat existing{};
+  const bool exists = ::lstat(target.c_str(), &existing) == 0;
+  // The new file would take the place of a FIFO, a device or a folder.
+  if (exists && !S_ISREG(existing.st_mode)) {
+    throw IOException("\"" + mPath + "\" is not a regular file", S_ISDIR(existing.st_mode) ? EISDIR : EINVAL);
+  }
+  TemporaryFile temporary(target);
   std::optional<ReplacedFile> replaced;
-  if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
+  if (exists) {
     ::fchmod(temporary.Descriptor(), existing.st_mode & 07777);
     replaced.emplace(target);
   }

@@ -71,6 +71,9 @@ public:
   std::vector<uint8_t> ReadAllBytes() const;
   // Atomic: the old file stays whole unless the new one is complete. Writing
   // through a symbolic link replaces the link's target, keeping the link.
+  // Only a regular file is replaced: an existing target of another kind (a
+  // FIFO, a device, a folder) raises IOException ("… is not a regular
+  // file"; EISDIR for a folder, else EINVAL) before anything is written.
   void WriteAllText(std::string_view text) const;
   void WriteAllBytes(const std::vector<uint8_t>& bytes) const;
   // The same atomic write for contents produced piece by piece: `produce`

@@ -3,10 +3,12 @@
 #include "framework/Exceptions.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace fw {
@@ -32,6 +34,41 @@ size_t ReadUpTo(int descriptor, const std::string& path, char* data, size_t size
   return done;
 }
 
+int64_t Nanoseconds(const struct statx_timestamp& time) { return time.tv_sec * 1'000'000'000 + time.tv_nsec; }
+
+// A path longer than the system takes at once (a folder tree deeper than
+// PATH_MAX bytes) is opened a stretch at a time, each relative to the
+// folder before it. Answers -1 with errno set on failure.
+int OpenForReading(const std::string& path) {
+  constexpr int kFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+  const int descriptor = ::open(path.c_str(), kFlags);
+  if (descriptor >= 0 || errno != ENAMETOOLONG) return descriptor;
+  int folder = AT_FDCWD;
+  const auto closeFolder = [&folder] {
+    const int error = errno;
+    if (folder != AT_FDCWD) ::close(folder);
+    errno = error;
+  };
+  size_t start = 0;
+  while (path.size() - start >= PATH_MAX) {
+    const size_t cut = path.rfind('/', start + PATH_MAX - 1);
+    if (cut == std::string::npos || cut < start) {
+      closeFolder();
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    const std::string stretch = cut == 0 ? "/" : path.substr(start, cut - start);
+    const int next = ::openat(folder, stretch.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    closeFolder();
+    if (next < 0) return -1;
+    folder = next;
+    start = cut + 1;
+  }
+  const int opened = ::openat(folder, path.c_str() + start, kFlags);
+  closeFolder();
+  return opened;
+}
+
 IOException TooLarge(const std::string& path, size_t limit) {
   return ReadFailure(path, "larger than " + std::to_string(limit) + " bytes", EFBIG);
 }
@@ -39,18 +76,21 @@ IOException TooLarge(const std::string& path, size_t limit) {
 } // namespace
 
 OpenedFile::OpenedFile(const FolderItem& file) : mPath(file.NativePath()) {
-  mDescriptor = ::open(mPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  mDescriptor = OpenForReading(mPath);
   if (mDescriptor < 0) throw IOException("Cannot open \"" + mPath + "\": " + std::strerror(errno), errno);
-  struct stat info{};
-  if (::fstat(mDescriptor, &info) != 0) {
+  struct statx info{};
+  if (::statx(mDescriptor, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &info) != 0) {
     const int error = errno;
     ::close(mDescriptor);
     throw ReadFailure(mPath, std::strerror(error), error);
   }
-  mIdentity = {static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
-  mFolder = S_ISDIR(info.st_mode);
-  mRegular = S_ISREG(info.st_mode);
-  mSize = static_cast<uint64_t>(info.st_size);
+  mVersion.Identity = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
+  mVersion.Size = info.stx_size;
+  mVersion.Modified = Nanoseconds(info.stx_mtime);
+  mVersion.Changed = Nanoseconds(info.stx_ctime);
+  if (info.stx_mask & STATX_BTIME) mVersion.Born = Nanoseconds(info.stx_btime);
+  mFolder = S_ISDIR(info.stx_mode);
+  mRegular = S_ISREG(info.stx_mode);
 }
 
 OpenedFile::~OpenedFile() {
@@ -58,15 +98,15 @@ OpenedFile::~OpenedFile() {
 }
 
 OpenedFile::OpenedFile(OpenedFile&& other) noexcept
-    : mPath(std::move(other.mPath)), mDescriptor(std::exchange(other.mDescriptor, -1)), mIdentity(other.mIdentity),
-      mFolder(other.mFolder), mRegular(other.mRegular), mSize(other.mSize) {}
+    : mPath(std::move(other.mPath)), mDescriptor(std::exchange(other.mDescriptor, -1)), mVersion(other.mVersion),
+      mFolder(other.mFolder), mRegular(other.mRegular) {}
 
 std::string OpenedFile::ReadAll(size_t limit) {
   if (!mRegular) throw ReadFailure(mPath, "not a regular file", mFolder ? EISDIR : EINVAL);
-  if (mSize > limit) throw TooLarge(mPath, limit);
+  if (Size() > limit) throw TooLarge(mPath, limit);
   // One allocation of the file's size, read into directly; files that say
   // they are empty (as those under /proc do) or grow meanwhile read on.
-  std::string contents(static_cast<size_t>(mSize), '\0');
+  std::string contents(static_cast<size_t>(Size()), '\0');
   contents.resize(ReadUpTo(mDescriptor, mPath, contents.data(), contents.size()));
   char more[65536];
   while (const size_t count = ReadUpTo(mDescriptor, mPath, more, sizeof more)) {

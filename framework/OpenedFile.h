@@ -1,8 +1,9 @@
 #pragma once
-// A file opened for reading. Its kind, size and identity are read from the
-// open descriptor (fstat), so they describe the very file that is read,
-// whatever becomes of its path meanwhile (renamed, removed, replaced).
-// Opening never blocks, not even on a FIFO, and reads nothing.
+// A file opened for reading. Its kind, size, identity and version are read
+// from the open descriptor (statx), so they describe the very file that is
+// read, whatever becomes of its path meanwhile (renamed, removed, replaced).
+// Opening never blocks, not even on a FIFO, and reads nothing; a path of
+// any length opens (one past PATH_MAX a stretch at a time).
 #include "framework/FolderItem.h"
 
 #include <cstddef>
@@ -11,6 +12,20 @@
 #include <string>
 
 namespace fw {
+
+// A file as it stands: its identity and what changes when it is written or
+// when another file takes its identity (a file deleted and another written
+// in its place often gets the same inode). Two versions are equal only for
+// the same file unchanged. Times in nanoseconds since 1970.
+struct FileVersion {
+  FileIdentity Identity;
+  uint64_t Size = 0;
+  int64_t Modified = 0;
+  int64_t Changed = 0;
+  // 0 where the file system records none.
+  int64_t Born = 0;
+  auto operator<=>(const FileVersion&) const = default;
+};
 
 class OpenedFile {
 public:
@@ -22,11 +37,12 @@ public:
   OpenedFile& operator=(const OpenedFile&) = delete;
   OpenedFile& operator=(OpenedFile&&) = delete;
 
-  FileIdentity Identity() const { return mIdentity; }
+  FileIdentity Identity() const { return mVersion.Identity; }
+  const FileVersion& Version() const { return mVersion; }
   bool IsFolder() const { return mFolder; }
   bool IsRegularFile() const { return mRegular; }
   // As the file system gave it when the file was opened.
-  uint64_t Size() const { return mSize; }
+  uint64_t Size() const { return mVersion.Size; }
 
   // The whole contents, read once from the start. Only a regular file is
   // read (a device such as /dev/zero never ends): anything else raises
@@ -38,10 +54,9 @@ public:
 private:
   std::string mPath;
   int mDescriptor = -1;
-  FileIdentity mIdentity;
+  FileVersion mVersion;
   bool mFolder = false;
   bool mRegular = false;
-  uint64_t mSize = 0;
 };
 
 } // namespace fw

@@ -1,13 +1,23 @@
 #include "framework/ThreadPool.h"
 
 #include <algorithm>
+#include <new>
+#include <system_error>
 
 namespace fw {
 
 ThreadPool::ThreadPool(unsigned threads) {
   threads = std::max(threads, 1u);
   mThreads.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) mThreads.emplace_back([this] { Work(); });
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      mThreads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      break; // the system starts no more
+    } catch (const std::bad_alloc&) {
+      break;
+    }
+  }
 }
 
 ThreadPool::~ThreadPool() {
@@ -23,6 +33,10 @@ ThreadPool::~ThreadPool() {
 }
 
 void ThreadPool::Enqueue(std::vector<std::function<void()>> tasks) {
+  if (mThreads.empty()) {
+    for (std::function<void()>& task : tasks) task();
+    return;
+  }
   {
     std::lock_guard lock(mMutex);
     for (std::function<void()>& task : tasks) mTasks.push_back(std::move(task));

@@ -2,6 +2,10 @@
 // A fixed set of threads that run the tasks handed to them, first come first
 // served. Ending the pool drops the tasks that have not started (their
 // futures report a broken promise) and waits for those that have.
+//
+// The system may start fewer threads than asked for (a process limit, too
+// little memory): the pool works with those it has. With none, each task
+// runs on the calling thread as it is handed over.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -16,11 +20,14 @@ namespace fw {
 
 class ThreadPool {
 public:
-  // At least one thread.
+  // At least one thread, if the system starts one.
   explicit ThreadPool(unsigned threads);
   ~ThreadPool();
   ThreadPool(const ThreadPool&) = delete;
   ThreadPool& operator=(const ThreadPool&) = delete;
+
+  // The threads that started.
+  unsigned Size() const { return unsigned(mThreads.size()); }
 
   // The task's result, or the exception it threw, arrives through the future.
   template <class Task> std::future<std::invoke_result_t<Task&>> Submit(Task task) {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -98,6 +100,70 @@ void RefuseNulReferences(std::string_view bytes, pugi::xml_encoding encoding) {
   if (finder.found) throw XmlException("A character reference to NUL is not allowed in XML.");
 }
 
+// Character references are decoded by the parse, after the bytes were
+// checked: a reference to a character XML cannot hold (a control character,
+// U+FFFE, U+FFFF, a surrogate) would be written back as a reference that
+// XML readers refuse. In texts and attribute values, where references are
+// decoded, each such character becomes U+FFFD; answers how many did.
+template <class Item> void KeepXmlCharacters(Item item, size_t& replaced) {
+  if (const std::optional<std::string> kept = ReplacedNonXmlCharacters(item.value(), replaced)) {
+    if (!item.set_value(kept->data(), kept->size())) throw std::bad_alloc();
+  }
+}
+
+size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root) {
+  struct Replacer : pugi::xml_tree_walker {
+    size_t replaced = 0;
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() == pugi::node_pcdata) KeepXmlCharacters(node, replaced);
+      for (pugi::xml_attribute attribute : node.attributes()) KeepXmlCharacters(attribute, replaced);
+      return true;
+    }
+  } replacer;
+  root.traverse(replacer);
+  return replacer.replaced;
+}
+
+// pugixml takes what XML does not: a name holding characters XML names
+// cannot, an attribute given twice. Other programs refuse such a file, and
+// would refuse what is written from it, so it is refused as malformed.
+// Answers what is wrong and where, or nothing.
+std::optional<std::pair<std::string, ptrdiff_t>> NotXml(pugi::xml_node root) {
+  struct Checker : pugi::xml_tree_walker {
+    std::optional<std::pair<std::string, ptrdiff_t>> problem;
+    // ASCII names pugixml takes are XML names.
+    static bool IsName(std::string_view name) {
+      return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
+             IsXmlName(name);
+    }
+    bool Refuse(const std::string& what, ptrdiff_t offset) {
+      problem.emplace(what, offset);
+      return false;
+    }
+    bool for_each(pugi::xml_node& node) override {
+      if (node.type() != pugi::node_element && node.type() != pugi::node_pi) return true;
+      if (!IsName(node.name())) return Refuse("\"" + std::string(node.name()) + "\" is not an XML name", node.offset_debug());
+      size_t count = 0;
+      for (pugi::xml_attribute attribute : node.attributes()) {
+        if (!IsName(attribute.name())) {
+          return Refuse("\"" + std::string(attribute.name()) + "\" is not an XML name", node.offset_debug());
+        }
+        ++count;
+      }
+      if (count < 2) return true;
+      std::vector<std::string_view> names;
+      names.reserve(count);
+      for (pugi::xml_attribute attribute : node.attributes()) names.emplace_back(attribute.name());
+      std::sort(names.begin(), names.end());
+      const auto twice = std::adjacent_find(names.begin(), names.end());
+      if (twice == names.end()) return true;
+      return Refuse("Attribute \"" + std::string(*twice) + "\" given twice", node.offset_debug());
+    }
+  } checker;
+  root.traverse(checker);
+  return checker.problem;
+}
+
 // The lead of every level a layout reaches, each built once: a document has
 // a few levels and many elements on each. A deque, so that a lead handed out
 // stays in place while deeper ones are added.
@@ -118,7 +184,15 @@ private:
   std::deque<std::string> mLeads;
 };
 
-void SetText(pugi::xml_node node, std::string_view text) { node.set_value(text.data(), text.size()); }
+// pugixml answers a null node, or false, when it runs out of memory.
+pugi::xml_node Made(pugi::xml_node node) {
+  if (!node) throw std::bad_alloc();
+  return node;
+}
+
+void SetText(pugi::xml_node node, std::string_view text) {
+  if (!node.set_value(text.data(), text.size())) throw std::bad_alloc();
+}
 
 // Stops at the first other character: a long text is not measured first.
 bool IsWhitespace(const char* text) {
@@ -247,40 +321,59 @@ struct NodeHash {
   size_t operator()(const pugi::xml_node& node) const { return node.hash_value(); }
 };
 
+// A child that a deferred copy will add: the source's node, and the copy's
+// place among the document's deferred copies.
+struct AddedChild {
+  pugi::xml_node node;
+  size_t copy;
+};
+
 // The children that a document's deferred copies will add, by parent, and
 // every element holding such a parent (or being one): a subtree without
 // them is written by pugixml alone.
 struct AddedChildren {
-  std::unordered_map<pugi::xml_node, std::vector<pugi::xml_node>, NodeHash> byParent;
+  std::unordered_map<pugi::xml_node, std::vector<AddedChild>, NodeHash> byParent;
   std::unordered_set<pugi::xml_node, NodeHash> holders;
 
-  const std::vector<pugi::xml_node>* Of(pugi::xml_node parent) const {
+  const std::vector<AddedChild>* Of(pugi::xml_node parent) const {
     const auto found = byParent.find(parent);
     return found == byParent.end() ? nullptr : &found->second;
   }
 };
 
+// An edited copy made to be written: its node, and the document that holds
+// it while it is written.
+struct EditedCopy {
+  pugi::xml_node node;
+  Ref<XmlDocument> holder;
+};
+
 // Writes the node as Print would once the deferred copies are made and, with
 // a unit, after IndentTree(node, 0, unit, {}): the same bytes, without
-// changing the tree. Iterative, like the layout itself.
+// changing the tree. `edited` makes a copy that an edit changes, as it is
+// reached (none for the others); it is let go once written. Iterative, like
+// the layout itself.
 void PrintTree(pugi::xml_node node, const AddedChildren& added,
+               const std::function<std::optional<EditedCopy>(size_t)>& edited,
                std::optional<std::string_view> unit, pugi::xml_writer& writer) {
   const auto write = [&writer](std::string_view text) { writer.write(text.data(), text.size()); };
   struct Open {
     pugi::xml_node next; // the child to write next, before the added ones
-    const std::vector<pugi::xml_node>* added;
+    const std::vector<AddedChild>* added;
     size_t nextAdded;
     int64_t level;
     bool laidOut;
     bool asItStands; // it or an element holding it holds text
     std::string end;
+    Ref<XmlDocument> holder; // of an edited copy
   };
   Leads leads(unit.value_or(""));
   std::vector<Open> open;
-  const auto begin = [&](pugi::xml_node element, int64_t level, bool asItStands) {
-    const std::vector<pugi::xml_node>* extra = added.Of(element);
+  const auto begin = [&](pugi::xml_node element, int64_t level, bool asItStands, Ref<XmlDocument> holder) {
+    const std::vector<AddedChild>* extra = added.Of(element);
     const auto anyAdded = [extra](bool (*test)(pugi::xml_node)) {
-      return extra && std::any_of(extra->begin(), extra->end(), test);
+      return extra && std::any_of(extra->begin(), extra->end(),
+                                  [test](const AddedChild& child) { return test(child.node); });
     };
     asItStands = asItStands || HoldsText(element) || anyAdded(IsText);
     const bool laidOut = unit && !asItStands &&
@@ -293,16 +386,23 @@ void PrintTree(pugi::xml_node node, const AddedChildren& added,
     }
     Tags tags = TagsOf(element);
     write(tags.start);
-    open.push_back({element.first_child(), extra, 0, level, laidOut, asItStands, std::move(tags.end)});
+    open.push_back({element.first_child(), extra, 0, level, laidOut, asItStands, std::move(tags.end),
+                    std::move(holder)});
   };
-  begin(node, 0, false);
+  begin(node, 0, false, nullptr);
   while (!open.empty()) {
     Open& top = open.back();
     pugi::xml_node child = top.next;
+    Ref<XmlDocument> holder;
     if (child) {
       top.next = child.next_sibling();
     } else if (top.added && top.nextAdded < top.added->size()) {
-      child = (*top.added)[top.nextAdded++];
+      const AddedChild& addedChild = (*top.added)[top.nextAdded++];
+      child = addedChild.node;
+      if (std::optional<EditedCopy> copy = edited(addedChild.copy)) {
+        child = copy->node;
+        holder = std::move(copy->holder);
+      }
     } else {
       if (top.laidOut) write(leads.At(top.level));
       write(top.end);
@@ -315,7 +415,7 @@ void PrintTree(pugi::xml_node node, const AddedChildren& added,
     }
     const int64_t level = top.level + 1;
     if (top.laidOut) write(leads.At(level));
-    begin(child, level, top.asItStands);
+    begin(child, level, top.asItStands, std::move(holder));
   }
 }
 
@@ -405,13 +505,14 @@ std::string XmlNode::Value() const {
 void XmlNode::SetValue(std::string_view value) {
   RequireChangeableNode();
   if (mAttribute) {
-    mAttribute.set_value(value.data(), value.size());
+    if (!mAttribute.set_value(value.data(), value.size())) throw std::bad_alloc();
     return;
   }
   switch (mNode.type()) {
   case pugi::node_element:
   case pugi::node_document: return; // as in the DOM: no effect
-  default: mNode.set_value(value.data(), value.size());
+  default:
+    if (!mNode.set_value(value.data(), value.size())) throw std::bad_alloc();
   }
 }
 
@@ -490,7 +591,7 @@ void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
   std::string key = Text(name);
   pugi::xml_attribute attribute = node.attribute(key.c_str());
   if (!attribute) attribute = node.append_attribute(key.c_str());
-  attribute.set_value(value.data(), value.size());
+  if (!attribute.set_value(value.data(), value.size())) throw std::bad_alloc();
 }
 
 void XmlNode::RemoveAttribute(std::string_view name) {
@@ -552,7 +653,7 @@ XmlNode XmlNode::InsertTextBefore(std::string_view text, const XmlNode& referenc
     inserted = node.insert_child_before(pugi::node_pcdata, referenceChild.mNode);
   }
   if (!inserted) throw XmlException("A text node cannot be inserted into a " + Name() + " node.");
-  inserted.set_value(text.data(), text.size());
+  SetText(inserted, text);
   return Wrap(inserted);
 }
 
@@ -581,7 +682,7 @@ void XmlNode::Indent(int64_t depth, std::string_view unit) {
   IndentTree(node, depth, unit, mDocument->mDetached);
 }
 
-void XmlNode::AppendCopyOf(const XmlNode& source) {
+void XmlNode::AppendCopyOf(const XmlNode& source, std::shared_ptr<const Edit> edit) {
   // This node is checked without RequireNode, which would make the copies
   // asked for before.
   if (!mDocument) throw NilObjectException("The XML node is Nil.");
@@ -595,13 +696,14 @@ void XmlNode::AppendCopyOf(const XmlNode& source) {
                                    "instruction node can be copied.");
   }
   if (source.mDocument == mDocument) {
-    AppendChild(mDocument->ImportNode(source, true));
+    const XmlNode copy = AppendChild(mDocument->ImportNode(source, true));
+    if (edit) mDocument->EditInPlace(copy.mNode, *edit);
     return;
   }
   XmlDocument& document = *mDocument;
   if (document.mPendingIndentation) document.ApplyDeferred(); // the layout came first
   document.BeforeChange(mNode);
-  document.mDeferredCopies.push_back({mNode, source});
+  document.mDeferredCopies.push_back({mNode, source, std::move(edit)});
   source.mDocument->Lend(sourceNode, mDocument);
 }
 
@@ -681,6 +783,7 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
   RefuseNulReferences(decoded.text, pugi::encoding_utf8);
   auto tree = std::make_unique<Tree>();
   tree->source = std::move(decoded.text);
+  const bool mayHoldReferences = MayHoldCharacterReference(tree->source);
   const unsigned options = ParseOptions(tree->source);
   const pugi::xml_parse_result result = tree->load_buffer_inplace(
       tree->source.data(), tree->source.size(), options, pugi::encoding_utf8);
@@ -688,14 +791,20 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
   // so the error's line is counted in the rewritten bytes: near enough.
   const std::string_view text = tree->source;
   Adopt(std::move(tree), result, options, text, source);
-  mReplacedCharacters = decoded.replaced;
+  mReplacedCharacters = decoded.replaced + (mayHoldReferences ? ReplaceReferencedNonXmlCharacters(*mDocument) : 0);
 }
 
 void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
                         unsigned options, std::string_view text, const FolderItem* source) {
+  if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
+  std::optional<std::pair<std::string, ptrdiff_t>> problem;
   if (!result) {
-    throw XmlException(std::string(result.description()) + " at line " +
-                       std::to_string(LineOf(text, result.offset)) +
+    problem.emplace(result.description(), result.offset);
+  } else {
+    problem = NotXml(*tree);
+  }
+  if (problem) {
+    throw XmlException(problem->first + " at line " + std::to_string(LineOf(text, problem->second)) +
                        (source ? " in \"" + source->NativePath() + "\"" : ""));
   }
   if (!mPreserveWhitespace && (options & pugi::parse_ws_pcdata)) DropLayoutWhitespace(*tree);
@@ -722,18 +831,18 @@ XmlNode XmlDocument::LastChild() { return Node().LastChild(); }
 XmlNode XmlDocument::AppendChild(const XmlNode& child) { return Node().AppendChild(child); }
 
 pugi::xml_node XmlDocument::DetachedNodes() {
-  if (!mDetached) mDetached = mDocument->prepend_child(pugi::node_element);
+  if (!mDetached) mDetached = Made(mDocument->prepend_child(pugi::node_element));
   return mDetached;
 }
 
 XmlNode XmlDocument::CreateElement(std::string_view name) {
-  pugi::xml_node node = DetachedNodes().append_child(Text(name).c_str());
+  pugi::xml_node node = Made(DetachedNodes().append_child(Text(name).c_str()));
   return XmlNode(shared_from_this(), node);
 }
 
 XmlNode XmlDocument::CreateWithValue(pugi::xml_node_type type, std::string_view value) {
-  pugi::xml_node node = DetachedNodes().append_child(type);
-  node.set_value(value.data(), value.size());
+  pugi::xml_node node = Made(DetachedNodes().append_child(type));
+  SetText(node, value);
   return XmlNode(shared_from_this(), node);
 }
 
@@ -763,10 +872,12 @@ XmlNode XmlDocument::ImportNode(const XmlNode& node, bool deep) {
   }
   pugi::xml_node copy;
   if (deep || source.type() != pugi::node_element) {
-    copy = DetachedNodes().append_copy(source);
+    copy = Made(DetachedNodes().append_copy(source));
   } else {
-    copy = DetachedNodes().append_child(source.name());
-    for (pugi::xml_attribute attribute : source.attributes()) copy.append_copy(attribute);
+    copy = Made(DetachedNodes().append_child(source.name()));
+    for (pugi::xml_attribute attribute : source.attributes()) {
+      if (!copy.append_copy(attribute)) throw std::bad_alloc();
+    }
   }
   return XmlNode(shared_from_this(), copy);
 }
@@ -808,17 +919,38 @@ void XmlDocument::BeforeChange(pugi::xml_node changed) {
 
 void XmlDocument::ApplyDeferred() {
   if (mDeferredCopies.empty() && !mPendingIndentation) return; // on every look at a node
-  for (DeferredCopy& copy : std::exchange(mDeferredCopies, {})) {
-    copy.parent.append_copy(copy.source.mNode);
+  // Taken first: an edit looks at the tree, which must not start the work again.
+  std::vector<DeferredCopy> copies = std::exchange(mDeferredCopies, {});
+  const std::optional<std::string> unit = std::exchange(mPendingIndentation, std::nullopt);
+  for (DeferredCopy& copy : copies) {
+    const pugi::xml_node made = Made(copy.parent.append_copy(copy.source.mNode));
+    if (copy.edit) EditInPlace(made, *copy.edit);
   }
-  if (!mPendingIndentation) return;
-  const std::string unit = *std::exchange(mPendingIndentation, std::nullopt);
+  if (!unit) return;
   for (pugi::xml_node child : mDocument->children()) {
     if (IsHidden(child)) continue;
-    IndentTree(child, 0, unit, mDetached);
-    SetText(mDocument->insert_child_before(pugi::node_pcdata, child), IndentationLead(0, unit));
+    IndentTree(child, 0, *unit, mDetached);
+    SetText(mDocument->insert_child_before(pugi::node_pcdata, child), IndentationLead(0, *unit));
     return;
   }
+}
+
+void XmlDocument::EditInPlace(pugi::xml_node copy, const XmlNode::Edit& edit) {
+  const XmlNode made(shared_from_this(), copy);
+  XmlNode edited = made;
+  edit(edited);
+  if (edited == made) return;
+  // Another node put in the reference takes the copy's place.
+  Made(copy.parent().insert_copy_before(edited.RequireNode(), copy));
+  if (!DetachedNodes().append_move(copy)) throw std::bad_alloc();
+}
+
+std::pair<pugi::xml_node, Ref<XmlDocument>> XmlDocument::MakeEditedCopy(const DeferredCopy& copy) {
+  const Ref<XmlDocument> holder = New<XmlDocument>();
+  XmlNode edited = holder->ImportNode(copy.source, true);
+  (*copy.edit)(edited);
+  const pugi::xml_node node = edited.RequireNode(); // with its own document's work done
+  return {node, edited.mDocument};
 }
 
 void XmlDocument::WriteTo(pugi::xml_writer& out) const {
@@ -826,22 +958,28 @@ void XmlDocument::WriteTo(pugi::xml_writer& out) const {
   XmlCharacterWriter writer(out);
   writer.write(kDeclaration.data(), kDeclaration.size());
   AddedChildren added;
-  for (const DeferredCopy& copy : mDeferredCopies) {
-    added.byParent[copy.parent].push_back(copy.source.mNode);
+  for (size_t i = 0; i < mDeferredCopies.size(); ++i) {
+    const DeferredCopy& copy = mDeferredCopies[i];
+    added.byParent[copy.parent].push_back({copy.source.mNode, i});
     for (pugi::xml_node holder = copy.parent; holder; holder = holder.parent()) {
       if (!added.holders.insert(holder).second) break;
     }
   }
+  const auto edited = [this](size_t copy) -> std::optional<EditedCopy> {
+    if (!mDeferredCopies[copy].edit) return std::nullopt;
+    auto [node, holder] = MakeEditedCopy(mDeferredCopies[copy]);
+    return EditedCopy{node, std::move(holder)};
+  };
   bool laidOut = !mPendingIndentation;
   for (pugi::xml_node child : mDocument->children()) {
     if (IsHidden(child)) continue;
     if (laidOut) {
-      PrintTree(child, added, std::nullopt, writer);
+      PrintTree(child, added, edited, std::nullopt, writer);
       continue;
     }
     const std::string lead = IndentationLead(0, *mPendingIndentation);
     writer.write(lead.data(), lead.size());
-    PrintTree(child, added, *mPendingIndentation, writer);
+    PrintTree(child, added, edited, *mPendingIndentation, writer);
     laidOut = true;
   }
   writer.Finish();

@@ -16,11 +16,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -101,12 +103,20 @@ public:
   // An unattached copy in the same document.
   XmlNode Clone(bool deep) const;
 
+  // A change to a copy (AppendCopyOf). It may put another element in the
+  // reference, which is copied in the copy's place. It must not look at the
+  // document the copy is made for.
+  using Edit = std::function<void(XmlNode& copy)>;
+
   // Appends a deep copy of a node of any document as this element's last
   // child. The copy is made when this document is next read or changed
   // other than by more copies (or at once, within one document), or before
   // the source's document changes; a document that is only written writes
-  // the source's nodes as they were, without copying them.
-  void AppendCopyOf(const XmlNode& source);
+  // the source's nodes as they were, without copying them. With an edit
+  // (which many copies may share), the copy is changed by it as it is made;
+  // a document that is only written makes each edited copy apart as it
+  // writes it, and lets it go once written, so that it never holds them all.
+  void AppendCopyOf(const XmlNode& source, std::shared_ptr<const Edit> edit = nullptr);
 
   // Lays the tree out in place: before every child element a line end and
   // `unit` repeated depth + 1 times; after the last one a line end and the
@@ -244,7 +254,13 @@ private:
   struct DeferredCopy {
     pugi::xml_node parent;
     XmlNode source;
+    std::shared_ptr<const XmlNode::Edit> edit;
   };
+  // Runs the edit on a copy made in this document; a node it puts in the
+  // reference is copied in the copy's place.
+  void EditInPlace(pugi::xml_node copy, const XmlNode::Edit& edit);
+  // The deferred copy, edited, in a document of its own that holds it.
+  static std::pair<pugi::xml_node, Ref<XmlDocument>> MakeEditedCopy(const DeferredCopy& copy);
   std::vector<DeferredCopy> mDeferredCopies;
   // The documents holding deferred copies of this one's nodes. A lent
   // subtree never holds deferred work: lending makes the source's deferred

@@ -6,6 +6,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf8.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -43,12 +44,23 @@ size_t PlainAsciiEnd(const char* data, size_t i, size_t size) {
   return i;
 }
 
+// How the ill-formed sequences of a text are counted.
+enum class IllFormed {
+  // One per maximal ill-formed part, as ICU's U8_NEXT finds it: bytes as
+  // they come.
+  ByPart,
+  // A lead byte with the continuation bytes it calls for is one: how the
+  // parser writes a reference to a surrogate or to a number past U+10FFFF.
+  BySequence,
+};
+
 // Hands each run of UTF-8 characters that XML can hold to `sink`, and
-// U+FFFD for every other sequence (one per maximal ill-formed part, as
-// ICU's U8_NEXT finds it), counting those in `replaced`. Returns the bytes
-// taken: all of them when `final`, else all but a character begun at the end.
+// U+FFFD for every other sequence, counting those in `replaced`. Returns the
+// bytes taken: all of them when `final`, else all but a character begun at
+// the end.
 template <typename Sink>
-size_t PassXmlCharacters(std::string_view bytes, bool final, Sink&& sink, size_t& replaced) {
+size_t PassXmlCharacters(std::string_view bytes, bool final, Sink&& sink, size_t& replaced,
+                         IllFormed illFormed = IllFormed::ByPart) {
   const char* data = bytes.data();
   const size_t size = bytes.size();
   size_t run = 0; // where the run of good characters began
@@ -65,6 +77,10 @@ size_t PassXmlCharacters(std::string_view bytes, bool final, Sink&& sink, size_t
         if (begin > run) sink(bytes.substr(run, begin - run));
         return begin;
       }
+      if (c < 0 && illFormed == IllFormed::BySequence) {
+        const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+        while (i < std::min(size, begin + length) && U8_IS_TRAIL(data[i])) ++i;
+      }
     }
     if (begin > run) sink(bytes.substr(run, begin - run));
     sink(kReplacement);
@@ -75,15 +91,22 @@ size_t PassXmlCharacters(std::string_view bytes, bool final, Sink&& sink, size_t
   return size;
 }
 
-// The text, or a copy with every sequence that is no XML character as U+FFFD.
-std::string KeepXmlCharacters(std::string text, size_t& replaced) {
+// A copy of the text with every sequence that is no XML character as
+// U+FFFD; none when there is none.
+std::optional<std::string> Replaced(std::string_view text, size_t& replaced, IllFormed illFormed) {
   size_t found = 0;
-  PassXmlCharacters(text, true, [](std::string_view) {}, found);
-  if (found == 0) return text;
+  PassXmlCharacters(text, true, [](std::string_view) {}, found, illFormed);
+  if (found == 0) return std::nullopt;
   std::string kept;
   kept.reserve(text.size() + 2 * found);
-  PassXmlCharacters(text, true, [&kept](std::string_view piece) { kept.append(piece); }, replaced);
+  PassXmlCharacters(text, true, [&kept](std::string_view piece) { kept.append(piece); }, replaced, illFormed);
   return kept;
+}
+
+// The text, or a copy with every sequence that is no XML character as U+FFFD.
+std::string KeepXmlCharacters(std::string text, size_t& replaced) {
+  std::optional<std::string> kept = Replaced(text, replaced, IllFormed::ByPart);
+  return kept ? std::move(*kept) : std::move(text);
 }
 
 bool StartsWith(std::string_view bytes, std::string_view prefix) {
@@ -190,6 +213,39 @@ std::string Converted(const char* name, std::string_view bytes, size_t& replaced
 }
 
 } // namespace
+
+std::optional<std::string> ReplacedNonXmlCharacters(std::string_view decoded, size_t& replaced) {
+  return Replaced(decoded, replaced, IllFormed::BySequence);
+}
+
+namespace {
+
+bool IsNameStart(UChar32 c) {
+  return c == ':' || c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xC0 && c <= 0xD6) ||
+         (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+         (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+         (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+         (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+bool IsNameCharacter(UChar32 c) {
+  return IsNameStart(c) || c == '-' || c == '.' || (c >= '0' && c <= '9') || c == 0xB7 ||
+         (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+} // namespace
+
+bool IsXmlName(std::string_view name) {
+  const char* data = name.data();
+  const auto size = static_cast<int32_t>(name.size());
+  for (int32_t i = 0; i < size;) {
+    const bool first = i == 0;
+    UChar32 c;
+    U8_NEXT(data, i, size, c);
+    if (c < 0 || !(first ? IsNameStart(c) : IsNameCharacter(c))) return false;
+  }
+  return size > 0;
+}
 
 DecodedXml DecodeXml(std::string bytes) {
   DecodedXml decoded;

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,16 @@ struct DecodedXml {
 // file is read as UTF-8, like one declaring US-ASCII. Raises
 // XmlEncodingException when the declared encoding is not known.
 DecodedXml DecodeXml(std::string bytes);
+
+// A text or attribute value as the parser decoded it, with every character
+// XML cannot hold as U+FFFD, each counted in `replaced`; none when it holds
+// none. A reference to a surrogate or to a number past U+10FFFF, which the
+// parser writes as one ill-formed sequence, is one character.
+std::optional<std::string> ReplacedNonXmlCharacters(std::string_view decoded, size_t& replaced);
+
+// Whether the name is a name in XML 1.0 (fifth edition): pugixml lets any
+// character past ASCII into a name, which XML readers refuse.
+bool IsXmlName(std::string_view name);
 
 // Passes pugixml's output on to another writer, with every byte sequence
 // that is not UTF-8 of a character XML can hold written as U+FFFD. A

@@ -2,14 +2,18 @@
 // collection) file and through a collection that names it twice, so its
 // classes and spells merge with their own copies; the model is then
 // compiled with text formatting and saved to memory, and what was saved
-// must parse.
+// must be XML to a strict reader (character references included: one to a
+// character XML cannot hold must not come out again).
 #include "darerezodu/Darerezodu.h"
+#include "darerezodu/tests/StrictXml.h"
 #include "framework/FolderItem.h"
 #include "framework/System.h"
 #include "framework/Xml.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -56,7 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   model.LoadCollection(workspace.Item("a.xml"));
   model.LoadCollection(workspace.Item("collection.xml"));
   model.Formatting = true;
-  // What is written reads again.
-  fw::XmlDocument::FromText(model.Compile()->ToString());
+  // What is written reads again, in any XML reader.
+  const std::string saved = model.Compile()->ToString();
+  if (const std::string error = StrictXmlError(saved); !error.empty()) {
+    std::fprintf(stderr, "The saved darerezodu is not XML: %s\n%s\n", error.c_str(), saved.c_str());
+    std::abort();
+  }
   return 0;
 }

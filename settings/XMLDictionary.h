@@ -43,9 +43,11 @@ fw::Variant StorageByKey(const fw::Variant& storage, const fw::Variant& key);
 
 // Add the document's entries to the dictionary (never clearing it; a nested
 // dictionary it already holds is filled further). False when the text is not
-// well-formed XML, nests deeper than 256 levels (nothing is then added), or
-// the root, the first element of a "plist" or the version is not accepted. The file form lets IOException through; a Nil dictionary
-// raises NilObjectException once the input is parsed.
+// well-formed XML, nests deeper than 256 levels (nothing is then added), the
+// root, the first element of a "plist" or the version is not accepted, or a
+// date cannot be read (what came before it stays added). The file form lets
+// IOException through; a Nil dictionary raises NilObjectException once the
+// input is parsed.
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file);
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text);
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::XmlDocument>& document);

@@ -213,6 +213,8 @@ bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::XmlDoc
     }
   } catch (const fw::XmlException&) {
     return false;
+  } catch (const fw::UnsupportedFormatException&) {
+    return false; // a date of another shape
   }
   return true;
 }

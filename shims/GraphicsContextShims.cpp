@@ -12,7 +12,9 @@
 //    run-time subclass of the back end's CairoSurface holding that surface.
 //    Such a context is of a run-time subclass of the back end's context
 //    class whose flushGraphics does nothing: the back end's would flush a
-//    display it does not have. A flipped one has the flip in its transform.
+//    display it does not have; nor does it draw to the screen, which the
+//    back end's answers for every context. A flipped one has the flip in
+//    its transform.
 //  - graphicsContextWithBitmapImageRep:: the same over the bitmap's pixels.
 // What these read and write of the back end's private make-up is checked
 // when they are installed: where it differs, the port is GNUstep's own (nil)
@@ -136,14 +138,17 @@ Class PictureSurfaceClass() {
 }
 
 void FlushNothing(id, SEL) {}
+unsigned char AnswerNo(id, SEL) { return false; }
 
 // The class of the contexts over our surfaces: the back end's context class
-// with a flushGraphics that does nothing, as there is no display to flush.
+// with a flushGraphics that does nothing, as there is no display to flush,
+// and that draws to no screen.
 Class PictureContextClass(Class backEndContext) {
   static ClassOnce cls;
   return cls.Get([&]() -> Class {
     return MakeDelegateClass("LorewrightPictureContext", class_getName(backEndContext),
-                             {{"flushGraphics", AsIMP(&FlushNothing), "v@:"}});
+                             {{"flushGraphics", AsIMP(&FlushNothing), "v@:"},
+                              {"isDrawingToScreen", AsIMP(&AnswerNo), "C@:"}});
   });
 }
 

@@ -10,6 +10,7 @@
 
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
+#include "shims/ImageShims.h"
 
 namespace Cocoa::Shims {
 
@@ -117,7 +118,8 @@ CGImageRef ImageOfSurface(cairo_surface_t* surface) {
 CGImageRef NewImageOfBitmap(id bitmap) {
   const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
   const Layout layout = LayoutOf(bitmap);
-  if (width <= 0 || height <= 0 || layout.samples < 1 || layout.samples > 5) return nullptr;
+  if (width <= 0 || height <= 0 || layout.samples < 1 || layout.samples > 5 || !PixelSizeInMemory(bitmap))
+    return nullptr;
   std::vector<uint32_t> pixels(size_t(width * height));
   uint64_t samples[5] = {};
   for (int64_t y = 0; y < height; ++y) {
@@ -176,7 +178,8 @@ bool HasMeshedBytes(id bitmap) {
   constexpr uint64_t FloatingPointSamples = 4;
   return layout.bitsPerSample == 8 && (colours == 1 || colours == 3) && !Send<bool>(bitmap, "isPlanar") &&
          Send<int64_t>(bitmap, "bitsPerPixel") == 8 * layout.samples &&
-         !(Send<uint64_t>(bitmap, "bitmapFormat") & FloatingPointSamples) && Send<void*>(bitmap, "bitmapData");
+         !(Send<uint64_t>(bitmap, "bitmapFormat") & FloatingPointSamples) && Send<void*>(bitmap, "bitmapData") &&
+         PixelSizeInMemory(bitmap);
 }
 
 void CopyBitmapToARGB32(id bitmap, uint8_t* pixels, size_t stride) {

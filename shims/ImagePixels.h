@@ -7,7 +7,7 @@
 namespace Cocoa::Shims {
 
 // A new image of the bitmap's pixels (any sample layout), owned; NULL for
-// nil or an empty bitmap.
+// nil, an empty bitmap or one whose pixel size reaches past its memory.
 CGImageRef NewImageOfBitmap(id bitmap);
 // A new RGBA NSBitmapImageRep holding the image's pixels, owned; nil for NULL.
 id NewBitmapOfImage(CGImageRef image);
@@ -15,7 +15,8 @@ id NewBitmapOfImage(CGImageRef image);
 CGImageRef NewScaledImage(CGImageRef image, size_t width, size_t height);
 
 // Whether the bitmap keeps 8-bit grey or RGB samples (alpha anywhere, either
-// form) meshed in its own memory: the bitmaps a drawing can be copied into.
+// form) meshed in its own memory, all its pixels within it: the bitmaps a
+// drawing can be copied into.
 bool HasMeshedBytes(id bitmap);
 // The pixels of such a bitmap into premultiplied ARGB32 rows (`stride`
 // bytes apart) of its size.

@@ -3,8 +3,9 @@
 // the removal of a nil representation (a no-op), the template flag, the
 // accessibility description and the alignment rectangle (kept in a side
 // table keyed by the image, as the GNU runtime has no associated objects,
-// and dropped in a replaced dealloc), the type-identifier lists, and a
-// bitmap's retagging, conversion to another colour space and colourising.
+// carried into a copy and dropped in a replaced dealloc), the type-identifier
+// lists, a bitmap's retagging, conversion to another colour space and
+// colourising, and the memory a bitmap was made with (kept the same way).
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "bridge/Structures.h"
 #include "native/workspace/TypeIdentifiers.h"
 #include "shims/ImagePixels.h"
+#include "shims/ImageShims.h"
 #include "shims/ObjectStates.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
@@ -27,6 +29,9 @@
 namespace Cocoa::Shims {
 
 namespace {
+
+// The type encoding of GNUstep's NSZone pointer, for copyWithZone:.
+#define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
 
 // Hands the caller a +0 image that the current autorelease pool keeps alive.
 void* Autoreleased(CGImageRef image) {
@@ -131,13 +136,26 @@ void ImageUnlockFocus(id self, SEL selector) {
 // Whether the test rectangle covers a pixel that is not fully transparent of
 // the image drawn into the destination: the rectangles' intersection, refined
 // by the pixels of the best representation for the destination.
+// A rectangle's far edge; an infinite size reaches infinity from any origin
+// (from an infinite one too, where the sum would be NaN).
+double FarEdge(double origin, double size) { return size == INFINITY ? INFINITY : origin + size; }
+
+// A pixel index for a position counted in pixels: clamped to 0…limit as a
+// double before it becomes an integer; NaN counts as 0.
+int64_t PixelIndex(double position, int64_t limit) {
+  return std::isnan(position) ? 0 : int64_t(std::clamp(position, 0.0, double(limit)));
+}
+
 unsigned char ImageHitTestRect(id self, SEL, NSRect test, NSRect destination, id context, id hints,
                                unsigned char flipped) {
   const double left = std::max(test.origin.x, destination.origin.x),
-               right = std::min(test.origin.x + test.size.width, destination.origin.x + destination.size.width),
+               right = std::min(FarEdge(test.origin.x, test.size.width),
+                                FarEdge(destination.origin.x, destination.size.width)),
                bottom = std::max(test.origin.y, destination.origin.y),
-               top = std::min(test.origin.y + test.size.height, destination.origin.y + destination.size.height);
-  if (right <= left || top <= bottom) return false;
+               top = std::min(FarEdge(test.origin.y, test.size.height),
+                              FarEdge(destination.origin.y, destination.size.height));
+  // Written so that NaN answers false as well.
+  if (!(right > left) || !(top > bottom)) return false;
   id representation = Send<id>(self, "bestRepresentationForRect:context:hints:", destination, context, hints);
   const auto pixels = representation ? static_cast<CGImageRef>(ImageOfRepresentationForRect(
                                            representation, nullptr, Send<NSSize>(representation, "size")))
@@ -149,10 +167,10 @@ unsigned char ImageHitTestRect(id self, SEL, NSRect test, NSRect destination, id
   // The image's columns and rows (row 0 on top) under the intersection.
   const double perX = double(width) / destination.size.width, perY = double(height) / destination.size.height;
   const double fromTop = flipped ? bottom - destination.origin.y : destination.origin.y + destination.size.height - top;
-  auto clamp = [](double value, int64_t limit) { return std::clamp(int64_t(value), int64_t(0), limit); };
-  const int64_t x0 = clamp(std::floor((left - destination.origin.x) * perX), width),
-                x1 = clamp(std::ceil((right - destination.origin.x) * perX), width),
-                y0 = clamp(std::floor(fromTop * perY), height), y1 = clamp(std::ceil((fromTop + top - bottom) * perY), height);
+  const int64_t x0 = PixelIndex(std::floor((left - destination.origin.x) * perX), width),
+                x1 = PixelIndex(std::ceil((right - destination.origin.x) * perX), width),
+                y0 = PixelIndex(std::floor(fromTop * perY), height),
+                y1 = PixelIndex(std::ceil((fromTop + top - bottom) * perY), height);
   for (int64_t y = y0; y < y1; ++y)
     for (int64_t x = x0; x < x1; ++x)
       if (argb[size_t(y * width + x)] >> 24) return true;
@@ -211,6 +229,17 @@ void ImageDealloc(id self, SEL selector) {
   AsFunction<void(id, SEL)>(gImageDealloc)(self, selector);
 }
 
+IMP gImageCopyWithZone = nullptr;
+
+id ImageCopyWithZone(id self, SEL selector, void* zone) {
+  id copy = AsFunction<id(id, SEL, void*)>(gImageCopyWithZone)(self, selector, zone);
+  if (copy) {
+    const ImageState state = StateOf(self);
+    ChangeState(copy, [&](ImageState& kept) { kept = state; });
+  }
+  return copy;
+}
+
 IMP gImageRemoveRepresentation = nullptr;
 
 // GNUstep's removes, for nil, every representation that is not a cache of another.
@@ -259,6 +288,47 @@ id TypeIdentifiersOf(id self, const char* fileTypesSelector) {
 }
 id ClassImageTypes(id self, SEL) { return TypeIdentifiersOf(self, "imageFileTypes"); }
 id ClassImageUnfilteredTypes(id self, SEL) { return TypeIdentifiersOf(self, "imageUnfilteredFileTypes"); }
+
+// The bytes of each plane that a bitmap's memory holds, as its initialiser
+// laid it out: setPixelsWide: and setPixelsHigh: change the numbers GNUstep
+// computes with, not the memory.
+ObjectStates<std::optional<int64_t>>& PlaneBytes() {
+  static auto* bytes = new ObjectStates<std::optional<int64_t>>;
+  return *bytes;
+}
+
+void KeepPlaneBytes(id bitmap, int64_t bytes) {
+  PlaneBytes().Change(bitmap, [&](std::optional<int64_t>& kept) { kept = bytes; });
+}
+
+IMP gBitmapInitWithPlanes = nullptr;
+
+// Every other way GNUstep makes a bitmap's pixels comes through here.
+id BitmapInitWithPlanes(id self, SEL selector, unsigned char** planes, int64_t width, int64_t height,
+                        int64_t bitsPerSample, int64_t samplesPerPixel, unsigned char hasAlpha, unsigned char isPlanar,
+                        id colorSpaceName, uint32_t format, int64_t bytesPerRow, int64_t bitsPerPixel) {
+  id made = AsFunction<id(id, SEL, unsigned char**, int64_t, int64_t, int64_t, int64_t, unsigned char, unsigned char,
+                          id, uint32_t, int64_t, int64_t)>(gBitmapInitWithPlanes)(
+      self, selector, planes, width, height, bitsPerSample, samplesPerPixel, hasAlpha, isPlanar, colorSpaceName, format,
+      bytesPerRow, bitsPerPixel);
+  if (made) Guarded<void>([&] { KeepPlaneBytes(made, Send<int64_t>(made, "bytesPerPlane")); });
+  return made;
+}
+
+IMP gBitmapCopyWithZone = nullptr;
+
+id BitmapCopyWithZone(id self, SEL selector, void* zone) {
+  id copy = AsFunction<id(id, SEL, void*)>(gBitmapCopyWithZone)(self, selector, zone);
+  if (copy) KeepPlaneBytes(copy, BitmapPlaneBytes(self));
+  return copy;
+}
+
+IMP gBitmapDealloc = nullptr;
+
+void BitmapDealloc(id self, SEL selector) {
+  PlaneBytes().Forget(self);
+  AsFunction<void(id, SEL)>(gBitmapDealloc)(self, selector);
+}
 
 id BitmapInitWithCGImage(id self, SEL, void* image) {
   return Guarded<id>([&]() -> id {
@@ -361,6 +431,7 @@ const Shim kImageShims[] = {
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&ImageCGImageForProposedRect)},
     {"NSImage", "dealloc", "v@:", AsIMP(&ImageDealloc), false, true, &gImageDealloc},
+    {"NSImage", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&ImageCopyWithZone), false, true, &gImageCopyWithZone},
     {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
      &gImageRemoveRepresentation},
     {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>(), false, false, nullptr, kViewFlip,
@@ -380,6 +451,12 @@ const Shim kImageShims[] = {
     {"NSImageRep", "imageUnfilteredTypes", "@@:", GuardedIMP<&ClassImageUnfilteredTypes>(), true},
     {"NSImageRep", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&RepresentationCGImageForProposedRect)},
+    {"NSBitmapImageRep",
+     "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:"
+     "bitmapFormat:bytesPerRow:bitsPerPixel:",
+     "@@:^*qqqqCC@Iqq", AsIMP(&BitmapInitWithPlanes), false, true, &gBitmapInitWithPlanes},
+    {"NSBitmapImageRep", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&BitmapCopyWithZone), false, true, &gBitmapCopyWithZone},
+    {"NSBitmapImageRep", "dealloc", "v@:", AsIMP(&BitmapDealloc), false, true, &gBitmapDealloc},
     {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", AsIMP(&BitmapInitWithCGImage)},
     {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},
@@ -391,6 +468,27 @@ const Shim kImageShims[] = {
 };
 
 } // namespace
+
+int64_t BitmapPlaneBytes(id bitmap) {
+  if (!bitmap) return 0;
+  const std::optional<int64_t> kept = PlaneBytes().Of(bitmap);
+  return kept ? *kept : Send<int64_t>(bitmap, "bytesPerPlane");
+}
+
+bool PixelInMemory(id bitmap, int64_t x, int64_t y) {
+  if (!bitmap || x < 0 || y < 0 || x >= Send<int64_t>(bitmap, "pixelsWide") || y >= Send<int64_t>(bitmap, "pixelsHigh"))
+    return false;
+  const auto bytesPerRow = Send<int64_t>(bitmap, "bytesPerRow");
+  int64_t endBit = 0, rowStart = 0;
+  return !__builtin_mul_overflow(x + 1, Send<int64_t>(bitmap, "bitsPerPixel"), &endBit) &&
+         endBit <= bytesPerRow * 8 && !__builtin_mul_overflow(y, bytesPerRow, &rowStart) &&
+         rowStart + (endBit + 7) / 8 <= BitmapPlaneBytes(bitmap);
+}
+
+bool PixelSizeInMemory(id bitmap) {
+  const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
+  return width < 1 || height < 1 || PixelInMemory(bitmap, width - 1, height - 1);
+}
 
 std::span<const Shim> ImageShims() { return kImageShims; }
 

@@ -56,6 +56,12 @@ bool InstallShim(const Shim& shim) {
   if (shim.classMethod) cls = ObjectClass(AsId(cls));
   SEL selector = sel_registerName(shim.selector);
   if (shim.replace) {
+    // gcc's runtime writes a replaced implementation into the class's
+    // dispatch table, and while the class has had no message yet that is the
+    // table every such class shares: their first message of that name would
+    // run ours. Asking whether the class responds installs its own table
+    // (running +initialize, as its first message would).
+    class_respondsToSelector(cls, selector);
     IMP replaced = class_replaceMethod(cls, selector, *implementation, shim.encoding);
     if (shim.original) *shim.original = replaced;
   } else
@@ -94,6 +100,13 @@ void InstallOnBundleLoads() {
              observer, sel_registerName("bundleDidLoad:"), name, static_cast<id>(nullptr));
 }
 
+// Every shim, once per process; the send layer runs it before its first
+// lookup or send, whatever makes it.
+void InstallPlatformShims() {
+  InstallOnBundleLoads();
+  InstallLoaded();
+}
+
 } // namespace
 
 id ExportedString(const char* name) {
@@ -114,12 +127,10 @@ std::vector<std::string> DifferingPrivateDetails() {
   return differing;
 }
 
-void InstallPlatformShims() {
-  [[maybe_unused]] static const bool installed = [] {
-    InstallOnBundleLoads();
-    InstallLoaded();
-    return true;
-  }();
-}
-
 } // namespace Cocoa::Shims
+
+// Every program that links the shims links this object (the library's users
+// are linked with --undefined of this name), whose initialiser hands the
+// installation to the send layer.
+extern "C" const bool lorewright_shims_before_first_send =
+    (Cocoa::RunBeforeFirstSend(&Cocoa::Shims::InstallPlatformShims), true);

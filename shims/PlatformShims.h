@@ -2,7 +2,12 @@
 // Methods we add to GNUstep's classes, or put in place of theirs, where the
 // platform lacks a selector the wrappers send (or answers it unusably), so
 // the wrappers keep sending the Cocoa selector. Every shim is listed in one
-// of the tables that PlatformShims.cpp installs.
+// of the tables that PlatformShims.cpp installs, once per process, before
+// the send layer's first lookup or send, whatever makes it (the send layer
+// runs the installation, Cocoa::RunBeforeFirstSend). A shim whose class is not
+// loaded (no GNUstep GUI in the process) is skipped; one whose class comes
+// in a bundle is installed as the bundle loads, and one whose private
+// details are in a class not loaded yet waits for it.
 #include <exception>
 #include <span>
 #include <string>
@@ -70,11 +75,6 @@ template <class R, class... A, R (*F)(A...)> struct Guard<F> {
 // escaping F is reported as unhandled (nothing unwinds through native
 // frames) and the zero result is answered.
 template <auto F> IMP GuardedIMP() { return AsIMP(&detail::Guard<F>::Call); }
-
-// Installs every shim once per process, before any wrapper sends a message.
-// A shim whose class is not loaded (no GNUstep GUI in the process) is skipped;
-// one whose private details are in a class not loaded yet waits for it.
-void InstallPlatformShims();
 
 // Installs one shim now; false while its class, or a class it relies on, is
 // not loaded.

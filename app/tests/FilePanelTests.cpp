@@ -53,13 +53,13 @@ void Key(id panel, const std::string& characters) {
   }
 }
 
-// Whether key events wait in the queue: the loop may fire a timer before it
-// takes them.
-bool KeysPending() {
-  constexpr uint64_t kKeyMask = (1ull << 10) | (1ull << 11); // NSKeyDown, NSKeyUp
-  id past = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast");
-  return Cocoa::Send<id>(fw::gui::NativeApplication(), "nextEventMatchingMask:untilDate:inMode:dequeue:", kKeyMask,
-                         past, std::string("NSModalPanelRunLoopMode"), false) != nullptr;
+// Whether key presses wait in the queue, not yet handled. The look runs the
+// loop in a mode of its own, which has nothing to serve.
+bool KeysQueued() {
+  constexpr unsigned long kKeyEvents = (1ul << 10) | (1ul << 11); // NSKeyDownMask | NSKeyUpMask
+  return Cocoa::Send<id>(fw::gui::NativeApplication(), "nextEventMatchingMask:untilDate:inMode:dequeue:", kKeyEvents,
+                         Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast"),
+                         std::string("FilePanelTestLook"), false) != nullptr;
 }
 
 // What the user typed into the Name field is chosen on Return when it names
@@ -93,9 +93,9 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     bool okOn = false;
-    // One step a firing, so that the keys of one are handled before the
-    // next looks: the whole text in one key, as an input method or a paste
-    // hands it over; Return; Cancel, when Return left the panel open.
+    // One step a firing once the keys of the one before are handled: the
+    // whole text in one key, as an input method or a paste hands it over;
+    // Return; Cancel, when Return left the panel open.
     const std::function<void(id panel)> steps[] = {
         [&](id panel) { Key(panel, c.typed); },
         [&](id panel) {
@@ -106,7 +106,7 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
     size_t next = 0;
     fw::testing::DuringModal user(
         [&] {
-          if (next < std::size(steps) && !KeysPending()) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
+          if (next < std::size(steps) && !KeysQueued()) steps[next++](Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"));
         },
         true);
     const auto chosen = c.show(c.start);

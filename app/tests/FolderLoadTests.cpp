@@ -35,14 +35,13 @@ TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
     EXPECT_EQ(LogText(model, folder, FolderLoad::Which::AllXMLFiles),
               "a.xml\n"
               "b.xml\n"
-              "nested.xml\n"
-              "1 file was loaded before and was not added again.\n"
+              "2 files were loaded before and were not added again.\n"
               "3 files could not be loaded:\n"
               "closed (permission denied)\n"
               "dangling.xml (missing)\n"
               "locked.xml (permission denied)\n"
               "1 file was left out:\n"
-              "z/nested.xml (a collection inside a collection is not loaded)\n"
+              "a.xml (an entry of a collection inside a collection is not followed)\n"
               "Loaded 3 files: 1 entry (4 skipped).\n");
     EXPECT_EQ(NamesOf(model.Items), Strings{"A"});
   });

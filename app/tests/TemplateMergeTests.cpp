@@ -158,7 +158,7 @@ TEST_F(TemplateMergeRun, AListEntryThatMatchesNoItemIsNamedInTheReport) {
 }
 
 TEST_F(TemplateMergeRun, AFileWithoutTemplateRootLogsAndLeavesTheOutputEmpty) {
-  for (const char* text : {"<!-- first --><root><itemtemplate><type>M</type></itemtemplate></root>", "<root/>"}) {
+  for (const char* text : {"<!-- first --><root/>", "<root/>"}) {
     mLog.clear();
     TemplateMerge merge;
     merge.MergeTemplates(fw::XmlDocument::FromText(text), mBaseItems);

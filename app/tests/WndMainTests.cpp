@@ -663,8 +663,9 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
   EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
 }
 
-// Each panel says what to choose and opens in the folder its command chose
-// from last while it is there, else in the home folder.
+// Each panel but the XML folder panel, which has no title of the program's
+// own, says what to choose; each opens in the folder its command chose from
+// last while it is there, else in the home folder.
 TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
   const char* const keys[] = {"LastCollectionFolder", "LastXMLFolder", "LastClassFolder", "LastTemplateFolder"};
   for (const char* key : keys) AppSettings::Prefs()->Remove(key);
@@ -683,7 +684,7 @@ TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
   press(&wndMain::btnListSUbclasses1, nullptr);
   std::filesystem::remove_all(mFolder / "one");
   press(&wndMain::btnLoadCollection, nullptr);
-  const std::string files = "Choose a Collection or XML File / ", folders = "Choose a Folder of XML Files / ";
+  const std::string files = "Choose a Collection or XML File / ", folders = " / ";
   EXPECT_EQ(mDialogs->Panels, (std::vector<std::string>{
                                   files + home, files + (mFolder / "one").string(),
                                   "Choose an Item-Template File / " + home, folders + home,

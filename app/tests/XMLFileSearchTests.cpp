@@ -2,6 +2,7 @@
 
 #include "darerezodu/tests/TestSupport.h"
 #include "framework/Exceptions.h"
+#include "framework/tests/DeepTree.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +87,24 @@ TEST_F(XMLFileSearchTest, AFolderThatCannotBeListedIsReportedOrRaised) {
     EXPECT_THROW(XMLFileSearch::FindXMLFiles(closed, files), fw::IOException);
   });
   fs::permissions(mRoot / "closed", fs::perms::owner_all);
+}
+
+// Folders deeper than a path the system takes at once are searched, and
+// their files load.
+TEST_F(XMLFileSearchTest, FoldersDeeperThanALongestPathAreSearched) {
+  Touch("top.xml");
+  const fw::testing_support::DeepTree tree(mRoot.string(), "deep.xml", "<c><item><name>Deep</name></item></c>");
+  std::vector<fw::Ref<fw::FolderItem>> files;
+  std::vector<SkippedFile> unlisted;
+  XMLFileSearch::FindXMLFiles(fw::FolderItem::FromNativePath(mRoot.string()), files, &unlisted);
+  EXPECT_TRUE(unlisted.empty());
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0]->NativePath(), tree.FilePath());
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollections(files, nullptr);
+  EXPECT_TRUE(model.TakeSkippedEntries().empty());
+  EXPECT_EQ(NamesOf(model.Items), Strings{"Deep"});
 }
 
 } // namespace

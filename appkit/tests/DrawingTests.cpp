@@ -224,6 +224,23 @@ TEST_F(DrawingTest, AFlippedPortContextDrawsFromTheTop) {
   }
 }
 
+// Contexts over pictures and bitmaps draw off the screen, and say so, also
+// as the current context.
+TEST_F(DrawingTest, PictureAndBitmapContextsDoNotDrawToTheScreen) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 4, 8, 4, true, false,
+                                          "NSDeviceRGBColorSpace", 0, 0);
+  auto previous = NSGraphicsContext::CurrentContext();
+  for (const auto& context : {NSGraphicsContext::CreateWithGraphicsPort(picture->Graphics(), false),
+                              NSGraphicsContext::CreateWithBitmapImageRep(bitmap)}) {
+    ASSERT_TRUE(IsValid(context));
+    EXPECT_FALSE(context->DrawingToScreen());
+    NSGraphicsContext::SetCurrentContext(context);
+    EXPECT_FALSE(NSGraphicsContext::CurrentContextDrawingToScreen());
+    NSGraphicsContext::SetCurrentContext(previous);
+  }
+}
+
 // Bitmap rows run down from the top; the context's y runs up from the bottom.
 TEST_F(DrawingTest, ABitmapContextDrawsIntoTheBitmapsPixels) {
   constexpr uint32_t AlphaFirstNonpremultiplied = 1 | 2;

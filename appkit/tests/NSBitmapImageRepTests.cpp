@@ -79,6 +79,95 @@ TEST_F(NSBitmapImageRepTest, CallerMemoryShorterThanTheNativeReadIsRefused) {
                fw::NilObjectException);
 }
 
+// GNUstep reads every plane of a planar bitmap from the list: one set and
+// one missing would be read from address 0. None at all asks the bitmap to
+// make its own.
+TEST_F(NSBitmapImageRepTest, APlaneListWithSomePlanesMissingMakesNoBitmap) {
+  std::vector<uint8_t> red(4), green(4);
+  const struct {
+    uint8_t *first, *second;
+    bool made;
+  } cases[] = {{red.data(), nullptr, false}, {nullptr, green.data(), false}, {nullptr, nullptr, true},
+               {red.data(), green.data(), true}};
+  for (const auto& c : cases) {
+    auto planes = fw::New<fw::MemoryBlock>(16);
+    planes->SetUInt64Value(0, reinterpret_cast<uint64_t>(c.first));
+    planes->SetUInt64Value(8, reinterpret_cast<uint64_t>(c.second));
+    NSBitmapImageRep bitmap(planes, 2, 2, 8, 2, true, true, "NSDeviceWhiteColorSpace", 2, 8);
+    ASSERT_EQ(c.made, bitmap.Id() != nullptr) << (c.first != nullptr) << (c.second != nullptr);
+    if (c.made) {
+      EXPECT_EQ(16, bitmap.GetPixel(1, 1)->Size());
+    }
+  }
+}
+
+// Meshed pixels hold all their samples: fewer bits than they need would have
+// GNUstep read and write past the pixels.
+TEST_F(NSBitmapImageRepTest, PixelsNarrowerThanTheirSamplesMakeNoBitmap) {
+  const struct {
+    bool planar;
+    int64_t bitsPerPixel;
+    bool made;
+  } cases[] = {{false, 8, false}, {false, 24, false}, {false, 32, true}, {false, 0, true}, {true, 8, true},
+               {true, 4, false}};
+  for (const auto& c : cases) {
+    NSBitmapImageRep bitmap(fw::New<fw::MemoryBlock>(32), 2, 2, 8, 4, true, c.planar, "NSDeviceRGBColorSpace", 0,
+                            c.bitsPerPixel);
+    EXPECT_EQ(c.made, bitmap.Id() != nullptr) << c.planar << " " << c.bitsPerPixel;
+  }
+}
+
+// A pixel size set larger than the bitmap was made with gives it no more
+// memory: pixels beyond what it has are out of bounds, and its memory's view
+// stays the size it is.
+TEST_F(NSBitmapImageRepTest, APixelSizeSetLargerDoesNotReachPastTheMemory) {
+  auto own = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 4, 8, 4, true, false, "NSDeviceRGBColorSpace",
+                                       0, 0);
+  const auto grey = NSColor::ColorWithRGB(0.5, 0.5, 0.5, 1), red = NSColor::ColorWithRGB(1, 0, 0, 1);
+  const auto colourise = [&](const fw::Ref<NSBitmapImageRep>& bitmap) {
+    bitmap->ColorizeByMappingGray(0.5, red, red, red);
+    return bitmap->GetPixel(0, 0)->UInt64Value(0);
+  };
+  for (const auto& bitmap : {RGBA(), own}) {
+    bitmap->SetColor(grey, 0, 0);
+    const uint64_t greyRed = bitmap->GetPixel(0, 0)->UInt64Value(0);
+    bitmap->SetPixelsWide(400);
+    bitmap->SetPixelsHigh(500);
+    EXPECT_EQ(500, bitmap->PixelsHigh());
+    EXPECT_EQ(64, bitmap->BitmapData()->Size());
+    EXPECT_EQ(64, bitmap->BitmapDataPlanes()->Size());
+    EXPECT_EQ(32, bitmap->GetPixel(3, 3)->Size());
+    for (auto [x, y] : {std::pair<int64_t, int64_t>{4, 0}, {0, 4}, {399, 499}}) {
+      EXPECT_THROW(bitmap->GetPixel(x, y), fw::OutOfBoundsException) << x << ", " << y;
+      EXPECT_THROW(bitmap->GetColor(x, y), fw::OutOfBoundsException) << x << ", " << y;
+      EXPECT_THROW(bitmap->SetColor(NSColor::ColorWithRGB(1, 0, 0, 1), x, y), fw::OutOfBoundsException);
+    }
+    // The shims' passes over every pixel keep out of such a bitmap.
+    EXPECT_EQ(nullptr, bitmap->CGImageValue());
+    EXPECT_EQ(greyRed, colourise(bitmap));
+    // A copy has the memory the bitmap has.
+    auto copy = bitmap->RetagToColorSpace(NSColorspace::GenericRGBColorSpace());
+    ASSERT_TRUE(IsValid(copy));
+    EXPECT_EQ(64, copy->BitmapData()->Size());
+    EXPECT_THROW(copy->GetPixel(0, 4), fw::OutOfBoundsException);
+    bitmap->SetPixelsHigh(2);
+    EXPECT_EQ(32, bitmap->BitmapData()->Size());
+    EXPECT_THROW(bitmap->GetPixel(0, 2), fw::OutOfBoundsException);
+    bitmap->SetPixelsWide(4);
+    EXPECT_NE(nullptr, bitmap->CGImageValue());
+    EXPECT_EQ(255u, colourise(bitmap));
+  }
+}
+
+TEST_F(NSBitmapImageRepTest, WithoutAnObjectThePixelMembersAnswerTheirDefaults) {
+  NSBitmapImageRep none(static_cast<id>(nullptr), false);
+  EXPECT_EQ(0, none.GetPixel(1, 1)->Size());
+  EXPECT_EQ(nullptr, none.GetColor(1, 1));
+  EXPECT_NO_THROW(none.SetPixel(fw::New<fw::MemoryBlock>(32), 1, 1));
+  EXPECT_NO_THROW(none.SetColor(NSColor::ColorWithRGB(1, 0, 0, 1), 1, 1));
+  EXPECT_EQ(0, none.BitmapData()->Size());
+}
+
 TEST_F(NSBitmapImageRepTest, CompressionFactorTravelsAsASingle) {
   auto bitmap = RGBA();
   bitmap->SetCompression(NSTIFFCompression(5), 0.5);

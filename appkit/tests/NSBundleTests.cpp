@@ -258,13 +258,16 @@ void LoadTheBundleCode(const fs::path& folder) {
 
 // Code loads once per process: the loading runs in a fresh copy of this
 // program (gtest starts it again for this test alone), so the test holds
-// however often and in whatever order the tests run.
+// however often and in whatever order the tests run. The copy's suite never
+// ends: it removes the fixture folder it made itself.
 TEST_F(NSBundleTest, ALoadableBundleLoadsItsCode) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         LoadTheBundleCode(LoadableBundle("Loadable"));
-        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        const int status = ::testing::Test::HasFailure() ? 1 : 0;
+        fs::remove_all(Root());
+        std::exit(status);
       },
       ::testing::ExitedWithCode(0), "");
 }

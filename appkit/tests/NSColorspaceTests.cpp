@@ -3,7 +3,6 @@
 #include <functional>
 #include <vector>
 
-#include "appkit/AppKitWrappers.h"
 #include "appkit/NSColorspace.h"
 #include "bridge/testing/PooledTest.h"
 #include "native/coregraphics/CoreGraphics.h"
@@ -13,13 +12,7 @@ namespace {
 
 using Model = NSColorspace::NSColorSpaceModel;
 
-class NSColorspaceTest : public PooledTest {
-protected:
-  void SetUp() override {
-    RegisterAppKitWrappers(); // installs the shims
-    PooledTest::SetUp();
-  }
-};
+using NSColorspaceTest = PooledTest;
 
 TEST_F(NSColorspaceTest, NamedSpacesAreNeverNilButMayHoldNoObject) {
   const struct {

@@ -167,8 +167,15 @@ TEST_F(NSImageTest, KeptPropertiesReadBackPerImage) {
   EXPECT_EQ((NSRect{{1, 0.5}, {2, 2}}), Send<NSRect>(image.Id(), "alignmentRect"));
   EXPECT_FALSE(other.Template());
   EXPECT_EQ("", other.AccessibilityDescription());
+  // A copy keeps them, as its own: a change to one leaves the other.
+  auto copy = image.Copy();
+  EXPECT_TRUE(copy->Template());
+  EXPECT_EQ("Zwei Äpfel", copy->AccessibilityDescription());
+  EXPECT_EQ((NSRect{{1, 0.5}, {2, 2}}), copy->AlignmentRect());
   image.SetTemplate(false);
   EXPECT_FALSE(image.Template());
+  EXPECT_TRUE(copy->Template());
+  EXPECT_EQ((NSRect{{0, 0}, {4, 3}}), other.Copy()->AlignmentRect());
 }
 
 TEST_F(NSImageTest, RepresentationsAreBaseWrappersInOrderAndAddingNoneIsRefused) {
@@ -253,6 +260,15 @@ TEST_F(NSImageTest, HitTestingFindsTheOpaquePixelsUnderTheRectangle) {
       {{{12, 12}, {2, 2}}, {{10, 10}, {4, 4}}, false, false},
       {{{0, 0}, {9, 9}}, {{10, 10}, {4, 4}}, false, false},       // beside the destination
       {{{0, 0}, {0, 0}}, {{0, 0}, {2, 2}}, false, false},         // empty
+      // Without end, or past what a pixel index holds: no number is cut from infinity.
+      {{{-INFINITY, -INFINITY}, {INFINITY, INFINITY}}, {{0, 0}, {2, 2}}, false, true},
+      {{{-1e300, -1e300}, {2e300, 2e300}}, {{0, 0}, {2, 2}}, false, true},
+      {{{0, 1}, {INFINITY, INFINITY}}, {{0, 0}, {2, 2}}, true, false},
+      {{{0, 1}, {1, 1}}, {{-INFINITY, -INFINITY}, {INFINITY, INFINITY}}, false, false},
+      {{{0, 1}, {1, 1}}, {{-1e300, -1e300}, {2e300, 2e300}}, false, false},
+      {{{NAN, 1}, {1, 1}}, {{0, 0}, {2, 2}}, false, false},
+      {{{0, 1}, {NAN, 1}}, {{0, 0}, {2, 2}}, false, false},
+      {{{0, 1}, {1, 1}}, {{0, 0}, {2, NAN}}, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "test " << c.test.origin.x << ", " << c.test.origin.y << " in "

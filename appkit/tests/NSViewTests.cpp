@@ -56,14 +56,7 @@ Cocoa::NSComparisonResult ByDescendingX(id left, id right, void* context) {
                : a < b ? Cocoa::NSComparisonResult::Descending : Cocoa::NSComparisonResult::Same;
 }
 
-class NSViewTest : public Cocoa::PooledTest {
-protected:
-  // The wrappers' registration installs the shims.
-  void SetUp() override {
-    Cocoa::RegisterAppKitWrappers();
-    Cocoa::PooledTest::SetUp();
-  }
-};
+using NSViewTest = Cocoa::PooledTest;
 
 TEST_F(NSViewTest, IntegerConstructorMakesTheFrameAndOwnsTheOnlyReference) {
   id native;

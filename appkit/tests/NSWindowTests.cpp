@@ -37,14 +37,7 @@ fw::Ref<NSWindow> NewNativeWindow(uint32_t style = TitledClosableResizable) {
   return fw::New<NSWindow>(NSRect{{50, 50}, {200, 120}}, style, NSWindow::NSBackingStoreType::Buffered, false);
 }
 
-class NSWindowTest : public Cocoa::PooledTest {
-protected:
-  // The wrappers' registration installs the shims.
-  void SetUp() override {
-    Cocoa::RegisterAppKitWrappers();
-    Cocoa::PooledTest::SetUp();
-  }
-};
+using NSWindowTest = Cocoa::PooledTest;
 
 TEST_F(NSWindowTest, WrapsTheFrameworkWindowItself) {
   auto window = fw::Window::Create<TestWindow>("Spells");

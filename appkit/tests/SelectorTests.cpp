@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "appkit/AppKitWrappers.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
@@ -247,14 +246,7 @@ void ExpectImplementedOrKnownMissing(const char* className, bool classMethods, c
   }
 }
 
-class SelectorTest : public Cocoa::PooledTest {
-protected:
-  // The wrappers' registration installs the shims.
-  void SetUp() override {
-    Cocoa::RegisterAppKitWrappers();
-    Cocoa::PooledTest::SetUp();
-  }
-};
+using SelectorTest = Cocoa::PooledTest;
 
 TEST_F(SelectorTest, EverySelectorIsImplementedByGNUstepOrKnownToBeMissing) {
   ExpectImplementedOrKnownMissing("NSWindow", false, WindowSelectors, MissingOnWindows);

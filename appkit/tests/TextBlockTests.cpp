@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "appkit/AppKitWrappers.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSParagraphStyle.h"
 #include "appkit/NSTextBlock.h"
@@ -12,14 +11,7 @@
 namespace Cocoa {
 namespace {
 
-// The wrappers' registration installs the shims.
-class TextBlockTest : public PooledTest {
-protected:
-  void SetUp() override {
-    RegisterAppKitWrappers();
-    PooledTest::SetUp();
-  }
-};
+using TextBlockTest = PooledTest;
 using ValueType = NSTextBlock::NSTextBlockValueType;
 using Layer = NSTextBlock::NSTextBlockLayer;
 

@@ -121,12 +121,17 @@ TEST_F(MessagingTest, NumbersTheNativeParameterCannotHoldRaiseNamingTheMethod) {
 
 // A refused initialiser fails as a failing one does: the object it was to
 // initialise is released, so nothing is left behind for the caller to leak.
+// So is one refused before the send layer reads the method (a Nil wrapper).
 TEST_F(MessagingTest, ARefusedInitialiserReleasesItsReceiver) {
   static Class cls = MakeDelegateClass("LorewrightSmallInit", "NSObject",
-                                       {{"initWithSmall:", IMP(+[](id self, SEL, int) { return self; }), "@@:i"}});
+                                       {{"initWithSmall:", IMP(+[](id self, SEL, int) { return self; }), "@@:i"},
+                                        {"initWithObject:", IMP(+[](id self, SEL, id) { return self; }), "@@:@"}});
   id object = NSObject::Allocate(cls);
   Send<id>(object, "retain");
   EXPECT_THROW(Send<id>(object, "initWithSmall:", int64_t(1) << 40), fw::OutOfBoundsException);
+  EXPECT_EQ(1u, Send<uint64_t>(object, "retainCount"));
+  Send<id>(object, "retain");
+  EXPECT_THROW(Send<id>(object, "initWithObject:", fw::Ref<NSObject>()), fw::NilObjectException);
   EXPECT_EQ(1u, Send<uint64_t>(object, "retainCount"));
   EXPECT_EQ(object, Send<id>(object, "initWithSmall:", int64_t(7)));
   EXPECT_EQ(1u, Send<uint64_t>(object, "retainCount"));

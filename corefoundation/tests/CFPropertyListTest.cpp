@@ -193,7 +193,12 @@ TEST_F(CFPropertyListTest, FilesAreReadWhole) {
   CheckNested(CFDictionary::CreateFromPListFile(file));
   file->Remove();
   EXPECT_THROW(CFDictionary::CreateFromPListFile(file), fw::IOException);
-  EXPECT_THROW(CFType::CreateFromPListFile(nullptr, Immutable), fw::NilObjectException);
+  try {
+    CFType::CreateFromPListFile(nullptr, Immutable);
+    ADD_FAILURE() << "a Nil file was read";
+  } catch (const fw::NilObjectException& e) {
+    EXPECT_EQ(e.Message(), "The property-list file is Nil.");
+  }
 }
 
 TEST_F(CFPropertyListTest, UUIDsRoundTripByBytesAndText) {

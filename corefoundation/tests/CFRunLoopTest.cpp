@@ -7,7 +7,6 @@
 #include "corefoundation/CFRunLoop.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "native/corefoundation/CoreFoundation.h"
-#include "shims/PlatformShims.h"
 
 namespace CoreFoundation {
 namespace {
@@ -76,7 +75,6 @@ TEST_F(CFRunLoopTest, SignalledSourceRunsWhileTheLoopTurnsAndARemovedOneDoesNot)
 }
 
 TEST_F(CFRunLoopTest, RunLoopAnswersItselfAsItsCoreFoundationLoop) {
-  Cocoa::Shims::InstallPlatformShims();
   auto loop = CFRunLoop::Main();
   id native = static_cast<id>(const_cast<void*>(loop->Handle().ref));
   EXPECT_EQ(Cocoa::Send<void*>(native, "getCFRunLoop"), loop->Handle().ref);

@@ -59,6 +59,34 @@ std::string ReadSome(CFReadStream& stream) {
   return bytes;
 }
 
+// A listener on a loopback port of the system's choosing; port 0 when none.
+struct LoopbackListener {
+  Descriptor socket{::socket(AF_INET, SOCK_STREAM, 0)};
+  uint16_t port = 0;
+  LoopbackListener() {
+    sockaddr_in loopback{};
+    loopback.sin_family = AF_INET;
+    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof loopback;
+    if (::bind(socket.fd, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0 &&
+        ::listen(socket.fd, 2) == 0 && ::getsockname(socket.fd, reinterpret_cast<sockaddr*>(&loopback), &length) == 0)
+      port = ntohs(loopback.sin_port);
+  }
+};
+
+// A listener on a local (Unix domain) socket at `path`.
+struct LocalListener {
+  explicit LocalListener(std::string at) : path(std::move(at)) {
+    sockaddr_un local{};
+    local.sun_family = AF_UNIX;
+    path.copy(local.sun_path, sizeof local.sun_path - 1);
+    listening = ::bind(socket.fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 && ::listen(socket.fd, 2) == 0;
+  }
+  std::string path;
+  Descriptor socket{::socket(AF_UNIX, SOCK_STREAM, 0)};
+  bool listening = false;
+};
+
 class CFSocketTest : public Cocoa::PooledTest {
 protected:
   // Both halves open, "ping" goes out to the peer and "pong" comes back.
@@ -143,17 +171,12 @@ TEST_F(CFSocketTest, DescriptorPairExchangesBytesAndLeavesTheDescriptorOpen) {
 }
 
 TEST_F(CFSocketTest, SignaturePairReachesALocalListener) {
-  std::string path = mFolder.Path("listener");
-  Descriptor listener{::socket(AF_UNIX, SOCK_STREAM, 0)};
-  sockaddr_un local{};
-  local.sun_family = AF_UNIX;
-  path.copy(local.sun_path, sizeof local.sun_path - 1);
-  ASSERT_EQ(::bind(listener.fd, reinterpret_cast<sockaddr*>(&local), sizeof local), 0);
-  ASSERT_EQ(::listen(listener.fd, 1), 0);
+  LocalListener listener(mFolder.Path("listener"));
+  ASSERT_TRUE(listener.listening);
   fw::Ref<CFReadStream> reader;
   fw::Ref<CFWriteStream> writer;
-  CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(path), reader, writer);
-  Exchange(reader, writer, listener.fd);
+  CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(listener.path), reader, writer);
+  Exchange(reader, writer, listener.socket.fd);
   EXPECT_THROW(CFStream::NewBoundPairFromSocket(nullptr, reader, writer), fw::NilObjectException);
 }
 
@@ -166,20 +189,14 @@ TEST_F(CFSocketTest, LocalPathTooLongForLinuxGivesNoStreams) {
 }
 
 TEST_F(CFSocketTest, HostPairsReachALoopbackListener) {
-  Descriptor listener{::socket(AF_INET, SOCK_STREAM, 0)};
-  sockaddr_in loopback{};
-  loopback.sin_family = AF_INET;
-  loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ASSERT_EQ(::bind(listener.fd, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback), 0);
-  ASSERT_EQ(::listen(listener.fd, 2), 0);
-  socklen_t length = sizeof loopback;
-  ::getsockname(listener.fd, reinterpret_cast<sockaddr*>(&loopback), &length);
-  uint16_t port = ntohs(loopback.sin_port);
+  LoopbackListener listener;
+  ASSERT_NE(listener.port, 0);
+  const uint16_t port = listener.port;
 
   fw::Ref<CFReadStream> reader;
   fw::Ref<CFWriteStream> writer;
   CFStream::NewBoundPairFromHostAddress("127.0.0.1", port, reader, writer);
-  Exchange(reader, writer, listener.fd);
+  Exchange(reader, writer, listener.socket.fd);
 
   // The same peer named by an IPv4 signature (BSD layout: length, family, port, address).
   auto block = fw::New<fw::MemoryBlock>(16);
@@ -190,7 +207,7 @@ TEST_F(CFSocketTest, HostPairsReachALoopbackListener) {
   block->SetByte(4, 127);
   block->SetByte(7, 1);
   CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(2, SOCK_STREAM, 0, fw::New<CFData>(block)), reader, writer);
-  Exchange(reader, writer, listener.fd);
+  Exchange(reader, writer, listener.socket.fd);
 
   // Streams that are gone leave nothing in the run loop for its next turn to message.
   reader.reset();
@@ -198,6 +215,38 @@ TEST_F(CFSocketTest, HostPairsReachALoopbackListener) {
   id loop = Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop");
   Cocoa::Send<bool>(loop, "runMode:beforeDate:", "NSDefaultRunLoopMode",
                     Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "date"));
+}
+
+// A peer that sends whole chunks of the reader's and keeps the connection
+// open: GNUstep's socket stream then says more is at hand when nothing is,
+// and the read that finds nothing must keep what came before it. The peer is
+// local, so what it has written lies in the reader's socket at once (a TCP
+// peer's bytes arrive as its window lets them).
+TEST_F(CFSocketTest, AReadKeepsWholeChunksFromAPeerThatStaysConnected) {
+  LocalListener listener(mFolder.Path("chunks"));
+  ASSERT_TRUE(listener.listening);
+  const struct {
+    size_t size;
+    int64_t limit;
+  } cases[] = {{64 * 1024, 100'000}, {128 * 1024, INT64_MAX}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    fw::Ref<CFReadStream> reader;
+    fw::Ref<CFWriteStream> writer;
+    CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(listener.path), reader, writer);
+    ASSERT_TRUE(IsValid(reader));
+    ASSERT_TRUE(reader->Open());
+    Descriptor peer{AcceptOne(listener.socket.fd)};
+    ASSERT_GE(peer.fd, 0);
+    std::string sent(c.size, '\0');
+    for (size_t index = 0; index < sent.size(); ++index) sent[index] = char('a' + index % 26);
+    ASSERT_EQ(::write(peer.fd, sent.data(), sent.size()), ssize_t(sent.size()));
+    std::string bytes;
+    EXPECT_TRUE(reader->Read(c.limit, bytes));
+    EXPECT_EQ(bytes.size(), sent.size());
+    EXPECT_TRUE(bytes == sent);
+    EXPECT_TRUE(reader->IsOpen());
+  }
 }
 
 } // namespace

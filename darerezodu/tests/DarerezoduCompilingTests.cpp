@@ -133,6 +133,22 @@ TEST(DarerezoduCompile, FormattingChangesOnlyTheCompiledCopies) {
   EXPECT_EQ(model.Spells[0].ToString(), "<spell><name>S</name><text>Range: 60</text></spell>");
 }
 
+// The copies are formatted as the document is written: one written after
+// its model is gone was formatted when the model went.
+TEST(DarerezoduCompile, AFormattedDocumentOutlivesItsModel) {
+  LogCapture log;
+  fw::Ref<fw::XmlDocument> compiled;
+  std::string expected;
+  {
+    Darerezodu model;
+    DarerezoduInternals::Append(model, Element("<spell><name>S</name><text>Range: 60</text></spell>"));
+    expected = model.Compile()->ToString();
+    compiled = model.Compile();
+  }
+  EXPECT_NE(expected.find("<text>Range:\n60</text>"), std::string::npos);
+  EXPECT_EQ(compiled->ToString(), expected);
+}
+
 // A formatter may put another node in the reference it is given: that node
 // is written in the copy's place.
 TEST(DarerezoduCompile, ANodeTheFormatterPutsInItsPlaceIsWritten) {

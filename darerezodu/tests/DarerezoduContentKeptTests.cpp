@@ -1,6 +1,7 @@
 // What a content file holds reaches the saved darerezodu, or the log says
 // what was left out: one small file per way content used to get lost.
 #include "darerezodu/Darerezodu.h"
+#include "darerezodu/tests/StrictXml.h"
 #include "darerezodu/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +59,6 @@ bool IsUTF8(std::string_view text) {
   return true;
 }
 
-std::string Compiled(const fw::Ref<fw::FolderItem>& file, bool formatting) {
-  Darerezodu model;
-  model.LoadCollection(file);
-  model.Formatting = formatting;
-  return model.Compile()->ToString();
-}
-
 } // namespace
 
 TEST(DarerezoduContentKept, EachFileReachesTheSavedDarerezodu) {
@@ -88,7 +82,7 @@ TEST(DarerezoduContentKept, EachFileReachesTheSavedDarerezodu) {
     const std::string saved = model.Compile()->ToString();
     for (const std::string& text : c.saved) EXPECT_NE(saved.find(text), std::string::npos) << saved;
     EXPECT_TRUE(IsUTF8(saved));
-    EXPECT_NO_THROW(fw::XmlDocument::FromText(saved));
+    EXPECT_EQ(StrictXmlError(saved), "");
 
     // A formatted save leaves the model as it was loaded.
     model.Formatting = false;

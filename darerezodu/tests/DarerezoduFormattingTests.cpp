@@ -1,4 +1,5 @@
 #include "darerezodu/Darerezodu.h"
+#include "darerezodu/RegExExtensions.h"
 #include "darerezodu/tests/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,25 @@ TEST(FormatText, Rules) {
   Formatter formatter;
   for (const auto& [text, expected] : cases) {
     EXPECT_EQ(formatter.FormatText(text), expected) << text;
+  }
+}
+
+// The word rule runs only on the stretches around each colon and blank:
+// the texts come out as from the two rules run over the whole text, also
+// where words run into each other, letters are past ASCII or a colon stands
+// alone.
+TEST(FormatText, GivesWhatTheRulesGiveOnTheWholeText) {
+  const char* texts[] = {
+      "a: b: c: d",         "a:: b",         "a: : b",           ": x",              "x: ",
+      "a:b: c",             "a: b:c: d",     "Caf\u00E9: cr\u00E8me",  "\u00AB: x\u00BB: y",
+      "x\u2014y: z\u00A0w: v", "_a_: _b_",     "1: 2, 3: 4.",      "\n\tA: b\n\tc: d", "a:\tb: c",
+      "\u6F22\u5B57: \u304B\u306A", "end:  two blanks: x",
+  };
+  Formatter formatter;
+  for (const char* text : texts) {
+    const std::string whole = RegExExtensions::ReplaceAllRegEx(
+        RegExExtensions::ReplaceAllRegEx(text, "\\n\\t(\\w+)", "\\n\\n$1"), "(\\w+): (\\w+)", "$1:\\n$2");
+    EXPECT_EQ(formatter.FormatText(text), whole) << text;
   }
 }
 

@@ -3,6 +3,7 @@
 #include "darerezodu/tests/TestSupport.h"
 #include "framework/Exceptions.h"
 #include "framework/ProgramEnd.h"
+#include "framework/tests/ProcessLimits.h"
 #include "framework/Text.h"
 
 #include <gtest/gtest.h>
@@ -94,8 +95,8 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   TempFolder folder;
   LogCapture log;
   folder.Write("a/c/d.xml", "<c><item><name>FromEntry</name></item></c>");
-  // An entry that is itself a collection is left out whole: its own entries
-  // are not followed, and its elements stay out with them.
+  // An entry that is itself a collection brings its own elements; its own
+  // entries are not followed, each is named.
   folder.Write("a/c/nested.xml",
                R"(<c><doc href="../c/d.xml"/><item><name>Nested</name></item></c>)");
   folder.Write("a/c/broken.xml", "<c><item>");
@@ -115,7 +116,7 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   Darerezodu model;
   model.LoadCollection(collection);
 
-  EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "After"}));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "Nested", "After"}));
   const Strings messages = log.Messages();
   ASSERT_EQ(messages.size(), 3u);
   EXPECT_EQ(messages[0], "Darerezodu.Append doc :: Failed");
@@ -125,7 +126,7 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   EXPECT_EQ(SkippedLines(model), (Strings{"# Could not load " + c + "/missing.xml (missing)",
                                           "# Could not load " + c + "/broken.xml (not XML: Start-end tags mismatch at line 1)",
                                           "# Could not load " + c + " (a folder)",
-                                          "# Skipped " + c + "/nested.xml (a collection inside a collection is not loaded)"}));
+                                          "# Skipped " + c + "/d.xml (an entry of a collection inside a collection is not followed)"}));
 }
 
 // Loads two collections, the program's end asked after the first; 0 when
@@ -471,8 +472,9 @@ TEST(DarerezoduLoading, Remove2024TagsRewritesNameClassesAndSpells) {
   }
 }
 
-// Each field takes the tagless form of its first filled occurrence, written
-// into every filled occurrence; empty ones and other fields stay untouched.
+// Each field takes the tagless form of its first occurrence that holds
+// text, written into every one that holds text; empty ones, those that hold
+// an element and other fields stay untouched.
 TEST(DarerezoduLoading, Remove2024TagsRewritesRepeatedFieldsFromTheFirstFilledOne) {
   LogCapture log;
   Darerezodu model;
@@ -486,7 +488,7 @@ TEST(DarerezoduLoading, Remove2024TagsRewritesRepeatedFieldsFromTheFirstFilledOn
   EXPECT_EQ(node.ToString(),
             "<spell><NAME/><Name>Fire [2024]</Name><classes>Wizard</classes>"
             "<name>Fire [2024]</name><spells><x/></spells><text>Keep [2024]</text>"
-            "<Classes>Wizard</Classes><SPELLS></SPELLS><spells></spells></spell>");
+            "<Classes>Wizard</Classes><SPELLS>Light</SPELLS><spells>Light</spells></spell>");
 }
 
 TEST(DarerezoduLoading, Remove2024TagsActsOnlyOnNodesFiledAfterwards) {
@@ -582,7 +584,8 @@ TEST(DarerezoduLoading, AnEntryThatCannotBeLoadedIsSkippedAndTheNextLoads) {
       {"gone.xml", "# Could not load /gone.xml (missing)", {"Good"}},
       {"big.xml", "# Could not load /big.xml (larger than the limit of 100 bytes)", {"Good"}},
       {"exact.xml", "", {"Exact", "Good"}},
-      {"c2.xml", "# Skipped /c2.xml (a collection inside a collection is not loaded)", {"Good"}},
+      {"c2.xml", "# Skipped /leaf.xml (an entry of a collection inside a collection is not followed)",
+       {"Inline", "Good"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.href);
@@ -604,17 +607,16 @@ TEST(DarerezoduLoading, AnEntryThatCannotBeLoadedIsSkippedAndTheNextLoads) {
   EXPECT_EQ(SkippedLines(model), Strings{"# Could not load " + root + "/big.xml (larger than the limit of 100 bytes)"});
 }
 
-// The identity of a file comes from the file opened, before anything is
-// read: a file loaded before is recognised even when it has since grown past
-// what would be read.
+// What a file is comes from the file opened, before anything is read: a
+// file loaded before is recognised even when it is now past what would be
+// read.
 TEST(DarerezoduLoading, AFileLoadedBeforeIsRecognisedBeforeItIsRead) {
   TempFolder folder;
   LogCapture log;
-  const auto entry = folder.Write("entry.xml", "<c><item><name>Entry</name></item></c>");
+  const auto entry = folder.Write("entry.xml", "<c><item><name>Entry</name></item>" + Repeated(" ", 100) + "</c>");
   Darerezodu model;
-  DarerezoduInternals::SetFileSizeLimit(model, 1000);
   ASSERT_TRUE(model.LoadCollection(entry));
-  std::ofstream(folder.Path() / "entry.xml", std::ios::app) << Repeated(" ", 1000);
+  DarerezoduInternals::SetFileSizeLimit(model, 100);
   EXPECT_TRUE(model.LoadCollection(
       folder.Write("collection.xml", R"(<c><doc href="entry.xml"/><doc href="./entry.xml"/></c>)")));
   EXPECT_EQ(NamesOf(model.Items), Strings{"Entry"});
@@ -623,6 +625,81 @@ TEST(DarerezoduLoading, AFileLoadedBeforeIsRecognisedBeforeItIsRead) {
   for (const std::string& message : log.Messages())
     if (!StartsWith(message, "LoadCollection(")) skips.push_back(message);
   EXPECT_EQ(skips, (Strings{"Skipped entry.xml :: already loaded", "Skipped entry.xml :: already loaded"}));
+}
+
+// Scripts and exporters regenerate files by removing and writing them, and
+// the file system often gives the new file the inode of the one removed: a
+// file counts as loaded only while it is the same file, unchanged.
+TEST(DarerezoduLoading, AFileTakingALoadedFilesInodeLoads) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  const auto a = folder.Write("a.xml", "<c><item><name>A</name></item></c>");
+  ASSERT_TRUE(model.LoadCollection(a));
+  const fw::FileIdentity loaded = a->Identity();
+  std::filesystem::remove(folder.Path() / "a.xml");
+  const auto b = folder.Write("b.xml", "<c><item><name>B</name><weight>1</weight></item></c>");
+  if (b->Identity() != loaded) GTEST_SKIP() << "this file system gave the new file another inode";
+  EXPECT_TRUE(model.LoadCollection(b));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "B"}));
+  // Unchanged, it is loaded once.
+  EXPECT_TRUE(model.LoadCollection(b));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "B"}));
+}
+
+// A container's pids limit, or `ulimit -v`: the load goes on with the
+// threads that start (with none, on the calling thread), and a file that
+// memory does not suffice for is named with that reason. Nothing ends the
+// program.
+TEST(DarerezoduLoading, LoadsUnderProcessAndMemoryLimits) {
+  constexpr size_t kFiles = 40;
+  TempFolder folder;
+  std::string entries;
+  for (size_t i = 0; i < kFiles; ++i) {
+    const std::string n = std::to_string(i);
+    folder.Write("f" + n + ".xml", "<c><item><name>I" + n + "</name></item></c>");
+    entries += "<doc href=\"f" + n + ".xml\"/>";
+  }
+  const auto small = folder.Write("small.xml", "<c>" + entries + "</c>");
+  // Within the size limit, far past what the memory limit leaves; sparse,
+  // so it takes no room on the disk.
+  const auto big = folder.Write("big.xml", "<c/>");
+  std::filesystem::resize_file(folder.Path() / "big.xml", uint64_t{200} << 20);
+  const auto withBig = folder.Write("with-big.xml", "<c>" + entries + "<doc href=\"big.xml\"/></c>");
+
+  for (const unsigned left : {0u, 3u}) {
+    SCOPED_TRACE(std::to_string(left) + " threads left");
+    fw::testing_support::WithThreadsLeft(left, [&] {
+      LogCapture log;
+      Darerezodu model;
+      model.LoadThreads = 8;
+      EXPECT_TRUE(model.LoadCollection(small));
+      EXPECT_EQ(model.Items.size(), kFiles);
+      EXPECT_TRUE(model.TakeSkippedEntries().empty());
+    });
+  }
+  // With little memory left, some of the small files may fail as well, or
+  // the failure may reach the caller; it never ends the program.
+  for (const size_t left : {size_t{64} << 20, size_t{16} << 20, size_t{4} << 20}) {
+    SCOPED_TRACE(std::to_string(left >> 20) + " MB left");
+    fw::testing_support::WithAddressSpaceLeft(left, [&] {
+      try {
+        LogCapture log;
+        Darerezodu model;
+        model.LoadThreads = 8;
+        EXPECT_TRUE(model.LoadCollection(withBig));
+        const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+        EXPECT_EQ(model.Items.size() + skipped.size(), kFiles + 1);
+        ASSERT_FALSE(skipped.empty());
+        EXPECT_EQ(skipped.back().LogLine(), "# Could not load " + big->NativePath() + " (not enough memory to load it)");
+        if (left >= (size_t{64} << 20)) {
+          EXPECT_EQ(model.Items.size(), kFiles);
+        }
+      } catch (const std::bad_alloc&) {
+        EXPECT_LT(left, size_t{64} << 20) << "with this much left the load itself should not run out";
+      }
+    });
+  }
 }
 
 namespace {
@@ -719,7 +796,7 @@ TEST(DarerezoduLoading, ParallelLoadingGivesWhatOneThreadGives) {
   EXPECT_TRUE(has(outcome.messages, "Skipped f17.xml :: already loaded"));
   EXPECT_TRUE(has(outcome.messages, "Skipped g5.xml :: already loaded"));
   EXPECT_TRUE(has(outcome.messages, "Error loading f3.xml :: "));
-  EXPECT_TRUE(has(outcome.skipped, "(a collection inside a collection is not loaded)"));
+  EXPECT_TRUE(has(outcome.skipped, "(an entry of a collection inside a collection is not followed)"));
   EXPECT_TRUE(has(outcome.skipped, "missing-4.xml (missing)"));
   EXPECT_TRUE(has(outcome.reported, "f3.xml not loaded"));
 }

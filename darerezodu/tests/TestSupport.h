@@ -1,6 +1,7 @@
 #pragma once
-// Small fixtures shared by the darerezodu tests: a temporary folder of files
-// and a capture of the log's messages.
+// Small fixtures shared by the darerezodu tests: a temporary folder of files,
+// a capture of the log's messages and what a file compiles to.
+#include "darerezodu/Darerezodu.h"
 #include "darerezodu/Helpers.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/FolderItem.h"
@@ -71,6 +72,14 @@ public:
 private:
   fw::System::LogSink mPrevious;
 };
+
+// What a model compiles from the file, loaded as the user picks it.
+inline std::string Compiled(const fw::Ref<fw::FolderItem>& file, bool formatting) {
+  Darerezodu model;
+  model.LoadCollection(file);
+  model.Formatting = formatting;
+  return model.Compile()->ToString();
+}
 
 // The first element of a document parsed from text.
 inline fw::XmlNode Element(const std::string& xml) {

@@ -1,7 +1,6 @@
 #include "diagnostics/Zo_clsBugReporter.h"
 #include "diagnostics/wndBugReporter.h"
 
-#include "foundation/workspace/Wrappers.h"
 #include "appkit/NSApplication.h"
 #include "appkit/NSImage.h"
 #include "bridge/Messaging.h"
@@ -86,7 +85,6 @@ class BugReporterTest : public Cocoa::PooledTest {
 protected:
   void SetUp() override {
     PooledTest::SetUp();
-    Cocoa::RegisterWrappers(); // the image shims the caution icon needs
     mFolder = std::filesystem::temp_directory_path() /
               ("bugreporter-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -170,15 +168,17 @@ TEST_F(BugReporterTest, ReportErrorMailsTheExceptionsReport) {
   struct Case {
     const fw::RuntimeException* error;
     std::string location;
-    std::string title, expectedLocation, ending;
+    std::string title, expectedLocation, section;
   };
   const auto stack = Helpers::CleanStack(&nilObject);
   ASSERT_FALSE(stack.empty());
+  // What the process logged before (other tests, in one run) comes between
+  // the stack and the other messages.
   const std::vector<Case> cases{
       {&nilObject, "", "RuntimeException: NilObjectException", fw::Replace(stack.front(), "Sub ", "", fw::Case::Sensitive),
        "_____ Stack _____\n\n" + fw::Join(stack, "\n") + "\n"},
       {&assertion, "Given.Place", "RuntimeException: Dorv_AssertFailedException", "Given.Place",
-       "_____ Other Messages _____\n\nThe list must not be empty."},
+       "\n_____ Other Messages _____\n\nThe list must not be empty."},
   };
   mDialogs->Answer = 1; // "Report Error"
   for (const auto& c : cases) {
@@ -195,7 +195,7 @@ TEST_F(BugReporterTest, ReportErrorMailsTheExceptionsReport) {
               std::string::npos)
         << body;
     EXPECT_NE(body.find("_____ User Description _____\n\nIt broke while saving.\n"), std::string::npos);
-    EXPECT_TRUE(body.ends_with(c.ending)) << body;
+    EXPECT_NE(body.find(c.section), std::string::npos) << body;
     EXPECT_TRUE(Links.front().starts_with("mailto:support%40lorewright.example?subject=%5BBug%20Report%5D%20"
                                           "Lorewright%20" +
                                           fw::EncodeURLComponent(AppSettings::PrettyVersion()) + "&body="));

@@ -1,6 +1,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/tests/FileSizeLimit.h"
+#include "framework/tests/ProcessLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +167,57 @@ TEST_F(FolderItemTest, OnlyRegularFilesAreRead) {
   }
   // A regular file that reports no size (as under /proc) is still read whole.
   EXPECT_NE(FolderItem("/proc/self/status").ReadAllText().find("Pid:"), std::string::npos);
+}
+
+// A save over a FIFO, a device or a folder would put a file in its place
+// (as root, a device node of the system): it is refused before anything is
+// written, and the node stays. Device nodes are made here only as root.
+TEST_F(FolderItemTest, OnlyARegularFileIsReplaced) {
+  const std::string path = root->NativePath();
+  ASSERT_EQ(::mkfifo((path + "/fifo.xml").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("fifo.xml", (path + "/link.xml").c_str()), 0);
+  const bool device = ::mknod((path + "/null.xml").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+  root->Child("folder.xml")->CreateFolder();
+  const struct {
+    const char* name;
+    mode_t kind; // what stays there
+    int error;
+  } cases[] = {
+      {"fifo.xml", S_IFIFO, EINVAL},
+      {"link.xml", S_IFIFO, EINVAL},
+      {"null.xml", S_IFCHR, EINVAL},
+      {"folder.xml", S_IFDIR, EISDIR},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.kind == S_IFCHR && !device) continue;
+    bool produced = false;
+    try {
+      root->Child(c.name)->WriteAtomically([&produced](const FolderItem::PieceWriter&) { produced = true; });
+      ADD_FAILURE() << "no exception";
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.Message(), "\"" + path + "/" + c.name + "\" is not a regular file");
+      EXPECT_EQ(error.ErrorNumber(), c.error);
+    }
+    EXPECT_FALSE(produced);
+    struct stat info{};
+    ASSERT_EQ(::stat((path + "/" + c.name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, c.kind);
+  }
+  EXPECT_EQ(root->Count(), device ? 4u : 3u); // no temporary file left behind
+}
+
+// Without a thread to spare (a container's pids limit) the replaced file is
+// let go on the saving thread; the save succeeds.
+TEST_F(FolderItemTest, ASaveSucceedsWithoutAThreadToSpare) {
+  ::chmod(root->NativePath().c_str(), 0777);
+  auto file = root->Child("keep.xml");
+  file->WriteAllText("old content");
+  ::chmod(file->NativePath().c_str(), 0666);
+  testing_support::WithThreadsLeft(0, [&] {
+    EXPECT_NO_THROW(file->WriteAllText("new content"));
+    EXPECT_EQ(file->ReadAllText(), "new content");
+  });
 }
 
 // The save runs in a child process that is killed half-way through writing.

@@ -1,10 +1,12 @@
 #include "framework/OpenedFile.h"
 
 #include "framework/Exceptions.h"
+#include "framework/tests/DeepTree.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,6 +77,28 @@ TEST_F(OpenedFileTest, OnlyARegularFileIsRead) {
   EXPECT_TRUE(folder.IsFolder());
   EXPECT_EQ(ErrorOf([&] { folder.ReadAll(); }), EISDIR);
   EXPECT_EQ(ErrorOf([&] { OpenedFile(FolderItem((mRoot / "missing.xml").string())); }), ENOENT);
+}
+
+// Loaded once, a file is recognised by its version: the same file
+// unchanged. Written again, it is another version of the same file.
+TEST_F(OpenedFileTest, TheVersionChangesWhenTheFileIsWritten) {
+  const FolderItem file = Write("entry.xml", "<first/>");
+  const FileVersion first = OpenedFile(file).Version();
+  EXPECT_EQ(OpenedFile(file).Version(), first);
+  EXPECT_EQ(first.Identity, file.Identity());
+  EXPECT_EQ(first.Size, 8u);
+  Write("entry.xml", "<second one/>"); // in place: the same inode
+  const FileVersion second = OpenedFile(file).Version();
+  EXPECT_EQ(second.Identity, first.Identity);
+  EXPECT_NE(second, first);
+}
+
+// A folder tree may nest deeper than a path the system takes at once.
+TEST_F(OpenedFileTest, APathLongerThanTheSystemTakesOpens) {
+  const testing_support::DeepTree tree(mRoot.string(), "deep.xml", "<deep/>");
+  ASSERT_GT(tree.FilePath().size(), size_t(PATH_MAX));
+  EXPECT_EQ(OpenedFile(FolderItem(tree.FilePath())).ReadAll(), "<deep/>");
+  EXPECT_EQ(ErrorOf([&] { OpenedFile(FolderItem(tree.FilePath() + "-missing")); }), ENOENT);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "framework/ThreadPool.h"
 
 #include "framework/Exceptions.h"
+#include "framework/tests/ProcessLimits.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <latch>
 #include <functional>
@@ -99,6 +101,24 @@ TEST(ThreadPool, EndingDropsTheTasksNotStarted) {
     ADD_FAILURE() << "no error";
   } catch (const std::future_error& error) {
     EXPECT_EQ(error.code(), std::future_errc::broken_promise);
+  }
+}
+
+// A container's pids limit lets only some threads start, or none: the pool
+// works with those that did, and without any runs each task as it is handed
+// over, on the calling thread.
+TEST(ThreadPool, WorksWithTheThreadsTheSystemStarts) {
+  for (const unsigned left : {2u, 0u}) {
+    SCOPED_TRACE(left);
+    testing_support::WithThreadsLeft(left, [left] {
+      ThreadPool pool(8);
+      EXPECT_EQ(pool.Size(), left);
+      std::vector<std::function<std::thread::id()>> tasks(20, [] { return std::this_thread::get_id(); });
+      std::set<std::thread::id> threads;
+      for (auto& result : pool.SubmitAll(std::move(tasks))) threads.insert(result.get());
+      EXPECT_EQ(threads.contains(std::this_thread::get_id()), left == 0);
+      EXPECT_LE(threads.size(), std::max(left, 1u));
+    });
   }
 }
 

@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -305,6 +307,88 @@ TEST(XmlTest, CopiesOfNodesOfOtherDocumentsAreMadeWhenNeeded) {
   EXPECT_THROW(holder.FirstChild().FirstChild().AppendCopyOf(a), UnsupportedOperationException);
   EXPECT_THROW(holder.AppendCopyOf(source->Node()), InvalidArgumentException);
   EXPECT_THROW(holder.AppendCopyOf(XmlNode()), NilObjectException);
+}
+
+// An edited copy is made apart as the document is written, one at a time:
+// written or read, the document holds the same, and the source stays as it
+// was. An edit may put another element in the copy's place.
+TEST(XmlTest, EditedCopiesAreMadeOneAtATimeAsTheDocumentIsWritten) {
+  const auto source = XmlDocument::FromText("<s><a><n>t</n><x/></a><b><n>u</n></b><c>v</c></s>");
+  const std::vector<XmlNode> entries = source->DocumentElement().Children();
+  std::vector<Ref<XmlDocument>> edited; // the documents the edits saw
+  const auto edit = std::make_shared<const XmlNode::Edit>([&edited](XmlNode& copy) {
+    edited.push_back(copy.OwnerDocument());
+    if (copy.Name() == "b") {
+      copy = XmlDocument::FromText("<other>w</other>")->DocumentElement();
+      return;
+    }
+    if (const XmlNode last = copy.LastChild()) copy.RemoveChild(last);
+    copy.SetAttribute("edited", "yes");
+  });
+  const auto build = [&] {
+    auto target = New<XmlDocument>();
+    XmlNode root = target->AppendChild(target->CreateElement("r"));
+    root.AppendCopyOf(entries[0], edit);
+    root.AppendCopyOf(entries[1], edit);
+    root.AppendCopyOf(entries[2]);
+    target->Indent(" ");
+    return target;
+  };
+  const std::string expected = std::string(kDeclaration) +
+                               "\n<r>\n <a edited=\"yes\">\n  <n>t</n>\n </a>\n <other>w</other>\n <c>v</c>\n</r>";
+  const auto written = build();
+  EXPECT_EQ(written->ToString(), expected);
+  ASSERT_EQ(edited.size(), 2u);
+  EXPECT_NE(edited[0], edited[1]);
+  EXPECT_NE(edited[0], written);
+  EXPECT_EQ(edited[0].use_count(), 1) << "the edited copy outlived its writing";
+  EXPECT_EQ(written->ToString(), expected); // edited again, alike
+  edited.clear();
+  const auto read = build();
+  EXPECT_EQ(read->DocumentElement().FirstChild().NextSibling().GetAttribute("edited"), "yes");
+  EXPECT_EQ(edited, (std::vector<Ref<XmlDocument>>{read, read}));
+  EXPECT_EQ(read->ToString(), expected);
+  EXPECT_EQ(source->ToString(), std::string(kDeclaration) + "<s><a><n>t</n><x/></a><b><n>u</n></b><c>v</c></s>");
+
+  // Within one document the copy is made, and edited, at once.
+  XmlNode holder = read->CreateElement("h");
+  holder.AppendCopyOf(holder.OwnerDocument()->CreateElement("e"), edit);
+  EXPECT_EQ(holder.ToString(), "<h><e edited=\"yes\"/></h>");
+}
+
+// pugixml takes names that are no XML names and an attribute given twice;
+// XML readers refuse both, so the document is refused as malformed.
+TEST(XmlTest, WhatXmlForbidsIsRefused) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"<r>\n<a x=\"1\" y=\"2\" x=\"3\"/></r>", "Attribute \"x\" given twice at line 2"},
+      {"<r><n\xC3\x97m/></r>", "\"n\xC3\x97m\" is not an XML name at line 1"},
+      {"<r><a \xC3\x97=\"1\"/></r>", "\"\xC3\x97\" is not an XML name at line 1"},
+      {"<r><?p\xC3\x97 x?></r>", "\"p\xC3\x97\" is not an XML name at line 1"},
+  };
+  for (const auto& [xml, message] : refused) {
+    try {
+      XmlDocument::FromText(xml);
+      ADD_FAILURE() << "no exception for " << xml;
+    } catch (const XmlException& error) {
+      EXPECT_EQ(error.Message(), message);
+    }
+  }
+  for (const char* xml : {"<r><n\xC2\xB7" "a \xC3\xA9t\xC3\xA9=\"1\" a:b=\"2\"/></r>", "<r><\xE5\x90\x8D/></r>"}) {
+    EXPECT_NO_THROW(XmlDocument::FromText(xml)) << xml;
+  }
+}
+
+// A reference to a character XML cannot hold would be written back as a
+// reference strict readers refuse: a file's becomes U+FFFD, counted.
+TEST(XmlTest, ReferencesToCharactersXmlCannotHoldAreReplaced) {
+  auto document = New<XmlDocument>();
+  document->LoadFileContents("<r a=\"&#1;\">&#x1B;&#9;&#xD800;&#xDFFF;&#xFFFE;&#x110000;&#x41;<!--&#1;--></r>");
+  const XmlNode root = document->DocumentElement();
+  EXPECT_EQ(root.GetAttribute("a"), "\uFFFD");
+  EXPECT_EQ(root.FirstChild().Value(), "\uFFFD\t\uFFFD\uFFFD\uFFFD\uFFFDA");
+  EXPECT_EQ(document->ReplacedCharacters(), 6u);
+  EXPECT_EQ(document->ToString(),
+            std::string(kDeclaration) + "<r a=\"\uFFFD\">\uFFFD\t\uFFFD\uFFFD\uFFFD\uFFFDA<!--&#1;--></r>");
 }
 
 TEST(XmlTest, ImportCopiesBetweenDocuments) {

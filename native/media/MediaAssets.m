@@ -1,9 +1,14 @@
 // The media asset classes on libavformat.
 #import <Foundation/Foundation.h>
 
+#include <errno.h>
+#include <fcntl.h>
 #include <libavformat/avformat.h>
 #include <libavutil/dict.h>
 #include <libavutil/log.h>
+#include <libavutil/mem.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "MediaAssets.h"
 
@@ -221,28 +226,86 @@ static NSString* MediaTypeOf(enum AVMediaType type) {
 
 @implementation AVAsset
 
-// Opens the file for probing with the file protocol and single-file demuxers only.
-static AVFormatContext* OpenLocalFile(NSURL* url) {
-  if (![url isKindOfClass:[NSURL class]] || ![url isFileURL] || [url path] == nil) return NULL;
+// A local file we opened ourselves, probed by libavformat through our reads.
+typedef struct {
+  int descriptor;
+  AVIOContext* io;
+  AVFormatContext* context;
+} LocalFile;
+
+static int ReadLocalFile(void* opaque, uint8_t* buffer, int size) {
+  const int descriptor = *(const int*)opaque;
+  ssize_t count;
+  do count = read(descriptor, buffer, (size_t)size);
+  while (count < 0 && errno == EINTR);
+  if (count < 0) return AVERROR(errno);
+  return count == 0 ? AVERROR_EOF : (int)count;
+}
+
+static int64_t SeekLocalFile(void* opaque, int64_t offset, int whence) {
+  const int descriptor = *(const int*)opaque;
+  if (whence & AVSEEK_SIZE) {
+    struct stat status;
+    return fstat(descriptor, &status) == 0 ? (int64_t)status.st_size : AVERROR(errno);
+  }
+  const off_t position = lseek(descriptor, (off_t)offset, whence & ~AVSEEK_FORCE);
+  return position < 0 ? AVERROR(errno) : (int64_t)position;
+}
+
+static void CloseLocalFile(LocalFile* file) {
+  if (file->context != NULL) avformat_close_input(&file->context);
+  if (file->io != NULL) {
+    av_freep(&file->io->buffer);
+    avio_context_free(&file->io);
+  }
+  if (file->descriptor >= 0) close(file->descriptor);
+  file->descriptor = -1;
+}
+
+// Opens the file for probing with single-file demuxers only. libavformat's
+// own file protocol opens blocking: a fifo would hold it until a writer came,
+// for ever. The path is opened here without waiting, and only a regular file
+// is handed on.
+static BOOL OpenLocalFile(NSURL* url, LocalFile* file) {
+  *file = (LocalFile){-1, NULL, NULL};
+  if (![url isKindOfClass:[NSURL class]] || ![url isFileURL] || [url path] == nil) return NO;
+  const char* path = [[url path] fileSystemRepresentation];
+  struct stat status;
+  file->descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file->descriptor < 0 || fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    CloseLocalFile(file);
+    return NO;
+  }
+  enum { kBufferSize = 64 * 1024 };
+  unsigned char* buffer = av_malloc(kBufferSize);
+  file->io = buffer != NULL ? avio_alloc_context(buffer, kBufferSize, 0, &file->descriptor, ReadLocalFile, NULL,
+                                                 SeekLocalFile)
+                            : NULL;
+  if (file->io == NULL) av_free(buffer);
+  file->context = file->io != NULL ? avformat_alloc_context() : NULL;
+  if (file->context == NULL) {
+    CloseLocalFile(file);
+    return NO;
+  }
+  file->context->pb = file->io;
   AVDictionary* options = NULL;
   av_dict_set(&options, "protocol_whitelist", "file", 0);
   av_dict_set(&options, "format_whitelist", kSingleFileDemuxers, 0);
-  AVFormatContext* context = NULL;
-  int status = avformat_open_input(&context, [[url path] fileSystemRepresentation], NULL, &options);
+  // A failed open frees the context itself.
+  const int opened = avformat_open_input(&file->context, path, NULL, &options);
   av_dict_free(&options);
-  if (status < 0) return NULL;
-  if (avformat_find_stream_info(context, NULL) < 0) {
-    avformat_close_input(&context);
-    return NULL;
+  if (opened < 0 || avformat_find_stream_info(file->context, NULL) < 0) {
+    CloseLocalFile(file);
+    return NO;
   }
-  return context;
+  return YES;
 }
 
 + (id)assetWithURL:(NSURL*)url {
-  AVFormatContext* context = OpenLocalFile(url);
-  if (context == NULL) return nil;
-  AVAsset* asset = [[[self alloc] initWithContext:context] autorelease];
-  avformat_close_input(&context);
+  LocalFile file;
+  if (!OpenLocalFile(url, &file)) return nil;
+  AVAsset* asset = [[[self alloc] initWithContext:file.context] autorelease];
+  CloseLocalFile(&file);
   return asset;
 }
 

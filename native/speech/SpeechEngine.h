@@ -3,9 +3,10 @@
 // class starts a speech server and answers nil where there is no audio
 // device; installing the engine replaces the class's methods before anything
 // sends it a message, so synthesizers are real objects that speak into WAV
-// or AIFF files, or aloud where an audio device opens. Delegate messages
-// (word, phoneme, sync command, error in an embedded command, finished)
-// arrive through the main run loop.
+// or AIFF files (in the background: the start message returns at once, and
+// the file is whole when the finished message comes), or aloud where an
+// audio device opens. Delegate messages (word, phoneme, sync command, error
+// in an embedded command, finished) arrive through the main run loop.
 #ifdef __cplusplus
 extern "C" {
 #endif

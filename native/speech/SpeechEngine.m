@@ -1,24 +1,41 @@
-// The espeak-ng engine behind NSSpeechSynthesizer. Synthesis is synchronous:
-// the samples and events of a text are collected in one call, the file is
-// written before the start message returns, and the events are handed to the
-// delegate afterwards, one per turn of the main run loop, so that pausing and
-// stopping act between them, at once or where the next word or sentence
-// begins. Embedded commands ("[[sync 0x2A]]") are read out of the text before
-// espeak-ng sees it; each reaches the delegate, as a sync message or an
-// error, where it stood between the words.
+// The espeak-ng engine behind NSSpeechSynthesizer. Speech into a file is
+// synthesized on a thread of its own: the start message opens the file,
+// writes its header and returns; the samples go to the file as espeak-ng
+// produces them, and the header's sizes are set when it is done. Speech
+// aloud is synthesized in the start message itself. Either way the events
+// (words, phonemes, sentences) are handed to the delegate on the main run
+// loop, one per turn, so that pausing and stopping act between them, at once
+// or where the next word or sentence begins. Embedded commands
+// ("[[sync 0x2A]]") are read out of the text before espeak-ng sees it; each
+// reaches the delegate, as a sync message or an error, where it stood
+// between the words. espeak-ng is one engine for the process: one synthesis
+// at a time, and its calls under one lock.
 #import <Foundation/Foundation.h>
 #import <AppKit/NSSpeechSynthesizer.h>
 
+#include <errno.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <fcntl.h>
 #include <math.h>
 #include <objc/runtime.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "SpeechEngine.h"
 
 static int sSampleRate;
 static NSMutableArray* sPhonemeNames;
 static NSUInteger sSpeakingCount;
+// The installed voices, read once: espeak-ng reads its voice files anew at
+// each listing and frees the list it gave before.
+static NSArray* sVoices;
+
+// The engine's lock and whether a synthesis holds the engine.
+static pthread_mutex_t sEngineLock = PTHREAD_MUTEX_INITIALIZER;
+static pthread_cond_t sEngineFreed = PTHREAD_COND_INITIALIZER;
+static BOOL sEngineBusy;
 
 // The speech properties GNUstep does not export; their values are their names.
 static NSString* const kRateProperty = @"NSSpeechRateProperty";
@@ -62,6 +79,51 @@ static LWSpeechEvent* CommandEvent(LWSpeechEventKind kind, NSUInteger position, 
   return event;
 }
 
+@class LWSpeechState;
+
+// One synthesis: what it speaks and how, where its samples go (a file, or
+// espeak-ng's own audio output), and the events it produced that the
+// delegate has not had yet. The synthesis adds events; the main thread takes
+// them; both under `condition`.
+@interface LWSpeechJob : NSObject {
+ @public
+  // Fixed before the synthesis starts.
+  char* utf8;
+  NSString* voice;
+  float rate;
+  float volume;
+  float pitchBase;
+  NSArray* commands;
+  NSData* origins;
+  // The file, -1 aloud.
+  int descriptor;
+  BOOL aiff;
+  // The synthesis's own.
+  NSUInteger nextCommand;
+  uint64_t sampleBytes;
+  BOOL writeFailed;
+  // Shared. The events before `next` have been taken.
+  NSCondition* condition;
+  NSMutableArray* events;
+  NSUInteger next;
+  BOOL done;
+  BOOL failed;
+  BOOL cancelled;
+  // The main thread's: the state delivering the events (it lets go of the
+  // job before it goes), and whether it waits for more of them.
+  LWSpeechState* state;
+  BOOL waiting;
+}
+- (BOOL)isCancelled;
+- (void)addEvent:(LWSpeechEvent*)event;
+@end
+
+// What runs the synthesis, below the engine's functions.
+@interface LWSpeechJob (Synthesis)
+- (void)endSynthesis:(BOOL)synthesized;
+- (void)run;
+@end
+
 // What one synthesizer knows; GNUstep's instances have no room of their own.
 @interface LWSpeechState : NSObject {
  @public
@@ -73,7 +135,8 @@ static LWSpeechEvent* CommandEvent(LWSpeechEventKind kind, NSUInteger position, 
   float pitchBase;
   NSURL* outputURL;
   NSString* text;
-  NSMutableArray* pending;
+  // The speech being delivered.
+  LWSpeechJob* job;
   BOOL speaking;
   BOOL paused;
   // A stop or pause asked for at a word or sentence boundary not yet reached.
@@ -82,6 +145,7 @@ static LWSpeechEvent* CommandEvent(LWSpeechEventKind kind, NSUInteger position, 
   NSSpeechBoundary stopBoundary;
   NSSpeechBoundary pauseBoundary;
 }
+- (void)dropJob;
 - (void)scheduleDelivery;
 @end
 
@@ -92,14 +156,111 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
          (boundary == NSSpeechSentenceBoundary && event->kind == LWSpeechSentence);
 }
 
+@implementation LWSpeechJob
+
+- (void)dealloc {
+  free(utf8);
+  [voice release];
+  [commands release];
+  [origins release];
+  [condition release];
+  [events release];
+  if (descriptor >= 0) close(descriptor);
+  [super dealloc];
+}
+
+- (BOOL)isCancelled {
+  [condition lock];
+  BOOL answer = cancelled;
+  [condition unlock];
+  return answer;
+}
+
+// The synthesis stops at its next chunk of samples, also while it waits for
+// the engine.
+- (void)cancel {
+  [condition lock];
+  cancelled = YES;
+  [condition unlock];
+  pthread_mutex_lock(&sEngineLock);
+  pthread_cond_broadcast(&sEngineFreed);
+  pthread_mutex_unlock(&sEngineLock);
+}
+
+- (void)waitUntilDone {
+  [condition lock];
+  while (!done) [condition wait];
+  [condition unlock];
+}
+
+// The synthesis's side. The main thread hears of the first event after it
+// took them all, and of the end.
+- (void)addEvent:(LWSpeechEvent*)event {
+  [condition lock];
+  [events addObject:event];
+  BOOL first = [events count] == next + 1;
+  [condition unlock];
+  if (first) [self performSelectorOnMainThread:@selector(eventsArrived) withObject:nil waitUntilDone:NO];
+}
+
+- (void)end:(BOOL)succeeded {
+  [condition lock];
+  done = YES;
+  failed = !succeeded;
+  [condition broadcast];
+  [condition unlock];
+  [self performSelectorOnMainThread:@selector(eventsArrived) withObject:nil waitUntilDone:NO];
+}
+
+// The main thread's side: the next event, left in place; nil when there is
+// none, `over` then set when the synthesis has ended, and `completed` when
+// it went to the end.
+- (LWSpeechEvent*)nextEvent:(BOOL*)over completed:(BOOL*)completed {
+  [condition lock];
+  LWSpeechEvent* event = [events count] > next ? [[[events objectAtIndex:next] retain] autorelease] : nil;
+  *over = event == nil && done;
+  *completed = !failed;
+  [condition unlock];
+  return event;
+}
+
+// The events taken go in batches, not one by one from the front.
+- (void)dropEvent {
+  [condition lock];
+  if (++next >= 1024 && next * 2 >= [events count]) {
+    [events removeObjectsInRange:NSMakeRange(0, next)];
+    next = 0;
+  }
+  [condition unlock];
+}
+
+- (void)eventsArrived {
+  if (state == nil || state->job != self || !waiting) return;
+  waiting = NO;
+  [state scheduleDelivery];
+}
+
+@end
+
 @implementation LWSpeechState
 
 - (void)dealloc {
+  [self dropJob];
   [voice release];
   [outputURL release];
   [text release];
-  [pending release];
   [super dealloc];
+}
+
+// Lets go of the speech being delivered. Its synthesis has ended when this
+// returns: its file may be the one the next speech opens.
+- (void)dropJob {
+  if (job == nil) return;
+  [job cancel];
+  [job waitUntilDone];
+  job->state = nil;
+  [job release];
+  job = nil;
 }
 
 - (void)finish:(BOOL)completed {
@@ -109,7 +270,7 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
   stopping = NO;
   pausing = NO;
   sSpeakingCount--;
-  [pending removeAllObjects];
+  [self dropJob];
   if ([delegate respondsToSelector:@selector(speechSynthesizer:didFinishSpeaking:)])
     [delegate speechSynthesizer:synthesizer didFinishSpeaking:completed];
 }
@@ -131,14 +292,17 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
                          message:event->message];
 }
 
-// Hands the next event to the delegate and schedules the one after it.
+// Hands the next event to the delegate and schedules the one after it; with
+// none yet, waits for the synthesis to add one or end.
 - (void)deliverNext {
   if (!speaking || paused) return;
-  if ([pending count] == 0) {
-    [self finish:YES];
+  BOOL over = NO, completed = NO;
+  LWSpeechEvent* event = [job nextEvent:&over completed:&completed];
+  if (event == nil) {
+    if (over) [self finish:completed];
+    else job->waiting = YES;
     return;
   }
-  LWSpeechEvent* event = [[[pending objectAtIndex:0] retain] autorelease];
   if (stopping && Begins(event, stopBoundary)) {
     [self finish:NO];
     return;
@@ -148,7 +312,7 @@ static BOOL Begins(LWSpeechEvent* event, NSSpeechBoundary boundary) {
     paused = YES;
     return;
   }
-  [pending removeObjectAtIndex:0];
+  [job dropEvent];
   [self deliver:event];
   [self scheduleDelivery];
 }
@@ -169,14 +333,26 @@ static NSMapTable* States(void) {
 
 static LWSpeechState* StateOf(id synthesizer) { return NSMapGet(States(), synthesizer); }
 
-// Collects what espeak-ng produces for one text.
-typedef struct {
-  NSMutableData* samples;
-  NSMutableArray* events;
-} Collected;
+// Waits until no synthesis holds the engine and takes it; NO, without it,
+// when the job is cancelled meanwhile (a nil job waits for good).
+static BOOL AcquireEngine(LWSpeechJob* job) {
+  pthread_mutex_lock(&sEngineLock);
+  while (sEngineBusy && ![job isCancelled]) pthread_cond_wait(&sEngineFreed, &sEngineLock);
+  BOOL acquired = ![job isCancelled];
+  if (acquired) sEngineBusy = YES;
+  pthread_mutex_unlock(&sEngineLock);
+  return acquired;
+}
 
-// Where the text being synthesized collects; synthesis is synchronous.
-static Collected* sCollecting;
+static void ReleaseEngine(void) {
+  pthread_mutex_lock(&sEngineLock);
+  sEngineBusy = NO;
+  pthread_cond_broadcast(&sEngineFreed);
+  pthread_mutex_unlock(&sEngineLock);
+}
+
+// The synthesis running now; set and read while it holds the engine.
+static LWSpeechJob* sSynthesizing;
 
 static short PhonemeCode(const char* name) {
   NSString* mnemonic = [[[NSString alloc] initWithBytes:name length:strnlen(name, 8) encoding:NSUTF8StringEncoding]
@@ -189,10 +365,128 @@ static short PhonemeCode(const char* name) {
   return (short)index;
 }
 
+// WAV and AIFF give their sizes in 32 bits: the samples stop short of where
+// the larger (AIFF's form) would pass 2^32 - 1 bytes.
+static const uint64_t kMaxSampleBytes = (UINT32_MAX - 46u) & ~1u;
+enum { kWaveHeaderBytes = 44, kAiffHeaderBytes = 54 };
+
+static void PutLittleEndian(uint8_t* bytes, uint32_t value, int count) {
+  for (int i = 0; i < count; i++) bytes[i] = (value >> (8 * i)) & 0xFF;
+}
+
+static void PutBigEndian(uint8_t* bytes, uint32_t value, int count) {
+  for (int i = 0; i < count; i++) bytes[i] = (value >> (8 * (count - 1 - i))) & 0xFF;
+}
+
+// The header of 16-bit mono PCM: RIFF WAVE, or AIFF with the rate as an
+// 80-bit extended number. Answers its length.
+static size_t FileHeader(BOOL aiff, uint32_t size, uint8_t* header) {
+  if (!aiff) {
+    memcpy(header, "RIFF", 4);
+    PutLittleEndian(header + 4, 36 + size, 4);
+    memcpy(header + 8, "WAVEfmt ", 8);
+    PutLittleEndian(header + 16, 16, 4);
+    PutLittleEndian(header + 20, 1, 2);
+    PutLittleEndian(header + 22, 1, 2);
+    PutLittleEndian(header + 24, sSampleRate, 4);
+    PutLittleEndian(header + 28, sSampleRate * 2, 4);
+    PutLittleEndian(header + 32, 2, 2);
+    PutLittleEndian(header + 34, 16, 2);
+    memcpy(header + 36, "data", 4);
+    PutLittleEndian(header + 40, size, 4);
+    return kWaveHeaderBytes;
+  }
+  memcpy(header, "FORM", 4);
+  PutBigEndian(header + 4, 4 + 26 + 16 + size, 4);
+  memcpy(header + 8, "AIFFCOMM", 8);
+  PutBigEndian(header + 16, 18, 4);
+  PutBigEndian(header + 20, 1, 2);
+  PutBigEndian(header + 22, size / 2, 4);
+  PutBigEndian(header + 26, 16, 2);
+  int exponent = 0;
+  uint32_t mantissa = (uint32_t)sSampleRate;
+  while (!(mantissa & 0x80000000u)) {
+    mantissa <<= 1;
+    exponent++;
+  }
+  PutBigEndian(header + 28, 16383 + 31 - exponent, 2);
+  PutBigEndian(header + 30, mantissa, 4);
+  PutBigEndian(header + 34, 0, 4);
+  memcpy(header + 38, "SSND", 4);
+  PutBigEndian(header + 42, 8 + size, 4);
+  PutBigEndian(header + 46, 0, 4);
+  PutBigEndian(header + 50, 0, 4);
+  return kAiffHeaderBytes;
+}
+
+static BOOL WriteAll(int descriptor, const uint8_t* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t written = write(descriptor, bytes, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return NO;
+    bytes += written;
+    length -= (size_t)written;
+  }
+  return YES;
+}
+
+// The header for the samples written so far: at the start of the file, or
+// over the one there once they are all written.
+static BOOL WriteHeader(LWSpeechJob* job, BOOL over) {
+  uint8_t header[kAiffHeaderBytes];
+  const size_t length = FileHeader(job->aiff, (uint32_t)job->sampleBytes, header);
+  if (!over) return WriteAll(job->descriptor, header, length);
+  return pwrite(job->descriptor, header, length, 0) == (ssize_t)length;
+}
+
+// Appends samples to the file in its byte order; NO when they would pass
+// what the header's sizes can say, or cannot be written.
+static BOOL WriteSamples(LWSpeechJob* job, const short* wave, int count) {
+  if (job->descriptor < 0) return YES;
+  if (job->sampleBytes + (uint64_t)count * 2 > kMaxSampleBytes) return NO;
+  uint8_t bytes[4096];
+  for (int start = 0; start < count;) {
+    const int chunk = count - start < (int)sizeof bytes / 2 ? count - start : (int)sizeof bytes / 2;
+    for (int i = 0; i < chunk; i++) {
+      const uint16_t sample = (uint16_t)wave[start + i];
+      if (job->aiff) PutBigEndian(bytes + 2 * i, sample, 2);
+      else PutLittleEndian(bytes + 2 * i, sample, 2);
+    }
+    if (!WriteAll(job->descriptor, bytes, (size_t)chunk * 2)) return NO;
+    start += chunk;
+  }
+  job->sampleBytes += (uint64_t)count * 2;
+  return YES;
+}
+
+// Adds a spoken event with the commands that stood before it, each before
+// the word or sentence that follows it; a word's range placed in the
+// caller's text.
+static void AddSpokenEvent(LWSpeechJob* job, LWSpeechEvent* event) {
+  if (event->kind == LWSpeechWord || event->kind == LWSpeechSentence)
+    for (; job->nextCommand < [job->commands count] &&
+           ((LWSpeechEvent*)[job->commands objectAtIndex:job->nextCommand])->position <= event->position;
+         job->nextCommand++)
+      [job addEvent:[job->commands objectAtIndex:job->nextCommand]];
+  if (event->kind == LWSpeechWord) {
+    const NSUInteger* origin = [job->origins bytes];
+    const NSUInteger last = [job->origins length] / sizeof *origin - 1;
+    event->range.location = origin[MIN(event->range.location, last)];
+  }
+  [job addEvent:event];
+}
+
+// espeak-ng hands over each chunk of samples with its events here; an
+// answer of 1 ends the synthesis.
 static int Collect(short* wave, int count, espeak_EVENT* events) {
-  Collected* collected = sCollecting;
-  if (collected == NULL) return 0;
-  if (wave != NULL && count > 0) [collected->samples appendBytes:wave length:count * sizeof(short)];
+  LWSpeechJob* job = sSynthesizing;
+  if (job == nil) return 0;
+  if ([job isCancelled]) return 1;
+  if (wave != NULL && count > 0 && !WriteSamples(job, wave, count)) {
+    job->writeFailed = YES;
+    return 1;
+  }
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
   for (; events->type != espeakEVENT_LIST_TERMINATED; events++) {
     LWSpeechEvent* event = [[LWSpeechEvent new] autorelease];
     // Positions count from 1.
@@ -207,21 +501,10 @@ static int Collect(short* wave, int count, espeak_EVENT* events) {
       event->phoneme = PhonemeCode(events->id.string);
     } else
       continue;
-    [collected->events addObject:event];
+    AddSpokenEvent(job, event);
   }
+  [pool release];
   return 0;
-}
-
-static BOOL EngineReady(void) {
-  static BOOL tried;
-  if (!tried) {
-    tried = YES;
-    sPhonemeNames = [NSMutableArray new];
-    sSampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, NULL,
-                                    espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
-    if (sSampleRate > 0) espeak_SetSynthCallback(Collect);
-  }
-  return sSampleRate > 0;
 }
 
 // Our identifier of an espeak-ng voice: the prefix and its file name.
@@ -229,21 +512,53 @@ static NSString* VoiceIdentifier(const espeak_VOICE* voice) {
   return [@LWSPEECH_VOICE_PREFIX stringByAppendingString:[NSString stringWithUTF8String:voice->identifier]];
 }
 
-static const espeak_VOICE* VoiceNamed(NSString* identifier) {
-  if (!EngineReady() || ![identifier hasPrefix:@LWSPEECH_VOICE_PREFIX]) return NULL;
-  const char* file = [[identifier substringFromIndex:[@LWSPEECH_VOICE_PREFIX length]] UTF8String];
-  for (const espeak_VOICE** voice = espeak_ListVoices(NULL); *voice != NULL; voice++)
-    if (strcmp((*voice)->identifier, file) == 0) return *voice;
-  return NULL;
+// A voice's attributes, as attributesForVoice: answers them.
+static NSDictionary* VoiceAttributes(const espeak_VOICE* voice) {
+  NSString* gender = voice->gender == 1 ? NSVoiceGenderMale : voice->gender == 2 ? NSVoiceGenderFemale : NSVoiceGenderNeuter;
+  // The languages are a list of a priority byte and a name each; the first is the voice's own.
+  NSString* language = [NSString stringWithUTF8String:voice->languages + 1];
+  return [NSDictionary dictionaryWithObjectsAndKeys:VoiceIdentifier(voice), NSVoiceIdentifier,
+                                                    [NSString stringWithUTF8String:voice->name], NSVoiceName,
+                                                    language, NSVoiceLocaleIdentifier, gender, NSVoiceGender,
+                                                    [NSNumber numberWithInt:voice->age], NSVoiceAge, nil];
 }
 
-// Applies the synthesizer's voice, rate, volume and pitch to the engine.
-static BOOL ApplySettings(LWSpeechState* state) {
-  const espeak_VOICE* voice = VoiceNamed(state->voice);
-  if (voice == NULL || espeak_SetVoiceByName(voice->identifier) != EE_OK) return NO;
-  espeak_SetParameter(espeakRATE, (int)lroundf(state->rate), 0);
-  espeak_SetParameter(espeakVOLUME, (int)lroundf(state->volume * 100.0f), 0);
-  espeak_SetParameter(espeakPITCH, (int)lroundf(state->pitchBase), 0);
+// Starts the engine at the first use, before any synthesis can run.
+static BOOL EngineReady(void) {
+  static BOOL tried;
+  if (!tried) {
+    tried = YES;
+    sPhonemeNames = [NSMutableArray new];
+    sSampleRate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, NULL,
+                                    espeakINITIALIZE_PHONEME_EVENTS | espeakINITIALIZE_DONT_EXIT);
+    if (sSampleRate > 0) {
+      espeak_SetSynthCallback(Collect);
+      NSMutableArray* voices = [NSMutableArray array];
+      for (const espeak_VOICE** voice = espeak_ListVoices(NULL); *voice != NULL; voice++)
+        [voices addObject:VoiceAttributes(*voice)];
+      sVoices = [voices copy];
+    }
+  }
+  return sSampleRate > 0;
+}
+
+// The attributes of the installed voice of that identifier; nil for none.
+static NSDictionary* VoiceNamed(NSString* identifier) {
+  if (!EngineReady() || identifier == nil) return nil;
+  for (NSUInteger i = 0; i < [sVoices count]; i++)
+    if ([[[sVoices objectAtIndex:i] objectForKey:NSVoiceIdentifier] isEqualToString:identifier])
+      return [sVoices objectAtIndex:i];
+  return nil;
+}
+
+// Applies a voice, rate, volume and pitch to the engine; the caller holds it.
+static BOOL ApplySettings(NSString* voice, float rate, float volume, float pitchBase) {
+  if (VoiceNamed(voice) == nil) return NO;
+  NSString* file = [voice substringFromIndex:[@LWSPEECH_VOICE_PREFIX length]];
+  if (espeak_SetVoiceByName([file UTF8String]) != EE_OK) return NO;
+  espeak_SetParameter(espeakRATE, (int)lroundf(rate), 0);
+  espeak_SetParameter(espeakVOLUME, (int)lroundf(volume * 100.0f), 0);
+  espeak_SetParameter(espeakPITCH, (int)lroundf(pitchBase), 0);
   return YES;
 }
 
@@ -320,128 +635,110 @@ static NSString* SpokenText(NSString* text, NSMutableArray* commands, NSMutableD
   return spoken;
 }
 
-// The spoken events with the commands among them, each command before the
-// word or sentence that follows it; words placed in the caller's text.
-static NSArray* MergedEvents(NSArray* spoken, NSArray* commands, NSData* origins) {
-  const NSUInteger* origin = [origins bytes];
-  const NSUInteger last = [origins length] / sizeof *origin - 1;
-  NSMutableArray* merged = [NSMutableArray array];
-  NSUInteger next = 0;
-  for (NSUInteger i = 0; i < [spoken count]; i++) {
-    LWSpeechEvent* event = [spoken objectAtIndex:i];
-    if (event->kind == LWSpeechWord || event->kind == LWSpeechSentence)
-      for (; next < [commands count] && ((LWSpeechEvent*)[commands objectAtIndex:next])->position <= event->position;
-           next++)
-        [merged addObject:[commands objectAtIndex:next]];
-    if (event->kind == LWSpeechWord) event->range.location = origin[MIN(event->range.location, last)];
-    [merged addObject:event];
-  }
-  [merged addObjectsFromArray:[commands subarrayWithRange:NSMakeRange(next, [commands count] - next)]];
-  return merged;
-}
-
-static BOOL Synthesize(LWSpeechState* state, NSString* text, Collected* collected) {
-  if (!ApplySettings(state)) return NO;
+// A job for `text` with the synthesizer's settings as they are now.
+static LWSpeechJob* NewJob(LWSpeechState* state, NSString* text, int descriptor, BOOL aiff) {
+  LWSpeechJob* job = [[LWSpeechJob new] autorelease];
   NSMutableArray* commands = [NSMutableArray array];
   NSMutableData* origins = [NSMutableData data];
-  const char* utf8 = [SpokenText(text, commands, origins) UTF8String];
-  sCollecting = collected;
-  espeak_ERROR status = espeak_Synth(utf8, strlen(utf8) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, NULL, NULL);
+  job->utf8 = strdup([SpokenText(text, commands, origins) UTF8String]);
+  job->commands = [commands retain];
+  job->origins = [origins retain];
+  job->voice = [state->voice copy];
+  job->rate = state->rate;
+  job->volume = state->volume;
+  job->pitchBase = state->pitchBase;
+  job->descriptor = descriptor;
+  job->aiff = aiff;
+  job->condition = [NSCondition new];
+  job->events = [NSMutableArray new];
+  return job;
+}
+
+// Runs the job's synthesis; the caller holds the engine.
+static BOOL Synthesize(LWSpeechJob* job) {
+  if (job->utf8 == NULL || !ApplySettings(job->voice, job->rate, job->volume, job->pitchBase)) return NO;
+  sSynthesizing = job;
+  espeak_ERROR status = espeak_Synth(job->utf8, strlen(job->utf8) + 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, NULL, NULL);
   // The engine keeps a failed synthesis's error until it is synchronized and
   // reports it then: left there, it would fail the next synthesis.
   espeak_ERROR synchronized = espeak_Synchronize();
   if (status == EE_OK) status = synchronized;
-  sCollecting = NULL;
-  [collected->events setArray:MergedEvents(collected->events, commands, origins)];
+  sSynthesizing = nil;
   return status == EE_OK;
 }
 
-static void AppendLittleEndian(NSMutableData* data, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; i++) {
-    uint8_t byte = (value >> (8 * i)) & 0xFF;
-    [data appendBytes:&byte length:1];
+@implementation LWSpeechJob (Synthesis)
+
+// After the synthesis, on its thread: the file gets its sizes and is closed,
+// and a synthesis that went to the end hands on the commands after its last
+// word. What was written stays a whole file, also after a stop or a failure.
+- (void)endSynthesis:(BOOL)synthesized {
+  BOOL succeeded = synthesized && !writeFailed && ![self isCancelled];
+  if (descriptor >= 0) {
+    succeeded = WriteHeader(self, YES) && succeeded;
+    succeeded = close(descriptor) == 0 && succeeded;
+    descriptor = -1;
   }
+  if (succeeded)
+    for (; nextCommand < [commands count]; nextCommand++) [self addEvent:[commands objectAtIndex:nextCommand]];
+  [self end:succeeded];
 }
 
-static void AppendBigEndian(NSMutableData* data, uint32_t value, int bytes) {
-  for (int i = bytes - 1; i >= 0; i--) {
-    uint8_t byte = (value >> (8 * i)) & 0xFF;
-    [data appendBytes:&byte length:1];
+// Speech into a file, on a thread of its own.
+- (void)run {
+  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+  BOOL synthesized = NO;
+  if (AcquireEngine(self)) {
+    synthesized = Synthesize(self);
+    ReleaseEngine();
   }
+  [self endSynthesis:synthesized];
+  [pool release];
 }
 
-// 16-bit mono PCM in a RIFF WAVE file.
-static NSData* WaveFile(NSData* samples) {
-  NSMutableData* file = [NSMutableData data];
-  uint32_t size = (uint32_t)[samples length];
-  [file appendBytes:"RIFF" length:4];
-  AppendLittleEndian(file, 36 + size, 4);
-  [file appendBytes:"WAVEfmt " length:8];
-  AppendLittleEndian(file, 16, 4);
-  AppendLittleEndian(file, 1, 2);
-  AppendLittleEndian(file, 1, 2);
-  AppendLittleEndian(file, sSampleRate, 4);
-  AppendLittleEndian(file, sSampleRate * 2, 4);
-  AppendLittleEndian(file, 2, 2);
-  AppendLittleEndian(file, 16, 2);
-  [file appendBytes:"data" length:4];
-  AppendLittleEndian(file, size, 4);
-  [file appendData:samples];
-  return file;
-}
+@end
 
-// 16-bit mono big-endian PCM in an AIFF file; the rate as an 80-bit extended number.
-static NSData* AiffFile(NSData* samples) {
-  NSMutableData* file = [NSMutableData data];
-  uint32_t size = (uint32_t)[samples length];
-  [file appendBytes:"FORM" length:4];
-  AppendBigEndian(file, 4 + 26 + 16 + size, 4);
-  [file appendBytes:"AIFFCOMM" length:8];
-  AppendBigEndian(file, 18, 4);
-  AppendBigEndian(file, 1, 2);
-  AppendBigEndian(file, size / 2, 4);
-  AppendBigEndian(file, 16, 2);
-  int exponent = 0;
-  uint32_t mantissa = (uint32_t)sSampleRate;
-  while (!(mantissa & 0x80000000u)) {
-    mantissa <<= 1;
-    exponent++;
-  }
-  AppendBigEndian(file, 16383 + 31 - exponent, 2);
-  AppendBigEndian(file, mantissa, 4);
-  AppendBigEndian(file, 0, 4);
-  [file appendBytes:"SSND" length:4];
-  AppendBigEndian(file, 8 + size, 4);
-  AppendBigEndian(file, 0, 4);
-  AppendBigEndian(file, 0, 4);
-  const uint8_t* little = [samples bytes];
-  for (uint32_t i = 0; i + 1 < size; i += 2) {
-    uint8_t big[2] = {little[i + 1], little[i]};
-    [file appendBytes:big length:2];
-  }
-  return file;
-}
-
-// Starts delivering the collected events for `text`.
-static void BeginSpeaking(LWSpeechState* state, NSString* text, NSArray* events) {
+// Starts delivering the events of the job speaking `text`.
+static void BeginSpeaking(LWSpeechState* state, NSString* text, LWSpeechJob* job) {
   [state finish:NO];
   [state->text release];
   state->text = [text copy];
-  [state->pending setArray:events];
+  state->job = [job retain];
+  job->state = state;
   state->speaking = YES;
   sSpeakingCount++;
   [state scheduleDelivery];
 }
 
+// The file speech goes into, emptied; -1 for a path that exists and is not a
+// regular file (a fifo or a device would take the samples, or hold the open),
+// or that cannot be opened.
+static int OpenSpeechFile(NSString* path) {
+  const char* name = [path fileSystemRepresentation];
+  struct stat status;
+  if (stat(name, &status) == 0 && !S_ISREG(status.st_mode)) return -1;
+  const int descriptor = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (descriptor < 0) return -1;
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) != 0) {
+    close(descriptor);
+    return -1;
+  }
+  return descriptor;
+}
+
 static BOOL SpeakToURL(id self, SEL _cmd, NSString* text, NSURL* url) {
   LWSpeechState* state = StateOf(self);
-  if (state == nil || text == nil || ![url isKindOfClass:[NSURL class]] || ![url isFileURL]) return NO;
-  Collected collected = {[NSMutableData data], [NSMutableArray array]};
-  if (!Synthesize(state, text, &collected)) return NO;
-  BOOL aiff = [[[url pathExtension] lowercaseString] hasPrefix:@"aif"];
-  NSData* file = aiff ? AiffFile(collected.samples) : WaveFile(collected.samples);
-  if (![file writeToFile:[url path] atomically:YES]) return NO;
-  BeginSpeaking(state, text, collected.events);
+  if (state == nil || text == nil || ![url isKindOfClass:[NSURL class]] || ![url isFileURL] ||
+      VoiceNamed(state->voice) == nil)
+    return NO;
+  // The speech before may be writing to this very file: it ends first.
+  [state finish:NO];
+  const int descriptor = OpenSpeechFile([url path]);
+  if (descriptor < 0) return NO;
+  LWSpeechJob* job = NewJob(state, text, descriptor, [[[url pathExtension] lowercaseString] hasPrefix:@"aif"]);
+  if (!WriteHeader(job, NO)) return NO;
+  [NSThread detachNewThreadSelector:@selector(run) toTarget:job withObject:nil];
+  BeginSpeaking(state, text, job);
   return YES;
 }
 
@@ -450,22 +747,24 @@ static BOOL Speak(id self, SEL _cmd, NSString* text) {
   LWSpeechState* state = StateOf(self);
   if (state == nil || text == nil || !EngineReady()) return NO;
   if (state->outputURL != nil) return SpeakToURL(self, _cmd, text, state->outputURL);
-  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO, 0, NULL) != ENS_OK) {
-    espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, NULL);
-    return NO;
-  }
-  Collected collected = {[NSMutableData data], [NSMutableArray array]};
-  BOOL spoken = Synthesize(state, text, &collected);
+  [state finish:NO];
+  LWSpeechJob* job = NewJob(state, text, -1, NO);
+  AcquireEngine(nil);
+  BOOL spoken = NO;
+  if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO, 0, NULL) == ENS_OK)
+    spoken = Synthesize(job);
   espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, NULL);
-  if (spoken) BeginSpeaking(state, text, collected.events);
-  return spoken;
+  ReleaseEngine();
+  if (!spoken) return NO;
+  [job endSynthesis:YES];
+  BeginSpeaking(state, text, job);
+  return YES;
 }
 
 static NSString* DefaultVoice(id self, SEL _cmd) {
-  const espeak_VOICE* english = VoiceNamed(@LWSPEECH_VOICE_PREFIX "gmw/en");
-  if (english != NULL) return VoiceIdentifier(english);
-  const espeak_VOICE** voices = EngineReady() ? espeak_ListVoices(NULL) : NULL;
-  return voices != NULL && *voices != NULL ? VoiceIdentifier(*voices) : nil;
+  NSDictionary* english = VoiceNamed(@LWSPEECH_VOICE_PREFIX "gmw/en");
+  if (english != nil) return [english objectForKey:NSVoiceIdentifier];
+  return EngineReady() && [sVoices count] > 0 ? [[sVoices objectAtIndex:0] objectForKey:NSVoiceIdentifier] : nil;
 }
 
 static id InitWithVoice(id self, SEL _cmd, NSString* voice) {
@@ -475,11 +774,10 @@ static id InitWithVoice(id self, SEL _cmd, NSString* voice) {
   }
   LWSpeechState* state = [[LWSpeechState new] autorelease];
   state->synthesizer = self;
-  state->voice = [(voice != nil && VoiceNamed(voice) != NULL ? voice : DefaultVoice([self class], _cmd)) copy];
+  state->voice = [(VoiceNamed(voice) != nil ? voice : DefaultVoice([self class], _cmd)) copy];
   state->rate = 175.0f;
   state->volume = 1.0f;
   state->pitchBase = 50.0f;
-  state->pending = [NSMutableArray new];
   NSMapInsert(States(), self, state);
   return self;
 }
@@ -491,6 +789,7 @@ static void Dealloc(id self, SEL _cmd) {
   if (state != nil) {
     [NSObject cancelPreviousPerformRequestsWithTarget:state];
     if (state->speaking) sSpeakingCount--;
+    [state dropJob];
     NSMapRemove(States(), self);
   }
   NSDeallocateObject(self);
@@ -503,7 +802,7 @@ static NSString* Voice(id self, SEL _cmd) { return StateOf(self)->voice; }
 static BOOL ChangeVoice(id self, NSString* voice) {
   LWSpeechState* state = StateOf(self);
   if (voice == nil) voice = DefaultVoice([self class], NULL);
-  if (VoiceNamed(voice) == NULL) return NO;
+  if (VoiceNamed(voice) == nil) return NO;
   [state->voice release];
   state->voice = [voice copy];
   return YES;
@@ -559,17 +858,20 @@ static void ContinueSpeaking(id self, SEL _cmd) {
   [state scheduleDelivery];
 }
 
+// Waits for a synthesis into a file that holds the engine.
 static NSString* PhonemesFromText(id self, SEL _cmd, NSString* text) {
   LWSpeechState* state = StateOf(self);
-  if (text == nil || !ApplySettings(state)) return @"";
   NSMutableString* phonemes = [NSMutableString string];
-  const void* next = [text UTF8String];
+  if (text == nil || !EngineReady()) return phonemes;
+  AcquireEngine(nil);
+  const void* next = ApplySettings(state->voice, state->rate, state->volume, state->pitchBase) ? [text UTF8String] : NULL;
   while (next != NULL) {
     const char* clause = espeak_TextToPhonemes(&next, espeakCHARS_UTF8, espeakPHONEMES_SHOW);
     if (clause == NULL) break;
     if ([phonemes length] > 0 && *clause != '\0') [phonemes appendString:@" "];
     [phonemes appendString:[NSString stringWithUTF8String:clause]];
   }
+  ReleaseEngine();
   return phonemes;
 }
 
@@ -621,22 +923,12 @@ static id SetObjectForProperty(id self, SEL _cmd, id object, NSString* property,
 static NSArray* AvailableVoices(id self, SEL _cmd) {
   NSMutableArray* identifiers = [NSMutableArray array];
   if (EngineReady())
-    for (const espeak_VOICE** voice = espeak_ListVoices(NULL); *voice != NULL; voice++)
-      [identifiers addObject:VoiceIdentifier(*voice)];
+    for (NSUInteger i = 0; i < [sVoices count]; i++)
+      [identifiers addObject:[[sVoices objectAtIndex:i] objectForKey:NSVoiceIdentifier]];
   return identifiers;
 }
 
-static NSDictionary* AttributesForVoice(id self, SEL _cmd, NSString* identifier) {
-  const espeak_VOICE* voice = VoiceNamed(identifier);
-  if (voice == NULL) return nil;
-  NSString* gender = voice->gender == 1 ? NSVoiceGenderMale : voice->gender == 2 ? NSVoiceGenderFemale : NSVoiceGenderNeuter;
-  // The languages are a list of a priority byte and a name each; the first is the voice's own.
-  NSString* language = [NSString stringWithUTF8String:voice->languages + 1];
-  return [NSDictionary dictionaryWithObjectsAndKeys:identifier, NSVoiceIdentifier,
-                                                    [NSString stringWithUTF8String:voice->name], NSVoiceName,
-                                                    language, NSVoiceLocaleIdentifier, gender, NSVoiceGender,
-                                                    [NSNumber numberWithInt:voice->age], NSVoiceAge, nil];
-}
+static NSDictionary* AttributesForVoice(id self, SEL _cmd, NSString* identifier) { return VoiceNamed(identifier); }
 
 static BOOL IsAnyApplicationSpeaking(id self, SEL _cmd) { return sSpeakingCount > 0; }
 

@@ -175,6 +175,21 @@ TEST_F(PreferencesFileTest, AFileNestedTooDeeplyIsUnreadable) {
   EXPECT_EQ(store.Value("a", "none").StringValue(), "none");
 }
 
+// A date the reader does not know is an unreadable file too: set aside at
+// the first save, not an exception out of the constructor.
+TEST_F(PreferencesFileTest, AFileWithADateOfAnotherShapeIsKeptAside) {
+  const std::string text =
+      R"(<plist version="1.0"><dict><key>a</key><integer>1</integer><key>when</key><date>12-14</date></dict></plist>)";
+  AppFolder()->CreateFolder();
+  PrefsFile()->WriteAllText(text);
+  KyrSmartPreferences store("LoreTest", true);
+  EXPECT_EQ(mLog.Lines, std::vector<std::string>{"Can't read prefs at: " + PrefsFile()->NativePath()});
+  store.SetValue("c", 3);
+  store.Sync(false);
+  EXPECT_EQ(AppFolder()->Child("Preferences.plist.corrupt")->ReadAllText(), text);
+  EXPECT_EQ(KyrSmartPreferences("LoreTest", true).Value("c", 0).Int64Value(), 3);
+}
+
 TEST_F(PreferencesFileTest, AFailedSaveLeavesTheFileWholeAndTheStoreDirty) {
   KyrSmartPreferences store("LoreTest", true);
   store.SetValue("small", 1);

@@ -50,6 +50,8 @@ TEST(XMLDictionaryReader, DocumentsAcceptedAndRefused) {
       {R"(<other version="1.1"><key>a</key><true/></other>)", true, {}},
       {R"(<xmldict><key>a</key><key>b</key><string>s</string></xmldict>)", true, {}},
       {R"(<xmldict><string>no key</string><key>a</key><integer>1</integer></xmldict>)", true, {"a"}},
+      {R"(<xmldict><key>a</key><true/><key>d</key><date>12-14</date></xmldict>)", false, {"a"}},
+      {R"(<plist><dict><key>d</key><date>2024-03-05T13:07:09z</date></dict></plist>)", false, {}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.text);
@@ -145,7 +147,6 @@ TEST(XMLDictionaryReader, BothDateFormsGiveTheSameLocalTime) {
   EXPECT_TRUE(*utc == *local);
   // A summer date takes the summer offset of its own moment.
   EXPECT_EQ(Read("<date>2024-07-01T10:00:00Z</date>").DateValue()->SQLDateTime(), "2024-07-01 12:00:00");
-  EXPECT_THROW(Read("<date>2024-03-05T13:07:09z</date>"), fw::UnsupportedFormatException);
 }
 
 TEST(XMLDictionaryReader, ArraysIgnoreKeysAndKeepNil) {

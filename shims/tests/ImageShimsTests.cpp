@@ -7,17 +7,13 @@
 #include "bridge/Structures.h"
 #include "bridge/testing/PooledTest.h"
 #include "native/coregraphics/CoreGraphics.h"
-#include "shims/PlatformShims.h"
 
 namespace Cocoa::Shims {
 namespace {
 
+// The pool's first message installs the shims.
 class ImageShimsTest : public PooledTest {
 protected:
-  void SetUp() override {
-    InstallPlatformShims();
-    PooledTest::SetUp();
-  }
   // 3 × 2, left to right red, green, blue on the top row, the bottom row transparent.
   static CGImageRef NewImage() {
     const uint32_t pixels[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0, 0, 0};

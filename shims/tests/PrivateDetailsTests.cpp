@@ -48,14 +48,18 @@ unsigned char AnswerFallback(id, SEL) { return 2; }
 // A shim whose detail differs is left out, once and logged, for its
 // fallback; one whose detail's class is not loaded waits.
 TEST_F(PrivateDetailsTest, AShimWhoseDetailDiffersGivesWayToItsFallback) {
-  Class cls = MakeDelegateClass("LorewrightPrivateDetailProbe", "NSObject", {});
+  // A class of its own for each run: a repeated run in the process finds the
+  // last one's taken.
+  static int runs = 0;
+  const std::string name = "LorewrightPrivateDetailProbe" + std::to_string(++runs);
+  Class cls = MakeDelegateClass(name, "NSObject", {});
   ASSERT_NE(cls, nullptr);
   const PrivateDetail differing[] = {{PrivateDetail::Variable, "NSGraphicsContext", "_isFlipped", "i"}};
   const PrivateDetail unloaded[] = {{PrivateDetail::Variable, "LorewrightNoSuchClass", "_field", "C"}};
   const Shim shims[] = {
-      {"LorewrightPrivateDetailProbe", "answer", "C@:", AsIMP(&AnswerOwn), false, false, nullptr, differing,
+      {name.c_str(), "answer", "C@:", AsIMP(&AnswerOwn), false, false, nullptr, differing,
        AsIMP(&AnswerFallback)},
-      {"LorewrightPrivateDetailProbe", "waiting", "C@:", AsIMP(&AnswerOwn), false, false, nullptr, unloaded},
+      {name.c_str(), "waiting", "C@:", AsIMP(&AnswerOwn), false, false, nullptr, unloaded},
   };
   std::vector<std::string> logged;
   auto previous = fw::System::SetLogSink([&](const std::string& line) { logged.push_back(line); });
@@ -68,8 +72,8 @@ TEST_F(PrivateDetailsTest, AShimWhoseDetailDiffersGivesWayToItsFallback) {
   EXPECT_EQ(Send<int>(probe, "answer"), 2);
   EXPECT_FALSE(Send<bool>(probe, "respondsToSelector:", sel_registerName("waiting")));
   ReleaseQuietly(probe);
-  EXPECT_EQ(logged, std::vector<std::string>{"Left out the shim of LorewrightPrivateDetailProbe answer: GNUstep's "
-                                             "NSGraphicsContext._isFlipped is \"C\", not \"i\""});
+  EXPECT_EQ(logged, std::vector<std::string>{"Left out the shim of " + name +
+                                             " answer: GNUstep's NSGraphicsContext._isFlipped is \"C\", not \"i\""});
 }
 
 } // namespace

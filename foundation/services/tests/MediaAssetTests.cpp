@@ -2,15 +2,22 @@
 
 #include <cairo.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
@@ -222,6 +229,24 @@ TEST_F(MediaAssetTest, OnlyLocalSingleFileMediaOpen) {
       {"a text file", URLFor(Write("notes.txt", "not media"))},
   };
   for (const auto& url : refused) EXPECT_EQ(nullptr, AVAsset::AssetWithURL(url.url)) << url.what;
+}
+
+// A fifo holds a blocking open until a writer comes, for ever: it is no
+// media file, refused at once.
+TEST_F(MediaAssetTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const fs::path fifo = folder / "sound.wav";
+  ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+  auto url = URLFor(fifo.string());
+  auto opening = std::async(std::launch::async, [&] {
+    AutoreleasePool pool;
+    return IsValid(AVAsset::AssetWithURL(url));
+  });
+  if (opening.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+    ::close(::open(fifo.c_str(), O_RDWR | O_NONBLOCK)); // a writer comes and goes: the open ends
+    opening.wait();
+    FAIL() << "opening a fifo waited for a writer";
+  }
+  EXPECT_FALSE(opening.get());
 }
 
 TEST_F(MediaAssetTest, WrappersWithoutAnObjectAnswerZeroAndEmpty) {

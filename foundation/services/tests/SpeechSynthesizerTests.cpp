@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -37,6 +41,40 @@ std::string Head(const fs::path& path, size_t count) {
   return bytes;
 }
 
+uint64_t Number(const std::string& bytes, size_t at, bool bigEndian) {
+  uint64_t value = 0;
+  for (size_t k = 0; k < 4; ++k) value |= uint64_t(uint8_t(bytes[at + k])) << (8 * (bigEndian ? 3 - k : k));
+  return value;
+}
+
+// Whether the sizes in a WAV or AIFF header are those of the file as it is.
+bool SizesMatch(const fs::path& path) {
+  const uint64_t size = fs::file_size(path);
+  const std::string header = Head(path, 54);
+  if (header.compare(0, 4, "RIFF") == 0)
+    return Number(header, 4, false) == size - 8 && Number(header, 40, false) == size - 44;
+  return header.compare(0, 4, "FORM") == 0 && Number(header, 4, true) == size - 8 &&
+         Number(header, 22, true) == (size - 54) / 2 && Number(header, 42, true) == size - 46;
+}
+
+// Whether the resident memory tells what the process holds: not under
+// GNUstep's zombies (no object is freed) nor the address sanitizer (freed
+// memory waits in its quarantine).
+bool MemoryTells() {
+#ifdef __SANITIZE_ADDRESS__
+  return false;
+#else
+  return !std::getenv("NSZombieEnabled");
+#endif
+}
+
+// The process's resident memory.
+uint64_t ResidentBytes() {
+  uint64_t pages = 0, resident = 0;
+  std::ifstream("/proc/self/statm") >> pages >> resident;
+  return resident * uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
 class SpeechSynthesizerTest : public PooledTest {
 protected:
   void SetUp() override {
@@ -68,11 +106,12 @@ TEST_F(SpeechSynthesizerTest, SpeaksIntoAWaveFileWithWordAndFinishedEvents) {
   const fs::path wave = folder / "hello.wav";
   ASSERT_TRUE(synthesizer->StartSpeakingStringToURL("Hello brave world", FileURL(wave)));
   EXPECT_EQ("RIFF", Head(wave, 4));
-  EXPECT_GT(fs::file_size(wave), 1000u);
   EXPECT_TRUE(synthesizer->IsSpeaking());
   EXPECT_TRUE(NSSpeechSynthesizer::IsAnyApplicationSpeaking());
   RunLoopUntil([&] { return finished.has_value(); });
   ASSERT_EQ(std::optional<bool>(true), finished);
+  EXPECT_GT(fs::file_size(wave), 1000u);
+  EXPECT_TRUE(SizesMatch(wave));
   ASSERT_EQ(3u, words.size());
   EXPECT_EQ(0u, words[0].location);
   EXPECT_EQ(5u, words[0].length);
@@ -84,9 +123,46 @@ TEST_F(SpeechSynthesizerTest, SpeaksIntoAWaveFileWithWordAndFinishedEvents) {
   const fs::path aiff = folder / "hello.aiff";
   ASSERT_TRUE(synthesizer->StartSpeakingStringToURL("Hello", FileURL(aiff)));
   EXPECT_EQ("FORM", Head(aiff, 4));
-  // Stopping ends the speech at once, as not finished.
+  // Stopping ends the speech at once, as not finished; what the file got is a whole file.
   synthesizer->StopSpeaking();
   EXPECT_EQ(std::optional<bool>(false), finished);
+  EXPECT_TRUE(SizesMatch(aiff));
+}
+
+// A long text goes into the file as it is synthesized, behind the caller's
+// back: the start returns at once (all of it would take many minutes), the
+// file grows while the memory does not, and a stop leaves a whole file.
+TEST_F(SpeechSynthesizerTest, ALongSpeechGoesIntoTheFileAsItIsMadeWhileTheCallerGoesOn) {
+  std::string text;
+  for (int k = 0; k < 20000; ++k) text += "Brave words go on. ";
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  std::optional<bool> finished;
+  synthesizer->FinishedSpeaking = [&](bool done) { finished = done; };
+  const fs::path wave = folder / "long.wav";
+  ASSERT_TRUE(synthesizer->StartSpeakingStringToURL(text, FileURL(wave)));
+  const uint64_t before = ResidentBytes();
+  constexpr uint64_t kGrown = 16 << 20;
+  ASSERT_TRUE(RunLoopUntil([&] { return fs::file_size(wave) > kGrown; }, 90));
+  if (MemoryTells()) {
+    EXPECT_LT(ResidentBytes(), before + kGrown / 2);
+  }
+  EXPECT_FALSE(finished.has_value());
+  synthesizer->StopSpeaking();
+  EXPECT_EQ(std::optional<bool>(false), finished);
+  EXPECT_TRUE(SizesMatch(wave));
+}
+
+// Like the save, speech never writes into a fifo or a device: an existing
+// target must be a regular file.
+TEST_F(SpeechSynthesizerTest, ATargetThatIsNoRegularFileIsRefused) {
+  ASSERT_EQ(0, ::mkfifo((folder / "pipe.wav").c_str(), 0600));
+  fs::create_directory(folder / "folder.wav");
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  for (const char* name : {"pipe.wav", "folder.wav", "missing/speech.wav"}) {
+    EXPECT_FALSE(synthesizer->StartSpeakingStringToURL("Hello", FileURL(folder / name))) << name;
+    EXPECT_FALSE(synthesizer->IsSpeaking()) << name;
+  }
+  EXPECT_TRUE(fs::is_fifo(folder / "pipe.wav"));
 }
 
 TEST_F(SpeechSynthesizerTest, VoicesPhonemesAndTheDefaultVoice) {
