@@ -45,7 +45,7 @@ void Remember(const char* key, const fw::FolderItem& folder) {
 
 // What a panel asks the user to choose, and the key of the folder it
 // remembers. Loading and adding the same kind of thing share a panel's
-// folder. The XML folder panel keeps the panel's own title.
+// folder. The XML folder panel keeps the framework's own title.
 struct Choice {
   const char* title;
   const char* folderKey;

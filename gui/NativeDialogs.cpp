@@ -110,6 +110,15 @@ id NewPanel(const char* className) {
   return Cocoa::Send<id>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate(className)), "autorelease");
 }
 
+// GNUstep's open panel has no title of its own: a window manager would
+// show "Unnamed Window" where the caller gives none.
+constexpr const char* kFilePanelTitle = "Choose a File";
+constexpr const char* kFolderPanelTitle = "Choose a Folder";
+
+std::string TitleOr(const std::string& title, const char* fallback) {
+  return title.empty() ? std::string(fallback) : title;
+}
+
 id OpenPanel(bool folders) {
   id panel = NewPanel("NSOpenPanel");
   Cocoa::Send<void>(panel, "setCanChooseFiles:", !folders);
@@ -133,7 +142,7 @@ std::vector<std::string> FilterExtensions(const std::string& filter) {
 Ref<FolderItem> NativeDialogs::OpenFile(const OpenFileDialog& dialog, const Window*) {
   Cocoa::AutoreleasePool pool;
   id panel = OpenPanel(false);
-  Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
+  Prepare(panel, TitleOr(dialog.Title, kFilePanelTitle), dialog.PromptText, dialog.InitialFolder);
   auto extensions = FilterExtensions(dialog.Filter);
   if (!extensions.empty()) Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
   return RunPanel(panel);
@@ -142,7 +151,7 @@ Ref<FolderItem> NativeDialogs::OpenFile(const OpenFileDialog& dialog, const Wind
 Ref<FolderItem> NativeDialogs::SelectFolder(const SelectFolderDialog& dialog, const Window*) {
   Cocoa::AutoreleasePool pool;
   id panel = OpenPanel(true);
-  Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
+  Prepare(panel, TitleOr(dialog.Title, kFolderPanelTitle), dialog.PromptText, dialog.InitialFolder);
   return RunPanel(panel);
 }
 

@@ -81,23 +81,28 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
   const struct {
     std::function<fw::Ref<fw::FolderItem>(const std::string& start)> show;
     std::string start, typed, chosen; // chosen: "" when the panel is cancelled
+    std::string title;                 // given where the caller gives none
   } cases[] = {
-      {openFile, "tree", "a.xml", tree + "/a.xml"},
-      {openFile, ".", "tree/a.xml", tree + "/a.xml"},
-      {openFile, ".", tree + "/a.xml", tree + "/a.xml"},
-      {openFile, "tree", "notes.txt", ""}, // not XML
-      {openFile, "tree", "gone.xml", ""},
-      {selectFolder, ".", tree + "/", tree},
-      {selectFolder, "tree", "a.xml", ""},
+      {openFile, "tree", "a.xml", tree + "/a.xml", "Choose a File"},
+      {openFile, ".", "tree/a.xml", tree + "/a.xml", "Choose a File"},
+      {openFile, ".", tree + "/a.xml", tree + "/a.xml", "Choose a File"},
+      {openFile, "tree", "notes.txt", "", "Choose a File"}, // not XML
+      {openFile, "tree", "gone.xml", "", "Choose a File"},
+      {selectFolder, ".", tree + "/", tree, "Choose a Folder"},
+      {selectFolder, "tree", "a.xml", "", "Choose a Folder"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
     bool okOn = false;
+    std::string title;
     // One step a firing once the keys of the one before are handled: the
     // whole text in one key, as an input method or a paste hands it over;
     // Return; Cancel, when Return left the panel open.
     const std::function<void(id panel)> steps[] = {
-        [&](id panel) { Key(panel, c.typed); },
+        [&](id panel) {
+          title = Cocoa::Send<std::string>(panel, "title");
+          Key(panel, c.typed);
+        },
         [&](id panel) {
           okOn = Cocoa::Send<bool>(Cocoa::Send<id>(panel, "defaultButtonCell"), "isEnabled");
           Key(panel, "\r");
@@ -112,6 +117,7 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
     const auto chosen = c.show(c.start);
     EXPECT_EQ(chosen ? chosen->NativePath() : "", c.chosen);
     EXPECT_EQ(okOn, !c.chosen.empty());
+    EXPECT_EQ(title, c.title);
   }
 }
 
