@@ -194,17 +194,23 @@ public:
     XSync(mDisplay, False);
   }
 
-  // A key pressed and released, with Control or Shift held if asked, as a keyboard would.
+  // A key pressed and released, with Control or Shift held if asked, as a
+  // keyboard would: each change a moment after the one before, never all
+  // at one instant.
   void Key(KeySym key, bool withControl = false, bool withShift = false) {
     const KeyCode control = XKeysymToKeycode(mDisplay, XK_Control_L), shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
     const KeyCode code = XKeysymToKeycode(mDisplay, key);
-    if (withControl) XTestFakeKeyEvent(mDisplay, control, True, CurrentTime);
-    if (withShift) XTestFakeKeyEvent(mDisplay, shift, True, CurrentTime);
-    XTestFakeKeyEvent(mDisplay, code, True, CurrentTime);
-    XTestFakeKeyEvent(mDisplay, code, False, CurrentTime);
-    if (withShift) XTestFakeKeyEvent(mDisplay, shift, False, CurrentTime);
-    if (withControl) XTestFakeKeyEvent(mDisplay, control, False, CurrentTime);
-    XFlush(mDisplay);
+    const auto change = [this](KeyCode changed, bool down) {
+      XTestFakeKeyEvent(mDisplay, changed, down, CurrentTime);
+      XSync(mDisplay, False);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    };
+    if (withControl) change(control, true);
+    if (withShift) change(shift, true);
+    change(code, true);
+    change(code, false);
+    if (withShift) change(shift, false);
+    if (withControl) change(control, false);
   }
 
   // Text typed as a user types it, a key at a time; Shift is held down
