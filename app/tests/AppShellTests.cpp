@@ -383,12 +383,26 @@ TEST_F(LogFocusedTest, TheSpellingCommandsAreDisabledWhereNoSpellServerServesThe
     EXPECT_FALSE(Enabled(name)) << name;
 }
 
-TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {
+// Runs the event loop until the File menu's Quit, chosen from within it,
+// ends it; answers the loop's status.
+int RunUntilQuitFromTheMenu() {
   auto quit = MainMenubar::Shared()->Child(std::string("FileQuit"));
   id item = quit->NativeItem();
   Cocoa::Send<void>(Cocoa::Send<id>(item, "target"), "performSelector:withObject:afterDelay:",
                     sel_registerName("fire:"), item, 0.2);
-  EXPECT_EQ(fw::Application::Current()->Run(), 0);
+  return fw::Application::Current()->Run();
+}
+
+// What a child process of a death test ends with once its check holds: not
+// 0, which a quit that ended the whole process would give as well.
+constexpr int kChildChecked = 3;
+
+// In a process of its own: a quit that ended the process instead of the
+// loop would end the test run with it, as a success.
+TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunUntilQuitFromTheMenu() == 0 ? kChildChecked : 1), ::testing::ExitedWithCode(kChildChecked),
+              "");
 }
 
 } // namespace
