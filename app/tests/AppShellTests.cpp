@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -306,6 +307,8 @@ TEST_F(AppShellTest, AnOpenMenuDrawsThinSeparators) {
   const std::string shot = LOREWRIGHT_ARTEFACT_DIR "/menu-edit.png";
   const bool taken = std::system(("import -window " + std::to_string(xWindow) + " " + shot).c_str()) == 0;
   Cocoa::Send<void>(bar, "detachSubmenu");
+  Cocoa::Send<void>(NativeMainMenu(), "update"); // as the event loop does after the click
+  EXPECT_EQ(Titles(NativeMainMenu()), (std::vector<std::string>{"File", "Edit", "View", "Window", "Help"}));
   main->Close();
   ASSERT_TRUE(taken);
 }
@@ -403,6 +406,31 @@ TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(RunUntilQuitFromTheMenu() == 0 ? kChildChecked : 1), ::testing::ExitedWithCode(kChildChecked),
               "");
+}
+
+// Once the event loop has run, GNUstep adds its application menu again as a
+// menu of the bar opens (a user's click on its title) while the log has the
+// keyboard; the bar is as it was once the click is handled.
+TEST_F(AppShellTest, AMenuOpenedOnceTheEventLoopHasRunLeavesTheBarItsFiveMenus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RunUntilQuitFromTheMenu();
+        auto main = fw::Window::Create<wndMain>();
+        Cocoa::Send<bool>(main->Handle(), "makeFirstResponder:", main->TextArea1()->FocusView());
+        id bar = WindowMenuView(main->Handle());
+        Cocoa::Send<void>(bar, "attachSubmenuForItemAtIndex:",
+                          Cocoa::Send<int64_t>(NativeMainMenu(), "indexOfItemWithTitle:", std::string("Edit")));
+        const bool opened = Cocoa::Send<bool>(NativeSubmenu("Edit"), "isAttached");
+        Cocoa::Send<void>(bar, "detachSubmenu");
+        Cocoa::Send<void>(NativeMainMenu(), "update"); // as the event loop does after each event
+        const auto titles = Titles(NativeMainMenu());
+        for (const auto& title : titles) std::fprintf(stderr, "[%s]", title.c_str());
+        std::exit(opened && titles == std::vector<std::string>{"File", "Edit", "View", "Window", "Help"}
+                      ? kChildChecked
+                      : 1);
+      },
+      ::testing::ExitedWithCode(kChildChecked), "");
 }
 
 } // namespace
