@@ -66,6 +66,14 @@ template <class W> int64_t OpenWindowsOf() {
 
 class AppShellTest : public Cocoa::PooledTest {
 protected:
+  // Every test starts from the layouts' frames, not ones an earlier test or
+  // process left under the windows' frame names.
+  void SetUp() override {
+    PooledTest::SetUp();
+    id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+    for (const char* name : {"wndMain", "AppShellTestDebug"})
+      Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame ") + name);
+  }
   bool Choose(const std::string& name) { return MainMenubar::Shared()->Child(name)->Event_Action(); }
 };
 
