@@ -366,7 +366,10 @@ void MenuBar::Update() {
 void MenuBar::HandleMenuNeedsUpdate(id menu) {
   // GNUstep's event loop asks the bar itself after every event; its own
   // items are always on, and each menu is brought up to date as it opens.
-  if (menu != mNativeMenu && !mMatchingKey) Update();
+  // Once the application has run, GNUstep adds its application menu again
+  // as a menu of the bar opens: it goes with the event.
+  if (menu == mNativeMenu) return RemoveKitItems();
+  if (!mMatchingKey) Update();
 }
 
 bool MenuBar::HandleKeyEquivalent(id event) {

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -65,6 +66,14 @@ template <class W> int64_t OpenWindowsOf() {
 
 class AppShellTest : public Cocoa::PooledTest {
 protected:
+  // Every test starts from the layouts' frames, not ones an earlier test or
+  // process left under the windows' frame names.
+  void SetUp() override {
+    PooledTest::SetUp();
+    id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+    for (const char* name : {"wndMain", "AppShellTestDebug"})
+      Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame ") + name);
+  }
   bool Choose(const std::string& name) { return MainMenubar::Shared()->Child(name)->Event_Action(); }
 };
 
@@ -306,6 +315,8 @@ TEST_F(AppShellTest, AnOpenMenuDrawsThinSeparators) {
   const std::string shot = LOREWRIGHT_ARTEFACT_DIR "/menu-edit.png";
   const bool taken = std::system(("import -window " + std::to_string(xWindow) + " " + shot).c_str()) == 0;
   Cocoa::Send<void>(bar, "detachSubmenu");
+  Cocoa::Send<void>(NativeMainMenu(), "update"); // as the event loop does after the click
+  EXPECT_EQ(Titles(NativeMainMenu()), (std::vector<std::string>{"File", "Edit", "View", "Window", "Help"}));
   main->Close();
   ASSERT_TRUE(taken);
 }
@@ -383,12 +394,51 @@ TEST_F(LogFocusedTest, TheSpellingCommandsAreDisabledWhereNoSpellServerServesThe
     EXPECT_FALSE(Enabled(name)) << name;
 }
 
-TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {
+// Runs the event loop until the File menu's Quit, chosen from within it,
+// ends it; answers the loop's status.
+int RunUntilQuitFromTheMenu() {
   auto quit = MainMenubar::Shared()->Child(std::string("FileQuit"));
   id item = quit->NativeItem();
   Cocoa::Send<void>(Cocoa::Send<id>(item, "target"), "performSelector:withObject:afterDelay:",
                     sel_registerName("fire:"), item, 0.2);
-  EXPECT_EQ(fw::Application::Current()->Run(), 0);
+  return fw::Application::Current()->Run();
+}
+
+// What a child process of a death test ends with once its check holds: not
+// 0, which a quit that ended the whole process would give as well.
+constexpr int kChildChecked = 3;
+
+// In a process of its own: a quit that ended the process instead of the
+// loop would end the test run with it, as a success.
+TEST_F(AppShellTest, QuittingFromTheMenuEndsTheEventLoopWithStatusZero) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(RunUntilQuitFromTheMenu() == 0 ? kChildChecked : 1), ::testing::ExitedWithCode(kChildChecked),
+              "");
+}
+
+// Once the event loop has run, GNUstep adds its application menu again as a
+// menu of the bar opens (a user's click on its title) while the log has the
+// keyboard; the bar is as it was once the click is handled.
+TEST_F(AppShellTest, AMenuOpenedOnceTheEventLoopHasRunLeavesTheBarItsFiveMenus) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        RunUntilQuitFromTheMenu();
+        auto main = fw::Window::Create<wndMain>();
+        Cocoa::Send<bool>(main->Handle(), "makeFirstResponder:", main->TextArea1()->FocusView());
+        id bar = WindowMenuView(main->Handle());
+        Cocoa::Send<void>(bar, "attachSubmenuForItemAtIndex:",
+                          Cocoa::Send<int64_t>(NativeMainMenu(), "indexOfItemWithTitle:", std::string("Edit")));
+        const bool opened = Cocoa::Send<bool>(NativeSubmenu("Edit"), "isAttached");
+        Cocoa::Send<void>(bar, "detachSubmenu");
+        Cocoa::Send<void>(NativeMainMenu(), "update"); // as the event loop does after each event
+        const auto titles = Titles(NativeMainMenu());
+        for (const auto& title : titles) std::fprintf(stderr, "[%s]", title.c_str());
+        std::exit(opened && titles == std::vector<std::string>{"File", "Edit", "View", "Window", "Help"}
+                      ? kChildChecked
+                      : 1);
+      },
+      ::testing::ExitedWithCode(kChildChecked), "");
 }
 
 } // namespace
