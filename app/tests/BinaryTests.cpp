@@ -194,6 +194,12 @@ public:
     XSync(mDisplay, False);
   }
 
+  // What the server was sent is taken, and a moment passes.
+  void Moment() {
+    XSync(mDisplay, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
   // A key pressed and released, with Control or Shift held if asked, as a
   // keyboard would: each change a moment after the one before, never all
   // at one instant.
@@ -202,8 +208,7 @@ public:
     const KeyCode code = XKeysymToKeycode(mDisplay, key);
     const auto change = [this](KeyCode changed, bool down) {
       XTestFakeKeyEvent(mDisplay, changed, down, CurrentTime);
-      XSync(mDisplay, False);
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      Moment();
     };
     if (withControl) change(control, true);
     if (withShift) change(shift, true);
@@ -236,15 +241,19 @@ public:
     }
   }
 
-  // A quick left click (pressed and released at once) at a point of the window.
+  // A quick left click at a point of the window: the pointer there, then
+  // the button pressed and released, each a moment after the one before, as
+  // a hand does it.
   void Click(Window window, int x, int y) {
     Window child = 0;
     int left = 0, top = 0;
     XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &left, &top, &child);
     XTestFakeMotionEvent(mDisplay, -1, left, top, CurrentTime);
+    Moment();
     XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
+    Moment();
     XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
-    XSync(mDisplay, False);
+    Moment();
   }
 
   int Height(Window window) const {
