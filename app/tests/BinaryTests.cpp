@@ -8,6 +8,8 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include "app/tests/ForgetWindowManager.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -25,7 +27,6 @@
 #include <optional>
 #include <sstream>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -177,22 +178,7 @@ public:
     return check && Property(*check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
   }
 
-  // What a window manager leaves on the root window as it ends (what it
-  // supports, the active window, its own): GNUstep, reading it, would take
-  // the display for a managed one.
-  void ForgetManager() {
-    const Window root = DefaultRootWindow(mDisplay);
-    int count = 0;
-    Atom* atoms = XListProperties(mDisplay, root, &count);
-    for (int index = 0; index < count; ++index) {
-      char* name = XGetAtomName(mDisplay, atoms[index]);
-      if (name && (std::string_view(name).starts_with("_NET_") || std::string_view(name).starts_with("_OB_")))
-        XDeleteProperty(mDisplay, root, atoms[index]);
-      if (name) XFree(name);
-    }
-    if (atoms) XFree(atoms);
-    XSync(mDisplay, False);
-  }
+  void ForgetManager() { app_testing::ForgetWindowManager(mDisplay); }
 
   // What the server was sent is taken, and a moment passes.
   void Moment() {
@@ -403,9 +389,11 @@ protected:
          << "GNUSTEP_USER_DIR=" << (mFolder / "home" / "GNUstep").string() << '\n';
     ours.close();
 
+    ASSERT_TRUE(mDisplay.Open());
+    ASSERT_FALSE(mDisplay.ManagerRunning()) << "another window manager runs on this display";
+    // A display as a fresh server has it, whatever ran on it before.
+    mDisplay.ForgetManager();
     if (GetParam()) {
-      ASSERT_TRUE(mDisplay.Open());
-      ASSERT_FALSE(mDisplay.ManagerRunning()) << "another window manager runs on this display";
       mManager.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment(), mFolder / "openbox.log");
       ASSERT_TRUE(mManager->Started()) << "openbox could not be started";
       ASSERT_TRUE(WaitFor([this] { return mDisplay.ManagerRunning(); })) << ReadFile(mFolder / "openbox.log");

@@ -5,6 +5,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+
+#include "app/tests/ForgetWindowManager.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -55,6 +58,11 @@ void StopWindowManager() {
   kill(gWindowManager, SIGTERM);
   waitpid(gWindowManager, nullptr, 0);
   gWindowManager = 0;
+  // The display is left as it was found, for the tests run on it next.
+  if (Display* display = XOpenDisplay(nullptr)) {
+    ForgetWindowManager(display);
+    XCloseDisplay(display);
+  }
 }
 
 XClient::XClient() : mDisplay(XOpenDisplay(nullptr)) {

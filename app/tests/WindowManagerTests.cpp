@@ -210,17 +210,20 @@ TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWind
   id window = mWindow->Handle();
   // Window > Minimize and Ctrl+M.
   Cocoa::Send<void>(window, "performMiniaturize:", nullptr);
+  // The window manager iconifies first; the window learns of it from the
+  // events that follow, so both sides are waited for.
   EXPECT_TRUE(TurnUntil([&] {
-    return mDisplay.WmState(mMain) == 3 && mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN");
+    return mDisplay.WmState(mMain) == 3 && mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN") &&
+           Cocoa::Send<bool>(window, "isMiniaturized");
   }));
   EXPECT_TRUE(mDisplay.Managed(mMain)) << "the window left the window manager's list";
-  EXPECT_TRUE(Cocoa::Send<bool>(window, "isMiniaturized"));
 
   mDisplay.Activate(mMain);
-  EXPECT_TRUE(TurnUntil([&] { return !Cocoa::Send<bool>(window, "isMiniaturized"); }));
+  EXPECT_TRUE(TurnUntil([&] {
+    return !Cocoa::Send<bool>(window, "isMiniaturized") && mDisplay.WmState(mMain) == 1 &&
+           !mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN");
+  }));
   EXPECT_TRUE(Cocoa::Send<bool>(window, "isVisible"));
-  EXPECT_EQ(mDisplay.WmState(mMain), 1);
-  EXPECT_FALSE(mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN"));
 }
 
 // From its second showing on, a file panel counted the window manager's
