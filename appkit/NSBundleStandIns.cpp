@@ -16,8 +16,8 @@
 #include "appkit/NSBundle.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
-#include "bridge/ObjCRuntime.h"
 #include "bridge/NativeException.h"
+#include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
 #include "corefoundation/Frameworks.h"
 

@@ -33,9 +33,9 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Exceptions.h"
 #include "bridge/NSObject.h"
+#include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
 #include "bridge/Structures.h"
-#include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 
 namespace Cocoa {

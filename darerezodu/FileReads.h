@@ -3,9 +3,10 @@
 // pool of threads and handed over in the order they are asked for. A file
 // the model has loaded before and that has not changed since (its version,
 // taken from the opened descriptor) is never read, and one that several
-// files of the load name is read once. The pool's threads open, read, parse and prepare each file's
-// top elements for filing, nothing else: they neither log nor touch the
-// model, so the model sees what one thread would give it.
+// files of the load name is read once. The pool's threads open, read,
+// parse and prepare each file's top elements for filing, nothing else: they
+// neither log nor touch the model, so the model sees what one thread would
+// give it.
 #include "framework/FolderItem.h"
 #include "framework/OpenedFile.h"
 #include "framework/ThreadPool.h"

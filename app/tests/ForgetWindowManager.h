@@ -3,8 +3,9 @@
 // supports, the active window, its client and stacking lists), and the frame
 // sizes GNUstep learnt under it: GNUstep, reading them on a display without
 // one, takes the display for a managed one and hands focus to windows named
-// in stale lists (whose ids the server gives out again). Xlib's header
-// comes first.
+// in stale lists (whose ids the server gives out again).
+#include <X11/Xlib.h>
+
 #include <string_view>
 
 namespace app_testing {
