@@ -35,8 +35,8 @@ public:
   // -1 for a foreign block of unknown size.
   int64_t Size() const { return mSize; }
   // Keeps the leading bytes and zeroes new ones; UnsupportedOperationException
-  // on a foreign block, and OutOfBoundsException, the block unchanged, when
-  // there is no room.
+  // on a foreign block or one whose address is lent (Lease), and
+  // OutOfBoundsException, the block unchanged, when there is no room.
   void SetSize(int64_t size);
   uint8_t *Data() { return mData; }
   const uint8_t *Data() const { return mData; }
@@ -67,6 +67,26 @@ public:
   // The whole block as a string (not for a block of unknown size).
   std::string ToString() const;
 
+  // The block's address lent to code that keeps it (a native stream reading
+  // or writing in place): while a lease lives the block is not resized, so
+  // the address stays valid, and the block lives at least as long.
+  class Lease {
+  public:
+    Lease() = default;
+    explicit Lease(Ref<MemoryBlock> block) : mBlock(std::move(block)) {
+      if (mBlock) ++mBlock->mLeases;
+    }
+    ~Lease() {
+      if (mBlock) --mBlock->mLeases;
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+    const Ref<MemoryBlock> &Block() const { return mBlock; }
+
+  private:
+    Ref<MemoryBlock> mBlock;
+  };
+
 private:
   struct Foreign {};
 
@@ -90,6 +110,7 @@ private:
   uint8_t *mData = nullptr;
   int64_t mSize = 0;
   bool mForeign = false;
+  int mLeases = 0;
 };
 
 static_assert(std::endian::native == std::endian::little,
