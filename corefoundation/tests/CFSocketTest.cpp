@@ -62,15 +62,16 @@ std::string ReadSome(CFReadStream& stream) {
 // A listener on a loopback port of the system's choosing; port 0 when none.
 struct LoopbackListener {
   Descriptor socket{::socket(AF_INET, SOCK_STREAM, 0)};
+  sockaddr_in address{};
   uint16_t port = 0;
-  LoopbackListener() {
-    sockaddr_in loopback{};
-    loopback.sin_family = AF_INET;
-    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof loopback;
-    if (::bind(socket.fd, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0 &&
-        ::listen(socket.fd, 2) == 0 && ::getsockname(socket.fd, reinterpret_cast<sockaddr*>(&loopback), &length) == 0)
-      port = ntohs(loopback.sin_port);
+  explicit LoopbackListener(int backlog = 2) {
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(socket.fd, backlog) == 0 &&
+        ::getsockname(socket.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      port = ntohs(address.sin_port);
   }
 };
 
@@ -215,6 +216,33 @@ TEST_F(CFSocketTest, HostPairsReachALoopbackListener) {
   id loop = Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop");
   Cocoa::Send<bool>(loop, "runMode:beforeDate:", "NSDefaultRunLoopMode",
                     Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "date"));
+}
+
+// A listener whose backlog is full answers no new connection: the system
+// drops the connection's first packets, and the client tries again for
+// minutes. Opening answers while the connection is still being made, and the
+// stream's later calls make it once the listener takes connections again.
+TEST_F(CFSocketTest, OpeningAHostPairThatIsNotAnsweredYetAnswersAndConnectsLater) {
+  LoopbackListener listener(0);
+  ASSERT_NE(listener.port, 0);
+  Descriptor waiting{::socket(AF_INET, SOCK_STREAM, 0)};
+  ASSERT_EQ(::connect(waiting.fd, reinterpret_cast<const sockaddr*>(&listener.address), sizeof listener.address), 0);
+
+  fw::Ref<CFReadStream> reader;
+  fw::Ref<CFWriteStream> writer;
+  CFStream::NewBoundPairFromHostAddress("127.0.0.1", listener.port, reader, writer);
+  ASSERT_TRUE(writer->Open());
+  EXPECT_EQ(writer->Status(), 1);
+  EXPECT_FALSE(writer->IsOpen());
+
+  Descriptor first{AcceptOne(listener.socket.fd)};
+  ASSERT_GE(first.fd, 0);
+  for (int attempt = 0; attempt < 1000 && writer->Status() == 1; ++attempt) ::usleep(10000);
+  ASSERT_EQ(writer->Status(), 2);
+  ASSERT_TRUE(reader->Open());
+  Descriptor peer{AcceptOne(listener.socket.fd)};
+  ASSERT_GE(peer.fd, 0);
+  ExchangeWith(*reader, *writer, peer.fd);
 }
 
 // A peer that sends whole chunks of the reader's and keeps the connection
