@@ -81,7 +81,6 @@ public:
     }
     Lease(const Lease &) = delete;
     Lease &operator=(const Lease &) = delete;
-    const Ref<MemoryBlock> &Block() const { return mBlock; }
 
   private:
     Ref<MemoryBlock> mBlock;
