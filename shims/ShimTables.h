@@ -38,7 +38,7 @@ std::span<const Shim> RunningApplicationShims();
 std::span<const Shim> URLShims();
 // NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
-// NSWindow's window-number list, live-resize question and represented URL.
+// NSWindow's window-number list, live-resize question, represented URL and colour space.
 std::span<const Shim> WindowQueryShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();

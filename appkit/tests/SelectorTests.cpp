@@ -213,7 +213,7 @@ const std::set<std::string> MissingOnWindows{
     "preventsApplicationTerminationWhenModal", "setPreventsApplicationTerminationWhenModal:", "setWorksWhenModal:",
     "toggleFullScreen:", "animationBehavior", "setAnimationBehavior:", "contentBorderThicknessForEdge:",
     "setContentBorderThickness:forEdge:", "autorecalculatesContentBorderThicknessForEdge:",
-    "setAutorecalculatesContentBorderThickness:forEdge:", "colorSpace", "setColorSpace:", "sharingType", "setSharingType:", "setStyleMask:", "subtitle", "setSubtitle:",
+    "setAutorecalculatesContentBorderThickness:forEdge:", "sharingType", "setSharingType:", "setStyleMask:", "subtitle", "setSubtitle:",
     "titleVisibility", "setTitleVisibility:", "titlebarAppearsTransparent", "setTitlebarAppearsTransparent:",
     "toolbarStyle", "setToolbarStyle:", "enableSnapshotRestoration", "disableSnapshotRestoration", "isMovable",
     "setMovable:", "isRestorable", "setRestorable:", "restorationClass", "setRestorationClass:",
