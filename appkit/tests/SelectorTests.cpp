@@ -155,7 +155,7 @@ const std::vector<std::string> MenuItemSelectors{
 const std::vector<std::string> MenuItemClassSelectors{"separatorItem"};
 
 const std::set<std::string> MissingOnMenus{
-    "allowsContextMenuPlugIns", "cancelTracking", "cancelTrackingWithoutAnimation", "minimumWidth",
+    "allowsContextMenuPlugIns", "minimumWidth",
     "popUpMenuPositioningItem:atLocation:inView:", "removeAllItems", "setAllowsContextMenuPlugIns:",
     "setMinimumWidth:", "setShowsStateColumn:", "showsStateColumn", "isHidden", "isHiddenOrHasHiddenAncestor",
     "isHighlighted", "parentItem", "setHidden:", "setView:", "view",
