@@ -75,9 +75,10 @@ size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root);
 // empty part, a namespace prefix used where it is not declared, two
 // attributes that are one once their prefixes are read, a prefix declared
 // empty and a reserved prefix or namespace declared otherwise than XML
-// has it. Nothing when all is well; then each element that uses a prefix
+// has it; nothing when all is well. Each element that uses a prefix
 // declared on an element around it is given the declaration itself, so that
-// a copy of it taken anywhere still reads.
+// a copy of it taken anywhere still reads (a document refused may hold a
+// few such declarations: it is dropped).
 std::optional<XmlProblem> ReadStrictly(pugi::xml_node root);
 
 } // namespace fw

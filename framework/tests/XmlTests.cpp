@@ -24,6 +24,21 @@ std::vector<std::string> Names(const XmlNode& node) {
   return names;
 }
 
+// The message of the XmlException that refuses the text, read from the
+// file when one is given; "" when it loads.
+std::string RefusalOf(std::string_view xml, const FolderItem* file = nullptr) {
+  try {
+    if (file) {
+      New<XmlDocument>()->LoadFileContents(std::string(xml), file);
+    } else {
+      XmlDocument::FromText(xml);
+    }
+    return "";
+  } catch (const XmlException& error) {
+    return error.Message();
+  }
+}
+
 TEST(XmlTest, NamesTypesAndValuesOfEveryKindOfNode) {
   auto doc = XmlDocument::FromText(
       "<?keep this?><r a='1'>text<!--note--><![CDATA[<raw>]]><e/></r>");
@@ -104,12 +119,7 @@ TEST(XmlTest, RoundTripIsByteExact) {
 TEST(XmlTest, NeverExpandsExternalEntities) {
   const std::string xml = "<!DOCTYPE r [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
                           "<r>&xxe;</r>";
-  try {
-    XmlDocument::FromText(xml);
-    ADD_FAILURE() << "no exception";
-  } catch (const XmlException& error) {
-    EXPECT_EQ(error.Message(), "The entity \"xxe\" is not defined (a DOCTYPE is not read) at line 1");
-  }
+  EXPECT_EQ(RefusalOf(xml), "The entity \"xxe\" is not defined (a DOCTYPE is not read) at line 1");
 }
 
 TEST(XmlTest, RootIsTheFirstElementAfterACommentOrPI) {
@@ -368,14 +378,7 @@ TEST(XmlTest, WhatXmlForbidsIsRefused) {
       {"<r><a \xC3\x97=\"1\"/></r>", "\"\xC3\x97\" is not an XML name at line 1"},
       {"<r><?p\xC3\x97 x?></r>", "\"p\xC3\x97\" is not an XML name at line 1"},
   };
-  for (const auto& [xml, message] : refused) {
-    try {
-      XmlDocument::FromText(xml);
-      ADD_FAILURE() << "no exception for " << xml;
-    } catch (const XmlException& error) {
-      EXPECT_EQ(error.Message(), message);
-    }
-  }
+  for (const auto& [xml, message] : refused) EXPECT_EQ(RefusalOf(xml), message) << xml;
   for (const char* xml : {"<r><n\xC2\xB7" "a \xC3\xA9t\xC3\xA9=\"1\" xmlns:a=\"urn:a\" a:b=\"2\"/></r>", "<r><\xE5\x90\x8D/></r>"}) {
     EXPECT_NO_THROW(XmlDocument::FromText(xml)) << xml;
   }
@@ -401,18 +404,11 @@ TEST(XmlTest, WhatXmlNamespacesForbidIsRefused) {
        "The namespace \"http://www.w3.org/XML/1998/namespace\" is reserved at line 1"},
       {"<r xmlns=\"http://www.w3.org/2000/xmlns/\"/>", "The namespace \"http://www.w3.org/2000/xmlns/\" is reserved at line 1"},
   };
-  for (const auto& [xml, message] : refused) {
-    try {
-      XmlDocument::FromText(xml);
-      ADD_FAILURE() << "no exception for " << xml;
-    } catch (const XmlException& error) {
-      EXPECT_EQ(error.Message(), message);
-    }
-  }
+  for (const auto& [xml, message] : refused) EXPECT_EQ(RefusalOf(xml), message) << xml;
   for (const char* xml : {"<r xml:lang=\"en\"><xml:a/><xmlns/></r>", "<r xmlns:p=\"u\" a=\"1\" p:a=\"2\"/>",
                           "<r xmlns=\"u\"><a xmlns=\"\"/></r>", "<p:r xmlns:p=\"u\" xmlns:q=\"v\" p:a=\"1\" q:a=\"2\"/>",
                           "<r xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xmlnsa=\"1\"/>"}) {
-    EXPECT_NO_THROW(XmlDocument::FromText(xml)) << xml;
+    EXPECT_EQ(RefusalOf(xml), "") << xml;
   }
 }
 
@@ -446,22 +442,10 @@ TEST(XmlTest, ReferencesToOtherEntitiesAreRefused) {
       {"<r a=\"&#;\"/>", "\"&#;\" is not a character reference at line 1"},
       {"<r>&#x1G;</r>", "\"&#x1G;\" is not a character reference at line 1"},
   };
-  for (const auto& [xml, message] : refused) {
-    try {
-      XmlDocument::FromText(xml);
-      ADD_FAILURE() << "no exception for " << xml;
-    } catch (const XmlException& error) {
-      EXPECT_EQ(error.Message(), message);
-    }
-  }
+  for (const auto& [xml, message] : refused) EXPECT_EQ(RefusalOf(xml), message) << xml;
   // Read from a file, the message names it.
-  const auto file = FolderItem::FromNativePath("/nowhere/f.xml");
-  try {
-    New<XmlDocument>()->LoadFileContents("<r>&nbsp;</r>", file.get());
-    ADD_FAILURE() << "no exception";
-  } catch (const XmlException& error) {
-    EXPECT_EQ(error.Message(), "The entity \"nbsp\" is not defined at line 1 in \"/nowhere/f.xml\"");
-  }
+  EXPECT_EQ(RefusalOf("<r>&nbsp;</r>", FolderItem::FromNativePath("/nowhere/f.xml").get()),
+            "The entity \"nbsp\" is not defined at line 1 in \"/nowhere/f.xml\"");
   // XML's own, references in comments, CDATA sections and processing
   // instructions, and an ampersand that begins no reference.
   auto document = XmlDocument::FromText(
