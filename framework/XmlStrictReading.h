@@ -74,8 +74,8 @@ size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root);
 // processing instruction's target, a name with more than one colon or an
 // empty part, a namespace prefix used where it is not declared, two
 // attributes that are one once their prefixes are read, a prefix declared
-// empty and a reserved prefix or namespace declared otherwise than XML
-// has it; nothing when all is well. Each element that uses a prefix
+// empty, a namespace that is no URI, and a reserved prefix or namespace
+// declared otherwise than XML has it; nothing when all is well. Each element that uses a prefix
 // declared on an element around it is given the declaration itself, so that
 // a copy of it taken anywhere still reads (a document refused may hold a
 // few such declarations: it is dropped).
