@@ -359,7 +359,7 @@ TEST(DarerezoduLoading, HrefHoldingANulIsRefusedAndLogged) {
   const Strings messages = log.Messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Error loading collection.xml :: A character reference to NUL is not "
-                         "allowed in XML.");
+                         "allowed in XML at line 1");
 }
 
 // No walk on the way from file to saved darerezodu may recurse as deep as
