@@ -51,16 +51,16 @@ public:
   std::function<void()> DuringMessage;
   // The button the error dialog answers with: 0 "OK", 1 "Report Error".
   int ErrorAnswer = 0;
-  bool RealSavePanel = false, RealMessages = false;
+  bool RealSavePanel = false, RealOpenPanels = false, RealMessages = false;
 
-  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window*) override {
+  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window* parent) override {
     EXPECT_EQ(dialog.Filter, "text/xml");
     Panels.push_back(dialog.Title + " / " + (dialog.InitialFolder ? dialog.InitialFolder->NativePath() : ""));
-    return Next();
+    return RealOpenPanels ? mReal.OpenFile(dialog, parent) : Next();
   }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog& dialog, const fw::Window*) override {
+  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog& dialog, const fw::Window* parent) override {
     Panels.push_back(dialog.Title + " / " + (dialog.InitialFolder ? dialog.InitialFolder->NativePath() : ""));
-    return Next();
+    return RealOpenPanels ? mReal.SelectFolder(dialog, parent) : Next();
   }
   fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog& dialog, const fw::Window* parent) override {
     SaveDialogs.push_back(dialog.SuggestedFileName + " / " + dialog.Title);
@@ -431,11 +431,10 @@ TEST_F(WndMainTest, SaveIsOffWhileNothingIsLoaded) {
   }
 }
 
-// The save panels open in the folder saved to last while it is there, else
-// in the home folder: never where a panel showed last, as GNUstep would,
+// The save panels open in the folder saved to last in this run while it is
+// there, else in the home folder: never where a panel showed last, as GNUstep would,
 // which is often the folder just loaded.
 TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
-  AppSettings::Prefs()->Remove("LastSaveFolder");
   const auto tree = Missing("tree");
   File("tree/a.xml", kContent);
   {
@@ -470,7 +469,6 @@ TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
   EXPECT_EQ(shown, (std::vector<std::string>{home, saved->Parent()->NativePath(), home}));
   EXPECT_EQ(mDialogs->SaveFolders,
             (std::vector<std::string>{home, home, saved->Parent()->NativePath(), saved->Parent()->NativePath(), home}));
-  AppSettings::Prefs()->Remove("LastSaveFolder");
 }
 
 TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) {
@@ -665,10 +663,8 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
 
 // Each panel but the XML folder panel, which has no title of the program's
 // own, says what to choose; each opens in the folder its command chose from
-// last while it is there, else in the home folder.
+// last in this run while it is there, else in the home folder.
 TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
-  const char* const keys[] = {"LastCollectionFolder", "LastXMLFolder", "LastClassFolder", "LastTemplateFolder"};
-  for (const char* key : keys) AppSettings::Prefs()->Remove(key);
   const std::string home = fw::SpecialFolder::UserHome()->NativePath();
   File("tree/a.xml", kContent);
   const auto content = File("one/content.xml", kContent);
@@ -690,7 +686,55 @@ TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
                                   "Choose an Item-Template File / " + home, folders + home,
                                   folders + (mFolder / "tree").string(), "Choose a Folder of Class Files / " + home,
                                   files + home}));
-  for (const char* key : keys) AppSettings::Prefs()->Remove(key);
+}
+
+// The panels' folders live as long as the run: using every command's panel,
+// the real ones too, leaves no key in the application's preferences beside
+// its own two and the frames of the windows.
+TEST_F(WndMainTest, ThePanelsWriteNoPreference) {
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  id bundle = Cocoa::Send<id>(Cocoa::CachedClass<"NSBundle">(), "mainBundle");
+  std::string domain = Cocoa::Send<std::string>(bundle, "bundleIdentifier");
+  if (domain.empty())
+    domain = Cocoa::Send<std::string>(Cocoa::Send<id>(Cocoa::CachedClass<"NSProcessInfo">(), "processInfo"),
+                                      "processName");
+  File("tree/a.xml", kContent);
+  const auto content = File("one/content.xml", kContent);
+  std::filesystem::create_directories(mFolder / "out");
+  const auto press = [this](Button button, fw::Ref<fw::FolderItem> answer) {
+    mDialogs->Answers = {answer};
+    ((*mWindow).*button)()->Press();
+  };
+  press(&wndMain::btnLoadCollection, content);
+  press(&wndMain::btnLoadCollectionAddition, content);
+  mDialogs->Answers = {File("templates.xml", "<t><itemtemplate><name>%name% +1</name><type>M</type></itemtemplate></t>"),
+                       Missing("out/merged.xml")};
+  mWindow->btnMergeItems()->Press();
+  press(&wndMain::btnLoadFolderAddition, Missing("tree"));
+  press(&wndMain::btnListSUbclasses1, Missing("tree"));
+  press(&wndMain::btnLoadFolder, Missing("tree"));
+  press(&wndMain::btnSaveDarerezodu, Missing("out/saved.xml"));
+  ASSERT_TRUE(Missing("out/merged.xml")->Exists() && Missing("out/saved.xml")->Exists());
+  {
+    // The folder panel opens on the tree chosen last: OK loads it again.
+    mDialogs->RealOpenPanels = mDialogs->RealSavePanel = true;
+    appkit_testing::ModalHarness user({"Cancel", "OK", "Cancel"});
+    mWindow->btnLoadCollection()->Press();
+    mWindow->btnLoadFolder()->Press();
+    mWindow->btnSaveDarerezodu()->Press();
+    EXPECT_EQ(user.Presses(), 3u);
+    mDialogs->RealOpenPanels = mDialogs->RealSavePanel = false;
+  }
+  EXPECT_TRUE(mWindow->TextArea1()->Text().starts_with("# Created blank darerezodu and added:\na.xml\n"));
+
+  std::vector<std::string> others;
+  id keys = Cocoa::Send<id>(Cocoa::Send<id>(defaults, "persistentDomainForName:", domain), "allKeys");
+  for (uint64_t index = 0; index < Cocoa::Send<uint64_t>(keys, "count"); ++index) {
+    const auto key = Cocoa::Send<std::string>(Cocoa::Send<id>(keys, "objectAtIndex:", index), "description");
+    if (key != "KUCheckForUpdatesAtStartUp" && key != "LastPrefSelection" && !key.starts_with("NSWindow Frame "))
+      others.push_back(key);
+  }
+  EXPECT_EQ(others, std::vector<std::string>{});
 }
 
 // List Subclasses without classes and Merge without items say so below the
