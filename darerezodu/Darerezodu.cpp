@@ -4,20 +4,17 @@
 #include "darerezodu/DarerezoduLoad.h"
 #include "darerezodu/FileReads.h"
 #include "darerezodu/Helpers.h"
-#include "darerezodu/LogText.h"
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -137,7 +134,7 @@ void Darerezodu::UndoLoad(DarerezoduLoad& load) noexcept {
   load.Undo(mEntriesLeftOut);
   // Positions the indexes answered may hold other elements now.
   mNameIndexes.clear();
-  if (load.Given) mSkippedEntries.push_back({load.Given, SkippedFile::kNotEnoughMemory});
+  if (load.Given) mSkippedEntries.push_back(load.TakeShortage());
 }
 
 void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) {

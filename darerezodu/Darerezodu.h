@@ -11,7 +11,6 @@
 #include "framework/Xml.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>

@@ -5,8 +5,13 @@
 DarerezoduLoad::DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
                                FileReads::Preparation prepare,
                                std::initializer_list<std::vector<fw::XmlNode>*> lists)
-    : Reads(threads, sizeLimit, loadedBefore, std::move(prepare)) {
+    : Reads(threads, sizeLimit, loadedBefore, std::move(prepare)), mShortage{nullptr, SkippedFile::kNotEnoughMemory} {
   for (std::vector<fw::XmlNode>* list : lists) mMarks.push_back({list, list->size()});
+}
+
+SkippedFile DarerezoduLoad::TakeShortage() noexcept {
+  mShortage.File = Given;
+  return std::move(mShortage);
 }
 
 void DarerezoduLoad::FoundLoaded(const fw::FileVersion& version) {

@@ -36,6 +36,9 @@ public:
   // The file the load was given that it is on: the one named when memory
   // runs out.
   fw::Ref<fw::FolderItem> Given;
+  // The record of the given file for want of memory, made when the load
+  // starts: undoing the load takes no memory. Once only.
+  SkippedFile TakeShortage() noexcept;
 
   // Counts a file found loaded when an earlier load brought it, once
   // however often it is named; a file this load brought is no such file.
@@ -97,6 +100,7 @@ private:
     size_t size;
   };
 
+  SkippedFile mShortage;
   std::set<fw::FileVersion> mFoundLoadedBefore;
   size_t mLoadedBeforeCount = 0;
   HandedEntry* mEntry = nullptr;
