@@ -108,20 +108,22 @@ TEST(ThreadPool, EndingDropsTheTasksNotStarted) {
 
 // A load that runs out of memory unwinds through its pool: the tasks given
 // up learn it without a byte more, so no second failure ends the program.
+// The running task ends only once the queued ones are given up.
 TEST(ThreadPool, EndingWithNoMemoryLeftDropsTheQueueAllTheSame) {
   testing_support::WithAddressSpaceLeft(size_t{64} << 20, [] {
-    std::vector<std::future<void>> queued;
+    std::vector<std::shared_future<void>> queued;
     std::vector<std::unique_ptr<char[]>> hoard;
     hoard.reserve(size_t{1} << 20);
     {
       ThreadPool pool(1);
-      std::promise<void> release;
+      std::promise<std::shared_future<void>> handOver;
       std::latch started(2);
-      pool.Submit([&started, waitFor = release.get_future()] {
+      pool.Submit([&started, waitFor = handOver.get_future().share()] {
         started.arrive_and_wait();
-        waitFor.wait();
+        waitFor.get().wait();
       });
-      for (int i = 0; i < 100; ++i) queued.push_back(pool.Submit([] {}));
+      for (int i = 0; i < 100; ++i) queued.push_back(pool.Submit([] { ADD_FAILURE() << "a dropped task ran"; }).share());
+      handOver.set_value(queued.front());
       started.arrive_and_wait();
       // Every block the allocator still has, down to the smallest.
       for (const size_t size : {size_t{1} << 16, size_t{4096}, size_t{256}, size_t{16}}) {
@@ -130,19 +132,16 @@ TEST(ThreadPool, EndingWithNoMemoryLeftDropsTheQueueAllTheSame) {
         } catch (const std::bad_alloc&) {
         }
       }
-      release.set_value();
     }
     hoard.clear();
-    size_t broken = 0;
-    for (std::future<void>& result : queued) {
+    for (const std::shared_future<void>& result : queued) {
       try {
         result.get();
+        ADD_FAILURE() << "no error";
       } catch (const std::future_error& error) {
         EXPECT_EQ(error.code(), std::future_errc::broken_promise);
-        ++broken;
       }
     }
-    EXPECT_GT(broken, 0u);
   });
 }
 
