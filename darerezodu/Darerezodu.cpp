@@ -117,6 +117,11 @@ template <class Body> void Darerezodu::WithLoad(Body&& body) {
 }
 
 void Darerezodu::KeepLoad(DarerezoduLoad& load) noexcept {
+  try {
+    load.Reads.Finish(); // done already, unless another failure ended the load
+  } catch (const std::bad_alloc&) {
+    // The files accepted last stay unrecorded: a later load reads them again.
+  }
   mLoadedFiles.merge(load.Reads.TakeLoaded());
   mEntriesLeftOut.merge(load.EntriesLeftOut);
   for (const fw::Ref<fw::XmlDocument>& replaced : load.MergedReplaced) mMergedClassDocuments.erase(replaced);
@@ -125,7 +130,8 @@ void Darerezodu::KeepLoad(DarerezoduLoad& load) noexcept {
   try {
     for (SkippedFile& skipped : load.Skipped.Take()) mSkippedEntries.push_back(std::move(skipped));
   } catch (const std::bad_alloc&) {
-    // Kept after a failure other than memory: what does not fit is not told.
+    // Only after another failure is there no room made: what does not fit
+    // is not told.
   }
 }
 

@@ -86,6 +86,7 @@ std::set<fw::FileVersion> FileReads::TakeLoaded() noexcept {
 }
 
 void FileReads::HandOverAccepted() {
+  if (mAccepted.empty()) return;
   auto ended = std::make_shared<std::vector<decltype(mReads)::node_type>>();
   ended->reserve(mAccepted.size());
   {
