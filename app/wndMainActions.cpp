@@ -158,7 +158,8 @@ void wndMain::AppendOnNewLine(const std::string& text) {
 void wndMain::AppendApart(const std::string& text) {
   const std::string current = TextArea1()->Text();
   std::string lead;
-  if (!current.empty() && !current.ends_with("\n\n")) lead = current.back() == '\n' ? kEndOfLine : kEndOfLine + kEndOfLine;
+  if (!current.empty() && !current.ends_with("\n\n"))
+    lead = current.back() == '\n' ? kEndOfLine : kEndOfLine + kEndOfLine;
   TextArea1()->AppendText(lead + text);
 }
 

@@ -124,35 +124,48 @@ TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
     std::string lines;
     size_t arriving = 0; // entries
   } rows[] = {
-      {"nothing", [](const TempFolder&, const TempFolder&) {}, "4 files were loaded before and were not added again.\n"},
-      {"chmod g+w", [](const TempFolder& tree, const TempFolder&) {
+      {"nothing", [](const TempFolder&, const TempFolder&) {},
+       "4 files were loaded before and were not added again.\n"},
+      {"chmod g+w",
+       [](const TempFolder& tree, const TempFolder&) {
          for (const char* name : {"a.xml", "b.xml", "c.xml", "d.xml"})
            fs::permissions(tree.Path() / name, fs::perms::group_write, fs::perm_options::add);
-       }, "4 files were loaded before and were not added again.\n"},
-      {"hard link elsewhere", [](const TempFolder& tree, const TempFolder& elsewhere) {
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"hard link elsewhere",
+       [](const TempFolder& tree, const TempFolder& elsewhere) {
          fs::create_hard_link(tree.Path() / "a.xml", elsewhere.Path() / "a.xml");
-       }, "4 files were loaded before and were not added again.\n"},
-      {"touch -r", [](const TempFolder& tree, const TempFolder&) {
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"touch -r",
+       [](const TempFolder& tree, const TempFolder&) {
          for (const char* name : {"a.xml", "b.xml", "c.xml", "d.xml"})
            fs::last_write_time(tree.Path() / name, fs::last_write_time(tree.Path() / name));
-       }, "4 files were loaded before and were not added again.\n"},
-      {"rename", [](const TempFolder& tree, const TempFolder&) { fs::rename(tree.Path() / "a.xml", tree.Path() / "e.xml"); },
+       },
        "4 files were loaded before and were not added again.\n"},
-      {"written again", [](const TempFolder& tree, const TempFolder&) {
+      {"rename",
+       [](const TempFolder& tree, const TempFolder&) { fs::rename(tree.Path() / "a.xml", tree.Path() / "e.xml"); },
+       "4 files were loaded before and were not added again.\n"},
+      {"written again",
+       [](const TempFolder& tree, const TempFolder&) {
          tree.Write("b.xml", "<c><item><name>Item b, again</name></item></c>");
-       }, "3 files were loaded before and were not added again.\n", 1},
+       },
+       "3 files were loaded before and were not added again.\n", 1},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
     TempFolder tree, elsewhere;
     for (const char* name : {"a", "b", "c", "d"}) {
-      tree.Write(std::string(name) + ".xml", std::string("<c><item><name>Item ") + name + "</name></item><spell><name>Spell " +
-                                                 name + "</name><classes>Wizard</classes></spell></c>");
+      tree.Write(std::string(name) + ".xml", std::string("<c><item><name>Item ") + name +
+                                                 "</name></item><spell><name>Spell " + name +
+                                                 "</name><classes>Wizard</classes></spell></c>");
     }
     LogCapture log;
     Darerezodu model;
     const auto folder = fw::FolderItem::FromNativePath(tree.Path().string());
-    const auto run = [&] { return FolderLoad::Run(model, folder, FolderLoad::Which::AllXMLFiles, [](const std::string&) {}); };
+    const auto run = [&] {
+      return FolderLoad::Run(model, folder, FolderLoad::Which::AllXMLFiles, [](const std::string&) {});
+    };
     ASSERT_TRUE(run().Arrived());
     const std::string saved = model.Compile()->ToString();
     const size_t entries = model.EntryCount();
@@ -165,7 +178,8 @@ TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
       EXPECT_EQ(NamesOf(model.Items).back(), "Item b, again");
       continue;
     }
-    EXPECT_EQ(report.Lines(), row.lines + "Nothing was loaded from " + folder->Name() + "; the darerezodu is unchanged.\n");
+    EXPECT_EQ(report.Lines(),
+              row.lines + "Nothing was loaded from " + folder->Name() + "; the darerezodu is unchanged.\n");
     EXPECT_EQ(model.Compile()->ToString(), saved);
   }
 }

@@ -627,12 +627,17 @@ TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
     std::function<void(const std::filesystem::path& tree)> change;
   } rows[] = {
       {"nothing", [](const std::filesystem::path&) {}},
-      {"chmod g+w", [](const std::filesystem::path& tree) {
+      {"chmod g+w",
+       [](const std::filesystem::path& tree) {
          for (const auto& file : std::filesystem::directory_iterator(tree))
            std::filesystem::permissions(file, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
        }},
-      {"hard link elsewhere", [&](const std::filesystem::path& tree) { std::filesystem::create_hard_link(tree / "a.xml", elsewhere / "a.xml"); }},
-      {"touch -r", [](const std::filesystem::path& tree) {
+      {"hard link elsewhere",
+       [&](const std::filesystem::path& tree) {
+         std::filesystem::create_hard_link(tree / "a.xml", elsewhere / "a.xml");
+       }},
+      {"touch -r",
+       [](const std::filesystem::path& tree) {
          for (const auto& file : std::filesystem::directory_iterator(tree))
            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file));
        }},
@@ -653,12 +658,11 @@ TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
     row.change(mFolder / tree);
     mWindow->btnLoadFolderAddition()->Press();
     mWindow->btnSaveDarerezodu()->Press();
-    EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
-        "Saved 6 entries to " + first->NativePath() + "\n\n"
-        "4 files were loaded before and were not added again.\n"
-        "Nothing was loaded from " + tree + "; the darerezodu is unchanged.\n"
-        "Saved 6 entries to " + second->NativePath() + "\n"))
-        << mWindow->TextArea1()->Text();
+    const std::string added = "Saved 6 entries to " + first->NativePath() +
+                              "\n\n4 files were loaded before and were not added again.\n"
+                              "Nothing was loaded from " + tree + "; the darerezodu is unchanged.\n"
+                              "Saved 6 entries to " + second->NativePath() + "\n";
+    EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(added)) << mWindow->TextArea1()->Text();
     EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
   }
 }
@@ -690,8 +694,9 @@ TEST_F(WndMainTest, AnAddThatRunsOutOfMemoryLeavesTheDarerezoduAndTheLogAsTheyWe
   model->Short = true;
   mDialogs->Answers = {Missing("tree")};
   mWindow->btnLoadFolderAddition()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "before\n\n1 file could not be loaded:\na.xml (not enough memory to load it)\n"
-                                          "Nothing was loaded from tree; the darerezodu is unchanged.\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "before\n\n1 file could not be loaded:\na.xml (not enough memory to load it)\n"
+            "Nothing was loaded from tree; the darerezodu is unchanged.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu, model);
   EXPECT_EQ(model->Compile()->ToString(), saved);
   EXPECT_TRUE(mDialogs->Messages.empty());

@@ -104,16 +104,29 @@ TEST_F(OpenedFileTest, TheVersionHoldsWhenOnlyTheMetadataChanges) {
     const char* what;
     std::function<std::string(const std::string& path)> change; // answers the path afterwards
   } rows[] = {
-      {"chmod", [](const std::string& path) { fs::permissions(path, fs::perms::group_write, fs::perm_options::add); return path; }},
-      {"hard link elsewhere", [this](const std::string& path) { fs::create_hard_link(path, mRoot / "elsewhere/link.xml"); return path; }},
-      {"touch -r", [](const std::string& path) {
+      {"chmod",
+       [](const std::string& path) {
+         fs::permissions(path, fs::perms::group_write, fs::perm_options::add);
+         return path;
+       }},
+      {"hard link elsewhere",
+       [this](const std::string& path) {
+         fs::create_hard_link(path, mRoot / "elsewhere/link.xml");
+         return path;
+       }},
+      {"touch -r",
+       [](const std::string& path) {
          struct stat info{};
          ::stat(path.c_str(), &info);
          const timespec times[2] = {info.st_atim, info.st_mtim};
          ::utimensat(AT_FDCWD, path.c_str(), times, 0);
          return path;
        }},
-      {"rename", [](const std::string& path) { fs::rename(path, path + ".renamed"); return path + ".renamed"; }},
+      {"rename",
+       [](const std::string& path) {
+         fs::rename(path, path + ".renamed");
+         return path + ".renamed";
+       }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);

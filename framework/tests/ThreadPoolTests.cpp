@@ -122,7 +122,8 @@ TEST(ThreadPool, EndingWithNoMemoryLeftDropsTheQueueAllTheSame) {
         started.arrive_and_wait();
         waitFor.get().wait();
       });
-      for (int i = 0; i < 100; ++i) queued.push_back(pool.Submit([] { ADD_FAILURE() << "a dropped task ran"; }).share());
+      for (int i = 0; i < 100; ++i)
+        queued.push_back(pool.Submit([] { ADD_FAILURE() << "a dropped task ran"; }).share());
       handOver.set_value(queued.front());
       started.arrive_and_wait();
       // Every block the allocator still has, down to the smallest.
