@@ -702,7 +702,8 @@ TEST(DarerezoduLoading, LoadsUnderProcessAndMemoryLimits) {
       if (!loaded) {
         EXPECT_LT(left, size_t{64} << 20) << "with this much left the load itself should not run out";
         EXPECT_EQ(model.EntryCount(), 0u);
-        EXPECT_EQ(skipped.back().LogLine(), "# Could not load " + withBig->NativePath() + " (not enough memory to load it)");
+        EXPECT_EQ(skipped.back().LogLine(),
+                  "# Could not load " + withBig->NativePath() + " (not enough memory to load it)");
         EXPECT_EQ(skipped.size(), 1u);
         return;
       }
@@ -785,6 +786,12 @@ TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
   EXPECT_EQ(NamesOf(model.Items), (Strings{"Rope", "Outer", "More", "Leaf", "Last"}));
   EXPECT_EQ(SkippedLines(model), SkippedLines(never));
   EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
+  // Merged anew by the later load, the class is what one load merging all
+  // three in place makes.
+  Darerezodu once;
+  once.LoadCollections({first, second[0]}, nullptr);
+  EXPECT_EQ(model.Classes[0].ToString(), once.Classes[0].ToString());
+  EXPECT_EQ(model.Spells[0].ToString(), once.Spells[0].ToString());
 }
 
 namespace {
