@@ -111,6 +111,9 @@ private:
   LoadReport LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file);
   // Appends `text` to the log text, on a line of its own.
   void AppendOnNewLine(const std::string& text);
+  // Appends a load's lines to the log text with an empty line before them,
+  // so that each load stands apart from what came before.
+  void AppendApart(const std::string& text);
   // The folder actions' common part: on a worker thread, the files of the
   // folder's tree that `which` names go into `model` (FolderLoad), their
   // names reaching the log text as they come, under the header of a load

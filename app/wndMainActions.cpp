@@ -132,9 +132,17 @@ void wndMain::AppendOnNewLine(const std::string& text) {
   TextArea1()->AppendText((onNewLine ? "" : kEndOfLine) + text);
 }
 
+void wndMain::AppendApart(const std::string& text) {
+  const std::string current = TextArea1()->Text();
+  std::string lead;
+  if (!current.empty() && !current.ends_with("\n\n"))
+    lead = current.back() == '\n' ? kEndOfLine : kEndOfLine + kEndOfLine;
+  TextArea1()->AppendText(lead + text);
+}
+
 // Every action below returns at once on a cancelled choice: the model and
 // the log text stay as they were. A load that brings nothing keeps them
-// too: its report goes below the log text.
+// too: its report goes below the log text, apart from the lines before it.
 
 void wndMain::btnLoadCollection_Action() {
   const auto file = ChooseXMLFile(kCollectionChoice, mPanelFolders);
@@ -142,7 +150,7 @@ void wndMain::btnLoadCollection_Action() {
   const auto model = LoadTarget(false);
   const LoadReport report = LoadChosenFile(*model, file);
   if (!report.Arrived()) {
-    AppendOnNewLine(report.Lines());
+    AppendApart(report.Lines());
     return;
   }
   TextArea1()->SetText("# Created blank darerezodu and added: " + kEndOfLine + LogText::Shown(file->Name()) +
@@ -156,11 +164,11 @@ void wndMain::btnLoadCollectionAddition_Action() {
   const auto model = LoadTarget(true);
   const LoadReport report = LoadChosenFile(*model, file);
   if (!report.Arrived()) {
-    AppendOnNewLine(report.Lines());
+    AppendApart(report.Lines());
     return;
   }
-  AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
-                  LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
+  AppendApart("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
+              LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
   Hold(model);
 }
 
@@ -249,8 +257,10 @@ void wndMain::btnListSUbclasses1_Action() {
 }
 
 // The header goes in with the first file that arrives: a load that brings
-// nothing leaves the log text as it was and says so below it.
+// nothing leaves the log text as it was and says so below it. So does one
+// undone on the way (out of memory), whatever names it showed meanwhile.
 bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which, bool add) {
+  const std::string before = TextArea1()->Text();
   PendingText pending;
   bool started = false;
   const auto show = [&] {
@@ -259,7 +269,7 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
     if (started) {
       TextArea1()->AppendText(text);
     } else if (add) {
-      AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
+      AppendApart("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
     } else {
       TextArea1()->SetText("# Created blank darerezodu and added:" + kEndOfLine + text);
     }
@@ -269,9 +279,13 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
   RunWork(
       [&] { report = FolderLoad::Run(model, folder, which, [&](const std::string& text) { pending.Append(text); }); },
       show);
-  if (started) TextArea1()->AppendText(report->Lines());
-  else AppendOnNewLine(report->Lines());
-  return report->Arrived();
+  if (report->Arrived()) {
+    TextArea1()->AppendText(report->Lines());
+    return true;
+  }
+  if (started) TextArea1()->SetText(before);
+  AppendApart(report->Lines());
+  return false;
 }
 
 void wndMain::FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,
