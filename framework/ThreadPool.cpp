@@ -4,9 +4,28 @@
 #include <new>
 #include <system_error>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 namespace fw {
 
+namespace {
+
+// glibc gives every thread that allocates alongside others a malloc arena of
+// its own, and each arena reserves 64 MB of address space: a pool's threads
+// would reserve several times what a load of theirs keeps. Under a limit on
+// the address space, the process's threads share two arenas from the first
+// pool on. Without one they keep an arena each, which allocates faster and
+// gives more back after a big load is replaced.
+void ShareArenasUnderAddressSpaceLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) ::mallopt(M_ARENA_MAX, 2);
+}
+
+} // namespace
+
 ThreadPool::ThreadPool(unsigned threads) {
+  ShareArenasUnderAddressSpaceLimit();
   threads = std::max(threads, 1u);
   mThreads.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
