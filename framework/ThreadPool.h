@@ -6,6 +6,10 @@
 // The system may start fewer threads than asked for (a process limit, too
 // little memory): the pool works with those it has. With none, each task
 // runs on the calling thread as it is handed over.
+//
+// Under a limit on the address space (`ulimit -v`), the process's threads
+// share two malloc arenas from the first pool on, rather than reserving
+// 64 MB of it each.
 #include <condition_variable>
 #include <deque>
 #include <functional>
