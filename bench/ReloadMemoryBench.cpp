@@ -32,7 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path MakeFolder(int files) {
+fs::path MakeFolder(int files, int entries) {
   std::string pattern = (fs::temp_directory_path() / "reload-bench.XXXXXX").string();
   const fs::path root = mkdtemp(pattern.data());
   const char* kinds[] = {"item", "spell", "monster", "feat", "background"};
@@ -50,8 +50,12 @@ fs::path MakeFolder(int files) {
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<compendium>\n";
     // Copies: every third file repeats the content of the one before it.
     const int content = file % 3 == 2 ? file - 1 : file;
-    out << "  <" << kind << "><name>Entry " << content << "</name><text>A short text that a homebrew author wrote "
-        << "for entry " << content << ", long enough to be read.</text></" << kind << ">\n</compendium>\n";
+    for (int entry = 0; entry < entries; ++entry) {
+      const std::string name = std::to_string(content) + (entry ? "." + std::to_string(entry) : "");
+      out << "  <" << kind << "><name>Entry " << name << "</name><text>A short text that a homebrew author wrote "
+          << "for entry " << name << ", long enough to be read.</text></" << kind << ">\n";
+    }
+    out << "</compendium>\n";
   }
   fs::create_directory_symlink(root, root / "level 0" / "back to the top");
   return root;
@@ -70,24 +74,29 @@ private:
   fw::Ref<fw::FolderItem> mFolder;
 };
 
-double ResidentMB() {
+// A line of /proc/self/status in MB: "VmRSS" (resident now), "VmHWM" (its
+// peak), "VmSize" (address space now), "VmPeak" (its peak).
+double StatusMB(const std::string& field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.starts_with("VmRSS:")) return std::stod(line.substr(6)) / 1024;
+    if (line.starts_with(field + ":")) return std::stod(line.substr(field.size() + 1)) / 1024;
   return 0;
 }
+
+double ResidentMB() { return StatusMB("VmRSS"); }
 
 } // namespace
 
 int main(int argc, char** argv) {
   const int files = argc > 1 ? std::atoi(argv[1]) : 20000;
   const int loads = argc > 2 ? std::atoi(argv[2]) : 8;
+  const int entries = argc > 3 ? std::atoi(argv[3]) : 1;
   fw::System::SetLogSink([](const std::string&) {}); // the loader's lines would go to the system log
   Cocoa::AutoreleasePool pool;
   Startup::EarlyStartup();
   fw::Application::Current()->Initialize([] {});
-  const fs::path folder = MakeFolder(files);
+  const fs::path folder = MakeFolder(files, entries);
   fw::ScopedDialogResponder dialogs(fw::New<SameFolder>(fw::FolderItem::FromNativePath(folder.string())));
   const auto window = fw::Window::Create<wndMain>();
   double first = 0;
@@ -104,10 +113,12 @@ int main(int argc, char** argv) {
     if (load == 1) first = resident;
     std::cout << "load " << load << " (" << seconds << " s): resident " << resident << " MB, allocated "
               << double(heap.uordblks + heap.hblkhd) / (1 << 20) << " MB, free in the heap "
-              << double(heap.fordblks) / (1 << 20) << " MB, entries " << window->CompiledDarerezodu->EntryCount()
-              << "\n";
+              << double(heap.fordblks) / (1 << 20) << " MB, peak resident " << StatusMB("VmHWM")
+              << " MB, address space " << StatusMB("VmSize") << " MB (peak " << StatusMB("VmPeak")
+              << " MB), entries " << window->CompiledDarerezodu->EntryCount() << "\n";
   }
   std::cout << "resident after load " << loads << " / after load 1: " << ResidentMB() / first << "\n";
+  std::cout << "peak address space / peak resident: " << StatusMB("VmPeak") / StatusMB("VmHWM") << "\n";
   window->Close();
   fs::remove_all(folder);
   return 0;

@@ -4,7 +4,25 @@
 #include <new>
 #include <system_error>
 
+#include <malloc.h>
+#include <sys/resource.h>
+
 namespace fw {
+
+namespace {
+
+// glibc gives every thread that allocates alongside others a malloc arena of
+// its own, and each arena reserves 64 MB of address space: a pool's threads
+// would reserve several times what a load of theirs keeps. Under a limit on
+// the address space, the process's threads share two arenas from the first
+// pool on. Without one they keep an arena each, which allocates faster and
+// gives more back after a big load is replaced.
+void ShareArenasUnderAddressSpaceLimit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) ::mallopt(M_ARENA_MAX, 2);
+}
+
+} // namespace
 
 const std::exception_ptr& ThreadPool::BrokenPromise() {
   static const std::exception_ptr broken =
@@ -14,6 +32,7 @@ const std::exception_ptr& ThreadPool::BrokenPromise() {
 
 ThreadPool::ThreadPool(unsigned threads) {
   BrokenPromise(); // made now, while there is memory for it
+  ShareArenasUnderAddressSpaceLimit();
   threads = std::max(threads, 1u);
   mThreads.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {

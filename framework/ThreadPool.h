@@ -9,6 +9,10 @@
 //
 // A task given up takes no memory to say so: out of memory, a load that
 // unwinds drops its queue without a second failure on the way.
+//
+// Under a limit on the address space (`ulimit -v`), the process's threads
+// share two malloc arenas from the first pool on, rather than reserving
+// 64 MB of it each.
 #include <condition_variable>
 #include <deque>
 #include <exception>

@@ -7,13 +7,19 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <latch>
 #include <memory>
 #include <new>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <vector>
+
+#include <malloc.h>
+#include <sys/resource.h>
 
 namespace fw {
 namespace {
@@ -162,6 +168,58 @@ TEST(ThreadPool, WorksWithTheThreadsTheSystemStarts) {
       EXPECT_LE(threads.size(), std::max(left, 1u));
     });
   }
+}
+
+// The process's malloc arenas, as glibc reports them.
+size_t MallocArenas() {
+  char* report = nullptr;
+  size_t size = 0;
+  FILE* stream = open_memstream(&report, &size);
+  malloc_info(0, stream);
+  std::fclose(stream);
+  const std::string_view text(report, size);
+  size_t arenas = 0;
+  for (size_t at = text.find("<heap nr="); at != std::string_view::npos; at = text.find("<heap nr=", at + 1)) ++arenas;
+  std::free(report);
+  return arenas;
+}
+
+// Each of the pool's threads allocates while all the others hold what they
+// allocated: glibc finds an arena for each.
+void AllocateOnEveryThreadAtOnce(ThreadPool& pool) {
+  std::latch together(pool.Size());
+  std::vector<std::function<void*()>> tasks(pool.Size(), [&together] {
+    void* kept = std::malloc(1024);
+    together.arrive_and_wait();
+    return kept;
+  });
+  for (auto& kept : pool.SubmitAll(std::move(tasks))) std::free(kept.get());
+}
+
+// `ulimit -v`: an arena for each thread that allocates would reserve 64 MB
+// of address space apiece; under the limit the pool's threads, allocating
+// at once, share the process's arenas and add none past two.
+TEST(ThreadPool, UnderAnAddressSpaceLimitItsThreadsShareTwoMallocArenas) {
+  testing_support::WithAddressSpaceLeft(size_t{1} << 30, [] {
+    const size_t before = MallocArenas();
+    ThreadPool pool(8);
+    AllocateOnEveryThreadAtOnce(pool);
+    EXPECT_LE(MallocArenas(), std::max<size_t>(before, 2));
+  });
+}
+
+// Without a limit each thread keeps an arena of its own: it allocates
+// faster, and a big load replaced gives more back.
+TEST(ThreadPool, WithoutAnAddressSpaceLimitEachOfItsThreadsKeepsAMallocArena) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers allocate in arenas of their own";
+#endif
+  rlimit limit{};
+  ASSERT_EQ(::getrlimit(RLIMIT_AS, &limit), 0);
+  if (limit.rlim_cur != RLIM_INFINITY) GTEST_SKIP() << "this run has a limit on the address space";
+  ThreadPool pool(8);
+  AllocateOnEveryThreadAtOnce(pool);
+  EXPECT_GE(MallocArenas(), 1 + pool.Size());
 }
 
 } // namespace
