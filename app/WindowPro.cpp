@@ -24,6 +24,7 @@ void WindowPro::ToolbarActionsDelegate(const std::string& identifier, const fw::
 }
 
 void WindowPro::Event_Close() {
+  WindowExtensions::EndFrameAutosave(this);
   OnClose();
   // A new GNUstep toolbar copies the oldest live toolbar of its identifier:
   // a closed window's toolbar, about to lose its delegate, must not be that.

@@ -59,17 +59,19 @@ void CocoaMenuItem::Event_EnableMenu() {
   SEL action = ActionSelector();
   if (!target && action) target = Cocoa::Send<id>(NSApp(), "targetForAction:to:from:", action, nullptr, nativeItem);
 
-  bool enabled = false;
-  if (target) {
-    bool menuItems = Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("validateMenuItem:"));
-    bool interfaceItems =
-        Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("validateUserInterfaceItem:"));
-    enabled = !menuItems && !interfaceItems;
-    if (menuItems && Cocoa::Send<bool>(target, "validateMenuItem:", nativeItem)) enabled = true;
-    if (interfaceItems && Cocoa::Send<bool>(target, "validateUserInterfaceItem:", nativeItem)) enabled = true;
-  }
-  SetEnabled(enabled);
+  SetEnabled(TakesAction(target, nativeItem));
   OnEnableMenu(target);
+}
+
+bool CocoaMenuItem::TakesAction(id target, id nativeItem) {
+  if (!target) return false;
+  const bool menuItems = Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("validateMenuItem:"));
+  const bool interfaceItems =
+      Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("validateUserInterfaceItem:"));
+  bool takes = !menuItems && !interfaceItems;
+  if (menuItems && Cocoa::Send<bool>(target, "validateMenuItem:", nativeItem)) takes = true;
+  if (interfaceItems && Cocoa::Send<bool>(target, "validateUserInterfaceItem:", nativeItem)) takes = true;
+  return takes;
 }
 
 id CocoaMenuItemSupermenu::Target(id nativeItem) { return Cocoa::Send<id>(nativeItem, "submenu"); }

@@ -47,6 +47,9 @@ protected:
   virtual id Target(id /*nativeItem*/) { return nullptr; }
 
   static id NSApp();
+  // Whether the target takes the action for the native item: it validates
+  // neither way, or one of its validations answers YES.
+  static bool TakesAction(id target, id nativeItem);
 };
 
 // The title item of a submenu: the submenu is its target, and choosing it sends nothing.

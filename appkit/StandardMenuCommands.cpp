@@ -8,6 +8,7 @@
 #include "gui/Window.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,16 +18,48 @@ constexpr int64_t FullScreenPrimaryBehavior = 0x80;
 // GNUstep's stand-in where the printing system names no printer.
 constexpr std::string_view kStandInPrinter = "GSCUPSDummyPrinter";
 
+Class PrintGateClass() {
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass("LWPrintGate", "NSObject",
+                                    {Cocoa::EntryPoint<&CocoaMenuItemPrint::HandlePrint>::Method("print:"),
+                                     Cocoa::EntryPoint<&CocoaMenuItemPrint::HandleValidate>::Method(
+                                         "validateMenuItem:")});
+  });
+}
+
+bool PrinterSetUp() {
+  const auto printers = Cocoa::NSPrinter::Names();
+  return std::any_of(printers.begin(), printers.end(), [](const std::string& name) { return name != kStandInPrinter; });
+}
+
 } // namespace
 
-bool CocoaMenuItemPrint::OnAction() {
-  const auto printers = Cocoa::NSPrinter::Names();
-  if (std::any_of(printers.begin(), printers.end(), [](const std::string& name) { return name != kStandInPrinter; }))
-    return false;
+CocoaMenuItemPrint::CocoaMenuItemPrint(std::string name, std::string text)
+    : CocoaMenuItem(std::move(name), std::move(text)), mGate(PrintGateClass(), this) {}
+
+CocoaMenuItemPrint::~CocoaMenuItemPrint() {
+  // The native item may outlive this item: it must not send to a freed gate.
+  try {
+    if (Cocoa::Send<id>(NativeItem(), "target") == mGate.Get()) Cocoa::Send<void>(NativeItem(), "setTarget:", nullptr);
+  } catch (...) {
+    Cocoa::ReportUnhandledException(Cocoa::CurrentException());
+  }
+}
+
+void CocoaMenuItemPrint::HandlePrint(id sender) {
+  if (PrinterSetUp()) {
+    Cocoa::Send<bool>(NSApp(), "sendAction:to:from:", ActionSelector(), nullptr, sender);
+    return;
+  }
   fw::MessageDialog message;
   message.Message = "No printer is set up.";
   message.ShowModal();
-  return true;
+}
+
+bool CocoaMenuItemPrint::HandleValidate(id nativeItem) {
+  return TakesAction(Cocoa::Send<id>(NSApp(), "targetForAction:to:from:", ActionSelector(), nullptr, nativeItem),
+                     nativeItem);
 }
 
 void CocoaMenuItemRedo::OnEnableMenu(id target) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "appkit/CocoaMenuItem.h"
+#include "bridge/DelegateClass.h"
 #include "framework/Localization.h"
 
 namespace fw {
@@ -86,15 +87,26 @@ protected:
 };
 LW_MENU_COMMAND(CocoaMenuItemPageSetup, "runPageLayout:", "Page Setup\u2026")
 // Without a printer set up it says so and sends nothing: GNUstep would print
-// to a stand-in printer, a PostScript file in the temporary folder.
+// to a stand-in printer, a PostScript file in the temporary folder. The
+// native item (chosen with a click or its key) sends print: to the item's
+// gate, which asks; with a printer it passes print: along the responder
+// chain, and it is enabled as the chain's taker of print: is.
 class CocoaMenuItemPrint : public CocoaMenuItem {
 public:
-  using CocoaMenuItem::CocoaMenuItem;
+  explicit CocoaMenuItemPrint(std::string name = "", std::string text = "");
+  ~CocoaMenuItemPrint() override;
   LW_MENU_CAPTION(CocoaMenuItemPrint, LocalizedText, "Print\u2026")
+
+  // The gate's print: and validateMenuItem:.
+  void HandlePrint(id sender);
+  bool HandleValidate(id nativeItem);
 
 protected:
   std::string ActionSelectorName() override { return "print:"; }
-  bool OnAction() override;
+  id Target(id) override { return mGate.Get(); }
+
+private:
+  Cocoa::DelegateObject<CocoaMenuItemPrint> mGate;
 };
 
 // Edit menu.

@@ -2,6 +2,7 @@
 
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
+#include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "framework/Exceptions.h"
 #include "shell/WindowGeometry.h"
@@ -21,6 +22,23 @@ bool SetFrameAutosaveName(const fw::Window* window, const std::string& name) {
   // over it: the saved frame is taken first, as the name promises.
   Cocoa::Send<bool>(WindowRef(window), "setFrameUsingName:", name);
   return Cocoa::Send<bool>(WindowRef(window), "setFrameAutosaveName:", name);
+}
+
+void EndFrameAutosave(const fw::Window* window) {
+  // GNUstep saves the frame at every change, a closing window's too: taking
+  // its toolbar out shrinks it, and a window manager letting it go puts it
+  // where its frame's corner was, a title bar higher. The name is let go
+  // once the frame is saved; GNUstep takes the frame saved under it away
+  // with it, and it is put back.
+  id native = WindowRef(window);
+  const std::string name = native ? Cocoa::Send<std::string>(native, "frameAutosaveName") : std::string();
+  if (name.empty()) return;
+  Cocoa::Send<void>(native, "saveFrameUsingName:", name);
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  const std::string key = "NSWindow Frame " + name;
+  const std::string frame = Cocoa::Send<std::string>(defaults, "stringForKey:", key);
+  Cocoa::Send<bool>(native, "setFrameAutosaveName:", std::string());
+  Cocoa::Send<void>(defaults, "setObject:forKey:", frame, key);
 }
 
 void SmoothResize(fw::Window& window, int64_t newWidth, int64_t newHeight, int64_t anchor) {

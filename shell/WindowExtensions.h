@@ -19,6 +19,9 @@ fw::Ref<Cocoa::NSWindow> NSWindowObject(const fw::Ref<fw::Window>& window);
 // Has the system keep the window's frame under `name`, the window taking the
 // frame saved under it before; the system's answer (false for a nil window).
 bool SetFrameAutosaveName(const fw::Window* window, const std::string& name);
+// As the window closes: its frame is saved under its name as it is now,
+// and no later change of it is (nothing for a window without a name).
+void EndFrameAutosave(const fw::Window* window);
 
 // Animates the window's content area to newWidth × newHeight, keeping the
 // point of `anchor` (a ResizeAnchor, 0…8) where it is; any other anchor does

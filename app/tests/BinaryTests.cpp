@@ -830,6 +830,57 @@ TEST_P(LorewrightBinary, TerminationSignalsEndDialogsAndLoadsWithStatusZero) {
   }
 }
 
+// The jobs GNUstep's stand-in printer writes: into the temporary folder, in
+// a folder of the user's there (TEMP, or /tmp).
+void CollectPrintJobs(const fs::path& folder, bool usersFolders, std::vector<fs::path>& jobs) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("GSCUPSPrintJob-")) jobs.push_back(entry.path());
+    else if (usersFolders && name.starts_with("GNUstepSecure")) CollectPrintJobs(entry.path(), false, jobs);
+  }
+}
+std::vector<fs::path> PrintJobs() {
+  std::vector<fs::path> jobs;
+  const char* temp = std::getenv("TEMP");
+  if (temp) CollectPrintJobs(temp, true, jobs);
+  CollectPrintJobs("/tmp", true, jobs);
+  return jobs;
+}
+
+// Without a printer set up (the test machines run no print server), File >
+// Print…, by its key or a click on the menu, says so in an alert and prints
+// nothing: no print panel, no job for GNUstep's stand-in printer.
+TEST_P(LorewrightBinary, PrintWithoutAPrinterSaysSoAndPrintsNothing) {
+  const auto jobsBefore = PrintJobs();
+  const std::vector<std::pair<std::string, std::function<void()>>> ways = {
+      {"Ctrl+P", [this] { mDisplay.Key(XK_p, true); }},
+      {"File > Print…", [this] {
+         const int shown = mDisplay.ShownCount();
+         mDisplay.Click(mWindow, 17, ContentTop() / 2); // the File menu
+         ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the File menu did not open";
+         // The hand goes to the item once the menu shows: GNUstep loses a
+         // click that comes within a few milliseconds of the one that opened it.
+         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+         ClickContent(34, 54); // Print…, under Close and Page Setup…
+       }},
+  };
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  for (const auto& [name, choose] : ways) {
+    SCOPED_TRACE(name);
+    ASSERT_NO_FATAL_FAILURE(choose());
+    const Window alert = NextFocus({mWindow});
+    ASSERT_NE(alert, 0u) << "nothing answered; the output:\n" << ReadFile(Output());
+    EXPECT_EQ(alert, mDisplay.Find("Alert")) << "not the alert";
+    EXPECT_EQ(mDisplay.Find("Print Panel"), 0u) << "the print panel opened";
+    mDisplay.Key(XK_Return);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(alert) && mDisplay.HasFocus(mWindow); })) << "the alert stayed";
+  }
+  EXPECT_EQ(PrintJobs(), jobsBefore);
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
 INSTANTIATE_TEST_SUITE_P(WindowManager, LorewrightBinary, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Openbox" : "None"; });
 

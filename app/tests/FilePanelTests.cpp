@@ -97,7 +97,9 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
     std::string title;
     // One step a firing once the keys of the one before are handled: the
     // whole text in one key, as an input method or a paste hands it over;
-    // Return; Cancel, when Return left the panel open.
+    // Return; Cancel, when Return left the panel open. The modal loop sees a
+    // cancel from a timer at its next event, which nothing else may bring
+    // (the pointer elsewhere, no window manager): one is posted.
     const std::function<void(id panel)> steps[] = {
         [&](id panel) {
           title = Cocoa::Send<std::string>(panel, "title");
@@ -107,7 +109,10 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
           okOn = Cocoa::Send<bool>(Cocoa::Send<id>(panel, "defaultButtonCell"), "isEnabled");
           Key(panel, "\r");
         },
-        [&](id panel) { Cocoa::Send<void>(panel, "cancel:", nullptr); }};
+        [&](id panel) {
+          Cocoa::Send<void>(panel, "cancel:", nullptr);
+          fw::gui::WakeEventLoop();
+        }};
     size_t next = 0;
     fw::testing::DuringModal user(
         [&] {

@@ -272,4 +272,42 @@ TEST_F(WindowManagerTest, ThePreferencesWindowKeepsItsPlaceAndWidthThroughPageSw
   AlertExtensions::Prefs()->Remove("LastPrefSelection");
 }
 
+// A window opens where it was closed, start after start: its frame is
+// saved as it closes (not as its toolbar comes out, nor where the window
+// manager puts it as it lets it go) and restored as it opens. The
+// preferences window has a toolbar and takes its page's height as it
+// opens; the main window neither.
+TEST_F(WindowManagerTest, WindowsOpenWhereTheyWereClosed) {
+  AlertExtensions::Prefs()->Remove("LastPrefSelection");
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame wndPreferences"));
+  const auto placed = [&](fw::Window& window) {
+    const unsigned long x = XWindow(window.Handle());
+    EXPECT_TRUE(TurnUntil([&] { return mDisplay.Managed(x) && mDisplay.WmState(x) == 1; }));
+    mDisplay.Settle();
+    return Edges(mDisplay.Frame(x));
+  };
+  std::vector<std::array<int, 4>> preferences, main;
+  for (int start = 0; start < 4; ++start) {
+    auto window = wndPreferences::Shared();
+    preferences.push_back(placed(*window));
+    window->Close();
+    main.push_back(placed(*mWindow));
+    mWindow->Close();
+    mWindow = fw::Window::Create<wndMain>();
+    mMain = XWindow(mWindow->Handle());
+  }
+  for (int start = 1; start < 4; ++start) {
+    SCOPED_TRACE(start);
+    // The top-left corner and the width hold from the first start on; a
+    // restored toolbar is a pixel taller than a fresh one.
+    EXPECT_EQ(std::vector<int>(preferences[start].begin(), preferences[start].begin() + 3),
+              std::vector<int>(preferences[0].begin(), preferences[0].begin() + 3));
+    EXPECT_EQ(preferences[start], preferences[1]);
+    EXPECT_EQ(main[start], main[0]);
+  }
+  Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame wndPreferences"));
+  AlertExtensions::Prefs()->Remove("LastPrefSelection");
+}
+
 } // namespace

@@ -1,10 +1,12 @@
 #include "app/WindowPro.h"
+#include "app/wndMain.h"
 
 #include "appkit/NSImage.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
+#include "settings/wndPreferences.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,39 @@ TEST_F(WindowProTest, AWindowOpenedAgainBuildsItsToolbarAfresh) {
   EXPECT_EQ(again->Toolbar->Items().size(), 2u);
   EXPECT_EQ(again->Toolbar->SelectedItemIdentifier(), "PrefsAdvanced");
   again->Close();
+}
+
+// Start after start, the preferences window (a toolbar, resized to its page
+// as it opens) and the main window open where they were closed.
+TEST_F(WindowProTest, TheApplicationsWindowsOpenWhereTheyWereClosed) {
+  if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  const std::vector<std::string> keys{"NSWindow Frame wndPreferences", "NSWindow Frame wndMain", "LastPrefSelection"};
+  for (const auto& key : keys) Cocoa::Send<void>(defaults, "removeObjectForKey:", key);
+  const auto frame = [](const fw::Ref<fw::Window>& window) {
+    const auto rect = Cocoa::Send<Cocoa::NSRect>(window->Handle(), "frame");
+    return std::vector<double>{rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
+  };
+  std::vector<std::vector<double>> preferences, main;
+  for (int start = 0; start < 4; ++start) {
+    auto window = wndPreferences::Shared();
+    preferences.push_back(frame(window));
+    window->Close();
+    auto mainWindow = fw::Window::Create<wndMain>();
+    main.push_back(frame(mainWindow));
+    mainWindow->Close();
+  }
+  for (int start = 1; start < 4; ++start) {
+    SCOPED_TRACE(start);
+    // The top-left corner and the width hold from the first start on; a
+    // restored toolbar is a pixel taller than a fresh one.
+    EXPECT_EQ(preferences[start][0], preferences[0][0]);
+    EXPECT_EQ(preferences[start][1] + preferences[start][3], preferences[0][1] + preferences[0][3]);
+    EXPECT_EQ(preferences[start][2], preferences[0][2]);
+    EXPECT_EQ(preferences[start], preferences[1]);
+    EXPECT_EQ(main[start], main[0]);
+  }
+  for (const auto& key : keys) Cocoa::Send<void>(defaults, "removeObjectForKey:", key);
 }
 
 } // namespace

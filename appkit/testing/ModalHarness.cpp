@@ -11,6 +11,9 @@ namespace {
 
 constexpr uint64_t kApplicationDefinedEvent = 15;
 constexpr double kInterval = 0.02;
+constexpr auto kPatience = std::chrono::seconds(30);
+// What a modal session answers when it ends by no button of its own.
+constexpr int64_t kModalAborted = -1000;
 
 Class TargetClass() {
   static Class cls = Cocoa::MakeDelegateClass(
@@ -60,10 +63,17 @@ ModalHarness::~ModalHarness() {
 void ModalHarness::HandleFire(id) {
   if (WakeUpPending()) return;
   id window = Cocoa::Send<id>(Application(), "modalWindow");
-  if (!window || mNext >= mTitles.size()) return;
+  if (!window) return;
+  if (std::chrono::steady_clock::now() - mLastPress > kPatience) {
+    Cocoa::Send<void>(Application(), "stopModalWithCode:", kModalAborted);
+    fw::gui::WakeEventLoop();
+    return;
+  }
+  if (mNext >= mTitles.size()) return;
   id button = FindButton(Cocoa::Send<id>(window, "contentView"), mTitles[mNext]);
   if (!button) return;
   ++mNext;
+  mLastPress = std::chrono::steady_clock::now();
   mLastWindow = window;
   if (BeforePress) BeforePress(window);
   Cocoa::Send<void>(button, "performClick:", nullptr);

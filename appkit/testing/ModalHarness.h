@@ -3,6 +3,10 @@
 // repeating timer on the modal run-loop mode clicks, one per firing, the
 // button with the next title in the modal window, then posts an
 // application-defined event, without which the loop would not return.
+// Its patience is bounded: a modal window left waiting half a minute after the
+// harness was made or last pressed is ended (as cancelled), so that a test
+// whose button never shows fails on its count of presses instead of hanging.
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -34,6 +38,7 @@ private:
   std::vector<std::string> mTitles;
   size_t mNext = 0;
   id mLastWindow = nullptr;
+  std::chrono::steady_clock::time_point mLastPress = std::chrono::steady_clock::now();
   Cocoa::DelegateObject<ModalHarness> mTarget;
   id mTimer = nullptr;
 };

@@ -157,18 +157,33 @@ TEST_F(MenuCommandTest, FindCommandsCarryTheirTagWhenSent) {
 }
 
 // The test machines have no print server: GNUstep names only its stand-in.
+// The native item, chosen as a click chooses it, reaches the check as the
+// framework's choice does; it is on while the responder chain takes print:.
 TEST_F(MenuCommandTest, PrintWithoutAPrinterSaysSoAndSendsNothing) {
   const auto printers = Cocoa::NSPrinter::Names();
   if (printers != std::vector<std::string>{"GSCUPSDummyPrinter"} && !printers.empty())
     GTEST_SKIP() << "a printer is set up here";
-  RecordingDouble stub("LWTestPrintTarget", {{"print:", "v@:@", RecordingDouble::Implementation(&TakeAction)}});
-  ScopedAppDelegate delegate(stub.NewInstance());
+  TestBar menus;
+  auto print = fw::New<CocoaMenuItemPrint>("CocoaFilePrint", CocoaMenuItemPrint::LocalizedText());
+  menus.edit->Append(print);
+  menus.bar->Refresh();
   auto messages = fw::New<fw::RecordedMessages>();
   fw::ScopedDialogResponder dialogs(messages);
-  CocoaMenuItemPrint print("CocoaFilePrint", CocoaMenuItemPrint::LocalizedText());
-  EXPECT_FALSE(print.Event_Action());
-  EXPECT_EQ(messages->Shown, std::vector<std::string>{"No printer is set up. / "});
-  EXPECT_TRUE(stub.Sent().empty());
+  {
+    RecordingDouble stub("LWTestPrintTarget", {{"print:", "v@:@", RecordingDouble::Implementation(&TakeAction)}});
+    ScopedAppDelegate delegate(stub.NewInstance());
+    print->Event_EnableMenu();
+    EXPECT_TRUE(print->Enabled());
+    id menu = CocoaMenuItem::GetNSMenu(menus.edit.get());
+    id native = CocoaMenuItem::GetNSMenuItem(print.get());
+    ASSERT_NE(native, nullptr);
+    Cocoa::Send<void>(menu, "performActionForItemAtIndex:", Cocoa::Send<int64_t>(menu, "indexOfItem:", native));
+    EXPECT_TRUE(print->Event_Action());
+    EXPECT_EQ(messages->Shown, std::vector<std::string>(2, "No printer is set up. / "));
+    EXPECT_TRUE(stub.Sent().empty());
+  }
+  print->Event_EnableMenu();
+  EXPECT_FALSE(print->Enabled());
 }
 
 id Retained(id object) { return Cocoa::Send<id>(object, "retain"); }

@@ -4,9 +4,16 @@
 // as the user inside a modal window or panel; a repeating one runs the
 // action at every firing while modal loops run, so that what one firing
 // queued is handled before the next.
+//
+// Its patience is bounded: a modal loop still running half a minute after it was
+// made fails the test and is ended (as cancelled), so that a fault fails the
+// test instead of hanging it.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "gui/Controls.h"
+#include "gui/Native.h"
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -15,25 +22,40 @@ namespace fw::testing {
 class DuringModal {
 public:
   explicit DuringModal(std::function<void()> action, bool repeating = false)
-      : mTrigger(New<PushButton>("DuringModal", "")) {
+      : mTrigger(New<PushButton>("DuringModal", "")), mPatience(New<PushButton>("DuringModalPatience", "")) {
     mTrigger->Action = std::move(action);
-    // The button's click is the timer's target: it raises the action.
-    mTimer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(), "timerWithTimeInterval:target:selector:userInfo:repeats:",
-                             0.05, mTrigger->NativeView(), sel_registerName("performClick:"), nullptr, repeating);
-    Cocoa::Send<void>(mTimer, "retain");
-    Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop"), "addTimer:forMode:",
-                      mTimer, std::string("NSModalPanelRunLoopMode"));
+    mPatience->Action = [] {
+      id app = gui::NativeApplication();
+      if (!Cocoa::Send<id>(app, "modalWindow")) return;
+      ADD_FAILURE() << "the modal window outlived the test's patience; it is ended";
+      Cocoa::Send<void>(app, "stopModalWithCode:", -1000l); // NSModalResponseAbort
+      gui::WakeEventLoop(); // the loop sees the stop at its next event
+    };
+    mTimer = Schedule(mTrigger, 0.05, repeating);
+    mPatienceTimer = Schedule(mPatience, 30, true);
   }
   ~DuringModal() {
-    Cocoa::Send<void>(mTimer, "invalidate");
-    Cocoa::ReleaseQuietly(mTimer);
+    for (id timer : {mTimer, mPatienceTimer}) {
+      Cocoa::Send<void>(timer, "invalidate");
+      Cocoa::ReleaseQuietly(timer);
+    }
   }
   DuringModal(const DuringModal&) = delete;
   DuringModal& operator=(const DuringModal&) = delete;
 
 private:
-  Ref<PushButton> mTrigger;
-  id mTimer;
+  // A timer of the modal mode whose firing clicks the button, raising its action.
+  static id Schedule(const Ref<PushButton>& button, double interval, bool repeating) {
+    id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(), "timerWithTimeInterval:target:selector:userInfo:repeats:",
+                               interval, button->NativeView(), sel_registerName("performClick:"), nullptr, repeating);
+    Cocoa::Send<void>(timer, "retain");
+    Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop"), "addTimer:forMode:",
+                      timer, std::string("NSModalPanelRunLoopMode"));
+    return timer;
+  }
+
+  Ref<PushButton> mTrigger, mPatience;
+  id mTimer, mPatienceTimer;
 };
 
 } // namespace fw::testing
