@@ -200,6 +200,9 @@ TEST_F(CFBundleTest, StringConstantsReadAsUsualWhereReadingAcrossProcessesIsRefu
 // Where no word can be read safely a string cannot be told from any other
 // value: the constants read empty, and one line of the log says why.
 TEST_F(CFBundleTest, WhereNothingCanReadAWordSafelyOneLineSaysWhyConstantsAreEmpty) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers tell readable memory through pipes of their own, which the check refuses";
+#endif
   testing::ScopedTemporaryFolder folder;
   const std::string log = folder.Path("stderr.log");
   fw::testing_support::InChild(

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -24,6 +25,8 @@ inline void InChild(const std::function<bool()>& limit, const std::function<void
   if (child == 0) {
     if (!limit()) ::_exit(2);
     check();
+    // _exit flushes nothing: the child's failures are told before it ends.
+    std::fflush(stdout);
     ::_exit(::testing::Test::HasFailure() ? 1 : 0);
   }
   int status = 0;
