@@ -131,8 +131,9 @@ public:
   size_t EntryCount() const;
 
 protected:
-  // Run on the threads that write a compiled document, several at once, each
-  // on a copy of its own: they change nothing else.
+  // Run on the threads that write a compiled document, several at once and
+  // while the model may load more, each on a copy of its own: they use
+  // nothing but the copy.
   virtual void FormatSpecies(fw::XmlNode& node);
   virtual void FormatMonster(fw::XmlNode& node);
   virtual void FormatSpells(fw::XmlNode& node);

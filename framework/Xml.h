@@ -228,7 +228,6 @@ public:
   // that make, edit and write the edited copies of AppendCopyOf ahead of
   // it, a few each; 1 (the default): the writing thread makes each as it
   // reaches it. The bytes written are the same.
-  unsigned EditingThreads() const { return mEditingThreads; }
   void SetEditingThreads(unsigned threads) { mEditingThreads = std::max(threads, 1u); }
   // Makes the edited copies still deferred now, apart from the tree (they are
   // written, or put in it, as the others are): no edit is called after. For
