@@ -18,23 +18,13 @@ std::string Counted(size_t count, const std::string& one, const std::string& man
 LoadReport::LoadReport(const Darerezodu& model, const fw::FolderItem& chosen)
     : mBase(chosen.IsFolder() ? std::filesystem::path(chosen.NativePath())
                               : std::filesystem::path(chosen.NativePath()).parent_path()),
-      mChosenName(chosen.Name()), mEntriesBefore(model.EntryCount()), mFilesBefore(model.LoadedFileCount()),
-      mElementsBefore(model.ElementsFiled()) {}
+      mChosenName(chosen.Name()), mElementsBefore(model.ElementsFiled()) {}
 
-void LoadReport::Add(std::vector<SkippedFile> skipped) {
-  for (SkippedFile& file : skipped) {
-    const auto [place, first] = mSkippedIndex.try_emplace(file.File->NativePath(), mSkipped.size());
-    if (first) mSkipped.push_back(std::move(file));
-    else mSkipped[place->second].Times += file.Times;
-  }
-}
+void LoadReport::Add(std::vector<SkippedFile> skipped) { mSkipped.Add(std::move(skipped)); }
 
 void LoadReport::Take(Darerezodu& model) {
   Add(model.TakeSkippedEntries());
   mLoadedBefore += model.TakeLoadedBeforeCount();
-  const size_t entries = model.EntryCount();
-  mEntries = entries > mEntriesBefore ? entries - mEntriesBefore : 0;
-  mFiles = model.LoadedFileCount() - mFilesBefore;
   mElements = model.ElementsFiled() - mElementsBefore;
 }
 
@@ -44,19 +34,18 @@ std::string LoadReport::Lines() const {
   if (mLoadedBefore > 0)
     lines += Counted(mLoadedBefore, "file was loaded before and was not added again.",
                      "files were loaded before and were not added again.") + eol;
+  const std::vector<SkippedFile>& skipped = mSkipped.Records();
   for (const bool leftOut : {false, true}) {
-    const auto count = size_t(std::count_if(mSkipped.begin(), mSkipped.end(),
+    const auto count = size_t(std::count_if(skipped.begin(), skipped.end(),
                                             [&](const SkippedFile& file) { return file.LeftOut == leftOut; }));
     if (count == 0) continue;
     lines += leftOut ? Counted(count, "file was left out:", "files were left out:")
                      : Counted(count, "file could not be loaded:", "files could not be loaded:");
     lines += eol;
-    for (const SkippedFile& file : mSkipped)
+    for (const SkippedFile& file : skipped)
       if (file.LeftOut == leftOut) lines += file.Described(mBase) + eol;
   }
   if (!Arrived())
-    return lines + "Nothing was loaded from " + LogText::Shown(mChosenName) + "; the darerezodu is unchanged." + eol;
-  lines += "Loaded " + Counted(mFiles, "file", "files") + ": " + Counted(mEntries, "entry", "entries");
-  if (!mSkipped.empty()) lines += " (" + LogText::Grouped(mSkipped.size()) + " skipped)";
-  return lines + "." + eol;
+    lines += "Nothing was loaded from " + LogText::Shown(mChosenName) + "; the darerezodu is unchanged." + eol;
+  return lines;
 }

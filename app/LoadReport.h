@@ -1,15 +1,14 @@
 #pragma once
 // What one load or add of the main window did, as its log tells it at the
-// end: the files named again that were loaded before, as a count; the files
-// that brought nothing, gathered with their reasons; and a summary of what
-// arrived ("Loaded 376 files: 6,718 entries (1 skipped).") or, when nothing
-// did, that the darerezodu is unchanged.
+// end: the files named again that earlier loads had brought, as a count;
+// the files that brought nothing, gathered with their reasons; and, when
+// nothing arrived, that the darerezodu is unchanged.
 #include "darerezodu/Darerezodu.h"
+#include "darerezodu/SkippedFiles.h"
 #include "framework/FolderItem.h"
 
 #include <filesystem>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class LoadReport {
@@ -19,8 +18,8 @@ public:
   // or to the folder of the file chosen.
   LoadReport(const Darerezodu& model, const fw::FolderItem& chosen);
 
-  // Files or folders that brought nothing; one named again is counted in
-  // its first record.
+  // Files or folders that brought nothing; one named again for the same
+  // reason is counted in its first record.
   void Add(std::vector<SkippedFile> skipped);
   // Takes from the model what its loads recorded since the report began.
   void Take(Darerezodu& model);
@@ -30,15 +29,14 @@ public:
   bool Arrived() const { return mElements > 0; }
   // The closing lines, each with its line end: the count of files loaded
   // before, the files that could not be loaded and those left out, each
-  // group under its count, then the summary, or, when nothing arrived,
-  // "Nothing was loaded from NAME; the darerezodu is unchanged.".
+  // group under its count, and, when nothing arrived, "Nothing was loaded
+  // from NAME; the darerezodu is unchanged.". None when all went well.
   std::string Lines() const;
 
 private:
   std::filesystem::path mBase;
   std::string mChosenName;
-  size_t mEntriesBefore, mFilesBefore, mElementsBefore;
-  size_t mEntries = 0, mFiles = 0, mElements = 0, mLoadedBefore = 0;
-  std::vector<SkippedFile> mSkipped;
-  std::unordered_map<std::string, size_t> mSkippedIndex; // by path
+  size_t mElementsBefore;
+  size_t mElements = 0, mLoadedBefore = 0;
+  SkippedFiles mSkipped;
 };

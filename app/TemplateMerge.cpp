@@ -3,7 +3,6 @@
 #include "app/MergedItem.h"
 #include "darerezodu/ArrayExtensions.h"
 #include "darerezodu/Helpers.h"
-#include "darerezodu/LogText.h"
 #include "darerezodu/XMLExtensions.h"
 #include "framework/Text.h"
 
@@ -58,14 +57,9 @@ void TemplateMerge::MergeTemplates(const fw::Ref<fw::XmlDocument>& templates, co
 }
 
 void TemplateMerge::MergeTemplate(const ItemTemplate& itemTemplate, const std::vector<fw::XmlNode>& items) {
-  const std::vector<size_t> entries = ListEntries(itemTemplate);
   for (const fw::XmlNode& item : items) {
     if (BaseItem::IsMagic(item)) continue;
     const BaseItem base = BaseItem::Read(item);
-    for (const size_t index : entries) {
-      ListEntry& entry = mListEntries[index];
-      if (!entry.hit) entry.hit = entry.hits(entry.text, base);
-    }
     switch (Decide(itemTemplate, base)) {
     case Outcome::Merge:
       MergedItem::Build(mRoot, itemTemplate, base);
@@ -91,33 +85,10 @@ TemplateMerge::Outcome TemplateMerge::Decide(const ItemTemplate& itemTemplate, c
   return base.Value.empty() ? Outcome::SkipWithoutValue : Outcome::Merge;
 }
 
-std::vector<size_t> TemplateMerge::ListEntries(const ItemTemplate& itemTemplate) {
-  const struct {
-    const char* list;
-    const std::vector<std::string>& entries;
-    bool (*hits)(const std::string&, const BaseItem&);
-  } lists[] = {{"match", itemTemplate.Matches, MatchHit},
-               {"type", itemTemplate.Types, TypeHit},
-               {"property", itemTemplate.Properties, PropertyHit}};
-  std::vector<size_t> indexes;
-  for (const auto& [list, entries, hits] : lists) {
-    for (const std::string& text : entries) {
-      if (fw::Trim(text).empty()) continue;
-      const auto [place, first] = mListEntryIndex.try_emplace(std::string(list) + '\0' + text, mListEntries.size());
-      if (first) mListEntries.push_back({list, text, hits, false});
-      indexes.push_back(place->second);
-    }
-  }
-  return indexes;
-}
-
 std::string TemplateMerge::Report() const {
   const std::string eol(fw::EndOfLine);
   std::string report = "Skipped matched items without value:" + eol + eol;
   for (const std::string& name : mSkipped) report += name + eol;
-  for (const ListEntry& entry : mListEntries) {
-    if (!entry.hit) report += "The " + entry.list + " \"" + LogText::Shown(entry.text) + "\" matched no item." + eol;
-  }
   return report;
 }
 

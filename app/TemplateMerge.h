@@ -10,7 +10,6 @@
 #include "framework/Xml.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class TemplateMerge {
@@ -31,9 +30,7 @@ public:
   size_t MergedCount() const { return mMerged; }
   // Names of matching base items without a value, each once, first first.
   const std::vector<std::string>& Skipped() const { return mSkipped; }
-  // The text the main window shows after a merge: the skipped names, then
-  // each match, type or property entry of the templates that hit no base
-  // item ("The type " R" matched no item."), once, first first.
+  // The text the main window shows after a merge: the skipped names.
   std::string Report() const;
   // Lays the output out with two-space indentation and writes it.
   void Save(const fw::FolderItem& file);
@@ -43,22 +40,8 @@ public:
   static Outcome Decide(const ItemTemplate& itemTemplate, const BaseItem& base);
 
 private:
-  // A match, type or property entry of the templates, and whether it hit a
-  // base item.
-  struct ListEntry {
-    std::string list; // "match", "type" or "property"
-    std::string text;
-    bool (*hits)(const std::string& entry, const BaseItem& base);
-    bool hit;
-  };
-  // The template's entries among those of every template merged, each
-  // entry of a list once.
-  std::vector<size_t> ListEntries(const ItemTemplate& itemTemplate);
-
   fw::Ref<fw::XmlDocument> mOutput;
   fw::XmlNode mRoot;
   std::vector<std::string> mSkipped;
-  std::vector<ListEntry> mListEntries;
-  std::unordered_map<std::string, size_t> mListEntryIndex; // by list and entry
   size_t mMerged = 0;
 };

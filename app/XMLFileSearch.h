@@ -1,6 +1,6 @@
 #pragma once
 // The search behind the folder actions: every XML file of a folder tree.
-#include "darerezodu/Darerezodu.h"
+#include "darerezodu/SkippedFiles.h"
 #include "framework/FolderItem.h"
 #include "framework/Ref.h"
 

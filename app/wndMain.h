@@ -8,6 +8,7 @@
 // model holds entries.
 #include "app/FolderLoad.h"
 #include "app/LoadReport.h"
+#include "app/PanelFolders.h"
 #include "app/WindowPro.h"
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
@@ -52,7 +53,8 @@ public:
   // Loads one more chosen file into the model held (a new one when none).
   void btnLoadCollectionAddition_Action();
   // Writes the model where the user chooses, the save panel opening in the
-  // folder saved to last (else the home folder), and logs what went where.
+  // folder saved to last in this run (else the home folder), and logs what
+  // went where.
   void btnSaveDarerezodu_Action();
   // Crosses an item-template file with the loaded base items, offers the
   // merged items for saving and reports the matching items without value.
@@ -109,10 +111,15 @@ private:
   LoadReport LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file);
   // Appends `text` to the log text, on a line of its own.
   void AppendOnNewLine(const std::string& text);
+  // Appends a load's lines to the log text with an empty line before them,
+  // so that each load stands apart from what came before.
+  void AppendApart(const std::string& text);
   // The folder actions' common part: on a worker thread, the files of the
   // folder's tree that `which` names go into `model` (FolderLoad), their
   // names reaching the log text as they come, under the header of a load
   // (replacing the log text) or of an add (below it); the report ends it.
   // Answers whether content arrived.
   bool LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which, bool add);
+
+  PanelFolders mPanelFolders;
 };

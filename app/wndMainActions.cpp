@@ -13,8 +13,6 @@
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "framework/Xml.h"
-#include "settings/AppSettings.h"
-#include "settings/KyrSmartPreferences.h"
 
 #include <optional>
 #include <utility>
@@ -26,55 +24,40 @@ namespace {
 
 const std::string kEndOfLine(fw::EndOfLine);
 
-// Where each kind of panel opens: the folder it was last used in, kept
-// under its key while it is there, else the home folder. Never the folder
-// a panel showed last, as GNUstep would: that is often the one just
-// loaded, and a save there is read back by the next folder load.
-fw::Ref<fw::FolderItem> RememberedFolder(const char* key) {
-  const std::string path = AppSettings::Prefs()->Value(key, "").StringValue();
-  if (!path.empty()) {
-    auto folder = fw::FolderItem::FromNativePath(path);
-    if (folder->IsFolder()) return folder;
-  }
-  return fw::SpecialFolder::UserHome();
-}
-
-void Remember(const char* key, const fw::FolderItem& folder) {
-  AppSettings::Prefs()->SetValue(key, folder.NativePath());
-}
-
-// What a panel asks the user to choose, and the key of the folder it
-// remembers. Loading and adding the same kind of thing share a panel's
-// folder. The XML folder panel keeps the framework's own title.
+// What a panel asks the user to choose, and the folder it opens in. The
+// XML folder panel keeps the framework's own title.
 struct Choice {
   const char* title;
-  const char* folderKey;
+  PanelFolders::Panel folder;
 };
-constexpr Choice kCollectionChoice{"Choose a Collection or XML File", "LastCollectionFolder"};
-constexpr Choice kTemplateChoice{"Choose an Item-Template File", "LastTemplateFolder"};
-constexpr Choice kFolderChoice{"", "LastXMLFolder"};
-constexpr Choice kClassFolderChoice{"Choose a Folder of Class Files", "LastClassFolder"};
-constexpr const char* kSaveFolderKey = "LastSaveFolder";
+constexpr Choice kCollectionChoice{"Choose a Collection or XML File", PanelFolders::Panel::CollectionFile};
+constexpr Choice kTemplateChoice{"Choose an Item-Template File", PanelFolders::Panel::TemplateFile};
+constexpr Choice kFolderChoice{"", PanelFolders::Panel::XMLFolder};
+constexpr Choice kClassFolderChoice{"Choose a Folder of Class Files", PanelFolders::Panel::ClassFolder};
 
-fw::Ref<fw::FolderItem> ChooseXMLFile(const Choice& choice) {
+fw::Ref<fw::FolderItem> ChooseXMLFile(const Choice& choice, PanelFolders& folders) {
   fw::OpenFileDialog dialog;
   dialog.Title = choice.title;
-  dialog.InitialFolder = RememberedFolder(choice.folderKey);
+  dialog.InitialFolder = folders.Where(choice.folder);
   dialog.Filter = FileTypeMisc::XML()->Name();
   auto file = dialog.ShowModal();
-  if (const auto folder = file ? file->Parent() : nullptr) Remember(choice.folderKey, *folder);
+  if (const auto folder = file ? file->Parent() : nullptr) folders.Remember(choice.folder, *folder);
   return file;
 }
 
 // The folder panel opens on the folder chosen last, selected: OK chooses
 // it again.
-fw::Ref<fw::FolderItem> ChooseFolder(const Choice& choice) {
+fw::Ref<fw::FolderItem> ChooseFolder(const Choice& choice, PanelFolders& folders) {
   fw::SelectFolderDialog dialog;
   dialog.Title = choice.title;
-  dialog.InitialFolder = RememberedFolder(choice.folderKey);
+  dialog.InitialFolder = folders.Where(choice.folder);
   auto folder = dialog.ShowModal();
-  if (folder) Remember(choice.folderKey, *folder);
+  if (folder) folders.Remember(choice.folder, *folder);
   return folder;
+}
+
+void RememberSaveFolder(PanelFolders& folders, const fw::FolderItem& saved) {
+  if (const auto folder = saved.Parent()) folders.Remember(PanelFolders::Panel::Save, *folder);
 }
 
 // A plain message for a failure the user can mend: what did not finish and why.
@@ -90,12 +73,6 @@ void ShowFailure(const fw::Window& window, const std::string& caption, const fw:
 std::string SavedLine(size_t count, const std::string& one, const std::string& many, const fw::FolderItem& file) {
   return "Saved " + LogText::Grouped(count) + " " + (count == 1 ? one : many) + " to " +
          LogText::Shown(file.NativePath()) + kEndOfLine;
-}
-
-fw::Ref<fw::FolderItem> SaveFolder() { return RememberedFolder(kSaveFolderKey); }
-
-void RememberSaveFolder(const fw::FolderItem& saved) {
-  if (const auto folder = saved.Parent()) Remember(kSaveFolderKey, *folder);
 }
 
 } // namespace
@@ -155,17 +132,25 @@ void wndMain::AppendOnNewLine(const std::string& text) {
   TextArea1()->AppendText((onNewLine ? "" : kEndOfLine) + text);
 }
 
+void wndMain::AppendApart(const std::string& text) {
+  const std::string current = TextArea1()->Text();
+  std::string lead;
+  if (!current.empty() && !current.ends_with("\n\n"))
+    lead = current.back() == '\n' ? kEndOfLine : kEndOfLine + kEndOfLine;
+  TextArea1()->AppendText(lead + text);
+}
+
 // Every action below returns at once on a cancelled choice: the model and
 // the log text stay as they were. A load that brings nothing keeps them
-// too: its report goes below the log text.
+// too: its report goes below the log text, apart from the lines before it.
 
 void wndMain::btnLoadCollection_Action() {
-  const auto file = ChooseXMLFile(kCollectionChoice);
+  const auto file = ChooseXMLFile(kCollectionChoice, mPanelFolders);
   if (!file) return;
   const auto model = LoadTarget(false);
   const LoadReport report = LoadChosenFile(*model, file);
   if (!report.Arrived()) {
-    AppendOnNewLine(report.Lines());
+    AppendApart(report.Lines());
     return;
   }
   TextArea1()->SetText("# Created blank darerezodu and added: " + kEndOfLine + LogText::Shown(file->Name()) +
@@ -174,16 +159,16 @@ void wndMain::btnLoadCollection_Action() {
 }
 
 void wndMain::btnLoadCollectionAddition_Action() {
-  const auto file = ChooseXMLFile(kCollectionChoice);
+  const auto file = ChooseXMLFile(kCollectionChoice, mPanelFolders);
   if (!file) return;
   const auto model = LoadTarget(true);
   const LoadReport report = LoadChosenFile(*model, file);
   if (!report.Arrived()) {
-    AppendOnNewLine(report.Lines());
+    AppendApart(report.Lines());
     return;
   }
-  AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
-                  LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
+  AppendApart("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
+              LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
   Hold(model);
 }
 
@@ -197,12 +182,12 @@ void wndMain::btnSaveDarerezodu_Action() {
     return;
   }
   model->Formatting = CheckBox1()->Value();
-  const auto folder = SaveFolder();
+  const auto folder = mPanelFolders.Where(PanelFolders::Panel::Save);
   fw::Ref<fw::FolderItem> saved;
   // Its save dialog comes back to the main thread.
   RunWork([&] { saved = model->Save(folder); });
   if (!saved) return;
-  RememberSaveFolder(*saved);
+  RememberSaveFolder(mPanelFolders, *saved);
   AppendOnNewLine(SavedLine(model->EntryCount(), "entry", "entries", *saved));
 }
 
@@ -212,33 +197,33 @@ void wndMain::btnMergeItems_Action() {
     AppendOnNewLine("No items loaded" + kEndOfLine);
     return;
   }
-  const auto templates = ChooseXMLFile(kTemplateChoice);
+  const auto templates = ChooseXMLFile(kTemplateChoice, mPanelFolders);
   if (!templates) return;
   TemplateMerge merge;
   RunWork([&] { merge.MergeTemplates(fw::XmlDocument::FromFile(*templates), source->Items); });
   std::string report = merge.Report();
   fw::SaveFileDialog dialog;
-  dialog.InitialFolder = SaveFolder();
+  dialog.InitialFolder = mPanelFolders.Where(PanelFolders::Panel::Save);
   dialog.SuggestedFileName = "Merged Items Darerezodu.xml";
   dialog.Title = "Choose where you want to save the darerezodu file.";
   dialog.Filter = FileTypeMisc::XML();
   if (const auto target = dialog.ShowModalWithin(this)) {
     RunWork([&] { merge.Save(*target); });
-    RememberSaveFolder(*target);
+    RememberSaveFolder(mPanelFolders, *target);
     report += SavedLine(merge.MergedCount(), "merged item", "merged items", *target);
   }
   TextArea1()->SetText(report);
 }
 
 void wndMain::btnLoadFolder_Action() {
-  const auto folder = ChooseFolder(kFolderChoice);
+  const auto folder = ChooseFolder(kFolderChoice, mPanelFolders);
   if (!folder) return;
   const auto model = LoadTarget(false);
   if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, false)) Hold(model);
 }
 
 void wndMain::btnLoadFolderAddition_Action() {
-  const auto folder = ChooseFolder(kFolderChoice);
+  const auto folder = ChooseFolder(kFolderChoice, mPanelFolders);
   if (!folder) return;
   const auto model = LoadTarget(true);
   if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, true)) Hold(model);
@@ -265,15 +250,17 @@ void wndMain::btnListSUbclasses_Action() {
 
 // Names keep their " [2024]" tags here, whatever the check box says.
 void wndMain::btnListSUbclasses1_Action() {
-  const auto folder = ChooseFolder(kClassFolderChoice);
+  const auto folder = ChooseFolder(kClassFolderChoice, mPanelFolders);
   if (!folder) return;
   const auto model = fw::New<Darerezodu>();
   if (LoadTree(*model, folder, FolderLoad::Which::ClassFilesTimed, false)) Hold(model);
 }
 
 // The header goes in with the first file that arrives: a load that brings
-// nothing leaves the log text as it was and says so below it.
+// nothing leaves the log text as it was and says so below it. So does one
+// undone on the way (out of memory), whatever names it showed meanwhile.
 bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which, bool add) {
+  const std::string before = TextArea1()->Text();
   PendingText pending;
   bool started = false;
   const auto show = [&] {
@@ -282,7 +269,7 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
     if (started) {
       TextArea1()->AppendText(text);
     } else if (add) {
-      AppendOnNewLine("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
+      AppendApart("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
     } else {
       TextArea1()->SetText("# Created blank darerezodu and added:" + kEndOfLine + text);
     }
@@ -292,9 +279,13 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
   RunWork(
       [&] { report = FolderLoad::Run(model, folder, which, [&](const std::string& text) { pending.Append(text); }); },
       show);
-  if (started) TextArea1()->AppendText(report->Lines());
-  else AppendOnNewLine(report->Lines());
-  return report->Arrived();
+  if (report->Arrived()) {
+    TextArea1()->AppendText(report->Lines());
+    return true;
+  }
+  if (started) TextArea1()->SetText(before);
+  AppendApart(report->Lines());
+  return false;
 }
 
 void wndMain::FindXMLFiles(const fw::Ref<fw::FolderItem>& item, std::vector<fw::Ref<fw::FolderItem>>& files,

@@ -96,8 +96,12 @@ bool NSAttributedString::IsAttributeConstantName(std::string_view name) {
   return fw::Equals(fw::Left(name, 2), "NS") && fw::Equals(fw::Right(name, int64_t(suffix.size())), suffix);
 }
 
+// A constant the kit does not export leaves the name as the key: under "" all
+// such attributes would share one value.
 std::string NSAttributedString::AttributeKey(std::string_view name) {
-  return IsAttributeConstantName(name) ? StringConstant(std::string(name)) : std::string(name);
+  if (!IsAttributeConstantName(name)) return std::string(name);
+  std::string constant = StringConstant(std::string(name));
+  return constant.empty() ? std::string(name) : constant;
 }
 
 fw::Variant NSAttributedString::AttributeAtIndex(std::string_view name, int64_t index,

@@ -5,10 +5,11 @@
 // measured, drawn and written as a document. AppKit's exported attribute,
 // document and option keys are its shared getters.
 //
-// Attribute names follow one rule (AttributeKey): a name of the form
-// "NS…AttributeName" (letter case ignored) stands for the exported constant of
-// that name and reads as its value ("" when the system exports none); any
-// other name is the key itself.
+// Attribute names follow one rule (AttributeKey), for reading, adding and
+// removing alike: a name of the form "NS…AttributeName" (letter case ignored)
+// stands for the exported constant of that name and reads as its value; any
+// other name, and one whose constant the system does not export, is the key
+// itself.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -42,6 +42,7 @@ public:
     PPC = 0x00000012,
     X86_64 = 0x01000007,
     PPC64 = 0x01000012,
+    ARM64 = 0x0100000c,
   };
 
   // Any bundle wrapper has the class's stand-ins installed first.

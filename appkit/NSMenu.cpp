@@ -171,11 +171,11 @@ int64_t NSMenu::IndexOfItemWithTitle(const std::string& title) const {
 
 // ---- Tracking ----
 
-void NSMenu::CancelTracking() { SendIfResponds<void>("cancelTracking"); }
+void NSMenu::CancelTracking() { Send<void>("cancelTracking"); }
 
 void NSMenu::CancelTrackingWithoutAnimation() {
   if (!Carbon::IsSnowLeopard()) return CancelTracking();
-  SendIfResponds<void>("cancelTrackingWithoutAnimation");
+  Send<void>("cancelTrackingWithoutAnimation");
 }
 
 void NSMenu::PerformActionForItemAtIndex(int64_t index) { Send<void>("performActionForItemAtIndex:", index); }

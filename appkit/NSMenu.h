@@ -5,9 +5,11 @@
 // adopted around an existing menu raises none; a menu GNUstep pops up sends
 // its delegate nothing, so it raises none either. Members GNUstep lacks fall
 // back (remove-all from the end, pop-up by position; the highlighted item,
-// font and size are those of the view that draws the menu; the minimum
-// width, state column and plug-ins read 0 or false and their setters do
-// nothing); members that need 10.6 ask the system version first.
+// font and size are those of the view that draws the menu; cancelling
+// ends the tracking of the menu or of one of its submenus, as a click
+// outside does, with or without animation alike; the minimum width, state
+// column and plug-ins read 0 or false and their setters do nothing); members
+// that need 10.6 ask the system version first.
 #include <cstdint>
 #include <functional>
 #include <optional>

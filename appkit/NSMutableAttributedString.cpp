@@ -2,7 +2,6 @@
 
 #include "appkit/NSFont.h"
 #include "appkit/NSFontManager.h"
-#include "corefoundation/Frameworks.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSMutableString.h"
 #include "foundation/NSString.h"
@@ -97,10 +96,7 @@ void NSMutableAttributedString::InsertAttributedString(const fw::Ref<NSAttribute
 
 bool NSMutableAttributedString::RemoveAttribute(std::string_view name, NSRange range) {
   range = WholeStringDefault(range);
-  // A name the kit exports no constant for is a key of its own, as AddAttribute sends it.
-  std::string key = StringConstant(std::string(name));
-  if (key.empty()) key = name;
-  Send<void>("removeAttribute:range:", key, range);
+  Send<void>("removeAttribute:range:", AttributeKey(name), range);
   return true;
 }
 

@@ -41,8 +41,8 @@ public:
   virtual void EndEditing();
   virtual void FixAttributes(NSRange range);
   virtual void InsertAttributedString(const fw::Ref<NSAttributedString>& s, int64_t index);
-  // The key is the value of the exported constant of that name, or the name
-  // itself when the kit exports none: no pseudo-names. Always True.
+  // The key as AddAttribute makes it (AttributeKey), without the pseudo-names.
+  // Always True.
   virtual bool RemoveAttribute(std::string_view name, NSRange range);
   // Overloads: a subclass overriding one adds
   // `using NSMutableAttributedString::ReplaceCharactersInRange;` to keep the others.

@@ -41,6 +41,7 @@ fw::Ref<NSPasteboard> NSPasteboard::WithName(std::string_view name) { return Get
 fw::Ref<NSPasteboard> NSPasteboard::DragPboard() { return WithName(CachedStringConstant<"NSDragPboard">()); }
 fw::Ref<NSPasteboard> NSPasteboard::FindPboard() { return WithName(CachedStringConstant<"NSFindPboard">()); }
 fw::Ref<NSPasteboard> NSPasteboard::FontPboard() { return WithName(CachedStringConstant<"NSFontPboard">()); }
+fw::Ref<NSPasteboard> NSPasteboard::GeneralPboard_() { return WithName(CachedStringConstant<"NSGeneralPboard">()); }
 fw::Ref<NSPasteboard> NSPasteboard::RulerPboard() { return GetPasteboard(CachedStringConstant<"NSRulerPboard">()); }
 fw::Ref<NSPasteboard> NSPasteboard::NSDragPboard() { return GetPasteboard(CachedStringConstant<"NSDragPboard">()); }
 fw::Ref<NSPasteboard> NSPasteboard::NSFindPboard() { return GetPasteboard(CachedStringConstant<"NSFindPboard">()); }

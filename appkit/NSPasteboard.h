@@ -98,6 +98,8 @@ public:
 
 private:
   static fw::Ref<NSPasteboard> WithName(std::string_view name);
+  // The pasteboard of the system's general-pasteboard name, through WithName.
+  static fw::Ref<NSPasteboard> GeneralPboard_();
 };
 
 } // namespace Cocoa

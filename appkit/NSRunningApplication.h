@@ -1,7 +1,9 @@
 #pragma once
 // Cocoa::NSRunningApplication: one running application: found as the current
 // one, by process identifier or by bundle identifier; activated, hidden and
-// terminated; its state and identity read.
+// terminated; its state and identity read. On Linux the architecture is that
+// of the executable's ELF header (0 for one the kit has no constant for), and
+// this process owns the menu bar while it is active and has a main menu.
 #include <cstdint>
 #include <string>
 

@@ -336,6 +336,8 @@ public:
   void SetPreferredBackingLocation(NSWindowBackingLocation location);
   NSWindowSharingType SharingType() const;
   void SetSharingType(NSWindowSharingType type);
+  // The window's screen's colour space until one is set on the window; Nil
+  // gives the screen's back.
   fw::Ref<NSColorspace> ColorSpace() const;
   void SetColorSpace(const fw::Ref<NSColorspace>& space);
   bool CanStoreColor() const;

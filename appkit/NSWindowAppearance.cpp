@@ -200,12 +200,8 @@ NSWindow::NSWindowSharingType NSWindow::SharingType() const {
   return SendIfResponds<NSWindowSharingType>("sharingType");
 }
 void NSWindow::SetSharingType(NSWindowSharingType type) { SendIfResponds<void>("setSharingType:", type); }
-fw::Ref<NSColorspace> NSWindow::ColorSpace() const {
-  return WrapBorrowed<NSColorspace>(SendIfResponds<id>("colorSpace"));
-}
-void NSWindow::SetColorSpace(const fw::Ref<NSColorspace>& space) {
-  SendIfResponds<void>("setColorSpace:", IdOf(space));
-}
+fw::Ref<NSColorspace> NSWindow::ColorSpace() const { return WrapBorrowed<NSColorspace>(Send<id>("colorSpace")); }
+void NSWindow::SetColorSpace(const fw::Ref<NSColorspace>& space) { Send<void>("setColorSpace:", IdOf(space)); }
 bool NSWindow::CanStoreColor() const { return Send<bool>("canStoreColor"); }
 int64_t NSWindow::DepthLimit() const { return Send<int64_t>("depthLimit"); }
 void NSWindow::SetDepthLimit(int64_t limit) { Send<void>("setDepthLimit:", limit); }

@@ -27,8 +27,7 @@ inline uint64_t ReservedCapacity(int64_t capacity) {
 
 // The bytes of `count` elements of `size` bytes, checked before a buffer is
 // made for them: fw::OutOfBoundsException naming `member` when they are more
-// than this machine's memory (the allocation could only fail, or take every
-// page it has).
+// than this machine's memory (such a buffer could never be filled).
 inline int64_t AllocatableBytes(uint64_t count, uint64_t size, std::string_view member) {
   const uint64_t memory = uint64_t(sysconf(_SC_PHYS_PAGES)) * uint64_t(sysconf(_SC_PAGESIZE));
   if (size != 0 && count > memory / size)

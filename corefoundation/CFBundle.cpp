@@ -18,6 +18,10 @@ namespace {
 fw::Ref<CFBundle> NewCFBundle(CFTypeRef ref, bool owned) { return ref.ref != nullptr ? fw::New<CFBundle>(ref, owned) : nullptr; }
 fw::Ref<CFURL> MakeCFURL(const void* ref, bool owned) { return ref != nullptr ? fw::New<CFURL>(CFTypeRef{ref}, owned) : nullptr; }
 
+// A name holding a NUL names no symbol; the native string made of it would
+// end at the NUL and name a shorter one.
+bool NamesASymbol(const std::string& name) { return name.find('\0') == std::string::npos; }
+
 } // namespace
 
 CFBundle::CFBundle() : CFType(CFTypeRef{CFBundleGetMainBundle()}, false, ClassID()) {}
@@ -53,13 +57,13 @@ fw::Ref<CFArray> CFBundle::NewCFBundlesFromFolder(const fw::Ref<CFURL>& folder) 
 }
 
 void* CFBundle::DataPointerNotRetained(const std::string& name) const {
-  if (!*this) return nullptr;
+  if (!*this || !NamesASymbol(name)) return nullptr;
   CFStringRef native(name);
   return CFBundleGetDataPointerForName(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
 }
 
 void* CFBundle::FunctionPointerForName(const std::string& name) const {
-  if (!*this) return nullptr;
+  if (!*this || !NamesASymbol(name)) return nullptr;
   CFStringRef native(name);
   return CFBundleGetFunctionPointerForName(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
 }

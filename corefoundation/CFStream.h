@@ -74,8 +74,9 @@ protected:
   // The concrete classes answer the system's status; a class that does not has status 0.
   virtual int64_t GetStatus() const { return 0; }
 
-  // The block a memory stream reads or writes in place, kept as long as the stream.
-  fw::Ref<fw::MemoryBlock> mData;
+  // The block a memory stream reads or writes in place, kept as long as the
+  // stream and not resized meanwhile: the native stream holds its address.
+  fw::MemoryBlock::Lease mData;
 };
 
 class CFReadStream : public CFStream {
@@ -84,7 +85,8 @@ public:
   // The read half of a pair on the descriptor.
   explicit CFReadStream(CFSocketNativeHandle socket);
   // NilObjectException for a Nil URL or block. A block is read in place:
-  // later changes to it are what the stream reads.
+  // later changes to it are what the stream reads; it cannot be resized
+  // while the stream lives.
   explicit CFReadStream(const fw::Ref<CFURL>& url);
   explicit CFReadStream(const fw::Ref<fw::MemoryBlock>& block);
   ~CFReadStream() override { Close(); }
@@ -113,7 +115,8 @@ public:
   // NilObjectException for a Nil URL or block. With append the file's bytes
   // are kept and the stream writes after them; otherwise Open empties it.
   CFWriteStream(const fw::Ref<CFURL>& url, bool append);
-  // Writes into the block in place, at most its size.
+  // Writes into the block in place, at most its size; the block cannot be
+  // resized while the stream lives.
   explicit CFWriteStream(const fw::Ref<fw::MemoryBlock>& block);
   ~CFWriteStream() override { Close(); }
 

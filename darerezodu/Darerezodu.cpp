@@ -1,22 +1,20 @@
 // Loading content and collection files and filing their elements.
 #include "darerezodu/Darerezodu.h"
 
+#include "darerezodu/DarerezoduLoad.h"
 #include "darerezodu/FileReads.h"
 #include "darerezodu/Helpers.h"
-#include "darerezodu/LogText.h"
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cerrno>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -69,33 +67,6 @@ bool IsEntry(const fw::XmlNode& node) {
 
 } // namespace
 
-std::string SkippedFile::LogLine() const { return (LeftOut ? "# Skipped " : "# Could not load ") + Described({}); }
-
-std::string SkippedFile::Described(const std::filesystem::path& base) const {
-  std::filesystem::path path(File->NativePath());
-  if (!base.empty()) {
-    const std::filesystem::path relative = path.lexically_relative(base);
-    path = relative.empty() || relative == "." ? std::filesystem::path(File->Name()) : relative;
-  }
-  std::string text = LogText::Shown(path.string()) + " (" + Reason + ")";
-  if (Times > 1) text += " (named " + LogText::Grouped(Times) + " times)";
-  return text;
-}
-
-std::string SkippedFile::ReasonFor(int64_t errorNumber) {
-  switch (errorNumber) {
-  case ENOENT:
-  case ENOTDIR: return "missing";
-  case EACCES:
-  case EPERM: return "permission denied";
-  default: {
-    std::string text = std::generic_category().message(int(errorNumber));
-    if (!text.empty()) text[0] = char(std::tolower(static_cast<unsigned char>(text[0])));
-    return text;
-  }
-  }
-}
-
 unsigned Darerezodu::DefaultLoadThreads() { return std::max(std::thread::hardware_concurrency(), 1u); }
 
 uint64_t Darerezodu::DefaultFileSizeLimit() { return uint64_t{LOREWRIGHT_CONTENT_FILE_LIMIT_MB} << 20; }
@@ -114,48 +85,101 @@ std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Darerez
   };
 }
 
-void Darerezodu::ForgetNamings() {
-  mLoadedBefore.clear();
-  mSkippedIndex.clear();
+// Only when not even a load's own bookkeeping fits does the shortage reach
+// the caller, the model untouched.
+template <class Body> void Darerezodu::WithLoad(Body&& body) {
+  if (mLoad) {
+    body(*mLoad, true);
+    return;
+  }
+  mSkippedEntries.reserve(mSkippedEntries.size() + 1); // room for the shortage's record
+  DarerezoduLoad load(LoadThreads, mFileSizeLimit, mLoadedFiles, Preparation(),
+                      {&Items, &Feats, &Backgrounds, &Species, &Classes, &Creatures, &Spells});
+  const size_t files = mLoadedFileCount, elements = mElementsFiled;
+  mLoad = &load;
+  try {
+    body(load, false);
+    load.Reads.Finish();
+    mSkippedEntries.reserve(mSkippedEntries.size() + load.Skipped.Records().size());
+  } catch (const std::bad_alloc&) {
+    mLoad = nullptr;
+    mLoadedFileCount = files;
+    mElementsFiled = elements;
+    UndoLoad(load);
+    return;
+  } catch (...) {
+    mLoad = nullptr;
+    KeepLoad(load);
+    throw;
+  }
+  mLoad = nullptr;
+  KeepLoad(load);
+}
+
+void Darerezodu::KeepLoad(DarerezoduLoad& load) noexcept {
+  try {
+    load.Reads.Finish(); // done already, unless another failure ended the load
+  } catch (const std::bad_alloc&) {
+    // The files accepted last stay unrecorded: a later load reads them again.
+  }
+  mLoadedFiles.merge(load.Reads.TakeLoaded());
+  mEntriesLeftOut.merge(load.EntriesLeftOut);
+  for (const fw::Ref<fw::XmlDocument>& replaced : load.MergedReplaced) mMergedClassDocuments.erase(replaced);
+  mMergedClassDocuments.merge(load.Merged);
+  mLoadedBeforeCount += load.LoadedBeforeCount();
+  try {
+    for (SkippedFile& skipped : load.Skipped.Take()) mSkippedEntries.push_back(std::move(skipped));
+  } catch (const std::bad_alloc&) {
+    // Only after another failure is there no room made: what does not fit
+    // is not told.
+  }
+}
+
+// The lists as they were, and the shortage's record in the room made for it.
+void Darerezodu::UndoLoad(DarerezoduLoad& load) noexcept {
+  load.Undo(mEntriesLeftOut);
+  // Positions the indexes answered may hold other elements now.
+  mNameIndexes.clear();
+  if (load.Given) mSkippedEntries.push_back(load.TakeShortage());
 }
 
 void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) {
-  ForgetNamings();
-  FileReads reads(LoadThreads, mFileSizeLimit, mLoadedFiles, Preparation());
-  FileReads::Queue queue(reads, files);
-  for (const fw::Ref<fw::FolderItem>& file : files) {
-    const bool done = LoadCollectionFile(reads, queue.Next());
-    if (loaded) loaded(file, done);
-  }
-  ForgetNamings();
+  WithLoad([&](DarerezoduLoad& load, bool nested) {
+    FileReads::Queue queue(load.Reads, files);
+    for (const fw::Ref<fw::FolderItem>& file : files) {
+      if (!nested) load.Given = file;
+      const bool done = LoadCollectionFile(load, queue.Next());
+      if (loaded) loaded(file, done);
+    }
+  });
 }
 
-bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
+bool Darerezodu::LoadCollectionFile(DarerezoduLoad& load, const FileRead& read) {
   if (!read.File) return false;
   // Missing, unreadable or not a file: nothing is logged or timed.
   if (!read.Failure.empty() && read.ParseError.empty()) {
-    Skip(read.File, read.Failure);
+    load.Skipped.Add({read.File, read.Failure});
     return false;
   }
-  if (AlreadyLoaded(reads, read)) {
-    FollowEntriesLeftOut(reads, *read.Version);
+  if (AlreadyLoaded(load, read)) {
+    FollowEntriesLeftOut(load, *read.Version);
     return true;
   }
   TimeFunction timer("LoadCollection( " + read.File->Name() + " )");
   if (!read.ParseError.empty()) {
     Helpers::Log("Error loading " + read.File->Name() + " :: " + read.ParseError, 0);
-    Skip(read.File, read.Failure);
+    load.Skipped.Add({read.File, read.Failure});
     return false;
   }
-  Accept(reads, read);
+  Accept(load, read);
   std::vector<fw::Ref<fw::FolderItem>> entries;
   for (const fw::XmlNode& node : *read.Elements) {
     if (IsEntry(node)) entries.push_back(EntryFile(*read.File, node.GetAttribute("href")));
   }
-  FileReads::Queue entryReads(reads, std::move(entries));
+  FileReads::Queue entryReads(load.Reads, std::move(entries));
   for (const fw::XmlNode& node : *read.Elements) {
     if (IsEntry(node)) {
-      LoadEntry(reads, entryReads.Next());
+      LoadEntry(load, entryReads.Next());
     } else {
       File(node);
     }
@@ -163,54 +187,45 @@ bool Darerezodu::LoadCollectionFile(FileReads& reads, const FileRead& read) {
   return true;
 }
 
-void Darerezodu::LoadEntry(FileReads& reads, const FileRead& read) {
+void Darerezodu::LoadEntry(DarerezoduLoad& load, const FileRead& read) {
   if (!read.File) return;
   // Missing, unreadable or not a file: there is nothing to hand on.
   if (!read.Failure.empty() && read.ParseError.empty()) {
-    Skip(read.File, read.Failure);
+    load.Skipped.Add({read.File, read.Failure});
     return;
   }
-  EntryRead entry{&reads, &read};
-  EntryRead* const outer = std::exchange(mEntry, &entry);
-  try {
-    LoadXMLFile(read.File);
-  } catch (...) {
-    mEntry = outer;
-    throw;
-  }
-  mEntry = outer;
+  const DarerezoduLoad::HandedEntry entry(load, read);
+  LoadXMLFile(read.File);
 }
 
-// During a collection's load, an override's call for the entry takes the
-// read made ahead, and any other file is read through the same load, so
-// that it too is read once and its own entries are not followed.
+// Within a load (a collection's entry, through an override or not) the file
+// is read through that load, so that it too is read once and its own
+// entries are not followed; else it is a load of its own.
 bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
-  if (mEntry && !mEntry->taken && file == mEntry->read->File) {
-    mEntry->taken = true;
-    return LoadContentFile(*mEntry->reads, *mEntry->read, true);
-  }
-  if (mEntry) return LoadContentFile(*mEntry->reads, FileReads::Queue(*mEntry->reads, {file}).Next(), true);
-  ForgetNamings();
-  FileReads reads(1, mFileSizeLimit, mLoadedFiles, Preparation());
-  return LoadContentFile(reads, FileReads::Queue(reads, {file}).Next(), false);
+  bool loaded = false;
+  WithLoad([&](DarerezoduLoad& load, bool nested) {
+    if (!nested) load.Given = file;
+    loaded = LoadContentFile(load, load.Read(file), nested);
+  });
+  return loaded;
 }
 
 // An entry that is a collection itself brings its own content; its entries
 // are not followed, each is named as left out, and kept in case the file is
 // loaded as a collection later.
-bool Darerezodu::LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry) {
+bool Darerezodu::LoadContentFile(DarerezoduLoad& load, const FileRead& read, bool asEntry) {
   if (!read.File) return false;
   if (!read.Failure.empty()) {
-    Skip(read.File, read.Failure);
+    load.Skipped.Add({read.File, read.Failure});
     return false;
   }
-  if (AlreadyLoaded(reads, read)) return true;
-  Accept(reads, read);
+  if (AlreadyLoaded(load, read)) return true;
+  Accept(load, read);
   for (const fw::XmlNode& node : *read.Elements) {
     if (asEntry && IsEntry(node)) {
       const fw::Ref<fw::FolderItem> entry = EntryFile(*read.File, node.GetAttribute("href"));
-      Skip(entry, "an entry of a collection inside a collection is not followed", true);
-      mEntriesLeftOut[*read.Version].push_back(entry);
+      load.Skipped.Add({entry, "an entry of a collection inside a collection is not followed", true});
+      load.EntriesLeftOut[*read.Version].push_back(entry);
     } else {
       File(node);
     }
@@ -218,50 +233,55 @@ bool Darerezodu::LoadContentFile(FileReads& reads, const FileRead& read, bool as
   return true;
 }
 
-// A collection first loaded as another's entry has brought its own content
-// already: loaded itself, it brings its entries.
-void Darerezodu::FollowEntriesLeftOut(FileReads& reads, const fw::FileVersion& collection) {
-  const auto found = mEntriesLeftOut.find(collection);
-  if (found == mEntriesLeftOut.end()) return;
-  std::vector<fw::Ref<fw::FolderItem>> entries = std::move(found->second);
-  mEntriesLeftOut.erase(found);
+// A collection first loaded as another's entry, by this load or an earlier
+// one, has brought its own content already: loaded itself, it brings its
+// entries.
+void Darerezodu::FollowEntriesLeftOut(DarerezoduLoad& load, const fw::FileVersion& collection) {
+  std::vector<fw::Ref<fw::FolderItem>> entries;
+  if (const auto own = load.EntriesLeftOut.find(collection); own != load.EntriesLeftOut.end()) {
+    entries = std::move(own->second);
+    load.EntriesLeftOut.erase(own);
+  } else if (const auto earlier = mEntriesLeftOut.find(collection); earlier != mEntriesLeftOut.end()) {
+    entries = load.Follow(mEntriesLeftOut, earlier);
+  } else {
+    return;
+  }
   const size_t count = entries.size();
-  FileReads::Queue queue(reads, std::move(entries));
-  for (size_t i = 0; i < count; ++i) LoadEntry(reads, queue.Next());
+  FileReads::Queue queue(load.Reads, std::move(entries));
+  for (size_t i = 0; i < count; ++i) LoadEntry(load, queue.Next());
 }
 
-// A file one load names again and again (a collection may name one a
-// million times) stays one record with a count, one for each reason: an
-// entry left out may be followed later in the load and fail.
-void Darerezodu::Skip(const fw::Ref<fw::FolderItem>& file, std::string reason, bool leftOut) {
-  const auto [place, first] =
-      mSkippedIndex.try_emplace(file->NativePath() + '\0' + reason, mSkippedEntries.size());
-  if (first) mSkippedEntries.push_back({file, std::move(reason), leftOut});
-  else ++mSkippedEntries[place->second].Times;
-}
-
-std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() {
-  mSkippedIndex.clear();
-  return std::exchange(mSkippedEntries, {});
-}
+std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
 
 size_t Darerezodu::TakeLoadedBeforeCount() { return std::exchange(mLoadedBeforeCount, 0); }
 
-bool Darerezodu::AlreadyLoaded(const FileReads& reads, const FileRead& read) {
-  if (!reads.IsLoaded(*read.Version)) return false;
+bool Darerezodu::AlreadyLoaded(DarerezoduLoad& load, const FileRead& read) {
+  if (!load.Reads.IsLoaded(*read.Version)) return false;
   Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
-  if (mLoadedBefore.insert(*read.Version).second) ++mLoadedBeforeCount;
+  load.FoundLoaded(*read.Version);
   return true;
 }
 
-void Darerezodu::Accept(FileReads& reads, const FileRead& read) {
-  reads.Accept(*read.Version);
+void Darerezodu::Accept(DarerezoduLoad& load, const FileRead& read) {
+  load.Reads.Accept(*read.Version);
   ++mLoadedFileCount;
   if (const size_t replaced = read.Document ? read.Document->ReplacedCharacters() : 0) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +
                      " unreadable characters replaced by U+FFFD",
                  0);
   }
+}
+
+void Darerezodu::Replace(std::vector<fw::XmlNode>& list, size_t position, const fw::XmlNode& element) {
+  if (mLoad) mLoad->Replacing(list, position);
+  list[position] = element;
+}
+
+fw::XmlNode Darerezodu::Changeable(std::vector<fw::XmlNode>& list, size_t position) {
+  if (!mLoad || !mLoad->HeldBefore(list, position)) return list[position];
+  const fw::XmlNode copy = mLoad->Copy(list[position]);
+  Replace(list, position, copy);
+  return copy;
 }
 
 std::optional<std::vector<fw::XmlNode>>

@@ -4,46 +4,23 @@
 // compiling. The lists hold the parsed nodes themselves, so the model shares
 // ownership of the documents they came from.
 #include "darerezodu/NodeNameIndex.h"
+#include "darerezodu/SkippedFiles.h"
 #include "framework/FolderItem.h"
 #include "framework/OpenedFile.h"
 #include "framework/Ref.h"
 #include "framework/Xml.h"
 
 #include <cstdint>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-class FileReads;
+class DarerezoduLoad;
 struct FileRead;
-
-// A file that brought nothing into the model, and why.
-struct SkippedFile {
-  fw::Ref<fw::FolderItem> File;
-  // As the user reads it: "missing", "permission denied", "not XML: …".
-  std::string Reason;
-  // Left out on purpose (an entry of a collection inside a collection)
-  // rather than failed.
-  bool LeftOut = false;
-  // How often the load named it: its repeats are this one record.
-  size_t Times = 1;
-
-  // Its line in the user's log, without a line end: "# Could not load
-  // /a/b.xml (missing)", or "# Skipped /a/c.xml (…)" for one left out.
-  std::string LogLine() const;
-  // "b.xml (missing)", its path told relative to `base` (whole when `base`
-  // is empty), shown as LogText shows names; a repeated one ends in
-  // " (named 3 times)".
-  std::string Described(const std::filesystem::path& base) const;
-  // An error number of a failed open, read or listing as a reason.
-  static std::string ReasonFor(int64_t errorNumber);
-};
 
 class Darerezodu {
 public:
@@ -91,14 +68,23 @@ public:
   //
   // Both loaders read a file (by device and inode, whatever the path) at
   // most once per model while it stays unchanged: a later reference is
-  // logged and skipped, and counts as loaded. A file changed since, or
-  // another file that took its inode, is read again. What the file is, is
-  // taken from the opened file before a byte is read.
+  // logged and skipped, and counts as loaded. A file changed since (its
+  // size, modification or birth time), or another file that took its inode,
+  // is read again; a chmod, a link or a rename changes nothing. What the
+  // file is, is taken from the opened file before a byte is read.
+  //
+  // Each call is one load (an entry's LoadXMLFile joins the load under
+  // way). Should memory run out on the calling thread while it files and
+  // merges, the load is undone whole: the model is as it was before it, and
+  // the file it was on is kept for TakeSkippedEntries as the one file that
+  // could not be loaded, for "not enough memory to load it". A file the
+  // reading threads find no memory for is skipped with that reason, and the
+  // load goes on.
   virtual bool LoadCollection(const fw::Ref<fw::FolderItem>& file);
-  // Loads each file as LoadCollection does, in order, with their entries
-  // read ahead on LoadThreads threads; `loaded` hears of each file, on the
-  // calling thread, once it and its entries are in the model, with what
-  // LoadCollection would have returned.
+  // Loads each file as LoadCollection does, in order and as one load, with
+  // their entries read ahead on LoadThreads threads; `loaded` hears of each
+  // file, on the calling thread, once it and its entries are in the model,
+  // with what LoadCollection would have returned.
   using LoadedFile = std::function<void(const fw::Ref<fw::FolderItem>& file, bool loaded)>;
   virtual void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded);
   // Loads one content file; one that cannot be loaded is kept for
@@ -115,9 +101,9 @@ public:
   // How many content elements the model has filed, those merged into
   // another included.
   size_t ElementsFiled() const { return mElementsFiled; }
-  // How many files named since the last call had been loaded before (by the
-  // same load or an earlier one) and were not added again; within one load
-  // a file counts once however often it is named.
+  // How many files named since the last call an earlier load had brought,
+  // and were not added again; within one load a file counts once however
+  // often it is named, and one the load itself brought does not count.
   size_t TakeLoadedBeforeCount();
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation. With Formatting, the
@@ -157,16 +143,19 @@ private:
   static unsigned DefaultLoadThreads();
   static uint64_t DefaultFileSizeLimit();
 
-  // Forgets which files a load named: where its skipped ones stand and
-  // which it found loaded before. Each load starts afresh.
-  void ForgetNamings();
-  bool LoadCollectionFile(FileReads& reads, const FileRead& read);
+  // Runs `body` with the load under way, told so, or else with a load of
+  // its own, which the model keeps or, when memory runs out on this
+  // thread, undoes (any other failure keeps what was filed and goes on).
+  template <class Body> void WithLoad(Body&& body);
+  // Both take no memory.
+  void KeepLoad(DarerezoduLoad& load) noexcept;
+  void UndoLoad(DarerezoduLoad& load) noexcept;
+  bool LoadCollectionFile(DarerezoduLoad& load, const FileRead& read);
   // Hands a collection's entry to the model's own LoadXMLFile, unless its
   // file could not be read at all.
-  void LoadEntry(FileReads& reads, const FileRead& read);
-  bool LoadContentFile(FileReads& reads, const FileRead& read, bool asEntry);
-  void FollowEntriesLeftOut(FileReads& reads, const fw::FileVersion& collection);
-  void Skip(const fw::Ref<fw::FolderItem>& file, std::string reason, bool leftOut = false);
+  void LoadEntry(DarerezoduLoad& load, const FileRead& read);
+  bool LoadContentFile(DarerezoduLoad& load, const FileRead& read, bool asEntry);
+  void FollowEntriesLeftOut(DarerezoduLoad& load, const fw::FileVersion& collection);
   // What the reading threads do to each file's top elements before they are
   // filed: the year tags come off there.
   std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Preparation() const;
@@ -177,16 +166,27 @@ private:
   static std::optional<std::vector<fw::XmlNode>>
   GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
   void MergeClasses(const fw::XmlNode& node);
+  // Whether the merged class may take a donor in place: a load changes only
+  // what it made itself.
+  bool MayAddTo(const fw::XmlNode& merged) const;
+  // The document of a class merge made in place of `replaced`'s.
+  void KeepMergedDocument(const fw::Ref<fw::XmlDocument>& made, const fw::Ref<fw::XmlDocument>& replaced);
   void AddDonorParts(fw::XmlNode merged, const fw::XmlNode& donor);
   int64_t MatchNodes(const fw::XmlNode& node, const std::vector<fw::XmlNode>& list);
   void MergeSpells(const fw::XmlNode& node);
   void TrimArrayEntries(std::vector<std::string>& list);
   std::vector<std::string> GetSubclassNamesBCK() const;
+  // Puts `element` at the list's position.
+  void Replace(std::vector<fw::XmlNode>& list, size_t position, const fw::XmlNode& element);
+  // The element at the list's position, to be changed in place: during a
+  // load, one held before it is a copy put in its place first, so that the
+  // load can be undone.
+  fw::XmlNode Changeable(std::vector<fw::XmlNode>& list, size_t position);
 
   // True, with a log line, when the file was loaded into this model before.
-  bool AlreadyLoaded(const FileReads& reads, const FileRead& read);
+  bool AlreadyLoaded(DarerezoduLoad& load, const FileRead& read);
   // Counts the file as loaded; logs the characters its reading replaced.
-  void Accept(FileReads& reads, const FileRead& read);
+  void Accept(DarerezoduLoad& load, const FileRead& read);
 
   std::map<const std::vector<fw::XmlNode>*, NodeNameIndex> mNameIndexes;
   // The documents of the merged classes in Classes, each made by a merge:
@@ -195,23 +195,14 @@ private:
   std::set<fw::FileVersion> mLoadedFiles;
   // The entries not followed of collections loaded as another's entry.
   std::map<fw::FileVersion, std::vector<fw::Ref<fw::FolderItem>>> mEntriesLeftOut;
-  // The entry handed to LoadXMLFile while a collection loads: the read made
-  // ahead of it, which LoadXMLFile takes for that file, once.
-  struct EntryRead {
-    FileReads* reads;
-    const FileRead* read;
-    bool taken = false;
-  };
-  EntryRead* mEntry = nullptr;
+  // The load under way, while one is.
+  DarerezoduLoad* mLoad = nullptr;
   size_t mLoadedFileCount = 0;
   size_t mElementsFiled = 0;
+  // The files that brought nothing, each load's gathered apart, since they
+  // were last taken.
   std::vector<SkippedFile> mSkippedEntries;
-  // Where each skipped file of the load under way has its record in
-  // mSkippedEntries, by path and reason (NUL between: no path holds one).
-  std::unordered_map<std::string, size_t> mSkippedIndex;
-  // The files of the load under way found loaded before, and the count of
-  // such files since it was last taken.
-  std::set<fw::FileVersion> mLoadedBefore;
+  // Files found loaded by earlier loads since the count was last taken.
   size_t mLoadedBeforeCount = 0;
   // The formatted documents compiled: each calls the formatters as it is
   // written or read.

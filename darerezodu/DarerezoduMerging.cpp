@@ -1,6 +1,7 @@
 // Merging classes and spells of the same name as they are filed.
 #include "darerezodu/Darerezodu.h"
 
+#include "darerezodu/DarerezoduLoad.h"
 #include "darerezodu/Helpers.h"
 #include "darerezodu/StringExtension.h"
 #include "darerezodu/XMLExtensions.h"
@@ -85,7 +86,7 @@ void Darerezodu::MergeClasses(const fw::XmlNode& node) {
   const fw::XmlNode stored = Classes[size_t(index)];
   const bool nodeIsBase = ZoXMLExtensions::HasNodeWithName(node, "hd") ||
                           !ZoXMLExtensions::HasNodeWithName(stored, "hd");
-  if (!nodeIsBase && mMergedClassDocuments.contains(stored.OwnerDocument())) {
+  if (!nodeIsBase && MayAddTo(stored)) {
     AddDonorParts(stored, node);
     return;
   }
@@ -113,9 +114,28 @@ void Darerezodu::MergeClasses(const fw::XmlNode& node) {
   }
   for (const fw::XmlNode& trait : parts.traits) copy(trait);
   for (const fw::XmlNode& level : parts.levels) copy(level);
-  Classes[size_t(index)] = merged;
-  mMergedClassDocuments.erase(stored.OwnerDocument());
-  mMergedClassDocuments.insert(document);
+  KeepMergedDocument(document, stored.OwnerDocument());
+  Replace(Classes, size_t(index), merged);
+}
+
+// A class an earlier load merged is merged anew by a later one, which gives
+// what adding the donor would, so that the load can be undone.
+bool Darerezodu::MayAddTo(const fw::XmlNode& merged) const {
+  const fw::Ref<fw::XmlDocument> document = merged.OwnerDocument();
+  return mLoad ? mLoad->Merged.contains(document) : mMergedClassDocuments.contains(document);
+}
+
+// Nothing is forgotten before the new document is recorded: out of memory
+// on the way, the model still knows every merge it holds.
+void Darerezodu::KeepMergedDocument(const fw::Ref<fw::XmlDocument>& made, const fw::Ref<fw::XmlDocument>& replaced) {
+  if (!mLoad) {
+    mMergedClassDocuments.insert(made);
+    mMergedClassDocuments.erase(replaced);
+    return;
+  }
+  mLoad->Merged.insert(made);
+  if (mMergedClassDocuments.contains(replaced)) mLoad->MergedReplaced.push_back(replaced);
+  mLoad->Merged.erase(replaced);
 }
 
 // A merged class already holds its single values, traits and levels in the
@@ -156,8 +176,8 @@ void Darerezodu::MergeSpells(const fw::XmlNode& node) {
     return;
   }
 
-  const fw::XmlNode keeper = !storedIsFull && nodeIsFull ? node : stored;
-  Spells[size_t(index)] = keeper;
+  const bool nodeKept = !storedIsFull && nodeIsFull;
+  if (nodeKept) Replace(Spells, size_t(index), node);
   const std::optional<std::string> storedClasses = ClassesOf(stored);
   const std::optional<std::string> nodeClasses = ClassesOf(node);
   const auto unmerged = [&] {
@@ -175,6 +195,7 @@ void Darerezodu::MergeSpells(const fw::XmlNode& node) {
   TrimArrayEntries(classNames);
   const std::string joined = fw::Join(classNames, ", ");
 
+  const fw::XmlNode keeper = nodeKept ? node : Changeable(Spells, size_t(index));
   bool hasClasses = false;
   bool written = false;
   for (fw::XmlNode child = keeper.FirstChild(); child; child = child.NextSibling()) {

@@ -1,6 +1,6 @@
 #include "darerezodu/FileReads.h"
 
-#include "darerezodu/Darerezodu.h"
+#include "darerezodu/SkippedFiles.h"
 #include "framework/Exceptions.h"
 #include "framework/ProgramEnd.h"
 
@@ -42,8 +42,6 @@ std::string ErrorText(int64_t error, uint64_t sizeLimit) {
   return error == EFBIG ? TooLarge(sizeLimit) : SkippedFile::ReasonFor(error);
 }
 
-constexpr const char* kNoMemory = "not enough memory to load it";
-
 // Why a read that raised brought nothing, as the user reads it.
 std::string FailureOf(const std::exception_ptr& failure, uint64_t sizeLimit) {
   try {
@@ -51,7 +49,7 @@ std::string FailureOf(const std::exception_ptr& failure, uint64_t sizeLimit) {
   } catch (const fw::IOException& error) {
     return ErrorText(error.ErrorNumber(), sizeLimit);
   } catch (const std::bad_alloc&) {
-    return kNoMemory;
+    return SkippedFile::kNotEnoughMemory;
   } catch (const std::exception& error) {
     return error.what();
   }
@@ -59,21 +57,13 @@ std::string FailureOf(const std::exception_ptr& failure, uint64_t sizeLimit) {
 
 } // namespace
 
-FileReads::FileReads(unsigned threads, uint64_t sizeLimit, std::set<fw::FileVersion>& loaded,
+FileReads::FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
                      Preparation prepare)
-    : mThreads(threads), mSizeLimit(sizeLimit), mPrepare(std::move(prepare)), mLoaded(loaded) {
+    : mThreads(threads), mSizeLimit(sizeLimit), mPrepare(std::move(prepare)), mLoadedBefore(loadedBefore) {
   mAccepted.reserve(kAcceptedBatch);
 }
 
-FileReads::~FileReads() {
-  mPool.reset(); // no thread looks at the files any more
-  try {
-    HandOverAccepted();
-  } catch (const std::bad_alloc&) {
-    // Out of memory, the last files accepted stay unrecorded: a later load
-    // reads them again rather than ending the program here.
-  }
-}
+FileReads::~FileReads() = default;
 
 void FileReads::Accept(const fw::FileVersion& version) {
   mAccepted.push_back(version);
@@ -81,11 +71,24 @@ void FileReads::Accept(const fw::FileVersion& version) {
 }
 
 bool FileReads::IsLoaded(const fw::FileVersion& version) const {
-  return mLoaded.contains(version) || std::find(mAccepted.begin(), mAccepted.end(), version) != mAccepted.end();
+  return mLoadedBefore.contains(version) || mLoaded.contains(version) ||
+         std::find(mAccepted.begin(), mAccepted.end(), version) != mAccepted.end();
+}
+
+void FileReads::Finish() {
+  mPool.reset();
+  HandOverAccepted();
+}
+
+std::set<fw::FileVersion> FileReads::TakeLoaded() noexcept {
+  mPool.reset(); // no thread looks at the files any more
+  return std::move(mLoaded);
 }
 
 void FileReads::HandOverAccepted() {
+  if (mAccepted.empty()) return;
   auto ended = std::make_shared<std::vector<decltype(mReads)::node_type>>();
+  ended->reserve(mAccepted.size());
   {
     std::lock_guard lock(mMutex);
     for (const fw::FileVersion& version : mAccepted) {
@@ -176,7 +179,7 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
     std::promise<Parsed> parsed;
     {
       std::lock_guard lock(mMutex);
-      if (mLoaded.contains(version)) {
+      if (mLoadedBefore.contains(version) || mLoaded.contains(version)) {
         opened.version = version;
         return opened;
       }

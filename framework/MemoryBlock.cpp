@@ -7,16 +7,23 @@
 
 namespace fw {
 
-MemoryBlock::MemoryBlock(int64_t size) {
+MemoryBlock::OwnedBytes MemoryBlock::ZeroedBytes(int64_t size) {
   if (size < 0)
     throw InvalidArgumentException("A memory block cannot have a negative size.");
-  mOwned.resize(size_t(size));
-  mData = mOwned.data();
-  mSize = size;
+  if (size == 0)
+    return nullptr;
+  OwnedBytes bytes(static_cast<uint8_t *>(std::calloc(size_t(size), 1)));
+  if (!bytes)
+    throw OutOfBoundsException("No room for a memory block of " + std::to_string(size) + " bytes.");
+  return bytes;
 }
 
+MemoryBlock::MemoryBlock(int64_t size) : mOwned(ZeroedBytes(size)), mData(mOwned.get()), mSize(size) {}
+
 MemoryBlock::MemoryBlock(std::string_view bytes)
-    : mOwned(bytes.begin(), bytes.end()), mData(mOwned.data()), mSize(int64_t(bytes.size())) {}
+    : mOwned(ZeroedBytes(int64_t(bytes.size()))), mData(mOwned.get()), mSize(int64_t(bytes.size())) {
+  std::copy(bytes.begin(), bytes.end(), mData);
+}
 
 MemoryBlock::MemoryBlock(Foreign, void *address, int64_t size)
     : mData(static_cast<uint8_t *>(address)), mSize(size < 0 ? -1 : size), mForeign(true) {}
@@ -30,10 +37,13 @@ Ref<MemoryBlock> MemoryBlock::OnAddress(void *address, int64_t size) {
 void MemoryBlock::SetSize(int64_t size) {
   if (mForeign)
     throw UnsupportedOperationException("A memory block on a foreign address cannot be resized.");
-  if (size < 0)
-    throw InvalidArgumentException("A memory block cannot have a negative size.");
-  mOwned.resize(size_t(size));
-  mData = mOwned.data();
+  if (mLeases > 0)
+    throw UnsupportedOperationException("A memory block whose address is lent cannot be resized.");
+  // A new block rather than realloc: its new pages stay untouched until written.
+  OwnedBytes resized = ZeroedBytes(size);
+  std::copy(mData, mData + std::min(mSize, size), resized.get());
+  mOwned = std::move(resized);
+  mData = mOwned.get();
   mSize = size;
 }
 

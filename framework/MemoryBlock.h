@@ -4,11 +4,13 @@
 // block made on a foreign address whose size is unknown.
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <vector>
+#include <utility>
 
 #include "framework/Object.h"
 #include "framework/Ref.h"
@@ -17,7 +19,9 @@ namespace fw {
 
 class MemoryBlock : public Object {
 public:
-  // `size` zeroed bytes; a negative size raises InvalidArgumentException.
+  // `size` zeroed bytes; a negative size raises InvalidArgumentException, and
+  // OutOfBoundsException when the system has no room for them. Pages of a
+  // large block take memory only once they are written.
   explicit MemoryBlock(int64_t size = 0);
   // A copy of the bytes.
   explicit MemoryBlock(std::string_view bytes);
@@ -31,7 +35,8 @@ public:
   // -1 for a foreign block of unknown size.
   int64_t Size() const { return mSize; }
   // Keeps the leading bytes and zeroes new ones; UnsupportedOperationException
-  // on a foreign block.
+  // on a foreign block or one whose address is lent (Lease), and
+  // OutOfBoundsException, the block unchanged, when there is no room.
   void SetSize(int64_t size);
   uint8_t *Data() { return mData; }
   const uint8_t *Data() const { return mData; }
@@ -62,6 +67,25 @@ public:
   // The whole block as a string (not for a block of unknown size).
   std::string ToString() const;
 
+  // The block's address lent to code that keeps it (a native stream reading
+  // or writing in place): while a lease lives the block is not resized, so
+  // the address stays valid, and the block lives at least as long.
+  class Lease {
+  public:
+    Lease() = default;
+    explicit Lease(Ref<MemoryBlock> block) : mBlock(std::move(block)) {
+      if (mBlock) ++mBlock->mLeases;
+    }
+    ~Lease() {
+      if (mBlock) --mBlock->mLeases;
+    }
+    Lease(const Lease &) = delete;
+    Lease &operator=(const Lease &) = delete;
+
+  private:
+    Ref<MemoryBlock> mBlock;
+  };
+
 private:
   struct Foreign {};
 
@@ -73,10 +97,19 @@ private:
   // Address of `length` bytes at `offset` after the bounds check.
   uint8_t *Checked(int64_t offset, size_t length) const;
 
-  std::vector<uint8_t> mOwned;
+  struct FreeBytes {
+    void operator()(uint8_t *bytes) const { std::free(bytes); }
+  };
+  using OwnedBytes = std::unique_ptr<uint8_t, FreeBytes>;
+  // `size` zeroed bytes (none for 0) from calloc, which leaves the pages of a
+  // large block untouched; OutOfBoundsException when it has no room.
+  static OwnedBytes ZeroedBytes(int64_t size);
+
+  OwnedBytes mOwned;
   uint8_t *mData = nullptr;
   int64_t mSize = 0;
   bool mForeign = false;
+  int mLeases = 0;
 };
 
 static_assert(std::endian::native == std::endian::little,

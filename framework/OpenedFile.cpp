@@ -87,7 +87,6 @@ OpenedFile::OpenedFile(const FolderItem& file) : mPath(file.NativePath()) {
   mVersion.Identity = {makedev(info.stx_dev_major, info.stx_dev_minor), info.stx_ino};
   mVersion.Size = info.stx_size;
   mVersion.Modified = Nanoseconds(info.stx_mtime);
-  mVersion.Changed = Nanoseconds(info.stx_ctime);
   if (info.stx_mask & STATX_BTIME) mVersion.Born = Nanoseconds(info.stx_btime);
   mFolder = S_ISDIR(info.stx_mode);
   mRegular = S_ISREG(info.stx_mode);

@@ -16,12 +16,13 @@ namespace fw {
 // A file as it stands: its identity and what changes when it is written or
 // when another file takes its identity (a file deleted and another written
 // in its place often gets the same inode). Two versions are equal only for
-// the same file unchanged. Times in nanoseconds since 1970.
+// the same file unchanged. The status-change time is no part of it: a
+// chmod, a link, a rename or an extended attribute moves it and leaves the
+// content as it was. Times in nanoseconds since 1970.
 struct FileVersion {
   FileIdentity Identity;
   uint64_t Size = 0;
   int64_t Modified = 0;
-  int64_t Changed = 0;
   // 0 where the file system records none.
   int64_t Born = 0;
   auto operator<=>(const FileVersion&) const = default;

@@ -6,7 +6,14 @@
 
 namespace fw {
 
+const std::exception_ptr& ThreadPool::BrokenPromise() {
+  static const std::exception_ptr broken =
+      std::make_exception_ptr(std::future_error(std::future_errc::broken_promise));
+  return broken;
+}
+
 ThreadPool::ThreadPool(unsigned threads) {
+  BrokenPromise(); // made now, while there is memory for it
   threads = std::max(threads, 1u);
   mThreads.reserve(threads);
   for (unsigned i = 0; i < threads; ++i) {
@@ -21,44 +28,44 @@ ThreadPool::ThreadPool(unsigned threads) {
 }
 
 ThreadPool::~ThreadPool() {
-  std::deque<std::function<void()>> dropped;
   {
     std::lock_guard lock(mMutex);
     mEnding = true;
-    dropped.swap(mTasks);
   }
-  dropped.clear(); // their futures learn it before the running tasks are waited for
+  // No thread takes a task once the pool ends, so the queue is this one's
+  // alone. The futures learn it before the running tasks are waited for.
+  mTasks.clear();
   mQueued.notify_all();
   for (std::thread& thread : mThreads) thread.join();
 }
 
-void ThreadPool::Enqueue(std::vector<std::function<void()>> tasks) {
+void ThreadPool::Enqueue(std::vector<std::unique_ptr<Job>> jobs) {
   if (mThreads.empty()) {
-    for (std::function<void()>& task : tasks) task();
+    for (const std::unique_ptr<Job>& job : jobs) job->Run();
     return;
   }
   {
     std::lock_guard lock(mMutex);
-    for (std::function<void()>& task : tasks) mTasks.push_back(std::move(task));
+    for (std::unique_ptr<Job>& job : jobs) mTasks.push_back(std::move(job));
   }
-  if (tasks.size() == 1) {
+  if (jobs.size() == 1) {
     mQueued.notify_one();
-  } else if (!tasks.empty()) {
+  } else if (!jobs.empty()) {
     mQueued.notify_all();
   }
 }
 
 void ThreadPool::Work() {
   for (;;) {
-    std::function<void()> task;
+    std::unique_ptr<Job> job;
     {
       std::unique_lock lock(mMutex);
       mQueued.wait(lock, [this] { return mEnding || !mTasks.empty(); });
       if (mEnding) return;
-      task = std::move(mTasks.front());
+      job = std::move(mTasks.front());
       mTasks.pop_front();
     }
-    task(); // a packaged task keeps its exception for the future
+    job->Run(); // the task's exception goes to its future
   }
 }
 

@@ -6,14 +6,18 @@
 // The system may start fewer threads than asked for (a process limit, too
 // little memory): the pool works with those it has. With none, each task
 // runs on the calling thread as it is handed over.
+//
+// A task given up takes no memory to say so: out of memory, a load that
+// unwinds drops its queue without a second failure on the way.
 #include <condition_variable>
 #include <deque>
-#include <functional>
+#include <exception>
 #include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace fw {
@@ -39,27 +43,64 @@ public:
   // Tasks handed over at once, to be started in their order: the idle
   // threads are woken once for all of them, not once a task.
   template <class Task> std::vector<std::future<std::invoke_result_t<Task&>>> SubmitAll(std::vector<Task> tasks) {
-    using Result = std::invoke_result_t<Task&>;
-    std::vector<std::future<Result>> results;
-    std::vector<std::function<void()>> queued;
+    std::vector<std::future<std::invoke_result_t<Task&>>> results;
+    std::vector<std::unique_ptr<Job>> jobs;
     results.reserve(tasks.size());
-    queued.reserve(tasks.size());
+    jobs.reserve(tasks.size());
     for (Task& task : tasks) {
-      auto packaged = std::make_shared<std::packaged_task<Result()>>(std::move(task));
-      results.push_back(packaged->get_future());
-      queued.emplace_back([packaged] { (*packaged)(); });
+      auto job = std::make_unique<TaskJob<Task>>(std::move(task));
+      results.push_back(job->Future());
+      jobs.push_back(std::move(job));
     }
-    Enqueue(std::move(queued));
+    Enqueue(std::move(jobs));
     return results;
   }
 
 private:
-  void Enqueue(std::vector<std::function<void()>> tasks);
+  // A task handed over: run once, or given up when it goes unrun.
+  class Job {
+  public:
+    virtual ~Job() = default;
+    virtual void Run() noexcept = 0;
+  };
+
+  template <class Task> class TaskJob final : public Job {
+  public:
+    using Result = std::invoke_result_t<Task&>;
+    explicit TaskJob(Task task) : mTask(std::move(task)) {}
+    // Unrun, its future learns of it from the one broken promise made when
+    // the first pool started: breaking a promise anew would take memory.
+    ~TaskJob() override {
+      if (!mRun) mPromise.set_exception(BrokenPromise());
+    }
+    std::future<Result> Future() { return mPromise.get_future(); }
+    void Run() noexcept override {
+      mRun = true;
+      try {
+        if constexpr (std::is_void_v<Result>) {
+          mTask();
+          mPromise.set_value();
+        } else {
+          mPromise.set_value(mTask());
+        }
+      } catch (...) {
+        mPromise.set_exception(std::current_exception());
+      }
+    }
+
+  private:
+    Task mTask;
+    std::promise<Result> mPromise;
+    bool mRun = false;
+  };
+
+  static const std::exception_ptr& BrokenPromise();
+  void Enqueue(std::vector<std::unique_ptr<Job>> jobs);
   void Work();
 
   std::mutex mMutex;
   std::condition_variable mQueued;
-  std::deque<std::function<void()>> mTasks;
+  std::deque<std::unique_ptr<Job>> mTasks;
   bool mEnding = false;
   std::vector<std::thread> mThreads;
 };

@@ -5,6 +5,7 @@
 #include "framework/Text.h"
 #include "framework/ThreadPool.h"
 #include "framework/XmlEncoding.h"
+#include "framework/XmlStrictReading.h"
 
 #include <algorithm>
 #include <deque>
@@ -59,114 +60,6 @@ void Print(pugi::xml_node node, std::string& out) {
 }
 
 std::string Text(std::string_view text) { return std::string(text); }
-
-// "&#0;", "&#x000;": a character reference to NUL.
-bool HoldsNulReference(std::string_view text) {
-  for (size_t at = text.find("&#"); at != std::string_view::npos; at = text.find("&#", at + 2)) {
-    size_t digit = at + 2;
-    if (digit < text.size() && (text[digit] == 'x' || text[digit] == 'X')) ++digit;
-    const size_t end = text.find_first_not_of('0', digit);
-    if (end != digit && end != std::string_view::npos && text[end] == ';') return true;
-  }
-  return false;
-}
-
-// A reference that may be "&#" in any encoding pugixml reads: '#' within a
-// few bytes after '&' (UTF-16 and UTF-32 put zero bytes between them).
-bool MayHoldCharacterReference(std::string_view bytes) {
-  for (size_t at = bytes.find('&'); at != std::string_view::npos; at = bytes.find('&', at + 1)) {
-    if (bytes.substr(at + 1, 4).find('#') != std::string_view::npos) return true;
-  }
-  return false;
-}
-
-// XML has no NUL character, and a parsed text or attribute would end at one
-// (pugixml keeps C strings), so "a.xml&#0;b" would read as "a.xml". Only a
-// document that may hold such a reference is parsed a second time, without
-// decoding references, to find one in a text or an attribute (comments and
-// CDATA sections hold them as plain text).
-void RefuseNulReferences(std::string_view bytes, pugi::xml_encoding encoding) {
-  if (!MayHoldCharacterReference(bytes)) return;
-  pugi::xml_document literal;
-  const unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata;
-  if (!literal.load_buffer(bytes.data(), bytes.size(), options, encoding)) return;
-  struct Finder : pugi::xml_tree_walker {
-    bool found = false;
-    bool for_each(pugi::xml_node& node) override {
-      if (node.type() == pugi::node_pcdata) found = found || HoldsNulReference(node.value());
-      for (pugi::xml_attribute attribute : node.attributes()) {
-        found = found || HoldsNulReference(attribute.value());
-      }
-      return !found;
-    }
-  } finder;
-  literal.traverse(finder);
-  if (finder.found) throw XmlException("A character reference to NUL is not allowed in XML.");
-}
-
-// Character references are decoded by the parse, after the bytes were
-// checked: a reference to a character XML cannot hold (a control character,
-// U+FFFE, U+FFFF, a surrogate) would be written back as a reference that
-// XML readers refuse. In texts and attribute values, where references are
-// decoded, each such character becomes U+FFFD; answers how many did.
-template <class Item> void KeepXmlCharacters(Item item, size_t& replaced) {
-  if (const std::optional<std::string> kept = ReplacedNonXmlCharacters(item.value(), replaced)) {
-    if (!item.set_value(kept->data(), kept->size())) throw std::bad_alloc();
-  }
-}
-
-size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root) {
-  struct Replacer : pugi::xml_tree_walker {
-    size_t replaced = 0;
-    bool for_each(pugi::xml_node& node) override {
-      if (node.type() == pugi::node_pcdata) KeepXmlCharacters(node, replaced);
-      for (pugi::xml_attribute attribute : node.attributes()) KeepXmlCharacters(attribute, replaced);
-      return true;
-    }
-  } replacer;
-  root.traverse(replacer);
-  return replacer.replaced;
-}
-
-// pugixml takes what XML does not: a name holding characters XML names
-// cannot, an attribute given twice. Other programs refuse such a file, and
-// would refuse what is written from it, so it is refused as malformed.
-// Answers what is wrong and where, or nothing.
-std::optional<std::pair<std::string, ptrdiff_t>> NotXml(pugi::xml_node root) {
-  struct Checker : pugi::xml_tree_walker {
-    std::optional<std::pair<std::string, ptrdiff_t>> problem;
-    // ASCII names pugixml takes are XML names.
-    static bool IsName(std::string_view name) {
-      return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
-             IsXmlName(name);
-    }
-    bool Refuse(const std::string& what, ptrdiff_t offset) {
-      problem.emplace(what, offset);
-      return false;
-    }
-    bool for_each(pugi::xml_node& node) override {
-      if (node.type() != pugi::node_element && node.type() != pugi::node_pi) return true;
-      if (!IsName(node.name())) return Refuse("\"" + std::string(node.name()) + "\" is not an XML name", node.offset_debug());
-      size_t count = 0;
-      for (pugi::xml_attribute attribute : node.attributes()) {
-        if (!IsName(attribute.name())) {
-          return Refuse("\"" + std::string(attribute.name()) + "\" is not an XML name", node.offset_debug());
-        }
-        ++count;
-      }
-      if (count < 2) return true;
-      std::vector<std::string_view> names;
-      names.reserve(count);
-      for (pugi::xml_attribute attribute : node.attributes()) names.emplace_back(attribute.name());
-      std::sort(names.begin(), names.end());
-      const auto twice = std::adjacent_find(names.begin(), names.end());
-      if (twice == names.end()) return true;
-      return Refuse("Attribute \"" + std::string(*twice) + "\" given twice", node.offset_debug());
-    }
-  } checker;
-  root.traverse(checker);
-  return checker.problem;
-}
 
 // The lead of every level a layout reaches, each built once: a document has
 // a few levels and many elements on each. A deque, so that a lead handed out
@@ -543,6 +436,21 @@ int64_t LineOf(std::string_view text, ptrdiff_t offset) {
   return 1 + std::count(text.begin(), text.begin() + offset, '\n');
 }
 
+// "<reason> at line <n>", and the file when the text came from one.
+[[noreturn]] void RefuseAsNotXml(const XmlProblem& problem, std::string_view text, const FolderItem* source) {
+  throw XmlException(problem.what + " at line " + std::to_string(LineOf(text, problem.offset)) +
+                     (source ? " in \"" + source->NativePath() + "\"" : ""));
+}
+
+// Before the parse, which decodes references and loses what they were:
+// refuses a text holding one XML refuses; answers the references past
+// U+10FFFF, to be capped (see CapReferencesPastUnicode).
+std::vector<ReferenceSpan> ReferencesToCap(std::string_view text, const FolderItem* source) {
+  CheckedReferences checked = CheckReferences(text);
+  if (checked.problem) RefuseAsNotXml(*checked.problem, text, source);
+  return std::move(checked.pastUnicode);
+}
+
 } // namespace
 
 std::string IndentationLead(int64_t level, std::string_view unit) {
@@ -869,7 +777,8 @@ Ref<XmlDocument> XmlDocument::FromFile(const FolderItem& file, bool preserveWhit
 }
 
 // No parse_doctype: a DOCTYPE is skipped unread, and pugixml never loads
-// DTDs or external entities; unknown entity references stay literal text.
+// DTDs or external entities; a reference to any entity but XML's five is
+// refused before the parse (see CheckReferences).
 // Whitespace between elements is parsed where it may be text (see
 // MayHoldMixedContent) and dropped again where it is not.
 unsigned XmlDocument::ParseOptions(std::string_view text) const {
@@ -879,7 +788,14 @@ unsigned XmlDocument::ParseOptions(std::string_view text) const {
 }
 
 void XmlDocument::LoadXml(std::string_view text) {
-  RefuseNulReferences(text, pugi::encoding_utf8);
+  std::string capped;
+  if (ScanReferences(text).toCheck) {
+    if (const std::vector<ReferenceSpan> spans = ReferencesToCap(text, nullptr); !spans.empty()) {
+      capped = text;
+      CapReferencesPastUnicode(capped, spans);
+      text = capped;
+    }
+  }
   auto tree = std::make_unique<Tree>();
   const unsigned options = ParseOptions(text);
   const pugi::xml_parse_result result =
@@ -902,10 +818,10 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
     error.SetMessage(message + inFile + (source ? "." : ""));
     throw;
   }
-  RefuseNulReferences(decoded.text, pugi::encoding_utf8);
   auto tree = std::make_unique<Tree>();
   tree->source = std::move(decoded.text);
-  const bool mayHoldReferences = MayHoldCharacterReference(tree->source);
+  const ReferencesInText references = ScanReferences(tree->source);
+  if (references.toCheck) CapReferencesPastUnicode(tree->source, ReferencesToCap(tree->source, source));
   const unsigned options = ParseOptions(tree->source);
   const pugi::xml_parse_result result = tree->load_buffer_inplace(
       tree->source.data(), tree->source.size(), options, pugi::encoding_utf8);
@@ -913,22 +829,15 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
   // so the error's line is counted in the rewritten bytes: near enough.
   const std::string_view text = tree->source;
   Adopt(std::move(tree), result, options, text, source);
-  mReplacedCharacters = decoded.replaced + (mayHoldReferences ? ReplaceReferencedNonXmlCharacters(*mDocument) : 0);
+  mReplacedCharacters =
+      decoded.replaced + (references.toNonXmlCharacters ? ReplaceReferencedNonXmlCharacters(*mDocument) : 0);
 }
 
 void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
                         unsigned options, std::string_view text, const FolderItem* source) {
   if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
-  std::optional<std::pair<std::string, ptrdiff_t>> problem;
-  if (!result) {
-    problem.emplace(result.description(), result.offset);
-  } else {
-    problem = NotXml(*tree);
-  }
-  if (problem) {
-    throw XmlException(problem->first + " at line " + std::to_string(LineOf(text, problem->second)) +
-                       (source ? " in \"" + source->NativePath() + "\"" : ""));
-  }
+  if (!result) RefuseAsNotXml({result.description(), result.offset}, text, source);
+  if (const std::optional<XmlProblem> problem = ReadStrictly(*tree)) RefuseAsNotXml(*problem, text, source);
   if (!mPreserveWhitespace && (options & pugi::parse_ws_pcdata)) DropLayoutWhitespace(*tree);
   ApplyDeferred(); // for the handles that stay in the old tree
   BeforeChange({});

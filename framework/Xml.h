@@ -182,9 +182,12 @@ public:
 
   // Replace the document's content. Comments and processing instructions are
   // kept; the XML declaration and any DOCTYPE are not; no DTD or external
-  // entity is ever loaded. Raises XmlException ("<reason> at line <n>") on
-  // malformed XML, IOException when the file cannot be read (or is not a
-  // regular file).
+  // entity is ever loaded, so a reference to any entity but XML's five is
+  // refused. Raises XmlException ("<reason> at line <n>") on malformed XML,
+  // namespace errors included (see ReadStrictly in XmlStrictReading.h),
+  // IOException when the file cannot be read (or is not a regular file). An
+  // element using a namespace prefix declared on an element around it is
+  // given the declaration itself.
   void LoadXml(std::string_view text);
   void LoadXml(const FolderItem& file);
   // As LoadXml for a file whose bytes were already read: they are decoded

@@ -2,8 +2,8 @@
 // collection) file and through a collection that names it twice, so its
 // classes and spells merge with their own copies; the model is then
 // compiled with text formatting and saved to memory, and what was saved
-// must be XML to a strict reader (character references included: one to a
-// character XML cannot hold must not come out again).
+// must be XML to a strict, namespace-aware reader (character references
+// included: one to a character XML cannot hold must not come out again).
 #include "darerezodu/Darerezodu.h"
 #include "darerezodu/tests/StrictXml.h"
 #include "framework/FolderItem.h"

@@ -4,6 +4,8 @@
 #include "bridge/NativeException.h"
 #include "bridge/UnhandledException.h"
 
+#include <string>
+
 namespace fw::gui {
 
 namespace {
@@ -24,6 +26,29 @@ void MoveFocus(id self, const char* selector) noexcept {
 void MoveFocusForward(id self, SEL, id) { MoveFocus(self, "selectNextKeyView:"); }
 void MoveFocusBack(id self, SEL, id) { MoveFocus(self, "selectPreviousKeyView:"); }
 
+// Whether the keyboard is in an editable text view of the view's window (a
+// field editor ends its field on Return, so it is not one).
+bool TypingIntoText(id view) {
+  id window = Cocoa::Send<id>(view, "window");
+  id responder = window ? Cocoa::Send<id>(window, "firstResponder") : nullptr;
+  return responder && Cocoa::Send<bool>(responder, "isKindOfClass:", Cocoa::CachedClass<"NSTextView">()) &&
+         Cocoa::Send<bool>(responder, "isEditable") && !Cocoa::Send<bool>(responder, "isFieldEditor");
+}
+
+// GNUstep offers every key to the key window's views as a key equivalent
+// before the view that has the keyboard sees it: Return typed into a text
+// area pressed the default button. There it is the text's, a line break.
+unsigned char PerformKeyEquivalent(id self, SEL selector, id event) noexcept {
+  try {
+    if (Cocoa::Send<std::string>(event, "charactersIgnoringModifiers") == "\r" && TypingIntoText(self)) return 0;
+    IMP inherited = class_getMethodImplementation(Cocoa::CachedClass<"NSView">(), selector);
+    return reinterpret_cast<unsigned char (*)(id, SEL, id)>(reinterpret_cast<void*>(inherited))(self, selector, event);
+  } catch (...) {
+    Cocoa::ReportUnhandledException(Cocoa::CurrentException());
+    return 0;
+  }
+}
+
 } // namespace
 
 id NewView(Class cls, const Cocoa::NSRect& frame) {
@@ -39,6 +64,14 @@ Cocoa::MethodDescription FlippedMethod() { return {"isFlipped", AsMethod(&Answer
 Class FlippedViewClass() {
   static Cocoa::ClassOnce cls;
   return cls.Get([] { return Cocoa::MakeDelegateClass("LWFlippedView", "NSView", {FlippedMethod()}); });
+}
+
+Class ContentViewClass() {
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass("LWContentView", "NSView",
+                                    {FlippedMethod(), {"performKeyEquivalent:", AsMethod(&PerformKeyEquivalent), "C@:@"}});
+  });
 }
 
 Class TabbingTextViewClass() {

@@ -18,8 +18,12 @@ id NewView(const char* className, const Cocoa::NSRect& frame = {});
 
 // The `isFlipped` method answering YES, for run-time view classes.
 Cocoa::MethodDescription FlippedMethod();
-// An NSView with top-left coordinates: window contents and page panels.
+// An NSView with top-left coordinates: page panels.
 Class FlippedViewClass();
+// A window's content: a flipped view whose controls leave Return to an
+// editable text view that has the keyboard; elsewhere the default button
+// answers it.
+Class ContentViewClass();
 // An NSTextView on which Tab and Shift-Tab move the keyboard focus.
 Class TabbingTextViewClass();
 

@@ -65,7 +65,16 @@ void Prepare(id panel, const std::string& title, const std::string& prompt, cons
   }
 }
 
+// GNUstep's file panels note the folder they showed last in the
+// application's preferences, which hold only the application's own keys.
+void ForgetPanelNote() {
+  Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults"),
+                    "removeObjectForKey:", std::string("NSDefaultOpenDirectory"));
+}
+
+// The choice of a panel that has ended.
 Ref<FolderItem> Answer(id panel, long response) {
+  ForgetPanelNote();
   if (response != kModalOK) return nullptr;
   auto path = Cocoa::Send<std::string>(Cocoa::Send<id>(panel, "URL"), "path");
   if (path.empty()) return nullptr;

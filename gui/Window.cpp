@@ -114,7 +114,7 @@ void Window::BuildNative(const WindowSettings& settings) {
       kBackingBuffered, false);
   // GNUstep would free the window on close, behind our back.
   Cocoa::Send<void>(mWindow, "setReleasedWhenClosed:", false);
-  mContentView = NewView(FlippedViewClass(), {{0, 0}, {settings.Width, settings.Height}});
+  mContentView = NewView(ContentViewClass(), {{0, 0}, {settings.Width, settings.Height}});
   Cocoa::Send<void>(mWindow, "setContentView:", mContentView);
   SetTitle(settings.Title);
   SetMinimumSize(settings.MinWidth, settings.MinHeight);

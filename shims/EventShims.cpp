@@ -14,7 +14,8 @@
 // by a loop that takes mouse events only: Escape waited in the queue until a
 // click outside closed the menu, and that click did nothing else. Escape now
 // ends the tracking as a click outside the menus does, and so can the
-// application (a termination signal).
+// application (a termination signal) and a menu's cancelTracking, which
+// GNUstep lacks (the menu tracked, or one of its submenus).
 //
 // A modal session, once stopped, went on taking events until the queue was
 // empty and dropped those for other windows: a key pressed, or a window's
@@ -23,9 +24,14 @@
 #include "shims/EventShims.h"
 
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
 #include "bridge/Structures.h"
 #include "shims/ShimTables.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -53,6 +59,7 @@ id InitServer(id self, SEL selector, id attributes) {
 // there was as it began: a modal session an item's action opens is not the
 // menu's.
 struct MenuTracking {
+  id menu = nullptr;
   id menuWindow = nullptr;
   id modalWindow = nullptr;
 };
@@ -65,7 +72,7 @@ id TheApplication() { return Send<id>(CachedClass<"NSApplication">(), "sharedApp
 BOOL TrackMenu(id self, SEL selector, id event) {
   MenuTracking tracking;
   Guarded<bool>([&] {
-    tracking = {Send<id>(self, "window"), Send<id>(TheApplication(), "modalWindow")};
+    tracking = {Send<id>(self, "menu"), Send<id>(self, "window"), Send<id>(TheApplication(), "modalWindow")};
     return true;
   });
   // Given back however the tracking ends (native exceptions unwind through here too).
@@ -112,6 +119,44 @@ id ClickEndingTheTracking(id application, SEL selector, id mode) {
   return ClickOutside(application, Send<double>(key, "timestamp"));
 }
 
+// The click, posted, while the menu's loop waits; left to the loop (which
+// asks first thing) while a modal session an item's action opened runs.
+void PostClickEndingTheTracking() {
+  id application = TheApplication();
+  if (!gTracking || Send<id>(application, "modalWindow") != gTracking->modalWindow) return;
+  if (std::exchange(gEndTracking, false))
+    Send<void>(application, "postEvent:atStart:", ClickOutside(application, 0), true);
+}
+
+// The menu's loop waits in the display server for a mouse event, which no
+// flag wakes: a byte in a pipe the run loop watches while a menu is tracked
+// does, and the click posted then ends the wait.
+int gWakeReadEnd = -1;
+
+void MenuLoopWoken(id, SEL, void*, int, void*, id) {
+  char bytes[64];
+  while (read(gWakeReadEnd, bytes, sizeof bytes) > 0) {
+  }
+  PostClickEndingTheTracking();
+}
+
+// The pipe's write end; -1 when there is none.
+int MenuLoopWake() {
+  static const int wake = [] {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    gWakeReadEnd = ends[0];
+    Class watcher = MakeDelegateClass("LWMenuLoopWake", "NSObject",
+                                      {{"receivedEvent:type:extra:forMode:", GuardedIMP<&MenuLoopWoken>(), "v@:^vi^v@"}});
+    constexpr int kReadableDescriptor = 0; // ET_RDESC
+    Send<void>(Send<id>(CachedClass<"NSRunLoop">(), "mainRunLoop"), "addEvent:type:watcher:forMode:",
+               reinterpret_cast<void*>(intptr_t(ends[0])), kReadableDescriptor,
+               NSObject::Initialize(NSObject::Allocate(watcher)), std::string("NSEventTrackingRunLoopMode"));
+    return ends[1];
+  }();
+  return wake;
+}
+
 id NextEvent(id self, SEL selector, uint64_t mask, id until, id mode, BOOL dequeue) {
   // The menu's own loop: it waits for mouse events only, the press among them.
   if (gTracking && dequeue && (mask & (1ull << kLeftMouseDown)) && !(mask & kKeyDownMask)) {
@@ -143,9 +188,22 @@ id ServerEvent(id self, SEL selector, uint32_t mask, id until, id mode, BOOL deq
   return AsFunction<ServerEventFunction>(gServerEvent)(self, selector, mask, until, mode, dequeue);
 }
 
+// NSMenu's cancelTracking (with or without animation, which GNUstep's menus
+// do not have): the tracking ends when the menu tracked now is this one or
+// one of its submenus.
+void CancelTracking(id self, SEL) {
+  if (!gTracking) return;
+  for (id menu = gTracking->menu; menu; menu = Send<id>(menu, "supermenu"))
+    if (menu == self) return EndMenuTracking();
+}
+
 } // namespace
 
-void EndMenuTracking() { gEndTracking = gTracking != nullptr; }
+void EndMenuTracking() {
+  gEndTracking = gTracking != nullptr;
+  if (!gEndTracking) return;
+  if (const int wake = MenuLoopWake(); wake >= 0) (void)!write(wake, "x", 1);
+}
 
 // The X backend's own class and members.
 const PrivateDetail kServerMouse[] = {
@@ -161,6 +219,8 @@ std::span<const Shim> EventShims() {
   static const Shim shims[] = {
       {"XGServer", "initWithAttributes:", "@@:@", AsIMP(&InitServer), false, true, &gServerInit, kServerMouse},
       {"NSMenuView", "trackWithEvent:", "C@:@", AsIMP(&TrackMenu), false, true, &gTrackMenu},
+      {"NSMenu", "cancelTracking", "v@:", GuardedIMP<&CancelTracking>()},
+      {"NSMenu", "cancelTrackingWithoutAnimation", "v@:", GuardedIMP<&CancelTracking>()},
       {"NSApplication", "nextEventMatchingMask:untilDate:inMode:dequeue:", "@@:Q@@C", AsIMP(&NextEvent), false, true,
        &gNextEvent},
       {"NSApplication", "stopModalWithCode:", "v@:q", AsIMP(&StopModal), false, true, &gStopModal},

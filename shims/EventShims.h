@@ -3,7 +3,8 @@
 
 namespace Cocoa::Shims {
 
-// Ends the tracking of the menu open now, as a click outside the menus does;
+// Ends the tracking of the menu open now, as a click outside the menus does
+// (once the menu's loop turns: a modal session an item opened ends first);
 // nothing when none is open. On the main thread.
 void EndMenuTracking();
 

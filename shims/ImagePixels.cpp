@@ -31,17 +31,22 @@ uint8_t Unpremultiplied(uint8_t channel, uint8_t alpha) {
   return alpha == 0 ? 0 : uint8_t(std::min(255, (channel * 255 + alpha / 2) / alpha));
 }
 
-// One pixel of the bitmap as premultiplied ARGB.
+// Where a pixel's samples lie.
 struct Layout {
   int64_t samples, bitsPerSample;
   bool hasAlpha, alphaFirst, premultiplied;
+
+  int64_t Colours() const { return samples - (hasAlpha ? 1 : 0); }
+  int64_t FirstColour() const { return hasAlpha && alphaFirst ? 1 : 0; }
+  int64_t AlphaIndex() const { return alphaFirst ? 0 : samples - 1; }
 };
 
+// One pixel of the bitmap as premultiplied ARGB.
 uint32_t ARGBOfSamples(const Layout& layout, const uint64_t* samples) {
-  const int64_t colours = layout.samples - (layout.hasAlpha ? 1 : 0);
-  const uint64_t* colour = samples + (layout.hasAlpha && layout.alphaFirst ? 1 : 0);
+  const int64_t colours = layout.Colours();
+  const uint64_t* colour = samples + layout.FirstColour();
   uint8_t alpha = 255;
-  if (layout.hasAlpha) alpha = Scaled(layout.alphaFirst ? samples[0] : samples[layout.samples - 1], layout.bitsPerSample);
+  if (layout.hasAlpha) alpha = Scaled(samples[layout.AlphaIndex()], layout.bitsPerSample);
   uint8_t red = Scaled(colour[0], layout.bitsPerSample);
   uint8_t green = colours >= 3 ? Scaled(colour[1], layout.bitsPerSample) : red;
   uint8_t blue = colours >= 3 ? Scaled(colour[2], layout.bitsPerSample) : red;
@@ -62,13 +67,13 @@ void SamplesOfARGB(const Layout& layout, uint32_t argb, uint8_t* samples) {
     green = Unpremultiplied(green, alpha);
     blue = Unpremultiplied(blue, alpha);
   }
-  uint8_t* colour = samples + (layout.hasAlpha && layout.alphaFirst ? 1 : 0);
-  if (layout.samples - (layout.hasAlpha ? 1 : 0) == 1) {
+  uint8_t* colour = samples + layout.FirstColour();
+  if (layout.Colours() == 1) {
     colour[0] = uint8_t((red + green + blue + 1) / 3);
   } else {
     colour[0] = red, colour[1] = green, colour[2] = blue;
   }
-  if (layout.hasAlpha) samples[layout.alphaFirst ? 0 : layout.samples - 1] = alpha;
+  if (layout.hasAlpha) samples[layout.AlphaIndex()] = alpha;
 }
 
 Layout LayoutOf(id bitmap) {
@@ -214,22 +219,33 @@ void CopyChangedARGB32ToBitmap(const uint8_t* pixels, size_t stride, uint32_t* w
   }
 }
 
+// On the samples themselves: straight ones are mapped as they are, so a
+// faint pixel keeps its colour's precision.
 void MapGreyLevels(id bitmap, double midPoint, const RGB& mid, const RGB& black, const RGB& white) {
   if (!HasMeshedBytes(bitmap)) return;
+  const Layout layout = LayoutOf(bitmap);
   const auto width = Send<int64_t>(bitmap, "pixelsWide"), height = Send<int64_t>(bitmap, "pixelsHigh");
-  std::vector<uint32_t> pixels(size_t(width * height));
-  CopyBitmapToARGB32(bitmap, reinterpret_cast<uint8_t*>(pixels.data()), size_t(width) * 4);
-  std::vector<uint32_t> written = pixels;
-  for (uint32_t& pixel : pixels) {
-    const uint8_t alpha = uint8_t(pixel >> 24);
-    const int sum = Unpremultiplied(uint8_t(pixel >> 16), alpha) + Unpremultiplied(uint8_t(pixel >> 8), alpha) +
-                    Unpremultiplied(uint8_t(pixel), alpha);
-    const RGB colour = ColourOfGrey(sum / (3.0 * 255), midPoint, mid, black, white);
-    pixel = uint32_t(alpha) << 24 | uint32_t(Premultiplied(Byte(colour.red), alpha)) << 16 |
-            uint32_t(Premultiplied(Byte(colour.green), alpha)) << 8 | Premultiplied(Byte(colour.blue), alpha);
+  const auto bytesPerRow = Send<int64_t>(bitmap, "bytesPerRow");
+  auto* data = static_cast<uint8_t*>(Send<void*>(bitmap, "bitmapData"));
+  for (int64_t y = 0; y < height; ++y) {
+    for (int64_t x = 0; x < width; ++x) {
+      uint8_t* pixel = PixelBytes(data, bytesPerRow, layout, x, y);
+      uint8_t* colour = pixel + layout.FirstColour();
+      const uint8_t alpha = layout.hasAlpha ? pixel[layout.AlphaIndex()] : 255;
+      const auto straight = [&](uint8_t sample) { return layout.premultiplied ? Unpremultiplied(sample, alpha) : sample; };
+      const auto stored = [&](double component) {
+        return layout.premultiplied ? Premultiplied(Byte(component), alpha) : Byte(component);
+      };
+      const int sum = layout.Colours() == 1 ? 3 * straight(colour[0])
+                                            : straight(colour[0]) + straight(colour[1]) + straight(colour[2]);
+      const RGB mapped = ColourOfGrey(sum / (3.0 * 255), midPoint, mid, black, white);
+      if (layout.Colours() == 1) {
+        colour[0] = stored((mapped.red + mapped.green + mapped.blue) / 3);
+      } else {
+        colour[0] = stored(mapped.red), colour[1] = stored(mapped.green), colour[2] = stored(mapped.blue);
+      }
+    }
   }
-  CopyChangedARGB32ToBitmap(reinterpret_cast<const uint8_t*>(pixels.data()), size_t(width) * 4, written.data(),
-                            bitmap);
 }
 
 } // namespace Cocoa::Shims

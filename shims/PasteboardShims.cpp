@@ -3,11 +3,12 @@
 // writeObjects: refuses items, and its setters refuse a type not declared
 // first, where the system adds it. A pasteboard's contents are served as one
 // synthesised item holding every type's data, made anew when the contents
-// are replaced and read anew whenever it is asked for; objects read and
-// written are strings, URLs and items.
+// are replaced and read anew whenever it, or anything of it, is asked for;
+// objects read and written are strings, URLs and items.
 // Its type list comes as a proxy of the pasteboard server, whose
 // getObjects:range: fills only the first slot: it is answered as a local copy.
 // NSPasteboardItem: GNUstep keeps the values but leaves its type list empty.
+// A synthesised item refreshes itself before each read.
 
 #include <cstdint>
 #include <map>
@@ -61,6 +62,34 @@ std::map<id, SynthesisedItem>& Items() {
   return items;
 }
 
+// GNUstep's pasteboard keeps a string in NSSerializer's form: a byte 0, the
+// kind (1 a C string, whose count takes in its closing NUL; 2 UTF-16 units),
+// the count big-endian, the characters. Only such data is read back as a
+// string: GNUstep reads any other as a string only to raise or to log "Bad
+// serialised data".
+bool HoldsString(id data) {
+  const auto length = Send<uint64_t>(data, "length");
+  const auto* bytes = static_cast<const unsigned char*>(Send<const void*>(data, "bytes"));
+  if (length < 6 || bytes[0] != 0) return false;
+  const uint64_t count = uint64_t(bytes[2]) << 24 | uint64_t(bytes[3]) << 16 | uint64_t(bytes[4]) << 8 | bytes[5];
+  if (bytes[1] == 1) return count > 0 && length == 6 + count && bytes[length - 1] == 0;
+  return bytes[1] == 2 && length == 6 + 2 * count;
+}
+
+// Puts every type's value of the pasteboard into the item: the data, or the
+// string it holds.
+void Fill(id item, id pasteboard, id types) {
+  const auto count = Send<uint64_t>(types, "count");
+  for (uint64_t index = 0; index < count; ++index) {
+    id type = Send<id>(types, "objectAtIndex:", index);
+    id data = Send<id>(pasteboard, "dataForType:", type);
+    if (!data) continue;
+    id text = HoldsString(data) ? Send<id>(pasteboard, "stringForType:", type) : nullptr;
+    if (text) Send<bool>(item, "setString:forType:", text, type);
+    else Send<bool>(item, "setData:forType:", data, type);
+  }
+}
+
 // The item standing for the pasteboard's contents; nil when it has none. A
 // new item when the contents were replaced (the change count moved); the
 // same one otherwise, filled anew each time, since a value rewritten under a
@@ -77,16 +106,34 @@ id CurrentItem(id pasteboard) {
   if (count == 0) return nullptr;
   if (!entry.item)
     entry = {Send<id>(Send<id>(objc_getClass("NSPasteboardItem"), "alloc"), "init"), changeCount};
-  for (uint64_t index = 0; index < count; ++index) {
-    id type = Send<id>(types, "objectAtIndex:", index);
-    // The item answers data as a property list of its value: texts stay texts.
-    if (id text = Send<id>(pasteboard, "stringForType:", type))
-      Send<bool>(entry.item, "setString:forType:", text, type);
-    else if (id data = Send<id>(pasteboard, "dataForType:", type))
-      Send<bool>(entry.item, "setData:forType:", data, type);
-  }
+  Fill(entry.item, pasteboard, types);
   return entry.item;
 }
+
+// An item held from before a value was rewritten reads what the pasteboard
+// holds now, as long as it stands for the pasteboard's contents.
+void Refresh(id item) {
+  for (const auto& [pasteboard, entry] : Items())
+    if (entry.item == item) {
+      if (Send<int64_t>(pasteboard, "changeCount") == entry.changeCount)
+        Fill(item, pasteboard, Send<id>(pasteboard, "types"));
+      return;
+    }
+}
+
+// The item's reads as GNUstep has them, called once the item is refreshed.
+IMP gItemData = nullptr, gItemString = nullptr, gItemPropertyList = nullptr;
+
+id ItemRead(IMP original, id self, SEL selector, id type) {
+  Guarded<bool>([&] {
+    Refresh(self);
+    return true;
+  });
+  return AsFunction<id(id, SEL, id)>(original)(self, selector, type);
+}
+id ItemData(id self, SEL selector, id type) { return ItemRead(gItemData, self, selector, type); }
+id ItemString(id self, SEL selector, id type) { return ItemRead(gItemString, self, selector, type); }
+id ItemPropertyList(id self, SEL selector, id type) { return ItemRead(gItemPropertyList, self, selector, type); }
 
 // The setters as GNUstep has them, called once the type is declared.
 IMP gSetData = nullptr, gSetString = nullptr, gSetPropertyList = nullptr;
@@ -119,6 +166,7 @@ id ItemField(id item, const char* name) {
 // without a value.
 id ItemTypes(id self, SEL) {
   return Guarded<id>([&] {
+    Refresh(self);
     id types =
         Send<id>(objc_getClass("NSMutableArray"), "arrayWithArray:", Send<id>(ItemField(self, "_dataMap"), "allKeys"));
     id listed = ItemField(self, "_types");
@@ -236,6 +284,9 @@ std::span<const Shim> PasteboardShims() {
       {"NSPasteboard", "setString:forType:", "C@:@@", AsIMP(&SetString), false, true, &gSetString},
       {"NSPasteboard", "setPropertyList:forType:", "C@:@@", AsIMP(&SetPropertyList), false, true, &gSetPropertyList},
       {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true, nullptr, kItemFields},
+      {"NSPasteboardItem", "dataForType:", "@@:@", AsIMP(&ItemData), false, true, &gItemData},
+      {"NSPasteboardItem", "stringForType:", "@@:@", AsIMP(&ItemString), false, true, &gItemString},
+      {"NSPasteboardItem", "propertyListForType:", "@@:@", AsIMP(&ItemPropertyList), false, true, &gItemPropertyList},
   };
   return shims;
 }

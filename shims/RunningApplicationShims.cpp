@@ -1,9 +1,13 @@
 // NSRunningApplication on /proc: GNUstep answers nil for every lookup, even
-// of this process. Each process looked up gets one native object, kept for
-// the life of this process together with the start time that identifies it,
-// so a signal never reaches a later process that reuses its pid. Hiding,
+// of this process. Each process looked up gets one native object, kept
+// together with the start time that identifies it, so a signal never
+// reaches a later process that reuses its pid; the object of a process that
+// has ended goes at a later lookup once nothing else holds it. Lookups hand
+// the object out autoreleased, as the kit's own getters do. Hiding,
 // unhiding and activating act on this process only (through the
-// application object); this process cannot be terminated through them.
+// application object); this process cannot be terminated through them. The
+// executable's architecture is its ELF header's machine; this process owns
+// the menu bar while it is active and has a main menu.
 // The workspace's notifications reach their observers through the
 // distributed notification centre, which hands on a copy made from an
 // archive: the archive carries the record, and the copy is the one object of
@@ -14,6 +18,7 @@
 // Also NSProcessInfo's automatic termination, which GNUstep lacks: there is
 // none here, so the members do nothing and the getter answers NO.
 #include <dlfcn.h>
+#include <elf.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +26,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -41,15 +47,34 @@ std::map<id, ws::ProcessRecord>& Records() {
   return records;
 }
 
+bool HasEnded(const ws::ProcessRecord& record) {
+  const std::optional<ws::ProcessRecord> now = ws::ReadProcess(record.pid);
+  return !now || now->startTime != record.startTime;
+}
+
+// Lets the objects of ended processes go that only the table still holds.
+void ForgetEndedProcesses() {
+  std::vector<id> ended;
+  for (const auto& [object, record] : Records())
+    if (Send<uint64_t>(object, "retainCount") == 1 && HasEnded(record)) ended.push_back(object);
+  for (id object : ended) {
+    Records().erase(object);
+    Send<void>(object, "release");
+  }
+}
+
+id Autoreleased(id object) { return object ? Send<id>(Send<id>(object, "retain"), "autorelease") : nullptr; }
+
 // The one object of the process, made on first use; nil when no such process runs.
 id ApplicationFor(pid_t pid) {
+  ForgetEndedProcesses();
   const std::optional<ws::ProcessRecord> process = ws::ReadProcess(pid);
   if (!process) return nullptr;
   for (const auto& [object, record] : Records())
-    if (record.pid == process->pid && record.startTime == process->startTime) return object;
+    if (record.pid == process->pid && record.startTime == process->startTime) return Autoreleased(object);
   id object = Send<id>(Send<id>(CachedClass<"NSRunningApplication">(), "alloc"), "init");
   if (object) Records().emplace(object, *process);
-  return object;
+  return Autoreleased(object);
 }
 
 const ws::ProcessRecord* RecordOf(id self) {
@@ -71,8 +96,9 @@ id ApplicationObject() {
 id MainBundle() { return Send<id>(CachedClass<"NSBundle">(), "mainBundle"); }
 
 // The object of the process the record names: the one made before, else
-// this one (kept for the life of the process like every other).
+// this one (kept like every other).
 id ObjectFor(id candidate, const ws::ProcessRecord& process) {
+  ForgetEndedProcesses();
   for (const auto& [object, record] : Records())
     if (record.pid == process.pid && record.startTime == process.startTime) {
       Send<void>(candidate, "release");
@@ -135,9 +161,20 @@ id LaunchDate(id self, SEL) {
 
 BOOL IsTerminated(id self, SEL) {
   const ws::ProcessRecord* record = RecordOf(self);
-  if (!record) return 1;
-  const std::optional<ws::ProcessRecord> now = ws::ReadProcess(record->pid);
-  return !now || now->startTime != record->startTime;
+  return !record || HasEnded(*record);
+}
+
+// The kit's architecture constants (Mach-O's CPU types) by ELF machine.
+int64_t ExecutableArchitecture(id self, SEL) {
+  const ws::ProcessRecord* record = RecordOf(self);
+  switch (record ? ws::ExecutableMachine(record->executable) : 0) {
+  case EM_386: return 0x00000007;
+  case EM_X86_64: return 0x01000007;
+  case EM_PPC: return 0x00000012;
+  case EM_PPC64: return 0x01000012;
+  case EM_AARCH64: return 0x0100000c;
+  default: return 0;
+  }
 }
 
 BOOL Signal(id self, int signal) {
@@ -191,12 +228,17 @@ id NotificationUserInfo(id self, SEL selector) {
 
 // ---- This process's application object ----
 
-void Hide(id self, SEL) {
-  if (IsSelf(self)) Send<void>(ApplicationObject(), "hide:", id(nullptr));
+// YES once the request reached the application object.
+BOOL Hide(id self, SEL) {
+  if (!IsSelf(self) || !ApplicationObject()) return 0;
+  Send<void>(ApplicationObject(), "hide:", id(nullptr));
+  return 1;
 }
 
-void Unhide(id self, SEL) {
-  if (IsSelf(self)) Send<void>(ApplicationObject(), "unhide:", id(nullptr));
+BOOL Unhide(id self, SEL) {
+  if (!IsSelf(self) || !ApplicationObject()) return 0;
+  Send<void>(ApplicationObject(), "unhide:", id(nullptr));
+  return 1;
 }
 
 BOOL Activate(id self, SEL, uint64_t) {
@@ -207,6 +249,9 @@ BOOL Activate(id self, SEL, uint64_t) {
 
 BOOL IsActive(id self, SEL) { return IsSelf(self) && Send<bool>(ApplicationObject(), "isActive"); }
 BOOL IsHidden(id self, SEL) { return IsSelf(self) && Send<bool>(ApplicationObject(), "isHidden"); }
+BOOL OwnsMenuBar(id self, SEL) {
+  return IsActive(self, nullptr) && Send<id>(ApplicationObject(), "mainMenu") != nullptr;
+}
 
 // ---- NSProcessInfo's automatic termination ----
 
@@ -230,11 +275,13 @@ const Shim kRunningApplicationShims[] = {
     {"NSRunningApplication", "isTerminated", "C@:", GuardedIMP<&IsTerminated>(), false, true},
     {"NSRunningApplication", "terminate", "C@:", GuardedIMP<&Terminate>(), false, true},
     {"NSRunningApplication", "forceTerminate", "C@:", GuardedIMP<&ForceTerminate>(), false, true},
-    {"NSRunningApplication", "hide", "v@:", GuardedIMP<&Hide>(), false, true},
-    {"NSRunningApplication", "unhide", "v@:", GuardedIMP<&Unhide>(), false, true},
+    {"NSRunningApplication", "hide", "C@:", GuardedIMP<&Hide>(), false, true},
+    {"NSRunningApplication", "unhide", "C@:", GuardedIMP<&Unhide>(), false, true},
     {"NSRunningApplication", "activateWithOptions:", "C@:Q", GuardedIMP<&Activate>(), false, true},
     {"NSRunningApplication", "isActive", "C@:", GuardedIMP<&IsActive>(), false, true},
     {"NSRunningApplication", "isHidden", "C@:", GuardedIMP<&IsHidden>(), false, true},
+    {"NSRunningApplication", "ownsMenuBar", "C@:", GuardedIMP<&OwnsMenuBar>(), false, true},
+    {"NSRunningApplication", "executableArchitecture", "q@:", GuardedIMP<&ExecutableArchitecture>(), false, true},
     {"NSRunningApplication", "icon", "@@:", GuardedIMP<&Icon>(), false, true},
     {"NSWorkspace", "frontmostApplication", "@@:", GuardedIMP<&FrontmostApplication>(), false, true},
     {"NSRunningApplication", "encodeWithCoder:", "v@:@", GuardedIMP<&EncodeWithCoder>(), false, true},

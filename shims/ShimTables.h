@@ -38,7 +38,7 @@ std::span<const Shim> RunningApplicationShims();
 std::span<const Shim> URLShims();
 // NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
-// NSWindow's window-number list, live-resize question and represented URL.
+// NSWindow's window-number list, live-resize question, represented URL and colour space.
 std::span<const Shim> WindowQueryShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
@@ -51,7 +51,8 @@ std::span<const Shim> PanelShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom under a window manager.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
-// Escape ending a menu's tracking, and a stopped modal session dropping none.
+// Escape and NSMenu's cancelTracking ending a menu's tracking, and a stopped
+// modal session dropping none.
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, through the menu's view.
 std::span<const Shim> MenuShims();

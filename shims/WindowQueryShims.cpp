@@ -1,14 +1,20 @@
 // NSWindow: GNUstep lacks the list of window numbers, the window's live-resize
-// question and the represented URL. The list is this process's windows front
-// to back (other processes' windows are not ours to see); the window is in a
-// live resize when its content view is; the URL stands on the represented
-// filename, so only file URLs can be represented.
+// question, the represented URL and the colour space. The list is this
+// process's windows front to back (other processes' windows are not ours to
+// see); the window is in a live resize when its content view is; the URL
+// stands on the represented filename, so only file URLs can be represented.
+// A window's colour space is its screen's until one is set on it; the one
+// set is kept for the window (in a side table, as the GNU runtime has no
+// associated objects) until the window goes.
 #include <string>
+#include <utility>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "shims/ObjectStates.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
+#include "shims/WindowShims.h"
 
 namespace Cocoa::Shims {
 
@@ -54,7 +60,39 @@ void SetRepresentedURL(id self, SEL, id url) {
   });
 }
 
+// The colour space set on each window, retained.
+ObjectStates<id>& ColorSpaces() {
+  static auto* spaces = new ObjectStates<id>;
+  return *spaces;
+}
+
+id WindowColorSpace(id self, SEL) {
+  return Guarded<id>([&]() -> id {
+    if (id kept = ColorSpaces().Of(self)) return Send<id>(Send<id>(kept, "retain"), "autorelease");
+    id screen = Send<id>(self, "screen");
+    return screen ? Send<id>(screen, "colorSpace") : nullptr;
+  });
+}
+
+// Nil gives the window its screen's colour space again.
+void SetWindowColorSpace(id self, SEL, id space) {
+  Guarded<bool>([&] {
+    if (space) Send<id>(space, "retain");
+    id replaced = nullptr;
+    ColorSpaces().Change(self, [&](id& kept) { replaced = std::exchange(kept, space); });
+    if (!space) ColorSpaces().Forget(self);
+    ReleaseQuietly(replaced);
+    return true;
+  });
+}
+
 } // namespace
+
+void ForgetColorSpace(id window) {
+  id kept = ColorSpaces().Of(window);
+  ColorSpaces().Forget(window);
+  ReleaseQuietly(kept);
+}
 
 std::span<const Shim> WindowQueryShims() {
   static const Shim shims[] = {
@@ -62,6 +100,8 @@ std::span<const Shim> WindowQueryShims() {
       {"NSWindow", "inLiveResize", "B@:", AsIMP(&InLiveResize)},
       {"NSWindow", "representedURL", "@@:", AsIMP(&RepresentedURL)},
       {"NSWindow", "setRepresentedURL:", "v@:@", AsIMP(&SetRepresentedURL)},
+      {"NSWindow", "colorSpace", "@@:", AsIMP(&WindowColorSpace)},
+      {"NSWindow", "setColorSpace:", "v@:@", AsIMP(&SetWindowColorSpace)},
   };
   return shims;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Windows under an X window manager: what GNUstep leaves out of the hints it
-// gives the window manager, and Zoom's way back.
+// gives the window manager, and Zoom's way back; what the window shims keep
+// for a window, let go as it goes.
 #include "bridge/ObjCRuntime.h"
 
 namespace Cocoa::Shims {
@@ -14,5 +15,8 @@ id OwningWindow(id window);
 // window manager keeps it above its owner; a nil owner takes the hint away.
 // Needs both windows' server windows (their window numbers).
 void MakeTransientFor(id window, id owner);
+
+// Lets the colour space set on `window` go (as the window goes).
+void ForgetColorSpace(id window);
 
 } // namespace Cocoa::Shims

@@ -443,6 +443,36 @@ protected:
   std::vector<unsigned long> LogPixels() const { return mDisplay.Pixels(mWindow, 280, ContentTop() + 21, 400, 327); }
   void ClickListSubclasses() { ClickContent(144, 222); }
 
+  // How many lines of text the log shows: bands of rows with dark pixels,
+  // leaving out the rules, rows and columns dark for more than half their
+  // length (its border, its scroll bar's edges).
+  int LogTextLines() const {
+    constexpr int width = 400, height = 327;
+    const auto pixels = LogPixels();
+    if (pixels.size() != size_t(width * height)) return 0;
+    std::vector<bool> dark(pixels.size());
+    std::vector<int> inRow(height), inColumn(width);
+    for (int row = 0; row < height; ++row) {
+      for (int column = 0; column < width; ++column) {
+        const unsigned long pixel = pixels[size_t(row * width + column)];
+        const bool isDark = ((pixel >> 16) & 0xff) < 0x60 && ((pixel >> 8) & 0xff) < 0x60 && (pixel & 0xff) < 0x60;
+        dark[size_t(row * width + column)] = isDark;
+        inRow[size_t(row)] += isDark;
+        inColumn[size_t(column)] += isDark;
+      }
+    }
+    int lines = 0;
+    bool inLine = false;
+    for (int row = 0; row < height; ++row) {
+      bool text = false;
+      for (int column = 0; column < width && !text && inRow[size_t(row)] <= width / 2; ++column)
+        text = inColumn[size_t(column)] <= height / 2 && dark[size_t(row * width + column)];
+      if (text && !inLine) ++lines;
+      inLine = text;
+    }
+    return lines;
+  }
+
   // Waits until the log shows something else than `before`, and holds it.
   ::testing::AssertionResult LogChanged(const std::vector<unsigned long>& before) {
     const bool changed = WaitFor([&] {
@@ -690,6 +720,38 @@ TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
   EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
   EXPECT_EQ(ReadFile(before), ReadFile(after));
   EXPECT_NE(ReadFile(after).find("Item 2"), std::string::npos);
+}
+
+// Return typed into the log is a line break there; with the keyboard
+// elsewhere it still presses the default button, Load.
+TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const int shown = mDisplay.ShownCount();
+  ClickContent(480, 180); // into the log
+  mDisplay.Key(XK_a, true); // Select All: the typing replaces the help text
+  mDisplay.Type("Line one");
+  mDisplay.Key(XK_Return);
+  mDisplay.Type("Line two");
+  // The answer: the log shows the two lines, one below the other.
+  EXPECT_TRUE(WaitFor([&] { return LogTextLines() == 2; }))
+      << LogTextLines() << " lines of text in the log; the output:\n" << ReadFile(Output());
+  EXPECT_EQ(mDisplay.ShownCount(), shown) << "a window opened";
+  EXPECT_TRUE(mDisplay.HasFocus(mWindow));
+
+  mDisplay.Key(XK_Tab); // on to the next control
+  mDisplay.Key(XK_Return);
+  const std::string open = "Choose a Collection or XML File";
+  Window panel = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    panel = mDisplay.Find(open);
+    return panel != 0 && mDisplay.HasFocus(panel);
+  })) << "no Load panel; the output:\n" << ReadFile(Output());
+  mDisplay.Key(XK_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
+      << "the Load panel stayed";
+  EXPECT_EQ(LogTextLines(), 2);
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
 
 // Every click reaches its control: the first after start-up, and the first

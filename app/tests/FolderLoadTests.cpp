@@ -1,6 +1,7 @@
 #include "app/FolderLoad.h"
 
 #include "darerezodu/tests/TestSupport.h"
+#include "framework/tests/FileSystemClock.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,18 @@ std::string LogText(Darerezodu& model, const TempFolder& folder, FolderLoad::Whi
 }
 
 // Nothing in the tree vanishes without a line that names it and says why;
-// those lines come together at the end, told from the folder chosen.
+// those lines come together at the end, told from the folder chosen. A
+// file named again within the load is no file loaded before. An entry left
+// out of a collection met first as another's entry and followed when it
+// is loaded itself has a line for each reason.
 TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
   TempFolder folder;
   folder.Write("a.xml", "<c><item><name>A</name></item></c>");
   folder.Write("locked.xml", "<c><item><name>Locked</name></item></c>");
   folder.Write("closed/inner.xml", "<c><item><name>Inner</name></item></c>");
   folder.Write("open/b.xml", R"(<c><doc href="../a.xml"/><doc href="../z/nested.xml"/></c>)");
+  folder.Write("q/collection.xml", R"(<c><doc href="content.xml"/></c>)");
+  folder.Write("q/content.xml", R"(<c><doc href="gone.xml"/><item><name>Inner</name></item></c>)");
   folder.Write("z/nested.xml", R"(<c><doc href="../a.xml"/></c>)");
   fs::create_symlink(folder.Path() / "gone.xml", folder.Path() / "dangling.xml");
   fs::permissions(folder.Path() / "locked.xml", fs::perms::none);
@@ -35,15 +41,16 @@ TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
     EXPECT_EQ(LogText(model, folder, FolderLoad::Which::AllXMLFiles),
               "a.xml\n"
               "b.xml\n"
-              "2 files were loaded before and were not added again.\n"
-              "3 files could not be loaded:\n"
+              "collection.xml\n"
+              "4 files could not be loaded:\n"
               "closed (permission denied)\n"
               "dangling.xml (missing)\n"
               "locked.xml (permission denied)\n"
-              "1 file was left out:\n"
+              "q/gone.xml (missing)\n"
+              "2 files were left out:\n"
               "a.xml (an entry of a collection inside a collection is not followed)\n"
-              "Loaded 3 files: 1 entry (4 skipped).\n");
-    EXPECT_EQ(NamesOf(model.Items), Strings{"A"});
+              "q/gone.xml (an entry of a collection inside a collection is not followed)\n");
+    EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "Inner"}));
   });
   fs::permissions(folder.Path() / "closed", fs::perms::owner_all);
 }
@@ -58,8 +65,7 @@ TEST(FolderLoad, LoadOnlyClassesTakesTheClassFilesAndNamesThoseThatCannotBeLoade
   EXPECT_EQ(LogText(model, folder, FolderLoad::Which::ClassFilesTimed),
             "class-a.xml\n"
             "1 file could not be loaded:\n"
-            "class-broken.xml (not XML: Start-end tags mismatch at line 1)\n"
-            "Loaded 1 file: 1 entry (1 skipped).\n");
+            "class-broken.xml (not XML: Start-end tags mismatch at line 1)\n");
   EXPECT_EQ(NamesOf(model.Classes), Strings{"A"});
   EXPECT_TRUE(model.Spells.empty());
 }
@@ -80,8 +86,7 @@ TEST(FolderLoad, ControlCharactersInNamesAreShownEscaped) {
                   "separators\\u0085\\u2028\\u2029.xml\n"
                   "tab\u2409\u240d\u241b\u2421.xml\n"
                   "1 file could not be loaded:\n"
-                  "broken\u2424# Loaded 9 files.xml (not XML: Start-end tags mismatch at line 1)\n"
-                  "Loaded 3 files: 3 entries (1 skipped).\n");
+                  "broken\u2424# Loaded 9 files.xml (not XML: Start-end tags mismatch at line 1)\n");
 }
 
 // A file named many times is one line with its count, and one record in
@@ -105,8 +110,78 @@ TEST(FolderLoad, AFileNamedAgainAndAgainIsOneLineWithItsCount) {
   report.Take(model);
   EXPECT_EQ(report.Lines(), "1 file was loaded before and was not added again.\n"
                             "1 file could not be loaded:\n"
-                            "gone.xml (missing) (named 1,000 times)\n"
-                            "Loaded 2 files: 1 entry (1 skipped).\n");
+                            "gone.xml (missing) (named 1,000 times)\n");
+}
+
+// Load Folder, then Add Folder of the same folder into the same model, as
+// the window does it: whatever touched only the files' metadata in between,
+// nothing is added, the report says so, and the model saves the same bytes.
+// A file written again since loads its new content.
+TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
+  const struct {
+    const char* what;
+    std::function<void(const TempFolder& tree, const TempFolder& elsewhere)> change;
+    std::string lines;
+    size_t arriving = 0; // entries
+  } rows[] = {
+      {"nothing", [](const TempFolder&, const TempFolder&) {},
+       "4 files were loaded before and were not added again.\n"},
+      {"chmod g+w",
+       [](const TempFolder& tree, const TempFolder&) {
+         for (const char* name : {"a.xml", "b.xml", "c.xml", "d.xml"})
+           fs::permissions(tree.Path() / name, fs::perms::group_write, fs::perm_options::add);
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"hard link elsewhere",
+       [](const TempFolder& tree, const TempFolder& elsewhere) {
+         fs::create_hard_link(tree.Path() / "a.xml", elsewhere.Path() / "a.xml");
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"touch -r",
+       [](const TempFolder& tree, const TempFolder&) {
+         for (const char* name : {"a.xml", "b.xml", "c.xml", "d.xml"})
+           fs::last_write_time(tree.Path() / name, fs::last_write_time(tree.Path() / name));
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"rename",
+       [](const TempFolder& tree, const TempFolder&) { fs::rename(tree.Path() / "a.xml", tree.Path() / "e.xml"); },
+       "4 files were loaded before and were not added again.\n"},
+      {"written again",
+       [](const TempFolder& tree, const TempFolder&) {
+         tree.Write("b.xml", "<c><item><name>Item b, again</name></item></c>");
+       },
+       "3 files were loaded before and were not added again.\n", 1},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder tree, elsewhere;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      tree.Write(std::string(name) + ".xml", std::string("<c><item><name>Item ") + name +
+                                                 "</name></item><spell><name>Spell " + name +
+                                                 "</name><classes>Wizard</classes></spell></c>");
+    }
+    LogCapture log;
+    Darerezodu model;
+    const auto folder = fw::FolderItem::FromNativePath(tree.Path().string());
+    const auto run = [&] {
+      return FolderLoad::Run(model, folder, FolderLoad::Which::AllXMLFiles, [](const std::string&) {});
+    };
+    ASSERT_TRUE(run().Arrived());
+    const std::string saved = model.Compile()->ToString();
+    const size_t entries = model.EntryCount();
+    fw::testing_support::WaitForTheFileSystemClock(tree.Path() / "d.xml");
+    row.change(tree, elsewhere);
+    const LoadReport report = run();
+    EXPECT_EQ(model.EntryCount(), entries + row.arriving);
+    if (row.arriving) {
+      EXPECT_EQ(report.Lines(), row.lines);
+      EXPECT_EQ(NamesOf(model.Items).back(), "Item b, again");
+      continue;
+    }
+    EXPECT_EQ(report.Lines(),
+              row.lines + "Nothing was loaded from " + folder->Name() + "; the darerezodu is unchanged.\n");
+    EXPECT_EQ(model.Compile()->ToString(), saved);
+  }
 }
 
 } // namespace

@@ -141,20 +141,19 @@ TEST_F(TemplateMergeRun, MergesByTemplateThenByItemAndReportsEachSkippedNameOnce
   EXPECT_TRUE(mLog.empty());
 }
 
-// Each match, type or property entry that hits no base item is named once,
-// however many templates hold it; blank entries are not.
-TEST_F(TemplateMergeRun, AListEntryThatMatchesNoItemIsNamedInTheReport) {
+// Nothing inside a template is reported: match, type and property entries
+// that hit no base item only match nothing.
+TEST_F(TemplateMergeRun, ListEntriesThatMatchNoItemAreNotReported) {
   TemplateMerge merge;
   merge.MergeTemplates(
       fw::XmlDocument::FromText(
           "<t><itemtemplate><name>%name% +1</name><type>M, R</type><property>Z</property></itemtemplate>"
-          "<itemtemplate><name>%name% +2</name><type> R,</type><match>Dagger, Halberd</match></itemtemplate></t>"),
+          "<itemtemplate><name>%name% +2</name><type> R,</type><match>Dagger, Halberd</match></itemtemplate>"
+          "<itemtemplate><name>%name% +3</name><match>Halberd</match></itemtemplate></t>"),
       mBaseItems);
-  EXPECT_EQ(merge.MergedCount(), 3u); // matching is as before
-  EXPECT_EQ(merge.Report(), "Skipped matched items without value:\n\nClub\n\n"
-                            "The type \" R\" matched no item.\n"
-                            "The property \"Z\" matched no item.\n"
-                            "The match \" Halberd\" matched no item.\n");
+  EXPECT_EQ(merge.MergedCount(), 3u);
+  EXPECT_EQ(merge.Report(), "Skipped matched items without value:\n\nClub\n\n");
+  EXPECT_TRUE(mLog.empty());
 }
 
 TEST_F(TemplateMergeRun, AFileWithoutTemplateRootLogsAndLeavesTheOutputEmpty) {

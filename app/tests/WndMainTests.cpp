@@ -15,6 +15,7 @@
 #include "framework/System.h"
 #include "framework/Text.h"
 #include "framework/Xml.h"
+#include "framework/tests/FileSystemClock.h"
 #include "gui/Application.h"
 #include "gui/Controls.h"
 #include "gui/NativeDialogs.h"
@@ -35,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <new>
 #include <vector>
 
 namespace {
@@ -51,16 +53,16 @@ public:
   std::function<void()> DuringMessage;
   // The button the error dialog answers with: 0 "OK", 1 "Report Error".
   int ErrorAnswer = 0;
-  bool RealSavePanel = false, RealMessages = false;
+  bool RealSavePanel = false, RealOpenPanels = false, RealMessages = false;
 
-  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window*) override {
+  fw::Ref<fw::FolderItem> OpenFile(const fw::OpenFileDialog& dialog, const fw::Window* parent) override {
     EXPECT_EQ(dialog.Filter, "text/xml");
     Panels.push_back(dialog.Title + " / " + (dialog.InitialFolder ? dialog.InitialFolder->NativePath() : ""));
-    return Next();
+    return RealOpenPanels ? mReal.OpenFile(dialog, parent) : Next();
   }
-  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog& dialog, const fw::Window*) override {
+  fw::Ref<fw::FolderItem> SelectFolder(const fw::SelectFolderDialog& dialog, const fw::Window* parent) override {
     Panels.push_back(dialog.Title + " / " + (dialog.InitialFolder ? dialog.InitialFolder->NativePath() : ""));
-    return Next();
+    return RealOpenPanels ? mReal.SelectFolder(dialog, parent) : Next();
   }
   fw::Ref<fw::FolderItem> SaveFile(const fw::SaveFileDialog& dialog, const fw::Window* parent) override {
     SaveDialogs.push_back(dialog.SuggestedFileName + " / " + dialog.Title);
@@ -305,7 +307,7 @@ TEST_F(WndMainTest, LoadFillsTheModelAndWritesTheFileName) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
   EXPECT_TRUE(mWindow->CompiledDarerezodu->Remove2024Tags);
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "# Created blank darerezodu and added: \ncontent.xml\nLoaded 1 file: 2 entries.\n\n");
+            "# Created blank darerezodu and added: \ncontent.xml\n\n");
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
 }
 
@@ -316,10 +318,9 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "typed\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n"
-            "Loaded 1 file: 2 entries.\n\n"
+            "typed\n\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
             "1 file could not be loaded:\nbroken.xml (not XML: Start-end tags mismatch at line 1)\n"
-            "Nothing was loaded from broken.xml; the darerezodu is unchanged.\n"
+            "Nothing was loaded from broken.xml; the darerezodu is unchanged.\n\n"
             "1 file could not be loaded:\ngone.xml (missing)\n"
             "Nothing was loaded from gone.xml; the darerezodu is unchanged.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
@@ -378,8 +379,7 @@ TEST_F(WndMainTest, SaveWritesTheLoadedContentAndSaysWhereAndWhat) {
   EXPECT_NE(text.find("<name>Alert</name>"), std::string::npos) << text;
   EXPECT_FALSE(mWindow->CompiledDarerezodu->Formatting);
   EXPECT_TRUE(mDialogs->Messages.empty());
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n"
-                                          "Loaded 1 file: 2 entries.\n\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n\n"
                                           "Saved 2 entries to " + target->NativePath() + "\n");
 }
 
@@ -431,11 +431,10 @@ TEST_F(WndMainTest, SaveIsOffWhileNothingIsLoaded) {
   }
 }
 
-// The save panels open in the folder saved to last while it is there, else
-// in the home folder: never where a panel showed last, as GNUstep would,
+// The save panels open in the folder saved to last in this run while it is
+// there, else in the home folder: never where a panel showed last, as GNUstep would,
 // which is often the folder just loaded.
 TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
-  AppSettings::Prefs()->Remove("LastSaveFolder");
   const auto tree = Missing("tree");
   File("tree/a.xml", kContent);
   {
@@ -470,7 +469,6 @@ TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
   EXPECT_EQ(shown, (std::vector<std::string>{home, saved->Parent()->NativePath(), home}));
   EXPECT_EQ(mDialogs->SaveFolders,
             (std::vector<std::string>{home, home, saved->Parent()->NativePath(), saved->Parent()->NativePath(), home}));
-  AppSettings::Prefs()->Remove("LastSaveFolder");
 }
 
 TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) {
@@ -566,8 +564,7 @@ TEST_F(WndMainTest, LoadFolderStartsANewModelFromTheFolderTree) {
   mWindow->btnLoadFolder()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\nb.xml\n"
                                           "1 file could not be loaded:\n"
-                                          "broken.xml (not XML: Start-end tags mismatch at line 1)\n"
-                                          "Loaded 2 files: 4 entries (1 skipped).\n");
+                                          "broken.xml (not XML: Start-end tags mismatch at line 1)\n");
   ASSERT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(mWindow->CompiledDarerezodu->Items[0], "name"), "Longsword");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Classes.size(), 2u);
@@ -580,10 +577,9 @@ TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
   mWindow->btnLoadCollection()->Press();
   auto model = mWindow->CompiledDarerezodu;
   mWindow->btnLoadFolderAddition()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \nfirst.xml\n"
-                                          "Loaded 1 file: 2 entries.\n\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \nfirst.xml\n\n"
                                           "# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
-                                          "b.xml\nLoaded 1 file: 2 entries.\n");
+                                          "b.xml\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu, model);
   EXPECT_EQ(model->Items.size(), 1u);
   EXPECT_EQ(model->Classes.size(), 2u);
@@ -592,8 +588,9 @@ TEST_F(WndMainTest, AddFolderLoadsIntoTheModelHeld) {
 
 // A folder as its author keeps it: a file loaded twice (a list names it),
 // two malformed files. The failures come together at the end, each told
-// from the folder chosen; adding the folder again adds nothing, says so in
-// one line, and the save is the same.
+// from the folder chosen; the file named twice within the load is no file
+// loaded before. Adding the folder again adds nothing, says so in one line
+// apart from the lines before, and the save is the same.
 TEST_F(WndMainTest, AddingAFolderAgainAddsNothingAndSaysSoInOneLine) {
   File("tree/a.xml", kContent);
   File("tree/broken.xml", "<compendium><item>");
@@ -609,14 +606,99 @@ TEST_F(WndMainTest, AddingAFolderAgainAddsNothingAndSaysSoInOneLine) {
   const std::string failures = "2 files could not be loaded:\n"
                                "broken.xml (not XML: Start-end tags mismatch at line 1)\n"
                                "deep/er/notes.xml (not XML: No document element found at line 1)\n";
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\nspells.xml\nb.xml\n"
-                                          "1 file was loaded before and was not added again.\n" +
-                                              failures + "Loaded 3 files: 4 entries (2 skipped).\n"
-                                              "Saved 4 entries to " + first->NativePath() + "\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\nspells.xml\nb.xml\n" +
+                                              failures + "Saved 4 entries to " + first->NativePath() + "\n\n"
                                               "3 files were loaded before and were not added again.\n" +
                                               failures + "Nothing was loaded from tree; the darerezodu is unchanged.\n"
                                               "Saved 4 entries to " + second->NativePath() + "\n");
   EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
+}
+
+// What touches only the files' metadata between Load Folder and Add Folder
+// of the same folder adds nothing: the log says so, and the save is the
+// same, byte for byte.
+TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
+  const std::filesystem::path elsewhere = mFolder / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  const struct {
+    const char* what;
+    std::function<void(const std::filesystem::path& tree)> change;
+  } rows[] = {
+      {"nothing", [](const std::filesystem::path&) {}},
+      {"chmod g+w",
+       [](const std::filesystem::path& tree) {
+         for (const auto& file : std::filesystem::directory_iterator(tree))
+           std::filesystem::permissions(file, std::filesystem::perms::group_write, std::filesystem::perm_options::add);
+       }},
+      {"hard link elsewhere",
+       [&](const std::filesystem::path& tree) {
+         std::filesystem::create_hard_link(tree / "a.xml", elsewhere / "a.xml");
+       }},
+      {"touch -r",
+       [](const std::filesystem::path& tree) {
+         for (const auto& file : std::filesystem::directory_iterator(tree))
+           std::filesystem::last_write_time(file, std::filesystem::last_write_time(file));
+       }},
+      {"rename", [](const std::filesystem::path& tree) { std::filesystem::rename(tree / "a.xml", tree / "e.xml"); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string tree = std::string("tree-") + row.what;
+    File(tree + "/a.xml", kContent);
+    File(tree + "/b.xml", kClasses);
+    File(tree + "/c.xml", "<compendium><item><name>Rope</name></item></compendium>");
+    File(tree + "/d.xml", "<compendium><spell><name>Light</name><classes>Wizard</classes></spell></compendium>");
+    const auto first = Missing(tree + "-first.xml"), second = Missing(tree + "-second.xml");
+    mDialogs->Answers = {Missing(tree), first, Missing(tree), second};
+    mWindow->btnLoadFolder()->Press();
+    mWindow->btnSaveDarerezodu()->Press();
+    fw::testing_support::WaitForTheFileSystemClock(mFolder / tree / "d.xml");
+    row.change(mFolder / tree);
+    mWindow->btnLoadFolderAddition()->Press();
+    mWindow->btnSaveDarerezodu()->Press();
+    const std::string added = "Saved 6 entries to " + first->NativePath() +
+                              "\n\n4 files were loaded before and were not added again.\n"
+                              "Nothing was loaded from " + tree + "; the darerezodu is unchanged.\n"
+                              "Saved 6 entries to " + second->NativePath() + "\n";
+    EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(added)) << mWindow->TextArea1()->Text();
+    EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
+  }
+}
+
+// Runs out of memory on the loading thread once the first file of a load
+// is in, while it is short.
+class ShortOfMemoryDarerezodu : public Darerezodu {
+public:
+  bool Short = false;
+  void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
+    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
+      if (loaded) loaded(file, done);
+      if (Short) throw std::bad_alloc();
+    });
+  }
+};
+
+// A load undone for want of memory is a load that brought nothing: the
+// darerezodu and the log text stay as they were, whatever names the load
+// showed on its way, and the report below says why.
+TEST_F(WndMainTest, AnAddThatRunsOutOfMemoryLeavesTheDarerezoduAndTheLogAsTheyWere) {
+  const auto model = fw::New<ShortOfMemoryDarerezodu>();
+  ASSERT_TRUE(model->LoadCollection(File("content.xml", kContent)));
+  const std::string saved = model->Compile()->ToString();
+  mWindow->CompiledDarerezodu = model;
+  File("tree/a.xml", kClasses);
+  File("tree/b.xml", "<compendium><item><name>Rope</name></item></compendium>");
+  mWindow->TextArea1()->SetText("before");
+  model->Short = true;
+  mDialogs->Answers = {Missing("tree")};
+  mWindow->btnLoadFolderAddition()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(),
+            "before\n\n1 file could not be loaded:\na.xml (not enough memory to load it)\n"
+            "Nothing was loaded from tree; the darerezodu is unchanged.\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu, model);
+  EXPECT_EQ(model->Compile()->ToString(), saved);
+  EXPECT_TRUE(mDialogs->Messages.empty());
+  EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled());
 }
 
 // A load that brings nothing (a malformed, empty or missing file, a folder
@@ -651,7 +733,7 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
     mWindow->TextArea1()->SetText("before");
     mDialogs->Answers = {c.chosen};
     ((*mWindow).*c.load)()->Press();
-    EXPECT_EQ(mWindow->TextArea1()->Text(), "before\n" + c.lines);
+    EXPECT_EQ(mWindow->TextArea1()->Text(), "before\n\n" + c.lines);
     EXPECT_EQ(mWindow->CompiledDarerezodu, model) << c.lines;
     EXPECT_EQ(model->EntryCount(), 2u) << c.lines;
     EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled()) << c.lines;
@@ -665,10 +747,8 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
 
 // Each panel but the XML folder panel, which has no title of the program's
 // own, says what to choose; each opens in the folder its command chose from
-// last while it is there, else in the home folder.
+// last in this run while it is there, else in the home folder.
 TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
-  const char* const keys[] = {"LastCollectionFolder", "LastXMLFolder", "LastClassFolder", "LastTemplateFolder"};
-  for (const char* key : keys) AppSettings::Prefs()->Remove(key);
   const std::string home = fw::SpecialFolder::UserHome()->NativePath();
   File("tree/a.xml", kContent);
   const auto content = File("one/content.xml", kContent);
@@ -690,7 +770,55 @@ TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
                                   "Choose an Item-Template File / " + home, folders + home,
                                   folders + (mFolder / "tree").string(), "Choose a Folder of Class Files / " + home,
                                   files + home}));
-  for (const char* key : keys) AppSettings::Prefs()->Remove(key);
+}
+
+// The panels' folders live as long as the run: using every command's panel,
+// the real ones too, leaves no key in the application's preferences beside
+// its own two and the frames of the windows.
+TEST_F(WndMainTest, ThePanelsWriteNoPreference) {
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  id bundle = Cocoa::Send<id>(Cocoa::CachedClass<"NSBundle">(), "mainBundle");
+  std::string domain = Cocoa::Send<std::string>(bundle, "bundleIdentifier");
+  if (domain.empty())
+    domain = Cocoa::Send<std::string>(Cocoa::Send<id>(Cocoa::CachedClass<"NSProcessInfo">(), "processInfo"),
+                                      "processName");
+  File("tree/a.xml", kContent);
+  const auto content = File("one/content.xml", kContent);
+  std::filesystem::create_directories(mFolder / "out");
+  const auto press = [this](Button button, fw::Ref<fw::FolderItem> answer) {
+    mDialogs->Answers = {answer};
+    ((*mWindow).*button)()->Press();
+  };
+  press(&wndMain::btnLoadCollection, content);
+  press(&wndMain::btnLoadCollectionAddition, content);
+  mDialogs->Answers = {File("templates.xml", "<t><itemtemplate><name>%name% +1</name><type>M</type></itemtemplate></t>"),
+                       Missing("out/merged.xml")};
+  mWindow->btnMergeItems()->Press();
+  press(&wndMain::btnLoadFolderAddition, Missing("tree"));
+  press(&wndMain::btnListSUbclasses1, Missing("tree"));
+  press(&wndMain::btnLoadFolder, Missing("tree"));
+  press(&wndMain::btnSaveDarerezodu, Missing("out/saved.xml"));
+  ASSERT_TRUE(Missing("out/merged.xml")->Exists() && Missing("out/saved.xml")->Exists());
+  {
+    // The folder panel opens on the tree chosen last: OK loads it again.
+    mDialogs->RealOpenPanels = mDialogs->RealSavePanel = true;
+    appkit_testing::ModalHarness user({"Cancel", "OK", "Cancel"});
+    mWindow->btnLoadCollection()->Press();
+    mWindow->btnLoadFolder()->Press();
+    mWindow->btnSaveDarerezodu()->Press();
+    EXPECT_EQ(user.Presses(), 3u);
+    mDialogs->RealOpenPanels = mDialogs->RealSavePanel = false;
+  }
+  EXPECT_TRUE(mWindow->TextArea1()->Text().starts_with("# Created blank darerezodu and added:\na.xml\n"));
+
+  std::vector<std::string> others;
+  id keys = Cocoa::Send<id>(Cocoa::Send<id>(defaults, "persistentDomainForName:", domain), "allKeys");
+  for (uint64_t index = 0; index < Cocoa::Send<uint64_t>(keys, "count"); ++index) {
+    const auto key = Cocoa::Send<std::string>(Cocoa::Send<id>(keys, "objectAtIndex:", index), "description");
+    if (key != "KUCheckForUpdatesAtStartUp" && key != "LastPrefSelection" && !key.starts_with("NSWindow Frame "))
+      others.push_back(key);
+  }
+  EXPECT_EQ(others, std::vector<std::string>{});
 }
 
 // List Subclasses without classes and Merge without items say so below the
@@ -742,7 +870,7 @@ TEST_F(WndMainTest, LoadOnlyClassesLoadsTheClassFilesAndTimesTheWork) {
   fw::System::SetLogSink(previousSink);
 
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "# Created blank darerezodu and added:\nclass-fighter.xml\nClasses.XML\nLoaded 2 files: 3 entries.\n");
+            "# Created blank darerezodu and added:\nclass-fighter.xml\nClasses.XML\n");
   const auto& classes = mWindow->CompiledDarerezodu->Classes;
   ASSERT_EQ(classes.size(), 3u);
   EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(classes[0], "name"), "Fighter [2024]");
@@ -763,19 +891,17 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
       <doc href="../c/missing.xml"/><doc href="../c/d.xml"/></c>)");
   mDialogs->Answers = {collection, Missing("tree")};
   mWindow->btnLoadCollection()->Press();
+  // Named twice in the collection, d.xml is loaded once, and no file was
+  // loaded before this first load.
   EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncollection.xml\n"
-                                          "1 file was loaded before and was not added again.\n"
-                                          "1 file could not be loaded:\n../c/missing.xml (missing)\n"
-                                          "Loaded 2 files: 2 entries (1 skipped).\n\n");
+                                          "1 file could not be loaded:\n../c/missing.xml (missing)\n\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 
   // The folder holds the collection and the file it names: each is loaded
   // once, and the missing one is told from the folder chosen.
   mWindow->btnLoadFolder()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
-                                          "1 file was loaded before and was not added again.\n"
-                                          "1 file could not be loaded:\nc/missing.xml (missing)\n"
-                                          "Loaded 2 files: 2 entries (1 skipped).\n");
+                                          "1 file could not be loaded:\nc/missing.xml (missing)\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
 }
@@ -863,8 +989,7 @@ TEST_F(WndMainTest, ReportsStartOnANewLineAndTheTextShowsItsEnd) {
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
             "\nFighter [2024] :: Champion\nFighter [2024] :: Battle Master\nCommoner :: (No subclasses found)\n"
-            "# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n"
-            "Loaded 1 file: 2 entries.\n\n");
+            "\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n");
 
   std::string longText;
   for (int line = 0; line < 300; ++line) longText += "line " + std::to_string(line) + "\n";
@@ -916,8 +1041,7 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   EXPECT_TRUE(model->PaintedInTime);
   EXPECT_TRUE(buttonsOff);
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
-      "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"
-      "Loaded 2 files: 4 entries.\n"));
+      "\n\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"));
   EXPECT_EQ(model->Items.size(), 1u);
   EXPECT_EQ(model->Classes.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());

@@ -3,9 +3,11 @@
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSImage.h"
+#include "appkit/NSMenu.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
+#include "bridge/ObjCRuntime.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/ScopedSystemVersion.h"
@@ -197,6 +199,28 @@ TEST_F(NSApplicationTest, ThisProcesssRunningApplicationActivatesHidesAndUnhides
   EXPECT_FALSE(Cocoa::Send<bool>(app, "isHidden"));
   EXPECT_FALSE(self->Hidden());
   EXPECT_TRUE(window->IsVisible());
+  // GNUstep declares both to answer BOOL.
+  EXPECT_TRUE(Cocoa::Send<bool>(self->Id(), "hide"));
+  EXPECT_TRUE(Cocoa::Send<bool>(app, "isHidden"));
+  EXPECT_TRUE(Cocoa::Send<bool>(self->Id(), "unhide"));
+  EXPECT_FALSE(Cocoa::Send<bool>(app, "isHidden"));
+  for (const char* selector : {"hide", "unhide"})
+    EXPECT_EQ('C', *method_getTypeEncoding(
+                       class_getInstanceMethod(Cocoa::ObjectClass(self->Id()), sel_registerName(selector))))
+        << selector;
+
+  // The menu bar is this process's while it is active and has a main menu.
+  id mainMenu = Cocoa::Send<id>(app, "mainMenu");
+  Cocoa::NSMenu bar("Bar");
+  Cocoa::Send<void>(app, "setMainMenu:", bar.Id());
+  ASSERT_TRUE(self->Activate());
+  EXPECT_TRUE(self->OwnsMenuBar());
+  Cocoa::Send<void>(app, "deactivate");
+  EXPECT_FALSE(self->OwnsMenuBar());
+  ASSERT_TRUE(self->Activate());
+  Cocoa::Send<void>(app, "setMainMenu:", id(nullptr));
+  EXPECT_FALSE(self->OwnsMenuBar());
+  Cocoa::Send<void>(app, "setMainMenu:", mainMenu);
 
   // GNUstep's launch and termination notifications carry the application
   // where the workspace's events look for it.
@@ -226,6 +250,9 @@ TEST_F(NSApplicationTest, ThisProcesssRunningApplicationActivatesHidesAndUnhides
   EXPECT_EQ(nullptr, parent->Icon());
   EXPECT_FALSE(parent->Activate());
   parent->Hide();
+  EXPECT_FALSE(Cocoa::Send<bool>(parent->Id(), "hide"));
+  EXPECT_FALSE(Cocoa::Send<bool>(parent->Id(), "unhide"));
+  EXPECT_FALSE(parent->OwnsMenuBar());
   EXPECT_FALSE(Cocoa::Send<bool>(app, "isHidden"));
   EXPECT_FALSE(parent->Hidden());
   EXPECT_FALSE(parent->Active());

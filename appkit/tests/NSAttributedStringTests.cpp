@@ -147,7 +147,7 @@ TEST_F(NSAttributedStringTest, AttributeNamesFollowTheConstantRule) {
       {"NSFontAttributeName", 0, &typeid(NSFont)},
       {fontKey.c_str(), 1, &typeid(NSFont)},
       {"NSFontAttributeNameX", 0, nullptr},
-      // Passes the test, but no constant is spelled so: the empty key.
+      // Passes the test, but no constant is spelled so: the name is the key.
       {"nsfontattributename", 0, nullptr},
       {"NSParagraphStyleAttributeName", 2, &typeid(NSParagraphStyle)},
       {"NSAttachmentAttributeName", 4, &typeid(NSObject)},

@@ -281,10 +281,10 @@ TEST_F(NSBitmapImageRepTest, ConvertingToGreyAndBackReadsBackThePixels) {
 // GNUstep's own method answers and changes no pixel.
 TEST_F(NSBitmapImageRepTest, ColourisingMapsTheGreyLevelsThroughTheThreeColours) {
   using Pixels = std::vector<std::vector<uint64_t>>;
-  auto bitmapOf = [](const char* space, const Pixels& pixels) {
+  auto bitmapOf = [](const char* space, const Pixels& pixels, bool alpha, uint32_t format) {
     const auto samples = int64_t(pixels[0].size());
     auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), int64_t(pixels.size()), 1, 8, samples,
-                                            false, false, space, 0, 0);
+                                            alpha, false, space, format, 0, 0);
     for (size_t x = 0; x < pixels.size(); ++x) {
       auto block = fw::New<fw::MemoryBlock>(pixels[x].size() * 8);
       for (size_t k = 0; k < pixels[x].size(); ++k) block->SetValue<uint64_t>(k * 8, pixels[x][k]);
@@ -303,13 +303,16 @@ TEST_F(NSBitmapImageRepTest, ColourisingMapsTheGreyLevelsThroughTheThreeColours)
   };
   auto black = NSColor::ColorWithRGB(0, 0, 0, 1), white = NSColor::ColorWithRGB(1, 1, 1, 1);
   auto red = NSColor::ColorWithRGB(1, 0, 0, 1), green = NSColor::ColorWithRGB(0, 1, 0, 1),
-       blue = NSColor::ColorWithRGB(0, 0, 1, 1);
+       blue = NSColor::ColorWithRGB(0, 0, 1, 1), lightGrey = NSColor::ColorWithRGB(0.9, 0.9, 0.9, 1);
+  constexpr uint32_t kStraightAlpha = 2; // NSAlphaNonpremultipliedBitmapFormat
   const struct {
     const char* what;
     const char* space;
     Pixels before;
     fw::Ref<NSColor> mid, onBlack, onWhite;
     Pixels after;
+    bool alpha = false;
+    uint32_t format = 0;
   } cases[] = {
       // 25 % grey lies halfway between black and the mid point.
       {"RGB", "NSDeviceRGBColorSpace", {{0, 0, 0}, {64, 64, 64}, {255, 255, 255}}, blue, green, red,
@@ -317,10 +320,18 @@ TEST_F(NSBitmapImageRepTest, ColourisingMapsTheGreyLevelsThroughTheThreeColours)
       {"grey", "NSDeviceWhiteColorSpace", {{0}, {64}, {255}}, white, black, black, {{0}, {128}, {0}}},
       {"a Nil colour", "NSDeviceRGBColorSpace", {{0, 0, 0}, {64, 64, 64}}, nullptr, green, red,
        {{0, 0, 0}, {64, 64, 64}}},
+      // A faint pixel keeps its colour's precision (blue 240.5 rounds up); the alpha stays.
+      {"RGB, straight alpha", "NSDeviceRGBColorSpace", {{200, 200, 200, 3}, {64, 64, 64, 255}}, blue, green,
+       lightGrey, {{131, 131, 241, 3}, {0, 127, 128, 255}}, true, kStraightAlpha},
+      {"grey, straight alpha", "NSDeviceWhiteColorSpace", {{200, 3}}, white, black, black, {{110, 3}}, true,
+       kStraightAlpha},
+      // Premultiplied samples are mapped by their colour and stay premultiplied.
+      {"RGB, premultiplied alpha", "NSDeviceRGBColorSpace", {{100, 100, 100, 128}, {0, 0, 0, 0}}, blue, green,
+       lightGrey, {{65, 65, 121, 128}, {0, 0, 0, 0}}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    auto bitmap = bitmapOf(c.space, c.before);
+    auto bitmap = bitmapOf(c.space, c.before, c.alpha, c.format);
     bitmap->ColorizeByMappingGray(0.5, c.mid, c.onBlack, c.onWhite);
     EXPECT_EQ(c.after, pixelsOf(*bitmap));
   }

@@ -6,13 +6,18 @@
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "framework/Exceptions.h"
 #include "gui/MenuBar.h"
+#include "shims/EventShims.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -233,6 +238,110 @@ TEST_F(NSMenuTest, ItemPropertiesAndImageRules) {
   }
   EXPECT_EQ(appkit_testing::RetainCount(native), 1u);
   Cocoa::Send<void>(native, "release");
+}
+
+} // namespace
+
+namespace {
+
+// What a tracking test does while the menu is tracked: `first` a moment after
+// the tracking began, `second` a while later (only while it still runs).
+struct TrackingScript {
+  std::function<void()> first, second;
+  bool secondRan = false, gaveUp = false;
+};
+TrackingScript* gScript = nullptr;
+
+void RunFirst(id, SEL, id) { gScript->first(); }
+void RunSecond(id, SEL, id) {
+  gScript->secondRan = true;
+  gScript->second();
+}
+// Ends a tracking the script left running, so that a fault fails instead of hanging.
+void GiveUp(id, SEL, id) {
+  gScript->gaveUp = true;
+  Cocoa::Shims::EndMenuTracking();
+}
+
+// Tracks `tracked` as a press on its first item begins it (the button held)
+// and runs the script meanwhile; after 5 s the tracking is ended anyway. The
+// menu shows only while the application is active: a key window makes it so.
+void TrackWhile(NSMenu& tracked, TrackingScript& script) {
+  auto key = fw::Window::Create<appkit_testing::TestWindow>("Key");
+  id app = appkit_testing::NSApp();
+  Cocoa::Send<void>(key->Handle(), "makeKeyAndOrderFront:", nullptr);
+  ASSERT_TRUE(Cocoa::RunLoopUntil([&] { return Cocoa::Send<bool>(app, "isActive"); }, 5));
+  id window = Cocoa::Send<id>(tracked.Id(), "window");
+  id view = Cocoa::Send<id>(tracked.Id(), "menuRepresentation");
+  Cocoa::Send<void>(view, "sizeToFit");
+  Cocoa::Send<void>(window, "orderFront:", nullptr);
+  ASSERT_TRUE(Cocoa::Send<bool>(window, "isVisible"));
+  const Cocoa::NSRect item = Cocoa::Send<Cocoa::NSRect>(view, "rectOfItemAtIndex:", int64_t(0));
+  const Cocoa::NSPoint inWindow = Cocoa::Send<Cocoa::NSPoint>(
+      view, "convertPoint:toView:",
+      Cocoa::NSPoint{item.origin.x + item.size.width / 2, item.origin.y + item.size.height / 2}, nullptr);
+  id press = Cocoa::Send<id>(
+      Cocoa::CachedClass<"NSEvent">(),
+      "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+      1ul, inWindow, 0ul, 0.0, Cocoa::Send<long>(window, "windowNumber"), nullptr, 0l, 1l, 1.0f);
+
+  static Cocoa::RecordingDouble timers("LWTestMenuTrackingScript",
+                                       {{"first:", "v@:@", Cocoa::RecordingDouble::Implementation(&RunFirst)},
+                                        {"second:", "v@:@", Cocoa::RecordingDouble::Implementation(&RunSecond)},
+                                        {"giveUp:", "v@:@", Cocoa::RecordingDouble::Implementation(&GiveUp)}});
+  id target = timers.NewInstance();
+  id modes = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:",
+                             std::string("NSEventTrackingRunLoopMode"));
+  for (const auto& [selector, delay] : {std::pair{"first:", 0.2}, {"second:", 1.0}, {"giveUp:", 5.0}})
+    Cocoa::Send<void>(target, "performSelector:withObject:afterDelay:inModes:", sel_registerName(selector), nullptr,
+                      delay, modes);
+  gScript = &script;
+  Cocoa::Send<unsigned char>(view, "trackWithEvent:", press);
+  gScript = nullptr;
+  Cocoa::Send<void>(Cocoa::CachedClass<"NSObject">(), "cancelPreviousPerformRequestsWithTarget:", target);
+  Cocoa::Send<void>(target, "release");
+  Cocoa::Send<void>(window, "orderOut:", nullptr);
+  key->Close();
+}
+
+// Cancelling ends the tracking of the menu or of one of its submenus, and no
+// other: there the tracking goes on until its own menu is cancelled.
+TEST_F(NSMenuTest, CancellingEndsTheTrackingOfTheMenuOrItsSubmenus) {
+  auto spells = fw::New<NSMenu>("Spells");
+  auto schools = spells->Append("Schools", "", "");
+  spells->Append("Frostbolt", "", "");
+  auto sub = fw::New<NSMenu>("Schools");
+  sub->Append("Evocation", "", "");
+  spells->SetSubmenu(sub, schools);
+  auto other = fw::New<NSMenu>("Other");
+  other->Append("Nothing", "", "");
+  ASSERT_EQ(Cocoa::Send<id>(sub->Id(), "supermenu"), spells->Id());
+
+  struct Case {
+    const char* name;
+    fw::Ref<NSMenu> tracked, cancelled;
+    bool withoutAnimation, ends;
+  } const cases[] = {
+      {"the menu itself", spells, spells, false, true},
+      {"the menu itself, without animation", spells, spells, true, true},
+      {"the supermenu of the tracked submenu", sub, spells, false, true},
+      {"a submenu of the tracked menu", spells, sub, false, false},
+      {"another menu", spells, other, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrackingScript script;
+    script.first = [&] {
+      if (c.withoutAnimation) c.cancelled->CancelTrackingWithoutAnimation();
+      else c.cancelled->CancelTracking();
+    };
+    script.second = [&] { c.tracked->CancelTracking(); };
+    TrackWhile(*c.tracked, script);
+    EXPECT_EQ(script.secondRan, !c.ends);
+    EXPECT_FALSE(script.gaveUp);
+  }
+  // Outside a tracking there is nothing to end.
+  spells->CancelTracking();
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "appkit/NSMutableAttributedString.h"
 #include "appkit/tests/TextTesting.h"
 #include "bridge/testing/RecordingDouble.h"
+#include "corefoundation/Frameworks.h"
 #include "foundation/NSMutableString.h"
+#include "foundation/NSNumber.h"
+#include "foundation/NSString.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
@@ -73,6 +76,27 @@ TEST_F(NSMutableAttributedStringTest, AttributesOfOwnNamesAreRemovedByTheirName)
   EXPECT_FALSE(text->AttributeAtIndex("LorewrightSchool", 2, range).IsNil());
   EXPECT_TRUE(text->RemoveAttribute("NSToolTipAttributeName", {}));
   EXPECT_TRUE(text->AttributeAtIndex("NSToolTipAttributeName", 4, range).IsNil());
+}
+
+// GNUstep exports neither constant: each name is its own key, so the two
+// values stay apart, nothing is stored under "", and each goes by its name.
+TEST_F(NSMutableAttributedStringTest, UnexportedConstantNamesAreTheirOwnKeys) {
+  const std::string vertical = "NSVerticalGlyphFormAttributeName", invented = "NSLorewrightSchoolAttributeName";
+  ASSERT_EQ(StringConstant(vertical), "");
+  ASSERT_EQ(StringConstant(invented), "");
+  auto text = TextOf("Spells");
+  EXPECT_TRUE(text->AddAttribute(vertical, int64_t(1), {}));
+  EXPECT_TRUE(text->AddAttribute(invented, fw::Variant(std::string("Evocation")), {0, 3}));
+  NSRange range;
+  EXPECT_EQ(text->StringAttributes(0, range)->Count(), 2);
+  EXPECT_TRUE(text->AttributeAtIndex("", 0, range).IsNil());
+  EXPECT_EQ(text->AttributeAtIndex(vertical, 4, range).ObjectValue<NSNumber>()->Int64Value(), 1);
+  EXPECT_EQ(text->AttributeAtIndex(invented, 0, range).ObjectValue<NSString>()->StringValue(), "Evocation");
+  EXPECT_TRUE(text->RemoveAttribute(vertical, {}));
+  EXPECT_TRUE(text->AttributeAtIndex(vertical, 0, range).IsNil());
+  EXPECT_EQ(text->AttributeAtIndex(invented, 0, range).ObjectValue<NSString>()->StringValue(), "Evocation");
+  EXPECT_TRUE(text->RemoveAttribute(invented, {}));
+  EXPECT_EQ(text->StringAttributes(0, range)->Count(), 0);
 }
 
 TEST_F(NSMutableAttributedStringTest, SumIsANewMutableStringAndLeavesTheOperands) {

@@ -108,6 +108,53 @@ TEST_F(NSPasteboardTest, ItemsAnswerWhatThePasteboardHoldsNow) {
   EXPECT_EQ(mPasteboard->IndexOf(before[0]), 4294967295u);  // the contents were replaced
 }
 
+// The item holds each type's data; only data that holds a string is read as
+// one (GNUstep reads other data as a string only to raise or log).
+TEST_F(NSPasteboardTest, ItemsHoldBinaryDataAndStringsAlike) {
+  const std::string text = NSPasteboard::NSPasteboardTypeString();
+  const std::string bytes("\x01\x02\x03\xff", 4), serialisedLooking("\0\x01\0\0\0\x09x", 7);
+  ASSERT_TRUE(mPasteboard->SetData(bytes, "LorewrightBytes"));
+  ASSERT_TRUE(mPasteboard->SetData(serialisedLooking, "LorewrightAlmost"));
+  ASSERT_TRUE(mPasteboard->SetData(std::string(300, '\xee'), "LorewrightLong"));
+  ASSERT_TRUE(mPasteboard->SetStringData("Zauberspruch · 火の玉", text));
+  ASSERT_TRUE(mPasteboard->SetStringData("fireball", "LorewrightText"));
+  ASSERT_TRUE(mPasteboard->SetStringData("", "LorewrightEmpty"));
+  testing::internal::CaptureStderr();
+  auto items = mPasteboard->Items();
+  const std::string logged = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(logged, "");
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->Types()->Count(), 6u);
+  EXPECT_EQ(items[0]->DataForType("LorewrightBytes")->StringValue(), bytes);
+  EXPECT_EQ(items[0]->DataForType("LorewrightAlmost")->StringValue(), serialisedLooking);
+  EXPECT_EQ(items[0]->DataForType("LorewrightLong")->StringValue(), std::string(300, '\xee'));
+  EXPECT_EQ(items[0]->StringForType(text), "Zauberspruch · 火の玉");
+  EXPECT_EQ(items[0]->StringForType("LorewrightText"), "fireball");
+  EXPECT_EQ(items[0]->StringForType("LorewrightEmpty"), "");
+  EXPECT_EQ(mPasteboard->DataForType("LorewrightBytes")->StringValue(), bytes);
+}
+
+// An item held from before a value was rewritten (the change count stays)
+// reads the new value on its own; once the contents are replaced it no
+// longer stands for them.
+TEST_F(NSPasteboardTest, AHeldItemReadsTheRewrittenValue) {
+  const std::string text = NSPasteboard::NSPasteboardTypeString();
+  mPasteboard->SetStringData("first", text);
+  mPasteboard->SetData(std::string("\x01", 1), "LorewrightBytes");
+  auto held = mPasteboard->Items();
+  ASSERT_EQ(held.size(), 1u);
+  const int64_t changeCount = mPasteboard->ChangeCount();
+  mPasteboard->SetStringData("second", text);
+  mPasteboard->SetData(std::string("\x02\x03", 2), "LorewrightBytes");
+  ASSERT_EQ(mPasteboard->ChangeCount(), changeCount);
+  EXPECT_EQ(held[0]->StringForType(text), "second");
+  EXPECT_EQ(held[0]->DataForType("LorewrightBytes")->StringValue(), std::string("\x02\x03", 2));
+  mPasteboard->ClearContents();
+  mPasteboard->SetStringData("third", text);
+  EXPECT_EQ(held[0]->StringForType(text), "second");
+  EXPECT_EQ(mPasteboard->Items()[0]->StringForType(text), "third");
+}
+
 TEST_F(NSPasteboardTest, StringsAndURLsAsObjects) {
   auto url = NSURL::CreateWithString("file:///tmp/spells.xml");
   mPasteboard->SetNativeItems(NSArray::CreateWithObject(url));

@@ -1,4 +1,5 @@
 #include "appkit/NSColor.h"
+#include "appkit/NSColorspace.h"
 #include "appkit/NSDocument.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSDrawer.h"
@@ -8,11 +9,14 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "bridge/KnownStubs.h"
 #include "bridge/Messaging.h"
 #include "bridge/WrapperRegistry.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/RunLoopUntil.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSString.h"
@@ -196,6 +200,68 @@ TEST_F(NSWindowTest, BackingPixelsFollowTheScaleFactorAndTheAlignmentOptions) {
   EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0xF00), (NSRect{{-0.25, 0}, {4, 4}}));
   EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0xF), (NSRect{{0.75, 1}, {2, 2}}));
   EXPECT_EQ(view->ConvertPointFromBacking({3, 4}), (Cocoa::NSPoint{-7.25, -16}));
+}
+
+// A window of twice as many pixels as points: a conversion that multiplied
+// where it should divide (or the other way round) shows here, not at 1.0.
+double ScaleTwo(id, SEL) { return 2.0; }
+
+const char* DoubleScaleWindowClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWTestDoubleScaleWindow", "NSWindow",
+      {{"backingScaleFactor", Cocoa::RecordingDouble::Implementation(&ScaleTwo), "d@:"}});
+  return class_getName(cls);
+}
+
+TEST_F(NSWindowTest, BackingPixelsAtScaleTwoAreTwiceThePoints) {
+  id native = Cocoa::Send<id>(Cocoa::Send<id>(Cocoa::NSClassFromString(DoubleScaleWindowClass()), "alloc"),
+                              "initWithContentRect:styleMask:backing:defer:", NSRect{{50, 50}, {200, 120}},
+                              uint64_t(TitledClosableResizable), uint64_t(2), false);
+  Cocoa::Send<void>(native, "setReleasedWhenClosed:", false);
+  auto window = fw::New<NSWindow>(native, true);
+  ASSERT_EQ(window->BackingScaleFactor(), 2.0);
+  EXPECT_EQ(window->ConvertRectToBacking({{1.5, 2}, {3, 4}}), (NSRect{{3, 4}, {6, 8}}));
+  EXPECT_EQ(window->ConvertRectFromBacking({{1.5, 2}, {3, 4}}), (NSRect{{0.75, 1}, {1.5, 2}}));
+  // Pixels (2.5, 5, 7, 8.5): outward to (2, 5, 8, 9), inward to (3, 5, 6, 8).
+  EXPECT_EQ(window->BackingAlignedRect({{1.25, 2.5}, {3.5, 4.25}}, 0xF00), (NSRect{{1, 2.5}, {4, 4.5}}));
+  EXPECT_EQ(window->BackingAlignedRect({{1.25, 2.5}, {3.5, 4.25}}, 0xF), (NSRect{{1.5, 2.5}, {3, 4}}));
+  auto view = fw::New<Cocoa::NSView>(NSRect{{10.25, 20}, {30, 30}});
+  window->ContentView()->AddSubview(view);
+  // Half a point is a whole pixel here: (0.5, 0.5) in the view is (10.75, 20.5), pixels (21.5, 41).
+  EXPECT_EQ(view->BackingAlignedRect({{0.5, 0.5}, {3, 3}}, 0xF00), (NSRect{{0.25, 0.5}, {3.5, 3}}));
+  EXPECT_EQ(view->ConvertPointFromBacking({3, 4}), (Cocoa::NSPoint{-8.75, -18}));
+}
+
+// GNUstep's windows have no colour space: the screen's stands in until one is
+// set on the window, which keeps it (one reference) until Nil or its end.
+// (Reads hand the space out autoreleased: counts are taken outside their pools.)
+TEST_F(NSWindowTest, AWindowsColourSpaceIsItsScreensUntilOneIsSetOnIt) {
+  auto window = NewNativeWindow();
+  auto screenSpace = window->WindowScreen()->ColorSpace();
+  ASSERT_TRUE(Cocoa::IsValid(screenSpace));
+  const auto spaceOf = [](const NSWindow& w) {
+    Cocoa::AutoreleasePool pool;
+    auto space = w.ColorSpace();
+    return Cocoa::IsValid(space) ? space->Id() : id(nullptr);
+  };
+  EXPECT_EQ(spaceOf(*window), screenSpace->Id());
+  auto grey = Cocoa::NSColorspace::DeviceGrayColorSpace();
+  ASSERT_NE(grey->Id(), screenSpace->Id());
+  const uint64_t held = RetainCount(grey->Id());
+  window->SetColorSpace(grey);
+  EXPECT_EQ(RetainCount(grey->Id()), held + 1);
+  EXPECT_EQ(spaceOf(*window), grey->Id());
+  EXPECT_EQ(RetainCount(grey->Id()), held + 1);
+  EXPECT_EQ(spaceOf(*NewNativeWindow()), screenSpace->Id()); // only that window's
+  window->SetColorSpace(Cocoa::NSColorspace::DeviceCMYKColorSpace());
+  EXPECT_EQ(RetainCount(grey->Id()), held);
+  window->SetColorSpace(grey);
+  window->SetColorSpace(nullptr);
+  EXPECT_EQ(RetainCount(grey->Id()), held);
+  EXPECT_EQ(spaceOf(*window), screenSpace->Id());
+  window->SetColorSpace(grey);
+  window = nullptr; // the native window goes with its only reference
+  EXPECT_EQ(RetainCount(grey->Id()), held);
 }
 
 // Each limit reads back, and its content or frame partner follows: sizes

@@ -155,7 +155,7 @@ const std::vector<std::string> MenuItemSelectors{
 const std::vector<std::string> MenuItemClassSelectors{"separatorItem"};
 
 const std::set<std::string> MissingOnMenus{
-    "allowsContextMenuPlugIns", "cancelTracking", "cancelTrackingWithoutAnimation", "minimumWidth",
+    "allowsContextMenuPlugIns", "minimumWidth",
     "popUpMenuPositioningItem:atLocation:inView:", "removeAllItems", "setAllowsContextMenuPlugIns:",
     "setMinimumWidth:", "setShowsStateColumn:", "showsStateColumn", "isHidden", "isHiddenOrHasHiddenAncestor",
     "isHighlighted", "parentItem", "setHidden:", "setView:", "view",
@@ -213,7 +213,7 @@ const std::set<std::string> MissingOnWindows{
     "preventsApplicationTerminationWhenModal", "setPreventsApplicationTerminationWhenModal:", "setWorksWhenModal:",
     "toggleFullScreen:", "animationBehavior", "setAnimationBehavior:", "contentBorderThicknessForEdge:",
     "setContentBorderThickness:forEdge:", "autorecalculatesContentBorderThicknessForEdge:",
-    "setAutorecalculatesContentBorderThickness:forEdge:", "colorSpace", "setColorSpace:", "sharingType", "setSharingType:", "setStyleMask:", "subtitle", "setSubtitle:",
+    "setAutorecalculatesContentBorderThickness:forEdge:", "sharingType", "setSharingType:", "setStyleMask:", "subtitle", "setSubtitle:",
     "titleVisibility", "setTitleVisibility:", "titlebarAppearsTransparent", "setTitlebarAppearsTransparent:",
     "toolbarStyle", "setToolbarStyle:", "enableSnapshotRestoration", "disableSnapshotRestoration", "isMovable",
     "setMovable:", "isRestorable", "setRestorable:", "restorationClass", "setRestorationClass:",

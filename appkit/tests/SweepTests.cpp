@@ -31,6 +31,7 @@
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
 #include "appkit/NSRunningApplication.h"
+#include "appkit/NSScreen.h"
 #include "appkit/NSTextAttachment.h"
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextList.h"
@@ -462,8 +463,10 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
            })
       .Row("NSWindow::SetColorSpace", Expect::SendsNilOn,
            [&] {
+             // Nil lets the space set go: the screen's stands in again.
+             window->SetColorSpace(NSColorspace::DeviceGrayColorSpace());
              window->SetColorSpace(nullptr);
-             EXPECT_EQ(nullptr, window->ColorSpace());
+             EXPECT_EQ(window->WindowScreen()->ColorSpace()->Id(), window->ColorSpace()->Id());
            })
       .Index("NSWindow::SetDepthLimit", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t limit) { window->SetDepthLimit(limit); })

@@ -1,10 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstddef>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "bridge/Exceptions.h"
 #include "bridge/testing/PooledTest.h"
@@ -16,8 +28,10 @@
 #include "corefoundation/CarbonBundle.h"
 #include "corefoundation/Frameworks.h"
 #include "corefoundation/ModuleFunctions.h"
+#include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/tests/ProcessLimits.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -26,6 +40,36 @@ namespace {
 namespace fs = std::filesystem;
 
 class CFBundleTest : public Cocoa::PooledTest {};
+
+// A registered variable that holds a number no object lies at.
+void RegisterStrayWord() {
+  static const void* const stray = reinterpret_cast<const void*>(0x10);
+  LWCFRegisterDataSymbol("kLoreStrayWord", &stray);
+}
+
+// From here on the system calls fail with EPERM, as under a container's
+// seccomp profile that denies them; false when no filter can be installed.
+bool RefuseSystemCalls(std::initializer_list<long> calls) {
+  std::vector<sock_filter> filter = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+  };
+  for (long call : calls) {
+    filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<uint32_t>(call), 0, 1));
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM));
+  }
+  filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+bool ReadingAcrossProcessesIsRefused() {
+  char word[8] = {};
+  iovec local{word, sizeof word}, remote{word, sizeof word};
+  return ::process_vm_readv(::getpid(), &local, 1, &remote, 1, 0) == -1 && errno == EPERM;
+}
 
 TEST_F(CFBundleTest, SystemBundlesAreFoundByIdentifier) {
   auto core = CFBundle::NewCFBundleFromID("com.apple.CoreFoundation");
@@ -128,8 +172,55 @@ TEST_F(CFBundleTest, StringConstantsComeFromCocoaOrAreEmpty) {
   EXPECT_EQ(cocoa->DataPointerNotRetained("close"), nullptr);
   EXPECT_NE(cocoa->FunctionPointerForName("close"), nullptr);
   // Our own registered data that is no string.
-  EXPECT_EQ(CFBundle::NewCFBundleFromID("com.apple.CoreFoundation")->StringPointerRetained("kCFTypeArrayCallBacks").Text(),
-            "");
+  auto core = CFBundle::NewCFBundleFromID("com.apple.CoreFoundation");
+  EXPECT_EQ(core->StringPointerRetained("kCFTypeArrayCallBacks").Text(), "");
+  RegisterStrayWord();
+  EXPECT_EQ(core->StringPointerRetained("kLoreStrayWord").Text(), "");
+  // A name holding a NUL names no symbol, not the one before the NUL.
+  const std::string withNul("NSCocoaErrorDomain\0junk", 23);
+  EXPECT_EQ(Cocoa::StringConstant(withNul), "");
+  EXPECT_EQ(cocoa->DataPointerNotRetained(withNul), nullptr);
+  EXPECT_EQ(cocoa->FunctionPointerForName(std::string("close\0", 6)), nullptr);
+}
+
+// A sandbox may refuse process_vm_readv: the constants read as anywhere else.
+TEST_F(CFBundleTest, StringConstantsReadAsUsualWhereReadingAcrossProcessesIsRefused) {
+  RegisterStrayWord();
+  fw::testing_support::InChild([] { return RefuseSystemCalls({SYS_process_vm_readv}); }, [] {
+    ASSERT_TRUE(ReadingAcrossProcessesIsRefused());
+    EXPECT_EQ(Cocoa::StringConstant("NSCocoaErrorDomain"), "NSCocoaErrorDomain");
+    EXPECT_EQ(Cocoa::StringConstant("NSDefaultRunLoopMode"), "NSDefaultRunLoopMode");
+    EXPECT_EQ(CFConstant("kCFStreamPropertyAppendToFile").Text(), "kCFStreamPropertyAppendToFile");
+    for (const char* name : {"environ", "stdout", "program_invocation_name"})
+      EXPECT_EQ(Cocoa::StringConstant(name), "") << name;
+    EXPECT_EQ(Bundle()->StringPointerRetained("kLoreStrayWord").Text(), "");
+  });
+}
+
+// Where no word can be read safely a string cannot be told from any other
+// value: the constants read empty, and one line of the log says why.
+TEST_F(CFBundleTest, WhereNothingCanReadAWordSafelyOneLineSaysWhyConstantsAreEmpty) {
+  testing::ScopedTemporaryFolder folder;
+  const std::string log = folder.Path("stderr.log");
+  fw::testing_support::InChild(
+      [&] {
+        const int file = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        return file >= 0 && ::dup2(file, STDERR_FILENO) == STDERR_FILENO &&
+               RefuseSystemCalls({SYS_process_vm_readv, SYS_pipe, SYS_pipe2});
+      },
+      [] {
+        int ends[2];
+        ASSERT_TRUE(ReadingAcrossProcessesIsRefused());
+        ASSERT_EQ(::pipe2(ends, 0), -1);
+        EXPECT_EQ(Cocoa::StringConstant("NSCocoaErrorDomain"), "");
+        EXPECT_EQ(Cocoa::StringConstant("NSDefaultRunLoopMode"), "");
+      });
+  if (IsSkipped()) return;
+  std::ifstream written(log);
+  int lines = 0;
+  for (std::string line; std::getline(written, line);)
+    lines += line.find("Exported string constants read as empty") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(CFBundleTest, AFrameworkThatIsNowhereIsNotLoaded) {

@@ -2,8 +2,10 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -62,15 +64,16 @@ std::string ReadSome(CFReadStream& stream) {
 // A listener on a loopback port of the system's choosing; port 0 when none.
 struct LoopbackListener {
   Descriptor socket{::socket(AF_INET, SOCK_STREAM, 0)};
+  sockaddr_in address{};
   uint16_t port = 0;
-  LoopbackListener() {
-    sockaddr_in loopback{};
-    loopback.sin_family = AF_INET;
-    loopback.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof loopback;
-    if (::bind(socket.fd, reinterpret_cast<sockaddr*>(&loopback), sizeof loopback) == 0 &&
-        ::listen(socket.fd, 2) == 0 && ::getsockname(socket.fd, reinterpret_cast<sockaddr*>(&loopback), &length) == 0)
-      port = ntohs(loopback.sin_port);
+  explicit LoopbackListener(int backlog = 2) {
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(socket.fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        ::listen(socket.fd, backlog) == 0 &&
+        ::getsockname(socket.fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      port = ntohs(address.sin_port);
   }
 };
 
@@ -217,30 +220,76 @@ TEST_F(CFSocketTest, HostPairsReachALoopbackListener) {
                     Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "date"));
 }
 
+// A listener whose backlog is full answers no new connection: the system
+// drops the connection's first packets, and the client tries again for
+// minutes. Opening answers while the connection is still being made, and the
+// stream's later calls make it once the listener takes connections again.
+TEST_F(CFSocketTest, OpeningAHostPairThatIsNotAnsweredYetAnswersAndConnectsLater) {
+  LoopbackListener listener(0);
+  ASSERT_NE(listener.port, 0);
+  Descriptor waiting{::socket(AF_INET, SOCK_STREAM, 0)};
+  ASSERT_EQ(::connect(waiting.fd, reinterpret_cast<const sockaddr*>(&listener.address), sizeof listener.address), 0);
+
+  fw::Ref<CFReadStream> reader;
+  fw::Ref<CFWriteStream> writer;
+  CFStream::NewBoundPairFromHostAddress("127.0.0.1", listener.port, reader, writer);
+  ASSERT_TRUE(writer->Open());
+  EXPECT_EQ(writer->Status(), 1);
+  EXPECT_FALSE(writer->IsOpen());
+
+  Descriptor first{AcceptOne(listener.socket.fd)};
+  ASSERT_GE(first.fd, 0);
+  for (int attempt = 0; attempt < 1000 && writer->Status() == 1; ++attempt) ::usleep(10000);
+  ASSERT_EQ(writer->Status(), 2);
+  ASSERT_TRUE(reader->Open());
+  Descriptor peer{AcceptOne(listener.socket.fd)};
+  ASSERT_GE(peer.fd, 0);
+  ExchangeWith(*reader, *writer, peer.fd);
+}
+
+// Whether everything written to a TCP socket has reached its peer's socket
+// (nothing left unsent or unacknowledged), waiting a bounded time.
+bool AllDelivered(int fd) {
+  int queued = -1;
+  for (int attempt = 0; attempt < 500; ++attempt) {
+    if (::ioctl(fd, SIOCOUTQ, &queued) != 0 || queued == 0) break;
+    ::usleep(10000);
+  }
+  return queued == 0;
+}
+
 // A peer that sends whole chunks of the reader's and keeps the connection
 // open: GNUstep's socket stream then says more is at hand when nothing is,
-// and the read that finds nothing must keep what came before it. The peer is
-// local, so what it has written lies in the reader's socket at once (a TCP
-// peer's bytes arrive as its window lets them).
+// and the read that finds nothing must keep what came before it. What a
+// local peer has written lies in the reader's socket at once; a TCP peer's
+// bytes arrive as the reader's window lets them, so the read starts once
+// they all have.
 TEST_F(CFSocketTest, AReadKeepsWholeChunksFromAPeerThatStaysConnected) {
-  LocalListener listener(mFolder.Path("chunks"));
-  ASSERT_TRUE(listener.listening);
+  LocalListener local(mFolder.Path("chunks"));
+  ASSERT_TRUE(local.listening);
+  LoopbackListener tcp;
+  ASSERT_NE(tcp.port, 0);
   const struct {
+    bool overTCP;
     size_t size;
     int64_t limit;
-  } cases[] = {{64 * 1024, 100'000}, {128 * 1024, INT64_MAX}};
+  } cases[] = {{false, 64 * 1024, 100'000}, {false, 128 * 1024, INT64_MAX}, {true, 64 * 1024, 100'000}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.size);
+    SCOPED_TRACE(std::string(c.overTCP ? "TCP " : "local ") + std::to_string(c.size));
     fw::Ref<CFReadStream> reader;
     fw::Ref<CFWriteStream> writer;
-    CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(listener.path), reader, writer);
+    if (c.overTCP)
+      CFStream::NewBoundPairFromHostAddress("127.0.0.1", tcp.port, reader, writer);
+    else
+      CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(local.path), reader, writer);
     ASSERT_TRUE(IsValid(reader));
     ASSERT_TRUE(reader->Open());
-    Descriptor peer{AcceptOne(listener.socket.fd)};
+    Descriptor peer{AcceptOne(c.overTCP ? tcp.socket.fd : local.socket.fd)};
     ASSERT_GE(peer.fd, 0);
     std::string sent(c.size, '\0');
     for (size_t index = 0; index < sent.size(); ++index) sent[index] = char('a' + index % 26);
     ASSERT_EQ(::write(peer.fd, sent.data(), sent.size()), ssize_t(sent.size()));
+    if (c.overTCP) ASSERT_TRUE(AllDelivered(peer.fd));
     std::string bytes;
     EXPECT_TRUE(reader->Read(c.limit, bytes));
     EXPECT_EQ(bytes.size(), sent.size());

@@ -136,6 +136,30 @@ TEST_F(CFStreamTest, MemoryWritesLandInTheBlock) {
   EXPECT_EQ(block->StringValue(0, 2), "ab");
 }
 
+// The native streams keep the blocks' addresses: a resize, which would move
+// the bytes and free the old ones under them, is refused while they live.
+TEST_F(CFStreamTest, AMemoryStreamKeepsItsBlockInPlace) {
+  auto readBlock = fw::New<fw::MemoryBlock>(std::string_view("abcdef"));
+  auto writeBlock = fw::New<fw::MemoryBlock>(4);
+  {
+    CFReadStream reader(readBlock);
+    CFWriteStream writer(writeBlock);
+    ASSERT_TRUE(reader.Open());
+    ASSERT_TRUE(writer.Open());
+    EXPECT_THROW(readBlock->SetSize(1 << 20), fw::UnsupportedOperationException);
+    EXPECT_THROW(writeBlock->SetSize(1 << 20), fw::UnsupportedOperationException);
+    std::string bytes;
+    ASSERT_TRUE(reader.Read(100, bytes));
+    EXPECT_EQ(bytes, "abcdef");
+    EXPECT_EQ(writer.Write("wxyz"), 4);
+    EXPECT_EQ(writeBlock->ToString(), "wxyz");
+  }
+  readBlock->SetSize(1 << 20);
+  EXPECT_EQ(readBlock->StringValue(0, 7), std::string("abcdef\0", 7));
+  writeBlock->SetSize(2);
+  EXPECT_EQ(writeBlock->ToString(), "wx");
+}
+
 TEST_F(CFStreamTest, DestroyingAnOpenStreamClosesIt) {
   auto writer = fw::New<CFWriteStream>(FileURL("closed.txt"), false);
   ASSERT_TRUE(writer->Open());

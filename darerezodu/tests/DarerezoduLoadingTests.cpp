@@ -9,9 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <new>
 #include <regex>
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Strings = std::vector<std::string>;
@@ -359,7 +364,7 @@ TEST(DarerezoduLoading, HrefHoldingANulIsRefusedAndLogged) {
   const Strings messages = log.Messages();
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[0], "Error loading collection.xml :: A character reference to NUL is not "
-                         "allowed in XML.");
+                         "allowed in XML at line 1");
 }
 
 // No walk on the way from file to saved darerezodu may recurse as deep as
@@ -521,9 +526,13 @@ TEST(DarerezoduLoading, AFileIsLoadedOnceHoweverItIsReached) {
     <doc href="../c/d.xml"/><doc href="../b/collection.xml"/><doc href="../c/e.xml"/></c>)");
   Darerezodu model;
   EXPECT_TRUE(model.LoadCollection(collection));
+  // Named again within its own load, a file is no file loaded before.
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
   // A folder load finds the collection's files again; a second model reads them afresh.
   EXPECT_TRUE(model.LoadCollection(folder.Item("c/e.xml")));
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
   EXPECT_TRUE(model.LoadCollection(collection));
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
   EXPECT_EQ(NamesOf(model.Items), (Strings{"D", "E"}));
   Darerezodu other;
   other.LoadCollection(folder.Item("c/soft.xml"));
@@ -679,27 +688,204 @@ TEST(DarerezoduLoading, LoadsUnderProcessAndMemoryLimits) {
     });
   }
   // With little memory left, some of the small files may fail as well, or
-  // the failure may reach the caller; it never ends the program.
+  // the load may run out on this thread and be undone whole; it never ends
+  // the program.
   for (const size_t left : {size_t{64} << 20, size_t{16} << 20, size_t{4} << 20}) {
     SCOPED_TRACE(std::to_string(left >> 20) + " MB left");
     fw::testing_support::WithAddressSpaceLeft(left, [&] {
-      try {
-        LogCapture log;
-        Darerezodu model;
-        model.LoadThreads = 8;
-        EXPECT_TRUE(model.LoadCollection(withBig));
-        const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
-        EXPECT_EQ(model.Items.size() + skipped.size(), kFiles + 1);
-        ASSERT_FALSE(skipped.empty());
-        EXPECT_EQ(skipped.back().LogLine(), "# Could not load " + big->NativePath() + " (not enough memory to load it)");
-        if (left >= (size_t{64} << 20)) {
-          EXPECT_EQ(model.Items.size(), kFiles);
-        }
-      } catch (const std::bad_alloc&) {
+      LogCapture log;
+      Darerezodu model;
+      model.LoadThreads = 8;
+      const bool loaded = model.LoadCollection(withBig);
+      const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+      ASSERT_FALSE(skipped.empty());
+      if (!loaded) {
         EXPECT_LT(left, size_t{64} << 20) << "with this much left the load itself should not run out";
+        EXPECT_EQ(model.EntryCount(), 0u);
+        EXPECT_EQ(skipped.back().LogLine(),
+                  "# Could not load " + withBig->NativePath() + " (not enough memory to load it)");
+        EXPECT_EQ(skipped.size(), 1u);
+        return;
+      }
+      EXPECT_EQ(model.Items.size() + skipped.size(), kFiles + 1);
+      EXPECT_EQ(skipped.back().LogLine(), "# Could not load " + big->NativePath() + " (not enough memory to load it)");
+      if (left >= (size_t{64} << 20)) {
+        EXPECT_EQ(model.Items.size(), kFiles);
       }
     });
   }
+}
+
+namespace {
+
+// A model whose LoadXMLFile runs out of memory at one file, while `Fails`.
+class FailingDarerezodu : public Darerezodu {
+public:
+  bool Fails = true;
+  bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file) override {
+    if (Fails && file->Name() == "last.xml") throw std::bad_alloc();
+    return Darerezodu::LoadXMLFile(file);
+  }
+};
+
+// What a model answers: what it compiles to, and its counts.
+std::string Answers(Darerezodu& model) {
+  return model.Compile()->ToString() + std::to_string(model.LoadedFileCount()) + "/" +
+         std::to_string(model.ElementsFiled());
+}
+
+} // namespace
+
+// Out of memory on the loading thread, the load is undone whole: what it
+// merged into classes and spells held before, the entries an earlier load
+// left out that it followed, the files it counted as loaded. It is one file
+// that could not be loaded, and the same load then gives what it gives to a
+// model that never failed.
+TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
+  TempFolder folder;
+  LogCapture log;
+  const auto first = folder.Write("first.xml", R"(<c>
+    <spell><name>Light</name><level>0</level><classes>Wizard</classes></spell>
+    <class><name>Fighter</name><hd>10</hd><autolevel level="1"><feature><name>F1</name></feature></autolevel></class>
+    <class><name>Fighter</name><autolevel level="3"><feature><name>Champion</name></feature></autolevel></class>
+    <item><name>Rope</name></item><doc href="outer.xml"/></c>)");
+  folder.Write("outer.xml", R"(<c><doc href="leaf.xml"/><item><name>Outer</name></item></c>)");
+  folder.Write("leaf.xml", "<c><item><name>Leaf</name></item></c>");
+  folder.Write("last.xml", "<c><item><name>Last</name></item></c>");
+  const std::vector<fw::Ref<fw::FolderItem>> second = {
+      folder.Write("more.xml", R"(<c>
+        <spell><name>Light</name><classes>Cleric</classes></spell>
+        <class><name>Fighter</name><autolevel level="5"><feature><name>Extra</name></feature></autolevel></class>
+        <item><name>More</name></item></c>)"),
+      folder.Item("outer.xml"), folder.Write("then.xml", R"(<c><doc href="last.xml"/></c>)")};
+
+  FailingDarerezodu model, never;
+  for (Darerezodu* each : {static_cast<Darerezodu*>(&model), static_cast<Darerezodu*>(&never)}) {
+    ASSERT_TRUE(each->LoadCollection(first));
+    each->TakeSkippedEntries();
+  }
+  never.Fails = false;
+  const std::string before = Answers(model);
+  const std::string heldSpell = model.Spells[0].ToString(), heldClass = model.Classes[0].ToString();
+
+  std::vector<std::string> heard;
+  model.LoadCollections(second, [&](const fw::Ref<fw::FolderItem>& file, bool) { heard.push_back(file->Name()); });
+  EXPECT_EQ(heard, (Strings{"more.xml", "outer.xml"}));
+  EXPECT_EQ(Answers(model), before);
+  EXPECT_EQ(model.Spells[0].ToString(), heldSpell);
+  EXPECT_EQ(model.Classes[0].ToString(), heldClass);
+  EXPECT_EQ(SkippedLines(model),
+            Strings{"# Could not load " + second[2]->NativePath() + " (not enough memory to load it)"});
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
+
+  model.Fails = false;
+  model.LoadCollections(second, nullptr);
+  never.LoadCollections(second, nullptr);
+  EXPECT_EQ(Answers(model), Answers(never));
+  EXPECT_NE(Answers(model), before);
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"Rope", "Outer", "More", "Leaf", "Last"}));
+  EXPECT_EQ(SkippedLines(model), SkippedLines(never));
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
+  // Merged anew by the later load, the class is what one load merging all
+  // three in place makes.
+  Darerezodu once;
+  once.LoadCollections({first, second[0]}, nullptr);
+  EXPECT_EQ(model.Classes[0].ToString(), once.Classes[0].ToString());
+  EXPECT_EQ(model.Spells[0].ToString(), once.Spells[0].ToString());
+}
+
+namespace {
+
+// Holds this process to `left` bytes of memory more, whatever the
+// allocator keeps freed (it reuses that before it maps more): what it has
+// is taken into `hoard` first. Large blocks are mapped each apart.
+bool HoldTo(size_t left, std::vector<std::unique_ptr<char[]>>& hoard) {
+  hoard.reserve(size_t{1} << 22);
+  if (::mallopt(M_MMAP_THRESHOLD, 128 << 10) != 1 || !fw::testing_support::LimitAddressSpace(0)) return false;
+  for (const size_t size : {size_t{64} << 10, size_t{4096}, size_t{256}, size_t{32}}) {
+    try {
+      while (hoard.size() < hoard.capacity()) hoard.emplace_back(new char[size]);
+    } catch (const std::bad_alloc&) {
+    }
+  }
+  // Not a byte to spare now: the limit moves without reading it anew.
+  rlimit limit{};
+  ::getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur += left;
+  return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+} // namespace
+
+// `ulimit -v` at several limits, down to one where the collection itself
+// cannot be read: each load into a model holding a large class ends whole,
+// or is undone (the merge into the class held does not fit) and the model
+// answers what it held before. Each child says by its exit status how its
+// load ended; none ends by a signal.
+TEST(DarerezoduLoading, ALoadOutOfMemoryLeavesTheModelAnsweringWhatItHeld) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#endif
+  enum Ended { kFailed = 1, kNoLimit = 2, kWhole = 10, kWithoutSome, kAsBefore };
+  TempFolder folder;
+  std::string levels;
+  for (int level = 0; level < 20000; ++level) {
+    levels += "<autolevel level=\"" + std::to_string(level % 20 + 1) + "\"><feature><name>Feature " +
+              std::to_string(level) + "</name><text>" + Repeated("A long text. ", 60) + "</text></feature></autolevel>";
+  }
+  const auto held = folder.Write("held.xml", "<c><class><name>Fighter</name><hd>10</hd>" + levels +
+                                                 "</class><item><name>Rope</name></item></c>");
+  folder.Write("donor.xml", R"(<c><class><name>Fighter</name><autolevel level="20"><feature><name>Capstone</name>
+    </feature></autolevel></class><item><name>Torch</name></item></c>)");
+  const auto collection =
+      folder.Write("collection.xml", R"(<c><doc href="donor.xml"/>)" + Repeated(" ", size_t{8} << 20) + "</c>");
+  std::string before;
+  {
+    LogCapture log;
+    Darerezodu model;
+    ASSERT_TRUE(model.LoadCollection(held));
+    before = Answers(model);
+  }
+
+  const auto loadUnder = [&](size_t left) {
+    LogCapture log;
+    Darerezodu model;
+    model.LoadThreads = 2;
+    if (!model.LoadCollection(held)) return kFailed;
+    std::vector<std::unique_ptr<char[]>> hoard;
+    if (!HoldTo(left, hoard)) return kNoLimit;
+    const bool loaded = model.LoadCollection(collection);
+    const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+    fw::testing_support::LiftAddressSpaceLimit();
+    hoard.clear();
+    const std::string after = Answers(model);
+    if (!loaded) {
+      const bool one = skipped.size() == 1 && skipped[0].LogLine() == "# Could not load " +
+                                                                         collection->NativePath() +
+                                                                         " (not enough memory to load it)";
+      return one && after == before ? kAsBefore : kFailed;
+    }
+    if (skipped.empty()) return NamesOf(model.Items) == Strings{"Rope", "Torch"} ? kWhole : kFailed;
+    for (const SkippedFile& file : skipped) {
+      if (file.Reason != SkippedFile::kNotEnoughMemory) return kFailed;
+    }
+    return kWithoutSome;
+  };
+  std::vector<int> ended;
+  // Whole; undone as the class merges (which copies the class held); the
+  // collection itself too large to read.
+  for (const size_t left : {size_t{512} << 20, size_t{24} << 20, size_t{16} << 20, size_t{4} << 20}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(loadUnder(left));
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << (left >> 20) << " MB left: the child ended by signal " << WTERMSIG(status);
+    if (WEXITSTATUS(status) == kNoLimit) GTEST_SKIP() << "the limit could not be set here";
+    EXPECT_NE(WEXITSTATUS(status), kFailed) << (left >> 20) << " MB left";
+    ended.push_back(WEXITSTATUS(status));
+  }
+  EXPECT_EQ(ended, (std::vector<int>{kWhole, kAsBefore, kAsBefore, kAsBefore}));
 }
 
 namespace {

@@ -261,6 +261,12 @@ TEST_F(BugReporterTest, TheWindowShowsItsTextsAndAnswersReturnAndEscape) {
     DuringModal user([&] {
       message = window->lblMessage()->Text();
       window->txtUserDescription()->SetText("Typed.");
+      // Return typed into the description is a line break there; with the
+      // keyboard elsewhere it sends.
+      if (key == "\r") {
+        EXPECT_FALSE(keyEquivalent(*window, key));
+        window->btnCancel()->SetFocus();
+      }
       EXPECT_TRUE(keyEquivalent(*window, key));
     });
     window->AskToSend("A title");

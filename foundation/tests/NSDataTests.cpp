@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <vector>
 
 #include "bridge/testing/InstanceCount.h"
 #include "bridge/testing/PooledTest.h"
@@ -8,6 +12,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Exceptions.h"
+#include "framework/tests/ProcessLimits.h"
 
 namespace Cocoa {
 namespace {
@@ -16,6 +21,18 @@ class NSDataTest : public PooledTest {
 protected:
   static fw::Ref<fw::MemoryBlock> Block(std::string_view bytes) { return fw::New<fw::MemoryBlock>(bytes); }
 };
+
+// The pages of `size` bytes at `address` that are in memory.
+size_t ResidentPages(const void* address, size_t size) {
+  const auto page = uintptr_t(::sysconf(_SC_PAGESIZE));
+  const uintptr_t start = uintptr_t(address) & ~(page - 1);
+  const size_t length = uintptr_t(address) + size - start;
+  std::vector<unsigned char> resident((length + page - 1) / page);
+  if (::mincore(reinterpret_cast<void*>(start), length, resident.data()) != 0) return SIZE_MAX;
+  size_t count = 0;
+  for (unsigned char flags : resident) count += flags & 1;
+  return count;
+}
 
 TEST_F(NSDataTest, LengthsTakenFromTheBlock) {
   auto block = Block("0123456789");
@@ -76,6 +93,24 @@ TEST_F(NSDataTest, BytesComeBackAsNewBlocks) {
     EXPECT_EQ(empty->StringValue(), "");
     EXPECT_EQ(empty->Length(), 0);
   }
+}
+
+// A count is a promise of room, not of memory: the pages past the copied
+// bytes stay out of memory until written, and where the room cannot be had
+// (`ulimit -v`) the count is out of bounds.
+TEST_F(NSDataTest, ALargeCountTakesRoomButNotMemory) {
+  NSData data(Block("0123"), 0);
+  const uint64_t gibibyte = uint64_t(1) << 30;
+  auto block = data.Data(gibibyte);
+  ASSERT_EQ(block->Size(), int64_t(gibibyte));
+  EXPECT_EQ(block->StringValue(0, 5), std::string("0123\0", 5));
+  EXPECT_EQ(block->Byte(int64_t(gibibyte) - 1), 0);
+  EXPECT_LT(ResidentPages(block->Data(), gibibyte), 16u);
+  block.reset();
+  fw::testing_support::WithAddressSpaceLeft(size_t(256) << 20, [&] {
+    EXPECT_THROW(data.Data(gibibyte), fw::OutOfBoundsException);
+    EXPECT_EQ(data.Data(uint64_t(6))->ToString(), std::string("0123\0\0", 6));
+  });
 }
 
 // GNUstep raises on ranges outside the data and on "rangeOfData:..." with nil.

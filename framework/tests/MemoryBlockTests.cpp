@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "framework/Exceptions.h"
 
 namespace fw {
@@ -42,6 +44,29 @@ TEST(MemoryBlock, ResizeKeepsBytesAndZeroesNewOnes) {
   block.SetSize(1);
   EXPECT_EQ(block.ToString(), "a");
   EXPECT_THROW(block.Byte(1), OutOfBoundsException);
+}
+
+TEST(MemoryBlock, ALentAddressStaysWhereItIsUntilTheLastLeaseEnds) {
+  auto block = New<MemoryBlock>(std::string_view("abc"));
+  const uint8_t *address = block->Data();
+  {
+    MemoryBlock::Lease first(block);
+    {
+      MemoryBlock::Lease second(block);
+      EXPECT_THROW(block->SetSize(1 << 20), UnsupportedOperationException);
+    }
+    EXPECT_THROW(block->SetSize(1), UnsupportedOperationException);
+    EXPECT_EQ(block->Data(), address);
+    EXPECT_EQ(block->ToString(), "abc");
+  }
+  block->SetSize(1);
+  EXPECT_EQ(block->ToString(), "a");
+  // A lease keeps its block alive.
+  WeakRef<MemoryBlock> watched = block;
+  auto lease = std::make_unique<MemoryBlock::Lease>(std::move(block));
+  EXPECT_FALSE(watched.expired());
+  lease.reset();
+  EXPECT_TRUE(watched.expired());
 }
 
 TEST(MemoryBlock, ForeignAddressIsViewedNotOwned) {

@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/tests/DeepTree.h"
+#include "framework/tests/FileSystemClock.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace fw {
@@ -91,6 +94,49 @@ TEST_F(OpenedFileTest, TheVersionChangesWhenTheFileIsWritten) {
   const FileVersion second = OpenedFile(file).Version();
   EXPECT_EQ(second.Identity, first.Identity);
   EXPECT_NE(second, first);
+}
+
+// What touches only a file's metadata moves its status-change time and
+// leaves its content: the version stays.
+TEST_F(OpenedFileTest, TheVersionHoldsWhenOnlyTheMetadataChanges) {
+  fs::create_directories(mRoot / "elsewhere");
+  const struct {
+    const char* what;
+    std::function<std::string(const std::string& path)> change; // answers the path afterwards
+  } rows[] = {
+      {"chmod",
+       [](const std::string& path) {
+         fs::permissions(path, fs::perms::group_write, fs::perm_options::add);
+         return path;
+       }},
+      {"hard link elsewhere",
+       [this](const std::string& path) {
+         fs::create_hard_link(path, mRoot / "elsewhere/link.xml");
+         return path;
+       }},
+      {"touch -r",
+       [](const std::string& path) {
+         struct stat info{};
+         ::stat(path.c_str(), &info);
+         const timespec times[2] = {info.st_atim, info.st_mtim};
+         ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+         return path;
+       }},
+      {"rename",
+       [](const std::string& path) {
+         fs::rename(path, path + ".renamed");
+         return path + ".renamed";
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    const FolderItem file = Write("entry.xml", "<entry/>");
+    const FileVersion before = OpenedFile(file).Version();
+    testing_support::WaitForTheFileSystemClock(file.NativePath());
+    const std::string path = row.change(file.NativePath());
+    EXPECT_EQ(OpenedFile(FolderItem(path)).Version(), before);
+    fs::remove(path);
+  }
 }
 
 // A folder tree may nest deeper than a path the system takes at once.

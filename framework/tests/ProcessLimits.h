@@ -52,22 +52,34 @@ inline void WithThreadsLeft(unsigned threads, const std::function<void()>& check
       check);
 }
 
+// Holds this process to `bytes` of address space beyond what it holds now;
+// false when it cannot. The hard limit stays as it was, so that
+// LiftAddressSpaceLimit can take the hold away again.
+inline bool LimitAddressSpace(size_t bytes) {
+  std::ifstream status("/proc/self/status");
+  size_t held = 0;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) held = std::stoull(line.substr(7)) * 1024;
+  }
+  rlimit limit{};
+  if (held == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) return false;
+  limit.rlim_cur = held + bytes;
+  return ::setrlimit(RLIMIT_AS, &limit) == 0;
+}
+
+inline void LiftAddressSpaceLimit() {
+  rlimit limit{};
+  ::getrlimit(RLIMIT_AS, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  ::setrlimit(RLIMIT_AS, &limit);
+}
+
 // `bytes` of address space beyond what the child holds when it starts.
 inline void WithAddressSpaceLeft(size_t bytes, const std::function<void()>& check) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
 #endif
-  InChild(
-      [bytes] {
-        std::ifstream status("/proc/self/status");
-        size_t held = 0;
-        for (std::string line; std::getline(status, line);) {
-          if (line.starts_with("VmSize:")) held = std::stoull(line.substr(7)) * 1024;
-        }
-        const rlimit limit{held + bytes, held + bytes};
-        return held > 0 && ::setrlimit(RLIMIT_AS, &limit) == 0;
-      },
-      check);
+  InChild([bytes] { return LimitAddressSpace(bytes); }, check);
 }
 
 } // namespace fw::testing_support

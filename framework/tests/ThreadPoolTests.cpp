@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <latch>
 #include <functional>
+#include <latch>
+#include <memory>
+#include <new>
 #include <set>
 #include <thread>
 #include <vector>
@@ -102,6 +104,46 @@ TEST(ThreadPool, EndingDropsTheTasksNotStarted) {
   } catch (const std::future_error& error) {
     EXPECT_EQ(error.code(), std::future_errc::broken_promise);
   }
+}
+
+// A load that runs out of memory unwinds through its pool: the tasks given
+// up learn it without a byte more, so no second failure ends the program.
+// The running task ends only once the queued ones are given up.
+TEST(ThreadPool, EndingWithNoMemoryLeftDropsTheQueueAllTheSame) {
+  testing_support::WithAddressSpaceLeft(size_t{64} << 20, [] {
+    std::vector<std::shared_future<void>> queued;
+    std::vector<std::unique_ptr<char[]>> hoard;
+    hoard.reserve(size_t{1} << 20);
+    {
+      ThreadPool pool(1);
+      std::promise<std::shared_future<void>> handOver;
+      std::latch started(2);
+      pool.Submit([&started, waitFor = handOver.get_future().share()] {
+        started.arrive_and_wait();
+        waitFor.get().wait();
+      });
+      for (int i = 0; i < 100; ++i)
+        queued.push_back(pool.Submit([] { ADD_FAILURE() << "a dropped task ran"; }).share());
+      handOver.set_value(queued.front());
+      started.arrive_and_wait();
+      // Every block the allocator still has, down to the smallest.
+      for (const size_t size : {size_t{1} << 16, size_t{4096}, size_t{256}, size_t{16}}) {
+        try {
+          while (hoard.size() < hoard.capacity()) hoard.emplace_back(new char[size]);
+        } catch (const std::bad_alloc&) {
+        }
+      }
+    }
+    hoard.clear();
+    for (const std::shared_future<void>& result : queued) {
+      try {
+        result.get();
+        ADD_FAILURE() << "no error";
+      } catch (const std::future_error& error) {
+        EXPECT_EQ(error.code(), std::future_errc::broken_promise);
+      }
+    }
+  });
 }
 
 // A container's pids limit lets only some threads start, or none: the pool

@@ -26,6 +26,21 @@ std::vector<std::string> Names(const XmlNode& node) {
   return names;
 }
 
+// The message of the XmlException that refuses the text, read from the
+// file when one is given; "" when it loads.
+std::string RefusalOf(std::string_view xml, const FolderItem* file = nullptr) {
+  try {
+    if (file) {
+      New<XmlDocument>()->LoadFileContents(std::string(xml), file);
+    } else {
+      XmlDocument::FromText(xml);
+    }
+    return "";
+  } catch (const XmlException& error) {
+    return error.Message();
+  }
+}
+
 TEST(XmlTest, NamesTypesAndValuesOfEveryKindOfNode) {
   auto doc = XmlDocument::FromText(
       "<?keep this?><r a='1'>text<!--note--><![CDATA[<raw>]]><e/></r>");
@@ -102,13 +117,11 @@ TEST(XmlTest, RoundTripIsByteExact) {
   EXPECT_EQ(root.GetAttribute("m"), "\"q\" & <");
 }
 
+// An entity only the DTD defines is refused, its file never read.
 TEST(XmlTest, NeverExpandsExternalEntities) {
   const std::string xml = "<!DOCTYPE r [<!ENTITY xxe SYSTEM \"file:///etc/passwd\">]>"
                           "<r>&xxe;</r>";
-  auto doc = XmlDocument::FromText(xml);
-  const std::string text = doc->ToString();
-  EXPECT_EQ(text.find("root:"), std::string::npos);
-  EXPECT_EQ(text, std::string(kDeclaration) + "<r>&amp;xxe;</r>");
+  EXPECT_EQ(RefusalOf(xml), "The entity \"xxe\" is not defined (a DOCTYPE is not read) at line 1");
 }
 
 TEST(XmlTest, RootIsTheFirstElementAfterACommentOrPI) {
@@ -420,17 +433,106 @@ TEST(XmlTest, WhatXmlForbidsIsRefused) {
       {"<r><a \xC3\x97=\"1\"/></r>", "\"\xC3\x97\" is not an XML name at line 1"},
       {"<r><?p\xC3\x97 x?></r>", "\"p\xC3\x97\" is not an XML name at line 1"},
   };
-  for (const auto& [xml, message] : refused) {
-    try {
-      XmlDocument::FromText(xml);
-      ADD_FAILURE() << "no exception for " << xml;
-    } catch (const XmlException& error) {
-      EXPECT_EQ(error.Message(), message);
-    }
-  }
-  for (const char* xml : {"<r><n\xC2\xB7" "a \xC3\xA9t\xC3\xA9=\"1\" a:b=\"2\"/></r>", "<r><\xE5\x90\x8D/></r>"}) {
+  for (const auto& [xml, message] : refused) EXPECT_EQ(RefusalOf(xml), message) << xml;
+  for (const char* xml : {"<r><n\xC2\xB7" "a \xC3\xA9t\xC3\xA9=\"1\" xmlns:a=\"urn:a\" a:b=\"2\"/></r>", "<r><\xE5\x90\x8D/></r>"}) {
     EXPECT_NO_THROW(XmlDocument::FromText(xml)) << xml;
   }
+}
+
+// What a namespace-aware reader refuses, and would refuse in the saved file.
+TEST(XmlTest, WhatXmlNamespacesForbidIsRefused) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"<r>\n<p:name/></r>", "The namespace prefix \"p\" of \"p:name\" is not declared at line 2"},
+      {"<r><a:b:c/></r>", "\"a:b:c\" is not a name XML namespaces allow at line 1"},
+      {"<r xmlns:p=\"u\" xmlns:q=\"u\" p:a=\"1\" q:a=\"2\"/>", "Attributes \"p:a\" and \"q:a\" are the same attribute at line 1"},
+      {"<r p:a=\"1\"/>", "The namespace prefix \"p\" of \"p:a\" is not declared at line 1"},
+      {"<r><x xmlns:p=\"u\"/><p:a/></r>", "The namespace prefix \"p\" of \"p:a\" is not declared at line 1"},
+      {"<r><xmlns:a/></r>", "The namespace prefix \"xmlns\" of \"xmlns:a\" is not declared at line 1"},
+      {"<r><:a/></r>", "\":a\" is not a name XML namespaces allow at line 1"},
+      {"<r xmlns:a=\"u\" a:=\"1\"/>", "\"a:\" is not a name XML namespaces allow at line 1"},
+      {"<r xmlns:a=\"u\"><a:1b/></r>", "\"a:1b\" is not a name XML namespaces allow at line 1"},
+      {"<r><?a:b x?></r>", "\"a:b\" is not a name XML namespaces allow at line 1"},
+      {"<r xmlns:p=\"\"/>", "The namespace prefix \"p\" is declared empty at line 1"},
+      {"<r xmlns:xml=\"u\"/>", "The namespace prefix \"xml\" cannot be bound to another namespace at line 1"},
+      {"<r xmlns:xmlns=\"u\"/>", "The namespace prefix \"xmlns\" cannot be declared at line 1"},
+      {"<r xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>",
+       "The namespace \"http://www.w3.org/XML/1998/namespace\" is reserved at line 1"},
+      {"<r xmlns=\"http://www.w3.org/2000/xmlns/\"/>", "The namespace \"http://www.w3.org/2000/xmlns/\" is reserved at line 1"},
+      {"<r xmlns:p=\"urn:x\xEF\xBF\xBD\"/>", "The namespace \"urn:x\xEF\xBF\xBD\" is not a URI at line 1"},
+      {"<r xmlns=\"my namespace\"/>", "The namespace \"my namespace\" is not a URI at line 1"},
+      {"<r xmlns:p=\"http://host:port/\"/>", "The namespace \"http://host:port/\" is not a URI at line 1"},
+      {"<r xmlns:p=\"a#b#c\"/>", "The namespace \"a#b#c\" is not a URI at line 1"},
+      {"<r xmlns:p=\"1a:b\"/>", "The namespace \"1a:b\" is not a URI at line 1"},
+      {"<r xmlns:p=\"%4g\"/>", "The namespace \"%4g\" is not a URI at line 1"},
+  };
+  for (const auto& [xml, message] : refused) EXPECT_EQ(RefusalOf(xml), message) << xml;
+  for (const char* xml : {"<r xml:lang=\"en\"><xml:a/><xmlns/></r>", "<r xmlns:p=\"u\" a=\"1\" p:a=\"2\"/>",
+                          "<r xmlns=\"u\"><a xmlns=\"\"/></r>", "<p:r xmlns:p=\"u\" xmlns:q=\"v\" p:a=\"1\" q:a=\"2\"/>",
+                          "<r xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xmlnsa=\"1\"/>",
+                          "<r xmlns:a=\"http://u@[::1]:80/a;b?c=d#e\" xmlns:b=\"urn:isbn:0451450523\" xmlns:c=\"../c/%41\"/>"}) {
+    EXPECT_EQ(RefusalOf(xml), "") << xml;
+  }
+}
+
+// The darerezodu is made of copies of elements: one that uses a prefix
+// declared around it declares it itself, and reads wherever it is copied.
+TEST(XmlTest, AnElementDeclaresThePrefixesItUses) {
+  auto document = XmlDocument::FromText(
+      "<r xmlns:p=\"urn:p\"><p:a p:x=\"1\"><p:b/><c/></p:a><d xmlns:p=\"urn:q\"><e p:y=\"2\"/></d>"
+      "<f xmlns:p=\"urn:p\" p:z=\"3\"/></r>");
+  const std::string expected = std::string(kDeclaration) +
+      "<r xmlns:p=\"urn:p\"><p:a p:x=\"1\" xmlns:p=\"urn:p\"><p:b xmlns:p=\"urn:p\"/><c/></p:a>"
+      "<d xmlns:p=\"urn:q\"><e p:y=\"2\" xmlns:p=\"urn:q\"/></d><f xmlns:p=\"urn:p\" p:z=\"3\"/></r>";
+  EXPECT_EQ(document->ToString(), expected);
+  auto copy = XmlDocument::FromText("<s/>");
+  copy->DocumentElement().AppendChild(copy->ImportNode(document->DocumentElement().FirstChild().FirstChild(), true));
+  EXPECT_EQ(copy->ToString(), std::string(kDeclaration) + "<s><p:b xmlns:p=\"urn:p\"/></s>");
+  EXPECT_EQ(XmlDocument::FromText(expected)->ToString(), expected);
+}
+
+// Only XML's five entities are defined: no DTD is read. A reference that
+// pugixml would keep as text would change the text without a word.
+TEST(XmlTest, ReferencesToOtherEntitiesAreRefused) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"<r>\nA&nbsp;B</r>", "The entity \"nbsp\" is not defined at line 2"},
+      {"<!DOCTYPE compendium [<!ENTITY dash \"\xE2\x80\x94\">]>\n<compendium><name>A&dash;B</name></compendium>",
+       "The entity \"dash\" is not defined (a DOCTYPE is not read) at line 2"},
+      {"<r><a b=\"x&copy;\"/></r>", "The entity \"copy\" is not defined at line 1"},
+      {"<r>&AMP;</r>", "The entity \"AMP\" is not defined at line 1"},
+      {"<r>&#X41;</r>", "\"&#X41;\" is not a character reference at line 1"},
+      {"<r>\r\n\r\na&#65 b</r>", "\"&#65\" is not a character reference at line 3"},
+      {"<r a=\"&#;\"/>", "\"&#;\" is not a character reference at line 1"},
+      {"<r>&#x1G;</r>", "\"&#x1G;\" is not a character reference at line 1"},
+  };
+  for (const auto& [xml, message] : refused) EXPECT_EQ(RefusalOf(xml), message) << xml;
+  // Read from a file, the message names it.
+  EXPECT_EQ(RefusalOf("<r>&nbsp;</r>", FolderItem::FromNativePath("/nowhere/f.xml").get()),
+            "The entity \"nbsp\" is not defined at line 1 in \"/nowhere/f.xml\"");
+  // XML's own, references in comments, CDATA sections and processing
+  // instructions, and an ampersand that begins no reference.
+  auto document = XmlDocument::FromText(
+      "<r a=\"&lt;&gt;&amp;&quot;&apos;&#x41;\">R&D &amp; &nbsp <!-- &nbsp; &#X41; --><![CDATA[&dash;]]><?p &x;?></r>");
+  EXPECT_EQ(document->DocumentElement().GetAttribute("a"), "<>&\"'A");
+  EXPECT_EQ(document->DocumentElement().FirstChild().Value(), "R&D & &nbsp ");
+  EXPECT_EQ(document->ToString(), std::string(kDeclaration) +
+      "<r a=\"&lt;>&amp;&quot;'A\">R&amp;D &amp; &amp;nbsp <!-- &nbsp; &#X41; --><![CDATA[&dash;]]><?p &x;?></r>");
+}
+
+// pugixml adds a reference's digits up in 32 bits: "&#4294967361;" would
+// read as "A". Any number past U+10FFFF is no character: U+FFFD, counted.
+TEST(XmlTest, ReferencesPastUnicodeAreReplacedNotWrapped) {
+  auto document = New<XmlDocument>();
+  document->LoadFileContents("<r a=\"&#x100000041;\">a&#4294967361;b&#x100000041;c&#x500000;d&#0000000000000065;"
+                             "e&#1114112;<!--&#4294967361;--></r>");
+  const XmlNode root = document->DocumentElement();
+  EXPECT_EQ(root.GetAttribute("a"), "\uFFFD");
+  EXPECT_EQ(root.FirstChild().Value(), "a\uFFFDb\uFFFDc\uFFFDdAe\uFFFD");
+  EXPECT_EQ(document->ReplacedCharacters(), 5u);
+  EXPECT_EQ(document->ToString(), std::string(kDeclaration) +
+      "<r a=\"\uFFFD\">a\uFFFDb\uFFFDc\uFFFDdAe\uFFFD<!--&#4294967361;--></r>");
+  // A text loaded as it is keeps no wrapped character either.
+  const std::string written = XmlDocument::FromText("<r>a&#4294967361;b&#x4010000;c</r>")->ToString();
+  EXPECT_EQ(written.find_first_not_of("abc<>/r\uFFFD", kDeclaration.size()), std::string::npos) << written;
 }
 
 // A reference to a character XML cannot hold would be written back as a

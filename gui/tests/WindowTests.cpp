@@ -515,6 +515,43 @@ TEST_F(WindowTest, ACanvasInTheFocusOrderTakesTheFocusAndItsKeys) {
   window->Close();
 }
 
+// Return typed into an editable text area is the text's; the default button
+// answers it when the keyboard is elsewhere, or in text that takes no line
+// break (read-only, or a field's editor).
+TEST_F(WindowTest, TheDefaultButtonLeavesReturnToAnEditableTextAreaThatHasTheKeyboard) {
+  struct TypingWindow : ButtonWindow {
+    fw::Ref<fw::TextArea> Text = fw::New<fw::TextArea>("Text");
+    void CreateControls() override {
+      ButtonWindow::CreateControls();
+      Add(Text);
+      Text->SetBounds({10, 40, 180, 50});
+    }
+  };
+  auto window = fw::Window::Create<TypingWindow>();
+  int presses = 0;
+  window->Button->Action = [&] { ++presses; };
+  id text = window->Text->FocusView();
+  const struct {
+    const char* keyboard;
+    bool editable, fieldEditor, pressed;
+  } cases[] = {{"text", true, false, false},
+               {"text", false, false, true},
+               {"text", true, true, true},
+               {"button", true, false, true}};
+  for (const auto& c : cases) {
+    presses = 0;
+    Cocoa::Send<void>(text, "setEditable:", c.editable);
+    Cocoa::Send<void>(text, "setFieldEditor:", c.fieldEditor);
+    id keyboard = std::string(c.keyboard) == "text" ? text : window->Button->NativeView();
+    ASSERT_TRUE(Cocoa::Send<bool>(window->Handle(), "makeFirstResponder:", keyboard));
+    ASSERT_EQ(Cocoa::Send<id>(window->Handle(), "firstResponder"), keyboard);
+    EXPECT_EQ(Cocoa::Send<bool>(window->ContentView(), "performKeyEquivalent:", KeyEvent(10, "\r")), c.pressed)
+        << c.keyboard << " " << c.editable << " " << c.fieldEditor;
+    EXPECT_EQ(presses, c.pressed ? 1 : 0);
+  }
+  window->Close();
+}
+
 TEST_F(WindowTest, AControlThatIsNoTabStopLeavesTheFocusOrderAndKeepsItsIndex) {
   auto window = fw::Window::Create<CanvasWindow>();
   window->Drawing->TabIndex = 0;

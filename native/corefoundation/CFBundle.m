@@ -2,11 +2,15 @@
 // "com.apple.Carbon" and "com.apple.Cocoa", which have no folder and serve
 // exported data by symbol name.
 #ifndef _GNU_SOURCE
-#define _GNU_SOURCE 1 // dladdr1, process_vm_readv
+#define _GNU_SOURCE 1 // dladdr1, pipe2, process_vm_readv
 #endif
 #import "CFInternal.h"
 #include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
 #include <link.h>
+#include <string.h>
+#include <sys/syscall.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
@@ -136,11 +140,48 @@ void* LWCFExportedDataSymbol(void* image, const char* name) {
   return ELF64_ST_TYPE(symbol->st_info) == STT_OBJECT && symbol->st_size >= sizeof(void*) ? address : NULL;
 }
 
-// Copies one word from memory that may not be readable (a variable of
-// another kind may hold any number); false when it is not.
-static BOOL CopyWord(const void* address, void* word) {
+// What the kernel answered when asked for a word of this process's memory.
+typedef enum { kWordRead, kWordUnreadable, kWordNotAnswered } WordAnswer;
+
+static WordAnswer AnswerOfCopy(ssize_t copied, int failure) {
+  if (copied == (ssize_t)sizeof(void*)) return kWordRead;
+  return copied >= 0 || failure == EFAULT ? kWordUnreadable : kWordNotAnswered;
+}
+
+static WordAnswer CopyWordAcrossProcess(const void* address, void* word) {
   struct iovec local = {word, sizeof(void*)}, remote = {(void*)address, sizeof(void*)};
-  return process_vm_readv(getpid(), &local, 1, &remote, 1, 0) == (ssize_t)sizeof(void*);
+  ssize_t copied = process_vm_readv(getpid(), &local, 1, &remote, 1, 0);
+  return AnswerOfCopy(copied, errno);
+}
+
+// The word written into a pipe and read back. The write is the system call
+// itself: a sanitizer's wrapper of write() would check the bytes first.
+static WordAnswer CopyWordThroughPipe(const void* address, void* word) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return kWordNotAnswered;
+  ssize_t written = syscall(SYS_write, ends[1], address, sizeof(void*));
+  WordAnswer answer = AnswerOfCopy(written, errno);
+  if (answer == kWordRead && read(ends[0], word, sizeof(void*)) != (ssize_t)sizeof(void*)) answer = kWordNotAnswered;
+  close(ends[0]);
+  close(ends[1]);
+  return answer;
+}
+
+// Copies one word from memory that may not be readable (a variable of
+// another kind may hold any number), through the kernel, which answers
+// instead of faulting; NO when it is not readable. A sandbox that refuses
+// process_vm_readv leaves the pipe; when that is refused too, nothing can be
+// told, and the one line logged says why constants read empty.
+static BOOL CopyWord(const void* address, void* word) {
+  static BOOL logged;
+  WordAnswer answer = CopyWordAcrossProcess(address, word);
+  if (answer == kWordNotAnswered) answer = CopyWordThroughPipe(address, word);
+  if (answer == kWordNotAnswered && !logged) {
+    logged = YES;
+    NSLog(@"Exported string constants read as empty: this process may read its own memory neither through "
+          @"process_vm_readv nor through a pipe (%s).", strerror(errno));
+  }
+  return answer == kWordRead;
 }
 
 // Whether the class is one the runtime knows (so the pointer was an object)
@@ -157,9 +198,11 @@ static BOOL IsStringClass(Class candidate) {
 }
 
 CFStringRef LWCFStringHeldAt(const void* variable) {
-  const void* value = NULL;
+  if (variable == NULL) return NULL;
+  const void* value = *(const void* const*)variable;
+  // An object starts on a word; its first word is its class.
   Class isa = Nil;
-  if (variable == NULL || !CopyWord(variable, &value) || value == NULL || !CopyWord(value, &isa)) return NULL;
+  if (value == NULL || (uintptr_t)value % sizeof(void*) != 0 || !CopyWord(value, &isa)) return NULL;
   return IsStringClass(isa) ? (CFStringRef)value : NULL;
 }
 
@@ -168,6 +211,11 @@ static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
   if (bundle == NULL || name == NULL) return NULL;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
   const char* symbol = [(NSString*)name UTF8String];
+  // A name holding a NUL names no symbol: its C string would name a shorter one.
+  if (strlen(symbol) != [(NSString*)name lengthOfBytesUsingEncoding:NSUTF8StringEncoding]) {
+    [pool release];
+    return NULL;
+  }
   void* address = NULL;
   PseudoBundle* pseudo = PseudoBundleOf(bundle);
   NSBundle* foundation = FoundationBundle(bundle);

@@ -6,9 +6,10 @@
 #include <stdlib.h>
 #include <string.h>
 
-struct CFArrayCallBacks { int token; };
-struct CFDictionaryKeyCallBacks { int token; };
-struct CFDictionaryValueCallBacks { int token; };
+// Tokens of a pointer's size, as every registered symbol is.
+struct CFArrayCallBacks { const void* token; };
+struct CFDictionaryKeyCallBacks { const void* token; };
+struct CFDictionaryValueCallBacks { const void* token; };
 
 static const struct CFArrayCallBacks sTypeArrayCallBacks;
 static const struct CFDictionaryKeyCallBacks sTypeDictionaryKeyCallBacks;

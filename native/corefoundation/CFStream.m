@@ -286,24 +286,49 @@ void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef alloc, const CFSoc
   [pool release];
 }
 
-// Opening counts as success while the stream is opening or open.
 // GNUstep connects a socket stream that is in no run loop by turning the
 // current loop itself, and for an input stream leaves its watcher on the
 // socket there: a later turn of the loop messages the stream after it is
-// gone. Scheduled in a mode of our own for the connection, the stream is
-// watched the ordinary way, and leaving the mode takes every watcher away.
-static Boolean Opened(NSStream* stream) {
-  static NSString* const kOpeningMode = @"LWCFStreamOpeningMode";
+// gone. Scheduled in a mode of our own, which only we turn, the stream is
+// watched the ordinary way; it stays there while it is opening (GNUstep
+// watches a connection only in the modes it had when opened) and leaves
+// when the connection is made or fails, or the stream is closed.
+static NSString* const kConnectingMode = @"LWCFStreamConnectingMode";
+
+// Turns the connection along until it is made or has failed, or `wait`
+// seconds have passed.
+static void Connect(NSStream* stream, NSTimeInterval wait) {
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
   NSRunLoop* loop = [NSRunLoop currentRunLoop];
-  [stream scheduleInRunLoop:loop forMode:kOpeningMode];
-  [stream open];
-  while ([stream streamStatus] == NSStreamStatusOpening && [loop runMode:kOpeningMode beforeDate:[NSDate distantFuture]])
+  NSDate* limit = [NSDate dateWithTimeIntervalSinceNow:wait];
+  while ([stream streamStatus] == NSStreamStatusOpening && [loop runMode:kConnectingMode beforeDate:limit] &&
+         [limit timeIntervalSinceNow] > 0)
     ;
-  [stream removeFromRunLoop:loop forMode:kOpeningMode];
+  if ([stream streamStatus] != NSStreamStatusOpening) [stream removeFromRunLoop:loop forMode:kConnectingMode];
   [pool release];
+}
+
+// Opening counts as success while the stream is opening or open. A peer that
+// does not answer (a listener whose backlog is full) keeps a connection
+// opening for minutes: the caller waits a second at most, and the later
+// calls carry the connection on.
+static Boolean Opened(NSStream* stream) {
+  [stream scheduleInRunLoop:[NSRunLoop currentRunLoop] forMode:kConnectingMode];
+  [stream open];
+  Connect(stream, 1);
   NSStreamStatus status = [stream streamStatus];
   return status != NSStreamStatusNotOpen && status != NSStreamStatusError;
+}
+
+// The stream, its connection carried on without waiting while it is opening.
+static id Connecting(void* stream) {
+  if (stream != NULL && [(NSStream*)stream streamStatus] == NSStreamStatusOpening) Connect((NSStream*)stream, 0);
+  return (id)stream;
+}
+
+static void Closed(NSStream* stream) {
+  [stream removeFromRunLoop:[NSRunLoop currentRunLoop] forMode:kConnectingMode];
+  [stream close];
 }
 
 static CFTypeRef CopyProperty(NSStream* stream, CFStringRef name) {
@@ -319,13 +344,13 @@ static Boolean SetProperty(NSStream* stream, CFStringRef name, CFTypeRef value) 
 }
 
 Boolean CFReadStreamOpen(CFReadStreamRef stream) { return stream != NULL && Opened((NSStream*)stream); }
-void CFReadStreamClose(CFReadStreamRef stream) { [(NSStream*)stream close]; }
-CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) { return stream != NULL ? (CFStreamStatus)[(NSStream*)stream streamStatus] : 0; }
-Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream) { return stream != NULL && [(NSInputStream*)stream hasBytesAvailable]; }
+void CFReadStreamClose(CFReadStreamRef stream) { Closed((NSStream*)stream); }
+CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) { return stream != NULL ? (CFStreamStatus)[Connecting(stream) streamStatus] : 0; }
+Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream) { return stream != NULL && [Connecting(stream) hasBytesAvailable]; }
 
 CFIndex CFReadStreamRead(CFReadStreamRef stream, uint8_t* buffer, CFIndex bufferLength) {
   if (stream == NULL || buffer == NULL || bufferLength < 0) return -1;
-  NSStreamStatus status = [(NSStream*)stream streamStatus];
+  NSStreamStatus status = [Connecting(stream) streamStatus];
   if (status == NSStreamStatusAtEnd) return 0;
   if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return -1;
   @try {
@@ -343,13 +368,13 @@ Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef propertyName
 }
 
 Boolean CFWriteStreamOpen(CFWriteStreamRef stream) { return stream != NULL && Opened((NSStream*)stream); }
-void CFWriteStreamClose(CFWriteStreamRef stream) { [(NSStream*)stream close]; }
-CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) { return stream != NULL ? (CFStreamStatus)[(NSStream*)stream streamStatus] : 0; }
-Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream) { return stream != NULL && [(NSOutputStream*)stream hasSpaceAvailable]; }
+void CFWriteStreamClose(CFWriteStreamRef stream) { Closed((NSStream*)stream); }
+CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) { return stream != NULL ? (CFStreamStatus)[Connecting(stream) streamStatus] : 0; }
+Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream) { return stream != NULL && [Connecting(stream) hasSpaceAvailable]; }
 
 CFIndex CFWriteStreamWrite(CFWriteStreamRef stream, const uint8_t* buffer, CFIndex bufferLength) {
   if (stream == NULL || bufferLength < 0 || (buffer == NULL && bufferLength > 0)) return -1;
-  NSStreamStatus status = [(NSStream*)stream streamStatus];
+  NSStreamStatus status = [Connecting(stream) streamStatus];
   if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return -1;
   if (bufferLength == 0) return 0;
   @try {

@@ -443,9 +443,11 @@ CFTypeRef LWCFCreateCustomObject(CFTypeID type, void* payload, void (*finalize)(
 // The payload of a custom object; NULL for any other reference.
 void* LWCFGetCustomPayload(CFTypeRef cf);
 // The string a pointer-sized variable holds (not retained); NULL when it holds
-// anything else. Safe for any readable address, whatever the variable is.
+// anything else. `variable` is what CFBundleGetDataPointerForName answers, a
+// readable variable of a pointer's size or more; it may hold any number.
 CFStringRef LWCFStringHeldAt(const void* variable);
-// Adds an exported data symbol to those the CoreFoundation and Carbon pseudo-bundles serve.
+// Adds an exported data symbol to those the CoreFoundation and Carbon
+// pseudo-bundles serve: a variable of a pointer's size or more.
 void LWCFRegisterDataSymbol(const char* name, const void* address);
 // Whether the object can be edited: mutable and immutable objects of a kind
 // share one type id. The editing functions leave an immutable one as it is.

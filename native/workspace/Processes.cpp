@@ -62,6 +62,17 @@ double LaunchMoment(const ProcessRecord& process) {
   return BootTime() + double(process.startTime) / double(sysconf(_SC_CLK_TCK));
 }
 
+uint16_t ExecutableMachine(const std::string& path) {
+  // e_ident (16 bytes: the magic, the class, the byte order …), e_type, e_machine:
+  // the same offsets in 32-bit and 64-bit files.
+  unsigned char header[20] = {};
+  std::ifstream file(path, std::ios::binary);
+  if (!file.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+  if (header[0] != 0x7f || header[1] != 'E' || header[2] != 'L' || header[3] != 'F') return 0;
+  constexpr unsigned char kBigEndian = 2; // ELFDATA2MSB
+  return header[5] == kBigEndian ? uint16_t(header[18] << 8 | header[19]) : uint16_t(header[19] << 8 | header[18]);
+}
+
 bool SignalProcess(const ProcessRecord& process, int signal) {
   // A descriptor of the process pins it: once it is open and the start time
   // still matches, the signal cannot reach a process that took the pid over.

@@ -23,6 +23,10 @@ std::optional<ProcessRecord> ReadProcess(pid_t pid);
 // process started.
 double LaunchMoment(const ProcessRecord& process);
 
+// The machine an ELF executable is built for (its header's e_machine:
+// EM_X86_64 and the like); 0 when the file cannot be read or is no ELF file.
+uint16_t ExecutableMachine(const std::string& path);
+
 // Sends `signal` when the pid still names the process that was read (same
 // start time); false, sending nothing, otherwise or when the signal fails.
 bool SignalProcess(const ProcessRecord& process, int signal);

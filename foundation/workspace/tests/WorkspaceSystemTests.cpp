@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "appkit/NSBundle.h"
 #include "appkit/NSRunningApplication.h"
+#include "bridge/AutoreleasePool.h"
 #include "bridge/services/NSError.h"
+#include "bridge/testing/InstanceCount.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "foundation/NSArray.h"
@@ -136,6 +139,11 @@ TEST_F(WorkspaceSystemTest, ThisProcessIsARunningApplicationAndOthersAreFoundByP
   EXPECT_TRUE(IsValid(self->LaunchDate()));
   EXPECT_FALSE(self->Terminated());
   EXPECT_FALSE(self->Terminate()); // never this process
+#if defined(__x86_64__)
+  EXPECT_EQ(NSBundle::NSBundleExecutableArchitecture::X86_64, self->ExecutableArchitecture());
+#elif defined(__aarch64__)
+  EXPECT_EQ(NSBundle::NSBundleExecutableArchitecture::ARM64, self->ExecutableArchitecture());
+#endif
   const auto running = NSWorkspace::RunningApplications();
   ASSERT_EQ(1u, running.size());
   EXPECT_EQ(self->Id(), running[0]->Id());
@@ -156,6 +164,8 @@ TEST_F(WorkspaceSystemTest, AnExecutableLaunchesWithItsArgumentsAndCanBeTerminat
   EXPECT_EQ(nullptr, error);
   const pid_t pid = pid_t(child->ProcessIdentifier());
   EXPECT_FALSE(child->Terminated());
+  // /bin/sleep is built for this machine, as this program is.
+  EXPECT_EQ(NSRunningApplication::CurrentApplication()->ExecutableArchitecture(), child->ExecutableArchitecture());
   EXPECT_TRUE(child->Terminate());
   int status = 0;
   ASSERT_EQ(pid, waitpid(pid, &status, 0));
@@ -167,6 +177,49 @@ TEST_F(WorkspaceSystemTest, AnExecutableLaunchesWithItsArgumentsAndCanBeTerminat
   EXPECT_EQ(nullptr, NSWorkspace::LaunchApplication(FileURL(folder.Path("plain.txt")), 0, nullptr, error));
   ASSERT_TRUE(IsValid(error));
   EXPECT_EQ("NSCocoaErrorDomain", error->Domain());
+}
+
+// A process's object lives while the process runs, held or not; once it has
+// ended, it goes at a later lookup when nothing else holds it, and not before.
+TEST_F(WorkspaceSystemTest, AnEndedProcesssApplicationGoesOnceNothingHoldsIt) {
+  const auto lookUpAnother = [] {
+    AutoreleasePool pool;
+    ASSERT_TRUE(IsValid(NSRunningApplication::CurrentApplication()));
+  };
+  lookUpAnother();
+  InstanceCount applications("NSRunningApplication");
+  const auto configuration = NSDictionary::CreateFromObject(NSWorkspace::NSWorkspaceLaunchConfigurationArguments()->Id(),
+                                                            fw::New<NSArray>(Names{"30"})->Id());
+  fw::Ref<NSRunningApplication> child;
+  {
+    AutoreleasePool pool;
+    fw::Ref<NSError> error;
+    child = NSWorkspace::LaunchApplication(FileURL("/bin/sleep"), 0, configuration, error);
+  }
+  ASSERT_TRUE(IsValid(child));
+  const pid_t pid = pid_t(child->ProcessIdentifier());
+  const id object = child->Id();
+  EXPECT_EQ(1, applications.Added());
+  child = nullptr;
+  lookUpAnother();
+  EXPECT_EQ(1, applications.Added()); // it runs: kept
+  {
+    AutoreleasePool pool;
+    child = NSRunningApplication::RunningApplication(int64_t(pid));
+  }
+  ASSERT_TRUE(IsValid(child));
+  EXPECT_EQ(object, child->Id());
+  ASSERT_TRUE(child->Terminate());
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  lookUpAnother();
+  EXPECT_EQ(1, applications.Added()); // ended, but held
+  EXPECT_TRUE(child->Terminated());
+  EXPECT_EQ(pid, child->ProcessIdentifier());
+  child = nullptr;
+  lookUpAnother();
+  EXPECT_EQ(0, applications.Added());
+  EXPECT_EQ(nullptr, NSRunningApplication::RunningApplication(int64_t(pid)));
 }
 
 TEST_F(WorkspaceSystemTest, WhatThisSystemDoesNotHaveAnswersNoWithAnError) {

@@ -40,8 +40,21 @@ TEST_F(CFBundleTest, ConstantsAreFoundByNameOrNotAtAll) {
   EXPECT_EQ(DataSymbol("com.apple.Cocoa", "NSNoSuchConstantName"), nullptr);
 }
 
+// Its C string would end at the NUL and name "NSCocoaErrorDomain".
+TEST_F(CFBundleTest, ANameHoldingANulNamesNoSymbol) {
+  static const uint8_t name[] = "NSCocoaErrorDomain\0junk";
+  Owned symbol(CFStringCreateWithBytes(nullptr, name, sizeof name - 1, kCFStringEncodingUTF8, false));
+  ASSERT_EQ(CFStringGetLength(static_cast<CFStringRef>(symbol.get())), CFIndex(sizeof name - 1));
+  for (const char* identifier : {"com.apple.Cocoa", "com.apple.CoreFoundation"}) {
+    CFBundleRef bundle = BundleWithID(identifier);
+    EXPECT_EQ(CFBundleGetDataPointerForName(bundle, static_cast<CFStringRef>(symbol.get())), nullptr) << identifier;
+    EXPECT_EQ(CFBundleGetFunctionPointerForName(bundle, static_cast<CFStringRef>(symbol.get())), nullptr) << identifier;
+  }
+  EXPECT_NE(DataSymbol("com.apple.Cocoa", "NSCocoaErrorDomain"), nullptr);
+}
+
 TEST_F(CFBundleTest, RegisteredSymbolsAreServedByTheCoreFoundationAndCarbonBundles) {
-  static const int value = 42;
+  static const double value = 42;
   LWCFRegisterDataSymbol("kLoreTestValue", &value);
   EXPECT_EQ(DataSymbol("com.apple.CoreFoundation", "kLoreTestValue"), &value);
   EXPECT_EQ(DataSymbol("com.apple.Carbon", "kLoreTestValue"), &value);

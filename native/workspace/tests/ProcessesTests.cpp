@@ -4,6 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+#include <string>
+
 #include "native/workspace/ProcessSpawn.h"
 #include "native/workspace/Processes.h"
 
@@ -19,6 +23,42 @@ TEST(ProcessesTest, ThisProcessIsReadAndAnUnknownPidIsNot) {
   EXPECT_FALSE(ReadProcess(0));
   EXPECT_FALSE(ReadProcess(-1));
   EXPECT_FALSE(ReadProcess(0x3FFFFFFF));
+}
+
+// Headers of both widths and byte orders; what is no ELF file is machine 0.
+TEST(ProcessesTest, TheMachineComesFromTheELFHeader) {
+  const auto header = [](unsigned char width, unsigned char order, unsigned char high, unsigned char low) {
+    std::string bytes = {'\x7f', 'E', 'L', 'F', char(width), char(order), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
+    bytes += order == 2 ? std::string{char(high), char(low)} : std::string{char(low), char(high)};
+    return bytes + std::string(44, '\0');
+  };
+  struct Case {
+    const char* name;
+    std::string contents;
+    uint16_t machine;
+  } const cases[] = {
+      {"x86-64", header(2, 1, 0, 62), 62},
+      {"i386", header(1, 1, 0, 3), 3},
+      {"aarch64", header(2, 1, 0, 183), 183},
+      {"ppc64, big-endian", header(2, 2, 0, 21), 21},
+      {"a machine above 255", header(2, 1, 1, 2), 258},
+      {"no ELF magic", "#!/bin/sh\necho spells\n", 0},
+      {"cut short", header(2, 1, 0, 62).substr(0, 19), 0},
+      {"empty", "", 0},
+  };
+  const std::string path = ::testing::TempDir() + "lorewright-elf-header";
+  for (const Case& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.contents;
+    EXPECT_EQ(c.machine, ExecutableMachine(path)) << c.name;
+  }
+  std::remove(path.c_str());
+  EXPECT_EQ(0, ExecutableMachine(path)); // missing
+  EXPECT_EQ(ExecutableMachine("/proc/self/exe"), ExecutableMachine(ReadProcess(getpid())->executable));
+#if defined(__x86_64__)
+  EXPECT_EQ(62, ExecutableMachine("/proc/self/exe"));
+#elif defined(__aarch64__)
+  EXPECT_EQ(183, ExecutableMachine("/proc/self/exe"));
+#endif
 }
 
 TEST(ProcessesTest, ASignalReachesOnlyTheProcessThatWasRead) {

@@ -1,0 +1,112 @@
+#pragma once
+// One load into a darerezodu model, from the first file it is given to the
+// last: the reads it shares, what it found, and what it changed in the
+// model, so that the model keeps the load whole or, when memory runs out on
+// the way, is left as it was before it. The model hands it down its loading
+// calls; an override of LoadXMLFile reaches it through the model.
+#include "darerezodu/FileReads.h"
+#include "darerezodu/SkippedFiles.h"
+#include "framework/FolderItem.h"
+#include "framework/OpenedFile.h"
+#include "framework/Ref.h"
+#include "framework/Xml.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+class DarerezoduLoad {
+public:
+  using Entries = std::vector<fw::Ref<fw::FolderItem>>;
+  using EntriesLeftOutMap = std::map<fw::FileVersion, Entries>;
+  using MergedDocuments = std::set<fw::Ref<fw::XmlDocument>>;
+
+  // `lists`: the model's lists as they stand before the load, to be given
+  // back when it is undone.
+  DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
+                 FileReads::Preparation prepare, std::initializer_list<std::vector<fw::XmlNode>*> lists);
+
+  FileReads Reads;
+  // The files that brought nothing, gathered by path and reason.
+  SkippedFiles Skipped;
+  // The file the load was given that it is on: the one named when memory
+  // runs out.
+  fw::Ref<fw::FolderItem> Given;
+  // The record of the given file for want of memory, made when the load
+  // starts: undoing the load takes no memory. Once only.
+  SkippedFile TakeShortage() noexcept;
+
+  // Counts a file found loaded when an earlier load brought it, once
+  // however often it is named; a file this load brought is no such file.
+  void FoundLoaded(const fw::FileVersion& version);
+  size_t LoadedBeforeCount() const { return mLoadedBeforeCount; }
+
+  // While it lives, the entry's read made ahead is what Read hands out for
+  // the entry's file, once: the model's LoadXMLFile, overridden or not,
+  // takes the read the collection's load made.
+  class HandedEntry {
+  public:
+    HandedEntry(DarerezoduLoad& load, const FileRead& read);
+    ~HandedEntry();
+    HandedEntry(const HandedEntry&) = delete;
+    HandedEntry& operator=(const HandedEntry&) = delete;
+
+  private:
+    friend class DarerezoduLoad;
+    DarerezoduLoad& mLoad;
+    const FileRead& mRead;
+    bool mTaken = false;
+    HandedEntry* mOuter;
+  };
+  // The file as this load reads it: the entry's read when it is the entry
+  // handed over, else read now, each file once in the load.
+  FileRead Read(const fw::Ref<fw::FolderItem>& file);
+
+  // The entries not followed of collections this load brought as another's
+  // entry, by collection.
+  EntriesLeftOutMap EntriesLeftOut;
+  // Takes the entries an earlier load left out of a collection from the
+  // model's map, kept here to be given back if the load is undone; answers
+  // them.
+  const Entries& Follow(EntriesLeftOutMap& earlier, EntriesLeftOutMap::iterator collection);
+
+  // Whether the element at `position` was held before the load and has not
+  // been put aside since: the load must not change it in place.
+  bool HeldBefore(const std::vector<fw::XmlNode>& list, size_t position) const;
+  // Before the load puts another element at `position`: the one held
+  // before it is kept, to be given back.
+  void Replacing(std::vector<fw::XmlNode>& list, size_t position);
+  // A copy of an element held before the load, in a document of the
+  // load's own, for the load to change in its place.
+  fw::XmlNode Copy(const fw::XmlNode& element);
+
+  // The documents of the classes this load merged: they take later donors
+  // in place. Those of earlier loads' merges that this load replaced go
+  // from the model's set when it keeps the load.
+  MergedDocuments Merged;
+  std::vector<fw::Ref<fw::XmlDocument>> MergedReplaced;
+
+  // Gives the model's lists back what they held before the load, and the
+  // entries it followed back to `earlier`. Takes no memory.
+  void Undo(EntriesLeftOutMap& earlier) noexcept;
+
+private:
+  struct Mark {
+    std::vector<fw::XmlNode>* list;
+    size_t size;
+  };
+
+  SkippedFile mShortage;
+  std::set<fw::FileVersion> mFoundLoadedBefore;
+  size_t mLoadedBeforeCount = 0;
+  HandedEntry* mEntry = nullptr;
+  std::vector<EntriesLeftOutMap::node_type> mFollowed;
+  std::vector<Mark> mMarks;
+  // The elements held before the load in the places it put others in.
+  std::map<std::pair<const std::vector<fw::XmlNode>*, size_t>, fw::XmlNode> mReplaced;
+  fw::XmlNode mCopies; // the root of the copies' document, once one is made
+};
