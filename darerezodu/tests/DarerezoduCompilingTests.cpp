@@ -154,9 +154,8 @@ TEST(DarerezoduCompile, AFormattedDocumentOutlivesItsModel) {
 
 // A library caller's pattern (the window lets models go on a worker): one
 // compiled document is read and another written on one thread while their
-// model, on another, loads more that changes the entries copied (spell
-// lists merged into the spells) and then ends. Every writing gives what the
-// first gave.
+// model, on another, loads more (spell lists merged into the spells
+// copied) and then ends. Every writing gives what the first gave.
 TEST(DarerezoduCompile, AFormattedDocumentIsWrittenOnAnotherThreadWhileItsModelChangesAndEnds) {
   TempFolder folder;
   std::string spells;

@@ -6,12 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -422,6 +424,60 @@ TEST(XmlTest, EditedCopiesMadeOnSeveralThreadsAreWrittenAlike) {
   ASSERT_TRUE(finished->DocumentElement());
   EXPECT_EQ(finished->ToString(), expected);
   EXPECT_TRUE(edited.empty());
+}
+
+// The sources' thread changes them, one document after another, and then
+// finishes the edits, while another thread writes a document holding copies
+// of them, again and again, and reads another: each stays as it was when
+// the copies were asked for.
+TEST(XmlTest, DocumentsHoldingCopiesAreReadAndWrittenOnAnotherThreadWhileTheSourcesChange) {
+  std::vector<Ref<XmlDocument>> sources;
+  for (int i = 0; i < 40; ++i) {
+    std::string text = "<s>";
+    for (int entry = 0; entry < 5; ++entry) text += "<e><n>" + std::to_string(i) + "." + std::to_string(entry) + "</n></e>";
+    sources.push_back(XmlDocument::FromText(text + "</s>"));
+  }
+  const auto edit = std::make_shared<const XmlNode::Edit>([](XmlNode& copy) { copy.SetAttribute("edited", "yes"); });
+  const auto build = [&] {
+    auto target = New<XmlDocument>();
+    target->SetEditingThreads(4);
+    XmlNode root = target->AppendChild(target->CreateElement("r"));
+    for (const Ref<XmlDocument>& source : sources) {
+      for (const XmlNode& entry : source->DocumentElement().Children()) {
+        root.AppendCopyOf(entry, entry.FirstChild().FirstChild().Value().ends_with('0') ? nullptr : edit);
+      }
+    }
+    target->Indent(" ");
+    return target;
+  };
+  const auto written = build();
+  const auto read = build();
+  const std::string expected = written->ToString();
+  EXPECT_NE(expected.find("\n <e edited=\"yes\">\n  <n>39.4</n>\n </e>\n"), std::string::npos);
+
+  std::atomic<bool> sourcesDone = false;
+  std::atomic<size_t> writings = 0;
+  size_t differing = 0;
+  std::thread other([&] {
+    for (bool last = false; !last;) {
+      last = sourcesDone;
+      if (written->ToString() != expected) ++differing;
+      if (++writings == 1) read->DocumentElement(); // puts the copies in its tree
+    }
+  });
+  while (writings == 0) std::this_thread::yield();
+  for (const Ref<XmlDocument>& source : sources) {
+    XmlNode entry = source->DocumentElement().FirstChild();
+    entry.FirstChild().FirstChild().SetValue("changed");
+    entry.RemoveChild(entry.FirstChild());
+  }
+  written->FinishEdits();
+  sourcesDone = true;
+  other.join();
+  EXPECT_EQ(differing, 0u) << "of " << writings << " writings";
+  EXPECT_EQ(read->ToString(), expected);
+  ASSERT_TRUE(written->DocumentElement());
+  EXPECT_EQ(written->ToString(), expected);
 }
 
 // pugixml takes names that are no XML names and an attribute given twice;
