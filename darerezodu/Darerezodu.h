@@ -42,9 +42,10 @@ public:
   bool Formatting = true;
   // Strip " [2024]" from the name, classes and spells fields as nodes are filed.
   bool Remove2024Tags = false;
-  // Threads that read and parse files ahead of filing them (one per core);
-  // 1 reads each file on the calling thread when it is filed. The model, its
-  // log lines and what it compiles are the same however many there are.
+  // Threads that read and parse files ahead of filing them (one per core),
+  // and that format a compiled document as it is written; 1 reads each file
+  // on the calling thread when it is filed. The model, its log lines and
+  // what it compiles are the same however many there are.
   unsigned LoadThreads = DefaultLoadThreads();
 
   // Asks for a file in the save dialog, which opens in `initialFolder`, and
@@ -108,12 +109,17 @@ public:
   // elements, laid out with two-space indentation. With Formatting, the
   // copies of species, spells and monsters are reformatted; the model's own
   // nodes stay as they were loaded. A document that is only written never
-  // holds the copies: each is made and formatted as it is written.
+  // holds the copies: each is made and formatted as it is written. It may
+  // be written, read or let go on another thread while the model loads more
+  // or ends (the copies it needs are made first).
   virtual fw::Ref<fw::XmlDocument> Compile();
   // The number of entries held in the lists: what Compile writes.
   size_t EntryCount() const;
 
 protected:
+  // Run on the threads that write a compiled document, several at once and
+  // while the model may load more, each on a copy of its own: they use
+  // nothing but the copy.
   virtual void FormatSpecies(fw::XmlNode& node);
   virtual void FormatMonster(fw::XmlNode& node);
   virtual void FormatSpells(fw::XmlNode& node);

@@ -23,13 +23,13 @@ fw::Ref<fw::FolderItem> Darerezodu::Save(const fw::Ref<fw::FolderItem>& initialF
 }
 
 // A compiled document still to be written while the model ends is
-// formatted now, while the formatters are here (a look at it makes its
-// copies). Should that fail, the copies not made are left out of it: the
-// document never calls a formatter of a model gone.
+// formatted now, while the formatters are here, even as another thread
+// writes it. Should that fail, the copies not formatted are written as
+// loaded: the document never calls a formatter of a model gone.
 Darerezodu::~Darerezodu() {
   for (const std::weak_ptr<fw::XmlDocument>& compiled : mCompiledDocuments) {
     try {
-      if (const fw::Ref<fw::XmlDocument> document = compiled.lock()) document->DocumentElement();
+      if (const fw::Ref<fw::XmlDocument> document = compiled.lock()) document->FinishEdits();
     } catch (...) {
     }
   }
@@ -59,8 +59,9 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
       {&Creatures, &Darerezodu::FormatMonster},
   };
   // A copy is formatted, never the model's own node, and only as the
-  // darerezodu is written: one entry at a time, so that the whole is never
-  // copied (a node the formatter puts in the reference is written instead).
+  // darerezodu is written: a few entries at a time, on LoadThreads threads,
+  // so that the whole is never copied (a node the formatter puts in the
+  // reference is written instead).
   for (const auto& [list, format] : lists) {
     std::shared_ptr<const fw::XmlNode::Edit> edit;
     if (Formatting && format) {
@@ -73,6 +74,7 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
     std::erase_if(mCompiledDocuments,
                   [](const std::weak_ptr<fw::XmlDocument>& compiled) { return compiled.expired(); });
     mCompiledDocuments.push_back(document);
+    document->SetEditingThreads(LoadThreads);
   }
 
   XMLExtensions::IndentDocument(document, "  ");

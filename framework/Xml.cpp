@@ -3,14 +3,18 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/Text.h"
+#include "framework/ThreadPool.h"
 #include "framework/XmlEncoding.h"
 #include "framework/XmlStrictReading.h"
 
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <future>
+#include <mutex>
 #include <new>
 #include <optional>
+#include <shared_mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -214,11 +218,13 @@ struct NodeHash {
   size_t operator()(const pugi::xml_node& node) const { return node.hash_value(); }
 };
 
-// A child that a deferred copy will add: the source's node, and the copy's
-// place among the document's deferred copies.
+// A child that a deferred copy will add: the copy's place among the
+// document's deferred copies, and what its source was as the writing began.
 struct AddedChild {
-  pugi::xml_node node;
   size_t copy;
+  bool text;
+  bool element;
+  bool edited;
 };
 
 // The children that a document's deferred copies will add, by parent, and
@@ -234,68 +240,182 @@ struct AddedChildren {
   }
 };
 
-// An edited copy made to be written: its node, and the document that holds
-// it while it is written.
-struct EditedCopy {
+// Where PrintTree writes a node: its level, whether an element holding it
+// holds text (it is then written as it stands), and the layout's unit, if
+// any.
+struct Place {
+  int64_t level = 0;
+  bool inText = false;
+  std::optional<std::string_view> unit;
+
+  bool operator==(const Place&) const = default;
+};
+
+// Whether the element's children are written as they stand: it or an
+// element holding it (`inText`) holds text, or a copy adds text to it.
+bool InText(pugi::xml_node element, bool inText, const std::vector<AddedChild>* added) {
+  return inText || HoldsText(element) ||
+         (added && std::any_of(added->begin(), added->end(), [](const AddedChild& child) { return child.text; }));
+}
+
+// The children the deferred copies add under `top`, a child of the
+// document: each parent's, with where they are written, in the order
+// PrintTree reaches them (an element's after all it holds of its own).
+using AddedInOrder = std::vector<std::pair<const std::vector<AddedChild>*, Place>>;
+AddedInOrder InWritingOrder(pugi::xml_node top, std::optional<std::string_view> unit, const AddedChildren& added) {
+  AddedInOrder order;
+  struct Pending {
+    pugi::xml_node element;
+    Place place; // of its children
+    bool visited; // its children's subtrees are in the order
+  };
+  std::vector<Pending> pending;
+  if (added.holders.contains(top)) pending.push_back({top, {1, InText(top, false, added.Of(top)), unit}, false});
+  while (!pending.empty()) {
+    Pending next = pending.back();
+    pending.pop_back();
+    if (next.visited) {
+      if (const std::vector<AddedChild>* children = added.Of(next.element)) order.emplace_back(children, next.place);
+      continue;
+    }
+    pending.push_back({next.element, next.place, true});
+    const size_t first = pending.size();
+    for (pugi::xml_node child = next.element.first_child(); child; child = child.next_sibling()) {
+      if (!added.holders.contains(child)) continue;
+      const Place inner{next.place.level + 1, InText(child, next.place.inText, added.Of(child)), unit};
+      pending.push_back({child, inner, false});
+    }
+    std::reverse(pending.begin() + std::ptrdiff_t(first), pending.end());
+  }
+  return order;
+}
+
+// An edited copy as written ahead of the writer (without the layout's lead
+// in front of it): its bytes, and whether it is an element.
+struct WrittenCopy {
+  std::string text;
+  bool element;
+};
+
+// Writes edited copies on a pool of threads ahead of the writer, in the
+// order it takes them, a few a thread: only their texts wait.
+class CopiesAhead {
+public:
+  using Write = std::function<std::optional<WrittenCopy>(size_t copy, const Place& place)>;
+
+  CopiesAhead(AddedInOrder order, unsigned threads, Write write)
+      : mOrder(std::move(order)), mWrite(std::move(write)), mPool(threads) {
+    Fill();
+  }
+
+  // The copy at `copy`, edited and written at `place`; none when it is no
+  // longer edited.
+  std::optional<WrittenCopy> Take(size_t copy, const Place& place) {
+    Fill();
+    if (mAhead.empty() || mAhead.front().first != std::pair(copy, place)) return mWrite(copy, place);
+    std::future<std::optional<WrittenCopy>> written = std::move(mAhead.front().second);
+    mAhead.pop_front();
+    return written.get();
+  }
+
+private:
+  static constexpr size_t kAheadPerThread = 8;
+
+  struct WriteOne {
+    const Write* write;
+    std::pair<size_t, Place> copy;
+    std::optional<WrittenCopy> operator()() const { return (*write)(copy.first, copy.second); }
+  };
+
+  // Handed over half a window at a time: the idle threads are woken once
+  // for many copies.
+  void Fill() {
+    const size_t window = kAheadPerThread * mPool.Size();
+    if (mAhead.size() > window / 2) return;
+    std::vector<WriteOne> batch;
+    while (mAhead.size() + batch.size() < window && mParent < mOrder.size()) {
+      const auto& [children, place] = mOrder[mParent];
+      if (mChild == children->size()) {
+        ++mParent;
+        mChild = 0;
+      } else if (const AddedChild& child = (*children)[mChild++]; child.edited) {
+        batch.push_back({&mWrite, {child.copy, place}});
+      }
+    }
+    std::vector<std::future<std::optional<WrittenCopy>>> written = mPool.SubmitAll(batch);
+    for (size_t i = 0; i < written.size(); ++i) mAhead.emplace_back(batch[i].copy, std::move(written[i]));
+  }
+
+  AddedInOrder mOrder;
+  size_t mParent = 0; // the next child to look at
+  size_t mChild = 0;
+  Write mWrite;
+  std::deque<std::pair<std::pair<size_t, Place>, std::future<std::optional<WrittenCopy>>>> mAhead;
+  ThreadPool mPool; // ends first, waiting for the copies being written
+};
+
+// A deferred copy as the writer reaches it: an edited one written, or the
+// node of its source and the guard of the deferred copies, held until it
+// is written.
+struct CopyToWrite {
+  std::optional<WrittenCopy> written;
   pugi::xml_node node;
-  Ref<XmlDocument> holder;
+  std::shared_lock<SharedMutex> guard;
 };
 
 // Writes the node as Print would once the deferred copies are made and, with
 // a unit, after IndentTree(node, 0, unit, {}): the same bytes, without
-// changing the tree. `edited` makes a copy that an edit changes, as it is
-// reached (none for the others); it is let go once written. Iterative, like
-// the layout itself.
-void PrintTree(pugi::xml_node node, const AddedChildren& added,
-               const std::function<std::optional<EditedCopy>(size_t)>& edited,
-               std::optional<std::string_view> unit, pugi::xml_writer& writer) {
+// changing the tree. `place` is where the node stands (level 0, not in
+// text, for a child of the document). `reach` gives each added child as it
+// is reached, with where it is written; it is let go once written.
+// Iterative, like the layout itself.
+void PrintTree(pugi::xml_node node, const Place& place, const AddedChildren& added,
+               const std::function<CopyToWrite(const AddedChild&, const Place&)>& reach, pugi::xml_writer& writer) {
   const auto write = [&writer](std::string_view text) { writer.write(text.data(), text.size()); };
+  const std::optional<std::string_view> unit = place.unit;
   struct Open {
     pugi::xml_node next; // the child to write next, before the added ones
     const std::vector<AddedChild>* added;
     size_t nextAdded;
     int64_t level;
     bool laidOut;
-    bool asItStands; // it or an element holding it holds text
+    bool inText;
     std::string end;
-    Ref<XmlDocument> holder; // of an edited copy
+    CopyToWrite copy; // when it is an added child
   };
   Leads leads(unit.value_or(""));
   std::vector<Open> open;
-  const auto begin = [&](pugi::xml_node element, int64_t level, bool asItStands, Ref<XmlDocument> holder) {
+  const auto begin = [&](pugi::xml_node element, int64_t level, bool inText, CopyToWrite copy) {
     const std::vector<AddedChild>* extra = added.Of(element);
-    const auto anyAdded = [extra](bool (*test)(pugi::xml_node)) {
-      return extra && std::any_of(extra->begin(), extra->end(),
-                                  [test](const AddedChild& child) { return test(child.node); });
-    };
-    asItStands = asItStands || HoldsText(element) || anyAdded(IsText);
-    const bool laidOut = unit && !asItStands &&
-                         (HasElementChild(element) || anyAdded([](pugi::xml_node child) {
-                            return child.type() == pugi::node_element;
-                          }));
+    inText = InText(element, inText, extra);
+    const bool laidOut =
+        unit && !inText &&
+        (HasElementChild(element) ||
+         (extra && std::any_of(extra->begin(), extra->end(), [](const AddedChild& child) { return child.element; })));
     if (element.type() != pugi::node_element || (!laidOut && !added.holders.contains(element))) {
       Print(element, writer);
       return;
     }
     Tags tags = TagsOf(element);
     write(tags.start);
-    open.push_back({element.first_child(), extra, 0, level, laidOut, asItStands, std::move(tags.end),
-                    std::move(holder)});
+    open.push_back({element.first_child(), extra, 0, level, laidOut, inText, std::move(tags.end), std::move(copy)});
   };
-  begin(node, 0, false, nullptr);
+  begin(node, place.level, place.inText, {});
   while (!open.empty()) {
     Open& top = open.back();
+    const int64_t level = top.level + 1;
     pugi::xml_node child = top.next;
-    Ref<XmlDocument> holder;
+    CopyToWrite copy;
     if (child) {
       top.next = child.next_sibling();
     } else if (top.added && top.nextAdded < top.added->size()) {
-      const AddedChild& addedChild = (*top.added)[top.nextAdded++];
-      child = addedChild.node;
-      if (std::optional<EditedCopy> copy = edited(addedChild.copy)) {
-        child = copy->node;
-        holder = std::move(copy->holder);
+      copy = reach((*top.added)[top.nextAdded++], {level, top.inText, unit});
+      if (copy.written) {
+        if (top.laidOut && copy.written->element) write(leads.At(level));
+        write(copy.written->text);
+        continue;
       }
+      child = copy.node;
     } else {
       if (top.laidOut) write(leads.At(top.level));
       write(top.end);
@@ -306,9 +426,8 @@ void PrintTree(pugi::xml_node node, const AddedChildren& added,
       Print(child, writer);
       continue;
     }
-    const int64_t level = top.level + 1;
     if (top.laidOut) write(leads.At(level));
-    begin(child, level, top.asItStands, std::move(holder));
+    begin(child, level, top.inText, std::move(copy));
   }
 }
 
@@ -611,7 +730,10 @@ void XmlNode::AppendCopyOf(const XmlNode& source, std::shared_ptr<const Edit> ed
   XmlDocument& document = *mDocument;
   if (document.mPendingIndentation) document.ApplyDeferred(); // the layout came first
   document.BeforeChange(mNode);
-  document.mDeferredCopies.push_back({mNode, source, std::move(edit)});
+  {
+    const std::unique_lock guard(document.mDeferredGuard);
+    document.mDeferredCopies.push_back({mNode, source, std::move(edit)});
+  }
   source.mDocument->Lend(sourceNode, mDocument);
 }
 
@@ -821,19 +943,50 @@ void XmlDocument::BeforeChange(pugi::xml_node changed) {
     if (!lent) return;
   }
   mLent.clear();
+  // Copied apart, not into the borrowers' trees: another thread may be
+  // reading or writing them.
   for (const std::weak_ptr<XmlDocument>& known : std::exchange(mBorrowers, {})) {
-    if (const Ref<XmlDocument> borrower = known.lock()) borrower->ApplyDeferred();
+    if (const Ref<XmlDocument> borrower = known.lock()) borrower->CopySourcesOf(*this);
+  }
+}
+
+void XmlDocument::CopySourcesOf(const XmlDocument& source) {
+  const std::unique_lock guard(mDeferredGuard);
+  Ref<XmlDocument> copies;
+  for (DeferredCopy& copy : mDeferredCopies) {
+    if (copy.source.mDocument.get() != &source) continue;
+    if (!copies) copies = New<XmlDocument>();
+    copy.source = XmlNode(copies, Made(copies->DetachedNodes().append_copy(copy.source.mNode)));
+  }
+}
+
+void XmlDocument::FinishEdits() {
+  const std::unique_lock guard(mDeferredGuard);
+  for (DeferredCopy& copy : mDeferredCopies) {
+    if (!copy.edit) continue;
+    try {
+      copy.source = MakeEditedCopy(copy);
+    } catch (...) {
+      // The copies left are kept as their sources stand.
+      for (DeferredCopy& left : mDeferredCopies) left.edit = nullptr;
+      throw;
+    }
+    copy.edit = nullptr;
   }
 }
 
 void XmlDocument::ApplyDeferred() {
   if (mDeferredCopies.empty() && !mPendingIndentation) return; // on every look at a node
   // Taken first: an edit looks at the tree, which must not start the work again.
-  std::vector<DeferredCopy> copies = std::exchange(mDeferredCopies, {});
   const std::optional<std::string> unit = std::exchange(mPendingIndentation, std::nullopt);
-  for (DeferredCopy& copy : copies) {
-    const pugi::xml_node made = Made(copy.parent.append_copy(copy.source.mNode));
-    if (copy.edit) EditInPlace(made, *copy.edit);
+  if (!mDeferredCopies.empty()) {
+    // Held while the sources are read and the edits run: their threads wait.
+    const std::unique_lock guard(mDeferredGuard);
+    std::vector<DeferredCopy> copies = std::exchange(mDeferredCopies, {});
+    for (DeferredCopy& copy : copies) {
+      const pugi::xml_node made = Made(copy.parent.append_copy(copy.source.mNode));
+      if (copy.edit) EditInPlace(made, *copy.edit);
+    }
   }
   if (!unit) return;
   for (pugi::xml_node child : mDocument->children()) {
@@ -854,12 +1007,21 @@ void XmlDocument::EditInPlace(pugi::xml_node copy, const XmlNode::Edit& edit) {
   if (!DetachedNodes().append_move(copy)) throw std::bad_alloc();
 }
 
-std::pair<pugi::xml_node, Ref<XmlDocument>> XmlDocument::MakeEditedCopy(const DeferredCopy& copy) {
+XmlNode XmlDocument::MakeEditedCopy(const DeferredCopy& copy) {
+  // Copied from the source's tree alone: its document may be read on other
+  // threads at the same time, and its own deferred work is none of the copy's.
   const Ref<XmlDocument> holder = New<XmlDocument>();
-  XmlNode edited = holder->ImportNode(copy.source, true);
+  XmlNode edited(holder, Made(holder->DetachedNodes().append_copy(copy.source.mNode)));
   (*copy.edit)(edited);
-  const pugi::xml_node node = edited.RequireNode(); // with its own document's work done
-  return {node, edited.mDocument};
+  edited.RequireNode(); // with its own document's work done
+  return edited;
+}
+
+std::optional<XmlNode> XmlDocument::EditedCopyAt(size_t index) const {
+  const std::shared_lock guard(mDeferredGuard);
+  const DeferredCopy& copy = mDeferredCopies[index];
+  if (!copy.edit) return std::nullopt;
+  return MakeEditedCopy(copy);
 }
 
 void XmlDocument::WriteTo(pugi::xml_writer& out) const {
@@ -867,29 +1029,60 @@ void XmlDocument::WriteTo(pugi::xml_writer& out) const {
   XmlCharacterWriter writer(out);
   writer.write(kDeclaration.data(), kDeclaration.size());
   AddedChildren added;
-  for (size_t i = 0; i < mDeferredCopies.size(); ++i) {
-    const DeferredCopy& copy = mDeferredCopies[i];
-    added.byParent[copy.parent].push_back({copy.source.mNode, i});
-    for (pugi::xml_node holder = copy.parent; holder; holder = holder.parent()) {
-      if (!added.holders.insert(holder).second) break;
+  bool anyEdited = false;
+  {
+    const std::shared_lock guard(mDeferredGuard);
+    for (size_t i = 0; i < mDeferredCopies.size(); ++i) {
+      const DeferredCopy& copy = mDeferredCopies[i];
+      const pugi::xml_node source = copy.source.mNode;
+      const bool edited = copy.edit != nullptr;
+      added.byParent[copy.parent].push_back({i, IsText(source), source.type() == pugi::node_element, edited});
+      anyEdited = anyEdited || edited;
+      for (pugi::xml_node holder = copy.parent; holder; holder = holder.parent()) {
+        if (!added.holders.insert(holder).second) break;
+      }
     }
   }
-  const auto edited = [this](size_t copy) -> std::optional<EditedCopy> {
-    if (!mDeferredCopies[copy].edit) return std::nullopt;
-    auto [node, holder] = MakeEditedCopy(mDeferredCopies[copy]);
-    return EditedCopy{node, std::move(holder)};
-  };
-  bool laidOut = !mPendingIndentation;
+  const std::optional<std::string_view> unit =
+      mPendingIndentation ? std::optional<std::string_view>(*mPendingIndentation) : std::nullopt;
+  std::vector<std::pair<pugi::xml_node, Place>> tops; // laid out: the first
   for (pugi::xml_node child : mDocument->children()) {
-    if (IsHidden(child)) continue;
-    if (laidOut) {
-      PrintTree(child, added, edited, std::nullopt, writer);
-      continue;
+    if (!IsHidden(child)) tops.push_back({child, {0, false, tops.empty() ? unit : std::nullopt}});
+  }
+  // An edited copy is made apart, edited and written to a text, and let go.
+  const auto writeEdited = [this](size_t copy, const Place& place) -> std::optional<WrittenCopy> {
+    const std::optional<XmlNode> edited = EditedCopyAt(copy);
+    if (!edited) return std::nullopt;
+    WrittenCopy written{{}, edited->mNode.type() == pugi::node_element};
+    StringWriter text(written.text);
+    PrintTree(edited->mNode, place, {}, nullptr, text);
+    return written;
+  };
+  std::optional<CopiesAhead> ahead;
+  if (anyEdited && mEditingThreads > 1) {
+    AddedInOrder order;
+    for (const auto& [top, place] : tops) {
+      const AddedInOrder under = InWritingOrder(top, place.unit, added);
+      order.insert(order.end(), under.begin(), under.end());
     }
-    const std::string lead = IndentationLead(0, *mPendingIndentation);
-    writer.write(lead.data(), lead.size());
-    PrintTree(child, added, edited, *mPendingIndentation, writer);
-    laidOut = true;
+    // The writing thread is one of them.
+    ahead.emplace(std::move(order), mEditingThreads - 1, writeEdited);
+  }
+  const auto reach = [&](const AddedChild& child, const Place& place) -> CopyToWrite {
+    if (child.edited) {
+      if (std::optional<WrittenCopy> written = ahead ? ahead->Take(child.copy, place) : writeEdited(child.copy, place)) {
+        return {std::move(written), {}, {}};
+      }
+    }
+    std::shared_lock guard(mDeferredGuard);
+    return {std::nullopt, mDeferredCopies[child.copy].source.mNode, std::move(guard)};
+  };
+  for (const auto& [top, place] : tops) {
+    if (place.unit) {
+      const std::string lead = IndentationLead(0, *place.unit);
+      writer.write(lead.data(), lead.size());
+    }
+    PrintTree(top, place, added, reach, writer);
   }
   writer.Finish();
 }

@@ -10,10 +10,21 @@
 // Nodes removed from their parent, and nodes created but not yet inserted,
 // stay in their document (unattached, Parent() is Nil) until it is destroyed,
 // so no handle ever dangles.
+//
+// Threads: a document and its nodes are used by one thread at a time, but
+// for the copies AppendCopyOf defers. A document holding them may be read,
+// changed, written or let go on one thread while the documents of their
+// sources change or go on others: before a source changes, its thread makes
+// the copies of it apart (the holder's thread puts them in its tree), and
+// whoever reads a source for a copy (the writer, the threads that edit
+// copies) holds the holder's guard of its deferred copies for that copy
+// alone. FinishEdits may be called on any thread.
 #include "framework/Ref.h"
+#include "framework/SharedMutex.h"
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -104,18 +115,21 @@ public:
   XmlNode Clone(bool deep) const;
 
   // A change to a copy (AppendCopyOf). It may put another element in the
-  // reference, which is copied in the copy's place. It must not look at the
-  // document the copy is made for.
+  // reference, which is copied in the copy's place. It must change nothing
+  // but the copy, nor look at the document the copy is made for. A document
+  // written on several threads (XmlDocument::SetEditingThreads) runs it on
+  // them at once, each time on a copy in a document of its own.
   using Edit = std::function<void(XmlNode& copy)>;
 
   // Appends a deep copy of a node of any document as this element's last
   // child. The copy is made when this document is next read or changed
-  // other than by more copies (or at once, within one document), or before
-  // the source's document changes; a document that is only written writes
-  // the source's nodes as they were, without copying them. With an edit
+  // other than by more copies (or at once, within one document); before the
+  // source's document changes, the source is copied apart for it. A document
+  // that is only written writes the source's nodes as they were, without
+  // copying them. With an edit
   // (which many copies may share), the copy is changed by it as it is made;
-  // a document that is only written makes each edited copy apart as it
-  // writes it, and lets it go once written, so that it never holds them all.
+  // a document that is only written makes each edited copy apart, edits and
+  // writes it, and lets it go, so that it never holds them all.
   void AppendCopyOf(const XmlNode& source, std::shared_ptr<const Edit> edit = nullptr);
 
   // Lays the tree out in place: before every child element a line end and
@@ -213,6 +227,17 @@ public:
   // changes the document puts them into the tree first.
   void Indent(std::string_view unit);
 
+  // The threads that write the document: the writing thread, and others
+  // that make, edit and write the edited copies of AppendCopyOf ahead of
+  // it, a few each; 1 (the default): the writing thread makes each as it
+  // reaches it. The bytes written are the same.
+  void SetEditingThreads(unsigned threads) { mEditingThreads = std::max(threads, 1u); }
+  // Makes the edited copies still deferred now, apart from the tree (they are
+  // written, or put in it, as the others are): no edit is called after. For
+  // the owner of the edits before they go; while it runs, whoever writes or
+  // reads the document waits for it.
+  void FinishEdits();
+
   // `<?xml version="1.0" encoding="UTF-8"?>`, a line feed, then every node
   // of the document as it is. Bytes in names and values that are not UTF-8
   // of a character XML can hold are written as U+FFFD.
@@ -228,8 +253,12 @@ private:
   // nodes of a layout asked for by Indent into the tree.
   void ApplyDeferred();
   // Called before `changed` changes (any node, when Nil): documents holding
-  // deferred copies of a subtree that holds it make all their copies now.
+  // deferred copies of a subtree that holds it make all their copies of this
+  // document's nodes apart now.
   void BeforeChange(pugi::xml_node changed);
+  // Copies the sources of the deferred copies that are nodes of `source`
+  // into a document of their own, which the copies then read instead.
+  void CopySourcesOf(const XmlDocument& source);
   // Records that `borrower` holds a deferred copy of the subtree at `root`.
   void Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower);
   // A parsed tree and the bytes it was parsed from in place, if any.
@@ -262,13 +291,22 @@ private:
   // Runs the edit on a copy made in this document; a node it puts in the
   // reference is copied in the copy's place.
   void EditInPlace(pugi::xml_node copy, const XmlNode::Edit& edit);
-  // The deferred copy, edited, in a document of its own that holds it.
-  static std::pair<pugi::xml_node, Ref<XmlDocument>> MakeEditedCopy(const DeferredCopy& copy);
+  // The deferred copy, edited, in a document of its own.
+  static XmlNode MakeEditedCopy(const DeferredCopy& copy);
+  // The deferred copy at `index`, edited as MakeEditedCopy does, under the
+  // guard; none when it has no edit.
+  std::optional<XmlNode> EditedCopyAt(size_t index) const;
+  // The list is changed only by this document's own thread, under the
+  // guard; other threads change the sources and edits of its copies under
+  // it (CopySourcesOf, FinishEdits), and read them under it shared.
   std::vector<DeferredCopy> mDeferredCopies;
-  // The documents holding deferred copies of this one's nodes. A lent
-  // subtree never holds deferred work: lending makes the source's deferred
-  // work first, and deferring work inside a lent subtree (or a layout of the
-  // whole document) makes its borrowers copy first.
+  mutable SharedMutex mDeferredGuard;
+  unsigned mEditingThreads = 1;
+  // The documents holding deferred copies of this one's nodes (kept by this
+  // document's own thread, as the source). A lent subtree never holds
+  // deferred work: lending makes the source's deferred work first, and
+  // deferring work inside a lent subtree (or a layout of the whole
+  // document) makes its borrowers copy it apart first.
   std::vector<std::weak_ptr<XmlDocument>> mBorrowers;
   // The roots of the subtrees they copy.
   std::set<pugi::xml_node> mLent;

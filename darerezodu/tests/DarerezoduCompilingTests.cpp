@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 using Strings = std::vector<std::string>;
 
@@ -146,6 +149,54 @@ TEST(DarerezoduCompile, AFormattedDocumentOutlivesItsModel) {
     compiled = model.Compile();
   }
   EXPECT_NE(expected.find("<text>Range:\n60</text>"), std::string::npos);
+  EXPECT_EQ(compiled->ToString(), expected);
+}
+
+// A library caller's pattern (the window lets models go on a worker): one
+// compiled document is read and another written on one thread while their
+// model, on another, loads more (spell lists merged into the spells
+// copied) and then ends. Every writing gives what the first gave.
+TEST(DarerezoduCompile, AFormattedDocumentIsWrittenOnAnotherThreadWhileItsModelChangesAndEnds) {
+  TempFolder folder;
+  std::string spells;
+  std::string lists;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "<name>Spell " + std::to_string(i) + "</name>";
+    spells += "<spell>" + name + "<classes>Wizard</classes><text>Range: 60 feet</text><text>\tAt Higher "
+              "Levels: more</text></spell><monster><name>M" + std::to_string(i) +
+              "</name><trait><name>T</name><text>Hit: 5 damage</text></trait></monster>";
+    lists += "<spell>" + name + "<classes>Bard</classes></spell>";
+  }
+  LogCapture log;
+  auto model = std::make_unique<Darerezodu>();
+  model->LoadCollection(folder.Write("spells.xml", "<compendium>" + spells + "</compendium>"));
+  const fw::Ref<fw::XmlDocument> compiled = model->Compile();
+  const fw::Ref<fw::XmlDocument> read = model->Compile();
+  const std::string expected = compiled->ToString();
+  ASSERT_NE(expected.find("<text>Range:\n60 feet\n\nAt Higher Levels:\nmore</text>"), std::string::npos);
+
+  std::atomic<bool> started = false;
+  std::atomic<bool> modelGone = false;
+  size_t writings = 0;
+  size_t differing = 0;
+  std::thread writer([&] {
+    started = true;
+    read->DocumentElement(); // puts the copies in its tree
+    for (bool last = false; !last; ++writings) {
+      last = modelGone;
+      if (compiled->ToString() != expected) ++differing;
+    }
+  });
+  while (!started) std::this_thread::yield();
+  model->LoadCollection(folder.Write("lists.xml", "<compendium>" + lists + "</compendium>"));
+  EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(model->Spells[0], "classes"), "Wizard, Bard");
+  model.reset();
+  modelGone = true;
+  writer.join();
+  EXPECT_EQ(differing, 0u) << "of " << writings << " writings";
+  EXPECT_EQ(read->ToString(), expected);
+  // Put in its tree, the copies are as written.
+  ASSERT_TRUE(compiled->DocumentElement());
   EXPECT_EQ(compiled->ToString(), expected);
 }
 

@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 
@@ -367,6 +371,113 @@ TEST(XmlTest, EditedCopiesAreMadeOneAtATimeAsTheDocumentIsWritten) {
   XmlNode holder = read->CreateElement("h");
   holder.AppendCopyOf(holder.OwnerDocument()->CreateElement("e"), edit);
   EXPECT_EQ(holder.ToString(), "<h><e edited=\"yes\"/></h>");
+}
+
+// Edited copies made ahead of the writer on several threads are written as
+// one thread writes them, and let go once written. Once the edits are
+// finished, none runs again, and the document still writes the same.
+TEST(XmlTest, EditedCopiesMadeOnSeveralThreadsAreWrittenAlike) {
+  std::string text = "<s>";
+  for (int i = 0; i < 60; ++i) text += "<e i=\"" + std::to_string(i) + "\"><n>t</n><x/></e>";
+  const auto source = XmlDocument::FromText(text + "</s>");
+  std::mutex mutex;
+  std::vector<std::weak_ptr<XmlDocument>> edited;
+  const auto edit = std::make_shared<const XmlNode::Edit>([&](XmlNode& copy) {
+    {
+      const std::lock_guard lock(mutex);
+      edited.push_back(copy.OwnerDocument());
+    }
+    if (copy.GetAttribute("i").ends_with('0')) {
+      copy = XmlDocument::FromText("<other>" + copy.GetAttribute("i") + "</other>")->DocumentElement();
+      return;
+    }
+    copy.RemoveChild(copy.LastChild());
+    copy.SetAttribute("edited", "yes");
+  });
+  const auto build = [&](unsigned threads) {
+    auto target = New<XmlDocument>();
+    target->SetEditingThreads(threads);
+    XmlNode root = target->AppendChild(target->CreateElement("r"));
+    XmlNode inner = root.AppendChild(target->CreateElement("inner"));
+    for (const XmlNode& entry : source->DocumentElement().Children()) {
+      (entry.GetAttribute("i").ends_with('7') ? inner : root).AppendCopyOf(entry, edit);
+      if (entry.GetAttribute("i").ends_with('5')) root.AppendCopyOf(entry);
+    }
+    target->Indent(" ");
+    return target;
+  };
+  const std::string expected = build(1)->ToString();
+  EXPECT_NE(expected.find("\n <e i=\"1\" edited=\"yes\">\n  <n>t</n>\n </e>\n"), std::string::npos);
+  EXPECT_NE(expected.find("\n  <e i=\"7\" edited=\"yes\">"), std::string::npos);
+  EXPECT_NE(expected.find("\n <other>20</other>\n"), std::string::npos);
+  const auto written = build(4);
+  for (int writing = 0; writing < 2; ++writing) EXPECT_EQ(written->ToString(), expected);
+  EXPECT_EQ(edited.size(), 3 * 60u);
+  EXPECT_TRUE(std::all_of(edited.begin(), edited.end(), [](const auto& copy) { return copy.expired(); }))
+      << "an edited copy outlived its writing";
+  EXPECT_EQ(source->ToString(), std::string(kDeclaration) + text + "</s>");
+
+  const auto finished = build(4);
+  finished->FinishEdits();
+  edited.clear();
+  EXPECT_EQ(finished->ToString(), expected);
+  ASSERT_TRUE(finished->DocumentElement());
+  EXPECT_EQ(finished->ToString(), expected);
+  EXPECT_TRUE(edited.empty());
+}
+
+// The sources' thread changes them, one document after another, and then
+// finishes the edits, while another thread writes a document holding copies
+// of them, again and again, and reads another: each stays as it was when
+// the copies were asked for.
+TEST(XmlTest, DocumentsHoldingCopiesAreReadAndWrittenOnAnotherThreadWhileTheSourcesChange) {
+  std::vector<Ref<XmlDocument>> sources;
+  for (int i = 0; i < 40; ++i) {
+    std::string text = "<s>";
+    for (int entry = 0; entry < 5; ++entry) text += "<e><n>" + std::to_string(i) + "." + std::to_string(entry) + "</n></e>";
+    sources.push_back(XmlDocument::FromText(text + "</s>"));
+  }
+  const auto edit = std::make_shared<const XmlNode::Edit>([](XmlNode& copy) { copy.SetAttribute("edited", "yes"); });
+  const auto build = [&] {
+    auto target = New<XmlDocument>();
+    target->SetEditingThreads(4);
+    XmlNode root = target->AppendChild(target->CreateElement("r"));
+    for (const Ref<XmlDocument>& source : sources) {
+      for (const XmlNode& entry : source->DocumentElement().Children()) {
+        root.AppendCopyOf(entry, entry.FirstChild().FirstChild().Value().ends_with('0') ? nullptr : edit);
+      }
+    }
+    target->Indent(" ");
+    return target;
+  };
+  const auto written = build();
+  const auto read = build();
+  const std::string expected = written->ToString();
+  EXPECT_NE(expected.find("\n <e edited=\"yes\">\n  <n>39.4</n>\n </e>\n"), std::string::npos);
+
+  std::atomic<bool> sourcesDone = false;
+  std::atomic<size_t> writings = 0;
+  size_t differing = 0;
+  std::thread other([&] {
+    for (bool last = false; !last;) {
+      last = sourcesDone;
+      if (written->ToString() != expected) ++differing;
+      if (++writings == 1) read->DocumentElement(); // puts the copies in its tree
+    }
+  });
+  while (writings == 0) std::this_thread::yield();
+  for (const Ref<XmlDocument>& source : sources) {
+    XmlNode entry = source->DocumentElement().FirstChild();
+    entry.FirstChild().FirstChild().SetValue("changed");
+    entry.RemoveChild(entry.FirstChild());
+  }
+  written->FinishEdits();
+  sourcesDone = true;
+  other.join();
+  EXPECT_EQ(differing, 0u) << "of " << writings << " writings";
+  EXPECT_EQ(read->ToString(), expected);
+  ASSERT_TRUE(written->DocumentElement());
+  EXPECT_EQ(written->ToString(), expected);
 }
 
 // pugixml takes names that are no XML names and an attribute given twice;
