@@ -265,7 +265,7 @@ bool Darerezodu::AlreadyLoaded(DarerezoduLoad& load, const FileRead& read) {
 void Darerezodu::Accept(DarerezoduLoad& load, const FileRead& read) {
   load.Reads.Accept(*read.Version);
   ++mLoadedFileCount;
-  if (const size_t replaced = read.Document ? read.Document->ReplacedCharacters() : 0) {
+  if (const size_t replaced = read.ReplacedCharacters) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +
                      " unreadable characters replaced by U+FFFD",
                  0);

@@ -102,14 +102,44 @@ void FileReads::HandOverAccepted() {
   if (mPool) mPool->Submit([ended] { ended->clear(); });
 }
 
+// Small files' top elements, copied into one document as they are read.
+class FileReads::Shelf {
+public:
+  // The copies of a file's elements, in order.
+  std::vector<fw::XmlNode> Put(const std::vector<fw::XmlNode>& elements) {
+    if (!mDocument) {
+      mDocument = fw::New<fw::XmlDocument>();
+      mDocument->SetPreserveWhitespace(true);
+      mRoot = mDocument->AppendChild(mDocument->CreateElement("shelf"));
+    }
+    std::vector<fw::XmlNode> copies;
+    copies.reserve(elements.size());
+    for (const fw::XmlNode& element : elements) {
+      copies.push_back(mRoot.AppendChild(mDocument->ImportNode(element, true)));
+    }
+    return copies;
+  }
+
+private:
+  fw::Ref<fw::XmlDocument> mDocument;
+  fw::XmlNode mRoot;
+};
+
 FileReads::Queue::Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files)
     : mReads(reads), mFiles(std::move(files)) {}
 
 void FileReads::Queue::StartReads() {
   const size_t count = std::min(mFiles.size() - mOpened, mReads.Reach() - mAhead.size());
-  for (std::future<Opened>& opened :
-       mReads.Start(std::span(mFiles).subspan(mOpened, count), mFiles.size() == 1)) {
-    mAhead.push_back(std::move(opened));
+  const size_t length = mReads.RunLength(count);
+  std::vector<Files> runs;
+  for (size_t start = 0; start < count; start += length) {
+    const auto first = mFiles.begin() + std::ptrdiff_t(mOpened + start);
+    runs.emplace_back(first, first + std::ptrdiff_t(std::min(length, count - start)));
+  }
+  std::vector<std::future<Run>> started = mReads.Start(std::move(runs), mFiles.size() == 1);
+  for (size_t run = 0; run < started.size(); ++run) {
+    const std::shared_future<Run> shared = started[run].share();
+    for (size_t index = 0; index < std::min(length, count - run * length); ++index) mAhead.push_back({shared, index});
   }
   mOpened += count;
 }
@@ -121,57 +151,84 @@ FileRead FileReads::Queue::Next() {
   if (mAhead.size() <= mReads.Reach() / 2) StartReads();
   static const auto kNoElements = std::make_shared<const std::vector<fw::XmlNode>>();
   const fw::Ref<fw::FolderItem>& file = mFiles[mOpened - mAhead.size()];
-  std::future<Opened> ahead = std::move(mAhead.front());
+  const Ahead ahead = std::move(mAhead.front());
   mAhead.pop_front();
-  FileRead read{file, {}, nullptr, kNoElements, {}, {}};
+  FileRead read{file, {}, kNoElements, 0, {}, {}};
   try {
-    Opened opened = ahead.get();
+    const Opened& opened = ahead.run.get()[ahead.index];
     read.Version = opened.version;
-    read.Failure = std::move(opened.failure);
+    read.Failure = opened.failure;
     if (opened.parsed.valid()) {
       const Parsed& parsed = opened.parsed.get();
-      read.Document = parsed.document;
       if (parsed.elements) read.Elements = parsed.elements;
+      read.ReplacedCharacters = parsed.replacedCharacters;
       read.Failure = parsed.failure;
       read.ParseError = parsed.parseError;
     }
   } catch (...) {
     // The read itself failed (out of memory, say): it brought nothing.
-    read.Document = nullptr;
+    read.Elements = kNoElements;
+    read.ReplacedCharacters = 0;
     read.Failure = FailureOf(std::current_exception(), mReads.mSizeLimit);
   }
   return read;
 }
 
-std::vector<std::future<FileReads::Opened>> FileReads::Start(std::span<const fw::Ref<fw::FolderItem>> files,
-                                                             bool alone) {
-  std::vector<std::function<Opened()>> opens;
-  for (const fw::Ref<fw::FolderItem>& file : files) {
-    opens.emplace_back([this, file] { return file ? Open(*file) : Opened{}; });
-  }
-  if (alone || !Pooled()) {
-    std::vector<std::future<Opened>> deferred;
-    for (auto& open : opens) deferred.push_back(std::async(std::launch::deferred, std::move(open)));
-    return deferred;
-  }
-  if (!mPool) {
+size_t FileReads::RunLength(size_t files) const {
+  const size_t threads = std::max(mThreads, 1u);
+  return std::clamp<size_t>((files + threads - 1) / threads, 1, kRunFiles);
+}
+
+std::vector<std::future<FileReads::Run>> FileReads::Start(std::vector<Files> runs, bool alone) {
+  if (!alone && Pooled() && !mPool) {
     mPool.emplace(mThreads);
-    // The system may start none (a process limit, memory): then every file
+    // The system may start none (a process limit, memory): then every run
     // is read on this thread as it is taken.
     if (mPool->Size() == 0) {
       mPool.reset();
       mThreads = 1;
-      return Start(files, alone);
     }
   }
-  return mPool->SubmitAll(std::move(opens));
+  std::vector<std::function<Run()>> reads;
+  reads.reserve(runs.size());
+  for (Files& files : runs) reads.emplace_back([this, files = std::move(files)] { return ReadRun(files); });
+  if (alone || !Pooled()) {
+    std::vector<std::future<Run>> deferred;
+    for (auto& read : reads) deferred.push_back(std::async(std::launch::deferred, std::move(read)));
+    return deferred;
+  }
+  return mPool->SubmitAll(std::move(reads));
 }
 
-// On any thread. A file loaded before and unchanged since is "already
-// loaded" whatever else it is now, so it is looked for first. Whatever
-// fails here makes the file one that brought nothing; every read it shares
-// gets its result or its failure.
-FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
+// On any thread. The files that share the run's reads have them once the
+// run is done, and with them the nodes of its shelf, which no thread
+// changes from then on but the one they are handed to.
+FileReads::Run FileReads::ReadRun(const Files& files) {
+  Run run;
+  run.reserve(files.size());
+  Reading reading;
+  reading.reserve(files.size());
+  std::optional<Shelf> shelf;
+  if (files.size() > 1) shelf.emplace(); // a file alone gains nothing from a copy
+  try {
+    for (const fw::Ref<fw::FolderItem>& file : files) {
+      run.push_back(file ? Open(*file, shelf ? &*shelf : nullptr, reading) : Opened{});
+    }
+  } catch (...) {
+    // Not even the failure could be told: the files sharing the reads
+    // learn of it.
+    for (auto& [promise, parsed] : reading) promise.set_exception(std::current_exception());
+    throw;
+  }
+  for (auto& [promise, parsed] : reading) promise.set_value(std::move(parsed));
+  return run;
+}
+
+// A file loaded before and unchanged since is "already loaded" whatever
+// else it is now, so it is looked for first. Whatever fails here makes the
+// file one that brought nothing; every read it shares gets its result or
+// its failure.
+FileReads::Opened FileReads::Open(const fw::FolderItem& file, Shelf* shelf, Reading& reading) {
   Opened opened;
   try {
     fw::OpenedFile handle(file);
@@ -183,9 +240,9 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
         opened.version = version;
         return opened;
       }
-      if (const auto reading = mReads.find(version); reading != mReads.end()) {
+      if (const auto shared = mReads.find(version); shared != mReads.end()) {
         opened.version = version;
-        opened.parsed = reading->second;
+        opened.parsed = shared->second;
         return opened;
       }
       if (handle.IsFolder()) {
@@ -202,7 +259,7 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
     }
     opened.version = version;
     try {
-      parsed.set_value(ReadAndParse(handle));
+      reading.emplace_back(std::move(parsed), ReadAndParse(handle, shelf)); // room made for it
     } catch (...) {
       parsed.set_exception(std::current_exception());
     }
@@ -213,20 +270,24 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file) {
   return opened;
 }
 
-FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file) const {
+FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, Shelf* shelf) const {
   try {
     std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())));
+    const bool shelved = shelf && contents.size() < kShelvedFileBytes;
     fw::Ref<fw::XmlDocument> document;
     try {
       document = Parse(std::move(contents));
     } catch (const fw::XmlEncodingException& error) {
-      return {nullptr, {}, AsReason(error.Message()), {}};
+      return {nullptr, 0, AsReason(error.Message()), {}};
     } catch (const fw::XmlException& error) {
-      return {nullptr, {}, "not XML: " + error.Message(), error.Message()};
+      return {nullptr, 0, "not XML: " + error.Message(), error.Message()};
     }
-    auto elements = std::make_shared<const std::vector<fw::XmlNode>>(mPrepare(document));
-    return {std::move(document), std::move(elements), {}, {}};
+    std::vector<fw::XmlNode> elements = mPrepare(document);
+    // Copied, the file's own document goes as this returns.
+    if (shelved) elements = shelf->Put(elements);
+    return {std::make_shared<const std::vector<fw::XmlNode>>(std::move(elements)), document->ReplacedCharacters(), {},
+            {}};
   } catch (...) {
-    return {nullptr, {}, FailureOf(std::current_exception(), mSizeLimit), {}};
+    return {nullptr, 0, FailureOf(std::current_exception(), mSizeLimit), {}};
   }
 }

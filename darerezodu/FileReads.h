@@ -9,11 +9,20 @@
 // thread would give it. The files the load accepts stay its own until the
 // model keeps them (TakeLoaded): a load undone leaves the model's as they
 // were.
+//
+// Files are read in runs of consecutive ones, each run on one thread. The
+// top elements of a run's small files are copied into one document of the
+// run's, and each file's own document goes once copied: a document takes
+// pugixml's pages of 32 KB, most of which a small file leaves unused, and
+// a load of thousands of them would keep a page each. A run hands its files
+// over only once it is done, so that no thread changes a document the
+// model's thread holds nodes of.
 #include "framework/FolderItem.h"
 #include "framework/OpenedFile.h"
 #include "framework/ThreadPool.h"
 #include "framework/Xml.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -23,8 +32,8 @@
 #include <mutex>
 #include <optional>
 #include <set>
-#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One file as the model receives it.
@@ -33,11 +42,13 @@ struct FileRead {
   // Of a regular file within the size limit; none when it could not be
   // opened as one.
   std::optional<fw::FileVersion> Version;
-  // Nil when the file was loaded before (it was not read) or brought nothing.
-  fw::Ref<fw::XmlDocument> Document;
-  // The document's top elements, prepared (none when it brought nothing);
-  // shared by every read of the same file in one load.
+  // The file's top elements, prepared (none when it was loaded before, and
+  // then not read, or brought nothing); shared by every read of the same
+  // file in one load. They may share their document with other files'.
   std::shared_ptr<const std::vector<fw::XmlNode>> Elements;
+  // Its bytes that were no character of its encoding and the characters XML
+  // cannot hold, each read as U+FFFD.
+  size_t ReplacedCharacters = 0;
   // Why nothing came of the file, as the user reads it ("missing",
   // "permission denied", "not XML: …"); empty when it parsed.
   std::string Failure;
@@ -49,8 +60,8 @@ struct FileRead {
 // loaded before it, those it accepted and the reads under way.
 class FileReads {
   struct Parsed {
-    fw::Ref<fw::XmlDocument> document;
     std::shared_ptr<const std::vector<fw::XmlNode>> elements;
+    size_t replacedCharacters = 0;
     std::string failure;
     std::string parseError;
   };
@@ -59,14 +70,20 @@ class FileReads {
     std::string failure;
     std::shared_future<Parsed> parsed; // not valid when there is nothing to read
   };
+  // The files of a run, in order.
+  using Run = std::vector<Opened>;
+  class Shelf;
+  // The reads a run started, for every file that shares them once the run
+  // is done.
+  using Reading = std::vector<std::pair<std::promise<Parsed>, Parsed>>;
 
 public:
   // A parsed document's top elements, made ready for filing on the thread
   // that parsed it (where its nodes are still at hand).
   using Preparation = std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)>;
 
-  // `threads` 0 or 1, or when no thread can be started: each file is opened
-  // and read on the calling thread as it is taken. `loadedBefore`: the
+  // `threads` 0 or 1, or when no thread can be started: each run is read on
+  // the calling thread as its first file is taken. `loadedBefore`: the
   // model's files, which nothing changes while the load runs.
   FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
             Preparation prepare);
@@ -98,24 +115,43 @@ public:
     // Reads started together wake the threads once.
     void StartReads();
 
+    // A file read ahead: its run and its place there.
+    struct Ahead {
+      std::shared_future<Run> run;
+      size_t index;
+    };
+
     FileReads& mReads;
     std::vector<fw::Ref<fw::FolderItem>> mFiles;
     size_t mOpened = 0;
-    std::deque<std::future<Opened>> mAhead;
+    std::deque<Ahead> mAhead;
   };
 
 private:
-  // `alone`: the only file of its queue, opened on the calling thread.
-  std::vector<std::future<Opened>> Start(std::span<const fw::Ref<fw::FolderItem>> files, bool alone);
-  Opened Open(const fw::FolderItem& file);
+  using Files = std::vector<fw::Ref<fw::FolderItem>>;
+  // The runs, started in order. `alone`: the only file of its queue, read on
+  // the calling thread as it is taken.
+  std::vector<std::future<Run>> Start(std::vector<Files> runs, bool alone);
+  Run ReadRun(const Files& files);
+  Opened Open(const fw::FolderItem& file, Shelf* shelf, Reading& reading);
   // Counts the files accepted last among the load's, where the threads see
   // them, and lets their reads go.
   void HandOverAccepted();
-  Parsed ReadAndParse(fw::OpenedFile& file) const;
+  Parsed ReadAndParse(fw::OpenedFile& file, Shelf* shelf) const;
   bool Pooled() const { return mThreads > 1; }
-  // Files read ahead of the model: enough that the threads seldom run dry
-  // between two batches.
-  size_t Reach() const { return Pooled() ? 16 * size_t(mThreads) : 1; }
+  // Files in a run: enough that the run's small files fill most of the pages
+  // they share.
+  static constexpr size_t kRunFiles = 16;
+  // Files smaller than this are copied to their run's document: a larger
+  // one leaves little of its own pages unused.
+  static constexpr size_t kShelvedFileBytes = 64 << 10;
+  // The files of a batch in runs of up to kRunFiles, each thread given one
+  // at least.
+  size_t RunLength(size_t files) const;
+  // Files read ahead of the model: a run for each thread at least when the
+  // reads are topped up, so that the threads seldom run dry between two
+  // batches.
+  size_t Reach() const { return 2 * kRunFiles * (Pooled() ? size_t(mThreads) : 1); }
 
   unsigned mThreads;
   uint64_t mSizeLimit;

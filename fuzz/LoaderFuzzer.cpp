@@ -1,9 +1,10 @@
 // libFuzzer target for the loader: each input is loaded as a content (or
-// collection) file and through a collection that names it twice, so its
-// classes and spells merge with their own copies; the model is then
-// compiled with text formatting and saved to memory, and what was saved
-// must be XML to a strict, namespace-aware reader (character references
-// included: one to a character XML cannot hold must not come out again).
+// collection) file and through a collection that names it twice (two files,
+// read together), so its classes and spells merge with their own copies;
+// the model is then compiled with text formatting and saved to memory, and
+// what was saved must be XML to a strict, namespace-aware reader (character
+// references included: one to a character XML cannot hold must not come
+// out again).
 #include "darerezodu/Darerezodu.h"
 #include "darerezodu/tests/StrictXml.h"
 #include "framework/FolderItem.h"
@@ -57,6 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   workspace.Write("b.xml", input);
 
   Darerezodu model;
+  // The collection's two entries are then read as one run, their elements
+  // copied together into one document.
+  model.LoadThreads = 1;
   model.LoadCollection(workspace.Item("a.xml"));
   model.LoadCollection(workspace.Item("collection.xml"));
   model.Formatting = true;

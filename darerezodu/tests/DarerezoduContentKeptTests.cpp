@@ -9,6 +9,10 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -93,6 +97,107 @@ TEST(DarerezoduContentKept, EachFileReachesTheSavedDarerezodu) {
     for (int cycle = 0; cycle < 2; ++cycle) {
       resaved = Compiled(folder.Write("saved.xml", resaved), false);
       EXPECT_EQ(resaved, saved) << cycle;
+    }
+  }
+}
+
+namespace {
+
+// Small files of every kind of node a file may hold, spells and classes
+// that merge into those of other files, year tags, encodings and a
+// replaced character: file `n` of the folder.
+std::string SmallFile(int n) {
+  const std::string i = std::to_string(n);
+  switch (n % 8) {
+  case 0:
+    return "<?xml version=\"1.0\"?>\n<!-- before the root -->\n<compendium>\n  <item id=\"i" + i +
+           "\" b=\"2\" a=\"&amp;&quot;&#9;\"><name>Item " + i +
+           " [2024]</name><text>Line one\n  &amp; &lt;two&gt; \"q\" 'a'</text><?note keep this?>"
+           "<!-- inside --></item>\n</compendium>\n";
+  case 1:
+    return "<compendium><spell><name>Spell " + i +
+           "</name><level>1</level><text>Roll <i>twice</i> <b>and</b>  keep.</text><text>   </text>"
+           "<classes>Bard</classes></spell> text between <item><name>Mixed " + i + "</name></item></compendium>";
+  case 2:
+    return "<compendium>\r\n\t<monster><name>M" + i +
+           "</name><action><name>A</name><text><![CDATA[<b>raw</b> & ]]>after</text></action></monster>"
+           "<item><name>Empty</name><value/></item></compendium>";
+  case 3:
+    return "<?xml version=\"1.0\" encoding=\"windows-1252\"?><compendium><item><name>\x93" + i +
+           "\x94 \x80 5</name></item><feat><name>Feat " + i + "</name></feat></compendium>";
+  case 4:
+    return "<compendium><item><name>Caf\xE9 " + i + "</name></item><spell><name>Spell " + std::to_string(n - 3) +
+           "</name><classes>Wizard [2024]</classes></spell></compendium>";
+  case 5:
+    return "<compendium><class><name>Class " + std::to_string(n % 3) + "</name><hd>8</hd><autolevel level=\"1\">"
+           "<feature><name>F" + i + "</name><text>T</text></feature></autolevel></class><item><name>I" + i +
+           "</name></item></compendium>";
+  case 6:
+    return "<compendium><class><name>Class " + std::to_string(n % 3) + " [2024]</name><trait><name>Tr" + i +
+           "</name></trait><autolevel level=\"3\"><feature optional=\"YES\"><name>Path: " + i +
+           "</name></feature></autolevel></class><item q=\"x\" p=\"y\"><name>\u00DCn\u00EFc\u00F8d\u00E9 " + i +
+           "</name></item></compendium>";
+  default:
+    return "<compendium><background><name>B" + i + "</name><trait><name>Gift</name><text>One</text>"
+           "<text>  two  spaces  </text></trait></background><species><name>Elf " + i +
+           "</name><trait category=\"description\"><name>Age</name><text>Long: lived</text></trait></species>"
+           "<item><name>Last " + i + "</name></item></compendium>";
+  }
+}
+
+// What a model shows once it has loaded the files, one load for all or a
+// load for each: the darerezodu it saves, plain and formatted, and its
+// log's messages (times left out).
+std::vector<std::string> LoadedTogetherOrApart(const std::vector<fw::Ref<fw::FolderItem>>& files, unsigned threads,
+                                               bool together, size_t& itemDocuments) {
+  LogCapture log;
+  Darerezodu model;
+  model.LoadThreads = threads;
+  model.Remove2024Tags = true;
+  if (together) {
+    model.LoadCollections(files, nullptr);
+  } else {
+    for (const fw::Ref<fw::FolderItem>& file : files) model.LoadCollection(file);
+  }
+  std::set<fw::Ref<fw::XmlDocument>> documents;
+  for (const fw::XmlNode& item : model.Items) documents.insert(item.OwnerDocument());
+  itemDocuments = documents.size();
+  model.Formatting = false;
+  std::vector<std::string> shown{model.Compile()->ToString()};
+  model.Formatting = true;
+  shown.push_back(model.Compile()->ToString());
+  const std::regex seconds(" took [^ ]+ seconds$");
+  for (const std::string& message : log.Messages()) shown.push_back(std::regex_replace(message, seconds, ""));
+  return shown;
+}
+
+} // namespace
+
+// The files of one load share a few documents rather than keeping one each
+// (a document takes memory by pages, which a small file leaves mostly
+// unused), and what arrives is what each file brings loaded alone: the
+// same bytes saved, the same merges, the same log.
+TEST(DarerezoduContentKept, SmallFilesOfOneLoadShareDocumentsAndArriveAsLoadedAlone) {
+  constexpr int kFiles = 64;
+  TempFolder folder;
+  std::vector<fw::Ref<fw::FolderItem>> files;
+  for (int n = 0; n < kFiles; ++n) files.push_back(folder.Write("f" + std::to_string(n) + ".xml", SmallFile(n)));
+  for (const unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    size_t together = 0, apart = 0;
+    const std::vector<std::string> shown = LoadedTogetherOrApart(files, threads, true, together);
+    EXPECT_EQ(shown, LoadedTogetherOrApart(files, threads, false, apart));
+    EXPECT_EQ(apart, size_t(kFiles)); // a file loaded alone keeps its own document
+    EXPECT_LE(together, size_t(kFiles / 8));
+    // The files' own marks made it through.
+    for (const char* part : {"<item id=\"i8\" b=\"2\" a=\"&amp;&quot;&#09;\">\n    <name>Item 8</name>",
+                             "&lt;two&gt; \"q\" 'a'</text><?note keep this?><!-- inside -->",
+                             "<![CDATA[<b>raw</b> & ]]>after", "<text>  two  spaces  </text>",
+                             "<classes>Bard, Wizard</classes>",
+                             "Read f4.xml with 1 unreadable characters replaced by U+FFFD"}) {
+      EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                              [&](const std::string& text) { return text.find(part) != std::string::npos; }))
+          << part;
     }
   }
 }
