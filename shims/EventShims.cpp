@@ -21,6 +21,17 @@
 // empty and dropped those for other windows: a key pressed, or a window's
 // close asked for, as a panel closed was lost. A stopped session now gets no
 // more events; they wait for the loop that runs after it.
+//
+// Before each wait the run loop asks the backend whether X events are
+// waiting; the backend asks Xlib, which reads what has come on the
+// connection meanwhile (or what a reply the application waited for brought
+// with it). When some have, the loop has them turned into events and looks
+// at its descriptors without waiting, but with none ready it counts the
+// turn as an empty one and waits again, the connection drained, for as long
+// as it was allowed: a key pressed, or a close asked for, while the
+// application was busy (a panel closing) sat in the event queue until
+// something else woke the loop, or half a minute later. A byte in a pipe
+// the loop watches beside the connection makes that turn count.
 #include "shims/EventShims.h"
 
 #include "bridge/ClassLookup.h"
@@ -44,7 +55,7 @@ namespace {
 using BOOL = unsigned char;
 
 IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr, gStopModal = nullptr, gEndModalSession = nullptr,
-    gServerEvent = nullptr;
+    gServerEvent = nullptr, gServerInputs = nullptr, gServerShouldBlock = nullptr;
 
 id InitServer(id self, SEL selector, id attributes) {
   id server = AsFunction<id(id, SEL, id)>(gServerInit)(self, selector, attributes);
@@ -128,33 +139,57 @@ void PostClickEndingTheTracking() {
     Send<void>(application, "postEvent:atStart:", ClickOutside(application, 0), true);
 }
 
-// The menu's loop waits in the display server for a mouse event, which no
-// flag wakes: a byte in a pipe the run loop watches while a menu is tracked
-// does, and the click posted then ends the wait.
-int gWakeReadEnd = -1;
+// A pipe the run loop watches in every mode it watches the X connection
+// in: a byte in it ends the loop's wait. The menu's loop waits in the
+// display server for a mouse event, which no flag wakes: the click posted
+// as the pipe is read ends that wait.
+int gWakeReadEnd = -1, gWakeWriteEnd = -1;
 
-void MenuLoopWoken(id, SEL, void*, int, void*, id) {
+void RunLoopWoken(id, SEL, void*, unsigned, void*, id) {
   char bytes[64];
   while (read(gWakeReadEnd, bytes, sizeof bytes) > 0) {
   }
   PostClickEndingTheTracking();
 }
 
-// The pipe's write end; -1 when there is none.
-int MenuLoopWake() {
-  static const int wake = [] {
+void WakeRunLoop() {
+  if (gWakeWriteEnd >= 0) (void)!write(gWakeWriteEnd, "x", 1);
+}
+
+// The pipe's watcher; nil when there is no pipe.
+id RunLoopWakeWatcher() {
+  static const id watcher = []() -> id {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return -1;
+    if (pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return nullptr;
     gWakeReadEnd = ends[0];
-    Class watcher = MakeDelegateClass("LWMenuLoopWake", "NSObject",
-                                      {{"receivedEvent:type:extra:forMode:", GuardedIMP<&MenuLoopWoken>(), "v@:^vi^v@"}});
-    constexpr int kReadableDescriptor = 0; // ET_RDESC
-    Send<void>(Send<id>(CachedClass<"NSRunLoop">(), "mainRunLoop"), "addEvent:type:watcher:forMode:",
-               reinterpret_cast<void*>(intptr_t(ends[0])), kReadableDescriptor,
-               NSObject::Initialize(NSObject::Allocate(watcher)), std::string("NSEventTrackingRunLoopMode"));
-    return ends[1];
+    gWakeWriteEnd = ends[1];
+    Class watcherClass = MakeDelegateClass(
+        "LWRunLoopWake", "NSObject", {{"receivedEvent:type:extra:forMode:", GuardedIMP<&RunLoopWoken>(), "v@:^vI^v@"}});
+    return NSObject::Initialize(NSObject::Allocate(watcherClass));
   }();
-  return wake;
+  return watcher;
+}
+
+// The backend watches its connection in `mode` of the current run loop; the
+// pipe is watched beside it.
+void SetUpServerInputs(id self, SEL selector, id mode) {
+  AsFunction<void(id, SEL, id)>(gServerInputs)(self, selector, mode);
+  Guarded<bool>([&] {
+    if (id watcher = RunLoopWakeWatcher()) {
+      constexpr unsigned kReadableDescriptor = 0; // ET_RDESC
+      Send<void>(Send<id>(CachedClass<"NSRunLoop">(), "currentRunLoop"), "addEvent:type:watcher:forMode:",
+                 reinterpret_cast<void*>(intptr_t(gWakeReadEnd)), kReadableDescriptor, watcher, mode);
+    }
+    return true;
+  });
+}
+
+// Asked before each wait: "no" with `trigger` set when Xlib holds events,
+// which the loop then takes without waiting for the connection.
+BOOL ServerShouldBlock(id self, SEL selector, BOOL* trigger) {
+  const BOOL block = AsFunction<BOOL(id, SEL, BOOL*)>(gServerShouldBlock)(self, selector, trigger);
+  if (!block && *trigger) WakeRunLoop();
+  return block;
 }
 
 id NextEvent(id self, SEL selector, uint64_t mask, id until, id mode, BOOL dequeue) {
@@ -201,14 +236,18 @@ void CancelTracking(id self, SEL) {
 
 void EndMenuTracking() {
   gEndTracking = gTracking != nullptr;
-  if (!gEndTracking) return;
-  if (const int wake = MenuLoopWake(); wake >= 0) (void)!write(wake, "x", 1);
+  if (gEndTracking) WakeRunLoop();
 }
 
 // The X backend's own class and members.
 const PrivateDetail kServerMouse[] = {
     {PrivateDetail::InstanceMethod, "XGServer", "initWithAttributes:", "@@:@"},
     {PrivateDetail::InstanceMethod, "XGServer", "initializeMouse", "v@:"},
+};
+// How the backend joins the run loop.
+const PrivateDetail kServerInputs[] = {
+    {PrivateDetail::InstanceMethod, "XGServer", "setupRunLoopInputSourcesForMode:", "v@:@"},
+    {PrivateDetail::InstanceMethod, "XGServer", "runLoopShouldBlock:", "C@:^C"},
 };
 // Where the kit's modal loop takes its events.
 const PrivateDetail kServerEvents[] = {
@@ -227,6 +266,10 @@ std::span<const Shim> EventShims() {
       {"NSApplication", "endModalSession:", "v@:^v", AsIMP(&EndModalSession), false, true, &gEndModalSession},
       {"GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:I@@C", AsIMP(&ServerEvent), false,
        true, &gServerEvent, kServerEvents},
+      {"XGServer", "setupRunLoopInputSourcesForMode:", "v@:@", AsIMP(&SetUpServerInputs), false, true, &gServerInputs,
+       kServerInputs},
+      {"XGServer", "runLoopShouldBlock:", "C@:^C", AsIMP(&ServerShouldBlock), false, true, &gServerShouldBlock,
+       kServerInputs},
   };
   return shims;
 }

@@ -51,8 +51,9 @@ std::span<const Shim> PanelShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom under a window manager.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
-// Escape and NSMenu's cancelTracking ending a menu's tracking, and a stopped
-// modal session dropping none.
+// Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped
+// modal session dropping none, and the run loop's wait ended by X events
+// Xlib read before it.
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, through the menu's view.
 std::span<const Shim> MenuShims();

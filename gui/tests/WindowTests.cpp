@@ -1,9 +1,11 @@
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/RunLoopUntil.h"
 #include "framework/Dialogs.h"
 #include "framework/PostedCalls.h"
+#include "framework/System.h"
 #include "framework/tests/RecordedMessages.h"
 #include "gui/Controls.h"
 #include "gui/MenuBar.h"
@@ -11,13 +13,16 @@
 #include "gui/Picture.h"
 #include "gui/NativeDialogs.h"
 #include "gui/Window.h"
+#include "gui/tests/CloseRequest.h"
 #include "gui/tests/DuringModal.h"
 #include "gui/tests/GuiTestApp.h"
 #include "gui/tests/ShownPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <thread>
@@ -180,6 +185,47 @@ TEST_F(WindowTest, CallsPostedFromAWorkerRunInTheEventLoopAlsoDuringAModalWindow
   window->ShowModal();
   EXPECT_EQ(ran, (std::vector<std::string>{"idle", "modal"}));
   window->Close();
+}
+
+// The event loop, about to wait, finds X events that Xlib read while the
+// application waited for a reply of its own (here the held keys, which the
+// menus ask for as they update): the close asked for meanwhile is taken at
+// once, in the one wait the loop makes, not when some later X event comes.
+std::function<void()> gWhileBusy;
+void Busy(id, SEL, id) { gWhileBusy(); }
+
+TEST_F(WindowTest, ACloseAskedForWhileTheApplicationReadItsConnectionClosesTheWindowAtOnce) {
+  auto window = fw::Window::Create<CanvasWindow>();
+  window->Show();
+  fw::testing::HandleEventsUntilQuiet();
+  gWhileBusy = [&] {
+    fw::testing::RequestClose(window->Handle());
+    fw::System::IsKeyDown(fw::System::ModifierKey::Shift);
+  };
+  static Cocoa::RecordingDouble busy("LWTestBusyApplication",
+                                     {{"busy:", "v@:@", Cocoa::RecordingDouble::Implementation(&Busy)}});
+  id target = busy.NewInstance();
+  // Due already: fires as the loop turns, before it waits.
+  id past = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast");
+  id timer = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSTimer"),
+                             "initWithFireDate:interval:target:selector:userInfo:repeats:", past, 0.0, target,
+                             sel_registerName("busy:"), nullptr, false);
+  Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop"), "addTimer:forMode:", timer,
+                    std::string("NSDefaultRunLoopMode"));
+  id app = fw::gui::NativeApplication();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (window->Closes == 0 && std::chrono::steady_clock::now() < limit) {
+    const double left = std::chrono::duration<double>(limit - std::chrono::steady_clock::now()).count();
+    id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~0ull,
+                               Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", left),
+                               std::string("NSDefaultRunLoopMode"), true);
+    if (event) Cocoa::Send<void>(app, "sendEvent:", event);
+  }
+  Cocoa::Send<void>(timer, "invalidate");
+  Cocoa::ReleaseQuietly(timer);
+  Cocoa::ReleaseQuietly(target);
+  EXPECT_EQ(window->Closes, 1);
+  EXPECT_LT(std::chrono::steady_clock::now(), limit) << "the close waited in the event queue until the wait ran out";
 }
 
 // A page panel of two pages: a check box on the first, a hidden label on the second.

@@ -1,0 +1,48 @@
+#include "gui/tests/CloseRequest.h"
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "gui/Native.h"
+
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+extern "C" id GSCurrentServer(void);
+
+namespace fw::testing {
+
+void RequestClose(id window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) throw std::runtime_error("No X display to ask for a close on");
+  const int number = Cocoa::Send<int>(window, "windowNumber");
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = reinterpret_cast<Window>(Cocoa::Send<void*>(GSCurrentServer(), "windowDevice:", number));
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XSync(display, False);
+  XCloseDisplay(display);
+}
+
+void HandleEventsUntilQuiet() {
+  id app = gui::NativeApplication();
+  id past = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast");
+  auto* display = static_cast<Display*>(Cocoa::Send<void*>(GSCurrentServer(), "serverDevice"));
+  for (bool handled = true; handled;) {
+    XSync(display, False);
+    handled = false;
+    while (id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~uint64_t(0), past,
+                                      std::string("NSDefaultRunLoopMode"), true)) {
+      Cocoa::Send<void>(app, "sendEvent:", event);
+      handled = true;
+    }
+  }
+}
+
+} // namespace fw::testing
