@@ -6,6 +6,7 @@
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,7 +22,12 @@ enum class Which { AllXMLFiles, ClassFilesTimed };
 // Answers the report of the whole load, the folders that could not be
 // listed among the files that brought nothing. Runs on the calling thread
 // (a worker).
-LoadReport Run(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, Which which,
+//
+// Under a limit on the address space the load leaves `kept` bytes of it to
+// the rest of the program (the window that draws and logs meanwhile): once
+// less is left as a file comes in, the load ends as one that ran out of
+// memory, undone whole, and the report names the file it was on.
+LoadReport Run(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, Which which, size_t kept,
                const std::function<void(const std::string& text)>& append);
 
 } // namespace FolderLoad

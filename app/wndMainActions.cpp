@@ -14,6 +14,7 @@
 #include "framework/Text.h"
 #include "framework/Xml.h"
 
+#include <cstddef>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -23,6 +24,13 @@
 namespace {
 
 const std::string kEndOfLine(fw::EndOfLine);
+
+// Under a limit on the address space (`ulimit -v`), the room a folder load
+// leaves the window: GNUstep ends the program where an allocation of the
+// main thread fails, as one does once a load has taken all there is. A load
+// of 20,000 files stopped with 4 MB left kept the window drawing and
+// logging in every trial; this is eight times that.
+constexpr size_t kWindowAddressSpace = size_t{32} << 20;
 
 // What a panel asks the user to choose, and the folder it opens in. The
 // XML folder panel keeps the framework's own title.
@@ -277,7 +285,10 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
   };
   std::optional<LoadReport> report;
   RunWork(
-      [&] { report = FolderLoad::Run(model, folder, which, [&](const std::string& text) { pending.Append(text); }); },
+      [&] {
+        report = FolderLoad::Run(model, folder, which, kWindowAddressSpace,
+                                 [&](const std::string& text) { pending.Append(text); });
+      },
       show);
   if (report->Arrived()) {
     TextArea1()->AppendText(report->Lines());

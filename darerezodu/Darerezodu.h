@@ -84,7 +84,8 @@ public:
   // Loads each file as LoadCollection does, in order and as one load, with
   // their entries read ahead on LoadThreads threads; `loaded` hears of each
   // file, on the calling thread, once it and its entries are in the model,
-  // with what LoadCollection would have returned.
+  // with what LoadCollection would have returned. A std::bad_alloc it throws
+  // ends the load as memory running out there does: undone whole.
   using LoadedFile = std::function<void(const fw::Ref<fw::FolderItem>& file, bool loaded)>;
   virtual void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded);
   // Loads one content file; one that cannot be loaded is kept for

@@ -1,11 +1,11 @@
 #include "framework/ThreadPool.h"
 
+#include "framework/AddressSpace.h"
+
 #include <algorithm>
-#include <new>
-#include <system_error>
+#include <cstddef>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 namespace fw {
 
@@ -18,9 +18,18 @@ namespace {
 // pool on. Without one they keep an arena each, which allocates faster and
 // gives more back after a big load is replaced.
 void ShareArenasUnderAddressSpaceLimit() {
-  rlimit limit{};
-  if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) ::mallopt(M_ARENA_MAX, 2);
+  if (AddressSpace::Limit()) ::mallopt(M_ARENA_MAX, 2);
 }
+
+// The pool's tasks read, parse and copy documents without recursing as deep
+// as they nest, and a regular expression's matching keeps its frames on the
+// heap: 1 MB leaves them far more than they take. Under the sanitizers,
+// whose frames are larger, the threads keep the system's stacks.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr size_t kStackBytes = 0;
+#else
+constexpr size_t kStackBytes = size_t{1} << 20;
+#endif
 
 } // namespace
 
@@ -35,15 +44,15 @@ ThreadPool::ThreadPool(unsigned threads) {
   ShareArenasUnderAddressSpaceLimit();
   threads = std::max(threads, 1u);
   mThreads.reserve(threads);
+  pthread_attr_t attributes;
+  ::pthread_attr_init(&attributes);
+  if (kStackBytes > 0) ::pthread_attr_setstacksize(&attributes, kStackBytes);
   for (unsigned i = 0; i < threads; ++i) {
-    try {
-      mThreads.emplace_back([this] { Work(); });
-    } catch (const std::system_error&) {
-      break; // the system starts no more
-    } catch (const std::bad_alloc&) {
-      break;
-    }
+    pthread_t thread;
+    if (::pthread_create(&thread, &attributes, &ThreadPool::Start, this) != 0) break; // the system starts no more
+    mThreads.push_back(thread);
   }
+  ::pthread_attr_destroy(&attributes);
 }
 
 ThreadPool::~ThreadPool() {
@@ -55,7 +64,7 @@ ThreadPool::~ThreadPool() {
   // alone. The futures learn it before the running tasks are waited for.
   mTasks.clear();
   mQueued.notify_all();
-  for (std::thread& thread : mThreads) thread.join();
+  for (const pthread_t thread : mThreads) ::pthread_join(thread, nullptr);
 }
 
 void ThreadPool::Enqueue(std::vector<std::unique_ptr<Job>> jobs) {
@@ -74,7 +83,12 @@ void ThreadPool::Enqueue(std::vector<std::unique_ptr<Job>> jobs) {
   }
 }
 
-void ThreadPool::Work() {
+void* ThreadPool::Start(void* pool) noexcept {
+  static_cast<ThreadPool*>(pool)->Work();
+  return nullptr;
+}
+
+void ThreadPool::Work() noexcept {
   for (;;) {
     std::unique_ptr<Job> job;
     {

@@ -13,16 +13,20 @@
 // Under a limit on the address space (`ulimit -v`), the process's threads
 // share two malloc arenas from the first pool on, rather than reserving
 // 64 MB of it each.
+//
+// The threads' stacks are of 1 MB, where the system gives 8: a task handed
+// to a pool must not recurse as deep as its input nests.
 #include <condition_variable>
 #include <deque>
 #include <exception>
 #include <future>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include <pthread.h>
 
 namespace fw {
 
@@ -100,13 +104,14 @@ private:
 
   static const std::exception_ptr& BrokenPromise();
   void Enqueue(std::vector<std::unique_ptr<Job>> jobs);
-  void Work();
+  static void* Start(void* pool) noexcept;
+  void Work() noexcept;
 
   std::mutex mMutex;
   std::condition_variable mQueued;
   std::deque<std::unique_ptr<Job>> mTasks;
   bool mEnding = false;
-  std::vector<std::thread> mThreads;
+  std::vector<pthread_t> mThreads;
 };
 
 } // namespace fw

@@ -1,7 +1,9 @@
 #include "app/FolderLoad.h"
 
 #include "darerezodu/tests/TestSupport.h"
+#include "framework/AddressSpace.h"
 #include "framework/tests/FileSystemClock.h"
+#include "framework/tests/ProcessLimits.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,7 @@ using Strings = std::vector<std::string>;
 // The user's log text of a folder load: the names as they came, then the report.
 std::string LogText(Darerezodu& model, const TempFolder& folder, FolderLoad::Which which) {
   std::string text;
-  const LoadReport report = FolderLoad::Run(model, fw::FolderItem::FromNativePath(folder.Path().string()), which,
+  const LoadReport report = FolderLoad::Run(model, fw::FolderItem::FromNativePath(folder.Path().string()), which, 0,
                                             [&text](const std::string& piece) { text += piece; });
   return text + report.Lines();
 }
@@ -164,7 +166,7 @@ TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
     Darerezodu model;
     const auto folder = fw::FolderItem::FromNativePath(tree.Path().string());
     const auto run = [&] {
-      return FolderLoad::Run(model, folder, FolderLoad::Which::AllXMLFiles, [](const std::string&) {});
+      return FolderLoad::Run(model, folder, FolderLoad::Which::AllXMLFiles, 0, [](const std::string&) {});
     };
     ASSERT_TRUE(run().Arrived());
     const std::string saved = model.Compile()->ToString();
@@ -182,6 +184,39 @@ TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
               row.lines + "Nothing was loaded from " + folder->Name() + "; the darerezodu is unchanged.\n");
     EXPECT_EQ(model.Compile()->ToString(), saved);
   }
+}
+
+// Under a limit on the address space a load leaves what it is told to keep:
+// one that would leave less ends as out of memory, undone whole, naming the
+// file it was on, and the model answers what it held; kept less, the same
+// load goes through. Without a limit nothing is kept.
+TEST(FolderLoad, ALoadLeavesTheAddressSpaceItIsToldToKeep) {
+  TempFolder held, tree;
+  held.Write("held.xml", "<c><item><name>Held</name></item></c>");
+  tree.Write("a.xml", "<c><item><name>A</name></item></c>");
+  tree.Write("b.xml", "<c><spell><name>B</name></spell></c>");
+  const auto folder = fw::FolderItem::FromNativePath(tree.Path().string());
+  const auto load = [&folder](Darerezodu& model, size_t kept) {
+    std::string text;
+    const LoadReport report = FolderLoad::Run(model, folder, FolderLoad::Which::AllXMLFiles, kept,
+                                              [&text](const std::string& piece) { text += piece; });
+    return text + report.Lines();
+  };
+  LogCapture log;
+  fw::testing_support::WithAddressSpaceLeft(size_t{256} << 20, [&] {
+    Darerezodu model;
+    ASSERT_TRUE(model.LoadCollection(held.Item("held.xml")));
+    const std::string before = model.Compile()->ToString();
+    EXPECT_EQ(load(model, size_t{512} << 20),
+              "1 file could not be loaded:\na.xml (not enough memory to load it)\n"
+              "Nothing was loaded from " + folder->Name() + "; the darerezodu is unchanged.\n");
+    EXPECT_EQ(model.Compile()->ToString(), before);
+    EXPECT_EQ(load(model, size_t{16} << 20), "a.xml\nb.xml\n");
+    EXPECT_EQ(NamesOf(model.Items), (Strings{"Held", "A"}));
+  });
+  if (fw::AddressSpace::Limit()) GTEST_SKIP() << "this run has a limit on the address space";
+  Darerezodu model;
+  EXPECT_EQ(load(model, SIZE_MAX), "a.xml\nb.xml\n");
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "framework/Text.h"
 #include "framework/Xml.h"
 #include "framework/tests/FileSystemClock.h"
+#include "framework/tests/ProcessLimits.h"
 #include "gui/Application.h"
 #include "gui/Controls.h"
 #include "gui/NativeDialogs.h"
@@ -699,6 +700,57 @@ TEST_F(WndMainTest, AnAddThatRunsOutOfMemoryLeavesTheDarerezoduAndTheLogAsTheyWe
   EXPECT_EQ(model->Compile()->ToString(), saved);
   EXPECT_TRUE(mDialogs->Messages.empty());
   EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled());
+}
+
+// `ulimit -v`, in a process of its own held to it: a folder that fits adds
+// as ever; one the address space cannot hold is undone while the window
+// still has room to draw and log, and the window goes on, the darerezodu
+// and the log text as they were, the report below naming the file the
+// load was on.
+TEST_F(WndMainTest, UnderAnAddressSpaceLimitAFolderThatDoesNotFitIsUndoneAndTheWindowGoesOn) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#endif
+  constexpr int kChecked = 3; // not 0, which an exit on the way gives too
+  const auto underTheLimit = [this] {
+    File("fits/classes.xml", kClasses);
+    // 8 MB of small elements, which take ten times that once parsed.
+    std::string fields;
+    for (int field = 0; field < 200; ++field) fields += "<x/>";
+    std::string entries;
+    for (int entry = 0; entry < 50; ++entry) entries += "<item><name>Entry " + std::to_string(entry) + "</name>" + fields + "</item>";
+    for (int file = 0; file < 200; ++file) File("big/file " + std::to_string(file) + ".xml", "<c>" + entries + "</c>");
+    const auto first = Missing("first.xml"), second = Missing("second.xml"), third = Missing("third.xml");
+    mDialogs->Answers = {File("content.xml", kContent), first, Missing("fits"), second, Missing("big"), third};
+    mWindow->btnLoadCollection()->Press();
+    mWindow->CompiledDarerezodu->LoadThreads = 2; // the threads' stacks take the same room on any machine
+    // Saved before the limit holds: the worker thread's malloc arena is made
+    // while there is room for it, as under a limit that holds from the start.
+    mWindow->btnSaveDarerezodu()->Press();
+    const std::string saved = mWindow->TextArea1()->Text();
+    if (!fw::testing_support::LimitAddressSpace(size_t{64} << 20)) std::exit(1);
+    mWindow->btnLoadFolderAddition()->Press();
+    mWindow->btnSaveDarerezodu()->Press();
+    const std::string fits = mWindow->TextArea1()->Text();
+    mWindow->btnLoadFolderAddition()->Press();
+    const std::string undone = mWindow->TextArea1()->Text();
+    Cocoa::Send<void>(mWindow->Handle(), "display");
+    mWindow->btnSaveDarerezodu()->Press();
+    EXPECT_EQ(fits, saved + "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\nclasses.xml\n"
+                            "Saved 4 entries to " + second->NativePath() + "\n");
+    const std::string lead = fits + "\n1 file could not be loaded:\nfile ";
+    const std::string report = ".xml (not enough memory to load it)\n"
+                               "Nothing was loaded from big; the darerezodu is unchanged.\n";
+    EXPECT_TRUE(undone.starts_with(lead) && undone.ends_with(report) &&
+                undone.size() <= lead.size() + 3 + report.size())
+        << undone;
+    EXPECT_EQ(third->ReadAllText(), second->ReadAllText());
+    std::filesystem::remove_all(mFolder); // the process ends without TearDown
+    std::fflush(stdout);
+    std::exit(HasFailure() ? 1 : kChecked);
+  };
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(underTheLimit(), ::testing::ExitedWithCode(kChecked), "");
 }
 
 // A load that brings nothing (a malformed, empty or missing file, a folder

@@ -368,25 +368,38 @@ TEST(DarerezoduLoading, HrefHoldingANulIsRefusedAndLogged) {
 }
 
 // No walk on the way from file to saved darerezodu may recurse as deep as
-// the input nests.
+// the input nests: on the calling thread, which reads a file loaded alone,
+// nor on the pool's threads, whose stacks are smaller, which read the files
+// of a larger load and write the formatted copies.
 TEST(DarerezoduLoading, DeepNestingLoadsCompilesAndSaves) {
   constexpr size_t kDepth = 100000;
-  TempFolder folder;
-  LogCapture log;
-  Darerezodu model;
-  model.LoadCollection(folder.Write("deep.xml", "<c><item><name>Deep</name>" +
-                                                    Repeated("<a>", kDepth) +
-                                                    Repeated("</a>", kDepth) + "</item></c>"));
-  ASSERT_EQ(model.Items.size(), 1u);
-  model.Compile()->SaveXml(*folder.Item("out.xml"));
-  const std::string saved = folder.Item("out.xml")->ReadAllText();
-  size_t opened = 0; // "<a>", and "<a/>" innermost
-  for (size_t at = saved.find("<a"); at != std::string::npos; at = saved.find("<a", at + 2)) {
-    ++opened;
+  for (const bool pooled : {false, true}) {
+    SCOPED_TRACE(pooled ? "read and formatted on the pool" : "read alone");
+    TempFolder folder;
+    LogCapture log;
+    Darerezodu model;
+    model.LoadThreads = 4;
+    model.Formatting = pooled;
+    std::vector<fw::Ref<fw::FolderItem>> files = {folder.Write(
+        "deep.xml", "<c><monster><name>Deep</name><trait><name>Bite</name><text>Reach: 5 ft.</text>" +
+                        Repeated("<a>", kDepth) + Repeated("</a>", kDepth) + "</trait></monster></c>")};
+    for (int i = 0; pooled && i < 40; ++i) {
+      files.push_back(folder.Write("f" + std::to_string(i) + ".xml",
+                                   "<c><monster><name>M" + std::to_string(i) + "</name></monster></c>"));
+    }
+    model.LoadCollections(files, nullptr);
+    ASSERT_EQ(model.Creatures.size(), files.size());
+    model.Compile()->SaveXml(*folder.Item("out.xml"));
+    const std::string saved = folder.Item("out.xml")->ReadAllText();
+    size_t opened = 0; // "<a>", and "<a/>" innermost
+    for (size_t at = saved.find("<a"); at != std::string::npos; at = saved.find("<a", at + 2)) {
+      ++opened;
+    }
+    EXPECT_EQ(opened, kDepth);
+    EXPECT_NE(saved.find(pooled ? "Reach:\n5 ft." : "Reach: 5 ft."), std::string::npos);
+    // The indentation stops growing, so the layout stays linear in the depth.
+    EXPECT_LT(saved.size(), kDepth * 300);
   }
-  EXPECT_EQ(opened, kDepth);
-  // The indentation stops growing, so the layout stays linear in the depth.
-  EXPECT_LT(saved.size(), kDepth * 300);
 }
 
 // A nameless spell is reported the first time a lookup passes it, not by

@@ -3,13 +3,13 @@
 // container's pids limit, `ulimit -v`), so that starting a thread or taking
 // memory fails there as it would for a user. The child must end normally:
 // a test that ends it by a signal (an abort) fails.
+#include "framework/AddressSpace.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdio>
-#include <fstream>
 #include <functional>
-#include <string>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -59,11 +59,7 @@ inline void WithThreadsLeft(unsigned threads, const std::function<void()>& check
 // false when it cannot. The hard limit stays as it was, so that
 // LiftAddressSpaceLimit can take the hold away again.
 inline bool LimitAddressSpace(size_t bytes) {
-  std::ifstream status("/proc/self/status");
-  size_t held = 0;
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmSize:")) held = std::stoull(line.substr(7)) * 1024;
-  }
+  const size_t held = AddressSpace::Held();
   rlimit limit{};
   if (held == 0 || ::getrlimit(RLIMIT_AS, &limit) != 0) return false;
   limit.rlim_cur = held + bytes;

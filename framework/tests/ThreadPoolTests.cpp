@@ -1,5 +1,6 @@
 #include "framework/ThreadPool.h"
 
+#include "framework/AddressSpace.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/ProcessLimits.h"
 
@@ -19,7 +20,6 @@
 #include <vector>
 
 #include <malloc.h>
-#include <sys/resource.h>
 
 namespace fw {
 namespace {
@@ -170,6 +170,24 @@ TEST(ThreadPool, WorksWithTheThreadsTheSystemStarts) {
   }
 }
 
+// `ulimit -v` in a container with many cores: the address space left holds
+// a few stacks of the system's size, and every thread of a pool starts all
+// the same, and runs its tasks.
+TEST(ThreadPool, UnderATightAddressSpaceLimitEveryThreadStarts) {
+  testing_support::WithAddressSpaceLeft(size_t{64} << 20, [] {
+    ThreadPool pool(32);
+    EXPECT_EQ(pool.Size(), 32u);
+    std::latch together(pool.Size());
+    std::vector<std::function<std::thread::id()>> tasks(pool.Size(), [&together] {
+      together.arrive_and_wait();
+      return std::this_thread::get_id();
+    });
+    std::set<std::thread::id> threads;
+    for (auto& result : pool.SubmitAll(std::move(tasks))) threads.insert(result.get());
+    EXPECT_EQ(threads.size(), pool.Size());
+  });
+}
+
 // The process's malloc arenas, as glibc reports them.
 size_t MallocArenas() {
   char* report = nullptr;
@@ -214,9 +232,7 @@ TEST(ThreadPool, WithoutAnAddressSpaceLimitEachOfItsThreadsKeepsAMallocArena) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers allocate in arenas of their own";
 #endif
-  rlimit limit{};
-  ASSERT_EQ(::getrlimit(RLIMIT_AS, &limit), 0);
-  if (limit.rlim_cur != RLIM_INFINITY) GTEST_SKIP() << "this run has a limit on the address space";
+  if (AddressSpace::Limit()) GTEST_SKIP() << "this run has a limit on the address space";
   ThreadPool pool(8);
   AllocateOnEveryThreadAtOnce(pool);
   EXPECT_GE(MallocArenas(), 1 + pool.Size());
