@@ -794,7 +794,8 @@ TEST_P(LorewrightBinary, AfterAQuickClickControlQAndSigtermEndItWithStatusZero) 
 TEST_P(LorewrightBinary, TerminationSignalsEndDialogsAndLoadsWithStatusZero) {
   // The dialogs and the load run the same without one; nine starts cost enough once.
   if (!GetParam()) GTEST_SKIP() << "run under a window manager only";
-  const fs::path small = WriteCollection("small", 2), large = WriteCollection("large", 5000);
+  // Large enough that the load still runs when the test looks at the files it has open.
+  const fs::path small = WriteCollection("small", 2), large = WriteCollection("large", 20000);
   const fs::path existing = mFolder / "existing.xml";
   const std::string kept = "<compendium/>\n";
   std::ofstream(existing) << kept;

@@ -289,7 +289,9 @@ TEST_F(CFSocketTest, AReadKeepsWholeChunksFromAPeerThatStaysConnected) {
     std::string sent(c.size, '\0');
     for (size_t index = 0; index < sent.size(); ++index) sent[index] = char('a' + index % 26);
     ASSERT_EQ(::write(peer.fd, sent.data(), sent.size()), ssize_t(sent.size()));
-    if (c.overTCP) ASSERT_TRUE(AllDelivered(peer.fd));
+    if (c.overTCP) {
+      ASSERT_TRUE(AllDelivered(peer.fd));
+    }
     std::string bytes;
     EXPECT_TRUE(reader->Read(c.limit, bytes));
     EXPECT_EQ(bytes.size(), sent.size());
