@@ -21,8 +21,12 @@ bool IsXmlCharacter(uint32_t code) {
          (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code < kPastUnicode);
 }
 
+bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digit's value, -1 for a byte that is no digit.
 int DigitValue(char c, bool hex) {
-  if (c >= '0' && c <= '9') return c - '0';
+  if (IsAsciiDigit(c)) return c - '0';
   const char lower = static_cast<char>(c | 0x20);
   if (hex && lower >= 'a' && lower <= 'f') return lower - 'a' + 10;
   return -1;
@@ -31,9 +35,8 @@ int DigitValue(char c, bool hex) {
 // A byte of an entity's name: ASCII as XML names have it, and every byte
 // past ASCII.
 bool IsEntityNameByte(char c, bool first) {
-  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' ||
-                      static_cast<unsigned char>(c) >= 0x80;
-  return letter || (!first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+  const bool letter = IsAsciiLetter(c) || c == '_' || c == ':' || static_cast<unsigned char>(c) >= 0x80;
+  return letter || (!first && (IsAsciiDigit(c) || c == '-' || c == '.'));
 }
 
 enum class ReferenceKind {
@@ -113,9 +116,6 @@ std::optional<PrefixedName> SplitName(std::string_view name) {
 
 std::string NotANamespaceName(std::string_view name) { return Quoted(name) + " is not a name XML namespaces allow"; }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
 // Whether the text is a URI reference (RFC 3986), as a namespace name must
 // be; a port must have digits, and there is no '&': libxml2 reads "&amp;"
 // in an attribute as "&#38;" before it looks at the URI, and refuses it.
@@ -142,7 +142,7 @@ private:
   // An unreserved character, a sub-delimiter, one of `extra` or a
   // percent-encoded byte.
   bool TakeCharacter(std::string_view extra) {
-    const auto isHex = [](char c) { return IsAsciiDigit(c) || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); };
+    const auto isHex = [](char c) { return DigitValue(c, true) >= 0; };
     const char c = Next();
     if (c == '%') {
       if (mAt + 2 >= mText.size() || !isHex(mText[mAt + 1]) || !isHex(mText[mAt + 2])) return false;
