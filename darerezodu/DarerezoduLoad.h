@@ -4,6 +4,7 @@
 // model, so that the model keeps the load whole or, when memory runs out on
 // the way, is left as it was before it. The model hands it down its loading
 // calls; an override of LoadXMLFile reaches it through the model.
+#include "darerezodu/ElementShelf.h"
 #include "darerezodu/FileReads.h"
 #include "darerezodu/SkippedFiles.h"
 #include "framework/FolderItem.h"
@@ -108,5 +109,5 @@ private:
   std::vector<Mark> mMarks;
   // The elements held before the load in the places it put others in.
   std::map<std::pair<const std::vector<fw::XmlNode>*, size_t>, fw::XmlNode> mReplaced;
-  fw::XmlNode mCopies; // the root of the copies' document, once one is made
+  ElementShelf mCopies; // of elements held before, for the load to change
 };

@@ -36,6 +36,8 @@
 #include <utility>
 #include <vector>
 
+class ElementShelf;
+
 // One file as the model receives it.
 struct FileRead {
   fw::Ref<fw::FolderItem> File;
@@ -72,7 +74,6 @@ class FileReads {
   };
   // The files of a run, in order.
   using Run = std::vector<Opened>;
-  class Shelf;
   // The reads a run started, for every file that shares them once the run
   // is done.
   using Reading = std::vector<std::pair<std::promise<Parsed>, Parsed>>;
@@ -133,11 +134,11 @@ private:
   // the calling thread as it is taken.
   std::vector<std::future<Run>> Start(std::vector<Files> runs, bool alone);
   Run ReadRun(const Files& files);
-  Opened Open(const fw::FolderItem& file, Shelf* shelf, Reading& reading);
+  Opened Open(const fw::FolderItem& file, ElementShelf* shelf, Reading& reading);
   // Counts the files accepted last among the load's, where the threads see
   // them, and lets their reads go.
   void HandOverAccepted();
-  Parsed ReadAndParse(fw::OpenedFile& file, Shelf* shelf) const;
+  Parsed ReadAndParse(fw::OpenedFile& file, ElementShelf* shelf) const;
   bool Pooled() const { return mThreads > 1; }
   // Files in a run: enough that the run's small files fill most of the pages
   // they share.
