@@ -15,7 +15,7 @@ SkippedFile DarerezoduLoad::TakeShortage() noexcept {
 }
 
 void DarerezoduLoad::FoundLoaded(const fw::FileVersion& version) {
-  if (Reads.LoadedBefore(version) && mFoundLoadedBefore.insert(version).second) ++mLoadedBeforeCount;
+  if (Reads.LoadedBefore(version)) mFoundLoadedBefore.insert(version);
 }
 
 DarerezoduLoad::HandedEntry::HandedEntry(DarerezoduLoad& load, const FileRead& read)

@@ -44,7 +44,7 @@ public:
   // Counts a file found loaded when an earlier load brought it, once
   // however often it is named; a file this load brought is no such file.
   void FoundLoaded(const fw::FileVersion& version);
-  size_t LoadedBeforeCount() const { return mLoadedBeforeCount; }
+  size_t LoadedBeforeCount() const { return mFoundLoadedBefore.size(); }
 
   // While it lives, the entry's read made ahead is what Read hands out for
   // the entry's file, once: the model's LoadXMLFile, overridden or not,
@@ -103,7 +103,6 @@ private:
 
   SkippedFile mShortage;
   std::set<fw::FileVersion> mFoundLoadedBefore;
-  size_t mLoadedBeforeCount = 0;
   HandedEntry* mEntry = nullptr;
   std::vector<EntriesLeftOutMap::node_type> mFollowed;
   std::vector<Mark> mMarks;

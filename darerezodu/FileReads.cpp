@@ -64,8 +64,6 @@ FileReads::FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::Fi
   mAccepted.reserve(kAcceptedBatch);
 }
 
-FileReads::~FileReads() = default;
-
 void FileReads::Accept(const fw::FileVersion& version) {
   mAccepted.push_back(version);
   if (mAccepted.size() >= kAcceptedBatch) HandOverAccepted();

@@ -88,8 +88,6 @@ public:
   // model's files, which nothing changes while the load runs.
   FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
             Preparation prepare);
-  // Ends the threads; the reads given up are let go.
-  ~FileReads();
 
   // Counts a file handed over as loaded: it is not read again unchanged.
   void Accept(const fw::FileVersion& version);
