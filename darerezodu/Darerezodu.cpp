@@ -6,7 +6,6 @@
 #include "darerezodu/Helpers.h"
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/ZoXMLExtensions.h"
-#include "framework/Exceptions.h"
 #include "framework/Text.h"
 
 #include <algorithm>

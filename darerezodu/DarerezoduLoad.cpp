@@ -15,7 +15,7 @@ SkippedFile DarerezoduLoad::TakeShortage() noexcept {
 }
 
 void DarerezoduLoad::FoundLoaded(const fw::FileVersion& version) {
-  if (Reads.LoadedBefore(version) && mFoundLoadedBefore.insert(version).second) ++mLoadedBeforeCount;
+  if (Reads.LoadedBefore(version)) mFoundLoadedBefore.insert(version);
 }
 
 DarerezoduLoad::HandedEntry::HandedEntry(DarerezoduLoad& load, const FileRead& read)
@@ -49,14 +49,7 @@ void DarerezoduLoad::Replacing(std::vector<fw::XmlNode>& list, size_t position) 
   if (HeldBefore(list, position)) mReplaced.emplace(std::pair{&list, position}, list[position]);
 }
 
-fw::XmlNode DarerezoduLoad::Copy(const fw::XmlNode& element) {
-  if (!mCopies) {
-    const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
-    document->SetPreserveWhitespace(true);
-    mCopies = document->AppendChild(document->CreateElement("darerezodu"));
-  }
-  return mCopies.AppendChild(mCopies.OwnerDocument()->ImportNode(element, true));
-}
+fw::XmlNode DarerezoduLoad::Copy(const fw::XmlNode& element) { return mCopies.Put(element); }
 
 void DarerezoduLoad::Undo(EntriesLeftOutMap& earlier) noexcept {
   for (const auto& [place, element] : mReplaced) {

@@ -4,6 +4,7 @@
 // model, so that the model keeps the load whole or, when memory runs out on
 // the way, is left as it was before it. The model hands it down its loading
 // calls; an override of LoadXMLFile reaches it through the model.
+#include "darerezodu/ElementShelf.h"
 #include "darerezodu/FileReads.h"
 #include "darerezodu/SkippedFiles.h"
 #include "framework/FolderItem.h"
@@ -43,7 +44,7 @@ public:
   // Counts a file found loaded when an earlier load brought it, once
   // however often it is named; a file this load brought is no such file.
   void FoundLoaded(const fw::FileVersion& version);
-  size_t LoadedBeforeCount() const { return mLoadedBeforeCount; }
+  size_t LoadedBeforeCount() const { return mFoundLoadedBefore.size(); }
 
   // While it lives, the entry's read made ahead is what Read hands out for
   // the entry's file, once: the model's LoadXMLFile, overridden or not,
@@ -102,11 +103,10 @@ private:
 
   SkippedFile mShortage;
   std::set<fw::FileVersion> mFoundLoadedBefore;
-  size_t mLoadedBeforeCount = 0;
   HandedEntry* mEntry = nullptr;
   std::vector<EntriesLeftOutMap::node_type> mFollowed;
   std::vector<Mark> mMarks;
   // The elements held before the load in the places it put others in.
   std::map<std::pair<const std::vector<fw::XmlNode>*, size_t>, fw::XmlNode> mReplaced;
-  fw::XmlNode mCopies; // the root of the copies' document, once one is made
+  ElementShelf mCopies; // of elements held before, for the load to change
 };

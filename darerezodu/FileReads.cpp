@@ -1,5 +1,6 @@
 #include "darerezodu/FileReads.h"
 
+#include "darerezodu/ElementShelf.h"
 #include "darerezodu/SkippedFiles.h"
 #include "framework/Exceptions.h"
 #include "framework/ProgramEnd.h"
@@ -63,8 +64,6 @@ FileReads::FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::Fi
   mAccepted.reserve(kAcceptedBatch);
 }
 
-FileReads::~FileReads() = default;
-
 void FileReads::Accept(const fw::FileVersion& version) {
   mAccepted.push_back(version);
   if (mAccepted.size() >= kAcceptedBatch) HandOverAccepted();
@@ -101,29 +100,6 @@ void FileReads::HandOverAccepted() {
   // another thread's allocator holds would make this one wait for it.
   if (mPool) mPool->Submit([ended] { ended->clear(); });
 }
-
-// Small files' top elements, copied into one document as they are read.
-class FileReads::Shelf {
-public:
-  // The copies of a file's elements, in order.
-  std::vector<fw::XmlNode> Put(const std::vector<fw::XmlNode>& elements) {
-    if (!mDocument) {
-      mDocument = fw::New<fw::XmlDocument>();
-      mDocument->SetPreserveWhitespace(true);
-      mRoot = mDocument->AppendChild(mDocument->CreateElement("shelf"));
-    }
-    std::vector<fw::XmlNode> copies;
-    copies.reserve(elements.size());
-    for (const fw::XmlNode& element : elements) {
-      copies.push_back(mRoot.AppendChild(mDocument->ImportNode(element, true)));
-    }
-    return copies;
-  }
-
-private:
-  fw::Ref<fw::XmlDocument> mDocument;
-  fw::XmlNode mRoot;
-};
 
 FileReads::Queue::Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files)
     : mReads(reads), mFiles(std::move(files)) {}
@@ -208,7 +184,7 @@ FileReads::Run FileReads::ReadRun(const Files& files) {
   run.reserve(files.size());
   Reading reading;
   reading.reserve(files.size());
-  std::optional<Shelf> shelf;
+  std::optional<ElementShelf> shelf;
   if (files.size() > 1) shelf.emplace(); // a file alone gains nothing from a copy
   try {
     for (const fw::Ref<fw::FolderItem>& file : files) {
@@ -228,7 +204,7 @@ FileReads::Run FileReads::ReadRun(const Files& files) {
 // else it is now, so it is looked for first. Whatever fails here makes the
 // file one that brought nothing; every read it shares gets its result or
 // its failure.
-FileReads::Opened FileReads::Open(const fw::FolderItem& file, Shelf* shelf, Reading& reading) {
+FileReads::Opened FileReads::Open(const fw::FolderItem& file, ElementShelf* shelf, Reading& reading) {
   Opened opened;
   try {
     fw::OpenedFile handle(file);
@@ -270,7 +246,7 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file, Shelf* shelf, Read
   return opened;
 }
 
-FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, Shelf* shelf) const {
+FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, ElementShelf* shelf) const {
   try {
     std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())));
     const bool shelved = shelf && contents.size() < kShelvedFileBytes;
@@ -284,7 +260,9 @@ FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, Shelf* shelf) co
     }
     std::vector<fw::XmlNode> elements = mPrepare(document);
     // Copied, the file's own document goes as this returns.
-    if (shelved) elements = shelf->Put(elements);
+    if (shelved) {
+      for (fw::XmlNode& element : elements) element = shelf->Put(element);
+    }
     return {std::make_shared<const std::vector<fw::XmlNode>>(std::move(elements)), document->ReplacedCharacters(), {},
             {}};
   } catch (...) {

@@ -36,6 +36,8 @@
 #include <utility>
 #include <vector>
 
+class ElementShelf;
+
 // One file as the model receives it.
 struct FileRead {
   fw::Ref<fw::FolderItem> File;
@@ -72,7 +74,6 @@ class FileReads {
   };
   // The files of a run, in order.
   using Run = std::vector<Opened>;
-  class Shelf;
   // The reads a run started, for every file that shares them once the run
   // is done.
   using Reading = std::vector<std::pair<std::promise<Parsed>, Parsed>>;
@@ -87,8 +88,6 @@ public:
   // model's files, which nothing changes while the load runs.
   FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
             Preparation prepare);
-  // Ends the threads; the reads given up are let go.
-  ~FileReads();
 
   // Counts a file handed over as loaded: it is not read again unchanged.
   void Accept(const fw::FileVersion& version);
@@ -133,11 +132,11 @@ private:
   // the calling thread as it is taken.
   std::vector<std::future<Run>> Start(std::vector<Files> runs, bool alone);
   Run ReadRun(const Files& files);
-  Opened Open(const fw::FolderItem& file, Shelf* shelf, Reading& reading);
+  Opened Open(const fw::FolderItem& file, ElementShelf* shelf, Reading& reading);
   // Counts the files accepted last among the load's, where the threads see
   // them, and lets their reads go.
   void HandOverAccepted();
-  Parsed ReadAndParse(fw::OpenedFile& file, Shelf* shelf) const;
+  Parsed ReadAndParse(fw::OpenedFile& file, ElementShelf* shelf) const;
   bool Pooled() const { return mThreads > 1; }
   // Files in a run: enough that the run's small files fill most of the pages
   // they share.

@@ -815,12 +815,7 @@ namespace {
 bool HoldTo(size_t left, std::vector<std::unique_ptr<char[]>>& hoard) {
   hoard.reserve(size_t{1} << 22);
   if (::mallopt(M_MMAP_THRESHOLD, 128 << 10) != 1 || !fw::testing_support::LimitAddressSpace(0)) return false;
-  for (const size_t size : {size_t{64} << 10, size_t{4096}, size_t{256}, size_t{32}}) {
-    try {
-      while (hoard.size() < hoard.capacity()) hoard.emplace_back(new char[size]);
-    } catch (const std::bad_alloc&) {
-    }
-  }
+  fw::testing_support::TakeEveryBlockLeft(hoard);
   // Not a byte to spare now: the limit moves without reading it anew.
   rlimit limit{};
   ::getrlimit(RLIMIT_AS, &limit);

@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -71,6 +74,19 @@ inline void LiftAddressSpaceLimit() {
   ::getrlimit(RLIMIT_AS, &limit);
   limit.rlim_cur = limit.rlim_max;
   ::setrlimit(RLIMIT_AS, &limit);
+}
+
+// Takes into `hoard`, up to the room reserved in it, every block the
+// allocator can still hand out under the limit, down to the smallest: what
+// it keeps freed is reused before it maps more, so a failure the check
+// waits for would otherwise come later than the limit says.
+inline void TakeEveryBlockLeft(std::vector<std::unique_ptr<char[]>>& hoard) {
+  for (const size_t size : {size_t{64} << 10, size_t{4096}, size_t{256}, size_t{16}}) {
+    try {
+      while (hoard.size() < hoard.capacity()) hoard.emplace_back(new char[size]);
+    } catch (const std::bad_alloc&) {
+    }
+  }
 }
 
 // `bytes` of address space beyond what the child holds when it starts.

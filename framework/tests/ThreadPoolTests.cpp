@@ -13,7 +13,6 @@
 #include <functional>
 #include <latch>
 #include <memory>
-#include <new>
 #include <set>
 #include <string_view>
 #include <thread>
@@ -132,13 +131,7 @@ TEST(ThreadPool, EndingWithNoMemoryLeftDropsTheQueueAllTheSame) {
         queued.push_back(pool.Submit([] { ADD_FAILURE() << "a dropped task ran"; }).share());
       handOver.set_value(queued.front());
       started.arrive_and_wait();
-      // Every block the allocator still has, down to the smallest.
-      for (const size_t size : {size_t{1} << 16, size_t{4096}, size_t{256}, size_t{16}}) {
-        try {
-          while (hoard.size() < hoard.capacity()) hoard.emplace_back(new char[size]);
-        } catch (const std::bad_alloc&) {
-        }
-      }
+      testing_support::TakeEveryBlockLeft(hoard);
     }
     hoard.clear();
     for (const std::shared_future<void>& result : queued) {
