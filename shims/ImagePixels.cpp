@@ -179,10 +179,9 @@ CGImageRef NewScaledImage(CGImageRef image, size_t width, size_t height) {
 
 bool HasMeshedBytes(id bitmap) {
   const Layout layout = LayoutOf(bitmap);
-  const int64_t colours = layout.samples - (layout.hasAlpha ? 1 : 0);
   constexpr uint64_t FloatingPointSamples = 4;
-  return layout.bitsPerSample == 8 && (colours == 1 || colours == 3) && !Send<bool>(bitmap, "isPlanar") &&
-         Send<int64_t>(bitmap, "bitsPerPixel") == 8 * layout.samples &&
+  return layout.bitsPerSample == 8 && (layout.Colours() == 1 || layout.Colours() == 3) &&
+         !Send<bool>(bitmap, "isPlanar") && Send<int64_t>(bitmap, "bitsPerPixel") == 8 * layout.samples &&
          !(Send<uint64_t>(bitmap, "bitmapFormat") & FloatingPointSamples) && Send<void*>(bitmap, "bitmapData") &&
          PixelSizeInMemory(bitmap);
 }

@@ -125,10 +125,7 @@ void Refresh(id item) {
 IMP gItemData = nullptr, gItemString = nullptr, gItemPropertyList = nullptr;
 
 id ItemRead(IMP original, id self, SEL selector, id type) {
-  Guarded<bool>([&] {
-    Refresh(self);
-    return true;
-  });
+  Guarded<void>([&] { Refresh(self); });
   return AsFunction<id(id, SEL, id)>(original)(self, selector, type);
 }
 id ItemData(id self, SEL selector, id type) { return ItemRead(gItemData, self, selector, type); }

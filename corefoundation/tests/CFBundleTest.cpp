@@ -203,6 +203,9 @@ TEST_F(CFBundleTest, WhereNothingCanReadAWordSafelyOneLineSaysWhyConstantsAreEmp
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers tell readable memory through pipes of their own, which the check refuses";
 #endif
+  // Read here first: the native objects' first use makes a run-loop pipe,
+  // which the child could not make once pipes are refused.
+  ASSERT_EQ(Cocoa::StringConstant("NSCocoaErrorDomain"), "NSCocoaErrorDomain");
   testing::ScopedTemporaryFolder folder;
   const std::string log = folder.Path("stderr.log");
   fw::testing_support::InChild(

@@ -1,6 +1,7 @@
 #pragma once
-// Other processes as /proc shows them, and signals that reach only the
-// process that was looked up (not a later one that reuses its pid).
+// Other processes as /proc shows them, the machine their executables are
+// built for, and signals that reach only the process that was looked up (not
+// a later one that reuses its pid).
 #include <sys/types.h>
 
 #include <cstdint>
