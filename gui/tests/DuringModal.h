@@ -25,11 +25,7 @@ public:
       : mTrigger(New<PushButton>("DuringModal", "")), mPatience(New<PushButton>("DuringModalPatience", "")) {
     mTrigger->Action = std::move(action);
     mPatience->Action = [] {
-      id app = gui::NativeApplication();
-      if (!Cocoa::Send<id>(app, "modalWindow")) return;
-      ADD_FAILURE() << "the modal window outlived the test's patience; it is ended";
-      Cocoa::Send<void>(app, "stopModalWithCode:", -1000l); // NSModalResponseAbort
-      gui::WakeEventLoop(); // the loop sees the stop at its next event
+      if (gui::CancelModalSession()) ADD_FAILURE() << "the modal window outlived the test's patience; it is ended";
     };
     mTimer = Schedule(mTrigger, 0.05, repeating);
     mPatienceTimer = Schedule(mPatience, 30, true);
