@@ -142,10 +142,8 @@ void wndMain::AppendOnNewLine(const std::string& text) {
 
 void wndMain::AppendApart(const std::string& text) {
   const std::string current = TextArea1()->Text();
-  std::string lead;
-  if (!current.empty() && !current.ends_with("\n\n"))
-    lead = current.back() == '\n' ? kEndOfLine : kEndOfLine + kEndOfLine;
-  TextArea1()->AppendText(lead + text);
+  const bool apart = current.empty() || current.ends_with("\n\n");
+  AppendOnNewLine((apart ? "" : kEndOfLine) + text);
 }
 
 // Every action below returns at once on a cancelled choice: the model and

@@ -65,17 +65,9 @@ id UserModes() {
   return modes;
 }
 
-// What a modal session answers when it ends by no button of its own
-// (NSModalResponseAbort): its caller takes it as Cancel.
-constexpr long kModalAborted = -1000;
-
 // The dialog open now ends as Cancel would end it; an open menu closes.
 void EndWhatWaitsForTheUser() {
-  id app = NativeApplication();
-  if (Cocoa::Send<id>(app, "modalWindow")) {
-    Cocoa::Send<void>(app, "stopModalWithCode:", kModalAborted);
-    WakeEventLoop(); // a modal loop sees the stop at its next event
-  }
+  CancelModalSession();
   Cocoa::Shims::EndMenuTracking();
 }
 

@@ -95,4 +95,13 @@ void WakeEventLoop() {
   Cocoa::Send<void>(NativeApplication(), "postEvent:atStart:", wake, true);
 }
 
+bool CancelModalSession() {
+  constexpr long kModalAborted = -1000;
+  id app = NativeApplication();
+  if (!Cocoa::Send<id>(app, "modalWindow")) return false;
+  Cocoa::Send<void>(app, "stopModalWithCode:", kModalAborted);
+  WakeEventLoop(); // a modal loop sees the stop at its next event
+  return true;
+}
+
 } // namespace fw::gui

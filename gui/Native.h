@@ -31,5 +31,8 @@ Class TabbingTextViewClass();
 id NativeApplication();
 // Posts an empty event: a run loop told to stop notices only with the next one.
 void WakeEventLoop();
+// Ends the modal session that runs now as one ended by no button of its own
+// (NSModalResponseAbort), which its caller takes as Cancel; false when none runs.
+bool CancelModalSession();
 
 } // namespace fw::gui

@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,6 +88,8 @@ private:
   }
 };
 
+using Button = fw::Ref<fw::PushButton> (wndMain::*)() const;
+
 class WndMainTest : public Cocoa::PooledTest {
 protected:
   void SetUp() override {
@@ -114,6 +117,11 @@ protected:
   }
   fw::Ref<fw::FolderItem> Missing(const std::string& name) {
     return fw::FolderItem::FromNativePath((mFolder / name).string());
+  }
+  // Presses the button, its panel answering `answer` (nullptr: cancelled).
+  void Press(Button button, fw::Ref<fw::FolderItem> answer) {
+    mDialogs->Answers = {std::move(answer)};
+    ((*mWindow).*button)()->Press();
   }
   // Runs `act`, which fails, answers the error dialog with "Report Error"
   // and mails the report; answers "<exception class> / <message>" as the
@@ -326,8 +334,6 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
             "Nothing was loaded from gone.xml; the darerezodu is unchanged.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
-
-using Button = fw::Ref<fw::PushButton> (wndMain::*)() const;
 
 // A cancelled choice changes nothing: not the model, not what it holds or
 // its switches, not the log text; with nothing loaded, nothing is.
@@ -804,18 +810,14 @@ TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
   const std::string home = fw::SpecialFolder::UserHome()->NativePath();
   File("tree/a.xml", kContent);
   const auto content = File("one/content.xml", kContent);
-  const auto press = [this](Button button, fw::Ref<fw::FolderItem> answer) {
-    mDialogs->Answers = {answer};
-    ((*mWindow).*button)()->Press();
-  };
-  press(&wndMain::btnLoadCollection, content);
-  press(&wndMain::btnLoadCollectionAddition, nullptr);
-  press(&wndMain::btnMergeItems, nullptr);
-  press(&wndMain::btnLoadFolder, Missing("tree"));
-  press(&wndMain::btnLoadFolderAddition, nullptr);
-  press(&wndMain::btnListSUbclasses1, nullptr);
+  Press(&wndMain::btnLoadCollection, content);
+  Press(&wndMain::btnLoadCollectionAddition, nullptr);
+  Press(&wndMain::btnMergeItems, nullptr);
+  Press(&wndMain::btnLoadFolder, Missing("tree"));
+  Press(&wndMain::btnLoadFolderAddition, nullptr);
+  Press(&wndMain::btnListSUbclasses1, nullptr);
   std::filesystem::remove_all(mFolder / "one");
-  press(&wndMain::btnLoadCollection, nullptr);
+  Press(&wndMain::btnLoadCollection, nullptr);
   const std::string files = "Choose a Collection or XML File / ", folders = " / ";
   EXPECT_EQ(mDialogs->Panels, (std::vector<std::string>{
                                   files + home, files + (mFolder / "one").string(),
@@ -837,19 +839,15 @@ TEST_F(WndMainTest, ThePanelsWriteNoPreference) {
   File("tree/a.xml", kContent);
   const auto content = File("one/content.xml", kContent);
   std::filesystem::create_directories(mFolder / "out");
-  const auto press = [this](Button button, fw::Ref<fw::FolderItem> answer) {
-    mDialogs->Answers = {answer};
-    ((*mWindow).*button)()->Press();
-  };
-  press(&wndMain::btnLoadCollection, content);
-  press(&wndMain::btnLoadCollectionAddition, content);
+  Press(&wndMain::btnLoadCollection, content);
+  Press(&wndMain::btnLoadCollectionAddition, content);
   mDialogs->Answers = {File("templates.xml", "<t><itemtemplate><name>%name% +1</name><type>M</type></itemtemplate></t>"),
                        Missing("out/merged.xml")};
   mWindow->btnMergeItems()->Press();
-  press(&wndMain::btnLoadFolderAddition, Missing("tree"));
-  press(&wndMain::btnListSUbclasses1, Missing("tree"));
-  press(&wndMain::btnLoadFolder, Missing("tree"));
-  press(&wndMain::btnSaveDarerezodu, Missing("out/saved.xml"));
+  Press(&wndMain::btnLoadFolderAddition, Missing("tree"));
+  Press(&wndMain::btnListSUbclasses1, Missing("tree"));
+  Press(&wndMain::btnLoadFolder, Missing("tree"));
+  Press(&wndMain::btnSaveDarerezodu, Missing("out/saved.xml"));
   ASSERT_TRUE(Missing("out/merged.xml")->Exists() && Missing("out/saved.xml")->Exists());
   {
     // The folder panel opens on the tree chosen last: OK loads it again.

@@ -12,8 +12,6 @@ namespace {
 constexpr uint64_t kApplicationDefinedEvent = 15;
 constexpr double kInterval = 0.02;
 constexpr auto kPatience = std::chrono::seconds(30);
-// What a modal session answers when it ends by no button of its own.
-constexpr int64_t kModalAborted = -1000;
 
 Class TargetClass() {
   static Class cls = Cocoa::MakeDelegateClass(
@@ -65,8 +63,7 @@ void ModalHarness::HandleFire(id) {
   id window = Cocoa::Send<id>(Application(), "modalWindow");
   if (!window) return;
   if (std::chrono::steady_clock::now() - mLastPress > kPatience) {
-    Cocoa::Send<void>(Application(), "stopModalWithCode:", kModalAborted);
-    fw::gui::WakeEventLoop();
+    fw::gui::CancelModalSession();
     return;
   }
   if (mNext >= mTitles.size()) return;

@@ -6,6 +6,7 @@
 
 #include <X11/Xlib.h>
 
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -17,10 +18,9 @@ namespace fw::testing {
 void RequestClose(id window) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) throw std::runtime_error("No X display to ask for a close on");
-  const int number = Cocoa::Send<int>(window, "windowNumber");
   XEvent event = {};
   event.xclient.type = ClientMessage;
-  event.xclient.window = reinterpret_cast<Window>(Cocoa::Send<void*>(GSCurrentServer(), "windowDevice:", number));
+  event.xclient.window = reinterpret_cast<Window>(Cocoa::Send<void*>(window, "windowRef"));
   event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
   event.xclient.format = 32;
   event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
@@ -30,11 +30,13 @@ void RequestClose(id window) {
   XCloseDisplay(display);
 }
 
-void HandleEventsUntilQuiet() {
+bool HandleEventsUntilQuiet() {
   id app = gui::NativeApplication();
   id past = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "distantPast");
   auto* display = static_cast<Display*>(Cocoa::Send<void*>(GSCurrentServer(), "serverDevice"));
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (bool handled = true; handled;) {
+    if (std::chrono::steady_clock::now() > limit) return false;
     XSync(display, False);
     handled = false;
     while (id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~uint64_t(0), past,
@@ -43,6 +45,7 @@ void HandleEventsUntilQuiet() {
       handled = true;
     }
   }
+  return true;
 }
 
 } // namespace fw::testing

@@ -3,7 +3,7 @@
 // WM_DELETE_WINDOW, from an X connection of its own; and a display brought
 // to rest before a test sends it. Programs that use them compile
 // gui/tests/CloseRequest.cpp and link X11::X11.
-//   fw::testing::HandleEventsUntilQuiet();
+//   ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
 //   fw::testing::RequestClose(window->Handle());
 #include "bridge/ObjCRuntime.h"
 
@@ -15,6 +15,7 @@ void RequestClose(id window);
 
 // Handles the application's events until the X server has nothing more to
 // tell it: until a round trip on the application's connection brings none.
-void HandleEventsUntilQuiet();
+// False when it still had after ten seconds.
+bool HandleEventsUntilQuiet();
 
 } // namespace fw::testing

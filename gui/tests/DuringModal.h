@@ -10,6 +10,7 @@
 // test instead of hanging it.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
 #include "gui/Controls.h"
 #include "gui/Native.h"
 
@@ -25,14 +26,11 @@ public:
       : mTrigger(New<PushButton>("DuringModal", "")), mPatience(New<PushButton>("DuringModalPatience", "")) {
     mTrigger->Action = std::move(action);
     mPatience->Action = [] {
-      id app = gui::NativeApplication();
-      if (!Cocoa::Send<id>(app, "modalWindow")) return;
-      ADD_FAILURE() << "the modal window outlived the test's patience; it is ended";
-      Cocoa::Send<void>(app, "stopModalWithCode:", -1000l); // NSModalResponseAbort
-      gui::WakeEventLoop(); // the loop sees the stop at its next event
+      if (gui::CancelModalSession()) ADD_FAILURE() << "the modal window outlived the test's patience; it is ended";
     };
-    mTimer = Schedule(mTrigger, 0.05, repeating);
-    mPatienceTimer = Schedule(mPatience, 30, true);
+    mTimer = Schedule(mTrigger, 0.05, 0.05, repeating);
+    // A stopped loop ends at its next turn: the timer's next firing brings one.
+    mPatienceTimer = Schedule(mPatience, 30, 1, true);
   }
   ~DuringModal() {
     for (id timer : {mTimer, mPatienceTimer}) {
@@ -44,11 +42,13 @@ public:
   DuringModal& operator=(const DuringModal&) = delete;
 
 private:
-  // A timer of the modal mode whose firing clicks the button, raising its action.
-  static id Schedule(const Ref<PushButton>& button, double interval, bool repeating) {
-    id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(), "timerWithTimeInterval:target:selector:userInfo:repeats:",
-                               interval, button->NativeView(), sel_registerName("performClick:"), nullptr, repeating);
-    Cocoa::Send<void>(timer, "retain");
+  // A timer of the modal mode whose firing, `first` seconds from now and
+  // then every `interval` when repeating, clicks the button, raising its action.
+  static id Schedule(const Ref<PushButton>& button, double first, double interval, bool repeating) {
+    id date = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", first);
+    id timer = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSTimer"),
+                               "initWithFireDate:interval:target:selector:userInfo:repeats:", date, interval,
+                               button->NativeView(), sel_registerName("performClick:"), nullptr, repeating);
     Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSRunLoop">(), "currentRunLoop"), "addTimer:forMode:",
                       timer, std::string("NSModalPanelRunLoopMode"));
     return timer;

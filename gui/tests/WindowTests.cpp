@@ -197,7 +197,7 @@ void Busy(id, SEL, id) { gWhileBusy(); }
 TEST_F(WindowTest, ACloseAskedForWhileTheApplicationReadItsConnectionClosesTheWindowAtOnce) {
   auto window = fw::Window::Create<CanvasWindow>();
   window->Show();
-  fw::testing::HandleEventsUntilQuiet();
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
   gWhileBusy = [&] {
     fw::testing::RequestClose(window->Handle());
     fw::System::IsKeyDown(fw::System::ModifierKey::Shift);
