@@ -37,6 +37,8 @@ Ref<MemoryBlock> MemoryBlock::OnAddress(void *address, int64_t size) {
 void MemoryBlock::SetSize(int64_t size) {
   if (mForeign)
     throw UnsupportedOperationException("A memory block on a foreign address cannot be resized.");
+  if (size == mSize)
+    return; // its address stays
   if (mLeases > 0)
     throw UnsupportedOperationException("A memory block whose address is lent cannot be resized.");
   // A new block rather than realloc: its new pages stay untouched until written.

@@ -44,6 +44,9 @@ TEST(MemoryBlock, ResizeKeepsBytesAndZeroesNewOnes) {
   block.SetSize(1);
   EXPECT_EQ(block.ToString(), "a");
   EXPECT_THROW(block.Byte(1), OutOfBoundsException);
+  const uint8_t *address = block.Data();
+  block.SetSize(1);
+  EXPECT_EQ(block.Data(), address);
 }
 
 TEST(MemoryBlock, ALentAddressStaysWhereItIsUntilTheLastLeaseEnds) {
