@@ -216,7 +216,9 @@ private:
       else if (token.name == "fldinst") group.kind = Group::Instruction;
       else if (token.name == "fldrslt") group.kind = Group::Result;
     }
-    if (group.kind == Group::Field && group.inInstruction) return false;
+    // A field, an instruction or a result inside an instruction leaves the
+    // converter adding a field it cannot build.
+    if (group.kind != Group::Plain && group.inInstruction) return false;
     if (mGroups.size() > 1 && mGroups[mGroups.size() - 2].kind == Group::Field) {
       const Group& field = mGroups[mGroups.size() - 2];
       if (group.kind == Group::Instruction) return !field.hasInstruction;

@@ -16,7 +16,8 @@ namespace Cocoa::Shims {
 // has the shape the converter expects:
 // {\field <modifiers> {\*\fldinst <instruction>} {\fldrslt ...}}
 // The instruction is text, or one group, or two whose first is ordinary
-// words and then text; none of its groups holds a field or two groups.
+// words and then text; none of its groups is or holds a field, an
+// instruction or a result, or holds two groups.
 // Anything else is refused, also where the converter might have coped.
 // Shapes of a whole file that the converter reads as the group alone are
 // given in that form: blanks and line ends before the group and whatever

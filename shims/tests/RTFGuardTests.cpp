@@ -69,6 +69,9 @@ TEST(RTFGuard, MalformedFieldsAndGroupsAreRefused) {
            R"({\rtf1{\field{\*\fldinst {\b y} z}{\fldrslt y}}})",  // groups, then text
            R"({\rtf1{\field{\*\fldinst x {\b y}}{\fldrslt y}}})",  // text, then groups
            R"({\rtf1{\field{\*\fldinst{\field{\*\fldinst x}{\fldrslt y}}}{\fldrslt y}}})", // a field inside
+           R"({\rtf1{\field{\*\fldinst{\fldinst {y}{z}}}{\fldrslt y}}})",               // an instruction inside
+           R"({\rtf1{\field{\*\fldinst{HYPERLINK "x"}{\fldinst {\re y}{z}}}{\fldrslt y}}})",
+           R"({\rtf1{\field{\*\fldinst{HYPERLINK "x"}{\fldrslt y}}{\fldrslt y}}})",      // a result inside
            R"({\rtf1{\field{\*\fldinst {x}{y}{z}}{\fldrslt y}}})",        // more than two groups
            R"({\rtf1{\field{\*\fldinst {\b }{\i x}}{\fldrslt y}}})",      // the first of two without text
            R"({\rtf1{\field{\*\fldinst {\b x \i}{y}}{\fldrslt y}}})",     // ... with a word after its text
