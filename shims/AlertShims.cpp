@@ -92,12 +92,11 @@ id AccessoryView(id self, SEL) {
 }
 
 void SetAccessoryView(id self, SEL, id view) {
-  Guarded<bool>([&] {
+  Guarded<void>([&] {
     AlertState& state = States()[self];
     if (view) Send<id>(view, "retain");
     ReleaseQuietly(state.accessoryView);
     state.accessoryView = view;
-    return true;
   });
 }
 

@@ -59,10 +59,7 @@ IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr, gStopModa
 
 id InitServer(id self, SEL selector, id attributes) {
   id server = AsFunction<id(id, SEL, id)>(gServerInit)(self, selector, attributes);
-  Guarded<bool>([&] {
-    Send<void>(server, "initializeMouse");
-    return true;
-  });
+  Guarded<void>([&] { Send<void>(server, "initializeMouse"); });
   return server;
 }
 
@@ -82,9 +79,8 @@ id TheApplication() { return Send<id>(CachedClass<"NSApplication">(), "sharedApp
 
 BOOL TrackMenu(id self, SEL selector, id event) {
   MenuTracking tracking;
-  Guarded<bool>([&] {
+  Guarded<void>([&] {
     tracking = {Send<id>(self, "menu"), Send<id>(self, "window"), Send<id>(TheApplication(), "modalWindow")};
-    return true;
   });
   // Given back however the tracking ends (native exceptions unwind through here too).
   struct Scope {
@@ -174,13 +170,12 @@ id RunLoopWakeWatcher() {
 // pipe is watched beside it.
 void SetUpServerInputs(id self, SEL selector, id mode) {
   AsFunction<void(id, SEL, id)>(gServerInputs)(self, selector, mode);
-  Guarded<bool>([&] {
+  Guarded<void>([&] {
     if (id watcher = RunLoopWakeWatcher()) {
       constexpr unsigned kReadableDescriptor = 0; // ET_RDESC
       Send<void>(Send<id>(CachedClass<"NSRunLoop">(), "currentRunLoop"), "addEvent:type:watcher:forMode:",
                  reinterpret_cast<void*>(intptr_t(gWakeReadEnd)), kReadableDescriptor, watcher, mode);
     }
-    return true;
   });
 }
 

@@ -76,13 +76,12 @@ id WindowColorSpace(id self, SEL) {
 
 // Nil gives the window its screen's colour space again.
 void SetWindowColorSpace(id self, SEL, id space) {
-  Guarded<bool>([&] {
+  Guarded<void>([&] {
     if (space) Send<id>(space, "retain");
     id replaced = nullptr;
     ColorSpaces().Change(self, [&](id& kept) { replaced = std::exchange(kept, space); });
     if (!space) ColorSpaces().Forget(self);
     ReleaseQuietly(replaced);
-    return true;
   });
 }
 
