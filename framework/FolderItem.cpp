@@ -420,6 +420,8 @@ Ref<FolderItem> UserHome() {
 }
 
 Ref<FolderItem> Documents() {
+  if (const std::string documents = Environment("XDG_DOCUMENTS_DIR"); documents.starts_with('/'))
+    return New<FolderItem>(documents);
   const std::string home = UserHome()->NativePath();
   std::string config = Environment("XDG_CONFIG_HOME");
   if (config.empty()) config = home + "/.config";

@@ -89,7 +89,8 @@ private:
 };
 
 namespace SpecialFolder {
-// XDG_DOCUMENTS_DIR from $XDG_CONFIG_HOME/user-dirs.dirs, else ~/Documents.
+// $XDG_DOCUMENTS_DIR, else XDG_DOCUMENTS_DIR from $XDG_CONFIG_HOME/user-dirs.dirs,
+// else ~/Documents.
 Ref<FolderItem> Documents();
 // $XDG_DATA_HOME, else ~/.local/share.
 Ref<FolderItem> ApplicationData();

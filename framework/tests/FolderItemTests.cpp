@@ -272,10 +272,17 @@ TEST_F(FolderItemTest, SpecialFoldersFollowXdg) {
   const char* saved = std::getenv("XDG_CONFIG_HOME");
   const std::string previous = saved ? saved : "";
   setenv("XDG_CONFIG_HOME", root->NativePath().c_str(), 1);
+  unsetenv("XDG_DOCUMENTS_DIR");
   const std::string home = SpecialFolder::UserHome()->NativePath();
   EXPECT_EQ(SpecialFolder::Documents()->NativePath(), home + "/Documents");
   root->Child("user-dirs.dirs")->WriteAllText("# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
   EXPECT_EQ(SpecialFolder::Documents()->NativePath(), home + "/Papers");
+  // The session's own setting comes first; a relative one is none.
+  setenv("XDG_DOCUMENTS_DIR", "/srv/papers", 1);
+  EXPECT_EQ(SpecialFolder::Documents()->NativePath(), "/srv/papers");
+  setenv("XDG_DOCUMENTS_DIR", "papers", 1);
+  EXPECT_EQ(SpecialFolder::Documents()->NativePath(), home + "/Papers");
+  unsetenv("XDG_DOCUMENTS_DIR");
   if (saved) setenv("XDG_CONFIG_HOME", previous.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
 }
 
