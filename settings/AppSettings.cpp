@@ -125,8 +125,6 @@ private:
   void Finish(std::exception_ptr error) {
     const auto checker = std::exchange(mChecker, nullptr);
     if (error) std::rethrow_exception(error);
-    if (checker->Result() == Tarnel::UpdateChecker::Failed)
-      Helpers::Log("Tarnel.UpdateChecker :: check failed: " + checker->FailureReason(), 1);
     Helpers::Log("Tarnel.CheckForUpdates :: " + ResultText(checker->Result()), 0);
     TellResult(*checker, mUserAsked);
   }
@@ -148,7 +146,8 @@ void CheckForUpdates(bool userInitiated) {
   UpdateCheckRun& run = CurrentRun();
   if (run.Running()) return run.AlsoTell(userInitiated);
   if (UpdateChecker->FeedURL().empty()) {
-    Helpers::Log("Tarnel.CheckForUpdates :: this build has no update feed", 0);
+    // The check could not be made: logged as a failed one.
+    Helpers::Log("Tarnel.CheckForUpdates :: " + ResultText(Tarnel::UpdateChecker::Failed), 0);
     if (userInitiated) Tell("This build of Lorewright has no update feed.");
     return;
   }

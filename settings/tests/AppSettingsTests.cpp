@@ -110,11 +110,8 @@ TEST(AppSettings, TheCheckTellsTheUserWhoAskedEveryResultAndAtStartUpOnlyANewerV
        {"Tarnel.CheckForUpdates :: Required update available"}},
       {-1, true,
        {"Could not check for updates. / the server answered HTTP 404"},
-       {"Tarnel.UpdateChecker :: check failed: the server answered HTTP 404",
-        "Tarnel.CheckForUpdates :: Error, user chose to try later"}},
-      {-1, false, {},
-       {"Tarnel.UpdateChecker :: check failed: the server answered HTTP 404",
-        "Tarnel.CheckForUpdates :: Error, user chose to try later"}},
+       {"Tarnel.CheckForUpdates :: Error, user chose to try later"}},
+      {-1, false, {}, {"Tarnel.CheckForUpdates :: Error, user chose to try later"}},
       {-100, true, {"Update already in progress / "}, {"Tarnel.CheckForUpdates :: Update already in progress"}},
       {-50, false, {}, {"Tarnel.CheckForUpdates :: Aborted (no write permission)"}},
       {7, true, {"UNKNOWN RESULT / "}, {"Tarnel.CheckForUpdates :: UNKNOWN RESULT"}},
@@ -157,7 +154,8 @@ TEST(AppSettings, ABuildWithoutAFeedFetchesNothingAndTellsOnlyAUserWhoAsked) {
   for (bool asked : {false, true}) {
     LogCapture log;
     AppSettings::CheckForUpdates(asked);
-    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Tarnel.CheckForUpdates :: this build has no update feed"});
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Tarnel.CheckForUpdates :: Error, user chose to try later"});
+    EXPECT_EQ(log.Lines.back().substr(0, 11), "<debug>   [");
   }
   EXPECT_EQ(messages->Shown, std::vector<std::string>{"This build of Lorewright has no update feed. / "});
 }
