@@ -9,7 +9,7 @@ namespace BusyWork {
 namespace {
 
 // While it lives: the wheel shows and the window's push buttons that were
-// on are off; those that were off (Save with nothing to save) stay off.
+// on are off; any that were off stay off.
 class BusyState {
 public:
   BusyState(fw::Window& window, fw::ProgressWheel& wheel) : mWheel(wheel) {

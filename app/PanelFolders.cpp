@@ -9,3 +9,8 @@ fw::Ref<fw::FolderItem> PanelFolders::Where(Panel panel) const {
 }
 
 void PanelFolders::Remember(Panel panel, const fw::FolderItem& folder) { mPaths[panel] = folder.NativePath(); }
+
+fw::Ref<fw::FolderItem> PanelFolders::SaveFolder() {
+  auto documents = fw::SpecialFolder::Documents();
+  return documents->IsFolder() ? documents : fw::SpecialFolder::UserHome();
+}

@@ -63,7 +63,6 @@ void TemplateMerge::MergeTemplate(const ItemTemplate& itemTemplate, const std::v
     switch (Decide(itemTemplate, base)) {
     case Outcome::Merge:
       MergedItem::Build(mRoot, itemTemplate, base);
-      ++mMerged;
       break;
     case Outcome::SkipWithoutValue:
       if (!ArrayExtensions::Contains(mSkipped, base.Name)) mSkipped.push_back(base.Name);

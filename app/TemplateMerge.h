@@ -26,8 +26,6 @@ public:
 
   const fw::Ref<fw::XmlDocument>& Output() const { return mOutput; }
   const fw::XmlNode& OutputRoot() const { return mRoot; }
-  // How many merged items the output holds.
-  size_t MergedCount() const { return mMerged; }
   // Names of matching base items without a value, each once, first first.
   const std::vector<std::string>& Skipped() const { return mSkipped; }
   // The text the main window shows after a merge: the skipped names.
@@ -43,5 +41,4 @@ private:
   fw::Ref<fw::XmlDocument> mOutput;
   fw::XmlNode mRoot;
   std::vector<std::string> mSkipped;
-  size_t mMerged = 0;
 };

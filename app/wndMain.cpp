@@ -23,15 +23,12 @@ void wndMain::CreateControls() {
       {"btnLoadFolderAddition", &wndMain::btnLoadFolderAddition_Action},
       {"btnListSUbclasses", &wndMain::btnListSUbclasses_Action},
       {"btnListSUbclasses1", &wndMain::btnListSUbclasses1_Action},
+      {"CheckBox1", &wndMain::CheckBox1_Action},
+      {"chkRemove2024Tags", &wndMain::chkRemove2024Tags_Action},
   };
-  std::map<std::string, std::function<void()>> handlers{
-      {"CheckBox1", [this] { CheckBox1_Action(); }},
-      {"chkRemove2024Tags", [this] { chkRemove2024Tags_Action(); }},
-  };
-  for (const auto& [name, action] : actions)
-    handlers.emplace(name, [this, button = std::string(name), action] { Act(button, action); });
+  std::map<std::string, std::function<void()>> handlers;
+  for (const auto& [name, action] : actions) handlers.emplace(name, [this, action] { (this->*action)(); });
   MainWindowLayout::CreateControls(*this, handlers);
-  OfferSave();
 }
 
 void wndMain::OnSettings() { PrefFrameName = "wndMain"; }

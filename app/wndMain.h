@@ -2,10 +2,8 @@
 // The main window: buttons that load, add and save darerezodus, a log text,
 // and the model the user builds. Closing it quits the application. Its
 // controls and settings are MainWindowLayout's; the buttons' actions are in
-// wndMainActions.cpp. A cancelled choice changes nothing, and neither does
-// a load that brings nothing but its report; a file that cannot be read,
-// parsed or written is named in a plain message; Save is on only while the
-// model holds entries.
+// wndMainActions.cpp. A cancelled choice of a load changes nothing, and
+// neither does a load that brings nothing but its report.
 #include "app/FolderLoad.h"
 #include "app/LoadReport.h"
 #include "app/PanelFolders.h"
@@ -52,9 +50,8 @@ public:
   void btnLoadCollection_Action();
   // Loads one more chosen file into the model held (a new one when none).
   void btnLoadCollectionAddition_Action();
-  // Writes the model where the user chooses, the save panel opening in the
-  // folder saved to last in this run (else the home folder), and logs what
-  // went where.
+  // Writes the model where the user chooses; without a model it says only
+  // that it cannot.
   void btnSaveDarerezodu_Action();
   // Crosses an item-template file with the loaded base items, offers the
   // merged items for saving and reports the matching items without value.
@@ -89,19 +86,12 @@ protected:
   void OnClose() override;
 
 private:
-  // Runs a push button's action. A file it could not read, parse or write is
-  // the user's to mend, not a fault of ours: a plain message names the
-  // cause instead of the error dialog. However it ends, Save is then on
-  // exactly while there is something to save.
-  void Act(const std::string& button, void (wndMain::*action)());
-  void OfferSave();
   // The model a load goes into: a new one, or to add, the one held when
   // there is one; with the "Remove [2024] Tags" choice of this moment.
   fw::Ref<Darerezodu> LoadTarget(bool add) const;
   // Makes `model` the one held. A model it replaces is let go of on a
   // worker thread, and the memory it held is handed back to the system.
   void Hold(const fw::Ref<Darerezodu>& model);
-
 
   // Runs `work` on a worker thread while the window keeps answering and
   // shows itself busy (BusyWork); `turned` runs on the main thread meanwhile.
@@ -111,13 +101,14 @@ private:
   LoadReport LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file);
   // Appends `text` to the log text, on a line of its own.
   void AppendOnNewLine(const std::string& text);
-  // Appends a load's lines to the log text with an empty line before them,
-  // so that each load stands apart from what came before.
+  // Appends the report of a load that brought nothing to the log text with
+  // an empty line before it, so that it stands apart from what came before.
   void AppendApart(const std::string& text);
   // The folder actions' common part: on a worker thread, the files of the
   // folder's tree that `which` names go into `model` (FolderLoad), their
   // names reaching the log text as they come, under the header of a load
-  // (replacing the log text) or of an add (below it); the report ends it.
+  // (replacing the log text) or of an add (following it with nothing
+  // between); the report ends it.
   // Answers whether content arrived.
   bool LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which, bool add);
 

@@ -10,7 +10,6 @@
 #include "darerezodu/LogText.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Dialogs.h"
-#include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "framework/Xml.h"
 
@@ -32,76 +31,26 @@ const std::string kEndOfLine(fw::EndOfLine);
 // logging in every trial; this is eight times that.
 constexpr size_t kWindowAddressSpace = size_t{32} << 20;
 
-// What a panel asks the user to choose, and the folder it opens in. The
-// XML folder panel keeps the framework's own title.
-struct Choice {
-  const char* title;
-  PanelFolders::Panel folder;
-};
-constexpr Choice kCollectionChoice{"Choose a Collection or XML File", PanelFolders::Panel::CollectionFile};
-constexpr Choice kTemplateChoice{"Choose an Item-Template File", PanelFolders::Panel::TemplateFile};
-constexpr Choice kFolderChoice{"", PanelFolders::Panel::XMLFolder};
-constexpr Choice kClassFolderChoice{"Choose a Folder of Class Files", PanelFolders::Panel::ClassFolder};
-
-fw::Ref<fw::FolderItem> ChooseXMLFile(const Choice& choice, PanelFolders& folders) {
+fw::Ref<fw::FolderItem> ChooseXMLFile(PanelFolders::Panel panel, PanelFolders& folders) {
   fw::OpenFileDialog dialog;
-  dialog.Title = choice.title;
-  dialog.InitialFolder = folders.Where(choice.folder);
+  dialog.InitialFolder = folders.Where(panel);
   dialog.Filter = FileTypeMisc::XML()->Name();
   auto file = dialog.ShowModal();
-  if (const auto folder = file ? file->Parent() : nullptr) folders.Remember(choice.folder, *folder);
+  if (const auto folder = file ? file->Parent() : nullptr) folders.Remember(panel, *folder);
   return file;
 }
 
 // The folder panel opens on the folder chosen last, selected: OK chooses
 // it again.
-fw::Ref<fw::FolderItem> ChooseFolder(const Choice& choice, PanelFolders& folders) {
+fw::Ref<fw::FolderItem> ChooseFolder(PanelFolders::Panel panel, PanelFolders& folders) {
   fw::SelectFolderDialog dialog;
-  dialog.Title = choice.title;
-  dialog.InitialFolder = folders.Where(choice.folder);
+  dialog.InitialFolder = folders.Where(panel);
   auto folder = dialog.ShowModal();
-  if (folder) folders.Remember(choice.folder, *folder);
+  if (folder) folders.Remember(panel, *folder);
   return folder;
 }
 
-void RememberSaveFolder(PanelFolders& folders, const fw::FolderItem& saved) {
-  if (const auto folder = saved.Parent()) folders.Remember(PanelFolders::Panel::Save, *folder);
-}
-
-// A plain message for a failure the user can mend: what did not finish and why.
-void ShowFailure(const fw::Window& window, const std::string& caption, const fw::RuntimeException& failure) {
-  fw::MessageDialog message;
-  message.Icon = fw::MessageDialog::CautionIcon;
-  message.Message = "Could not complete \"" + caption + "\".";
-  message.Explanation = failure.Message();
-  message.ShowModalWithin(&window);
-}
-
-// "Saved 6,738 entries to /home/me/x.xml", on a line of its own.
-std::string SavedLine(size_t count, const std::string& one, const std::string& many, const fw::FolderItem& file) {
-  return "Saved " + LogText::Grouped(count) + " " + (count == 1 ? one : many) + " to " +
-         LogText::Shown(file.NativePath()) + kEndOfLine;
-}
-
 } // namespace
-
-void wndMain::Act(const std::string& button, void (wndMain::*action)()) {
-  try {
-    (this->*action)();
-  } catch (const fw::IOException& failure) {
-    ShowFailure(*this, ControlNamed<fw::PushButton>(button)->Caption(), failure);
-  } catch (const fw::XmlException& failure) {
-    ShowFailure(*this, ControlNamed<fw::PushButton>(button)->Caption(), failure);
-  } catch (...) {
-    OfferSave();
-    throw;
-  }
-  OfferSave();
-}
-
-void wndMain::OfferSave() {
-  btnSaveDarerezodu()->SetEnabled(CompiledDarerezodu && CompiledDarerezodu->EntryCount() > 0);
-}
 
 fw::Ref<Darerezodu> wndMain::LoadTarget(bool add) const {
   auto model = add && CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>();
@@ -146,12 +95,14 @@ void wndMain::AppendApart(const std::string& text) {
   AppendOnNewLine((apart ? "" : kEndOfLine) + text);
 }
 
-// Every action below returns at once on a cancelled choice: the model and
+// Every load below returns at once on a cancelled choice: the model and
 // the log text stay as they were. A load that brings nothing keeps them
 // too: its report goes below the log text, apart from the lines before it.
+// A file that cannot be read, parsed or written raises to the error
+// reporter, the wheel hidden again.
 
 void wndMain::btnLoadCollection_Action() {
-  const auto file = ChooseXMLFile(kCollectionChoice, mPanelFolders);
+  const auto file = ChooseXMLFile(PanelFolders::Panel::CollectionFile, mPanelFolders);
   if (!file) return;
   const auto model = LoadTarget(false);
   const LoadReport report = LoadChosenFile(*model, file);
@@ -165,7 +116,7 @@ void wndMain::btnLoadCollection_Action() {
 }
 
 void wndMain::btnLoadCollectionAddition_Action() {
-  const auto file = ChooseXMLFile(kCollectionChoice, mPanelFolders);
+  const auto file = ChooseXMLFile(PanelFolders::Panel::CollectionFile, mPanelFolders);
   if (!file) return;
   const auto model = LoadTarget(true);
   const LoadReport report = LoadChosenFile(*model, file);
@@ -173,63 +124,53 @@ void wndMain::btnLoadCollectionAddition_Action() {
     AppendApart(report.Lines());
     return;
   }
-  AppendApart("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
-              LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
+  TextArea1()->AppendText("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
+                          LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
   Hold(model);
 }
 
+// An empty model is saved too: a darerezodu without content.
 void wndMain::btnSaveDarerezodu_Action() {
   const auto model = CompiledDarerezodu;
-  if (!model || model->EntryCount() == 0) {
+  if (!model) {
     fw::MessageDialog message;
     message.Message = "Couldn't save darerezodu.";
-    message.Explanation = "Nothing is loaded.";
     message.ShowModalWithin(this);
     return;
   }
   model->Formatting = CheckBox1()->Value();
-  const auto folder = mPanelFolders.Where(PanelFolders::Panel::Save);
-  fw::Ref<fw::FolderItem> saved;
+  const auto folder = PanelFolders::SaveFolder();
   // Its save dialog comes back to the main thread.
-  RunWork([&] { saved = model->Save(folder); });
-  if (!saved) return;
-  RememberSaveFolder(mPanelFolders, *saved);
-  AppendOnNewLine(SavedLine(model->EntryCount(), "entry", "entries", *saved));
+  RunWork([&] { model->Save(folder); });
 }
 
+// With nothing loaded the templates meet no items: the empty output is
+// still offered, and the report is its heading alone.
 void wndMain::btnMergeItems_Action() {
-  const auto source = CompiledDarerezodu;
-  if (!source || source->Items.empty()) {
-    AppendOnNewLine("No items loaded" + kEndOfLine);
-    return;
-  }
-  const auto templates = ChooseXMLFile(kTemplateChoice, mPanelFolders);
+  TextArea1()->SetText("");
+  const auto source = CompiledDarerezodu ? CompiledDarerezodu : fw::New<Darerezodu>();
+  const auto templates = ChooseXMLFile(PanelFolders::Panel::TemplateFile, mPanelFolders);
   if (!templates) return;
   TemplateMerge merge;
   RunWork([&] { merge.MergeTemplates(fw::XmlDocument::FromFile(*templates), source->Items); });
-  std::string report = merge.Report();
   fw::SaveFileDialog dialog;
-  dialog.InitialFolder = mPanelFolders.Where(PanelFolders::Panel::Save);
+  dialog.InitialFolder = PanelFolders::SaveFolder();
   dialog.SuggestedFileName = "Merged Items Darerezodu.xml";
   dialog.Title = "Choose where you want to save the darerezodu file.";
   dialog.Filter = FileTypeMisc::XML();
-  if (const auto target = dialog.ShowModalWithin(this)) {
-    RunWork([&] { merge.Save(*target); });
-    RememberSaveFolder(mPanelFolders, *target);
-    report += SavedLine(merge.MergedCount(), "merged item", "merged items", *target);
-  }
-  TextArea1()->SetText(report);
+  if (const auto target = dialog.ShowModalWithin(this)) RunWork([&] { merge.Save(*target); });
+  TextArea1()->SetText(merge.Report());
 }
 
 void wndMain::btnLoadFolder_Action() {
-  const auto folder = ChooseFolder(kFolderChoice, mPanelFolders);
+  const auto folder = ChooseFolder(PanelFolders::Panel::XMLFolder, mPanelFolders);
   if (!folder) return;
   const auto model = LoadTarget(false);
   if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, false)) Hold(model);
 }
 
 void wndMain::btnLoadFolderAddition_Action() {
-  const auto folder = ChooseFolder(kFolderChoice, mPanelFolders);
+  const auto folder = ChooseFolder(PanelFolders::Panel::XMLFolder, mPanelFolders);
   if (!folder) return;
   const auto model = LoadTarget(true);
   if (LoadTree(*model, folder, FolderLoad::Which::AllXMLFiles, true)) Hold(model);
@@ -238,7 +179,7 @@ void wndMain::btnLoadFolderAddition_Action() {
 void wndMain::btnListSUbclasses_Action() {
   const auto model = CompiledDarerezodu;
   const std::string& eol = kEndOfLine;
-  if (!model || model->Classes.empty()) {
+  if (!model) {
     AppendOnNewLine("No classes loaded" + eol);
     return;
   }
@@ -256,7 +197,7 @@ void wndMain::btnListSUbclasses_Action() {
 
 // Names keep their " [2024]" tags here, whatever the check box says.
 void wndMain::btnListSUbclasses1_Action() {
-  const auto folder = ChooseFolder(kClassFolderChoice, mPanelFolders);
+  const auto folder = ChooseFolder(PanelFolders::Panel::ClassFolder, mPanelFolders);
   if (!folder) return;
   const auto model = fw::New<Darerezodu>();
   if (LoadTree(*model, folder, FolderLoad::Which::ClassFilesTimed, false)) Hold(model);
@@ -275,7 +216,8 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
     if (started) {
       TextArea1()->AppendText(text);
     } else if (add) {
-      AppendApart("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine + text);
+      TextArea1()->AppendText("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine +
+                              text);
     } else {
       TextArea1()->SetText("# Created blank darerezodu and added:" + kEndOfLine + text);
     }

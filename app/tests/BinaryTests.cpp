@@ -516,13 +516,12 @@ protected:
     ASSERT_TRUE(LogChanged(before));
   }
 
-  // A click on Save Darerezodu once it is on: its caption (the button is
-  // anchored bottom right) black, not grey, and the window has the keyboard
-  // back. A load turns it on as it ends, a moment after its answer shows in
-  // the log.
+  // A click on Save Darerezodu, on from start-up: its caption (the button
+  // is anchored bottom right) black, not grey, once the window has the
+  // keyboard back.
   void ClickSave() {
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow) && mDisplay.ShowsBlack(mWindow, -146, -35, -45, -24); }))
-        << "Save stayed off";
+        << "Save is off";
     ClickContent(605, 370);
   }
 
@@ -610,10 +609,10 @@ TEST_P(LorewrightBinary, AfterAFilePanelEveryWayOutEndsItWithStatusZeroAndNoNois
 TEST_P(LorewrightBinary, ATypedPathAndReturnLoadTheFile) {
   if (!GetParam())
     GTEST_SKIP() << "once, under a window manager as a user has one: GNUstep takes its time over each typed key";
-  // The save panel opens in the home folder.
+  // The save panel opens in the home folder: the fresh home has no Documents.
   const fs::path content = mFolder / "Typed Content.xml", saved = mFolder / "home" / "saved.xml";
   std::ofstream(content) << "<compendium><item><name>Typed Path Sword</name></item></compendium>";
-  const std::string open = "Choose a Collection or XML File";
+  const std::string open = "Choose a File";
   const std::string save = "Choose where you want to save the darerezodu file.";
   // The panel follows each folder of the path as it is typed, which under
   // load takes a while: every wait is long.
@@ -625,18 +624,14 @@ TEST_P(LorewrightBinary, ATypedPathAndReturnLoadTheFile) {
     });
   };
   ASSERT_NO_FATAL_FAILURE(Launch());
+  const auto before = LogPixels();
   mDisplay.Key(XK_Return); // "Load Collection or XML File" is the default button
   ASSERT_TRUE(hasKeyboard(open)) << "no open panel; the output:\n" << ReadFile(Output());
   mDisplay.Type(content.string());
   mDisplay.Key(XK_Return);
-  // The answer: the panel goes, and Save turns on once the file has loaded:
-  // its caption (the button is anchored bottom right) turns from grey to black.
+  // The answer: the panel goes, and the log names the file once it has loaded.
   ASSERT_TRUE(WaitFor(
-      [&] {
-        return mDisplay.Find(open) == 0 && mDisplay.HasFocus(mWindow) &&
-               mDisplay.ShowsBlack(mWindow, -146, -35, -45, -24);
-      },
-      patience))
+      [&] { return mDisplay.Find(open) == 0 && mDisplay.HasFocus(mWindow) && LogPixels() != before; }, patience))
       << "nothing was loaded; the output:\n" << ReadFile(Output());
   mDisplay.Key(XK_Tab, false, true); // back from the default button to Save
   mDisplay.Key(XK_space);
@@ -740,7 +735,7 @@ TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
 
   mDisplay.Key(XK_Tab); // on to the next control
   mDisplay.Key(XK_Return);
-  const std::string open = "Choose a Collection or XML File";
+  const std::string open = "Choose a File";
   Window panel = 0;
   ASSERT_TRUE(WaitFor([&] {
     panel = mDisplay.Find(open);

@@ -133,7 +133,6 @@ TEST_F(TemplateMergeRun, MergesByTemplateThenByItemAndReportsEachSkippedNameOnce
   Strings names;
   for (const fw::XmlNode& item : merge.OutputRoot().Children()) names.push_back(Values(item, "name").front());
   EXPECT_EQ(names, (Strings{"Longsword +1", "Longsword of Warning", "Dagger of Warning", "Longsword +2", "Dagger +2"}));
-  EXPECT_EQ(merge.MergedCount(), names.size());
   EXPECT_EQ(merge.Skipped(), (Strings{"Club", ""}));
   EXPECT_EQ(merge.Report(), "Skipped matched items without value:\n\nClub\n\n");
   EXPECT_EQ(mItems->ToString(), itemsBefore);
@@ -151,7 +150,7 @@ TEST_F(TemplateMergeRun, ListEntriesThatMatchNoItemAreNotReported) {
           "<itemtemplate><name>%name% +2</name><type> R,</type><match>Dagger, Halberd</match></itemtemplate>"
           "<itemtemplate><name>%name% +3</name><match>Halberd</match></itemtemplate></t>"),
       mBaseItems);
-  EXPECT_EQ(merge.MergedCount(), 3u);
+  EXPECT_EQ(merge.OutputRoot().ChildCount(), 3u);
   EXPECT_EQ(merge.Report(), "Skipped matched items without value:\n\nClub\n\n");
   EXPECT_TRUE(mLog.empty());
 }
@@ -162,7 +161,6 @@ TEST_F(TemplateMergeRun, AFileWithoutTemplateRootLogsAndLeavesTheOutputEmpty) {
     TemplateMerge merge;
     merge.MergeTemplates(fw::XmlDocument::FromText(text), mBaseItems);
     EXPECT_EQ(merge.OutputRoot().ChildCount(), 0u) << text;
-    EXPECT_EQ(merge.MergedCount(), 0u) << text;
     ASSERT_EQ(mLog.size(), 1u) << text;
     EXPECT_NE(mLog.front().find("] no xroot"), std::string::npos) << mLog.front();
     EXPECT_EQ(merge.Report(), "Skipped matched items without value:\n\n");

@@ -123,7 +123,7 @@ TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
   };
   const Case cases[] = {
       {"the message box",
-       [](fw::Window& main) { modAlerts::MessageBox("Couldn't save darerezodu.", "Nothing is loaded.", &main); },
+       [](fw::Window& main) { modAlerts::MessageBox("Couldn't save darerezodu.", "", &main); },
        "OK", "alert.png"},
       {"the remembered alert",
        [](fw::Window&) {

@@ -215,7 +215,7 @@ TEST_F(WndMainTest, OpensWithTheWindowSettingsAndInitialText) {
   EXPECT_TRUE(mWindow->TextArea1()->SpellChecking());
   EXPECT_TRUE(Cocoa::Send<bool>(mWindow->TextArea1()->FocusView(), "isEditable"));
   EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
-  EXPECT_FALSE(mWindow->btnSaveDarerezodu()->Enabled()); // nothing to save
+  for (const auto& control : mWindow->Controls()) EXPECT_TRUE(control->Enabled()) << control->Name();
 }
 
 TEST_F(WndMainTest, GrowingTheWindowMovesAndStretchesTheAnchoredControls) {
@@ -259,8 +259,6 @@ TEST_F(WndMainTest, EveryControlLiesInsideTheContentBelowTheMenuStrip) {
 // Tab, as the window's key-view loop answers it: down the column of
 // buttons, then the log and the bottom row from left to right.
 TEST_F(WndMainTest, TabRunsDownTheColumnOfButtonsThenDownTheRightSide) {
-  mDialogs->Answers = {File("content.xml", kContent)};
-  mWindow->btnLoadCollection()->Press(); // Save is on
   id window = mWindow->Handle();
   auto nameOf = [this](id view) -> std::string {
     for (const auto& control : mWindow->Controls())
@@ -327,7 +325,7 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "typed\n\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
+            "typed# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
             "1 file could not be loaded:\nbroken.xml (not XML: Start-end tags mismatch at line 1)\n"
             "Nothing was loaded from broken.xml; the darerezodu is unchanged.\n\n"
             "1 file could not be loaded:\ngone.xml (missing)\n"
@@ -336,7 +334,8 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
 }
 
 // A cancelled choice changes nothing: not the model, not what it holds or
-// its switches, not the log text; with nothing loaded, nothing is.
+// its switches, not the log text, which only Merge empties before it asks;
+// with nothing loaded, nothing is.
 TEST_F(WndMainTest, ACancelledChoiceChangesNothing) {
   const std::pair<const char*, Button> loads[] = {
       {"Load Collection", &wndMain::btnLoadCollection},   {"Add Collection", &wndMain::btnLoadCollectionAddition},
@@ -345,10 +344,9 @@ TEST_F(WndMainTest, ACancelledChoiceChangesNothing) {
   };
   const std::string initial = mWindow->TextArea1()->Text();
   for (const auto& [caption, button] : loads) {
-    if (std::string(caption) == "Merge") continue; // it asks for nothing with nothing loaded
     ((*mWindow).*button)()->Press();
     EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr) << caption;
-    EXPECT_EQ(mWindow->TextArea1()->Text(), initial) << caption;
+    EXPECT_EQ(mWindow->TextArea1()->Text(), std::string(caption) == "Merge" ? "" : initial) << caption;
   }
 
   mDialogs->Answers = {File("content.xml", kContent), File("classes.xml", kClasses)};
@@ -363,7 +361,7 @@ TEST_F(WndMainTest, ACancelledChoiceChangesNothing) {
     EXPECT_EQ(mWindow->CompiledDarerezodu, model) << caption;
     EXPECT_EQ(model->EntryCount(), entries) << caption;
     EXPECT_FALSE(model->Remove2024Tags) << caption;
-    EXPECT_EQ(mWindow->TextArea1()->Text(), text) << caption;
+    EXPECT_EQ(mWindow->TextArea1()->Text(), std::string(caption) == "Merge" ? "" : text) << caption;
     EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled()) << caption;
   }
   EXPECT_TRUE(mDialogs->Messages.empty());
@@ -374,7 +372,7 @@ TEST_F(WndMainTest, ACancelledChoiceChangesNothing) {
   EXPECT_NE(target->ReadAllText().find("<name>Longsword [2024]</name>"), std::string::npos);
 }
 
-TEST_F(WndMainTest, SaveWritesTheLoadedContentAndSaysWhereAndWhat) {
+TEST_F(WndMainTest, SaveWritesTheLoadedContentAndNothingIntoTheLog) {
   auto target = Missing("out.xml");
   mDialogs->Answers = {File("content.xml", kContent), target};
   mWindow->btnLoadCollection()->Press();
@@ -386,62 +384,35 @@ TEST_F(WndMainTest, SaveWritesTheLoadedContentAndSaysWhereAndWhat) {
   EXPECT_NE(text.find("<name>Alert</name>"), std::string::npos) << text;
   EXPECT_FALSE(mWindow->CompiledDarerezodu->Formatting);
   EXPECT_TRUE(mDialogs->Messages.empty());
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n\n"
-                                          "Saved 2 entries to " + target->NativePath() + "\n");
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added: \ncontent.xml\n\n");
 }
 
-// The saved line counts what was written, in groups of three digits.
-TEST_F(WndMainTest, TheSavedLineCountsTheEntriesWritten) {
-  const std::pair<int, const char*> cases[] = {{1, "Saved 1 entry to "}, {1234, "Saved 1,234 entries to "}};
-  for (const auto& [feats, line] : cases) {
+// However many entries it writes, a save leaves the log as it was.
+TEST_F(WndMainTest, ASaveWritesEveryEntryAndLeavesTheLogAsItWas) {
+  for (const int feats : {1, 1234}) {
     std::string content = "<compendium>";
     for (int feat = 0; feat < feats; ++feat) content += "<feat><name>F" + std::to_string(feat) + "</name></feat>";
     const auto target = Missing("out-" + std::to_string(feats) + ".xml");
     mDialogs->Answers = {File("feats.xml", content + "</compendium>"), target};
     mWindow->btnLoadCollection()->Press();
+    const std::string logged = mWindow->TextArea1()->Text();
     mWindow->btnSaveDarerezodu()->Press();
-    EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\n" + std::string(line) + target->NativePath() + "\n"))
-        << mWindow->TextArea1()->Text();
+    EXPECT_EQ(mWindow->TextArea1()->Text(), logged);
+    const std::string saved = target->ReadAllText();
+    size_t written = 0;
+    for (size_t at = saved.find("<feat>"); at != std::string::npos; at = saved.find("<feat>", at + 1)) ++written;
+    EXPECT_EQ(written, size_t(feats));
   }
 }
 
-// Save is on only while the model holds something to save.
-TEST_F(WndMainTest, SaveIsOffWhileNothingIsLoaded) {
-  const auto saveIsOn = [this] { return mWindow->btnSaveDarerezodu()->Enabled(); };
-  EXPECT_FALSE(saveIsOn());
-  mWindow->btnSaveDarerezodu()->Press(); // off: nothing happens
-  EXPECT_TRUE(mDialogs->Messages.empty() && mDialogs->SaveDialogs.empty());
-  // Asked to save all the same, it says why it cannot.
-  mWindow->btnSaveDarerezodu_Action();
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{"Couldn't save darerezodu. / Nothing is loaded."});
-
-  File("empty/broken.xml", "<compendium><item>");
-  File("classless/a.xml", kContent);
-  const struct {
-    Button load;
-    fw::Ref<fw::FolderItem> chosen;
-    bool saveIsOn;
-  } loads[] = {
-      {&wndMain::btnLoadCollection, File("nothing.xml", "<compendium/>"), false},
-      {&wndMain::btnLoadCollection, File("content.xml", kContent), true},
-      // A load that brings nothing keeps what was loaded.
-      {&wndMain::btnLoadCollection, Missing("gone.xml"), true},
-      {&wndMain::btnLoadFolder, Missing("empty"), true},
-      {&wndMain::btnLoadFolder, Missing("tree"), true},
-      {&wndMain::btnListSUbclasses1, Missing("classless"), true},
-  };
-  File("tree/a.xml", kContent);
-  for (const auto& load : loads) {
-    mDialogs->Answers = {load.chosen};
-    ((*mWindow).*load.load)()->Press();
-    EXPECT_EQ(saveIsOn(), load.saveIsOn) << load.chosen->Name();
-  }
-}
-
-// The save panels open in the folder saved to last in this run while it is
-// there, else in the home folder: never where a panel showed last, as GNUstep would,
-// which is often the folder just loaded.
-TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
+// Both save panels open in the documents folder every time, whatever was
+// loaded or saved before: never where a panel showed last, as GNUstep
+// would, which is often the folder just loaded. While there is no
+// documents folder they open at home.
+TEST_F(WndMainTest, TheSavePanelsOpenInTheDocumentsFolderElseAtHome) {
+  const std::filesystem::path documents = mFolder / "Papers";
+  std::filesystem::create_directories(documents);
+  setenv("XDG_DOCUMENTS_DIR", documents.c_str(), 1);
   const auto tree = Missing("tree");
   File("tree/a.xml", kContent);
   {
@@ -453,11 +424,11 @@ TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
   mDialogs->Answers = {tree};
   mWindow->btnLoadFolder()->Press();
 
-  const std::string home = fw::SpecialFolder::UserHome()->NativePath();
+  const std::string home = fw::SpecialFolder::UserHome()->NativePath(), papers = documents.string();
   const auto saved = Missing("out/x.xml");
   std::filesystem::create_directories(mFolder / "out");
   std::vector<std::string> shown;
-  appkit_testing::ModalHarness user({"Cancel", "Cancel", "Cancel"});
+  appkit_testing::ModalHarness user({"Cancel", "Cancel", "Cancel", "Cancel"});
   user.BeforePress = [&](id panel) { shown.push_back(Cocoa::Send<std::string>(panel, "directory")); };
   const auto save = [this](bool realPanel) {
     mDialogs->RealSavePanel = realPanel;
@@ -466,16 +437,15 @@ TEST_F(WndMainTest, TheSavePanelOpensInTheFolderSavedToLastElseAtHome) {
   save(true);
   mDialogs->Answers = {saved};
   save(false);
-  ASSERT_TRUE(saved->Exists());
+  EXPECT_TRUE(saved->Exists());
   save(true);
-  mDialogs->RealSavePanel = false;
   mDialogs->Answers = {File("templates.xml", "<templates/>")};
-  mWindow->btnMergeItems()->Press(); // its save dialog cancelled
-  std::filesystem::remove_all(mFolder / "out");
+  mWindow->btnMergeItems()->Press(); // the real save panel, cancelled
+  std::filesystem::remove_all(documents);
   save(true);
-  EXPECT_EQ(shown, (std::vector<std::string>{home, saved->Parent()->NativePath(), home}));
-  EXPECT_EQ(mDialogs->SaveFolders,
-            (std::vector<std::string>{home, home, saved->Parent()->NativePath(), saved->Parent()->NativePath(), home}));
+  unsetenv("XDG_DOCUMENTS_DIR");
+  EXPECT_EQ(shown, (std::vector<std::string>{papers, papers, papers, home}));
+  EXPECT_EQ(mDialogs->SaveFolders, (std::vector<std::string>{papers, papers, papers, papers, home}));
 }
 
 TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) {
@@ -550,7 +520,7 @@ TEST_F(WndMainTest, MergeWithTemplatesSavesTheMergedItemsAndReportsTheSkippedOne
   EXPECT_NE(text.find("\n  <item>\n    <name>Longsword +1</name>"), std::string::npos) << text;
   EXPECT_EQ(text.find("Club"), std::string::npos) << text;
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "Skipped matched items without value:\n\nClub\nSaved 1 merged item to " + target->NativePath() + "\n");
+            "Skipped matched items without value:\n\nClub\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
 
@@ -614,10 +584,9 @@ TEST_F(WndMainTest, AddingAFolderAgainAddsNothingAndSaysSoInOneLine) {
                                "broken.xml (not XML: Start-end tags mismatch at line 1)\n"
                                "deep/er/notes.xml (not XML: No document element found at line 1)\n";
   EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\nspells.xml\nb.xml\n" +
-                                              failures + "Saved 4 entries to " + first->NativePath() + "\n\n"
+                                              failures + "\n"
                                               "3 files were loaded before and were not added again.\n" +
-                                              failures + "Nothing was loaded from tree; the darerezodu is unchanged.\n"
-                                              "Saved 4 entries to " + second->NativePath() + "\n");
+                                              failures + "Nothing was loaded from tree; the darerezodu is unchanged.\n");
   EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
 }
 
@@ -663,10 +632,8 @@ TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
     row.change(mFolder / tree);
     mWindow->btnLoadFolderAddition()->Press();
     mWindow->btnSaveDarerezodu()->Press();
-    const std::string added = "Saved 6 entries to " + first->NativePath() +
-                              "\n\n4 files were loaded before and were not added again.\n"
-                              "Nothing was loaded from " + tree + "; the darerezodu is unchanged.\n"
-                              "Saved 6 entries to " + second->NativePath() + "\n";
+    const std::string added = "\n\n4 files were loaded before and were not added again.\n"
+                              "Nothing was loaded from " + tree + "; the darerezodu is unchanged.\n";
     EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(added)) << mWindow->TextArea1()->Text();
     EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
   }
@@ -742,8 +709,7 @@ TEST_F(WndMainTest, UnderAnAddressSpaceLimitAFolderThatDoesNotFitIsUndoneAndTheW
     const std::string undone = mWindow->TextArea1()->Text();
     Cocoa::Send<void>(mWindow->Handle(), "display");
     mWindow->btnSaveDarerezodu()->Press();
-    EXPECT_EQ(fits, saved + "\n# Added to the darerezodu: (Creating new darerezodu if none existed):\nclasses.xml\n"
-                            "Saved 4 entries to " + second->NativePath() + "\n");
+    EXPECT_EQ(fits, saved + "# Added to the darerezodu: (Creating new darerezodu if none existed):\nclasses.xml\n");
     const std::string lead = fits + "\n1 file could not be loaded:\nfile ";
     const std::string report = ".xml (not enough memory to load it)\n"
                                "Nothing was loaded from big; the darerezodu is unchanged.\n";
@@ -803,10 +769,10 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
   EXPECT_EQ(mWindow->CompiledDarerezodu, nullptr);
 }
 
-// Each panel but the XML folder panel, which has no title of the program's
-// own, says what to choose; each opens in the folder its command chose from
+// No open or folder panel has a title of the program's own: the real ones
+// show the framework's. Each opens in the folder its command chose from
 // last in this run while it is there, else in the home folder.
-TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
+TEST_F(WndMainTest, ThePanelsHaveNoTitleOfTheirOwnAndOpenWhereTheirCommandChoseLast) {
   const std::string home = fw::SpecialFolder::UserHome()->NativePath();
   File("tree/a.xml", kContent);
   const auto content = File("one/content.xml", kContent);
@@ -818,12 +784,21 @@ TEST_F(WndMainTest, EachPanelSaysWhatToChooseAndOpensWhereItsCommandChoseLast) {
   Press(&wndMain::btnListSUbclasses1, nullptr);
   std::filesystem::remove_all(mFolder / "one");
   Press(&wndMain::btnLoadCollection, nullptr);
-  const std::string files = "Choose a Collection or XML File / ", folders = " / ";
+  const std::string untitled = " / ";
   EXPECT_EQ(mDialogs->Panels, (std::vector<std::string>{
-                                  files + home, files + (mFolder / "one").string(),
-                                  "Choose an Item-Template File / " + home, folders + home,
-                                  folders + (mFolder / "tree").string(), "Choose a Folder of Class Files / " + home,
-                                  files + home}));
+                                  untitled + home, untitled + (mFolder / "one").string(), untitled + home,
+                                  untitled + home, untitled + (mFolder / "tree").string(), untitled + home,
+                                  untitled + home}));
+
+  mDialogs->RealOpenPanels = true;
+  std::vector<std::string> titles;
+  appkit_testing::ModalHarness user({"Cancel", "Cancel", "Cancel"});
+  user.BeforePress = [&](id panel) { titles.push_back(Cocoa::Send<std::string>(panel, "title")); };
+  mWindow->btnLoadCollection()->Press();
+  mWindow->btnMergeItems()->Press();
+  mWindow->btnListSUbclasses1()->Press();
+  mDialogs->RealOpenPanels = false;
+  EXPECT_EQ(titles, (std::vector<std::string>{"Choose a File", "Choose a File", "Choose a Folder"}));
 }
 
 // The panels' folders live as long as the run: using every command's panel,
@@ -871,30 +846,42 @@ TEST_F(WndMainTest, ThePanelsWriteNoPreference) {
   EXPECT_EQ(others, std::vector<std::string>{});
 }
 
-// List Subclasses without classes and Merge without items say so below the
-// log text, which stays, and ask for nothing.
-TEST_F(WndMainTest, NothingToWorkOnIsSaidInTheLog) {
+// Nothing to work on. List Subclasses without a model says so below the
+// log text; with a model without classes it leaves the log empty. Merge
+// without items empties the log, asks for the templates, offers the empty
+// output for saving and reports the heading alone.
+TEST_F(WndMainTest, NothingToWorkOn) {
+  const auto templates =
+      File("templates.xml", "<t><itemtemplate><name>%name% +1</name><type>M</type></itemtemplate></t>");
   const struct {
     const char* loaded; // nothing when null
     Button button;
-    const char* line;
+    std::string log;
+    bool merged; // the templates were asked for and the output saved
   } cases[] = {
-      {nullptr, &wndMain::btnListSUbclasses, "No classes loaded"},
-      {nullptr, &wndMain::btnMergeItems, "No items loaded"},
-      {kContent, &wndMain::btnListSUbclasses, "No classes loaded"},
-      {kClasses, &wndMain::btnMergeItems, "No items loaded"},
+      {nullptr, &wndMain::btnListSUbclasses, "before\nNo classes loaded\n", false},
+      {kContent, &wndMain::btnListSUbclasses, "", false},
+      {nullptr, &wndMain::btnMergeItems, "Skipped matched items without value:\n\n", true},
+      {kClasses, &wndMain::btnMergeItems, "Skipped matched items without value:\n\n", true},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.log);
     mWindow->CompiledDarerezodu = nullptr;
     if (c.loaded) {
       mDialogs->Answers = {File("loaded.xml", c.loaded)};
       mWindow->btnLoadCollection()->Press();
     }
     mWindow->TextArea1()->SetText("before");
-    mDialogs->Answers = {Missing("never asked.xml")};
+    const auto output = Missing("merged.xml");
+    std::filesystem::remove(output->NativePath());
+    mDialogs->Answers = {templates, output};
     ((*mWindow).*c.button)()->Press();
-    EXPECT_EQ(mWindow->TextArea1()->Text(), "before\n" + std::string(c.line) + "\n");
-    EXPECT_EQ(mDialogs->Answers.size(), 1u) << c.line;
+    EXPECT_EQ(mWindow->TextArea1()->Text(), c.log);
+    EXPECT_EQ(mDialogs->Answers.size(), c.merged ? 0u : 2u);
+    if (!c.merged) continue;
+    const std::string saved = output->ReadAllText();
+    EXPECT_NE(saved.find("<darerezodu version=\"5\" auto_indent=\"NO\""), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("<item"), std::string::npos) << saved;
   }
   EXPECT_TRUE(mDialogs->Messages.empty());
 }
@@ -956,10 +943,11 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
 }
 
-// A file the user chose that cannot be read, parsed or written is named in
-// a plain message, not the error dialog; the model and the log text stay as
-// they were and the window is ready again.
-TEST_F(WndMainTest, AFileThatFailsIsNamedInAPlainMessage) {
+// A file the user chose that cannot be read, parsed or written goes to the
+// error reporter, whose report names it. The model stays as it was, Merge
+// leaves the log it emptied first, Save the log as it was, and the window
+// is ready again.
+TEST_F(WndMainTest, AFileThatFailsGoesToTheErrorReporter) {
   mDialogs->Answers = {File("items.xml", "<compendium><item><name>Longsword</name><type>M</type><value>15</value>"
                                          "</item></compendium>")};
   mWindow->btnLoadCollection()->Press();
@@ -969,53 +957,50 @@ TEST_F(WndMainTest, AFileThatFailsIsNamedInAPlainMessage) {
   const auto malformed = File("malformed.xml", "<templates>\n<itemtemplate>\n</template></templates>");
   const auto gone = Missing("gone.xml");
   const auto nowhere = Missing("no folder/out.xml");
-  const std::string merge = "Could not complete \"Merge with Templates\". / ";
-  const std::string save = "Could not complete \"Save Darerezodu\". / ";
   const std::string notThere = "\": No such file or directory";
   const struct {
     Button button;
     std::deque<fw::Ref<fw::FolderItem>> answers;
-    std::string message;
+    std::string reported, log;
   } cases[] = {
       {&wndMain::btnMergeItems, {malformed},
-       merge + "Start-end tags mismatch at line 3 in \"" + malformed->NativePath() + "\""},
-      {&wndMain::btnMergeItems, {gone}, merge + "Cannot open \"" + gone->NativePath() + notThere},
+       "XmlException / Start-end tags mismatch at line 3 in \"" + malformed->NativePath() + "\"", ""},
+      {&wndMain::btnMergeItems, {gone}, "IOException / Cannot open \"" + gone->NativePath() + notThere, ""},
       {&wndMain::btnMergeItems, {templates, nowhere},
-       merge + "Cannot create a file beside \"" + nowhere->NativePath() + notThere},
-      {&wndMain::btnSaveDarerezodu, {nowhere}, save + "Cannot create a file beside \"" + nowhere->NativePath() + notThere},
+       "IOException / Cannot create a file beside \"" + nowhere->NativePath() + notThere, ""},
+      {&wndMain::btnSaveDarerezodu, {nowhere},
+       "IOException / Cannot create a file beside \"" + nowhere->NativePath() + notThere, "before"},
   };
   for (const auto& c : cases) {
     mWindow->TextArea1()->SetText("before");
     mDialogs->Messages.clear();
     mDialogs->Answers = c.answers;
-    ((*mWindow).*c.button)()->Press();
-    EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{c.message});
-    EXPECT_EQ(mWindow->TextArea1()->Text(), "before") << c.message;
-    EXPECT_EQ(mWindow->CompiledDarerezodu, model) << c.message;
-    EXPECT_FALSE(mWindow->ProgressWheel1()->Visible()) << c.message;
+    EXPECT_EQ(ReportedError([&] { ((*mWindow).*c.button)()->Press(); }), c.reported);
+    EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
+    EXPECT_EQ(mWindow->TextArea1()->Text(), c.log) << c.reported;
+    EXPECT_EQ(mWindow->CompiledDarerezodu, model) << c.reported;
+    EXPECT_FALSE(mWindow->ProgressWheel1()->Visible()) << c.reported;
     for (const auto& control : mWindow->Controls()) EXPECT_TRUE(control->Enabled()) << control->Name();
   }
 }
 
-// The real alert of such a failure, as the user sees it.
-TEST_F(WndMainTest, AMalformedTemplateFileIsNamedInARealAlert) {
+// The real error dialog of such a failure, as the user sees it.
+TEST_F(WndMainTest, AMalformedTemplateFileOpensTheRealErrorDialog) {
   mDialogs->Answers = {File("items.xml", kContent), File("malformed.xml", "<templates>\n<a>\n</b></templates>")};
   mWindow->btnLoadCollection()->Press();
   mDialogs->RealMessages = true;
   appkit_testing::ModalHarness user({"OK"});
-  bool named = false;
+  bool shown = false;
   Picture picture;
   user.BeforePress = [&](id alert) {
-    named = appkit_testing::FindTextField(Cocoa::Send<id>(alert, "contentView"),
-                                          "Start-end tags mismatch at line 3 in \"" + (mFolder / "malformed.xml").string() +
-                                              "\"") != nullptr;
+    shown = appkit_testing::FindTextField(Cocoa::Send<id>(alert, "contentView"), "An Error Occurred") != nullptr;
     picture = Grab(alert, "wndMain-failure-alert.png");
   };
   mWindow->btnMergeItems()->Press();
   EXPECT_EQ(user.Presses(), 1u);
-  EXPECT_TRUE(named);
+  EXPECT_TRUE(shown);
   EXPECT_GT(picture.Colours, 8);
-  EXPECT_EQ(mDialogs->Messages.size(), 1u);
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
 }
 
 // A fault of ours, not of a file, still opens the error dialog.
@@ -1028,18 +1013,19 @@ TEST_F(WndMainTest, AFaultOfOursStillOpensTheErrorDialog) {
   mDialogs->Answers = {File("content.xml", kContent)};
   EXPECT_EQ(ReportedError([this] { mWindow->btnLoadCollectionAddition()->Press(); }), "OutOfBoundsException / A fault.");
   EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
-  EXPECT_FALSE(mWindow->btnSaveDarerezodu()->Enabled()); // the model holds nothing
+  EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled());
   EXPECT_TRUE(mWindow->btnLoadCollection()->Enabled());
 }
 
-TEST_F(WndMainTest, ReportsStartOnANewLineAndTheTextShowsItsEnd) {
+// An add's header follows the text with nothing between, whatever ends it.
+TEST_F(WndMainTest, AnAddFollowsTheTextAndTheTextShowsItsEnd) {
   mDialogs->Answers = {File("classes.xml", kClasses), File("content.xml", kContent), File("more.xml", kContent)};
   mWindow->btnLoadCollection()->Press();
   mWindow->btnListSUbclasses()->Press();
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "\nFighter [2024] :: Champion\nFighter [2024] :: Battle Master\nCommoner :: (No subclasses found)\n"
-            "\n# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n");
+            "\nFighter [2024] :: Champion\nFighter [2024] :: Battle Master\nCommoner :: (No subclasses found)"
+            "# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n");
 
   std::string longText;
   for (int line = 0; line < 300; ++line) longText += "line " + std::to_string(line) + "\n";
@@ -1091,7 +1077,7 @@ TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   EXPECT_TRUE(model->PaintedInTime);
   EXPECT_TRUE(buttonsOff);
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
-      "\n\n# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"));
+      "them.# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"));
   EXPECT_EQ(model->Items.size(), 1u);
   EXPECT_EQ(model->Classes.size(), 2u);
   EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
@@ -1137,6 +1123,32 @@ TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
   ASSERT_TRUE(Click(*mWindow, *mWindow->btnListSUbclasses(),
                     [&] { return mWindow->TextArea1()->Text().find("No classes loaded") != std::string::npos; }));
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
+}
+
+// Save is on from start-up. Clicked while the window holds no model (right
+// after start-up, after a load that brought nothing) it says only that it
+// cannot save; an empty model is saved as a darerezodu without content.
+TEST_F(WndMainTest, SaveIsAlwaysOnAndWithoutAModelSaysOnlyThatItCannotSave) {
+  const std::vector<std::string> cannot{"Couldn't save darerezodu."};
+  ASSERT_TRUE(Click(*mWindow, *mWindow->btnSaveDarerezodu(), [&] { return !mDialogs->Messages.empty(); }));
+  EXPECT_EQ(mDialogs->Messages, cannot);
+  Press(&wndMain::btnLoadCollection, File("nothing.xml", "<compendium/>"));
+  mDialogs->Messages.clear();
+  Press(&wndMain::btnSaveDarerezodu, Missing("never.xml"));
+  EXPECT_EQ(mDialogs->Messages, cannot);
+  EXPECT_TRUE(mDialogs->SaveDialogs.empty());
+
+  mWindow->CompiledDarerezodu = fw::New<Darerezodu>();
+  const std::string logged = mWindow->TextArea1()->Text();
+  const auto target = Missing("empty.xml");
+  Press(&wndMain::btnSaveDarerezodu, target);
+  EXPECT_EQ(mDialogs->SaveDialogs.size(), 1u);
+  const auto saved = fw::XmlDocument::FromFile(*target);
+  EXPECT_EQ(saved->DocumentElement().Name(), "darerezodu");
+  EXPECT_EQ(saved->DocumentElement().ChildCount(), 0u);
+  EXPECT_EQ(mWindow->TextArea1()->Text(), logged);
+  EXPECT_EQ(mDialogs->Messages, cannot);
+  EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled());
 }
 
 // The error dialog the user sees: a handler that fails again while it is
