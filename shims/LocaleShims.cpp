@@ -3,8 +3,8 @@
 // strings, which GNUstep lacks; a calendar's ordinality and range of a unit,
 // which it answers with stubs; the date formatter's weekday lists, whose
 // setters shift the names by one and raise on a full list, and whose very
-// short list reads the short one; and canonical
-// locale identifiers, which it cannot make of hyphenated ones.
+// short list reads the short one; and canonical locale identifiers, which it
+// cannot make of hyphenated ones.
 #include <unicode/ucal.h>
 #include <unicode/ucol.h>
 #include <unicode/udat.h>
@@ -20,6 +20,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
+#include "framework/Text.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
@@ -29,22 +30,14 @@ namespace {
 
 constexpr uint64_t kNotFound = uint64_t(std::numeric_limits<int64_t>::max());
 
+// Text as ICU takes it (UTF-16 in host order), and back.
 std::u16string UTF16Of(const std::string& text) {
-  std::u16string converted(text.size(), u'\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strFromUTF8(converted.data(), int32_t(converted.size()), &length, text.data(), int32_t(text.size()), &status);
-  converted.resize(U_SUCCESS(status) ? size_t(length) : 0);
-  return converted;
+  const std::string units = fw::ConvertEncoding(text, fw::TextEncoding::UTF8, fw::TextEncoding::UTF16);
+  return std::u16string(reinterpret_cast<const char16_t*>(units.data()), units.size() / 2);
 }
-
 std::string UTF8Of(const std::u16string& text) {
-  std::string converted(text.size() * 3, '\0');
-  int32_t length = 0;
-  UErrorCode status = U_ZERO_ERROR;
-  u_strToUTF8(converted.data(), int32_t(converted.size()), &length, text.data(), int32_t(text.size()), &status);
-  converted.resize(U_SUCCESS(status) ? size_t(length) : 0);
-  return converted;
+  return fw::ConvertEncoding({reinterpret_cast<const char*>(text.data()), text.size() * 2}, fw::TextEncoding::UTF16,
+                             fw::TextEncoding::UTF8);
 }
 
 // --- Strings -----------------------------------------------------------
@@ -80,7 +73,7 @@ int64_t StringLocalizedStandardCompare(id self, SEL, id other) {
   const std::string mine = Send<std::string>(self, "description");
   const std::string theirs = Send<std::string>(other, "description");
   UCollator* collator = StandardCollator();
-  if (!collator) return int64_t(mine.compare(theirs) > 0) - int64_t(mine.compare(theirs) < 0);
+  if (!collator) return int64_t(mine > theirs) - int64_t(mine < theirs);
   UErrorCode status = U_ZERO_ERROR;
   return ucol_strcollUTF8(collator, mine.data(), int32_t(mine.size()), theirs.data(), int32_t(theirs.size()),
                           &status);
