@@ -36,9 +36,8 @@ public:
   static Class ClassForPasteboardType(std::string_view type) {
     return Cocoa::Send<Class>(Rep::ClassRef(), "imageRepClassForPasteboardType:", type);
   }
-  // nil where the platform lacks the lookup.
   static Class ClassForType(std::string_view type) {
-    return Cocoa::SendIfResponds<Class>(AsId(Rep::ClassRef()), "imageRepClassForType:", type);
+    return Cocoa::Send<Class>(Rep::ClassRef(), "imageRepClassForType:", type);
   }
   static std::vector<Class> RegisteredImageRepClasses() {
     auto array = WrapBorrowed<NSArray>(Cocoa::Send<id>(Rep::ClassRef(), "registeredImageRepClasses"));

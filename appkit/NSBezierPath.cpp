@@ -12,6 +12,18 @@ namespace {
 // Points the native path reads for its largest element (a curve).
 constexpr size_t CurvePoints = 3;
 
+// The points an element of that kind has: a curve its two control points
+// and its end, a move or a line its end, a closing none.
+size_t PointsOf(NSBezierPath::NSBezierPathElement element) {
+  constexpr int64_t MoveTo = 0, LineTo = 1, CurveTo = 2;
+  switch (static_cast<int64_t>(element)) {
+  case MoveTo:
+  case LineTo: return 1;
+  case CurveTo: return CurvePoints;
+  default: return 0;
+  }
+}
+
 fw::Ref<NSBezierPath> Wrapped(id path) { return fw::New<NSBezierPath>(path, false); }
 
 } // namespace
@@ -109,8 +121,11 @@ int64_t NSBezierPath::elementCount() const { return Send<int64_t>("elementCount"
 NSBezierPath::NSBezierPathElement NSBezierPath::elementAtIndex(int64_t index) const {
   return Send<NSBezierPathElement>("elementAtIndex:", index);
 }
-NSBezierPath::NSBezierPathElement NSBezierPath::elementAtIndex(int64_t, std::vector<NSPoint>&) const {
-  return NSBezierPathElement{};
+NSBezierPath::NSBezierPathElement NSBezierPath::elementAtIndex(int64_t index, std::vector<NSPoint>& points) const {
+  NSPoint written[CurvePoints] = {};
+  const auto element = Send<NSBezierPathElement>("elementAtIndex:associatedPoints:", index, static_cast<void*>(written));
+  points.assign(written, written + PointsOf(element));
+  return element;
 }
 
 void NSBezierPath::fill() const { Send<void>("fill"); }

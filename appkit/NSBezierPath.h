@@ -77,7 +77,7 @@ public:
   virtual int64_t elementCount() const;
   // Overloads: a subclass overriding one adds `using NSBezierPath::elementAtIndex;` to keep the others.
   virtual NSBezierPathElement elementAtIndex(int64_t index) const;
-  // Not available: answers 0 and leaves the points as they are.
+  // The element's kind, and its points in place of those given (none for a closing).
   virtual NSBezierPathElement elementAtIndex(int64_t index, std::vector<NSPoint>& points) const;
 
   virtual void fill() const;

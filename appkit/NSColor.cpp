@@ -121,7 +121,9 @@ fw::Ref<NSColor> NSColor::Converted(id answer) {
   return BorrowedColor(answer);
 }
 
+// GNUstep answers a grey for a nil space: no space, no colour.
 fw::Ref<NSColor> NSColor::ConvertColorspace(const fw::Ref<NSColorspace>& space) {
+  if (!IsValid(space)) return nullptr;
   return Converted(Send<id>("colorUsingColorSpace:", IdOf(space)));
 }
 fw::Ref<NSColor> NSColor::ConvertColorspace(std::string_view spaceName) {

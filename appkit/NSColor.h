@@ -68,6 +68,7 @@ public:
   virtual fw::Ref<NSColor> Shadow(double level) const;
   // This very wrapper when the native side answers this colour itself.
   // Overloads: a subclass overriding one adds `using NSColor::ConvertColorspace;` to keep the others.
+  // Nil, with nothing sent, for an absent space.
   virtual fw::Ref<NSColor> ConvertColorspace(const fw::Ref<NSColorspace>& space);
   virtual fw::Ref<NSColor> ConvertColorspace(std::string_view spaceName);
   virtual fw::Ref<NSColor> ConvertColorspace(std::string_view spaceName, const fw::Ref<NSDictionary>& device);

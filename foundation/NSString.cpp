@@ -17,10 +17,6 @@ namespace {
 
 constexpr int64_t NSNotFound = std::numeric_limits<int64_t>::max();
 
-// Options of the Finder-like comparison GNUstep lacks: case, diacritic and
-// width insensitive, numeric.
-constexpr uint64_t LocalizedStandardOptions = 1 | 64 | 128 | 256;
-
 id ObjectOf(const fw::Ref<NSObject>& wrapper) { return wrapper ? wrapper->Id() : nullptr; }
 
 } // namespace
@@ -94,11 +90,7 @@ int NSString::CompareLocalizedCaseInsensitive(const fw::Ref<NSString>& other) co
 }
 
 int NSString::CompareLocalizedStandard(const fw::Ref<NSString>& other) const {
-  if (!Id() || !IsValid(other))
-    return CompareContents(Id(), "compare:", ObjectOf(other));
-  id currentLocale = Cocoa::Send<id>(NSClassFromString("NSLocale"), "currentLocale");
-  return int(Send<int64_t>("compare:options:range:locale:", other->Id(), LocalizedStandardOptions,
-                           NSRange{0, Length()}, currentLocale));
+  return CompareContents(Id(), "localizedStandardCompare:", ObjectOf(other));
 }
 
 int64_t NSString::Compare(const NSObject* other) const {

@@ -42,12 +42,6 @@ struct TransformMatrix {
   double m11, m12, m21, m22, tX, tY;
 };
 
-// The address of an instance variable of the object's class; nullptr when it has none.
-template <class T> T* InstanceVariable(id object, const char* name) {
-  Ivar ivar = object ? class_getInstanceVariable(ObjectClass(object), name) : nullptr;
-  return ivar ? reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ivar_getOffset(ivar)) : nullptr;
-}
-
 void* ContextGraphicsPort(id self, SEL) {
   return Guarded<void*>([&]() -> void* {
     cairo_t** live = InstanceVariable<cairo_t*>(SendIfResponds<id>(self, "currentGState"), "_ct");

@@ -289,6 +289,20 @@ id TypeIdentifiersOf(id self, const char* fileTypesSelector) {
 id ClassImageTypes(id self, SEL) { return TypeIdentifiersOf(self, "imageFileTypes"); }
 id ClassImageUnfilteredTypes(id self, SEL) { return TypeIdentifiersOf(self, "imageUnfilteredFileTypes"); }
 
+// The first registered representation class that reads the type, as
+// imageRepClassForFileType: finds one for an extension.
+Class ClassImageRepForType(id self, SEL, id type) {
+  if (!type) return nullptr;
+  id classes = Send<id>(self, "registeredImageRepClasses");
+  const auto count = classes ? Send<uint64_t>(classes, "count") : 0;
+  for (uint64_t k = 0; k < count; ++k) {
+    id representation = Send<id>(classes, "objectAtIndex:", k);
+    if (Send<bool>(ClassImageUnfilteredTypes(representation, nullptr), "containsObject:", type))
+      return reinterpret_cast<Class>(representation);
+  }
+  return nullptr;
+}
+
 // The bytes of each plane that a bitmap's memory holds, as its initialiser
 // laid it out: setPixelsWide: and setPixelsHigh: change the numbers GNUstep
 // computes with, not the memory.
@@ -449,6 +463,7 @@ const Shim kImageShims[] = {
     {"NSImage", "imageUnfilteredTypes", "@@:", GuardedIMP<&ClassImageUnfilteredTypes>(), true},
     {"NSImageRep", "imageTypes", "@@:", GuardedIMP<&ClassImageTypes>(), true},
     {"NSImageRep", "imageUnfilteredTypes", "@@:", GuardedIMP<&ClassImageUnfilteredTypes>(), true},
+    {"NSImageRep", "imageRepClassForType:", "#@:@", GuardedIMP<&ClassImageRepForType>(), true},
     {"NSImageRep", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&RepresentationCGImageForProposedRect)},
     {"NSBitmapImageRep",

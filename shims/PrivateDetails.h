@@ -6,6 +6,8 @@
 // details it relies on, and they are checked once, when it is installed.
 #include <string>
 
+#include "bridge/ObjCRuntime.h"
+
 namespace Cocoa::Shims {
 
 struct PrivateDetail {
@@ -29,5 +31,12 @@ enum class DetailCheck {
 DetailCheck Check(const PrivateDetail& detail, std::string* found = nullptr);
 // "NSGraphicsContext._isFlipped", "-[GSContext currentGState]".
 std::string NameOf(const PrivateDetail& detail);
+
+// The address of an instance variable of the object's class; nullptr for a
+// nil object or a class without it.
+template <class T> T* InstanceVariable(id object, const char* name) {
+  Ivar ivar = object ? class_getInstanceVariable(ObjectClass(object), name) : nullptr;
+  return ivar ? reinterpret_cast<T*>(reinterpret_cast<char*>(object) + ivar_getOffset(ivar)) : nullptr;
+}
 
 } // namespace Cocoa::Shims

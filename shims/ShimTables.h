@@ -19,6 +19,10 @@ std::span<const Shim> ColorSpaceShims();
 std::span<const Shim> GraphicsContextShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
+// Foundation on ICU: NSString's standard comparison, NSCalendar's ordinality
+// and ranges of units, NSDateFormatter's weekday lists and NSLocale's
+// canonical identifiers.
+std::span<const Shim> LocaleShims();
 // NSFont's isVertical and verticalFont.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing

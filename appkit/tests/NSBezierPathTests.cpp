@@ -62,10 +62,26 @@ TEST_F(NSBezierPathTest, ShapesAndQueries) {
   EXPECT_EQ(path->elementCount(), reversed->elementCount());
   const auto elements = path->elementCount();
   path->appendBezierWithGlyph(reversed);
-  std::vector<NSPoint> points{{7, 7}};
-  EXPECT_EQ(NSBezierPath::NSBezierPathElement{}, path->elementAtIndex(1, points));
-  EXPECT_EQ((std::vector<NSPoint>{{7, 7}}), points);
   EXPECT_EQ(elements, path->elementCount());
+}
+
+TEST_F(NSBezierPathTest, ElementsComeWithTheirPoints) {
+  auto path = NSBezierPath::bezierPath();
+  path->moveToPoint({1, 2});
+  path->linetoPoint({3, 4});
+  path->curveToPoint({9, 9}, {5, 6}, {7, 8});
+  path->closePath();
+  using Element = NSBezierPath::NSBezierPathElement;
+  const struct {
+    Element element;
+    std::vector<NSPoint> points;
+  } cases[] = {{Element{0}, {{1, 2}}}, {Element{1}, {{3, 4}}}, {Element{2}, {{5, 6}, {7, 8}, {9, 9}}}, {Element{3}, {}}};
+  for (int64_t index = 0; index < 4; ++index) {
+    SCOPED_TRACE(index);
+    std::vector<NSPoint> points{{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}};
+    EXPECT_EQ(cases[index].element, path->elementAtIndex(index, points));
+    EXPECT_EQ(cases[index].points, points);
+  }
 }
 
 TEST_F(NSBezierPathTest, AssociatedPointsReplaceAnElementsPoint) {

@@ -229,6 +229,21 @@ TEST_F(NSBitmapImageRepTest, ShimmedMembersAnswer) {
   EXPECT_EQ(nullptr, NSBitmapImageRep(fw::Ref<CIImage>()).Id());
 }
 
+TEST_F(NSBitmapImageRepTest, ATypeIdentifierFindsTheClassThatReadsIt) {
+  const std::pair<const char*, const char*> readable[] = {
+      {"public.png", "png"}, {"public.tiff", "tiff"}, {"public.jpeg", "jpg"}};
+  for (const auto& [type, extension] : readable) {
+    SCOPED_TRACE(type);
+    EXPECT_NE(nullptr, NSImageRep::ClassForType(type));
+    EXPECT_EQ(NSImageRep::ClassForFileType(extension), NSImageRep::ClassForType(type));
+    EXPECT_EQ(NSImageRep::ClassForType(type), NSBitmapImageRep::ClassForType(type));
+  }
+  for (const std::string& type : NSImageRep::ImageUnfilteredTypes()) EXPECT_NE(nullptr, NSImageRep::ClassForType(type)) << type;
+  EXPECT_EQ(nullptr, NSImageRep::ClassForType("public.folder"));
+  EXPECT_EQ(nullptr, NSImageRep::ClassForType("org.example.no-such-type"));
+  EXPECT_EQ(nullptr, NSImageRep::ClassForType(""));
+}
+
 TEST_F(NSBitmapImageRepTest, GatedMembersAnswerNothingBelowTheirVersion) {
   auto bitmap = RGBA();
   auto image = bitmap->CGImageValue();

@@ -74,6 +74,13 @@ TEST_F(NSColorTest, ConversionToTheSameSpaceAnswersTheSameWrapper) {
   EXPECT_EQ(onStack.ColorValue(), (fw::Color{10, 20, 30, 0}));
 }
 
+TEST_F(NSColorTest, ConversionToNoSpaceAnswersNil) {
+  auto red = NSColor::ColorWithRGB(1, 0, 0, 1);
+  EXPECT_EQ(nullptr, red->ConvertColorspace(fw::Ref<NSColorspace>()));
+  EXPECT_EQ(nullptr, red->ConvertColorspace(fw::New<NSColorspace>(nullptr, false)));
+  EXPECT_EQ(nullptr, red->ConvertColorspace(NSColorspace::sRGBColorSpace()));  // GNUstep has none
+}
+
 TEST_F(NSColorTest, ComponentsInTheColoursOwnSpace) {
   const struct {
     const char* name;

@@ -656,7 +656,8 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
              NSColor::ColorspaceColor(nullptr, {1, 0, 0, 1});
            })
       .Row("NSColor::BlendedColor", Expect::SendsNilOn, [&] { EXPECT_EQ(nullptr, red->BlendedColor(0.5, nullptr)); })
-      .Row("NSColor::ConvertColorspace", Expect::SendsNilOn, [&] { red->ConvertColorspace(fw::Ref<NSColorspace>()); })
+      .Row("NSColor::ConvertColorspace", Expect::AnswersDefault,
+           [&] { EXPECT_EQ(nullptr, red->ConvertColorspace(fw::Ref<NSColorspace>())); })
       .Row("NSColor::ConvertColorspace(device)", Expect::SendsNilOn,
            [&] { red->ConvertColorspace("NSDeviceRGBColorSpace", nullptr); })
       .Row("NSColor::WriteToPasteboard", Expect::SendsNilOn, [&] { red->WriteToPasteboard(nullptr); })

@@ -188,6 +188,7 @@ TEST_F(CFValueTest, RaisingAnErrorGivesItsCountBack) {
 
   try {
     CFError::RaiseExceptionAndRelease(nullptr); // an empty error still raises
+    FAIL() << "no exception";
   } catch (const MacOSError& e) {
     EXPECT_EQ(e.ErrorNumber(), 0);
     EXPECT_EQ(e.Message(), "");

@@ -1,7 +1,13 @@
 // Geometry, colours and colour spaces, paths, providers, images and bitmap
 // contexts: what the wrappers answer, and the counts they hold.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdint>
+#include <string>
+
+#include "corefoundation/CFURL.h"
+#include "corefoundation/tests/ScopedTemporaryFolder.h"
 
 #include "coregraphics/CGColor.h"
 #include "coregraphics/CGContextGraphicsPort.h"
@@ -108,6 +114,25 @@ TEST_F(CGObjectTest, DataProvidersCopyTheirBytes) {
   ASSERT_NE(nullptr, none);
   EXPECT_FALSE(IsValid(none));
   EXPECT_FALSE(IsValid(fw::New<CGDataProvider>(fw::Ref<CoreFoundation::CFData>())));
+}
+
+// Only a file URL is read, and only a regular file: a fifo without a writer
+// would block the read for good.
+TEST_F(CGObjectTest, DataProvidersFromURLsReadRegularFilesOnly) {
+  CoreFoundation::testing::ScopedTemporaryFolder folder;
+  folder.WriteFile("notes.txt", "abc");
+  ASSERT_EQ(0, mkfifo(folder.Path("fifo").c_str(), 0600));
+  const auto provider = [](const std::string& text) {
+    return fw::New<CGDataProvider>(fw::New<CoreFoundation::CFURL>(text));
+  };
+  auto file = provider("file://" + folder.Path("notes.txt"));
+  ASSERT_TRUE(IsValid(file));
+  EXPECT_EQ("abc", file->CopyData()->Data()->StringValue(0, 3));
+  for (const std::string& text :
+       {"http://localhost" + folder.Path("notes.txt"), "https://localhost" + folder.Path("notes.txt"),
+        "ftp://localhost" + folder.Path("notes.txt"), "file://" + folder.Path("fifo"), "file://" + folder.Path(),
+        "file://" + folder.Path("absent")})
+    EXPECT_FALSE(IsValid(provider(text))) << text;
 }
 
 TEST_F(CGObjectTest, BitmapContexts) {

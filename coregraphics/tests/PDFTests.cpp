@@ -80,9 +80,11 @@ TEST_F(CGPDFTest, OpeningFromAURL) {
   ASSERT_EQ(ssize_t(bytes.size()), write(fd, bytes.data(), bytes.size()));
   close(fd);
   auto document = CGPDFDocument::Create(fw::New<CoreFoundation::CFURL>(fw::New<fw::FolderItem>(path), false));
+  auto remote = CGPDFDocument::Create(fw::New<CoreFoundation::CFURL>("https://localhost" + std::string(path)));
   unlink(path);
   ASSERT_NE(nullptr, document);
   EXPECT_EQ(3, document->PageCount());
+  EXPECT_EQ(nullptr, remote) << "not a file URL";
 }
 
 TEST_F(CGPDFTest, CreateAnswersNilForWhatCannotOpen) {

@@ -612,10 +612,11 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
             [&] { EXPECT_TRUE(IsValid(calendar->DateByAddingComponents(nullptr, nullptr, 0xFFFFFFFFu))); });
   table.Row("NSCalendar::DateFromComponents(Nil)", Expect::SendsNilOn,
             [&] { EXPECT_TRUE(IsValid(calendar->DateFromComponents(nullptr))); });
+  // Units are counted in no date as in units that do not hold each other.
   table.Row("NSCalendar::OrdinalityOfUnit(Nil)", Expect::SendsNilOn,
-            [&] { EXPECT_EQ(calendar->OrdinalityOfUnit(16, 4, nullptr), 0u); });
+            [&] { EXPECT_EQ(calendar->OrdinalityOfUnit(16, 4, nullptr), uint32_t(NSNotFound)); });
   table.Row("NSCalendar::RangeOfUnit(Nil)", Expect::SendsNilOn,
-            [&] { EXPECT_EQ(calendar->RangeOfUnit(16, 4, nullptr), NSMakeRange(0, 0)); });
+            [&] { EXPECT_EQ(calendar->RangeOfUnit(16, 4, nullptr), NSMakeRange(NSNotFound, NSNotFound)); });
   table.Row("NSCalendar::MaximumRangeOfUnit(2^32-1)", Expect::AnswersDefault,
             [&] { calendar->MaximumRangeOfUnit(kLargest32); });
   table.Row("NSCalendar::MinimumRangeOfUnit(2^32-1)", Expect::AnswersDefault,

@@ -16,7 +16,7 @@ namespace Cocoa {
 namespace {
 
 // Native calendar units.
-constexpr uint32_t Year = 4, Month = 8, Day = 16, Hour = 32, Minute = 64, Second = 128, Weekday = 512;
+constexpr uint32_t Year = 4, Month = 8, Day = 16, Hour = 32, Minute = 64, Second = 128, Week = 256, Weekday = 512;
 
 class NSCalendarTest : public FixedZoneTest {
 protected:
@@ -62,6 +62,30 @@ TEST_F(NSCalendarTest, LeapMonthReadsBackAndDaysHaveTheirMinimumRange) {
   EXPECT_EQ((NSRange{1, 28}), calendar->MinimumRangeOfUnit(Day));
   EXPECT_EQ((NSRange{1, 12}), calendar->MinimumRangeOfUnit(Month));
   EXPECT_EQ((NSRange{0, 24}), calendar->MinimumRangeOfUnit(Hour));
+}
+
+TEST_F(NSCalendarTest, OrdinalitiesAndRangesOfUnitsInUnits) {
+  auto calendar = GregorianUTC();
+  calendar->SetFirstWeekday(2);  // Monday
+  const auto date = NSDate::DateSince1970(UnixTime(2026, 12, 15, 13, 45, 30));  // a Tuesday
+  const struct {
+    uint32_t smaller, larger;
+    uint32_t ordinality;
+    NSRange range;
+  } cases[] = {{Day, Month, 15, {1, 31}},     {Day, Year, 349, {1, 365}},     {Month, Year, 12, {1, 12}},
+               {Hour, Day, 14, {0, 24}},      {Minute, Hour, 46, {0, 60}},    {Second, Minute, 31, {0, 60}},
+               {Weekday, Week, 2, {1, 7}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.smaller << " in " << c.larger);
+    EXPECT_EQ(c.ordinality, calendar->OrdinalityOfUnit(c.smaller, c.larger, date));
+    EXPECT_EQ(c.range, calendar->RangeOfUnit(c.smaller, c.larger, date));
+  }
+  const auto february = NSDate::DateSince1970(UnixTime(2024, 2, 10, 0, 0, 0));
+  EXPECT_EQ((NSRange{1, 29}), calendar->RangeOfUnit(Day, Month, february));
+  // A unit that is not counted inside the other.
+  constexpr uint64_t NotFound = uint64_t(INT64_MAX);
+  EXPECT_EQ(uint32_t(NotFound), calendar->OrdinalityOfUnit(Year, Day, date));
+  EXPECT_EQ((NSRange{NotFound, NotFound}), calendar->RangeOfUnit(Year, Day, date));
 }
 
 TEST_F(NSCalendarTest, WeekRulesAreWrittenAndRead) {

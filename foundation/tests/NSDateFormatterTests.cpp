@@ -69,20 +69,34 @@ TEST_F(NSDateFormatterTest, SnowLeopardGates) {
   EXPECT_TRUE(formatter->DoesRelativeDateFormatting());
 }
 
-TEST_F(NSDateFormatterTest, EverySymbolListReadsTheNativeList) {
+// Each list is as long as the calendar has names: 2 eras, 12 months, 4 quarters, 7 weekdays.
+TEST_F(NSDateFormatterTest, EverySymbolListIsWrittenAndReadsTheNativeList) {
   auto formatter = fw::New<NSDateFormatter>();
+  EXPECT_EQ("January", formatter->MonthSymbols()->ToStringArray().at(0));
   for (const DateFormatterSymbolList& list : DateFormatterSymbolLists()) {
     SCOPED_TRACE(list.getter);
-    // GNUstep's formatter keeps its own lists: the setters must only arrive.
-    EXPECT_NO_THROW(((*formatter).*list.set)(fw::New<NSArray>(std::vector<std::string>{"a", "b"})));
-    EXPECT_NO_THROW(((*formatter).*list.set)(nullptr));
+    std::vector<std::string> names = ((*formatter).*list.get)()->ToStringArray();
+    ASSERT_FALSE(names.empty());
+    for (size_t k = 0; k < names.size(); ++k) names[k] = std::string(list.getter) + " " + std::to_string(k + 1);
+    ((*formatter).*list.set)(fw::New<NSArray>(names));
+    ((*formatter).*list.set)(nullptr);
     fw::Ref<NSArray> first = ((*formatter).*list.get)();
     ASSERT_TRUE(IsValid(first));
-    EXPECT_FALSE(first->ToStringArray().empty());
-    EXPECT_EQ(WrapBorrowed<NSArray>(Send<id>(formatter->Id(), list.getter))->ToStringArray(), first->ToStringArray());
+    EXPECT_EQ(names, first->ToStringArray());
+    EXPECT_EQ(WrapBorrowed<NSArray>(Send<id>(formatter->Id(), list.getter))->ToStringArray(), names);
     EXPECT_NE(first, ((*formatter).*list.get)());
   }
-  EXPECT_EQ("January", formatter->MonthSymbols()->ToStringArray().at(0));
+}
+
+TEST_F(NSDateFormatterTest, WeekdayNamesFormatTheirDays) {
+  auto formatter = UTCFormatter("EEEE EEE cccc ccc");
+  const std::vector<std::string> names{"Su", "Mo", "Tu", "We", "Th", "Fr", "Sa"};
+  formatter->SetWeekdaySymbols(fw::New<NSArray>(names));
+  formatter->SetShortWeekdaySymbols(fw::New<NSArray>(names));
+  formatter->SetStandaloneWeekdaySymbols(fw::New<NSArray>(names));
+  formatter->SetShortStandaloneWeekdaySymbols(fw::New<NSArray>(names));
+  EXPECT_EQ("Th Th Th Th", formatter->StringValue(NSDate::DateSince1970(UnixTime(2026, 12, 17, 12, 0, 0))));
+  EXPECT_EQ("Su Su Su Su", formatter->StringValue(NSDate::DateSince1970(UnixTime(2026, 12, 20, 12, 0, 0))));
 }
 
 TEST_F(NSDateFormatterTest, DefaultBehaviorBelongsToTheClass) {

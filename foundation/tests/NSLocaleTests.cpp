@@ -53,6 +53,12 @@ TEST_F(NSLocaleTest, IdentifiersAndComponents) {
 
 // Windows codes both ways, the directions of a left-to-right and a
 // right-to-left language, and a display name in the locale's own language.
+TEST_F(NSLocaleTest, CanonicalIdentifiers) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"en-US", "en_US"}, {"EN-us", "en_US"}, {"zh-Hant-TW", "zh_Hant_TW"}, {"en_US", "en_US"}, {"fr", "fr"}};
+  for (const auto& [text, canonical] : cases) EXPECT_EQ(canonical, NSLocale::CanonicalLocaleIdentifier(text)) << text;
+}
+
 TEST_F(NSLocaleTest, WindowsCodesDirectionsAndDisplayNames) {
   EXPECT_EQ(0x409u, NSLocale::WindowsLocaleCodeFromLocaleID("en_US"));
   EXPECT_EQ("en_US", NSLocale::LocaleIDFromWindowsLocaleCode(0x409));

@@ -88,11 +88,25 @@ TEST_F(NSStringTest, ComparesByContent) {
   EXPECT_EQ(a->Compare(Str("APPLE")), 1);
   EXPECT_EQ(a->CompareCaseInsensitive(Str("APPLE")), 0);
   EXPECT_EQ(Str("xxapple")->Compare(Str("APPLE"), 1, {2, 5}, nullptr), 0) << "the range is the receiver's";
-  EXPECT_EQ(Str("file10")->CompareLocalizedStandard(Str("File9")), 1);
   const NSString same("apple");
   EXPECT_EQ(static_cast<const NSObject&>(*a).Compare(&same), 0);
   EXPECT_TRUE(a->IsEqual(Str("apple")));
   EXPECT_TRUE(a->HasPrefix(Str("app")));
+}
+
+// The same order whatever the process's locale: LANG=C puts capitals first
+// in the POSIX collation, which the standard comparison must not.
+TEST_F(NSStringTest, StandardComparisonIgnoresCaseAndAccentsAndCountsNumbers) {
+  const struct {
+    const char* text;
+    const char* other;
+    int order;
+  } cases[] = {{"apple", "Banana", -1}, {"Banana", "apple", 1}, {"file10", "File9", 1},
+               {"file9", "file10", -1}, {"R\xC3\xA9sum\xC3\xA9", "resume", 0}, {"Zebra", "zebra", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.other);
+    EXPECT_EQ(Str(c.text)->CompareLocalizedStandard(Str(c.other)), c.order);
+  }
 }
 
 TEST_F(NSStringTest, Concatenation) {

@@ -169,9 +169,10 @@ TEST_F(NSURLResourceTest, AMissingFileIsRecordedRaisedOrAnsweredFalsePerMember) 
   EXPECT_NE(url->LastError(), recorded);
   // A later success leaves the last failure in place.
   auto failure = url->LastError();
-  auto file = URL("notes.txt");
-  EXPECT_TRUE(file->IsReachable());
-  EXPECT_EQ(file->LastError(), nullptr);
+  ASSERT_NE(failure, nullptr);
+  mFolder.WriteFile("absent", "");
+  EXPECT_TRUE(url->IsReachable());
+  EXPECT_EQ(url->LastError(), failure);
   // A URL that is no file URL fails with an error, without a network.
   EXPECT_THROW(NSURL::CreateWithString("http://192.0.2.1/")->ResourceValuePtr(Key("NSURLNameKey")), NSException);
 }

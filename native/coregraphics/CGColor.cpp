@@ -1,5 +1,9 @@
-// Colour spaces and colours: plain data.
-#include <cstdio>
+// Colour spaces and colours: plain data; data providers.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include "native/coregraphics/CGInternal.h"
 
@@ -13,6 +17,10 @@ RGBA ToRGBA(const ColorSpace& space, const CGFloat* components) {
 } // namespace lwcg
 
 using namespace lwcg;
+
+// CoreFoundation's one answer to "is this a file URL, and which path": the
+// path (autoreleased) or NULL for any other URL. Its NSString is a CFString.
+extern "C" CFStringRef LWCFFilePathOfURL(CFURLRef url);
 
 namespace {
 
@@ -102,21 +110,33 @@ CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data) {
   return Make<CGDataProviderRef>(new DataProvider{Retained<CFDataRef>(data)});
 }
 
+// Only a regular file is read: a fifo or a device could block or never end.
 CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url) {
   if (url == nullptr) return nullptr;
-  CFStringRef path = CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle);
-  if (path == nullptr) return nullptr;
-  std::vector<char> cpath(static_cast<size_t>(CFStringGetMaximumSizeForEncoding(CFStringGetLength(path), kCFStringEncodingUTF8)) + 1);
-  bool converted = CFStringGetCString(path, cpath.data(), static_cast<CFIndex>(cpath.size()), kCFStringEncodingUTF8);
-  CFRelease(path);
-  FILE* file = converted ? fopen(cpath.data(), "rb") : nullptr;
-  if (file == nullptr) return nullptr;
+  void* pool = LWCFAutoreleasePoolPush();
+  CFStringRef path = LWCFFilePathOfURL(url);
+  std::vector<char> name(path != nullptr ? static_cast<size_t>(CFStringGetMaximumSizeForEncoding(
+                                               CFStringGetLength(path), kCFStringEncodingUTF8)) + 1
+                                         : 0);
+  const bool named = path != nullptr && CFStringGetCString(path, name.data(), static_cast<CFIndex>(name.size()),
+                                                           kCFStringEncodingUTF8);
+  LWCFAutoreleasePoolPop(pool);
+  const int descriptor = named ? open(name.data(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  if (descriptor < 0) return nullptr;
+  struct stat status;
+  bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
-  for (size_t n; (n = fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.insert(bytes.end(), buffer, buffer + n);
-  bool failed = ferror(file) != 0;
-  fclose(file);
-  if (failed) return nullptr;
+  while (whole) {
+    const ssize_t n = read(descriptor, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n > 0)
+      bytes.insert(bytes.end(), buffer, buffer + n);
+    else if (errno != EINTR)
+      whole = false;
+  }
+  close(descriptor);
+  if (!whole) return nullptr;
   CFDataRef data = CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
   return Make<CGDataProviderRef>(new DataProvider{Retained<CFDataRef>(data, true)});
 }

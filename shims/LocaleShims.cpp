@@ -1,0 +1,246 @@
+// Foundation's answers that depend on a locale or a calendar, on ICU where
+// GNUstep's are missing or wrong: the standard (Finder-like) comparison of
+// strings, which GNUstep lacks; a calendar's ordinality and range of a unit,
+// which it answers with stubs; the date formatter's weekday lists, whose
+// setters shift the names by one and raise on a full list, and whose very
+// short list reads the short one; and canonical locale identifiers, which it
+// cannot make of hyphenated ones.
+#include <unicode/ucal.h>
+#include <unicode/ucol.h>
+#include <unicode/udat.h>
+#include <unicode/uloc.h>
+#include <unicode/ustring.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <string>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/Messaging.h"
+#include "bridge/Structures.h"
+#include "framework/Text.h"
+#include "shims/ShimObjects.h"
+#include "shims/ShimTables.h"
+
+namespace Cocoa::Shims {
+
+namespace {
+
+constexpr uint64_t kNotFound = uint64_t(std::numeric_limits<int64_t>::max());
+
+// Text as ICU takes it (UTF-16 in host order), and back.
+std::u16string UTF16Of(const std::string& text) {
+  const std::string units = fw::ConvertEncoding(text, fw::TextEncoding::UTF8, fw::TextEncoding::UTF16);
+  return std::u16string(reinterpret_cast<const char16_t*>(units.data()), units.size() / 2);
+}
+std::string UTF8Of(const std::u16string& text) {
+  return fw::ConvertEncoding({reinterpret_cast<const char*>(text.data()), text.size() * 2}, fw::TextEncoding::UTF16,
+                             fw::TextEncoding::UTF8);
+}
+
+// --- Strings -----------------------------------------------------------
+
+// ICU's collator of the user's locale, ignoring case, accents and width and
+// comparing digits as numbers. The POSIX locale (a process started with
+// LANG=C) names no language and orders capitals before all small letters,
+// so it gives way to the root collation: the order is the same whatever the
+// process's locale.
+UCollator* StandardCollator() {
+  thread_local std::string openedFor;
+  thread_local std::unique_ptr<UCollator, decltype(&ucol_close)> collator{nullptr, &ucol_close};
+  std::string locale = Send<std::string>(Send<id>(CachedClass<"NSLocale">(), "currentLocale"), "localeIdentifier");
+  char variant[ULOC_FULLNAME_CAPACITY] = "";
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_getVariant(locale.c_str(), variant, sizeof variant, &status);
+  if (std::strcmp(variant, "POSIX") == 0) locale = "root";
+  if (!collator || openedFor != locale) {
+    status = U_ZERO_ERROR;
+    collator.reset(ucol_open(locale.c_str(), &status));
+    if (U_FAILURE(status)) collator.reset();
+    if (!collator) return nullptr;
+    ucol_setStrength(collator.get(), UCOL_PRIMARY);
+    ucol_setAttribute(collator.get(), UCOL_NUMERIC_COLLATION, UCOL_ON, &status);
+    openedFor = locale;
+  }
+  return collator.get();
+}
+
+// NSComparisonResult; nil orders first, as the wrappers' comparisons do.
+int64_t StringLocalizedStandardCompare(id self, SEL, id other) {
+  if (!other) return 1;
+  const std::string mine = Send<std::string>(self, "description");
+  const std::string theirs = Send<std::string>(other, "description");
+  UCollator* collator = StandardCollator();
+  if (!collator) return int64_t(mine > theirs) - int64_t(mine < theirs);
+  UErrorCode status = U_ZERO_ERROR;
+  return ucol_strcollUTF8(collator, mine.data(), int32_t(mine.size()), theirs.data(), int32_t(theirs.size()),
+                          &status);
+}
+
+// --- Calendars ---------------------------------------------------------
+
+// Native calendar units.
+enum : uint64_t {
+  kEra = 1 << 1, kYear = 1 << 2, kMonth = 1 << 3, kDay = 1 << 4, kHour = 1 << 5, kMinute = 1 << 6,
+  kSecond = 1 << 7, kWeek = 1 << 8, kWeekday = 1 << 9, kWeekdayOrdinal = 1 << 10, kWeekOfMonth = 1 << 12,
+  kWeekOfYear = 1 << 13, kYearForWeekOfYear = 1 << 14,
+};
+
+// A smaller unit counted inside a larger one by one of ICU's fields. The
+// native value is the field's plus `valueOffset` (months count from 1, ICU's
+// from 0); the ordinality counts from 1, the value plus `ordinalOffset`.
+struct UnitInUnit {
+  uint64_t smaller, larger;
+  UCalendarDateFields field;
+  int32_t valueOffset, ordinalOffset;
+};
+
+constexpr UnitInUnit kUnitsInUnits[] = {
+    {kDay, kMonth, UCAL_DAY_OF_MONTH, 0, 0},
+    {kDay, kYear, UCAL_DAY_OF_YEAR, 0, 0},
+    {kWeekday, kWeek, UCAL_DOW_LOCAL, 0, 0},
+    {kWeekday, kWeekOfMonth, UCAL_DOW_LOCAL, 0, 0},
+    {kWeekday, kWeekOfYear, UCAL_DOW_LOCAL, 0, 0},
+    {kWeekdayOrdinal, kMonth, UCAL_DAY_OF_WEEK_IN_MONTH, 0, 0},
+    {kWeekOfMonth, kMonth, UCAL_WEEK_OF_MONTH, 0, 0},
+    {kWeek, kMonth, UCAL_WEEK_OF_MONTH, 0, 0},
+    {kWeekOfYear, kYearForWeekOfYear, UCAL_WEEK_OF_YEAR, 0, 0},
+    {kMonth, kYear, UCAL_MONTH, 1, 1},
+    {kYear, kEra, UCAL_YEAR, 0, 0},
+    {kHour, kDay, UCAL_HOUR_OF_DAY, 0, 1},
+    {kMinute, kHour, UCAL_MINUTE, 0, 1},
+    {kSecond, kMinute, UCAL_SECOND, 0, 1},
+};
+
+const UnitInUnit* Counting(uint64_t smaller, uint64_t larger) {
+  for (const UnitInUnit& pair : kUnitsInUnits)
+    if (pair.smaller == smaller && pair.larger == larger) return &pair;
+  return nullptr;
+}
+
+using Calendar = std::unique_ptr<UCalendar, decltype(&ucal_close)>;
+
+// ICU's calendar of the native one (kind, locale, time zone, week rules) at
+// the date; none for a nil date.
+Calendar CalendarAt(id calendar, id date) {
+  Calendar opened{nullptr, &ucal_close};
+  if (!date) return opened;
+  const std::string locale = Send<std::string>(Send<id>(calendar, "locale"), "localeIdentifier") + "@calendar=" +
+                             Send<std::string>(calendar, "calendarIdentifier");
+  const std::u16string zone = UTF16Of(Send<std::string>(Send<id>(calendar, "timeZone"), "name"));
+  UErrorCode status = U_ZERO_ERROR;
+  opened.reset(ucal_open(zone.data(), int32_t(zone.size()), locale.c_str(), UCAL_DEFAULT, &status));
+  if (U_FAILURE(status)) {
+    opened.reset();
+    return opened;
+  }
+  ucal_setAttribute(opened.get(), UCAL_FIRST_DAY_OF_WEEK, int32_t(Send<uint64_t>(calendar, "firstWeekday")));
+  ucal_setAttribute(opened.get(), UCAL_MINIMAL_DAYS_IN_FIRST_WEEK,
+                    int32_t(Send<uint64_t>(calendar, "minimumDaysInFirstWeek")));
+  ucal_setMillis(opened.get(), Send<double>(date, "timeIntervalSince1970") * 1000.0, &status);
+  if (U_FAILURE(status)) opened.reset();
+  return opened;
+}
+
+// NSNotFound for a pair of units the calendar does not count so.
+uint64_t CalendarOrdinality(id self, SEL, uint64_t smaller, uint64_t larger, id date) {
+  const UnitInUnit* pair = Counting(smaller, larger);
+  Calendar calendar = pair ? CalendarAt(self, date) : Calendar{nullptr, &ucal_close};
+  if (!calendar) return kNotFound;
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t value = ucal_get(calendar.get(), pair->field, &status);
+  return U_SUCCESS(status) ? uint64_t(value + pair->ordinalOffset) : kNotFound;
+}
+
+// {NSNotFound, NSNotFound} for a pair of units the calendar does not count so.
+NSRange CalendarRange(id self, SEL, uint64_t smaller, uint64_t larger, id date) {
+  const UnitInUnit* pair = Counting(smaller, larger);
+  Calendar calendar = pair ? CalendarAt(self, date) : Calendar{nullptr, &ucal_close};
+  if (!calendar) return {kNotFound, kNotFound};
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t least = ucal_getLimit(calendar.get(), pair->field, UCAL_ACTUAL_MINIMUM, &status);
+  const int32_t most = ucal_getLimit(calendar.get(), pair->field, UCAL_ACTUAL_MAXIMUM, &status);
+  if (U_FAILURE(status)) return {kNotFound, kNotFound};
+  return {uint64_t(least + pair->valueOffset), uint64_t(most - least + 1)};
+}
+
+// --- Date formatters ---------------------------------------------------
+
+// GNUstep's formatter keeps ICU's formatter in its private part.
+const PrivateDetail kFormatter[] = {
+    {PrivateDetail::Variable, "NSDateFormatter", "_internal", "@"},
+    {PrivateDetail::Variable, "NSDateFormatterInternal", "_formatter", "^v"},
+};
+
+UDateFormat* FormatterOf(id formatter) {
+  id* internal = InstanceVariable<id>(formatter, "_internal");
+  auto** held = internal ? InstanceVariable<UDateFormat*>(*internal, "_formatter") : nullptr;
+  return held ? *held : nullptr;
+}
+
+// A list of seven names, Sunday first, goes to ICU's weekdays 1 to 7; any
+// other list is dropped, as GNUstep drops a list of months of the wrong length.
+template <UDateFormatSymbolType kList> void FormatterSetWeekdays(id self, SEL, id names) {
+  UDateFormat* formatter = FormatterOf(self);
+  if (!formatter || !names || Send<uint64_t>(names, "count") != 7) return;
+  for (uint64_t k = 0; k < 7; ++k) {
+    std::u16string name = UTF16Of(Send<std::string>(Send<id>(names, "objectAtIndex:", k), "description"));
+    UErrorCode status = U_ZERO_ERROR;
+    udat_setSymbols(formatter, kList, int32_t(k + 1), name.data(), int32_t(name.size()), &status);
+  }
+}
+
+// GNUstep answers the very short weekdays with the short ones.
+id FormatterVeryShortWeekdays(id self, SEL) {
+  UDateFormat* formatter = FormatterOf(self);
+  if (!formatter) return nullptr;
+  id names = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  for (int32_t k = 1; k <= 7; ++k) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t length = udat_getSymbols(formatter, UDAT_NARROW_WEEKDAYS, k, nullptr, 0, &status);
+    std::u16string name(size_t(length), u'\0');
+    status = U_ZERO_ERROR;
+    udat_getSymbols(formatter, UDAT_NARROW_WEEKDAYS, k, name.data(), length, &status);
+    Send<void>(names, "addObject:", AutoreleasedString(UTF8Of(name)));
+  }
+  return names;
+}
+
+// --- Locales -----------------------------------------------------------
+
+id LocaleCanonicalIdentifier(id, SEL, id text) {
+  if (!text) return nullptr;
+  char canonical[ULOC_FULLNAME_CAPACITY] = "";
+  UErrorCode status = U_ZERO_ERROR;
+  uloc_canonicalize(Send<std::string>(text, "description").c_str(), canonical, sizeof canonical, &status);
+  return AutoreleasedString(U_SUCCESS(status) ? canonical : "");
+}
+
+} // namespace
+
+std::span<const Shim> LocaleShims() {
+#define LW_WEEKDAYS(setter, list)                                                                                  \
+  {"NSDateFormatter", setter, "v@:@", GuardedIMP<&FormatterSetWeekdays<list>>(), false, true, nullptr, kFormatter}
+  static const Shim shims[] = {
+      {"NSString", "localizedStandardCompare:", "q@:@", GuardedIMP<&StringLocalizedStandardCompare>()},
+      {"NSCalendar", "ordinalityOfUnit:inUnit:forDate:", "Q@:QQ@", GuardedIMP<&CalendarOrdinality>(), false, true},
+      {"NSCalendar", "rangeOfUnit:inUnit:forDate:", "{_NSRange=QQ}@:QQ@", GuardedIMP<&CalendarRange>(), false,
+       true},
+      LW_WEEKDAYS("setWeekdaySymbols:", UDAT_WEEKDAYS),
+      LW_WEEKDAYS("setShortWeekdaySymbols:", UDAT_SHORT_WEEKDAYS),
+      LW_WEEKDAYS("setVeryShortWeekdaySymbols:", UDAT_NARROW_WEEKDAYS),
+      LW_WEEKDAYS("setStandaloneWeekdaySymbols:", UDAT_STANDALONE_WEEKDAYS),
+      LW_WEEKDAYS("setShortStandaloneWeekdaySymbols:", UDAT_STANDALONE_SHORT_WEEKDAYS),
+      LW_WEEKDAYS("setVeryShortStandaloneWeekdaySymbols:", UDAT_STANDALONE_NARROW_WEEKDAYS),
+      {"NSDateFormatter", "veryShortWeekdaySymbols", "@@:", GuardedIMP<&FormatterVeryShortWeekdays>(), false, true,
+       nullptr, kFormatter},
+      {"NSLocale", "canonicalLocaleIdentifierFromString:", "@@:@", GuardedIMP<&LocaleCanonicalIdentifier>(), true,
+       true},
+  };
+#undef LW_WEEKDAYS
+  return shims;
+}
+
+} // namespace Cocoa::Shims
