@@ -4,12 +4,11 @@
 // the model has loaded before or that this load has, unchanged since (its
 // version, taken from the opened descriptor), is not read (unless it names
 // entries and is asked for as a collection), and one that several files of
-// the load name is read once. The pool's threads open,
-// read, parse and prepare each file's top elements for filing, nothing
-// else: they neither log nor touch the model, so the model sees what one
-// thread would give it. The files the load accepts stay its own until the
-// model keeps them (TakeLoaded): a load undone leaves the model's as they
-// were.
+// the load name is read once. The pool's threads open, read, parse and
+// prepare each file's top elements for filing, nothing else: they neither
+// log nor touch the model, so the model sees what one thread would give it.
+// The files the load accepts stay its own until the model keeps them
+// (TakeLoaded): a load undone leaves the model's as they were.
 //
 // Files are read in runs of consecutive ones, each run on one thread. The
 // top elements of a run's small files are copied into one document of the
