@@ -3,7 +3,6 @@
 #include "darerezodu/LogText.h"
 #include "framework/Text.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -24,6 +23,7 @@ void LoadReport::Add(std::vector<SkippedFile> skipped) { mSkipped.Add(std::move(
 
 void LoadReport::Take(Darerezodu& model) {
   Add(model.TakeSkippedEntries());
+  for (fw::Ref<fw::FolderItem>& file : model.TakeUndoneLoads()) mUndoneAt.push_back(std::move(file));
   mLoadedBefore += model.TakeLoadedBeforeCount();
   mElements = model.ElementsFiled() - mElementsBefore;
 }
@@ -35,15 +35,13 @@ std::string LoadReport::Lines() const {
     lines += Counted(mLoadedBefore, "file was loaded before and was not added again.",
                      "files were loaded before and were not added again.") + eol;
   const std::vector<SkippedFile>& skipped = mSkipped.Records();
-  for (const bool leftOut : {false, true}) {
-    const auto count = size_t(std::count_if(skipped.begin(), skipped.end(),
-                                            [&](const SkippedFile& file) { return file.LeftOut == leftOut; }));
-    if (count == 0) continue;
-    lines += leftOut ? Counted(count, "file was left out:", "files were left out:")
-                     : Counted(count, "file could not be loaded:", "files could not be loaded:");
-    lines += eol;
-    for (const SkippedFile& file : skipped)
-      if (file.LeftOut == leftOut) lines += file.Described(mBase) + eol;
+  if (!skipped.empty()) {
+    lines += Counted(skipped.size(), "file could not be loaded:", "files could not be loaded:") + eol;
+    for (const SkippedFile& file : skipped) lines += file.Described(mBase) + eol;
+  }
+  for (const fw::Ref<fw::FolderItem>& file : mUndoneAt) {
+    lines += "The load ran out of memory" + (file ? " at " + LogText::ShownPath(*file, mBase) : std::string()) +
+             " and was undone." + eol;
   }
   if (!Arrived())
     lines += "Nothing was loaded from " + LogText::Shown(mChosenName) + "; the darerezodu is unchanged." + eol;

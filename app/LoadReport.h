@@ -1,8 +1,9 @@
 #pragma once
 // What one load or add of the main window did, as its log tells it at the
 // end: the files named again that earlier loads had brought, as a count;
-// the files that brought nothing, gathered with their reasons; and, when
-// nothing arrived, that the darerezodu is unchanged.
+// the files that brought nothing, gathered with their reasons; a load
+// undone for want of memory; and, when nothing arrived, that the
+// darerezodu is unchanged.
 #include "darerezodu/Darerezodu.h"
 #include "darerezodu/SkippedFiles.h"
 #include "framework/FolderItem.h"
@@ -28,9 +29,10 @@ public:
   // a load that brings none leaves the model held as it was.
   bool Arrived() const { return mElements > 0; }
   // The closing lines, each with its line end: the count of files loaded
-  // before, the files that could not be loaded and those left out, each
-  // group under its count, and, when nothing arrived, "Nothing was loaded
-  // from NAME; the darerezodu is unchanged.". None when all went well.
+  // before, the files that could not be loaded under their count, "The
+  // load ran out of memory at NAME and was undone." for a load undone, and,
+  // when nothing arrived, "Nothing was loaded from NAME; the darerezodu is
+  // unchanged.". None when all went well.
   std::string Lines() const;
 
 private:
@@ -39,4 +41,5 @@ private:
   size_t mElementsBefore;
   size_t mElements = 0, mLoadedBefore = 0;
   SkippedFiles mSkipped;
+  std::vector<fw::Ref<fw::FolderItem>> mUndoneAt;
 };

@@ -6,10 +6,12 @@
 #include "darerezodu/Helpers.h"
 #include "darerezodu/TimeFunction.h"
 #include "darerezodu/ZoXMLExtensions.h"
+#include "framework/ProgramEnd.h"
 #include "framework/Text.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <new>
 #include <optional>
 #include <string>
@@ -64,6 +66,17 @@ bool IsEntry(const fw::XmlNode& node) {
   return ZoXMLExtensions::IsNamed(node, "doc") && !node.GetAttribute("href").empty();
 }
 
+bool NamesEntries(const std::vector<fw::XmlNode>& elements) {
+  return std::any_of(elements.begin(), elements.end(), IsEntry);
+}
+
+// Walks of a file's elements stop at the program's end every few thousand
+// of them: a collection of a million entries takes seconds to walk.
+void StopPointAt(size_t element) {
+  constexpr size_t kElementsBetweenStopPoints = 4096;
+  if (element % kElementsBetweenStopPoints == kElementsBetweenStopPoints - 1) fw::ProgramEnd::StopPoint();
+}
+
 } // namespace
 
 unsigned Darerezodu::DefaultLoadThreads() { return std::max(std::thread::hardware_concurrency(), 1u); }
@@ -91,7 +104,7 @@ template <class Body> void Darerezodu::WithLoad(Body&& body) {
     body(*mLoad, true);
     return;
   }
-  mSkippedEntries.reserve(mSkippedEntries.size() + 1); // room for the shortage's record
+  mUndoneLoads.reserve(mUndoneLoads.size() + 1); // room for the shortage's record
   DarerezoduLoad load(LoadThreads, mFileSizeLimit, mLoadedFiles, Preparation(),
                       {&Items, &Feats, &Backgrounds, &Species, &Classes, &Creatures, &Spells});
   const size_t files = mLoadedFileCount, elements = mElementsFiled;
@@ -121,30 +134,42 @@ void Darerezodu::KeepLoad(DarerezoduLoad& load) noexcept {
   } catch (const std::bad_alloc&) {
     // The files accepted last stay unrecorded: a later load reads them again.
   }
-  mLoadedFiles.merge(load.Reads.TakeLoaded());
-  mEntriesLeftOut.merge(load.EntriesLeftOut);
+  mLoadedFiles.Merge(load.Reads.TakeLoaded());
   for (const fw::Ref<fw::XmlDocument>& replaced : load.MergedReplaced) mMergedClassDocuments.erase(replaced);
   mMergedClassDocuments.merge(load.Merged);
   mLoadedBeforeCount += load.LoadedBeforeCount();
-  try {
-    for (SkippedFile& skipped : load.Skipped.Take()) mSkippedEntries.push_back(std::move(skipped));
-  } catch (const std::bad_alloc&) {
-    // Only after another failure is there no room made: what does not fit
-    // is not told.
-  }
+  KeepSkipped(load);
 }
 
-// The lists as they were, and the shortage's record in the room made for it.
+// The lists as they were, the shortage's record in the room made for it,
+// and the files that brought nothing before it.
 void Darerezodu::UndoLoad(DarerezoduLoad& load) noexcept {
-  load.Undo(mEntriesLeftOut);
+  load.Undo();
   // Positions the indexes answered may hold other elements now.
   mNameIndexes.clear();
-  if (load.Given) mSkippedEntries.push_back(load.TakeShortage());
+  mUndoneLoads.push_back(load.Given);
+  KeepSkipped(load);
+}
+
+// A load kept has made room for its records. Only after another failure, or
+// when one undone has found more than fits, is there none: what does not fit
+// is not told.
+void Darerezodu::KeepSkipped(DarerezoduLoad& load) noexcept {
+  try {
+    std::vector<SkippedFile> records = load.Skipped.Take();
+    if (mSkippedEntries.empty()) {
+      mSkippedEntries = std::move(records);
+    } else {
+      mSkippedEntries.insert(mSkippedEntries.end(), std::make_move_iterator(records.begin()),
+                             std::make_move_iterator(records.end()));
+    }
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) {
   WithLoad([&](DarerezoduLoad& load, bool nested) {
-    FileReads::Queue queue(load.Reads, files);
+    FileReads::Queue queue(load.Reads, files, FileReads::Purpose::Collections);
     for (const fw::Ref<fw::FolderItem>& file : files) {
       if (!nested) load.Given = file;
       const bool done = LoadCollectionFile(load, queue.Next());
@@ -160,8 +185,12 @@ bool Darerezodu::LoadCollectionFile(DarerezoduLoad& load, const FileRead& read) 
     load.Skipped.Add({read.File, read.Failure});
     return false;
   }
-  if (AlreadyLoaded(load, read)) {
-    FollowEntriesLeftOut(load, *read.Version);
+  // Its entries are tried again: what failed before or changed since
+  // arrives.
+  if (HoldsContentOf(load, read)) {
+    const size_t files = mLoadedFileCount;
+    LoadEntries(load, read, true);
+    if (mLoadedFileCount == files) PassOver(load, read);
     return true;
   }
   TimeFunction timer("LoadCollection( " + read.File->Name() + " )");
@@ -171,19 +200,27 @@ bool Darerezodu::LoadCollectionFile(DarerezoduLoad& load, const FileRead& read) 
     return false;
   }
   Accept(load, read);
+  LoadEntries(load, read, false);
+  return true;
+}
+
+void Darerezodu::LoadEntries(DarerezoduLoad& load, const FileRead& read, bool again) {
+  const std::vector<fw::XmlNode>& elements = *read.Elements;
   std::vector<fw::Ref<fw::FolderItem>> entries;
-  for (const fw::XmlNode& node : *read.Elements) {
-    if (IsEntry(node)) entries.push_back(EntryFile(*read.File, node.GetAttribute("href")));
+  for (size_t i = 0; i < elements.size(); ++i) {
+    StopPointAt(i);
+    if (IsEntry(elements[i])) entries.push_back(EntryFile(*read.File, elements[i].GetAttribute("href")));
   }
   FileReads::Queue entryReads(load.Reads, std::move(entries));
-  for (const fw::XmlNode& node : *read.Elements) {
-    if (IsEntry(node)) {
-      LoadEntry(load, entryReads.Next());
-    } else {
-      File(node);
+  for (size_t i = 0; i < elements.size(); ++i) {
+    StopPointAt(i);
+    if (!IsEntry(elements[i])) {
+      if (!again) File(elements[i]);
+      continue;
     }
+    const FileRead entry = entryReads.Next();
+    if (!again || !entry.Version || !HoldsContentOf(load, entry)) LoadEntry(load, entry);
   }
-  return true;
 }
 
 void Darerezodu::LoadEntry(DarerezoduLoad& load, const FileRead& read) {
@@ -204,65 +241,52 @@ bool Darerezodu::LoadXMLFile(const fw::Ref<fw::FolderItem>& file) {
   bool loaded = false;
   WithLoad([&](DarerezoduLoad& load, bool nested) {
     if (!nested) load.Given = file;
-    loaded = LoadContentFile(load, load.Read(file), nested);
+    loaded = LoadContentFile(load, load.Read(file));
   });
   return loaded;
 }
 
 // An entry that is a collection itself brings its own content; its entries
-// are not followed, each is named as left out, and kept in case the file is
-// loaded as a collection later.
-bool Darerezodu::LoadContentFile(DarerezoduLoad& load, const FileRead& read, bool asEntry) {
+// are not followed, and each is logged as failed. Loaded as a collection
+// later, it brings them.
+bool Darerezodu::LoadContentFile(DarerezoduLoad& load, const FileRead& read) {
   if (!read.File) return false;
   if (!read.Failure.empty()) {
     load.Skipped.Add({read.File, read.Failure});
     return false;
   }
-  if (AlreadyLoaded(load, read)) return true;
+  if (HoldsContentOf(load, read)) {
+    PassOver(load, read);
+    return true;
+  }
   Accept(load, read);
-  for (const fw::XmlNode& node : *read.Elements) {
-    if (asEntry && IsEntry(node)) {
-      const fw::Ref<fw::FolderItem> entry = EntryFile(*read.File, node.GetAttribute("href"));
-      load.Skipped.Add({entry, "an entry of a collection inside a collection is not followed", true});
-      load.EntriesLeftOut[*read.Version].push_back(entry);
-    } else {
-      File(node);
-    }
+  const std::vector<fw::XmlNode>& elements = *read.Elements;
+  for (size_t i = 0; i < elements.size(); ++i) {
+    StopPointAt(i);
+    File(elements[i]);
   }
   return true;
-}
-
-// A collection first loaded as another's entry, by this load or an earlier
-// one, has brought its own content already: loaded itself, it brings its
-// entries.
-void Darerezodu::FollowEntriesLeftOut(DarerezoduLoad& load, const fw::FileVersion& collection) {
-  std::vector<fw::Ref<fw::FolderItem>> entries;
-  if (const auto own = load.EntriesLeftOut.find(collection); own != load.EntriesLeftOut.end()) {
-    entries = std::move(own->second);
-    load.EntriesLeftOut.erase(own);
-  } else if (const auto earlier = mEntriesLeftOut.find(collection); earlier != mEntriesLeftOut.end()) {
-    entries = load.Follow(mEntriesLeftOut, earlier);
-  } else {
-    return;
-  }
-  const size_t count = entries.size();
-  FileReads::Queue queue(load.Reads, std::move(entries));
-  for (size_t i = 0; i < count; ++i) LoadEntry(load, queue.Next());
 }
 
 std::vector<SkippedFile> Darerezodu::TakeSkippedEntries() { return std::exchange(mSkippedEntries, {}); }
 
+std::vector<fw::Ref<fw::FolderItem>> Darerezodu::TakeUndoneLoads() { return std::exchange(mUndoneLoads, {}); }
+
 size_t Darerezodu::TakeLoadedBeforeCount() { return std::exchange(mLoadedBeforeCount, 0); }
 
-bool Darerezodu::AlreadyLoaded(DarerezoduLoad& load, const FileRead& read) {
-  if (!load.Reads.IsLoaded(*read.Version)) return false;
-  Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
-  load.FoundLoaded(*read.Version);
+bool Darerezodu::HoldsContentOf(DarerezoduLoad& load, const FileRead& read) {
+  if (!load.Reads.IsLoaded(read)) return false;
+  if (read.Digest) load.Reads.Accept(read, NamesEntries(*read.Elements));
   return true;
 }
 
+void Darerezodu::PassOver(DarerezoduLoad& load, const FileRead& read) {
+  Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
+  load.FoundLoaded(read);
+}
+
 void Darerezodu::Accept(DarerezoduLoad& load, const FileRead& read) {
-  load.Reads.Accept(*read.Version);
+  load.Reads.Accept(read, NamesEntries(*read.Elements));
   ++mLoadedFileCount;
   if (const size_t replaced = read.ReplacedCharacters) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +

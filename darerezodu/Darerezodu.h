@@ -3,6 +3,7 @@
 // by element name into seven lists, and the switches that govern loading and
 // compiling. The lists hold the parsed nodes themselves, so the model shares
 // ownership of the documents they came from.
+#include "darerezodu/LoadedFiles.h"
 #include "darerezodu/NodeNameIndex.h"
 #include "darerezodu/SkippedFiles.h"
 #include "framework/FolderItem.h"
@@ -56,30 +57,37 @@ public:
   // to the folder above it) or a content file. Each entry whose file could
   // be read goes through the model's own LoadXMLFile, so that an override
   // applies to it (the base loads the read made ahead). A file that does
-  // not parse is logged and contributes nothing. Returns whether the file itself was read
-  // and parsed (false when missing, unreadable, a folder, larger than the
-  // size limit or not XML), whatever became of its entries.
+  // not parse is logged and contributes nothing. Returns whether the file
+  // itself was read and parsed (false when missing, unreadable, a folder,
+  // larger than the size limit or not XML), whatever became of its entries.
   //
   // Files that brought nothing are kept for TakeSkippedEntries, each with
-  // its reason: the file itself, the entries that could not be loaded, and
-  // the entries of an entry that is a collection itself (its own content
-  // loads; its entries are not followed, until the file is loaded itself
-  // as a collection).
+  // its reason: the file itself and the entries that could not be loaded.
+  // An entry that is a collection itself brings its own content; its
+  // entries are not followed but logged as failed, as any unknown element.
   //
-  // Both loaders read a file (by device and inode, whatever the path) at
-  // most once per model while it stays unchanged: a later reference is
-  // logged and skipped, and counts as loaded. A file changed since (its
-  // size, modification or birth time), or another file that took its inode,
-  // is read again; a chmod, a link or a rename changes nothing. What the
-  // file is, is taken from the opened file before a byte is read.
+  // Both loaders bring a file's content at most once per model: a file
+  // (by device and inode, whatever the path) unchanged since (its size,
+  // modification and birth time) is not read again, and one changed that
+  // holds the bytes of a file loaded is taken for it; either is logged and
+  // skipped, and counts as loaded. A file with other bytes loads. A chmod, a
+  // link or a rename changes nothing. What the file is, is taken from the
+  // opened file before a byte is read.
+  //
+  // A collection loaded already is read again for its entries: those loaded
+  // are passed over, so that only entries that failed before or changed
+  // since arrive. It counts as loaded when none did.
   //
   // Each call is one load (an entry's LoadXMLFile joins the load under
   // way). Should memory run out on the calling thread while it files and
-  // merges, the load is undone whole: the model is as it was before it, and
-  // the file it was on is kept for TakeSkippedEntries as the one file that
-  // could not be loaded, for "not enough memory to load it". A file the
-  // reading threads find no memory for is skipped with that reason, and the
-  // load goes on.
+  // merges, the load is undone whole: the model is as it was before it, the
+  // file it was on is kept for TakeUndoneLoads, and the files that brought
+  // nothing before it for TakeSkippedEntries. A file the reading threads
+  // find no memory for is skipped for "not enough memory to load it", and
+  // the load goes on.
+  //
+  // At the program's end the load stops at its next file, and within a few
+  // thousand elements of a file it walks (fw::ThreadEndException).
   virtual bool LoadCollection(const fw::Ref<fw::FolderItem>& file);
   // Loads each file as LoadCollection does, in order and as one load, with
   // their entries read ahead on LoadThreads threads; `loaded` hears of each
@@ -96,6 +104,9 @@ public:
   // file one load names again for the same reason is counted in the record
   // of its first naming.
   std::vector<SkippedFile> TakeSkippedEntries();
+  // The file each load undone for want of memory since the last call was
+  // on (the one it was given), in load order.
+  std::vector<fw::Ref<fw::FolderItem>> TakeUndoneLoads();
   // How many files the model holds the content of: each counts once, as
   // its content arrives.
   size_t LoadedFileCount() const { return mLoadedFileCount; }
@@ -151,12 +162,17 @@ private:
   // Both take no memory.
   void KeepLoad(DarerezoduLoad& load) noexcept;
   void UndoLoad(DarerezoduLoad& load) noexcept;
+  // Moves the load's records of files that brought nothing to the model's.
+  void KeepSkipped(DarerezoduLoad& load) noexcept;
   bool LoadCollectionFile(DarerezoduLoad& load, const FileRead& read);
+  // Loads each entry of the collection at its position, filing the
+  // collection's other elements as well unless it was loaded already
+  // (`again`): then an entry loaded already is passed over.
+  void LoadEntries(DarerezoduLoad& load, const FileRead& read, bool again);
   // Hands a collection's entry to the model's own LoadXMLFile, unless its
   // file could not be read at all.
   void LoadEntry(DarerezoduLoad& load, const FileRead& read);
-  bool LoadContentFile(DarerezoduLoad& load, const FileRead& read, bool asEntry);
-  void FollowEntriesLeftOut(DarerezoduLoad& load, const fw::FileVersion& collection);
+  bool LoadContentFile(DarerezoduLoad& load, const FileRead& read);
   // What the reading threads do to each file's top elements before they are
   // filed: the year tags come off there.
   std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Preparation() const;
@@ -184,8 +200,12 @@ private:
   // load can be undone.
   fw::XmlNode Changeable(std::vector<fw::XmlNode>& list, size_t position);
 
-  // True, with a log line, when the file was loaded into this model before.
-  bool AlreadyLoaded(DarerezoduLoad& load, const FileRead& read);
+  // Whether the model has the file's content, by its version or its bytes;
+  // one known by its bytes is known by its version from now on.
+  bool HoldsContentOf(DarerezoduLoad& load, const FileRead& read);
+  // A file whose content the model has: logged, and counted when an earlier
+  // load brought it.
+  void PassOver(DarerezoduLoad& load, const FileRead& read);
   // Counts the file as loaded; logs the characters its reading replaced.
   void Accept(DarerezoduLoad& load, const FileRead& read);
 
@@ -193,9 +213,7 @@ private:
   // The documents of the merged classes in Classes, each made by a merge:
   // a later donor is added to them in place.
   std::set<fw::Ref<fw::XmlDocument>> mMergedClassDocuments;
-  std::set<fw::FileVersion> mLoadedFiles;
-  // The entries not followed of collections loaded as another's entry.
-  std::map<fw::FileVersion, std::vector<fw::Ref<fw::FolderItem>>> mEntriesLeftOut;
+  LoadedFiles mLoadedFiles;
   // The load under way, while one is.
   DarerezoduLoad* mLoad = nullptr;
   size_t mLoadedFileCount = 0;
@@ -203,6 +221,9 @@ private:
   // The files that brought nothing, each load's gathered apart, since they
   // were last taken.
   std::vector<SkippedFile> mSkippedEntries;
+  // Where the loads undone for want of memory since they were last taken
+  // were.
+  std::vector<fw::Ref<fw::FolderItem>> mUndoneLoads;
   // Files found loaded by earlier loads since the count was last taken.
   size_t mLoadedBeforeCount = 0;
   // The formatted documents compiled: each calls the formatters as it is

@@ -2,20 +2,15 @@
 
 #include <utility>
 
-DarerezoduLoad::DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
+DarerezoduLoad::DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const LoadedFiles& loadedBefore,
                                FileReads::Preparation prepare,
                                std::initializer_list<std::vector<fw::XmlNode>*> lists)
-    : Reads(threads, sizeLimit, loadedBefore, std::move(prepare)), mShortage{nullptr, SkippedFile::kNotEnoughMemory} {
+    : Reads(threads, sizeLimit, loadedBefore, std::move(prepare)) {
   for (std::vector<fw::XmlNode>* list : lists) mMarks.push_back({list, list->size()});
 }
 
-SkippedFile DarerezoduLoad::TakeShortage() noexcept {
-  mShortage.File = Given;
-  return std::move(mShortage);
-}
-
-void DarerezoduLoad::FoundLoaded(const fw::FileVersion& version) {
-  if (Reads.LoadedBefore(version)) mFoundLoadedBefore.insert(version);
+void DarerezoduLoad::FoundLoaded(const FileRead& read) {
+  if (Reads.LoadedBefore(read)) mFoundLoadedBefore.insert(*read.Version);
 }
 
 DarerezoduLoad::HandedEntry::HandedEntry(DarerezoduLoad& load, const FileRead& read)
@@ -31,13 +26,6 @@ FileRead DarerezoduLoad::Read(const fw::Ref<fw::FolderItem>& file) {
   return FileReads::Queue(Reads, {file}).Next();
 }
 
-const DarerezoduLoad::Entries& DarerezoduLoad::Follow(EntriesLeftOutMap& earlier,
-                                                      EntriesLeftOutMap::iterator collection) {
-  mFollowed.reserve(mFollowed.size() + 1);
-  mFollowed.push_back(earlier.extract(collection));
-  return mFollowed.back().mapped();
-}
-
 bool DarerezoduLoad::HeldBefore(const std::vector<fw::XmlNode>& list, size_t position) const {
   for (const Mark& mark : mMarks) {
     if (mark.list == &list) return position < mark.size && !mReplaced.contains({&list, position});
@@ -51,7 +39,7 @@ void DarerezoduLoad::Replacing(std::vector<fw::XmlNode>& list, size_t position) 
 
 fw::XmlNode DarerezoduLoad::Copy(const fw::XmlNode& element) { return mCopies.Put(element); }
 
-void DarerezoduLoad::Undo(EntriesLeftOutMap& earlier) noexcept {
+void DarerezoduLoad::Undo() noexcept {
   for (const auto& [place, element] : mReplaced) {
     for (const Mark& mark : mMarks) {
       if (mark.list == place.first) (*mark.list)[place.second] = element;
@@ -60,6 +48,4 @@ void DarerezoduLoad::Undo(EntriesLeftOutMap& earlier) noexcept {
   for (const Mark& mark : mMarks) {
     mark.list->erase(mark.list->begin() + std::ptrdiff_t(mark.size), mark.list->end());
   }
-  for (EntriesLeftOutMap::node_type& entries : mFollowed) earlier.insert(std::move(entries));
-  mFollowed.clear();
 }

@@ -22,28 +22,24 @@
 
 class DarerezoduLoad {
 public:
-  using Entries = std::vector<fw::Ref<fw::FolderItem>>;
-  using EntriesLeftOutMap = std::map<fw::FileVersion, Entries>;
   using MergedDocuments = std::set<fw::Ref<fw::XmlDocument>>;
 
   // `lists`: the model's lists as they stand before the load, to be given
   // back when it is undone.
-  DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
+  DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const LoadedFiles& loadedBefore,
                  FileReads::Preparation prepare, std::initializer_list<std::vector<fw::XmlNode>*> lists);
 
   FileReads Reads;
   // The files that brought nothing, gathered by path and reason.
   SkippedFiles Skipped;
-  // The file the load was given that it is on: the one named when memory
-  // runs out.
+  // The file the load was given that it is on: where it stopped when
+  // memory runs out.
   fw::Ref<fw::FolderItem> Given;
-  // The record of the given file for want of memory, made when the load
-  // starts: undoing the load takes no memory. Once only.
-  SkippedFile TakeShortage() noexcept;
 
-  // Counts a file found loaded when an earlier load brought it, once
-  // however often it is named; a file this load brought is no such file.
-  void FoundLoaded(const fw::FileVersion& version);
+  // Counts a file found loaded when an earlier load brought its content,
+  // once however often it is named; a file this load brought is no such
+  // file.
+  void FoundLoaded(const FileRead& read);
   size_t LoadedBeforeCount() const { return mFoundLoadedBefore.size(); }
 
   // While it lives, the entry's read made ahead is what Read hands out for
@@ -67,14 +63,6 @@ public:
   // handed over, else read now, each file once in the load.
   FileRead Read(const fw::Ref<fw::FolderItem>& file);
 
-  // The entries not followed of collections this load brought as another's
-  // entry, by collection.
-  EntriesLeftOutMap EntriesLeftOut;
-  // Takes the entries an earlier load left out of a collection from the
-  // model's map, kept here to be given back if the load is undone; answers
-  // them.
-  const Entries& Follow(EntriesLeftOutMap& earlier, EntriesLeftOutMap::iterator collection);
-
   // Whether the element at `position` was held before the load and has not
   // been put aside since: the load must not change it in place.
   bool HeldBefore(const std::vector<fw::XmlNode>& list, size_t position) const;
@@ -91,9 +79,9 @@ public:
   MergedDocuments Merged;
   std::vector<fw::Ref<fw::XmlDocument>> MergedReplaced;
 
-  // Gives the model's lists back what they held before the load, and the
-  // entries it followed back to `earlier`. Takes no memory.
-  void Undo(EntriesLeftOutMap& earlier) noexcept;
+  // Gives the model's lists back what they held before the load. Takes no
+  // memory.
+  void Undo() noexcept;
 
 private:
   struct Mark {
@@ -101,10 +89,8 @@ private:
     size_t size;
   };
 
-  SkippedFile mShortage;
   std::set<fw::FileVersion> mFoundLoadedBefore;
   HandedEntry* mEntry = nullptr;
-  std::vector<EntriesLeftOutMap::node_type> mFollowed;
   std::vector<Mark> mMarks;
   // The elements held before the load in the places it put others in.
   std::map<std::pair<const std::vector<fw::XmlNode>*, size_t>, fw::XmlNode> mReplaced;

@@ -8,8 +8,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <functional>
 #include <limits>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace {
@@ -38,6 +40,13 @@ std::string AsReason(std::string message) {
   return message;
 }
 
+// A fast digest of a file's bytes: the standard library's 64-bit string hash
+// (a Murmur hash), ample to tell a model's files apart.
+uint64_t Digest(std::string_view bytes) {
+  static_assert(sizeof(size_t) == sizeof(uint64_t));
+  return std::hash<std::string_view>{}(bytes);
+}
+
 // An error number as the user reads it.
 std::string ErrorText(int64_t error, uint64_t sizeLimit) {
   return error == EFBIG ? TooLarge(sizeLimit) : SkippedFile::ReasonFor(error);
@@ -58,20 +67,21 @@ std::string FailureOf(const std::exception_ptr& failure, uint64_t sizeLimit) {
 
 } // namespace
 
-FileReads::FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
-                     Preparation prepare)
+FileReads::FileReads(unsigned threads, uint64_t sizeLimit, const LoadedFiles& loadedBefore, Preparation prepare)
     : mThreads(threads), mSizeLimit(sizeLimit), mPrepare(std::move(prepare)), mLoadedBefore(loadedBefore) {
   mAccepted.reserve(kAcceptedBatch);
 }
 
-void FileReads::Accept(const fw::FileVersion& version) {
-  mAccepted.push_back(version);
+void FileReads::Accept(const FileRead& read, bool namesEntries) {
+  mAccepted.push_back({*read.Version, read.Digest, namesEntries});
   if (mAccepted.size() >= kAcceptedBatch) HandOverAccepted();
 }
 
-bool FileReads::IsLoaded(const fw::FileVersion& version) const {
-  return mLoadedBefore.contains(version) || mLoaded.contains(version) ||
-         std::find(mAccepted.begin(), mAccepted.end(), version) != mAccepted.end();
+bool FileReads::IsLoaded(const FileRead& read) const {
+  return mLoadedBefore.Holds(read) || mLoaded.Holds(read) ||
+         std::any_of(mAccepted.begin(), mAccepted.end(), [&read](const Accepted& accepted) {
+           return accepted.version == *read.Version || (read.Digest && accepted.digest == read.Digest);
+         });
 }
 
 void FileReads::Finish() {
@@ -79,7 +89,7 @@ void FileReads::Finish() {
   HandOverAccepted();
 }
 
-std::set<fw::FileVersion> FileReads::TakeLoaded() noexcept {
+LoadedFiles FileReads::TakeLoaded() noexcept {
   mPool.reset(); // no thread looks at the files any more
   return std::move(mLoaded);
 }
@@ -90,9 +100,9 @@ void FileReads::HandOverAccepted() {
   ended->reserve(mAccepted.size());
   {
     std::lock_guard lock(mMutex);
-    for (const fw::FileVersion& version : mAccepted) {
-      mLoaded.insert(version);
-      ended->push_back(mReads.extract(version));
+    for (const Accepted& accepted : mAccepted) {
+      mLoaded.Add(accepted.version, accepted.digest, accepted.namesEntries);
+      ended->push_back(mReads.extract(accepted.version));
     }
   }
   mAccepted.clear();
@@ -101,8 +111,8 @@ void FileReads::HandOverAccepted() {
   if (mPool) mPool->Submit([ended] { ended->clear(); });
 }
 
-FileReads::Queue::Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files)
-    : mReads(reads), mFiles(std::move(files)) {}
+FileReads::Queue::Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files, Purpose purpose)
+    : mReads(reads), mFiles(std::move(files)), mPurpose(purpose) {}
 
 void FileReads::Queue::StartReads() {
   const size_t count = std::min(mFiles.size() - mOpened, mReads.Reach() - mAhead.size());
@@ -112,7 +122,7 @@ void FileReads::Queue::StartReads() {
     const auto first = mFiles.begin() + std::ptrdiff_t(mOpened + start);
     runs.emplace_back(first, first + std::ptrdiff_t(std::min(length, count - start)));
   }
-  std::vector<std::future<Run>> started = mReads.Start(std::move(runs), mFiles.size() == 1);
+  std::vector<std::future<Run>> started = mReads.Start(std::move(runs), mFiles.size() == 1, mPurpose);
   for (size_t run = 0; run < started.size(); ++run) {
     const std::shared_future<Run> shared = started[run].share();
     for (size_t index = 0; index < std::min(length, count - run * length); ++index) mAhead.push_back({shared, index});
@@ -129,7 +139,7 @@ FileRead FileReads::Queue::Next() {
   const fw::Ref<fw::FolderItem>& file = mFiles[mOpened - mAhead.size()];
   const Ahead ahead = std::move(mAhead.front());
   mAhead.pop_front();
-  FileRead read{file, {}, kNoElements, 0, {}, {}};
+  FileRead read{file, {}, kNoElements, {}, 0, {}, {}};
   try {
     const Opened& opened = ahead.run.get()[ahead.index];
     read.Version = opened.version;
@@ -137,6 +147,7 @@ FileRead FileReads::Queue::Next() {
     if (opened.parsed.valid()) {
       const Parsed& parsed = opened.parsed.get();
       if (parsed.elements) read.Elements = parsed.elements;
+      read.Digest = parsed.digest;
       read.ReplacedCharacters = parsed.replacedCharacters;
       read.Failure = parsed.failure;
       read.ParseError = parsed.parseError;
@@ -144,9 +155,12 @@ FileRead FileReads::Queue::Next() {
   } catch (...) {
     // The read itself failed (out of memory, say): it brought nothing.
     read.Elements = kNoElements;
+    read.Digest.reset();
     read.ReplacedCharacters = 0;
     read.Failure = FailureOf(std::current_exception(), mReads.mSizeLimit);
   }
+  // Once the parse is done: a large file takes a while.
+  fw::ProgramEnd::StopPoint();
   return read;
 }
 
@@ -155,7 +169,7 @@ size_t FileReads::RunLength(size_t files) const {
   return std::clamp<size_t>((files + threads - 1) / threads, 1, kRunFiles);
 }
 
-std::vector<std::future<FileReads::Run>> FileReads::Start(std::vector<Files> runs, bool alone) {
+std::vector<std::future<FileReads::Run>> FileReads::Start(std::vector<Files> runs, bool alone, Purpose purpose) {
   if (!alone && Pooled() && !mPool) {
     mPool.emplace(mThreads);
     // The system may start none (a process limit, memory): then every run
@@ -167,7 +181,9 @@ std::vector<std::future<FileReads::Run>> FileReads::Start(std::vector<Files> run
   }
   std::vector<std::function<Run()>> reads;
   reads.reserve(runs.size());
-  for (Files& files : runs) reads.emplace_back([this, files = std::move(files)] { return ReadRun(files); });
+  for (Files& files : runs) {
+    reads.emplace_back([this, files = std::move(files), purpose] { return ReadRun(files, purpose); });
+  }
   if (alone || !Pooled()) {
     std::vector<std::future<Run>> deferred;
     for (auto& read : reads) deferred.push_back(std::async(std::launch::deferred, std::move(read)));
@@ -179,7 +195,7 @@ std::vector<std::future<FileReads::Run>> FileReads::Start(std::vector<Files> run
 // On any thread. The files that share the run's reads have them once the
 // run is done, and with them the nodes of its shelf, which no thread
 // changes from then on but the one they are handed to.
-FileReads::Run FileReads::ReadRun(const Files& files) {
+FileReads::Run FileReads::ReadRun(const Files& files, Purpose purpose) {
   Run run;
   run.reserve(files.size());
   Reading reading;
@@ -188,7 +204,7 @@ FileReads::Run FileReads::ReadRun(const Files& files) {
   if (files.size() > 1) shelf.emplace(); // a file alone gains nothing from a copy
   try {
     for (const fw::Ref<fw::FolderItem>& file : files) {
-      run.push_back(file ? Open(*file, shelf ? &*shelf : nullptr, reading) : Opened{});
+      run.push_back(file ? Open(*file, purpose, shelf ? &*shelf : nullptr, reading) : Opened{});
     }
   } catch (...) {
     // Not even the failure could be told: the files sharing the reads
@@ -201,10 +217,11 @@ FileReads::Run FileReads::ReadRun(const Files& files) {
 }
 
 // A file loaded before and unchanged since is "already loaded" whatever
-// else it is now, so it is looked for first. Whatever fails here makes the
-// file one that brought nothing; every read it shares gets its result or
-// its failure.
-FileReads::Opened FileReads::Open(const fw::FolderItem& file, ElementShelf* shelf, Reading& reading) {
+// else it is now, so it is looked for first; it is read only when it names
+// entries and comes as a collection. Whatever fails here makes the file one
+// that brought nothing; every read it shares gets its result or its failure.
+FileReads::Opened FileReads::Open(const fw::FolderItem& file, Purpose purpose, ElementShelf* shelf,
+                                  Reading& reading) {
   Opened opened;
   try {
     fw::OpenedFile handle(file);
@@ -212,7 +229,10 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file, ElementShelf* shel
     std::promise<Parsed> parsed;
     {
       std::lock_guard lock(mMutex);
-      if (mLoadedBefore.contains(version) || mLoaded.contains(version)) {
+      const bool held = mLoadedBefore.Holds(version) || mLoaded.Holds(version);
+      const bool entriesTried = purpose == Purpose::Collections &&
+                                (mLoadedBefore.NamesEntries(version) || mLoaded.NamesEntries(version));
+      if (held && !entriesTried) {
         opened.version = version;
         return opened;
       }
@@ -249,23 +269,24 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file, ElementShelf* shel
 FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, ElementShelf* shelf) const {
   try {
     std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())));
+    const uint64_t digest = Digest(contents);
     const bool shelved = shelf && contents.size() < kShelvedFileBytes;
     fw::Ref<fw::XmlDocument> document;
     try {
       document = Parse(std::move(contents));
     } catch (const fw::XmlEncodingException& error) {
-      return {nullptr, 0, AsReason(error.Message()), {}};
+      return {nullptr, digest, 0, AsReason(error.Message()), {}};
     } catch (const fw::XmlException& error) {
-      return {nullptr, 0, "not XML: " + error.Message(), error.Message()};
+      return {nullptr, digest, 0, "not XML: " + error.Message(), error.Message()};
     }
     std::vector<fw::XmlNode> elements = mPrepare(document);
     // Copied, the file's own document goes as this returns.
     if (shelved) {
       for (fw::XmlNode& element : elements) element = shelf->Put(element);
     }
-    return {std::make_shared<const std::vector<fw::XmlNode>>(std::move(elements)), document->ReplacedCharacters(), {},
-            {}};
+    return {std::make_shared<const std::vector<fw::XmlNode>>(std::move(elements)), digest,
+            document->ReplacedCharacters(), {}, {}};
   } catch (...) {
-    return {nullptr, 0, FailureOf(std::current_exception(), mSizeLimit), {}};
+    return {nullptr, {}, 0, FailureOf(std::current_exception(), mSizeLimit), {}};
   }
 }

@@ -2,13 +2,13 @@
 // The files of one load, opened, read and parsed ahead of the model on a
 // pool of threads and handed over in the order they are asked for. A file
 // the model has loaded before or that this load has, unchanged since (its
-// version, taken from the opened descriptor), is never read, and one that
-// several files of the load name is read once. The pool's threads open,
-// read, parse and prepare each file's top elements for filing, nothing
-// else: they neither log nor touch the model, so the model sees what one
-// thread would give it. The files the load accepts stay its own until the
-// model keeps them (TakeLoaded): a load undone leaves the model's as they
-// were.
+// version, taken from the opened descriptor), is not read (unless it names
+// entries and is asked for as a collection), and one that several files of
+// the load name is read once. The pool's threads open, read, parse and
+// prepare each file's top elements for filing, nothing else: they neither
+// log nor touch the model, so the model sees what one thread would give it.
+// The files the load accepts stay its own until the model keeps them
+// (TakeLoaded): a load undone leaves the model's as they were.
 //
 // Files are read in runs of consecutive ones, each run on one thread. The
 // top elements of a run's small files are copied into one document of the
@@ -17,6 +17,7 @@
 // a load of thousands of them would keep a page each. A run hands its files
 // over only once it is done, so that no thread changes a document the
 // model's thread holds nodes of.
+#include "darerezodu/LoadedFiles.h"
 #include "framework/FolderItem.h"
 #include "framework/OpenedFile.h"
 #include "framework/ThreadPool.h"
@@ -31,7 +32,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +48,8 @@ struct FileRead {
   // then not read, or brought nothing); shared by every read of the same
   // file in one load. They may share their document with other files'.
   std::shared_ptr<const std::vector<fw::XmlNode>> Elements;
+  // Of its bytes; none when they were not read.
+  std::optional<uint64_t> Digest;
   // Its bytes that were no character of its encoding and the characters XML
   // cannot hold, each read as U+FFFD.
   size_t ReplacedCharacters = 0;
@@ -63,6 +65,7 @@ struct FileRead {
 class FileReads {
   struct Parsed {
     std::shared_ptr<const std::vector<fw::XmlNode>> elements;
+    std::optional<uint64_t> digest;
     size_t replacedCharacters = 0;
     std::string failure;
     std::string parseError;
@@ -86,27 +89,32 @@ public:
   // `threads` 0 or 1, or when no thread can be started: each run is read on
   // the calling thread as its first file is taken. `loadedBefore`: the
   // model's files, which nothing changes while the load runs.
-  FileReads(unsigned threads, uint64_t sizeLimit, const std::set<fw::FileVersion>& loadedBefore,
-            Preparation prepare);
+  FileReads(unsigned threads, uint64_t sizeLimit, const LoadedFiles& loadedBefore, Preparation prepare);
 
-  // Counts a file handed over as loaded: it is not read again unchanged.
-  void Accept(const fw::FileVersion& version);
-  // Whether the model has the file as it is, from an earlier load or this one.
-  bool IsLoaded(const fw::FileVersion& version) const;
-  // Whether an earlier load brought the file as it is.
-  bool LoadedBefore(const fw::FileVersion& version) const { return mLoadedBefore.contains(version); }
+  // Counts a file handed over as loaded, by its version and its bytes: it
+  // is not read again unchanged.
+  void Accept(const FileRead& read, bool namesEntries);
+  // Whether the model has the file's content, from an earlier load or this
+  // one: the file as it is, or its bytes.
+  bool IsLoaded(const FileRead& read) const;
+  // Whether an earlier load brought it.
+  bool LoadedBefore(const FileRead& read) const { return mLoadedBefore.Holds(read); }
   // Ends the threads and counts every file accepted among those the load
   // keeps; it may run out of memory, which leaves the load to be undone.
   void Finish();
   // The files the load accepted and counted, for the model to keep; the
   // threads are ended first. Takes no memory.
-  std::set<fw::FileVersion> TakeLoaded() noexcept;
+  LoadedFiles TakeLoaded() noexcept;
+
+  // What a queue's files are to the model: content alone, or collections,
+  // whose entries are tried again when they are loaded already.
+  enum class Purpose { Content, Collections };
 
   // Files in the order the model takes them; each is opened as it comes
   // within reach of the threads.
   class Queue {
   public:
-    Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files);
+    Queue(FileReads& reads, std::vector<fw::Ref<fw::FolderItem>> files, Purpose purpose = Purpose::Content);
     // The next file, once it is read; only while files remain.
     FileRead Next();
 
@@ -122,6 +130,7 @@ public:
 
     FileReads& mReads;
     std::vector<fw::Ref<fw::FolderItem>> mFiles;
+    Purpose mPurpose;
     size_t mOpened = 0;
     std::deque<Ahead> mAhead;
   };
@@ -130,9 +139,9 @@ private:
   using Files = std::vector<fw::Ref<fw::FolderItem>>;
   // The runs, started in order. `alone`: the only file of its queue, read on
   // the calling thread as it is taken.
-  std::vector<std::future<Run>> Start(std::vector<Files> runs, bool alone);
-  Run ReadRun(const Files& files);
-  Opened Open(const fw::FolderItem& file, ElementShelf* shelf, Reading& reading);
+  std::vector<std::future<Run>> Start(std::vector<Files> runs, bool alone, Purpose purpose);
+  Run ReadRun(const Files& files, Purpose purpose);
+  Opened Open(const fw::FolderItem& file, Purpose purpose, ElementShelf* shelf, Reading& reading);
   // Counts the files accepted last among the load's, where the threads see
   // them, and lets their reads go.
   void HandOverAccepted();
@@ -152,20 +161,27 @@ private:
   // batches.
   size_t Reach() const { return 2 * kRunFiles * (Pooled() ? size_t(mThreads) : 1); }
 
+  // A file accepted, not yet among mLoaded.
+  struct Accepted {
+    fw::FileVersion version;
+    std::optional<uint64_t> digest;
+    bool namesEntries;
+  };
+
   unsigned mThreads;
   uint64_t mSizeLimit;
   Preparation mPrepare;
-  const std::set<fw::FileVersion>& mLoadedBefore;
+  const LoadedFiles& mLoadedBefore;
   // Both guarded by the mutex. The calling thread alone changes mLoaded, and
   // reads it without the mutex.
   std::mutex mMutex;
-  std::set<fw::FileVersion> mLoaded;
+  LoadedFiles mLoaded;
   // The reads of this load not yet handed over as loaded, by version: a
   // file named again meanwhile shares the read.
   std::map<fw::FileVersion, std::shared_future<Parsed>> mReads;
   // Accepted and not yet among mLoaded: they are counted a batch at a time,
   // so that the calling thread seldom waits for the mutex.
   static constexpr size_t kAcceptedBatch = 64;
-  std::vector<fw::FileVersion> mAccepted;
+  std::vector<Accepted> mAccepted;
   std::optional<fw::ThreadPool> mPool; // started with the first file it opens; ends first
 };

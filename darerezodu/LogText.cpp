@@ -53,6 +53,15 @@ std::string Shown(std::string_view name) {
   return shown;
 }
 
+std::string ShownPath(const fw::FolderItem& file, const std::filesystem::path& base) {
+  std::filesystem::path path(file.NativePath());
+  if (!base.empty()) {
+    const std::filesystem::path relative = path.lexically_relative(base);
+    path = relative.empty() || relative == "." ? std::filesystem::path(file.Name()) : relative;
+  }
+  return Shown(path.string());
+}
+
 std::string Grouped(size_t number) {
   const std::string digits = std::to_string(number);
   std::string grouped;

@@ -1,6 +1,9 @@
 #pragma once
 // What the user's log writes of file names and counts.
+#include "framework/FolderItem.h"
+
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,10 @@ namespace LogText {
 // as "\u0085", "\u2028", "\u2029". A name holding a line end thus cannot
 // make the log show a line of its own making. Anything else is kept.
 std::string Shown(std::string_view name);
+
+// The file's path told relative to `base` (whole when `base` is empty; its
+// name when it is `base`), shown as Shown shows names.
+std::string ShownPath(const fw::FolderItem& file, const std::filesystem::path& base);
 
 // A count with its digits in groups of three: "6,738".
 std::string Grouped(size_t number);

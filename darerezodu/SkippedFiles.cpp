@@ -7,15 +7,10 @@
 #include <system_error>
 #include <utility>
 
-std::string SkippedFile::LogLine() const { return (LeftOut ? "# Skipped " : "# Could not load ") + Described({}); }
+std::string SkippedFile::LogLine() const { return "# Could not load " + Described({}); }
 
 std::string SkippedFile::Described(const std::filesystem::path& base) const {
-  std::filesystem::path path(File->NativePath());
-  if (!base.empty()) {
-    const std::filesystem::path relative = path.lexically_relative(base);
-    path = relative.empty() || relative == "." ? std::filesystem::path(File->Name()) : relative;
-  }
-  std::string text = LogText::Shown(path.string()) + " (" + Reason + ")";
+  std::string text = LogText::ShownPath(*File, base) + " (" + Reason + ")";
   if (Times > 1) text += " (named " + LogText::Grouped(Times) + " times)";
   return text;
 }

@@ -16,14 +16,11 @@ struct SkippedFile {
   fw::Ref<fw::FolderItem> File;
   // As the user reads it: "missing", "permission denied", "not XML: …".
   std::string Reason;
-  // Left out on purpose (an entry of a collection inside a collection)
-  // rather than failed.
-  bool LeftOut = false;
   // How often it was named for this reason: its repeats are this one record.
   size_t Times = 1;
 
   // Its line in the user's log, without a line end: "# Could not load
-  // /a/b.xml (missing)", or "# Skipped /a/c.xml (…)" for one left out.
+  // /a/b.xml (missing)".
   std::string LogLine() const;
   // "b.xml (missing)", its path told relative to `base` (whole when `base`
   // is empty), shown as LogText shows names; a repeated one ends in
@@ -37,8 +34,7 @@ struct SkippedFile {
 
 // Skipped files in the order they were first named, one record for each
 // file and reason: a file named again for a reason it has a record of is
-// counted there; named for another reason (left out, then followed and
-// missing), it has a record for each.
+// counted there; named for another reason, it has a record for each.
 class SkippedFiles {
 public:
   void Add(SkippedFile file);

@@ -22,9 +22,9 @@ std::string LogText(Darerezodu& model, const TempFolder& folder, FolderLoad::Whi
 
 // Nothing in the tree vanishes without a line that names it and says why;
 // those lines come together at the end, told from the folder chosen. A
-// file named again within the load is no file loaded before. An entry left
-// out of a collection met first as another's entry and followed when it
-// is loaded itself has a line for each reason.
+// file named again within the load is no file loaded before. The entries of
+// a collection met first as another's entry are not followed, and are no
+// failure; loaded itself, it brings them, and one missing has its line.
 TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
   TempFolder folder;
   folder.Write("a.xml", "<c><item><name>A</name></item></c>");
@@ -48,10 +48,7 @@ TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
               "closed (permission denied)\n"
               "dangling.xml (missing)\n"
               "locked.xml (permission denied)\n"
-              "q/gone.xml (missing)\n"
-              "2 files were left out:\n"
-              "a.xml (an entry of a collection inside a collection is not followed)\n"
-              "q/gone.xml (an entry of a collection inside a collection is not followed)\n");
+              "q/gone.xml (missing)\n");
     EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "Inner"}));
   });
   fs::permissions(folder.Path() / "closed", fs::perms::owner_all);
@@ -76,10 +73,10 @@ TEST(FolderLoad, LoadOnlyClassesTakesTheClassFilesAndNamesThoseThatCannotBeLoade
 // log show a line of its own making.
 TEST(FolderLoad, ControlCharactersInNamesAreShownEscaped) {
   TempFolder folder;
-  const char* const content = "<c><item><name>A</name></item></c>";
-  folder.Write("evil.xml\n# Saved 6,738 entries to fake.xml\nx.xml", content);
-  folder.Write("tab\t\r\x1b\x7f.xml", content);
-  folder.Write("separators\u0085\u2028\u2029.xml", content);
+  const auto content = [](const std::string& name) { return "<c><item><name>" + name + "</name></item></c>"; };
+  folder.Write("evil.xml\n# Saved 6,738 entries to fake.xml\nx.xml", content("A"));
+  folder.Write("tab\t\r\x1b\x7f.xml", content("B"));
+  folder.Write("separators\u0085\u2028\u2029.xml", content("C"));
   folder.Write("broken\n# Loaded 9 files.xml", "<c>");
   LogCapture log;
   Darerezodu model;
@@ -91,8 +88,9 @@ TEST(FolderLoad, ControlCharactersInNamesAreShownEscaped) {
                   "broken\u2424# Loaded 9 files.xml (not XML: Start-end tags mismatch at line 1)\n");
 }
 
-// A file named many times is one line with its count, and one record in
-// the model.
+// A file named many times is one line with its count, and one record of
+// each load in the model. The collection added again tries its entries
+// again.
 TEST(FolderLoad, AFileNamedAgainAndAgainIsOneLineWithItsCount) {
   TempFolder folder;
   std::string entries;
@@ -103,22 +101,24 @@ TEST(FolderLoad, AFileNamedAgainAndAgainIsOneLineWithItsCount) {
   Darerezodu model;
   const auto collection = folder.Item("collection.xml");
   LoadReport report(model, *collection);
-  model.LoadCollection(collection);
-  model.LoadCollection(collection);
-  const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
-  ASSERT_EQ(skipped.size(), 1u);
-  EXPECT_EQ(skipped[0].Times, 1000u);
-  report.Add(skipped);
+  for (int load = 0; load < 2; ++load) {
+    model.LoadCollection(collection);
+    const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].Times, 1000u);
+    report.Add(skipped);
+  }
   report.Take(model);
   EXPECT_EQ(report.Lines(), "1 file was loaded before and was not added again.\n"
                             "1 file could not be loaded:\n"
-                            "gone.xml (missing) (named 1,000 times)\n");
+                            "gone.xml (missing) (named 2,000 times)\n");
 }
 
 // Load Folder, then Add Folder of the same folder into the same model, as
 // the window does it: whatever touched only the files' metadata in between,
-// nothing is added, the report says so, and the model saves the same bytes.
-// A file written again since loads its new content.
+// or put a file of the same bytes in one's place, nothing is added, the
+// report says so, and the model saves the same bytes. A file written again
+// since with other bytes loads its new content.
 TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
   const struct {
     const char* what;
@@ -147,6 +147,37 @@ TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
        "4 files were loaded before and were not added again.\n"},
       {"rename",
        [](const TempFolder& tree, const TempFolder&) { fs::rename(tree.Path() / "a.xml", tree.Path() / "e.xml"); },
+       "4 files were loaded before and were not added again.\n"},
+      {"cp && mv",
+       [](const TempFolder& tree, const TempFolder&) {
+         fs::copy_file(tree.Path() / "b.xml", tree.Path() / "b.tmp");
+         fs::rename(tree.Path() / "b.tmp", tree.Path() / "b.xml");
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"cp -p && mv",
+       [](const TempFolder& tree, const TempFolder&) {
+         fs::copy_file(tree.Path() / "b.xml", tree.Path() / "b.tmp");
+         fs::last_write_time(tree.Path() / "b.tmp", fs::last_write_time(tree.Path() / "b.xml"));
+         fs::rename(tree.Path() / "b.tmp", tree.Path() / "b.xml");
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"deleted, then written with the same bytes",
+       [](const TempFolder& tree, const TempFolder&) {
+         const std::string bytes = tree.Item("b.xml")->ReadAllText();
+         fs::remove(tree.Path() / "b.xml");
+         tree.Write("b.xml", bytes);
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"touch",
+       [](const TempFolder& tree, const TempFolder&) {
+         fs::last_write_time(tree.Path() / "b.xml", fs::file_time_type::clock::now());
+       },
+       "4 files were loaded before and were not added again.\n"},
+      {"touch -r OTHER",
+       [](const TempFolder& tree, const TempFolder& elsewhere) {
+         elsewhere.Write("other.xml", "");
+         fs::last_write_time(tree.Path() / "b.xml", fs::last_write_time(elsewhere.Path() / "other.xml"));
+       },
        "4 files were loaded before and were not added again.\n"},
       {"written again",
        [](const TempFolder& tree, const TempFolder&) {
@@ -187,8 +218,8 @@ TEST(FolderLoad, AFolderAddedAgainAfterItsFilesMetadataChangedAddsNothing) {
 }
 
 // Under a limit on the address space a load leaves what it is told to keep:
-// one that would leave less ends as out of memory, undone whole, naming the
-// file it was on, and the model answers what it held; kept less, the same
+// one that would leave less ends as out of memory, undone whole, saying so
+// and where it was, and the model answers what it held; kept less, the same
 // load goes through. Without a limit nothing is kept.
 TEST(FolderLoad, ALoadLeavesTheAddressSpaceItIsToldToKeep) {
   TempFolder held, tree;
@@ -208,7 +239,7 @@ TEST(FolderLoad, ALoadLeavesTheAddressSpaceItIsToldToKeep) {
     ASSERT_TRUE(model.LoadCollection(held.Item("held.xml")));
     const std::string before = model.Compile()->ToString();
     EXPECT_EQ(load(model, size_t{512} << 20),
-              "1 file could not be loaded:\na.xml (not enough memory to load it)\n"
+              "The load ran out of memory at a.xml and was undone.\n"
               "Nothing was loaded from " + folder->Name() + "; the darerezodu is unchanged.\n");
     EXPECT_EQ(model.Compile()->ToString(), before);
     EXPECT_EQ(load(model, size_t{16} << 20), "a.xml\nb.xml\n");

@@ -38,6 +38,7 @@
 #include <fstream>
 #include <functional>
 #include <new>
+#include <regex>
 #include <utility>
 #include <vector>
 
@@ -591,8 +592,8 @@ TEST_F(WndMainTest, AddingAFolderAgainAddsNothingAndSaysSoInOneLine) {
 }
 
 // What touches only the files' metadata between Load Folder and Add Folder
-// of the same folder adds nothing: the log says so, and the save is the
-// same, byte for byte.
+// of the same folder, or puts a file of the same bytes in one's place, adds
+// nothing: the log says so, and the save is the same, byte for byte.
 TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
   const std::filesystem::path elsewhere = mFolder / "elsewhere";
   std::filesystem::create_directories(elsewhere);
@@ -616,6 +617,32 @@ TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
            std::filesystem::last_write_time(file, std::filesystem::last_write_time(file));
        }},
       {"rename", [](const std::filesystem::path& tree) { std::filesystem::rename(tree / "a.xml", tree / "e.xml"); }},
+      {"cp && mv",
+       [](const std::filesystem::path& tree) {
+         std::filesystem::copy_file(tree / "c.xml", tree / "c.tmp");
+         std::filesystem::rename(tree / "c.tmp", tree / "c.xml");
+       }},
+      {"cp -p && mv",
+       [](const std::filesystem::path& tree) {
+         std::filesystem::copy_file(tree / "c.xml", tree / "c.tmp");
+         std::filesystem::last_write_time(tree / "c.tmp", std::filesystem::last_write_time(tree / "c.xml"));
+         std::filesystem::rename(tree / "c.tmp", tree / "c.xml");
+       }},
+      {"deleted, then written with the same bytes",
+       [](const std::filesystem::path& tree) {
+         const std::string bytes = fw::FolderItem::FromNativePath((tree / "c.xml").string())->ReadAllText();
+         std::filesystem::remove(tree / "c.xml");
+         std::ofstream(tree / "c.xml", std::ios::binary) << bytes;
+       }},
+      {"touch",
+       [](const std::filesystem::path& tree) {
+         std::filesystem::last_write_time(tree / "c.xml", std::filesystem::file_time_type::clock::now());
+       }},
+      {"touch -r OTHER",
+       [&](const std::filesystem::path& tree) {
+         std::ofstream(elsewhere / "other.xml") << "";
+         std::filesystem::last_write_time(tree / "c.xml", std::filesystem::last_write_time(elsewhere / "other.xml"));
+       }},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.what);
@@ -640,34 +667,37 @@ TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
 }
 
 // Runs out of memory on the loading thread once the first file of a load
-// is in, while it is short.
+// that loads is in, while it is short.
 class ShortOfMemoryDarerezodu : public Darerezodu {
 public:
   bool Short = false;
   void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
     Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
       if (loaded) loaded(file, done);
-      if (Short) throw std::bad_alloc();
+      if (Short && done) throw std::bad_alloc();
     });
   }
 };
 
 // A load undone for want of memory is a load that brought nothing: the
 // darerezodu and the log text stay as they were, whatever names the load
-// showed on its way, and the report below says why.
+// showed on its way, and the report below says why and where, after the
+// files that could not be loaded before it.
 TEST_F(WndMainTest, AnAddThatRunsOutOfMemoryLeavesTheDarerezoduAndTheLogAsTheyWere) {
   const auto model = fw::New<ShortOfMemoryDarerezodu>();
   ASSERT_TRUE(model->LoadCollection(File("content.xml", kContent)));
   const std::string saved = model->Compile()->ToString();
   mWindow->CompiledDarerezodu = model;
-  File("tree/a.xml", kClasses);
-  File("tree/b.xml", "<compendium><item><name>Rope</name></item></compendium>");
+  File("tree/a.xml", "<compendium><item>");
+  File("tree/b.xml", kClasses);
+  File("tree/c.xml", "<compendium><item><name>Rope</name></item></compendium>");
   mWindow->TextArea1()->SetText("before");
   model->Short = true;
   mDialogs->Answers = {Missing("tree")};
   mWindow->btnLoadFolderAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "before\n\n1 file could not be loaded:\na.xml (not enough memory to load it)\n"
+            "before\n\n1 file could not be loaded:\na.xml (not XML: Start-end tags mismatch at line 1)\n"
+            "The load ran out of memory at b.xml and was undone.\n"
             "Nothing was loaded from tree; the darerezodu is unchanged.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu, model);
   EXPECT_EQ(model->Compile()->ToString(), saved);
@@ -678,8 +708,8 @@ TEST_F(WndMainTest, AnAddThatRunsOutOfMemoryLeavesTheDarerezoduAndTheLogAsTheyWe
 // `ulimit -v`, in a process of its own held to it: a folder that fits adds
 // as ever; one the address space cannot hold is undone while the window
 // still has room to draw and log, and the window goes on, the darerezodu
-// and the log text as they were, the report below naming the file the
-// load was on.
+// and the log text as they were, the report below saying where the load
+// was undone (after any files the reads found no memory for).
 TEST_F(WndMainTest, UnderAnAddressSpaceLimitAFolderThatDoesNotFitIsUndoneAndTheWindowGoesOn) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
@@ -692,7 +722,10 @@ TEST_F(WndMainTest, UnderAnAddressSpaceLimitAFolderThatDoesNotFitIsUndoneAndTheW
     for (int field = 0; field < 200; ++field) fields += "<x/>";
     std::string entries;
     for (int entry = 0; entry < 50; ++entry) entries += "<item><name>Entry " + std::to_string(entry) + "</name>" + fields + "</item>";
-    for (int file = 0; file < 200; ++file) File("big/file " + std::to_string(file) + ".xml", "<c>" + entries + "</c>");
+    for (int file = 0; file < 200; ++file) {
+      const std::string name = "file " + std::to_string(file);
+      File("big/" + name + ".xml", "<c><!-- " + name + " -->" + entries + "</c>"); // no two of the same bytes
+    }
     const auto first = Missing("first.xml"), second = Missing("second.xml"), third = Missing("third.xml");
     mDialogs->Answers = {File("content.xml", kContent), first, Missing("fits"), second, Missing("big"), third};
     mWindow->btnLoadCollection()->Press();
@@ -710,12 +743,10 @@ TEST_F(WndMainTest, UnderAnAddressSpaceLimitAFolderThatDoesNotFitIsUndoneAndTheW
     Cocoa::Send<void>(mWindow->Handle(), "display");
     mWindow->btnSaveDarerezodu()->Press();
     EXPECT_EQ(fits, saved + "# Added to the darerezodu: (Creating new darerezodu if none existed):\nclasses.xml\n");
-    const std::string lead = fits + "\n1 file could not be loaded:\nfile ";
-    const std::string report = ".xml (not enough memory to load it)\n"
-                               "Nothing was loaded from big; the darerezodu is unchanged.\n";
-    EXPECT_TRUE(undone.starts_with(lead) && undone.ends_with(report) &&
-                undone.size() <= lead.size() + 3 + report.size())
-        << undone;
+    const std::regex report("\n([0-9,]+ files? could not be loaded:\n(file [0-9]+\\.xml \\(not enough memory to load it\\)\n)+)?"
+                            "The load ran out of memory at file [0-9]+\\.xml and was undone\\.\n"
+                            "Nothing was loaded from big; the darerezodu is unchanged\\.\n");
+    EXPECT_TRUE(undone.starts_with(fits) && std::regex_match(undone.substr(fits.size()), report)) << undone;
     EXPECT_EQ(third->ReadAllText(), second->ReadAllText());
     std::filesystem::remove_all(mFolder); // the process ends without TearDown
     std::fflush(stdout);

@@ -101,7 +101,7 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
   LogCapture log;
   folder.Write("a/c/d.xml", "<c><item><name>FromEntry</name></item></c>");
   // An entry that is itself a collection brings its own elements; its own
-  // entries are not followed, each is named.
+  // entries are not followed but logged as failed, each on a line.
   folder.Write("a/c/nested.xml",
                R"(<c><doc href="../c/d.xml"/><item><name>Nested</name></item></c>)");
   folder.Write("a/c/broken.xml", "<c><item>");
@@ -123,15 +123,15 @@ TEST(DarerezoduLoading, CollectionEntriesLoadAtTheirPositions) {
 
   EXPECT_EQ(NamesOf(model.Items), (Strings{"Before", "FromEntry", "Nested", "After"}));
   const Strings messages = log.Messages();
-  ASSERT_EQ(messages.size(), 3u);
-  EXPECT_EQ(messages[0], "Darerezodu.Append doc :: Failed");
+  ASSERT_EQ(messages.size(), 4u);
+  EXPECT_EQ(messages[0], "Darerezodu.Append doc :: Failed"); // nested.xml's entry
   EXPECT_EQ(messages[1], "Darerezodu.Append doc :: Failed");
-  EXPECT_TRUE(StartsWith(messages[2], "LoadCollection( collection.xml ) took "));
+  EXPECT_EQ(messages[2], "Darerezodu.Append doc :: Failed");
+  EXPECT_TRUE(StartsWith(messages[3], "LoadCollection( collection.xml ) took "));
   const std::string c = (folder.Path() / "a/c").string();
   EXPECT_EQ(SkippedLines(model), (Strings{"# Could not load " + c + "/missing.xml (missing)",
                                           "# Could not load " + c + "/broken.xml (not XML: Start-end tags mismatch at line 1)",
-                                          "# Could not load " + c + " (a folder)",
-                                          "# Skipped " + c + "/d.xml (an entry of a collection inside a collection is not followed)"}));
+                                          "# Could not load " + c + " (a folder)"}));
 }
 
 // Loads two collections, the program's end asked after the first; 0 when
@@ -157,6 +157,40 @@ int LoadUntilTheProgramsEnd() {
 TEST(DarerezoduLoading, ALoadStopsAtItsNextFileOnceTheProgramsEndIsAsked) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(LoadUntilTheProgramsEnd()), ::testing::ExitedWithCode(0), "");
+}
+
+// Asks for the program's end once its first entry is loaded.
+class EndingDarerezodu : public Darerezodu {
+public:
+  bool LoadXMLFile(const fw::Ref<fw::FolderItem>& file) override {
+    const bool loaded = Darerezodu::LoadXMLFile(file);
+    fw::ProgramEnd::Request();
+    return loaded;
+  }
+};
+
+// Loads a collection of many elements, the program's end asked as its
+// first entry loads; 0 when the load stopped within a few thousand elements.
+int WalkUntilTheProgramsEnd() {
+  constexpr size_t kFeats = 20000;
+  TempFolder folder;
+  folder.Write("first.xml", "<c><item><name>First</name></item></c>");
+  const auto collection =
+      folder.Write("big.xml", "<c><doc href=\"first.xml\"/>" + Repeated("<feat><name>F</name></feat>", kFeats) + "</c>");
+  EndingDarerezodu model;
+  try {
+    model.LoadCollection(collection);
+    return 2;
+  } catch (const fw::ThreadEndException&) {
+  }
+  return NamesOf(model.Items) == Strings{"First"} && model.Feats.size() < kFeats ? 0 : 1;
+}
+
+// Within a file as well: the walk of a large collection looks for the end
+// every few thousand elements.
+TEST(DarerezoduLoading, ALoadStopsWithinALargeCollectionOnceTheProgramsEndIsAsked) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(WalkUntilTheProgramsEnd()), ::testing::ExitedWithCode(0), "");
 }
 
 // A model of its own: every entry whose file could be read reaches its
@@ -569,10 +603,7 @@ TEST(DarerezoduLoading, EntriesThatCouldNotBeLoadedAreKeptForTheCaller) {
   Darerezodu model;
   model.LoadCollection(collection);
   Strings skipped;
-  for (const SkippedFile& entry : model.TakeSkippedEntries()) {
-    skipped.push_back(entry.File->Name() + ": " + entry.Reason);
-    EXPECT_FALSE(entry.LeftOut);
-  }
+  for (const SkippedFile& entry : model.TakeSkippedEntries()) skipped.push_back(entry.File->Name() + ": " + entry.Reason);
   EXPECT_EQ(skipped, (Strings{"missing.xml: missing", "broken.xml: not XML: Start-end tags mismatch at line 1",
                               "c: a folder"}));
   EXPECT_TRUE(model.TakeSkippedEntries().empty());
@@ -602,12 +633,12 @@ TEST(DarerezoduLoading, AnEntryThatCannotBeLoadedIsSkippedAndTheNextLoads) {
     const char* href;
     const char* line; // empty when the entry loads
     Strings items;
+    Strings messages = {}; // before the timer line
   } cases[] = {
       {"gone.xml", "# Could not load /gone.xml (missing)", {"Good"}},
       {"big.xml", "# Could not load /big.xml (larger than the limit of 100 bytes)", {"Good"}},
       {"exact.xml", "", {"Exact", "Good"}},
-      {"c2.xml", "# Skipped /leaf.xml (an entry of a collection inside a collection is not followed)",
-       {"Inline", "Good"}},
+      {"c2.xml", "", {"Inline", "Good"}, {"Darerezodu.Append doc :: Failed"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.href);
@@ -620,7 +651,11 @@ TEST(DarerezoduLoading, AnEntryThatCannotBeLoadedIsSkippedAndTheNextLoads) {
     Strings expected;
     if (*c.line) expected.push_back(fw::Replace(c.line, "/", root + "/"));
     EXPECT_EQ(SkippedLines(model), expected);
-    EXPECT_EQ(log.Messages().size(), 1u); // the timer line
+    Strings messages = log.Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(StartsWith(messages.back(), "LoadCollection( collection.xml ) took "));
+    messages.pop_back();
+    EXPECT_EQ(messages, c.messages);
   }
   // Chosen itself, an oversized file is skipped unread as well.
   Darerezodu model;
@@ -669,6 +704,32 @@ TEST(DarerezoduLoading, AFileTakingALoadedFilesInodeLoads) {
   EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "B"}));
 }
 
+// A collection loaded before is read again and its entries tried: one that
+// was missing arrives once written; the entries loaded are passed over, and
+// the collection counts as loaded before only when nothing new came.
+TEST(DarerezoduLoading, ACollectionAddedAgainBringsTheEntriesThatWereMissing) {
+  TempFolder folder;
+  LogCapture log;
+  folder.Write("a.xml", "<c><item><name>A</name></item></c>");
+  const auto collection =
+      folder.Write("c.xml", R"(<c><doc href="a.xml"/><doc href="b.xml"/><item><name>Own</name></item></c>)");
+  Darerezodu model;
+  ASSERT_TRUE(model.LoadCollection(collection));
+  const std::string missing = "# Could not load " + (folder.Path() / "b.xml").string() + " (missing)";
+  EXPECT_EQ(SkippedLines(model), Strings{missing});
+  EXPECT_TRUE(model.LoadCollection(collection));
+  EXPECT_EQ(SkippedLines(model), Strings{missing});
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
+  folder.Write("b.xml", "<c><item><name>B</name></item></c>");
+  EXPECT_TRUE(model.LoadCollection(collection));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "Own", "B"}));
+  EXPECT_TRUE(SkippedLines(model).empty());
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
+  EXPECT_TRUE(model.LoadCollection(collection));
+  EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "Own", "B"}));
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
+}
+
 // A container's pids limit, or `ulimit -v`: the load goes on with the
 // threads that start (with none, on the calling thread), and a file that
 // memory does not suffice for is named with that reason. Nothing ends the
@@ -711,15 +772,22 @@ TEST(DarerezoduLoading, LoadsUnderProcessAndMemoryLimits) {
       model.LoadThreads = 8;
       const bool loaded = model.LoadCollection(withBig);
       const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
-      ASSERT_FALSE(skipped.empty());
+      const std::vector<fw::Ref<fw::FolderItem>> undone = model.TakeUndoneLoads();
       if (!loaded) {
         EXPECT_LT(left, size_t{64} << 20) << "with this much left the load itself should not run out";
         EXPECT_EQ(model.EntryCount(), 0u);
-        EXPECT_EQ(skipped.back().LogLine(),
-                  "# Could not load " + withBig->NativePath() + " (not enough memory to load it)");
-        EXPECT_EQ(skipped.size(), 1u);
+        for (const SkippedFile& file : skipped) EXPECT_EQ(file.Reason, SkippedFile::kNotEnoughMemory);
+        // Undone on the way, or the collection itself could not be read.
+        if (undone.empty()) {
+          ASSERT_EQ(skipped.size(), 1u);
+          EXPECT_EQ(skipped[0].File, withBig);
+        } else {
+          EXPECT_EQ(undone, std::vector{withBig});
+        }
         return;
       }
+      EXPECT_TRUE(undone.empty());
+      ASSERT_FALSE(skipped.empty());
       EXPECT_EQ(model.Items.size() + skipped.size(), kFiles + 1);
       EXPECT_EQ(skipped.back().LogLine(), "# Could not load " + big->NativePath() + " (not enough memory to load it)");
       if (left >= (size_t{64} << 20)) {
@@ -750,10 +818,11 @@ std::string Answers(Darerezodu& model) {
 } // namespace
 
 // Out of memory on the loading thread, the load is undone whole: what it
-// merged into classes and spells held before, the entries an earlier load
-// left out that it followed, the files it counted as loaded. It is one file
-// that could not be loaded, and the same load then gives what it gives to a
-// model that never failed.
+// merged into classes and spells held before, what the entries of a
+// collection loaded before brought when tried again, the files it counted
+// as loaded. It is told as a load undone at the file it was on, the files
+// that brought nothing before it still named, and the same load then gives
+// what it gives to a model that never failed.
 TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
   TempFolder folder;
   LogCapture log;
@@ -770,7 +839,7 @@ TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
         <spell><name>Light</name><classes>Cleric</classes></spell>
         <class><name>Fighter</name><autolevel level="5"><feature><name>Extra</name></feature></autolevel></class>
         <item><name>More</name></item></c>)"),
-      folder.Item("outer.xml"), folder.Write("then.xml", R"(<c><doc href="last.xml"/></c>)")};
+      folder.Item("outer.xml"), folder.Write("then.xml", R"(<c><doc href="gone.xml"/><doc href="last.xml"/></c>)")};
 
   FailingDarerezodu model, never;
   for (Darerezodu* each : {static_cast<Darerezodu*>(&model), static_cast<Darerezodu*>(&never)}) {
@@ -787,8 +856,8 @@ TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
   EXPECT_EQ(Answers(model), before);
   EXPECT_EQ(model.Spells[0].ToString(), heldSpell);
   EXPECT_EQ(model.Classes[0].ToString(), heldClass);
-  EXPECT_EQ(SkippedLines(model),
-            Strings{"# Could not load " + second[2]->NativePath() + " (not enough memory to load it)"});
+  EXPECT_EQ(model.TakeUndoneLoads(), std::vector<fw::Ref<fw::FolderItem>>{second[2]});
+  EXPECT_EQ(SkippedLines(model), Strings{"# Could not load " + folder.Item("gone.xml")->NativePath() + " (missing)"});
   EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
 
   model.Fails = false;
@@ -798,7 +867,8 @@ TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
   EXPECT_NE(Answers(model), before);
   EXPECT_EQ(NamesOf(model.Items), (Strings{"Rope", "Outer", "More", "Leaf", "Last"}));
   EXPECT_EQ(SkippedLines(model), SkippedLines(never));
-  EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
+  // outer.xml, loaded before, brought leaf.xml this time.
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
   // Merged anew by the later load, the class is what one load merging all
   // three in place makes.
   Darerezodu once;
@@ -864,14 +934,16 @@ TEST(DarerezoduLoading, ALoadOutOfMemoryLeavesTheModelAnsweringWhatItHeld) {
     if (!HoldTo(left, hoard)) return kNoLimit;
     const bool loaded = model.LoadCollection(collection);
     const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+    const std::vector<fw::Ref<fw::FolderItem>> undone = model.TakeUndoneLoads();
     fw::testing_support::LiftAddressSpaceLimit();
     hoard.clear();
     const std::string after = Answers(model);
     if (!loaded) {
-      const bool one = skipped.size() == 1 && skipped[0].LogLine() == "# Could not load " +
-                                                                         collection->NativePath() +
-                                                                         " (not enough memory to load it)";
-      return one && after == before ? kAsBefore : kFailed;
+      const bool undoneThere = undone == std::vector{collection} && skipped.empty();
+      const bool unread = undone.empty() && skipped.size() == 1 &&
+                          skipped[0].LogLine() ==
+                              "# Could not load " + collection->NativePath() + " (not enough memory to load it)";
+      return (undoneThere || unread) && after == before ? kAsBefore : kFailed;
     }
     if (skipped.empty()) return NamesOf(model.Items) == Strings{"Rope", "Torch"} ? kWhole : kFailed;
     for (const SkippedFile& file : skipped) {
@@ -894,6 +966,39 @@ TEST(DarerezoduLoading, ALoadOutOfMemoryLeavesTheModelAnsweringWhatItHeld) {
     ended.push_back(WEXITSTATUS(status));
   }
   EXPECT_EQ(ended, (std::vector<int>{kWhole, kAsBefore, kAsBefore, kAsBefore}));
+}
+
+// Under `ulimit -v` the collection's large entry finds no memory and is
+// skipped; added again with memory enough, the collection brings it.
+TEST(DarerezoduLoading, ACollectionAddedAgainBringsTheEntriesThatFoundNoMemory) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizers reserve more address space than any limit leaves";
+#endif
+  TempFolder folder;
+  folder.Write("a.xml", "<c><item><name>A</name></item></c>");
+  const auto big =
+      folder.Write("big.xml", "<c><item><name>Big</name></item>" + Repeated(" ", size_t{8} << 20) + "</c>");
+  const auto collection = folder.Write("c.xml", R"(<c><doc href="a.xml"/><doc href="big.xml"/></c>)");
+  std::vector<std::unique_ptr<char[]>> hoard;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadThreads = 1;
+  fw::testing_support::InChild([&] { return HoldTo(size_t{4} << 20, hoard); },
+                               [&] {
+                                 const bool loaded = model.LoadCollection(collection);
+                                 const std::vector<SkippedFile> skipped = model.TakeSkippedEntries();
+                                 fw::testing_support::LiftAddressSpaceLimit();
+                                 hoard.clear();
+                                 ASSERT_TRUE(loaded);
+                                 ASSERT_EQ(skipped.size(), 1u);
+                                 EXPECT_EQ(skipped[0].LogLine(), "# Could not load " + big->NativePath() +
+                                                                     " (not enough memory to load it)");
+                                 EXPECT_EQ(NamesOf(model.Items), Strings{"A"});
+                                 EXPECT_TRUE(model.LoadCollection(collection));
+                                 EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "Big"}));
+                                 EXPECT_TRUE(model.TakeSkippedEntries().empty());
+                                 EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
+                               });
 }
 
 namespace {
@@ -990,7 +1095,7 @@ TEST(DarerezoduLoading, ParallelLoadingGivesWhatOneThreadGives) {
   EXPECT_TRUE(has(outcome.messages, "Skipped f17.xml :: already loaded"));
   EXPECT_TRUE(has(outcome.messages, "Skipped g5.xml :: already loaded"));
   EXPECT_TRUE(has(outcome.messages, "Error loading f3.xml :: "));
-  EXPECT_TRUE(has(outcome.skipped, "(an entry of a collection inside a collection is not followed)"));
+  EXPECT_TRUE(has(outcome.messages, "Darerezodu.Append doc :: Failed")); // an entry's own entry
   EXPECT_TRUE(has(outcome.skipped, "missing-4.xml (missing)"));
   EXPECT_TRUE(has(outcome.reported, "f3.xml not loaded"));
 }
