@@ -189,15 +189,12 @@ static id Value(NSString* key, NSString* path, const struct statx* st) {
   return nil;
 }
 
+// A URL that names no file answers as a missing item.
 static Boolean CopyValue(CFURLRef url, NSString* key, CFTypeRef* value, CFErrorRef* error) {
   NSString* path = LWCFFilePathOfURL(url);
   struct statx st;
-  if (path == nil) {
-    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
-    return false;
-  }
-  if (StatItem(path, &st, NO) != 0) {
-    LWCFSetFileError(error, errno, path);
+  if (path == nil || StatItem(path, &st, NO) != 0) {
+    LWCFSetFileError(error, path == nil ? ENOENT : errno, path);
     return false;
   }
   *value = [Value(key, path, &st) retain];
@@ -233,7 +230,7 @@ CFDictionaryRef CFURLCopyResourcePropertiesForKeys(CFURLRef url, CFArrayRef keys
 static Boolean SetValue(CFURLRef url, NSString* key, id value, CFErrorRef* error) {
   NSString* path = LWCFFilePathOfURL(url);
   if (path == nil) {
-    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
+    LWCFSetFileError(error, ENOENT, nil);
     return false;
   }
   double seconds = [value isKindOfClass:[NSDate class]] ? [(NSDate*)value timeIntervalSince1970] : NAN;
