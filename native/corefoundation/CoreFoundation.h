@@ -452,6 +452,9 @@ void LWCFRegisterDataSymbol(const char* name, const void* address);
 // Whether the object can be edited: mutable and immutable objects of a kind
 // share one type id. The editing functions leave an immutable one as it is.
 Boolean LWCFIsMutable(CFTypeRef cf);
+// Whether the object can be a dictionary key: GNUstep's dictionaries copy
+// their keys, so one that cannot be copied (a run loop, a bundle) is refused.
+Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
 void LWCFAutoreleasePoolPop(void* pool);
