@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 
 #include "native/coregraphics/CGInternal.h"
 
@@ -17,10 +18,6 @@ RGBA ToRGBA(const ColorSpace& space, const CGFloat* components) {
 } // namespace lwcg
 
 using namespace lwcg;
-
-// CoreFoundation's one answer to "is this a file URL, and which path": the
-// path (autoreleased) or NULL for any other URL. Its NSString is a CFString.
-extern "C" CFStringRef LWCFFilePathOfURL(CFURLRef url);
 
 namespace {
 
@@ -113,15 +110,10 @@ CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data) {
 // Only a regular file is read: a fifo or a device could block or never end.
 CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url) {
   if (url == nullptr) return nullptr;
-  void* pool = LWCFAutoreleasePoolPush();
-  CFStringRef path = LWCFFilePathOfURL(url);
-  std::vector<char> name(path != nullptr ? static_cast<size_t>(CFStringGetMaximumSizeForEncoding(
-                                               CFStringGetLength(path), kCFStringEncodingUTF8)) + 1
-                                         : 0);
-  const bool named = path != nullptr && CFStringGetCString(path, name.data(), static_cast<CFIndex>(name.size()),
-                                                           kCFStringEncodingUTF8);
-  LWCFAutoreleasePoolPop(pool);
-  const int descriptor = named ? open(name.data(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  // Any URL but a file URL, or a path holding a NUL, names no file here.
+  char name[PATH_MAX];
+  const bool named = CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<uint8_t*>(name), sizeof name);
+  const int descriptor = named ? open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
   if (descriptor < 0) return nullptr;
   struct stat status;
   bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
