@@ -20,7 +20,8 @@ std::optional<unsigned long> Cardinal(Display* display, Window window, const cha
   if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type, &format,
                          &count, &after, &data) == Success &&
       data && format == 32 && count == 1)
-    value = *reinterpret_cast<unsigned long*>(data); // Xlib hands 32-bit items over as longs
+    // Xlib hands 32-bit items over as longs, sign-extended: 0xFFFFFFFF comes as -1.
+    value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFF;
   if (data) XFree(data);
   return value;
 }
