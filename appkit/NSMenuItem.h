@@ -52,7 +52,7 @@ public:
   bool Hidden() const { return SendIfResponds<bool>("isHidden"); }
   // Nothing happens where the kit cannot hide items.
   void SetHidden(bool value) { SendIfResponds<void>("setHidden:", value); }
-  bool Highlighted() const { return SendIfResponds<bool>("isHighlighted"); }
+  bool Highlighted() const { return Send<bool>("isHighlighted"); }
   // Always a wrapper; without an object when the item has no such image.
   fw::Ref<NSImage> Image() const;
   // Nil, or a wrapper without an object, leaves the image as it is.

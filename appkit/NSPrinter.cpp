@@ -3,22 +3,38 @@
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFDictionary.h"
 
+#include <algorithm>
+
 namespace Cocoa {
 
 Class NSPrinter::ClassRef() { return CachedClass<"NSPrinter">(); }
 
-std::vector<std::string> NSPrinter::Names() {
-  return CoreFoundation::CFArray::StringValuesOf(Cocoa::Send<id>(ClassRef(), "printerNames"));
+namespace {
+
+// GNUstep's stand-in where the printing system names no printer: nothing prints on it.
+constexpr std::string_view kStandInPrinter = "GSCUPSDummyPrinter";
+
+std::vector<std::string> PrinterNames(Class cls) {
+  auto names = CoreFoundation::CFArray::StringValuesOf(Cocoa::Send<id>(cls, "printerNames"));
+  std::erase(names, kStandInPrinter);
+  return names;
 }
+
+// GNUstep answers a printer for any name: only a listed one is a printer.
+fw::Ref<NSPrinter> PrinterNamed(Class cls, std::string_view name) {
+  const auto names = PrinterNames(cls);
+  if (std::find(names.begin(), names.end(), name) == names.end()) return nullptr;
+  return WrapBorrowed<NSPrinter>(Cocoa::Send<id>(cls, "printerWithName:", name));
+}
+
+} // namespace
+
+std::vector<std::string> NSPrinter::Names() { return PrinterNames(ClassRef()); }
 std::vector<std::string> NSPrinter::Types() {
   return CoreFoundation::CFArray::StringValuesOf(Cocoa::Send<id>(NSClassFromString("NSPrinter"), "printerTypes"));
 }
-fw::Ref<NSPrinter> NSPrinter::CreateWithName(std::string_view name) {
-  return WrapBorrowed<NSPrinter>(Cocoa::Send<id>(ClassRef(), "printerWithName:", name));
-}
-fw::Ref<NSPrinter> NSPrinter::Get(std::string_view name) {
-  return WrapBorrowed<NSPrinter>(Cocoa::Send<id>(NSClassFromString("NSPrinter"), "printerWithName:", name));
-}
+fw::Ref<NSPrinter> NSPrinter::CreateWithName(std::string_view name) { return PrinterNamed(ClassRef(), name); }
+fw::Ref<NSPrinter> NSPrinter::Get(std::string_view name) { return PrinterNamed(NSClassFromString("NSPrinter"), name); }
 fw::Ref<NSPrinter> NSPrinter::CreateWithType(std::string_view type) {
   return WrapBorrowed<NSPrinter>(Cocoa::Send<id>(ClassRef(), "printerWithType:", type));
 }

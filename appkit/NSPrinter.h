@@ -1,8 +1,8 @@
 #pragma once
 // Cocoa::NSPrinter: a native printer: the names and types the system knows,
 // printers by name or type, and the printer's description tables. Without a
-// print server GNUstep gives one dummy printer, and it answers a printer for
-// any name, also one it does not know.
+// print server GNUstep gives one stand-in printer, which is left out: then
+// there are no printers.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -25,10 +25,10 @@ public:
   using NSObject::NSObject;
 
   static Class ClassRef();
-  // Empty when there are none.
+  // Empty when there are none; never GNUstep's stand-in.
   static std::vector<std::string> Names();
   static std::vector<std::string> Types();
-  // Nil when the native side answers nil; Get looks the class up by name.
+  // Nil for a name Names does not list; Get looks the class up by name.
   static fw::Ref<NSPrinter> CreateWithName(std::string_view name);
   static fw::Ref<NSPrinter> Get(std::string_view name);
   static fw::Ref<NSPrinter> CreateWithType(std::string_view type);

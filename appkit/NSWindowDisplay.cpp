@@ -54,11 +54,14 @@ fw::Ref<NSData> NSWindow::DataWithPDF(const NSRect& rect) const {
 void NSWindow::DragImage(const fw::Ref<NSImage>& image, const NSPoint& at, const NSSize& offset,
                          const fw::Ref<NSEvent>& event, const fw::Ref<NSPasteboard>& pasteboard,
                          const fw::Ref<NSObject>& source, bool slideBack) {
-  Send<void>("dragImage:at:offset:event:pasteboard:source:slideBack:", IdOf(image), at, offset, IdOf(event),
+  // The event is required, as the view's: GNUstep's drag loop waits for good without one.
+  Send<void>("dragImage:at:offset:event:pasteboard:source:slideBack:", IdOf(image), at, offset, event,
              IdOf(pasteboard), IdOf(source), slideBack);
 }
 
 void NSWindow::RegisterForDraggedTypes(const std::vector<std::string>& types) {
+  // GNUstep refuses an empty list ("Types information missing"): none is no registration.
+  if (types.empty()) return UnregisterDraggedTypes();
   NSArray names(types);
   Send<void>("registerForDraggedTypes:", names.Id());
 }
@@ -87,7 +90,15 @@ void NSWindow::SetInitialFirstResponder(const fw::Ref<NSView>& view) {
   Send<void>("setInitialFirstResponder:", IdOf(view));
 }
 void NSWindow::SelectNextKeyView() { SendAction("selectNextKeyView:"); }
-void NSWindow::SelectPreviousKeyView() { SendAction("selectPreviousKeyView:"); }
+void NSWindow::SelectPreviousKeyView() {
+  // GNUstep's selectPreviousKeyView: crashes while a field editor has the
+  // keyboard: the step goes back from the text field it edits instead.
+  id responder = Send<id>("firstResponder");
+  if (responder && Cocoa::Send<bool>(responder, "isKindOfClass:", CachedClass<"NSText">()) &&
+      Cocoa::Send<bool>(responder, "isFieldEditor"))
+    return Send<void>("selectKeyViewPrecedingView:", Cocoa::Send<id>(responder, "delegate"));
+  SendAction("selectPreviousKeyView:");
+}
 void NSWindow::SelectFollowingKeyView(const fw::Ref<NSView>& view) {
   Send<void>("selectKeyViewFollowingView:", IdOf(view));
 }

@@ -60,7 +60,7 @@ void NSWindow::SetHidesOnDeactivate(bool value) { Send<void>("setHidesOnDeactiva
 bool NSWindow::IsKeyWindow() const { return Send<bool>("isKeyWindow"); }
 bool NSWindow::IsMainWindow() const { return Send<bool>("isMainWindow"); }
 bool NSWindow::IsMiniaturized() const { return Send<bool>("isMiniaturized"); }
-bool NSWindow::IsOnActiveSpace() const { return SendIfResponds<bool>("isOnActiveSpace"); }
+bool NSWindow::IsOnActiveSpace() const { return Send<bool>("isOnActiveSpace"); }
 bool NSWindow::IsReleasedWhenClosed() const { return Send<bool>("isReleasedWhenClosed"); }
 void NSWindow::SetIsReleasedWhenClosed(bool value) { Send<void>("setReleasedWhenClosed:", value); }
 bool NSWindow::IsSheet() const { return SendIfResponds<bool>("isSheet"); }

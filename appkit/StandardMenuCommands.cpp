@@ -7,16 +7,12 @@
 #include "framework/Exceptions.h"
 #include "gui/Window.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr uint64_t FullScreenStyle = 0x4000;
 constexpr int64_t FullScreenPrimaryBehavior = 0x80;
-
-// GNUstep's stand-in where the printing system names no printer.
-constexpr std::string_view kStandInPrinter = "GSCUPSDummyPrinter";
 
 Class PrintGateClass() {
   static Cocoa::ClassOnce cls;
@@ -28,10 +24,7 @@ Class PrintGateClass() {
   });
 }
 
-bool PrinterSetUp() {
-  const auto printers = Cocoa::NSPrinter::Names();
-  return std::any_of(printers.begin(), printers.end(), [](const std::string& name) { return name != kStandInPrinter; });
-}
+bool PrinterSetUp() { return !Cocoa::NSPrinter::Names().empty(); }
 
 } // namespace
 

@@ -4,9 +4,11 @@
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace NativeSubclass {
 
@@ -36,7 +38,11 @@ std::string DateExtended::Digits(int64_t value, int width) {
   return buffer;
 }
 
-int DateExtended::Number(std::string_view piece) { return static_cast<int>(StringLib::IntegerValue(piece)); }
+int DateExtended::Number(std::string_view piece) {
+  // Held to int's range: a year of 2147483648 must not turn negative.
+  return static_cast<int>(std::clamp<int64_t>(StringLib::IntegerValue(piece), std::numeric_limits<int>::min(),
+                                              std::numeric_limits<int>::max()));
+}
 
 std::string DateExtended::FileTimeStamp() const {
   return Digits(Year(), 4) + "-" + Digits(Month(), 2) + "-" + Digits(Day(), 2) + "_" +
@@ -139,6 +145,7 @@ void DateExtended::SetYMDHMS(std::string_view text) {
 
 std::string DateExtended::Chop(std::string_view text, int64_t count) {
   const int64_t length = fw::Len(text);
+  if (count <= 0) return std::string(text);
   if (count >= length) return {};
   return fw::Left(text, length - count);
 }

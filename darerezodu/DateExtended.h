@@ -40,13 +40,13 @@ public:
   std::string YMDHMS() const;
   void SetYMDHMS(std::string_view text);
 
-  // The text without its last `count` characters.
+  // The text without its last `count` characters; all of it for a count of 0 or less.
   static std::string Chop(std::string_view text, int64_t count);
 
 protected:
   // Zero-filled to at least `width` digits.
   static std::string Digits(int64_t value, int width);
-  // A piece of text as a whole number, cut toward zero.
+  // A piece of text as a whole number, cut toward zero and held to int's range.
   static int Number(std::string_view piece);
 };
 

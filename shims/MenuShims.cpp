@@ -1,5 +1,6 @@
-// NSMenu's highlighted item, font and size: GNUstep's menu has none of them,
-// but the view that draws it (menuRepresentation) answers all three.
+// NSMenu's highlighted item, font and size, and NSMenuItem's highlight:
+// GNUstep has none of them, but the view that draws the menu
+// (menuRepresentation) answers them all.
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
 #include "shims/ShimTables.h"
@@ -15,6 +16,11 @@ id HighlightedItem(id self, SEL) {
   const auto index = view ? Send<int64_t>(view, "highlightedItemIndex") : -1;
   if (index < 0 || index >= Send<int64_t>(self, "numberOfItems")) return nullptr;
   return Send<id>(self, "itemAtIndex:", index);
+}
+
+bool IsHighlighted(id self, SEL) {
+  id menu = Send<id>(self, "menu");
+  return menu && HighlightedItem(menu, nullptr) == self;
 }
 
 id Font(id self, SEL) { return SendIfResponds<id>(MenuView(self), "font"); }
@@ -34,6 +40,7 @@ NSSize Size(id self, SEL) {
 
 const Shim kMenuShims[] = {
     {"NSMenu", "highlightedItem", "@@:", GuardedIMP<&HighlightedItem>()},
+    {"NSMenuItem", "isHighlighted", "C@:", GuardedIMP<&IsHighlighted>()},
     {"NSMenu", "font", "@@:", GuardedIMP<&Font>()},
     {"NSMenu", "setFont:", "v@:@", GuardedIMP<&SetFont>()},
     {"NSMenu", "size", "{_NSSize=dd}@:", GuardedIMP<&Size>()},

@@ -7,11 +7,14 @@
 // objects read and written are strings, URLs and items.
 // Its type list comes as a proxy of the pasteboard server, whose
 // getObjects:range: fills only the first slot: it is answered as a local copy.
-// NSPasteboardItem: GNUstep keeps the values but leaves its type list empty.
+// NSPasteboardItem: GNUstep keeps the values but leaves its type list empty,
+// and answers a string value's data as a property list.
 // A synthesised item refreshes itself before each read.
 
 #include <cstdint>
 #include <map>
+#include <set>
+#include <string>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -62,29 +65,43 @@ std::map<id, SynthesisedItem>& Items() {
   return items;
 }
 
-// GNUstep's pasteboard keeps a string in NSSerializer's form: a byte 0, the
-// kind (1 a C string, whose count takes in its closing NUL; 2 UTF-16 units),
-// the count big-endian, the characters. Only such data is read back as a
-// string: GNUstep reads any other as a string only to raise or to log "Bad
-// serialised data".
-bool HoldsString(id data) {
-  const auto length = Send<uint64_t>(data, "length");
-  const auto* bytes = static_cast<const unsigned char*>(Send<const void*>(data, "bytes"));
-  if (length < 6 || bytes[0] != 0) return false;
-  const uint64_t count = uint64_t(bytes[2]) << 24 | uint64_t(bytes[3]) << 16 | uint64_t(bytes[4]) << 8 | bytes[5];
-  if (bytes[1] == 1) return count > 0 && length == 6 + count && bytes[length - 1] == 0;
-  return bytes[1] == 2 && length == 6 + 2 * count;
+// The types each pasteboard's contents hold strings under, as they were set
+// (GNUstep keeps a string as serialised data, which data written as data
+// may look like), and the change count of those contents.
+struct StringTypes {
+  int64_t changeCount = -1;
+  std::set<std::string> types;
+};
+std::map<id, StringTypes>& Strings() {
+  static std::map<id, StringTypes> strings;
+  return strings;
+}
+
+// Notes whether the value just set under the type is a string.
+void NoteValue(id pasteboard, id type, bool isString) {
+  StringTypes& entry = Strings()[pasteboard];
+  const auto changeCount = Send<int64_t>(pasteboard, "changeCount");
+  if (entry.changeCount != changeCount) entry = {changeCount, {}};
+  const auto name = Send<std::string>(type, "description");
+  if (isString) entry.types.insert(name);
+  else entry.types.erase(name);
+}
+
+bool HoldsString(id pasteboard, id type) {
+  const auto found = Strings().find(pasteboard);
+  return found != Strings().end() && found->second.changeCount == Send<int64_t>(pasteboard, "changeCount") &&
+         found->second.types.contains(Send<std::string>(type, "description"));
 }
 
 // Puts every type's value of the pasteboard into the item: the data, or the
-// string it holds.
+// string set under the type.
 void Fill(id item, id pasteboard, id types) {
   const auto count = Send<uint64_t>(types, "count");
   for (uint64_t index = 0; index < count; ++index) {
     id type = Send<id>(types, "objectAtIndex:", index);
     id data = Send<id>(pasteboard, "dataForType:", type);
     if (!data) continue;
-    id text = HoldsString(data) ? Send<id>(pasteboard, "stringForType:", type) : nullptr;
+    id text = HoldsString(pasteboard, type) ? Send<id>(pasteboard, "stringForType:", type) : nullptr;
     if (text) Send<bool>(item, "setString:forType:", text, type);
     else Send<bool>(item, "setData:forType:", data, type);
   }
@@ -128,28 +145,29 @@ id ItemRead(IMP original, id self, SEL selector, id type) {
   Guarded<void>([&] { Refresh(self); });
   return AsFunction<id(id, SEL, id)>(original)(self, selector, type);
 }
-id ItemData(id self, SEL selector, id type) { return ItemRead(gItemData, self, selector, type); }
 id ItemString(id self, SEL selector, id type) { return ItemRead(gItemString, self, selector, type); }
 id ItemPropertyList(id self, SEL selector, id type) { return ItemRead(gItemPropertyList, self, selector, type); }
 
 // The setters as GNUstep has them, called once the type is declared.
 IMP gSetData = nullptr, gSetString = nullptr, gSetPropertyList = nullptr;
 
-unsigned char SetDeclaringType(IMP original, id self, SEL selector, id value, id type) {
+unsigned char SetDeclaringType(IMP original, id self, SEL selector, id value, id type, bool isString) {
   return Guarded<unsigned char>([&] {
     if (!Send<bool>(Send<id>(self, "types"), "containsObject:", type))
       Send<int64_t>(self, "addTypes:owner:", ArrayOf(type), nullptr);
-    return AsFunction<unsigned char(id, SEL, id, id)>(original)(self, selector, value, type);
+    const unsigned char set = AsFunction<unsigned char(id, SEL, id, id)>(original)(self, selector, value, type);
+    if (set) NoteValue(self, type, isString);
+    return set;
   });
 }
 unsigned char SetData(id self, SEL selector, id data, id type) {
-  return SetDeclaringType(gSetData, self, selector, data, type);
+  return SetDeclaringType(gSetData, self, selector, data, type, false);
 }
 unsigned char SetString(id self, SEL selector, id text, id type) {
-  return SetDeclaringType(gSetString, self, selector, text, type);
+  return SetDeclaringType(gSetString, self, selector, text, type, true);
 }
 unsigned char SetPropertyList(id self, SEL selector, id list, id type) {
-  return SetDeclaringType(gSetPropertyList, self, selector, list, type);
+  return SetDeclaringType(gSetPropertyList, self, selector, list, type, false);
 }
 
 // An object field GNUstep's NSPasteboardItem declares: its value store
@@ -157,6 +175,17 @@ unsigned char SetPropertyList(id self, SEL selector, id list, id type) {
 id ItemField(id item, const char* name) {
   Ivar field = class_getInstanceVariable(objc_getClass("NSPasteboardItem"), name);
   return *reinterpret_cast<id*>(reinterpret_cast<char*>(item) + ivar_getOffset(field));
+}
+
+// A string value's data is its UTF-8 bytes (GNUstep's item answers a property list).
+id ItemData(id self, SEL selector, id type) {
+  id bytes = Guarded<id>([&]() -> id {
+    Refresh(self);
+    id value = Send<id>(ItemField(self, "_dataMap"), "objectForKey:", type);
+    constexpr uint64_t kUTF8 = 4; // NSUTF8StringEncoding
+    return value && IsKindOf(value, "NSString") ? Send<id>(value, "dataUsingEncoding:", kUTF8) : nullptr;
+  });
+  return bytes ? bytes : AsFunction<id(id, SEL, id)>(gItemData)(self, selector, type);
 }
 
 // An item's types: those its values are stored under, then any listed
@@ -281,7 +310,7 @@ std::span<const Shim> PasteboardShims() {
       {"NSPasteboard", "setString:forType:", "C@:@@", AsIMP(&SetString), false, true, &gSetString},
       {"NSPasteboard", "setPropertyList:forType:", "C@:@@", AsIMP(&SetPropertyList), false, true, &gSetPropertyList},
       {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true, nullptr, kItemFields},
-      {"NSPasteboardItem", "dataForType:", "@@:@", AsIMP(&ItemData), false, true, &gItemData},
+      {"NSPasteboardItem", "dataForType:", "@@:@", AsIMP(&ItemData), false, true, &gItemData, kItemFields},
       {"NSPasteboardItem", "stringForType:", "@@:@", AsIMP(&ItemString), false, true, &gItemString},
       {"NSPasteboardItem", "propertyListForType:", "@@:@", AsIMP(&ItemPropertyList), false, true, &gItemPropertyList},
   };

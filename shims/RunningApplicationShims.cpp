@@ -167,7 +167,7 @@ BOOL IsTerminated(id self, SEL) {
 // The kit's architecture constants (Mach-O's CPU types) by ELF machine.
 int64_t ExecutableArchitecture(id self, SEL) {
   const ws::ProcessRecord* record = RecordOf(self);
-  switch (record ? ws::ExecutableMachine(record->executable) : 0) {
+  switch (record ? ws::ProcessMachine(*record) : 0) {
   case EM_386: return 0x00000007;
   case EM_X86_64: return 0x01000007;
   case EM_PPC: return 0x00000012;

@@ -42,7 +42,7 @@ std::span<const Shim> RunningApplicationShims();
 std::span<const Shim> URLShims();
 // NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
-// NSWindow's window-number list, live-resize question, represented URL and colour space.
+// NSWindow's window-number list, live-resize and active-space questions, represented URL and colour space.
 std::span<const Shim> WindowQueryShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
@@ -59,7 +59,7 @@ std::span<const Shim> WindowShims();
 // modal session dropping none, and the run loop's wait ended by X events
 // Xlib read before it.
 std::span<const Shim> EventShims();
-// NSMenu's highlighted item, font and size, through the menu's view.
+// NSMenu's highlighted item, font and size, and NSMenuItem's highlight, through the menu's view.
 std::span<const Shim> MenuShims();
 // GNUstep's toolbar: the selected item's highlight and the flexible spaces' rounding.
 std::span<const Shim> ToolbarShims();

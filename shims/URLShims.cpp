@@ -37,6 +37,13 @@ unsigned char GetResourceValue(id self, SEL, id* value, id key, id* error) {
   });
 }
 
+// Reachable where the item's name can be read: a missing item fails with
+// the same error as the resource values.
+unsigned char CheckResourceIsReachable(id self, SEL selector, id* error) {
+  id name = nullptr;
+  return GetResourceValue(self, selector, &name, ExportedString("NSURLNameKey"), error);
+}
+
 id ResourceValuesForKeys(id self, SEL, id keys, id* error) {
   return Guarded<id>([&] {
     CFErrorRef failure = nullptr;
@@ -132,6 +139,7 @@ std::span<const Shim> URLShims() {
   static const Shim shims[] = {
       {"NSURL", "getResourceValue:forKey:error:", "C@:^@@^@", AsIMP(&GetResourceValue), false, true},
       {"NSURL", "resourceValuesForKeys:error:", "@@:@^@", AsIMP(&ResourceValuesForKeys)},
+      {"NSURL", "checkResourceIsReachableAndReturnError:", "C@:^@", AsIMP(&CheckResourceIsReachable), false, true},
       {"NSURL", "setResourceValue:forKey:error:", "C@:@@^@", AsIMP(&SetResourceValue)},
       {"NSURL", "setResourceValues:error:", "C@:@^@", AsIMP(&SetResourceValues)},
       {"NSURL", "bookmarkDataWithOptions:includingResourceValuesForKeys:relativeToURL:error:", "@@:Q@@^@",

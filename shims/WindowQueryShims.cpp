@@ -5,12 +5,14 @@
 // stands on the represented filename, so only file URLs can be represented.
 // A window's colour space is its screen's until one is set on it; the one
 // set is kept for the window (in a side table, as the GNU runtime has no
-// associated objects) until the window goes.
+// associated objects) until the window goes. A visible window is on the
+// active space when it is on the window manager's current desktop.
 #include <string>
 #include <utility>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "shims/Desktops.h"
 #include "shims/ObjectStates.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
@@ -37,6 +39,16 @@ bool InLiveResize(id self, SEL) {
   return Guarded<bool>([&] {
     id content = Send<id>(self, "contentView");
     return content && Send<bool>(content, "inLiveResize");
+  });
+}
+
+bool IsOnActiveSpace(id self, SEL) {
+  return Guarded<bool>([&] {
+    if (!Send<bool>(self, "isVisible")) return false;
+    id server = ServerOf(self);
+    void* display = server ? Send<void*>(server, "serverDevice") : nullptr;
+    // GNUstep's window reference is the X window.
+    return !display || OnCurrentDesktop(display, reinterpret_cast<unsigned long>(Send<void*>(self, "windowRef")));
   });
 }
 
@@ -97,6 +109,7 @@ std::span<const Shim> WindowQueryShims() {
   static const Shim shims[] = {
       {"NSWindow", "windowNumbersWithOptions:", "@@:Q", AsIMP(&WindowNumbersWithOptions), true},
       {"NSWindow", "inLiveResize", "B@:", AsIMP(&InLiveResize)},
+      {"NSWindow", "isOnActiveSpace", "B@:", AsIMP(&IsOnActiveSpace)},
       {"NSWindow", "representedURL", "@@:", AsIMP(&RepresentedURL)},
       {"NSWindow", "setRepresentedURL:", "v@:@", AsIMP(&SetRepresentedURL)},
       {"NSWindow", "colorSpace", "@@:", AsIMP(&WindowColorSpace)},

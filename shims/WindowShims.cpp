@@ -39,13 +39,6 @@ IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSe
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
-// The display server of the window (GNUstep's GSServerForWindow, exported by its GUI library).
-id ServerOf(id window) {
-  using ServerForWindow = id (*)(id);
-  static auto* serverForWindow = reinterpret_cast<ServerForWindow>(dlsym(RTLD_DEFAULT, "GSServerForWindow"));
-  return serverForWindow ? serverForWindow(window) : nullptr;
-}
-
 // Menus and the application icon are untitled windows: they own nothing.
 bool CanOwn(id candidate, id window) {
   return candidate && candidate != window && Send<bool>(candidate, "isVisible") &&
@@ -102,6 +95,13 @@ void WindowDealloc(id self, SEL selector) {
 }
 
 } // namespace
+
+// GNUstep's GUI library exports GSServerForWindow; the shims do not link it.
+id ServerOf(id window) {
+  using ServerForWindow = id (*)(id);
+  static auto* serverForWindow = reinterpret_cast<ServerForWindow>(dlsym(RTLD_DEFAULT, "GSServerForWindow"));
+  return serverForWindow ? serverForWindow(window) : nullptr;
+}
 
 id OwningWindow(id window) {
   if (id parent = Send<id>(window, "parentWindow"); parent && parent != window) return parent;

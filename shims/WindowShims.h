@@ -16,6 +16,9 @@ id OwningWindow(id window);
 // Needs both windows' server windows (their window numbers).
 void MakeTransientFor(id window, id owner);
 
+// The display server of `window` (GNUstep's GSServerForWindow); nil without one.
+id ServerOf(id window);
+
 // Lets the colour space set on `window` go (as the window goes).
 void ForgetColorSpace(id window);
 

@@ -119,6 +119,23 @@ bool XClient::HasNetState(unsigned long window, const std::string& state) {
   return std::find(states.begin(), states.end(), AtomNamed(state)) != states.end();
 }
 
+long XClient::Desktop(unsigned long window) {
+  const auto desktop = Property(window, "_NET_WM_DESKTOP", XA_CARDINAL);
+  return desktop.empty() ? -1 : long(desktop[0] & 0xFFFFFFFF); // Xlib sign-extends 32-bit items
+}
+
+void XClient::SendToDesktop(unsigned long window, unsigned long desktop) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomNamed("_NET_WM_DESKTOP");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(desktop);
+  event.xclient.data.l[1] = 2; // from a pager
+  XSendEvent(mDisplay, DefaultRootWindow(mDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+  XSync(mDisplay, False);
+}
+
 ScreenRect XClient::Frame(unsigned long window) {
   Window root, child;
   int x, y;

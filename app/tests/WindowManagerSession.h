@@ -41,6 +41,11 @@ public:
   long WmState(unsigned long window);
   // True when _NET_WM_STATE holds the atom of that name.
   bool HasNetState(unsigned long window, const std::string& state);
+  // The window manager's desktop of the window (_NET_WM_DESKTOP; 0xFFFFFFFF
+  // is every desktop); -1 when it has none.
+  long Desktop(unsigned long window);
+  // Asks the window manager to put the window on that desktop, as a pager does.
+  void SendToDesktop(unsigned long window, unsigned long desktop);
   // The window with the window manager's frame around it, on the screen.
   ScreenRect Frame(unsigned long window);
 

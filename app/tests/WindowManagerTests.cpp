@@ -5,6 +5,7 @@
 // preferences window keep their frames.
 #include "app/tests/WindowManagerSession.h"
 #include "app/wndMain.h"
+#include "appkit/NSWindow.h"
 #include "appkit/controls/NSAlert.h"
 #include "appkit/testing/ModalHarness.h"
 #include "bridge/ClassLookup.h"
@@ -272,6 +273,19 @@ TEST_F(WindowManagerTest, ThePreferencesWindowKeepsItsPlaceAndWidthThroughPageSw
   AlertExtensions::Prefs()->Remove("LastPrefSelection");
 }
 
+// The active space is the window manager's current desktop; a window on
+// every desktop is on it wherever the user goes.
+TEST_F(WindowManagerTest, AWindowIsOnTheActiveSpaceWhileOnTheCurrentDesktop) {
+  Cocoa::NSWindow window(mWindow);
+  EXPECT_TRUE(window.IsOnActiveSpace());
+  for (const auto& [desktop, onActiveSpace] : {std::pair{1ul, false}, {0xFFFFFFFFul, true}, {0ul, true}}) {
+    SCOPED_TRACE(desktop);
+    mDisplay.SendToDesktop(mMain, desktop);
+    ASSERT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.Desktop(mMain) == long(desktop); }));
+    EXPECT_EQ(window.IsOnActiveSpace(), onActiveSpace);
+  }
+}
+
 // A window opens where it was closed, start after start: its frame is
 // saved as it closes (not as its toolbar comes out, nor where the window
 // manager puts it as it lets it go) and restored as it opens. The
@@ -287,16 +301,30 @@ TEST_F(WindowManagerTest, WindowsOpenWhereTheyWereClosed) {
     mDisplay.Settle();
     return Edges(mDisplay.Frame(x));
   };
+  // At the first start the user moves each window away from where it opened.
+  std::vector<std::array<int, 4>> opened;
+  const auto moveAside = [&](fw::Window& window) {
+    opened.push_back(placed(window));
+    fw::Bounds frame = window.Frame();
+    frame.Left += 40;
+    frame.Top += 30;
+    window.SetFrame(frame);
+  };
   std::vector<std::array<int, 4>> preferences, main;
   for (int start = 0; start < 4; ++start) {
     auto window = wndPreferences::Shared();
+    if (start == 0) moveAside(*window);
     preferences.push_back(placed(*window));
     window->Close();
+    if (start == 0) moveAside(*mWindow);
     main.push_back(placed(*mWindow));
     mWindow->Close();
     mWindow = fw::Window::Create<wndMain>();
     mMain = XWindow(mWindow->Handle());
   }
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(preferences[0], opened[0]) << "the preferences window did not move";
+  EXPECT_NE(main[0], opened[1]) << "the main window did not move";
   for (int start = 1; start < 4; ++start) {
     SCOPED_TRACE(start);
     // The top-left corner and the width hold from the first start on; a

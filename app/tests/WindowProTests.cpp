@@ -174,15 +174,29 @@ TEST_F(WindowProTest, TheApplicationsWindowsOpenWhereTheyWereClosed) {
     const auto rect = Cocoa::Send<Cocoa::NSRect>(window->Handle(), "frame");
     return std::vector<double>{rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
   };
+  // At the first start the user moves each window away from where it opened.
+  std::vector<std::vector<double>> opened;
+  const auto moveAside = [&](const fw::Ref<fw::Window>& window) {
+    opened.push_back(frame(window));
+    fw::Bounds moved = window->Frame();
+    moved.Left += 40;
+    moved.Top += 30;
+    window->SetFrame(moved);
+  };
   std::vector<std::vector<double>> preferences, main;
   for (int start = 0; start < 4; ++start) {
     auto window = wndPreferences::Shared();
+    if (start == 0) moveAside(window);
     preferences.push_back(frame(window));
     window->Close();
     auto mainWindow = fw::Window::Create<wndMain>();
+    if (start == 0) moveAside(mainWindow);
     main.push_back(frame(mainWindow));
     mainWindow->Close();
   }
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_NE(preferences[0], opened[0]) << "the preferences window did not move";
+  EXPECT_NE(main[0], opened[1]) << "the main window did not move";
   for (int start = 1; start < 4; ++start) {
     SCOPED_TRACE(start);
     // The top-left corner and the width hold from the first start on; a

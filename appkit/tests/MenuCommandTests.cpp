@@ -156,13 +156,11 @@ TEST_F(MenuCommandTest, FindCommandsCarryTheirTagWhenSent) {
   EXPECT_EQ(stub.Sent().size(), 1u);
 }
 
-// The test machines have no print server: GNUstep names only its stand-in.
+// The test machines have no print server: there is no printer.
 // The native item, chosen as a click chooses it, reaches the check as the
 // framework's choice does; it is on while the responder chain takes print:.
 TEST_F(MenuCommandTest, PrintWithoutAPrinterSaysSoAndSendsNothing) {
-  const auto printers = Cocoa::NSPrinter::Names();
-  if (printers != std::vector<std::string>{"GSCUPSDummyPrinter"} && !printers.empty())
-    GTEST_SKIP() << "a printer is set up here";
+  if (!Cocoa::NSPrinter::Names().empty()) GTEST_SKIP() << "a printer is set up here";
   TestBar menus;
   auto print = fw::New<CocoaMenuItemPrint>("CocoaFilePrint", CocoaMenuItemPrint::LocalizedText());
   menus.edit->Append(print);

@@ -90,7 +90,8 @@ TEST_F(NSMenuTest, ItemsLookupsAndFallbacks) {
   EXPECT_EQ(menu.Count(), 0);
 }
 
-// GNUstep's menu has none of the three; the view that draws it answers them.
+// GNUstep's menu has none of the three, nor its items their highlight; the
+// view that draws it answers them.
 TEST_F(NSMenuTest, HighlightedItemFontAndSizeAreTheMenuViews) {
   NSMenu menu("Drawn");
   menu.Append("A", "", "");
@@ -102,8 +103,12 @@ TEST_F(NSMenuTest, HighlightedItemFontAndSizeAreTheMenuViews) {
   auto highlighted = menu.HighlightedItem();
   ASSERT_NE(highlighted, nullptr);
   EXPECT_EQ(highlighted->Title(), "A much longer title");
+  EXPECT_TRUE(highlighted->Highlighted());
+  EXPECT_FALSE(menu.Item(0)->Highlighted());
   Cocoa::Send<void>(view, "setHighlightedItemIndex:", int64_t(-1));
   EXPECT_EQ(menu.HighlightedItem(), nullptr);
+  EXPECT_FALSE(highlighted->Highlighted());
+  EXPECT_FALSE(fw::New<NSMenuItem>("In no menu", "", "")->Highlighted());
 
   auto font = menu.Font();
   ASSERT_NE(font, nullptr);

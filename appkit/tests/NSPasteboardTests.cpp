@@ -77,6 +77,7 @@ TEST_F(NSPasteboardTest, ItemsAreWrittenAndReadBack) {
   auto item = fw::New<NSPasteboardItem>();
   EXPECT_TRUE(item->SetStringForType("LorewrightText", "fireball"));  // the type first, then the value
   EXPECT_EQ(item->StringForType("LorewrightText"), "fireball");
+  EXPECT_EQ(item->DataForType("LorewrightText")->StringValue(), "fireball");
   EXPECT_EQ(item->Types()->ToStringArray(), std::vector<std::string>{"LorewrightText"});
   EXPECT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
   EXPECT_EQ(mPasteboard->StringData("LorewrightText"), "fireball");
@@ -108,13 +109,16 @@ TEST_F(NSPasteboardTest, ItemsAnswerWhatThePasteboardHoldsNow) {
   EXPECT_EQ(mPasteboard->IndexOf(before[0]), 4294967295u);  // the contents were replaced
 }
 
-// The item holds each type's data; only data that holds a string is read as
-// one (GNUstep reads other data as a string only to raise or log).
+// The item holds each type's value as it was set: data as data, even data
+// shaped like GNUstep's serialised string, and strings as strings, whose
+// data is their bytes.
 TEST_F(NSPasteboardTest, ItemsHoldBinaryDataAndStringsAlike) {
   const std::string text = NSPasteboard::NSPasteboardTypeString();
-  const std::string bytes("\x01\x02\x03\xff", 4), serialisedLooking("\0\x01\0\0\0\x09x", 7);
+  const std::string bytes("\x01\x02\x03\xff", 4), serialisedLooking("\0\x01\0\0\0\x09x", 7),
+      serialised("\0\x01\0\0\0\x02x\0", 8);
   ASSERT_TRUE(mPasteboard->SetData(bytes, "LorewrightBytes"));
   ASSERT_TRUE(mPasteboard->SetData(serialisedLooking, "LorewrightAlmost"));
+  ASSERT_TRUE(mPasteboard->SetData(serialised, "LorewrightSerialised"));
   ASSERT_TRUE(mPasteboard->SetData(std::string(300, '\xee'), "LorewrightLong"));
   ASSERT_TRUE(mPasteboard->SetStringData("Zauberspruch · 火の玉", text));
   ASSERT_TRUE(mPasteboard->SetStringData("fireball", "LorewrightText"));
@@ -124,13 +128,16 @@ TEST_F(NSPasteboardTest, ItemsHoldBinaryDataAndStringsAlike) {
   const std::string logged = testing::internal::GetCapturedStderr();
   EXPECT_EQ(logged, "");
   ASSERT_EQ(items.size(), 1u);
-  EXPECT_EQ(items[0]->Types()->Count(), 6u);
+  EXPECT_EQ(items[0]->Types()->Count(), 7u);
   EXPECT_EQ(items[0]->DataForType("LorewrightBytes")->StringValue(), bytes);
   EXPECT_EQ(items[0]->DataForType("LorewrightAlmost")->StringValue(), serialisedLooking);
+  EXPECT_EQ(items[0]->DataForType("LorewrightSerialised")->StringValue(), serialised);
   EXPECT_EQ(items[0]->DataForType("LorewrightLong")->StringValue(), std::string(300, '\xee'));
   EXPECT_EQ(items[0]->StringForType(text), "Zauberspruch · 火の玉");
   EXPECT_EQ(items[0]->StringForType("LorewrightText"), "fireball");
   EXPECT_EQ(items[0]->StringForType("LorewrightEmpty"), "");
+  EXPECT_EQ(items[0]->DataForType(text)->StringValue(), "Zauberspruch · 火の玉");
+  EXPECT_EQ(items[0]->DataForType("LorewrightText")->StringValue(), "fireball");
   EXPECT_EQ(mPasteboard->DataForType("LorewrightBytes")->StringValue(), bytes);
 }
 

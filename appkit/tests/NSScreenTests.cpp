@@ -54,22 +54,32 @@ TEST_F(NSScreenTest, AWrapperWithoutAScreenAnswersZeros) {
   EXPECT_TRUE(none->SupportedWindowDepths().empty());
 }
 
-// Without a print server GNUstep gives one dummy printer, and a printer for any name.
-TEST_F(NSScreenTest, TheDummyPrinter) {
-  auto names = NSPrinter::Names();
-  ASSERT_FALSE(names.empty());
-  auto printer = NSPrinter::CreateWithName(names[0]);
-  auto same = NSPrinter::Get(names[0]);
+// GNUstep's own stand-in printer, which the wrapper leaves out.
+fw::Ref<NSPrinter> StandInPrinter() {
+  return fw::New<NSPrinter>(Send<id>(NSPrinter::ClassRef(), "printerWithName:", std::string("GSCUPSDummyPrinter")),
+                            false);
+}
+
+// The test machines have no print server: GNUstep's stand-in is no printer,
+// and a name that names no printer gives none.
+TEST_F(NSScreenTest, WithoutAPrintServerThereAreNoPrinters) {
+  EXPECT_TRUE(NSPrinter::Names().empty());
+  for (const char* name : {"GSCUPSDummyPrinter", "Lorewright unknown printer", ""}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(NSPrinter::CreateWithName(name), nullptr);
+    EXPECT_EQ(NSPrinter::Get(name), nullptr);
+  }
+}
+
+TEST_F(NSScreenTest, TheStandInPrinter) {
+  auto printer = StandInPrinter();
   ASSERT_TRUE(IsValid(printer));
-  EXPECT_NE(printer, same);
-  EXPECT_EQ(printer->Compare(same.get()), 0);
   EXPECT_EQ(printer->Name(), "GSCUPSDummyPrinter");
   EXPECT_EQ(printer->LanguageLevel(), 3);
   EXPECT_EQ(printer->PageSize("A4"), (NSSize{595, 842}));
   EXPECT_TRUE(CoreFoundation::IsValid(printer->DeviceDescription()));
   EXPECT_EQ(printer->StringValue("LorewrightAbsent", "PPD"), "");
   EXPECT_TRUE(printer->StringListValue("LorewrightAbsent", "PPD").empty());
-  EXPECT_TRUE(IsValid(NSPrinter::CreateWithName("Lorewright unknown printer")));
 
   auto none = fw::New<NSPrinter>(nullptr, false);
   ASSERT_NE(none->DeviceDescription(), nullptr);
@@ -77,9 +87,9 @@ TEST_F(NSScreenTest, TheDummyPrinter) {
   EXPECT_EQ(none->NSRectValue("a", "b"), NSRect{});
 }
 
-// The dummy printer describes itself from GNUstep's generic PostScript PPD.
+// The stand-in describes itself from GNUstep's generic PostScript PPD.
 TEST_F(NSScreenTest, ThePrintersTablesAnswerTheirEntriesInEachType) {
-  auto printer = NSPrinter::CreateWithName(NSPrinter::Names().at(0));
+  auto printer = StandInPrinter();
   ASSERT_TRUE(IsValid(printer));
   EXPECT_EQ(printer->Status("PPD"), NSPrinter::TableStatus::TableOK);
   EXPECT_EQ(printer->Status("Lorewright absent"), NSPrinter::TableStatus::TableNotFound);

@@ -176,8 +176,12 @@ TEST_F(NSToolbarTest, ButtonItemTargetLivesAsLongAsTheItem) {
   auto item = fw::New<NSToolbarButtonItem>("Busy", [](const std::string&, const fw::Ref<Cocoa::NSMenuItem>&) {});
   id target = item->Target();
   ASSERT_NE(target, nullptr);
-  EXPECT_NE(target, unclickable->Target());
   EXPECT_EQ(Cocoa::Send<Class>(target, "class"), NSToolbarButtonItem::TargetClassID());
+  EXPECT_EQ(Cocoa::Send<id>(item->Id(), "target"), target);
+  // The item's own reference keeps it.
+  EXPECT_EQ(appkit_testing::RetainCount(target), 1u);
+  auto another = fw::New<NSToolbarButtonItem>("Busy too", [](const std::string&, const fw::Ref<Cocoa::NSMenuItem>&) {});
+  EXPECT_NE(another->Target(), target);
   id native = Cocoa::Send<id>(item->Id(), "retain");
   Cocoa::Send<id>(target, "retain");
   item.reset();

@@ -144,10 +144,22 @@ TEST_F(NSViewDisplayTest, ToolTipsComeBackAsNewStrings) {
   EXPECT_EQ(first->StringValue(), "Heals 2d8");
   EXPECT_EQ(second->StringValue(), "Heals 2d8");
   EXPECT_NE(first->Id(), second->Id());
-  // Tags of tip rectangles (these need the tip panel, so the application).
+  // Tags of tip rectangles (these need the tip panel, so the application),
+  // counted by GNUstep's keeper of the view's tips.
+  const auto rectangles = [&] {
+    return Cocoa::Send<uint64_t>(Cocoa::Send<id>(objc_getClass("GSToolTips"), "tipsForView:", view->Id()),
+                                 "count");
+  };
+  const uint64_t before = rectangles();
   const int64_t tag = view->AddToolTipRectOwnerUserData({{0, 0}, {10, 10}}, view->Id(), nullptr);
+  const int64_t other = view->AddToolTipRectOwnerUserData({{10, 0}, {10, 10}}, view->Id(), nullptr);
+  EXPECT_GT(tag, 0);
+  EXPECT_NE(other, tag);
+  EXPECT_EQ(rectangles(), before + 2);
   view->RemoveToolTip(tag);
+  EXPECT_EQ(rectangles(), before + 1);
   view->RemoveAllToolTips();
+  EXPECT_EQ(rectangles(), before);
 }
 
 TEST_F(NSViewDisplayTest, ADrawingViewIsCachedIntoABitmap) {

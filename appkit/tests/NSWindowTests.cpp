@@ -3,6 +3,9 @@
 #include "appkit/NSDocument.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSDrawer.h"
+#include "appkit/NSEvent.h"
+#include "appkit/NSImage.h"
+#include "appkit/NSPasteboard.h"
 #include "appkit/NSView.h"
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSApplication.h"
@@ -27,6 +30,8 @@
 
 #include <algorithm>
 #include <limits>
+
+extern "C" id GSCurrentServer(void);
 
 namespace {
 
@@ -442,6 +447,73 @@ TEST_F(NSWindowTest, StateAndResponders) {
   EXPECT_NE(window->FieldEditor(true, window), nullptr);
   window->OrderOut();
   EXPECT_FALSE(window->IsVisible());
+  window->Close();
+}
+
+// Without a window manager there is one space, and a visible window is on it.
+TEST_F(NSWindowTest, AVisibleWindowIsOnTheOnlySpace) {
+  auto window = NewNativeWindow();
+  EXPECT_FALSE(window->IsOnActiveSpace());
+  window->MakeKeyAndOrderFront();
+  EXPECT_TRUE(window->IsOnActiveSpace());
+  window->OrderOut();
+  EXPECT_FALSE(window->IsOnActiveSpace());
+  window->Close();
+}
+
+// Three text fields in a loop; the field being edited is the field editor's
+// delegate. GNUstep's own step crashed while a field was being edited.
+TEST_F(NSWindowTest, TheKeyViewStepsBackFromATextFieldBeingEdited) {
+  auto window = NewNativeWindow();
+  id content = Cocoa::Send<id>(window->Id(), "contentView");
+  std::vector<id> fields;
+  for (int index = 0; index < 3; ++index) {
+    id field = Cocoa::Send<id>(Cocoa::Send<id>(Cocoa::CachedClass<"NSTextField">(), "alloc"), "initWithFrame:",
+                               NSRect{{10, 10 + 30.0 * index}, {100, 24}});
+    Cocoa::Send<void>(content, "addSubview:", field);
+    Cocoa::Send<void>(field, "release");
+    fields.push_back(field);
+  }
+  for (size_t index = 0; index < 3; ++index)
+    Cocoa::Send<void>(fields[index], "setNextKeyView:", fields[(index + 1) % 3]);
+  window->MakeKeyAndOrderFront();
+  const auto edited = [&] {
+    id responder = Cocoa::Send<id>(window->Id(), "firstResponder");
+    return responder && Cocoa::Send<bool>(responder, "respondsToSelector:", Cocoa::SelectorNamed("isFieldEditor")) &&
+                   Cocoa::Send<bool>(responder, "isFieldEditor")
+               ? Cocoa::Send<id>(responder, "delegate")
+               : responder;
+  };
+  ASSERT_TRUE(window->MakeFirstResponder(fw::New<Cocoa::NSResponder>(fields[1], false)));
+  ASSERT_EQ(edited(), fields[1]);
+  // GNUstep's field ends its editing by moving on to its next key view, so
+  // where the step lands is GNUstep's; it leaves the field, and survives.
+  window->SelectPreviousKeyView();
+  EXPECT_NE(edited(), fields[1]);
+  EXPECT_NE(std::find(fields.begin(), fields.end(), edited()), fields.end());
+  window->Close();
+}
+
+TEST_F(NSWindowTest, DraggedTypesReachTheWindowServerAndAnEmptyListLeavesIt) {
+  auto window = NewNativeWindow();
+  window->MakeKeyAndOrderFront();
+  const auto serverTypes = [&] {
+    id types = Cocoa::Send<id>(GSCurrentServer(), "dragTypesForWindow:", window->Id());
+    return types ? Cocoa::Send<uint64_t>(types, "count") : 0u;
+  };
+  window->RegisterForDraggedTypes({"NSStringPboardType", "NSFilenamesPboardType"});
+  EXPECT_EQ(serverTypes(), 2u);
+  window->RegisterForDraggedTypes({});
+  EXPECT_EQ(serverTypes(), 0u);
+  window->Close();
+}
+
+// GNUstep's drag loop would wait for good without an event.
+TEST_F(NSWindowTest, ADragNeedsAnEvent) {
+  auto window = NewNativeWindow();
+  window->MakeKeyAndOrderFront();
+  auto image = fw::New<Cocoa::NSImage>(Cocoa::NSSize{8, 8});
+  EXPECT_THROW(window->DragImage(image, {0, 0}, {0, 0}, nullptr, nullptr, nullptr, false), fw::NilObjectException);
   window->Close();
 }
 

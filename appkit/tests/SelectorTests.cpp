@@ -158,7 +158,7 @@ const std::set<std::string> MissingOnMenus{
     "allowsContextMenuPlugIns", "minimumWidth",
     "popUpMenuPositioningItem:atLocation:inView:", "removeAllItems", "setAllowsContextMenuPlugIns:",
     "setMinimumWidth:", "setShowsStateColumn:", "showsStateColumn", "isHidden", "isHiddenOrHasHiddenAncestor",
-    "isHighlighted", "parentItem", "setHidden:", "setView:", "view",
+    "parentItem", "setHidden:", "setView:", "view",
 };
 
 const std::vector<std::string> ViewSelectors{
@@ -208,7 +208,7 @@ const std::vector<std::string> ViewClassSelectors{
 };
 
 const std::set<std::string> MissingOnWindows{
-    "backingLocation", "preferredBackingLocation", "setPreferredBackingLocation:", "isOnActiveSpace",
+    "backingLocation", "preferredBackingLocation", "setPreferredBackingLocation:",
     "isSheet", "dockTile", "canBecomeVisibleWithoutLogin", "setCanBecomeVisibleWithoutLogin:",
     "preventsApplicationTerminationWhenModal", "setPreventsApplicationTerminationWhenModal:", "setWorksWhenModal:",
     "toggleFullScreen:", "animationBehavior", "setAnimationBehavior:", "contentBorderThicknessForEdge:",

@@ -408,10 +408,11 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
              const NSRect inside{{10, 10}, {20, 20}};
              EXPECT_EQ(inside, window->ConstrainFrameRect(inside, nullptr));
            })
-      .Row("NSWindow::AddChildWindow", Expect::SendsNilOn,
+      // GNUstep refuses to add nil to its list of children, and the list stays empty.
+      .Row("NSWindow::AddChildWindow", Expect::Raises,
            [&] {
-             window->AddChildWindow(nullptr, NSWindow::NSWindowOrderingMode::Above);
-             EXPECT_TRUE(window->ChildWindows().empty());
+             CheckedOnRaise([&] { window->AddChildWindow(nullptr, NSWindow::NSWindowOrderingMode::Above); },
+                            [&] { EXPECT_TRUE(window->ChildWindows().empty()); });
            })
       .Row("NSWindow::RemoveChildWindow", Expect::SendsNilOn,
            [&] {
@@ -1077,13 +1078,13 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
       .Row("NSApplication::RemoveWindowsItem", Expect::SendsNilOn, [&] { app->RemoveWindowsItem(nullptr); })
       .Row("NSApplication::UpdateWindowsItem", Expect::NilObject, [&] { app->UpdateWindowsItem(nullptr); })
       .Row("NSApplication::RunModalForWindow", Expect::NilObject, [&] { app->RunModalForWindow(nullptr); })
-      .Row("NSApplication::EndSheet", Expect::SendsNilOn, [&] { app->EndSheet(nullptr); })
-      .Row("NSApplication::EndSheet(code)", Expect::SendsNilOn, [&] { app->EndSheet(nullptr, 1); })
+      .Row("NSApplication::EndSheet", Expect::NilObject, [&] { app->EndSheet(nullptr); })
+      .Row("NSApplication::EndSheet(code)", Expect::NilObject, [&] { app->EndSheet(nullptr, 1); })
       .Row("NSApplication::NextEvent date", Expect::NilObject,
            [&] { app->NextEvent(0, nullptr, fw::New<NSString>("kCFRunLoopDefaultMode"), false); })
-      .Row("NSApplication::PostEvent", Expect::SendsNilOn, [&] { app->PostEvent(nullptr, false); })
-      .Row("NSApplication::SendEvent", Expect::SendsNilOn, [&] { app->SendEvent(nullptr); })
-      .Row("NSApplication::DiscardEventsBeforeEvents", Expect::SendsNilOn,
+      .Row("NSApplication::PostEvent", Expect::NilObject, [&] { app->PostEvent(nullptr, false); })
+      .Row("NSApplication::SendEvent", Expect::NilObject, [&] { app->SendEvent(nullptr); })
+      .Row("NSApplication::DiscardEventsBeforeEvents", Expect::NilObject,
            [&] { app->DiscardEventsBeforeEvents(0, nullptr); })
       .Index("NSApplication::CancelUserAttentionRequest", Expect::AnswersDefault,
              [&](int64_t request) { app->CancelUserAttentionRequest(request); })

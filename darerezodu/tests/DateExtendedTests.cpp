@@ -1,6 +1,8 @@
 #include "darerezodu/DateExtended.h"
 #include "framework/Exceptions.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 using NativeSubclass::DateExtended;
@@ -72,6 +74,9 @@ TEST(DateExtended, ISO8601SetterOfPartialDates) {
   EXPECT_EQ(date.SQLDateTime(), "2023-07-03 04:05:06");
   date.SetISO8601("2022-5-1");
   EXPECT_EQ(date.SQLDateTime(), "2022-05-01 04:05:06");
+  // A year past int's range is held at its end, never turned into a year before Christ.
+  date.SetISO8601("2147483648");
+  EXPECT_GT(date.Year(), 100000000);
 }
 
 TEST(DateExtended, ISO8601SetterRefusesOtherLengths) {
@@ -103,4 +108,6 @@ TEST(DateExtended, Chop) {
   EXPECT_EQ(DateExtended::Chop("abcdef", 6), "");
   EXPECT_EQ(DateExtended::Chop("abcdef", 9), "");
   EXPECT_EQ(DateExtended::Chop("äöü", 1), "äö");
+  EXPECT_EQ(DateExtended::Chop("abcdef", -1), "abcdef");
+  EXPECT_EQ(DateExtended::Chop("abcdef", INT64_MIN), "abcdef");
 }

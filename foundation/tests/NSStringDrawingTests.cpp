@@ -1,6 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <iterator>
+
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
@@ -18,6 +21,16 @@ protected:
     id key = *static_cast<id*>(dlsym(RTLD_DEFAULT, "NSFontAttributeName"));
     return NSDictionary::CreateFromObject(key, font);
   }
+  // The pixels of the focused area that are not wholly transparent.
+  static int InkedPixels(const NSRect& area) {
+    id bitmap = Cocoa::Send<id>(NSObject::Allocate("NSBitmapImageRep"), "initWithFocusedViewRect:", area);
+    int inked = 0;
+    for (int64_t x = 0; x < int64_t(area.size.width); ++x)
+      for (int64_t y = 0; y < int64_t(area.size.height); ++y)
+        if (Cocoa::Send<double>(Cocoa::Send<id>(bitmap, "colorAtX:y:", x, y), "alphaComponent") > 0) ++inked;
+    Cocoa::Send<void>(bitmap, "release");
+    return inked;
+  }
 };
 
 TEST_F(NSStringDrawingTest, MeasuringWithAndWithoutAttributes) {
@@ -32,15 +45,24 @@ TEST_F(NSStringDrawingTest, MeasuringWithAndWithoutAttributes) {
   EXPECT_GT(bounds.size.width, plain.width);
 }
 
+// Each form of drawing leaves ink in the image where there was none.
 TEST_F(NSStringDrawingTest, DrawingIntoAnImage) {
-  id image = Cocoa::Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", NSSize{100, 40});
-  Cocoa::Send<void>(image, "lockFocus");
-  NSString text("abc");
-  Draw(text, NSPoint{2, 2}, nullptr);
-  Draw(text, NSRect{{0, 0}, {100, 40}}, FontOfSize(12));
-  Draw(text, NSRect{{0, 0}, {100, 40}}, 1, nullptr);
-  Cocoa::Send<void>(image, "unlockFocus");
-  Cocoa::Send<void>(image, "release");
+  const NSRect area{{0, 0}, {100, 40}};
+  const std::function<void(const NSString&)> forms[] = {
+      [](const NSString& text) { Draw(text, NSPoint{2, 2}, nullptr); },
+      [&](const NSString& text) { Draw(text, area, FontOfSize(12)); },
+      [&](const NSString& text) { Draw(text, area, 1, nullptr); },
+  };
+  for (size_t form = 0; form < std::size(forms); ++form) {
+    SCOPED_TRACE(form);
+    id image = Cocoa::Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", area.size);
+    Cocoa::Send<void>(image, "lockFocus");
+    EXPECT_EQ(InkedPixels(area), 0);
+    forms[form](NSString("abc"));
+    EXPECT_GT(InkedPixels(area), 0);
+    Cocoa::Send<void>(image, "unlockFocus");
+    Cocoa::Send<void>(image, "release");
+  }
 }
 
 } // namespace

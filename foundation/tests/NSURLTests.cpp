@@ -177,6 +177,15 @@ TEST_F(NSURLResourceTest, AMissingFileIsRecordedRaisedOrAnsweredFalsePerMember) 
   EXPECT_THROW(NSURL::CreateWithString("http://192.0.2.1/")->ResourceValuePtr(Key("NSURLNameKey")), NSException);
 }
 
+// The same error as the resource values, from the same layer.
+TEST_F(NSURLResourceTest, AMissingFileIsUnreachableWithTheNoSuchFileError) {
+  auto url = URL("absent");
+  EXPECT_FALSE(url->IsReachable());
+  ASSERT_NE(url->LastError(), nullptr);
+  EXPECT_EQ(url->LastError()->Code(), 260);
+  EXPECT_EQ(url->LastError()->Domain(), "NSCocoaErrorDomain");
+}
+
 TEST_F(NSURLResourceTest, TheModificationDateIsTheOneValueThatCanBeSet) {
   auto url = URL("notes.txt");
   EXPECT_TRUE(url->ResourceValue(Key("NSURLContentModificationDateKey"), NSDate::DateSince1970(1000000000.5)));

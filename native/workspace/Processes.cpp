@@ -73,6 +73,8 @@ uint16_t ExecutableMachine(const std::string& path) {
   return header[5] == kBigEndian ? uint16_t(header[18] << 8 | header[19]) : uint16_t(header[19] << 8 | header[18]);
 }
 
+uint16_t ProcessMachine(const ProcessRecord& process) { return ExecutableMachine(ProcPath(process.pid, "exe")); }
+
 bool SignalProcess(const ProcessRecord& process, int signal) {
   // A descriptor of the process pins it: once it is open and the start time
   // still matches, the signal cannot reach a process that took the pid over.

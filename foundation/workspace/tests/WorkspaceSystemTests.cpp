@@ -179,6 +179,24 @@ TEST_F(WorkspaceSystemTest, AnExecutableLaunchesWithItsArgumentsAndCanBeTerminat
   EXPECT_EQ("NSCocoaErrorDomain", error->Domain());
 }
 
+// /proc still opens a running program whose file was deleted since it started.
+TEST_F(WorkspaceSystemTest, AProcessWhoseExecutableWasDeletedKeepsItsArchitecture) {
+  const std::string copy = folder.Path("sleep");
+  std::filesystem::copy_file("/bin/sleep", copy);
+  const auto configuration = NSDictionary::CreateFromObject(NSWorkspace::NSWorkspaceLaunchConfigurationArguments()->Id(),
+                                                            fw::New<NSArray>(Names{"30"})->Id());
+  fw::Ref<NSError> error;
+  const fw::Ref<NSRunningApplication> child = NSWorkspace::LaunchApplication(FileURL(copy), 0, configuration, error);
+  ASSERT_TRUE(IsValid(child));
+  std::filesystem::remove(copy);
+  const auto machine = NSRunningApplication::CurrentApplication()->ExecutableArchitecture();
+  EXPECT_NE(NSBundle::NSBundleExecutableArchitecture(0), machine);
+  EXPECT_EQ(machine, child->ExecutableArchitecture());
+  EXPECT_TRUE(child->Terminate());
+  const pid_t pid = pid_t(child->ProcessIdentifier());
+  ASSERT_EQ(pid, waitpid(pid, nullptr, 0));
+}
+
 // A process's object lives while the process runs, held or not; once it has
 // ended, it goes at a later lookup when nothing else holds it, and not before.
 TEST_F(WorkspaceSystemTest, AnEndedProcesssApplicationGoesOnceNothingHoldsIt) {
