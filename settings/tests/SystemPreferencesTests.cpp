@@ -173,7 +173,8 @@ TEST_F(SystemPreferencesTest, AFailedUpdateCheckChangesNoPreference) {
     AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(url);
     log.Lines.clear();
     EXPECT_NO_THROW(AppSettings::CheckForUpdates(false));
-    ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return log.Lines.size() == 2; }));
+    ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return !log.Lines.empty(); }));
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Tarnel.CheckForUpdates :: Error, user chose to try later"});
     EXPECT_EQ(AppSettings::UpdateChecker->Result(), Tarnel::UpdateChecker::Failed);
     EXPECT_TRUE(mApp->IsDirty()); // the check itself synced nothing
     mApp->Sync(false);
