@@ -241,6 +241,17 @@ TEST_F(CFBundleTest, AFrameworkThatIsNowhereIsNotLoaded) {
   }
 }
 
+int gStandInLoads = 0;
+
+TEST_F(CFBundleTest, AStandInFrameworkIsFoundUnderAnySpellingOfItsName) {
+  Cocoa::RegisterStandInFramework("LoreStandIn", [] { ++gStandInLoads; });
+  for (const char* name : {"LoreStandIn", "lorestandin", "LoreStandIn.FRAMEWORK", "LORESTANDIN.framework"}) {
+    const int loads = gStandInLoads;
+    EXPECT_NO_THROW(Cocoa::RequireFramework(name)) << name;
+    EXPECT_EQ(gStandInLoads, loads + 1) << name;
+  }
+}
+
 // LoreKit.framework in the test program's private frameworks folder, for the length of a test.
 class PrivateFramework {
 public:
