@@ -208,14 +208,9 @@ CFStringRef LWCFStringHeldAt(const void* variable) {
 
 // The address of an exported symbol; a bundle's executable is loaded first when needed.
 static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
-  if (bundle == NULL || name == NULL) return NULL;
+  if (bundle == NULL || name == NULL || LWCFStringHoldsNUL(name)) return NULL;
   NSAutoreleasePool* pool = [NSAutoreleasePool new];
   const char* symbol = [(NSString*)name UTF8String];
-  // A name holding a NUL names no symbol: its C string would name a shorter one.
-  if (strlen(symbol) != [(NSString*)name lengthOfBytesUsingEncoding:NSUTF8StringEncoding]) {
-    [pool release];
-    return NULL;
-  }
   void* address = NULL;
   PseudoBundle* pseudo = PseudoBundleOf(bundle);
   NSBundle* foundation = FoundationBundle(bundle);

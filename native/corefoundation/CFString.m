@@ -190,6 +190,14 @@ void CFStringTrim(CFMutableStringRef str, CFStringRef trimString) {
   if (trimString != NULL && CFStringGetLength(trimString) > 0) ReplaceText(str, Trimmed, (void*)trimString);
 }
 
+Boolean LWCFStringHoldsNUL(CFStringRef string) {
+  NSString* text = (NSString*)string;
+  NSUInteger length = [text length];
+  for (NSUInteger i = 0; i < length; i++)
+    if ([text characterAtIndex:i] == 0) return true;
+  return false;
+}
+
 CFLocaleRef CFLocaleGetSystem(void) {
   static NSLocale* system;
   if (system == nil) system = [[NSLocale systemLocale] retain];

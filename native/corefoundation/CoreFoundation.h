@@ -452,6 +452,9 @@ void LWCFRegisterDataSymbol(const char* name, const void* address);
 // Whether the object can be edited: mutable and immutable objects of a kind
 // share one type id. The editing functions leave an immutable one as it is.
 Boolean LWCFIsMutable(CFTypeRef cf);
+// Whether the text holds a NUL: as a name (of a symbol, a class) its C string
+// would name a shorter one.
+Boolean LWCFStringHoldsNUL(CFStringRef string);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
 void LWCFAutoreleasePoolPop(void* pool);
