@@ -37,6 +37,29 @@ enum {
 - (void*)payload;
 @end
 
+// The one guard of every C function that hands a caller's object or text to
+// GNUstep: a GNUstep exception cannot be caught by our C++ callers, so none may
+// leave the function. LWCF_GUARD runs the statement in an autorelease pool of
+// its own and drops an exception it raises; LWCF_GUARDED answers the value of
+// the expression, or `failure` when it raises. An autoreleased result must be
+// retained inside, and neither may be left by return or goto.
+#define LWCF_GUARD(...)                                       \
+  do {                                                        \
+    NSAutoreleasePool* lwcfPool_ = [NSAutoreleasePool new];   \
+    @try {                                                    \
+      __VA_ARGS__;                                            \
+    } @catch (id lwcfException_) {                            \
+      (void)lwcfException_;                                   \
+    }                                                         \
+    [lwcfPool_ release];                                      \
+  } while (0)
+#define LWCF_GUARDED(failure, ...)                            \
+  ({                                                          \
+    __typeof__(__VA_ARGS__) lwcfResult_ = (failure);          \
+    LWCF_GUARD(lwcfResult_ = (__VA_ARGS__));                  \
+    lwcfResult_;                                              \
+  })
+
 // A range lies inside [0, limit].
 static inline BOOL LWCFRangeIsInside(CFRange range, CFIndex limit) {
   return range.location >= 0 && range.length >= 0 && range.location <= limit &&

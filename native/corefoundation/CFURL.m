@@ -77,19 +77,12 @@ Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBas
 
 CFURLRef CFURLGetBaseURL(CFURLRef url) { return url != NULL ? (CFURLRef)[(NSURL*)url baseURL] : NULL; }
 
-// A component copied out of the pool; NULL for none or an empty one.
+// A copy of the text; NULL for none or an empty one.
+static CFStringRef CopyOfText(NSString* text) { return [text length] > 0 ? (CFStringRef)[text copy] : NULL; }
+
 static CFStringRef CopyComponent(CFURLRef url, SEL component) {
   if (url == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* text = nil;
-  @try {
-    text = [(NSURL*)url performSelector:component];
-  } @catch (NSException* exception) {
-    text = nil;
-  }
-  text = [text length] > 0 ? [text copy] : nil;
-  [pool release];
-  return (CFStringRef)text;
+  return LWCF_GUARDED(NULL, CopyOfText([(NSURL*)url performSelector:component]));
 }
 
 CFStringRef CFURLCopyScheme(CFURLRef url) { return CopyComponent(url, @selector(scheme)); }
