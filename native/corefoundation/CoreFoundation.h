@@ -354,6 +354,7 @@ CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle);
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
 CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle);
+CFArrayRef CFBundleCopyExecutableArchitectures(CFBundleRef bundle);
 CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle);
 CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle);
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle);
