@@ -38,16 +38,19 @@ static NSBundle* FoundationBundle(CFBundleRef bundle) {
 
 CFBundleRef CFBundleGetMainBundle(void) { return (CFBundleRef)LWCF_GUARDED(nil, [NSBundle mainBundle]); }
 
-CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
+static CFBundleRef BundleWithIdentifier(NSString* identifier) {
   static CFBundleRef pseudoBundles[kPseudoBundleCount];
-  if (identifier == NULL) return NULL;
   for (int i = 0; i < kPseudoBundleCount; i++) {
-    if (![kPseudoBundles[i].identifier isEqualToString:(NSString*)identifier]) continue;
+    if (![kPseudoBundles[i].identifier isEqualToString:identifier]) continue;
     if (pseudoBundles[i] == NULL)
       pseudoBundles[i] = (CFBundleRef)LWCFCreateCustomObject(kBundleTypeID, &kPseudoBundles[i], NULL);
     return pseudoBundles[i];
   }
-  return (CFBundleRef)LWCF_GUARDED(nil, [NSBundle bundleWithIdentifier:(NSString*)identifier]);
+  return (CFBundleRef)[NSBundle bundleWithIdentifier:identifier];
+}
+
+CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
+  return identifier != NULL ? LWCF_GUARDED(NULL, BundleWithIdentifier((NSString*)identifier)) : NULL;
 }
 
 // The bundle (+1) of the folder at a file URL; nil for any other URL or item.

@@ -454,7 +454,7 @@ void LWCFRegisterDataSymbol(const char* name, const void* address);
 // share one type id. The editing functions leave an immutable one as it is.
 Boolean LWCFIsMutable(CFTypeRef cf);
 // Whether the text holds a NUL: as a name (of a symbol, a class) its C string
-// would name a shorter one.
+// would name a shorter one. True for what is no text: it names nothing either.
 Boolean LWCFStringHoldsNUL(CFStringRef string);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
