@@ -22,6 +22,12 @@ const void* ReferenceOrRefuse(const fw::Ref<CFType>& wrapper) {
   return reference;
 }
 
+// The system's dictionaries copy their keys: one that cannot be copied is refused.
+const void* KeyOrRefuse(const void* key) {
+  if (!LWCFCanBeDictionaryKey(key)) throw fw::InvalidArgumentException("The key cannot be copied into a dictionary.");
+  return key;
+}
+
 } // namespace
 
 CFDictionary::CFDictionary(const fw::Ref<CFDictionary>& other)
@@ -35,7 +41,7 @@ CFDictionary::CFDictionary(const std::vector<fw::Ref<CFType>>& keys, const std::
                static const void* const valueCallbacks = DefaultCallbacks("kCFTypeDictionaryValueCallBacks");
                std::vector<const void*> nativeKeys, nativeValues;
                for (size_t i = 0; i < keys.size(); ++i) {
-                 nativeKeys.push_back(ReferenceOrRefuse(keys[i]));
+                 nativeKeys.push_back(KeyOrRefuse(ReferenceOrRefuse(keys[i])));
                  nativeValues.push_back(ReferenceOrRefuse(values[i]));
                }
                return CFDictionaryCreate(nullptr, nativeKeys.data(), nativeValues.data(),
@@ -123,7 +129,7 @@ CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictiona
 // Through Reference, so that an empty CFNull (a Nil value) is stored as the system's null.
 void CFMutableDictionary::SetValue(const fw::Ref<CFType>& key, const fw::Ref<CFType>& value) {
   if (*this && ReferenceOf(key) != nullptr && ReferenceOf(value) != nullptr)
-    CFDictionarySetValue(NativeMutableDictionary(MutableReference()), ReferenceOf(key), ReferenceOf(value));
+    CFDictionarySetValue(NativeMutableDictionary(MutableReference()), KeyOrRefuse(ReferenceOf(key)), ReferenceOf(value));
 }
 
 void CFMutableDictionary::Remove(const fw::Ref<CFType>& key) {

@@ -4,19 +4,15 @@
 CFAttributedStringRef CFAttributedStringCreate(CFAllocatorRef alloc, CFStringRef str, CFDictionaryRef attributes) {
   (void)alloc;
   if (str == NULL) return NULL;
-  return (CFAttributedStringRef)[[NSAttributedString alloc] initWithString:(NSString*)str
-                                                                attributes:(NSDictionary*)attributes];
+  return LWCF_GUARDED(NULL, (CFAttributedStringRef)[[NSAttributedString alloc] initWithString:(NSString*)str
+                                                                                   attributes:(NSDictionary*)attributes]);
 }
 
-// The string belongs to the attributed string; the pool only balances GNUstep's autorelease.
+// The string belongs to the attributed string; the guard's pool only balances GNUstep's autorelease.
 CFStringRef CFAttributedStringGetString(CFAttributedStringRef astr) {
-  if (astr == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* text = [(NSAttributedString*)astr string];
-  [pool release];
-  return (CFStringRef)text;
+  return astr != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[(NSAttributedString*)astr string]) : NULL;
 }
 
 CFIndex CFAttributedStringGetLength(CFAttributedStringRef astr) {
-  return astr != NULL ? (CFIndex)[(NSAttributedString*)astr length] : 0;
+  return astr != NULL ? LWCF_GUARDED((CFIndex)0, (CFIndex)[(NSAttributedString*)astr length]) : 0;
 }

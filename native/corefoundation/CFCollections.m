@@ -1,15 +1,20 @@
 // Arrays and dictionaries: NSArray and NSDictionary. The callback tables are
-// tokens only; values are always retained, as the standard tables say. The
-// editing functions leave an immutable collection as it is.
+// tokens only; values are always retained, as the standard tables say, and
+// keys are copied, as GNUstep's dictionaries do. The editing functions leave
+// an immutable collection as it is.
 #import "CFInternal.h"
+
+static BOOL HoldsNoNull(const void** values, CFIndex count) {
+  for (CFIndex i = 0; i < count; i++)
+    if (values[i] == NULL) return NO;
+  return YES;
+}
 
 CFArrayRef CFArrayCreate(CFAllocatorRef alloc, const void** values, CFIndex count, const CFArrayCallBacks* callBacks) {
   (void)alloc;
   (void)callBacks;
-  if (count < 0 || (values == NULL && count > 0)) return NULL;
-  for (CFIndex i = 0; i < count; i++)
-    if (values[i] == NULL) return NULL;
-  return (CFArrayRef)[[NSArray alloc] initWithObjects:(id*)values count:(NSUInteger)count];
+  if (count < 0 || (values == NULL && count > 0) || !HoldsNoNull(values, count)) return NULL;
+  return LWCF_GUARDED(NULL, (CFArrayRef)[[NSArray alloc] initWithObjects:(id*)values count:(NSUInteger)count]);
 }
 
 CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity, const CFArrayCallBacks* callBacks) {
@@ -19,15 +24,17 @@ CFMutableArrayRef CFArrayCreateMutable(CFAllocatorRef alloc, CFIndex capacity, c
   return (CFMutableArrayRef)[[NSMutableArray alloc] init];
 }
 
-CFIndex CFArrayGetCount(CFArrayRef array) { return array != NULL ? (CFIndex)[(NSArray*)array count] : 0; }
+CFIndex CFArrayGetCount(CFArrayRef array) {
+  return array != NULL ? LWCF_GUARDED((CFIndex)0, (CFIndex)[(NSArray*)array count]) : 0;
+}
 
 const void* CFArrayGetValueAtIndex(CFArrayRef array, CFIndex index) {
   if (index < 0 || index >= CFArrayGetCount(array)) return NULL;
-  return [(NSArray*)array objectAtIndex:(NSUInteger)index];
+  return LWCF_GUARDED(NULL, (const void*)[(NSArray*)array objectAtIndex:(NSUInteger)index]);
 }
 
 void CFArrayAppendValue(CFMutableArrayRef array, const void* value) {
-  if (LWCFIsMutable(array) && value != NULL) [(NSMutableArray*)array addObject:(id)value];
+  if (LWCFIsMutable(array) && value != NULL) LWCF_GUARD([(NSMutableArray*)array addObject:(id)value]);
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex capacity,
@@ -40,30 +47,37 @@ CFMutableDictionaryRef CFDictionaryCreateMutable(CFAllocatorRef alloc, CFIndex c
   return (CFMutableDictionaryRef)[[NSMutableDictionary alloc] init];
 }
 
-// GNUstep copies keys, as the copying key callbacks do; values are retained.
-void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value) {
-  if (LWCFIsMutable(dict) && key != NULL && value != NULL) [(NSMutableDictionary*)dict setObject:(id)value forKey:(id)key];
+Boolean LWCFCanBeDictionaryKey(CFTypeRef cf) {
+  return cf != NULL && LWCF_GUARDED(NO, [(id)cf respondsToSelector:@selector(copyWithZone:)]);
 }
 
-CFIndex CFDictionaryGetCount(CFDictionaryRef dict) { return dict != NULL ? (CFIndex)[(NSDictionary*)dict count] : 0; }
+void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value) {
+  if (LWCFIsMutable(dict) && LWCFCanBeDictionaryKey(key) && value != NULL)
+    LWCF_GUARD([(NSMutableDictionary*)dict setObject:(id)value forKey:(id)key]);
+}
+
+CFIndex CFDictionaryGetCount(CFDictionaryRef dict) {
+  return dict != NULL ? LWCF_GUARDED((CFIndex)0, (CFIndex)[(NSDictionary*)dict count]) : 0;
+}
 
 const void* CFDictionaryGetValue(CFDictionaryRef dict, const void* key) {
-  return dict != NULL && key != NULL ? [(NSDictionary*)dict objectForKey:(id)key] : NULL;
+  if (dict == NULL || key == NULL) return NULL;
+  return LWCF_GUARDED(NULL, (const void*)[(NSDictionary*)dict objectForKey:(id)key]);
 }
 
 CFArrayRef CFArrayCreateCopy(CFAllocatorRef alloc, CFArrayRef array) {
   (void)alloc;
-  return array != NULL ? (CFArrayRef)[[NSArray alloc] initWithArray:(NSArray*)array] : NULL;
+  return array != NULL ? LWCF_GUARDED(NULL, (CFArrayRef)[[NSArray alloc] initWithArray:(NSArray*)array]) : NULL;
 }
 
 void CFArrayGetValues(CFArrayRef array, CFRange range, const void** values) {
   if (values == NULL || !LWCFRangeIsInside(range, CFArrayGetCount(array))) return;
-  [(NSArray*)array getObjects:(id*)values range:NSMakeRange((NSUInteger)range.location, (NSUInteger)range.length)];
+  LWCF_GUARD([(NSArray*)array getObjects:(id*)values range:NSMakeRange((NSUInteger)range.location, (NSUInteger)range.length)]);
 }
 
 void CFArraySetValueAtIndex(CFMutableArrayRef array, CFIndex index, const void* value) {
   if (!LWCFIsMutable(array) || value == NULL || index < 0 || index >= CFArrayGetCount(array)) return;
-  [(NSMutableArray*)array replaceObjectAtIndex:(NSUInteger)index withObject:(id)value];
+  LWCF_GUARD([(NSMutableArray*)array replaceObjectAtIndex:(NSUInteger)index withObject:(id)value]);
 }
 
 CFDictionaryRef CFDictionaryCreate(CFAllocatorRef alloc, const void** keys, const void** values, CFIndex count,
@@ -72,21 +86,25 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef alloc, const void** keys, cons
   (void)alloc;
   (void)keyCallBacks;
   (void)valueCallBacks;
-  if (count < 0 || (count > 0 && (keys == NULL || values == NULL))) return NULL;
+  if (count < 0 || (count > 0 && (keys == NULL || values == NULL)) || !HoldsNoNull(values, count)) return NULL;
   for (CFIndex i = 0; i < count; i++)
-    if (keys[i] == NULL || values[i] == NULL) return NULL;
-  return (CFDictionaryRef)[[NSDictionary alloc] initWithObjects:(id*)values forKeys:(id*)keys count:(NSUInteger)count];
+    if (!LWCFCanBeDictionaryKey(keys[i])) return NULL;
+  return LWCF_GUARDED(NULL, (CFDictionaryRef)[[NSDictionary alloc] initWithObjects:(id*)values
+                                                                           forKeys:(id*)keys
+                                                                             count:(NSUInteger)count]);
 }
 
 CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef alloc, CFDictionaryRef dict) {
   (void)alloc;
-  return dict != NULL ? (CFDictionaryRef)[[NSDictionary alloc] initWithDictionary:(NSDictionary*)dict] : NULL;
+  return dict != NULL ? LWCF_GUARDED(NULL, (CFDictionaryRef)[[NSDictionary alloc] initWithDictionary:(NSDictionary*)dict])
+                      : NULL;
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity, CFDictionaryRef dict) {
   (void)alloc;
   (void)capacity;
-  return dict != NULL ? (CFMutableDictionaryRef)[[NSMutableDictionary alloc] initWithDictionary:(NSDictionary*)dict] : NULL;
+  if (dict == NULL) return NULL;
+  return LWCF_GUARDED(NULL, (CFMutableDictionaryRef)[[NSMutableDictionary alloc] initWithDictionary:(NSDictionary*)dict]);
 }
 
 Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef dict, const void* key, const void** value) {
@@ -99,28 +117,26 @@ Boolean CFDictionaryContainsKey(CFDictionaryRef dict, const void* key) { return 
 
 Boolean CFDictionaryContainsValue(CFDictionaryRef dict, const void* value) {
   if (dict == NULL || value == NULL) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  BOOL found = [[(NSDictionary*)dict allValues] containsObject:(id)value];
-  [pool release];
-  return found ? true : false;
+  return LWCF_GUARDED(NO, [[(NSDictionary*)dict allValues] containsObject:(id)value]) ? true : false;
+}
+
+static void GetKeysAndValues(NSDictionary* dict, const void** keys, const void** values) {
+  CFIndex i = 0;
+  for (id key in [dict allKeys]) {
+    if (keys != NULL) keys[i] = key;
+    if (values != NULL) values[i] = [dict objectForKey:key];
+    i++;
+  }
 }
 
 void CFDictionaryGetKeysAndValues(CFDictionaryRef dict, const void** keys, const void** values) {
-  if (dict == NULL) return;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  CFIndex i = 0;
-  for (id key in [(NSDictionary*)dict allKeys]) {
-    if (keys != NULL) keys[i] = key;
-    if (values != NULL) values[i] = [(NSDictionary*)dict objectForKey:key];
-    i++;
-  }
-  [pool release];
+  if (dict != NULL) LWCF_GUARD(GetKeysAndValues((NSDictionary*)dict, keys, values));
 }
 
 void CFDictionaryRemoveValue(CFMutableDictionaryRef dict, const void* key) {
-  if (LWCFIsMutable(dict) && key != NULL) [(NSMutableDictionary*)dict removeObjectForKey:(id)key];
+  if (LWCFIsMutable(dict) && key != NULL) LWCF_GUARD([(NSMutableDictionary*)dict removeObjectForKey:(id)key]);
 }
 
 void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dict) {
-  if (LWCFIsMutable(dict)) [(NSMutableDictionary*)dict removeAllObjects];
+  if (LWCFIsMutable(dict)) LWCF_GUARD([(NSMutableDictionary*)dict removeAllObjects]);
 }

@@ -1,13 +1,16 @@
 // Dates: NSDate, whose reference date is CoreFoundation's absolute-time origin.
 #import "CFInternal.h"
+#include <math.h>
 
+// GNUstep raises for a date of NaN seconds: there is no such moment.
 CFDateRef CFDateCreate(CFAllocatorRef alloc, CFAbsoluteTime at) {
   (void)alloc;
-  return (CFDateRef)[[NSDate alloc] initWithTimeIntervalSinceReferenceDate:at];
+  if (isnan(at)) return NULL;
+  return LWCF_GUARDED(NULL, (CFDateRef)[[NSDate alloc] initWithTimeIntervalSinceReferenceDate:at]);
 }
 
 CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date) {
-  return date != NULL ? [(NSDate*)date timeIntervalSinceReferenceDate] : 0;
+  return date != NULL ? LWCF_GUARDED(0.0, [(NSDate*)date timeIntervalSinceReferenceDate]) : 0;
 }
 
 CFComparisonResult CFDateCompare(CFDateRef date, CFDateRef other, void* context) {

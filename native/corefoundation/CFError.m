@@ -4,17 +4,17 @@
 CFErrorRef CFErrorCreate(CFAllocatorRef alloc, CFStringRef domain, CFIndex code, CFDictionaryRef userInfo) {
   (void)alloc;
   if (domain == NULL) return NULL;
-  return (CFErrorRef)[[NSError alloc] initWithDomain:(NSString*)domain code:code userInfo:(NSDictionary*)userInfo];
+  return LWCF_GUARDED(NULL, (CFErrorRef)[[NSError alloc] initWithDomain:(NSString*)domain
+                                                                   code:code
+                                                               userInfo:(NSDictionary*)userInfo]);
 }
 
-CFIndex CFErrorGetCode(CFErrorRef err) { return err != NULL ? (CFIndex)[(NSError*)err code] : 0; }
+CFIndex CFErrorGetCode(CFErrorRef err) { return err != NULL ? LWCF_GUARDED((CFIndex)0, (CFIndex)[(NSError*)err code]) : 0; }
 
-CFStringRef CFErrorGetDomain(CFErrorRef err) { return err != NULL ? (CFStringRef)[(NSError*)err domain] : NULL; }
+CFStringRef CFErrorGetDomain(CFErrorRef err) {
+  return err != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[(NSError*)err domain]) : NULL;
+}
 
 CFStringRef CFErrorCopyDescription(CFErrorRef err) {
-  if (err == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* text = [[(NSError*)err localizedDescription] retain];
-  [pool release];
-  return (CFStringRef)text;
+  return err != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[[(NSError*)err localizedDescription] retain]) : NULL;
 }

@@ -76,7 +76,9 @@ NSString* LWCFPreferencesCurrentApplication(void);
 void* LWCFExportedDataSymbol(void* image, const char* name);
 // The address GNUstep exports for a Cocoa data symbol, under the Cocoa or the GNUstep spelling.
 void* LWCFCocoaDataSymbol(const char* name);
-// The POSIX path of a file URL; nil for any other URL.
+// The POSIX path of a file URL, or of a URL with neither scheme nor host
+// (autoreleased); nil for any other URL and for a path that holds a NUL.
+// Every question of which file a URL names goes through it.
 NSString* LWCFFilePathOfURL(CFURLRef url);
 // Stores a new error (+1) in *error when asked for one; the path goes into the user info.
 void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* path, NSString* description);

@@ -134,10 +134,9 @@ CFNumberRef CFNumberCreate(CFAllocatorRef alloc, CFNumberType type, const void* 
   return (CFNumberRef)[[LWCFNumber alloc] initWithType:type value:value];
 }
 
-CFNumberType CFNumberGetType(CFNumberRef number) {
-  if (number == NULL) return 0;
-  if ([(id)number isKindOfClass:[LWCFNumber class]]) return [(LWCFNumber*)number numberType];
-  const char* encoding = [(NSNumber*)number objCType];
+static CFNumberType TypeOf(NSNumber* number) {
+  if ([number isKindOfClass:[LWCFNumber class]]) return [(LWCFNumber*)number numberType];
+  const char* encoding = [number objCType];
   switch (encoding != NULL ? encoding[0] : 'q') {
   case 'c': return kCFNumberSInt8Type;
   case 'C': case 's': return kCFNumberSInt16Type;
@@ -146,6 +145,10 @@ CFNumberType CFNumberGetType(CFNumberRef number) {
   case 'd': return kCFNumberFloat64Type;
   default: return kCFNumberSInt64Type;
   }
+}
+
+CFNumberType CFNumberGetType(CFNumberRef number) {
+  return number != NULL ? LWCF_GUARDED((CFNumberType)0, TypeOf((NSNumber*)number)) : 0;
 }
 
 Boolean CFNumberIsFloatType(CFNumberRef number) { return number != NULL && IsFloatType(CFNumberGetType(number)); }
@@ -184,7 +187,10 @@ static BOOL ToDouble(NumberValue value, double* result) {
 Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* valuePtr) {
   size_t width = WidthOfType(type);
   if (number == NULL || valuePtr == NULL || width == 0) return false;
-  NumberValue value = ValueOf((NSNumber*)number);
+  NumberValue value = {kSigned, 0, 0, 0};
+  BOOL read = NO;
+  LWCF_GUARD(value = ValueOf((NSNumber*)number), read = YES);
+  if (!read) return false;
   if (IsFloatType(type)) {
     double d;
     BOOL exact = ToDouble(value, &d);
@@ -210,7 +216,8 @@ Boolean CFNumberGetValue(CFNumberRef number, CFNumberType type, void* valuePtr) 
 CFComparisonResult CFNumberCompare(CFNumberRef number, CFNumberRef other, void* context) {
   (void)context;
   if (number == NULL || other == NULL) return number == other ? kCFCompareEqualTo : (number != NULL ? kCFCompareGreaterThan : kCFCompareLessThan);
-  NumberValue a = ValueOf((NSNumber*)number), b = ValueOf((NSNumber*)other);
+  const NumberValue zero = {kSigned, 0, 0, 0};
+  NumberValue a = LWCF_GUARDED(zero, ValueOf((NSNumber*)number)), b = LWCF_GUARDED(zero, ValueOf((NSNumber*)other));
   if (a.kind == kFloat || b.kind == kFloat) {
     long double x = a.kind == kFloat ? a.d : a.kind == kUnsigned ? (long double)a.u : (long double)a.i;
     long double y = b.kind == kFloat ? b.d : b.kind == kUnsigned ? (long double)b.u : (long double)b.i;
@@ -222,4 +229,6 @@ CFComparisonResult CFNumberCompare(CFNumberRef number, CFNumberRef other, void* 
   return a.i < b.i ? kCFCompareLessThan : a.i > b.i ? kCFCompareGreaterThan : kCFCompareEqualTo;
 }
 
-Boolean CFBooleanGetValue(CFBooleanRef boolean) { return boolean != NULL && [(NSNumber*)boolean boolValue]; }
+Boolean CFBooleanGetValue(CFBooleanRef boolean) {
+  return boolean != NULL && LWCF_GUARDED(NO, [(NSNumber*)boolean boolValue]);
+}

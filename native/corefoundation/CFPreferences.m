@@ -16,25 +16,27 @@ static NSString* DomainName(CFStringRef applicationID) {
   return [identifier length] > 0 ? identifier : [[NSProcessInfo processInfo] processName];
 }
 
-CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID) {
-  if (key == NULL || applicationID == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+static id CopyValue(CFStringRef key, CFStringRef applicationID) {
   NSDictionary* domain = [[NSUserDefaults standardUserDefaults] persistentDomainForName:DomainName(applicationID)];
-  id value = [[domain objectForKey:(NSString*)key] copy];
-  [pool release];
-  return (CFPropertyListRef)value;
+  return [[domain objectForKey:(NSString*)key] copy];
 }
 
-void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID) {
-  if (key == NULL || applicationID == NULL) return;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID) {
+  if (key == NULL || applicationID == NULL) return NULL;
+  return LWCF_GUARDED(NULL, (CFPropertyListRef)CopyValue(key, applicationID));
+}
+
+static void SetValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID) {
   NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
   NSString* name = DomainName(applicationID);
   NSMutableDictionary* domain = [NSMutableDictionary dictionaryWithDictionary:[defaults persistentDomainForName:name]];
   if (value != NULL) [domain setObject:(id)value forKey:(NSString*)key];
   else [domain removeObjectForKey:(NSString*)key];
   [defaults setPersistentDomain:domain forName:name];
-  [pool release];
+}
+
+void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID) {
+  if (key != NULL && applicationID != NULL) LWCF_GUARD(SetValue(key, value, applicationID));
 }
 
 // GNUstep's synchronize answers YES even when it could not write the file,
@@ -42,9 +44,7 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
 // either. The domain's file is therefore read back: when it does not hold the
 // domain, the domain is written to it here, atomically (a failed write leaves
 // the old file whole and answers NO, so the change stays pending).
-Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
-  if (applicationID == NULL) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+static BOOL Synchronize(CFStringRef applicationID) {
   NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
   NSString* name = DomainName(applicationID);
   BOOL written = [defaults synchronize];
@@ -57,6 +57,9 @@ Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
       if (written) chmod([path fileSystemRepresentation], S_IRUSR | S_IWUSR);
     }
   }
-  [pool release];
-  return written ? true : false;
+  return written;
+}
+
+Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
+  return applicationID != NULL && LWCF_GUARDED(NO, Synchronize(applicationID));
 }

@@ -3,94 +3,87 @@
 // binary ones are read by our own reader (CFPropertyListReader.m).
 #import "CFInternal.h"
 
+static NSString* const kNotAPropertyList = @"The data is not a property list.";
+
+// The property list in the data (+1); nil with the reason (+1) when there is none.
+static id NewPropertyList(NSData* data, CFOptionFlags mutabilityOption, CFStringRef* reason) {
+  NSString* error = nil;
+  id plist = nil;
+  if (LWCFIsBinaryPropertyList(data)) {
+    plist = LWCFReadBinaryPropertyList(data, mutabilityOption);
+  } else if ([data length] > 0 && ((const uint8_t*)[data bytes])[0] < '\t') {
+    error = kNotAPropertyList; // GNUstep's own binary forms are not read
+  } else if (!LWCFTextPropertyListNestingFits(data)) {
+    error = @"The property list nests too deeply.";
+  } else {
+    plist = [NSPropertyListSerialization propertyListFromData:data
+                                             mutabilityOption:(NSPropertyListMutabilityOptions)mutabilityOption
+                                                       format:NULL
+                                             errorDescription:&error];
+  }
+  if (plist == nil) *reason = (CFStringRef)[(error != nil ? error : kNotAPropertyList) copy];
+  return [plist retain];
+}
+
 CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRef xmlData, CFOptionFlags mutabilityOption,
                                                   CFStringRef* errorString) {
   (void)alloc;
   if (errorString != NULL) *errorString = NULL;
   if (xmlData == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* error = nil;
-  id plist = nil;
-  NSData* data = (NSData*)xmlData;
-  if (LWCFIsBinaryPropertyList(data)) {
-    plist = LWCFReadBinaryPropertyList(data, mutabilityOption);
-  } else if ([data length] > 0 && ((const uint8_t*)[data bytes])[0] < '\t') {
-    error = @"The data is not a property list."; // GNUstep's own binary forms are not read
-  } else if (!LWCFTextPropertyListNestingFits(data)) {
-    error = @"The property list nests too deeply.";
-  } else {
-    @try {
-      plist = [NSPropertyListSerialization propertyListFromData:data
-                                               mutabilityOption:(NSPropertyListMutabilityOptions)mutabilityOption
-                                                         format:NULL
-                                               errorDescription:&error];
-    } @catch (NSException* exception) {
-      plist = nil;
-      error = [exception reason];
-    }
-  }
-  [plist retain];
-  if (plist == nil && errorString != NULL)
-    *errorString = (CFStringRef)[(error != nil ? error : @"The data is not a property list.") copy];
-  [pool release];
+  CFStringRef reason = NULL;
+  id plist = LWCF_GUARDED(nil, NewPropertyList((NSData*)xmlData, mutabilityOption, &reason));
+  if (plist == nil && reason == NULL) reason = (CFStringRef)[kNotAPropertyList copy];
+  if (errorString != NULL) *errorString = reason;
+  else if (reason != NULL) CFRelease(reason);
   return (CFPropertyListRef)plist;
 }
 
-// Serialises and writes the whole property list to an open stream; the count
-// written, 0 with the reason on failure.
-static CFIndex WriteToStream(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
-                             NSString** reason) {
-  *reason = nil;
-  if (propertyList == NULL || stream == NULL) {
-    *reason = @"No property list or no stream.";
-    return 0;
-  }
+static NSString* const kUnwritable = @"The value cannot be written in this format.";
+
+// Serialises the whole property list and writes it to an open stream.
+static NSString* WriteBytes(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
+                            CFIndex* written) {
   // GNUstep writes its own text format for any other code and reports success.
-  if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) {
-    *reason = @"The value cannot be written in this format.";
-    return 0;
-  }
+  if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) return kUnwritable;
   NSStreamStatus status = [(NSStream*)stream streamStatus];
-  if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) {
-    *reason = @"The stream is not open.";
-    return 0;
-  }
-  NSData* data = nil;
-  @try {
-    data = [NSPropertyListSerialization dataFromPropertyList:(id)propertyList
-                                                      format:(NSPropertyListFormat)format
-                                            errorDescription:reason];
-  } @catch (NSException* exception) {
-    data = nil;
-    *reason = [exception reason];
-  }
-  if (data == nil) {
-    if (*reason == nil) *reason = @"The value cannot be written in this format.";
-    return 0;
-  }
+  if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return @"The stream is not open.";
+  NSString* reason = nil;
+  NSData* data = [NSPropertyListSerialization dataFromPropertyList:(id)propertyList
+                                                            format:(NSPropertyListFormat)format
+                                                  errorDescription:&reason];
+  if (data == nil) return reason != nil ? reason : kUnwritable;
   const uint8_t* bytes = [data bytes];
   CFIndex total = (CFIndex)[data length];
-  CFIndex written = 0;
-  while (written < total) {
-    CFIndex count = CFWriteStreamWrite(stream, bytes + written, total - written);
+  while (*written < total) {
+    CFIndex count = CFWriteStreamWrite(stream, bytes + *written, total - *written);
     if (count <= 0) {
       NSError* error = [(NSStream*)stream streamError];
-      *reason = error != nil ? [error localizedDescription] : @"The stream refused the bytes.";
-      return 0;
+      return error != nil ? [error localizedDescription] : @"The stream refused the bytes.";
     }
-    written += count;
+    *written += count;
   }
-  return written;
+  return nil;
+}
+
+// The count written; 0 with the reason (+1) on failure, also when GNUstep raises.
+static CFIndex WriteToStream(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
+                             NSString** reason) {
+  if (propertyList == NULL || stream == NULL) {
+    *reason = [@"No property list or no stream." copy];
+    return 0;
+  }
+  CFIndex written = 0;
+  *reason = LWCF_GUARDED(kUnwritable, [WriteBytes(propertyList, stream, format, &written) copy]);
+  return *reason != nil ? 0 : written;
 }
 
 CFIndex CFPropertyListWriteToStream(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
                                     CFStringRef* errorString) {
   if (errorString != NULL) *errorString = NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
   NSString* reason;
   CFIndex written = WriteToStream(propertyList, stream, format, &reason);
-  if (reason != nil && errorString != NULL) *errorString = (CFStringRef)[reason copy];
-  [pool release];
+  if (errorString != NULL) *errorString = (CFStringRef)reason;
+  else [reason release];
   return written;
 }
 
@@ -98,10 +91,9 @@ CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef str
                             CFOptionFlags options, CFErrorRef* error) {
   (void)options;
   if (error != NULL) *error = NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
   NSString* reason;
   CFIndex written = WriteToStream(propertyList, stream, format, &reason);
-  if (reason != nil) LWCFSetError(error, NSCocoaErrorDomain, 3851, nil, reason);
-  [pool release];
+  if (reason != nil) LWCF_GUARD(LWCFSetError(error, NSCocoaErrorDomain, 3851, nil, reason));
+  [reason release];
   return written;
 }

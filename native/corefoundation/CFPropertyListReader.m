@@ -6,6 +6,7 @@
 // only when they nest no deeper than the limit.
 #import "CFInternal.h"
 
+#include <math.h>
 #include <string.h>
 
 enum { kMaxNesting = 512 };
@@ -121,7 +122,7 @@ static id ReadLeaf(BinaryReader* reader, uint64_t offset) {
     } else {
       memcpy(&value, &raw, sizeof value);
     }
-    if (marker == 0x33) return [NSDate dateWithTimeIntervalSinceReferenceDate:value];
+    if (marker == 0x33) return isnan(value) ? nil : [NSDate dateWithTimeIntervalSinceReferenceDate:value]; // no such moment
     return [NSNumber numberWithDouble:value];
   }
   case 0x40:

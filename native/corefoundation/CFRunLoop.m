@@ -94,10 +94,7 @@ void CFRunLoopSourceSignal(CFRunLoopSourceRef source) {
   if (state != nil) state->_signalled = YES;
 }
 
-void CFRunLoopWakeUp(CFRunLoopRef rl) {
-  if (rl == NULL) return;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSRunLoop* loop = (NSRunLoop*)rl;
+static void WakeUp(NSRunLoop* loop) {
   for (id source in [[[(NSSet*)NSMapGet(SourcesByLoop(), loop) copy] autorelease] allObjects]) {
     LWCFRunLoopSourceState* state = StateOf((CFRunLoopSourceRef)source);
     NSSet* modes = [state modesInLoop:loop create:NO];
@@ -105,14 +102,13 @@ void CFRunLoopWakeUp(CFRunLoopRef rl) {
     state->_signalled = NO;
     [loop performSelector:@selector(fire:) target:state argument:nil order:0 modes:[modes allObjects]];
   }
-  [pool release];
 }
 
-void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {
-  LWCFRunLoopSourceState* state = StateOf(source);
-  if (rl == NULL || state == nil) return;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSRunLoop* loop = (NSRunLoop*)rl;
+void CFRunLoopWakeUp(CFRunLoopRef rl) {
+  if (rl != NULL) LWCF_GUARD(WakeUp((NSRunLoop*)rl));
+}
+
+static void AddSource(NSRunLoop* loop, CFRunLoopSourceRef source, LWCFRunLoopSourceState* state, CFStringRef mode) {
   [[state modesInLoop:loop create:YES] addObjectsFromArray:ExpandedModes(mode)];
   NSMutableSet* sources = NSMapGet(SourcesByLoop(), loop);
   if (sources == nil) {
@@ -120,14 +116,14 @@ void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef 
     NSMapInsert(SourcesByLoop(), loop, sources);
   }
   [sources addObject:(id)source];
-  [pool release];
 }
 
-void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {
+void CFRunLoopAddSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {
   LWCFRunLoopSourceState* state = StateOf(source);
-  if (rl == NULL || state == nil) return;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSRunLoop* loop = (NSRunLoop*)rl;
+  if (rl != NULL && state != nil) LWCF_GUARD(AddSource((NSRunLoop*)rl, source, state, mode));
+}
+
+static void RemoveSource(NSRunLoop* loop, CFRunLoopSourceRef source, LWCFRunLoopSourceState* state, CFStringRef mode) {
   NSMutableSet* modes = [state modesInLoop:loop create:NO];
   for (NSString* removed in ExpandedModes(mode)) [modes removeObject:removed];
   if ([modes count] == 0) {
@@ -136,16 +132,20 @@ void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringR
     NSMapRemove(state->_modesByLoop, loop);
     [(NSMutableSet*)NSMapGet(SourcesByLoop(), loop) removeObject:(id)source];
   }
-  [pool release];
+}
+
+void CFRunLoopRemoveSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {
+  LWCFRunLoopSourceState* state = StateOf(source);
+  if (rl != NULL && state != nil) LWCF_GUARD(RemoveSource((NSRunLoop*)rl, source, state, mode));
+}
+
+static BOOL ContainsSource(NSRunLoop* loop, LWCFRunLoopSourceState* state, CFStringRef mode) {
+  NSArray* wanted = ExpandedModes(mode);
+  return [wanted count] > 0 && [[NSSet setWithArray:wanted] isSubsetOfSet:[state modesInLoop:loop create:NO]];
 }
 
 Boolean CFRunLoopContainsSource(CFRunLoopRef rl, CFRunLoopSourceRef source, CFStringRef mode) {
   LWCFRunLoopSourceState* state = StateOf(source);
   if (rl == NULL || state == nil) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSSet* modes = [state modesInLoop:(NSRunLoop*)rl create:NO];
-  NSArray* wanted = ExpandedModes(mode);
-  Boolean contained = [wanted count] > 0 && [[NSSet setWithArray:wanted] isSubsetOfSet:modes];
-  [pool release];
-  return contained;
+  return LWCF_GUARDED(NO, ContainsSource((NSRunLoop*)rl, state, mode));
 }

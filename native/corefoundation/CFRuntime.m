@@ -46,18 +46,18 @@ CFTypeRef LWCFCreateCustomObject(CFTypeID type, void* payload, void (*finalize)(
   return [[LWCFCustomObject alloc] initWithTypeID:type payload:payload finalize:finalize];
 }
 
+// Our objects are of our class exactly, so the test sends nothing to another object.
 void* LWCFGetCustomPayload(CFTypeRef cf) {
-  id object = (id)cf;
-  return object != nil && [object isKindOfClass:[LWCFCustomObject class]] ? [object payload] : NULL;
+  return cf != NULL && object_getClass((id)cf) == [LWCFCustomObject class] ? [(LWCFCustomObject*)cf payload] : NULL;
 }
 
-Boolean LWCFIsMutable(CFTypeRef cf) {
-  id object = (id)cf;
-  if (object == nil) return false;
+static BOOL IsMutable(id object) {
   return [object isKindOfClass:[NSMutableString class]] || [object isKindOfClass:[NSMutableData class]] ||
          [object isKindOfClass:[NSMutableArray class]] || [object isKindOfClass:[NSMutableDictionary class]] ||
          [object isKindOfClass:[NSMutableAttributedString class]];
 }
+
+Boolean LWCFIsMutable(CFTypeRef cf) { return cf != NULL && LWCF_GUARDED(NO, IsMutable((id)cf)); }
 
 void* LWCFAutoreleasePoolPush(void) { return [NSAutoreleasePool new]; }
 void LWCFAutoreleasePoolPop(void* pool) { [(NSAutoreleasePool*)pool release]; }
@@ -65,26 +65,20 @@ void LWCFAutoreleasePoolPop(void* pool) { [(NSAutoreleasePool*)pool release]; }
 CFTypeRef CFRetain(CFTypeRef cf) { return cf != NULL ? [(id)cf retain] : NULL; }
 void CFRelease(CFTypeRef cf) { if (cf != NULL) [(id)cf release]; }
 CFIndex CFGetRetainCount(CFTypeRef cf) { return cf != NULL ? (CFIndex)[(id)cf retainCount] : 0; }
-CFHashCode CFHash(CFTypeRef cf) { return cf != NULL ? (CFHashCode)[(id)cf hash] : 0; }
+CFHashCode CFHash(CFTypeRef cf) { return cf != NULL ? LWCF_GUARDED((CFHashCode)0, (CFHashCode)[(id)cf hash]) : 0; }
 
 Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2) {
   if (cf1 == cf2) return true;
   if (cf1 == NULL || cf2 == NULL) return false;
-  return [(id)cf1 isEqual:(id)cf2] ? true : false;
+  return LWCF_GUARDED(NO, [(id)cf1 isEqual:(id)cf2]) ? true : false;
 }
 
 CFStringRef CFCopyDescription(CFTypeRef cf) {
-  if (cf == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* text = [[(id)cf description] retain];
-  [pool release];
-  return (CFStringRef)text;
+  return cf != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[[(id)cf description] retain]) : NULL;
 }
 
 void CFShow(CFTypeRef cf) {
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  fprintf(stderr, "%s\n", cf != NULL ? [[(id)cf description] UTF8String] : "(null)");
-  [pool release];
+  LWCF_GUARD(fprintf(stderr, "%s\n", cf != NULL ? [[(id)cf description] UTF8String] : "(null)"));
 }
 
 CFStringRef CFCopyTypeIDDescription(CFTypeID type) {

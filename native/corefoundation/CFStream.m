@@ -191,24 +191,27 @@ LWCF_DESCRIPTOR_STREAM_METHODS
 - (BOOL)hasSpaceAvailable { return DescriptorIsReady(&_state, POLLOUT); }
 @end
 
+// A stream (+1) on the file a URL names; nil for a URL that names none.
+static id NewFileStream(CFURLRef fileURL, Class kind) {
+  NSString* path = LWCFFilePathOfURL(fileURL);
+  if (path == nil) return nil;
+  return kind == [NSInputStream class] ? [[NSInputStream alloc] initWithFileAtPath:path]
+                                       : [[LWCFFileOutputStream alloc] initWithPath:path];
+}
+
 CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL) {
   (void)alloc;
-  if (fileURL == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* path = LWCFFilePathOfURL(fileURL);
-  NSInputStream* stream = path != nil ? [[NSInputStream alloc] initWithFileAtPath:path] : nil;
-  [pool release];
-  return (CFReadStreamRef)stream;
+  return fileURL != NULL ? LWCF_GUARDED(NULL, (CFReadStreamRef)NewFileStream(fileURL, [NSInputStream class])) : NULL;
 }
 
 CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL) {
   (void)alloc;
-  if (fileURL == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* path = LWCFFilePathOfURL(fileURL);
-  LWCFFileOutputStream* stream = path != nil ? [[LWCFFileOutputStream alloc] initWithPath:path] : nil;
-  [pool release];
-  return (CFWriteStreamRef)stream;
+  return fileURL != NULL ? LWCF_GUARDED(NULL, (CFWriteStreamRef)NewFileStream(fileURL, [NSOutputStream class])) : NULL;
+}
+
+static NSInputStream* NewStreamOnBytes(const uint8_t* bytes, CFIndex length) {
+  NSData* data = [[[NSData alloc] initWithBytesNoCopy:(void*)bytes length:(NSUInteger)length freeWhenDone:NO] autorelease];
+  return [[NSInputStream alloc] initWithData:data];
 }
 
 CFReadStreamRef CFReadStreamCreateWithBytesNoCopy(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex length,
@@ -216,16 +219,13 @@ CFReadStreamRef CFReadStreamCreateWithBytesNoCopy(CFAllocatorRef alloc, const ui
   (void)alloc;
   (void)bytesDeallocator;
   if (length < 0 || (bytes == NULL && length > 0)) return NULL;
-  NSData* data = [[NSData alloc] initWithBytesNoCopy:(void*)bytes length:(NSUInteger)length freeWhenDone:NO];
-  NSInputStream* stream = [[NSInputStream alloc] initWithData:data];
-  [data release];
-  return (CFReadStreamRef)stream;
+  return LWCF_GUARDED(NULL, (CFReadStreamRef)NewStreamOnBytes(bytes, length));
 }
 
 CFWriteStreamRef CFWriteStreamCreateWithBuffer(CFAllocatorRef alloc, uint8_t* buffer, CFIndex bufferCapacity) {
   (void)alloc;
   if (buffer == NULL || bufferCapacity < 0) return NULL;
-  return (CFWriteStreamRef)[[NSOutputStream alloc] initToBuffer:buffer capacity:(NSUInteger)bufferCapacity];
+  return LWCF_GUARDED(NULL, (CFWriteStreamRef)[[NSOutputStream alloc] initToBuffer:buffer capacity:(NSUInteger)bufferCapacity]);
 }
 
 // Hands out the pair the caller asked for (+1 each) and drops the rest.
@@ -245,9 +245,7 @@ static void PairToHost(NSHost* host, uint32_t port, CFReadStreamRef* readStream,
 void CFStreamCreatePairWithSocketToHost(CFAllocatorRef alloc, CFStringRef host, uint32_t port, CFReadStreamRef* readStream,
                                         CFWriteStreamRef* writeStream) {
   (void)alloc;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  PairToHost(host != NULL ? [NSHost hostWithName:(NSString*)host] : nil, port, readStream, writeStream);
-  [pool release];
+  LWCF_GUARD(PairToHost(host != NULL ? [NSHost hostWithName:(NSString*)host] : nil, port, readStream, writeStream));
 }
 
 void CFStreamCreatePairWithSocket(CFAllocatorRef alloc, CFSocketNativeHandle sock, CFReadStreamRef* readStream,
@@ -257,13 +255,7 @@ void CFStreamCreatePairWithSocket(CFAllocatorRef alloc, CFSocketNativeHandle soc
   if (writeStream != NULL) *writeStream = (CFWriteStreamRef)[[LWCFDescriptorOutputStream alloc] initWithDescriptor:sock];
 }
 
-void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef alloc, const CFSocketSignature* signature,
-                                               CFReadStreamRef* readStream, CFWriteStreamRef* writeStream) {
-  (void)alloc;
-  if (readStream != NULL) *readStream = NULL;
-  if (writeStream != NULL) *writeStream = NULL;
-  if (signature == NULL || signature->address == NULL) return;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+static void PairToPeer(const CFSocketSignature* signature, CFReadStreamRef* readStream, CFWriteStreamRef* writeStream) {
   NSData* address = (NSData*)signature->address;
   const uint8_t* bytes = [address bytes];
   NSUInteger length = [address length];
@@ -283,7 +275,14 @@ void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef alloc, const CFSoc
     NSString* host = [NSString stringWithFormat:@"%u.%u.%u.%u", bytes[4], bytes[5], bytes[6], bytes[7]];
     PairToHost([NSHost hostWithAddress:host], port, readStream, writeStream);
   }
-  [pool release];
+}
+
+void CFStreamCreatePairWithPeerSocketSignature(CFAllocatorRef alloc, const CFSocketSignature* signature,
+                                               CFReadStreamRef* readStream, CFWriteStreamRef* writeStream) {
+  (void)alloc;
+  if (readStream != NULL) *readStream = NULL;
+  if (writeStream != NULL) *writeStream = NULL;
+  if (signature != NULL && signature->address != NULL) LWCF_GUARD(PairToPeer(signature, readStream, writeStream));
 }
 
 // GNUstep connects a socket stream that is in no run loop by turning the
@@ -333,31 +332,34 @@ static void Closed(NSStream* stream) {
 
 static CFTypeRef CopyProperty(NSStream* stream, CFStringRef name) {
   if (stream == nil || name == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  id value = [[stream propertyForKey:(NSString*)name] retain];
-  [pool release];
-  return value;
+  return LWCF_GUARDED(NULL, (CFTypeRef)[[stream propertyForKey:(NSString*)name] retain]);
 }
 
 static Boolean SetProperty(NSStream* stream, CFStringRef name, CFTypeRef value) {
-  return stream != nil && name != NULL && [stream setProperty:(id)value forKey:(NSString*)name];
+  return stream != nil && name != NULL && LWCF_GUARDED(NO, [stream setProperty:(id)value forKey:(NSString*)name]);
 }
 
-Boolean CFReadStreamOpen(CFReadStreamRef stream) { return stream != NULL && Opened((NSStream*)stream); }
-void CFReadStreamClose(CFReadStreamRef stream) { Closed((NSStream*)stream); }
-CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) { return stream != NULL ? (CFStreamStatus)[Connecting(stream) streamStatus] : 0; }
-Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream) { return stream != NULL && [Connecting(stream) hasBytesAvailable]; }
+static Boolean Open(void* stream) { return stream != NULL && LWCF_GUARDED(false, Opened((NSStream*)stream)); }
+static void Close(void* stream) {
+  if (stream != NULL) LWCF_GUARD(Closed((NSStream*)stream));
+}
+static CFStreamStatus Status(void* stream) {
+  return stream != NULL ? LWCF_GUARDED(kCFStreamStatusError, (CFStreamStatus)[Connecting(stream) streamStatus]) : 0;
+}
+
+Boolean CFReadStreamOpen(CFReadStreamRef stream) { return Open((void*)stream); }
+void CFReadStreamClose(CFReadStreamRef stream) { Close((void*)stream); }
+CFStreamStatus CFReadStreamGetStatus(CFReadStreamRef stream) { return Status((void*)stream); }
+Boolean CFReadStreamHasBytesAvailable(CFReadStreamRef stream) {
+  return stream != NULL && LWCF_GUARDED(NO, [Connecting((void*)stream) hasBytesAvailable]);
+}
 
 CFIndex CFReadStreamRead(CFReadStreamRef stream, uint8_t* buffer, CFIndex bufferLength) {
   if (stream == NULL || buffer == NULL || bufferLength < 0) return -1;
-  NSStreamStatus status = [Connecting(stream) streamStatus];
-  if (status == NSStreamStatusAtEnd) return 0;
-  if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return -1;
-  @try {
-    return (CFIndex)[(NSInputStream*)stream read:buffer maxLength:(NSUInteger)bufferLength];
-  } @catch (NSException* exception) {
-    return -1;
-  }
+  CFStreamStatus status = Status((void*)stream);
+  if (status == kCFStreamStatusAtEnd) return 0;
+  if (status < kCFStreamStatusOpen || status > kCFStreamStatusWriting) return -1;
+  return LWCF_GUARDED((CFIndex)-1, (CFIndex)[(NSInputStream*)stream read:buffer maxLength:(NSUInteger)bufferLength]);
 }
 
 CFTypeRef CFReadStreamCopyProperty(CFReadStreamRef stream, CFStringRef propertyName) {
@@ -367,21 +369,19 @@ Boolean CFReadStreamSetProperty(CFReadStreamRef stream, CFStringRef propertyName
   return SetProperty((NSStream*)stream, propertyName, propertyValue);
 }
 
-Boolean CFWriteStreamOpen(CFWriteStreamRef stream) { return stream != NULL && Opened((NSStream*)stream); }
-void CFWriteStreamClose(CFWriteStreamRef stream) { Closed((NSStream*)stream); }
-CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) { return stream != NULL ? (CFStreamStatus)[Connecting(stream) streamStatus] : 0; }
-Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream) { return stream != NULL && [Connecting(stream) hasSpaceAvailable]; }
+Boolean CFWriteStreamOpen(CFWriteStreamRef stream) { return Open((void*)stream); }
+void CFWriteStreamClose(CFWriteStreamRef stream) { Close((void*)stream); }
+CFStreamStatus CFWriteStreamGetStatus(CFWriteStreamRef stream) { return Status((void*)stream); }
+Boolean CFWriteStreamCanAcceptBytes(CFWriteStreamRef stream) {
+  return stream != NULL && LWCF_GUARDED(NO, [Connecting((void*)stream) hasSpaceAvailable]);
+}
 
 CFIndex CFWriteStreamWrite(CFWriteStreamRef stream, const uint8_t* buffer, CFIndex bufferLength) {
   if (stream == NULL || bufferLength < 0 || (buffer == NULL && bufferLength > 0)) return -1;
-  NSStreamStatus status = [Connecting(stream) streamStatus];
-  if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return -1;
+  CFStreamStatus status = Status((void*)stream);
+  if (status < kCFStreamStatusOpen || status > kCFStreamStatusWriting) return -1;
   if (bufferLength == 0) return 0;
-  @try {
-    return (CFIndex)[(NSOutputStream*)stream write:buffer maxLength:(NSUInteger)bufferLength];
-  } @catch (NSException* exception) {
-    return -1;
-  }
+  return LWCF_GUARDED((CFIndex)-1, (CFIndex)[(NSOutputStream*)stream write:buffer maxLength:(NSUInteger)bufferLength]);
 }
 
 CFTypeRef CFWriteStreamCopyProperty(CFWriteStreamRef stream, CFStringRef propertyName) {

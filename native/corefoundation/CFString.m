@@ -31,7 +31,7 @@ CFStringRef CFStringCreateWithCString(CFAllocatorRef alloc, const char* cStr, CF
   (void)alloc;
   NSStringEncoding ns = FoundationEncoding(encoding);
   if (cStr == NULL || ns == 0) return NULL;
-  return (CFStringRef)[[NSString alloc] initWithBytes:cStr length:strlen(cStr) encoding:ns];
+  return LWCF_GUARDED(NULL, (CFStringRef)[[NSString alloc] initWithBytes:cStr length:strlen(cStr) encoding:ns]);
 }
 
 // The UTF-16 encoding of the bytes, by their byte-order mark (which is
@@ -56,12 +56,14 @@ CFStringRef CFStringCreateWithBytes(CFAllocatorRef alloc, const uint8_t* bytes, 
     ns = UTF16Encoding(&bytes, &numBytes, isExternalRepresentation || NSHostByteOrder() == NS_BigEndian);
   }
   if (ns == 0) return NULL;
-  return (CFStringRef)[[NSString alloc] initWithBytes:(bytes != NULL ? (const void*)bytes : "")
-                                               length:(NSUInteger)numBytes
-                                             encoding:ns];
+  return LWCF_GUARDED(NULL, (CFStringRef)[[NSString alloc] initWithBytes:(bytes != NULL ? (const void*)bytes : "")
+                                                                  length:(NSUInteger)numBytes
+                                                                encoding:ns]);
 }
 
-CFIndex CFStringGetLength(CFStringRef str) { return str != NULL ? (CFIndex)[(NSString*)str length] : 0; }
+CFIndex CFStringGetLength(CFStringRef str) {
+  return str != NULL ? LWCF_GUARDED((CFIndex)0, (CFIndex)[(NSString*)str length]) : 0;
+}
 
 CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encoding) {
   if (length < 0 || FoundationEncoding(encoding) == 0) return kCFNotFound;
@@ -69,25 +71,26 @@ CFIndex CFStringGetMaximumSizeForEncoding(CFIndex length, CFStringEncoding encod
   return length > LONG_MAX / 3 ? kCFNotFound : length * 3;
 }
 
+static Boolean GetCString(NSString* str, char* buffer, CFIndex bufferSize, NSStringEncoding encoding) {
+  NSData* bytes = [str dataUsingEncoding:encoding allowLossyConversion:NO];
+  if (bytes == nil || (CFIndex)[bytes length] >= bufferSize) return false;
+  memcpy(buffer, [bytes bytes], [bytes length]);
+  buffer[[bytes length]] = '\0';
+  return true;
+}
+
 Boolean CFStringGetCString(CFStringRef str, char* buffer, CFIndex bufferSize, CFStringEncoding encoding) {
   NSStringEncoding ns = FoundationEncoding(encoding);
   if (str == NULL || buffer == NULL || bufferSize < 1 || ns == 0) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSData* bytes = [(NSString*)str dataUsingEncoding:ns allowLossyConversion:NO];
-  Boolean fits = bytes != nil && (CFIndex)[bytes length] < bufferSize;
-  if (fits) {
-    memcpy(buffer, [bytes bytes], [bytes length]);
-    buffer[[bytes length]] = '\0';
-  }
-  [pool release];
-  return fits;
+  return LWCF_GUARDED(false, GetCString((NSString*)str, buffer, bufferSize, ns));
 }
 
 CFComparisonResult CFStringCompareWithOptions(CFStringRef str1, CFStringRef str2, CFRange range, CFOptionFlags options) {
   if (str1 == NULL || str2 == NULL) return str1 == str2 ? kCFCompareEqualTo : (str1 != NULL ? kCFCompareGreaterThan : kCFCompareLessThan);
   if (!LWCFRangeIsInside(range, CFStringGetLength(str1))) return kCFCompareGreaterThan;
-  return (CFComparisonResult)[(NSString*)str1 compare:(NSString*)str2 options:FoundationOptions(options)
-                                                range:FoundationRange(range)];
+  return LWCF_GUARDED(kCFCompareGreaterThan, (CFComparisonResult)[(NSString*)str1 compare:(NSString*)str2
+                                                                                   options:FoundationOptions(options)
+                                                                                     range:FoundationRange(range)]);
 }
 
 CFComparisonResult CFStringCompare(CFStringRef str1, CFStringRef str2, CFOptionFlags options) {
@@ -95,10 +98,11 @@ CFComparisonResult CFStringCompare(CFStringRef str1, CFStringRef str2, CFOptionF
 }
 
 Boolean CFStringFindWithOptions(CFStringRef str, CFStringRef find, CFRange range, CFOptionFlags options, CFRange* result) {
-  if (str == NULL || find == NULL || [(NSString*)find length] == 0 || !LWCFRangeIsInside(range, CFStringGetLength(str)))
+  if (str == NULL || CFStringGetLength(find) == 0 || !LWCFRangeIsInside(range, CFStringGetLength(str)))
     return false;
-  NSRange found = [(NSString*)str rangeOfString:(NSString*)find options:FoundationOptions(options)
-                                          range:FoundationRange(range)];
+  NSRange found = LWCF_GUARDED(NSMakeRange(NSNotFound, 0),
+                               [(NSString*)str rangeOfString:(NSString*)find options:FoundationOptions(options)
+                                                       range:FoundationRange(range)]);
   if (found.location == NSNotFound) return false;
   if (result != NULL) *result = CFRangeMake((CFIndex)found.location, (CFIndex)found.length);
   return true;
@@ -136,25 +140,25 @@ CFMutableStringRef CFStringCreateMutable(CFAllocatorRef alloc, CFIndex maxLength
 CFMutableStringRef CFStringCreateMutableCopy(CFAllocatorRef alloc, CFIndex maxLength, CFStringRef str) {
   (void)alloc;
   (void)maxLength;
-  return str != NULL ? (CFMutableStringRef)[(NSString*)str mutableCopy] : NULL;
+  return str != NULL ? LWCF_GUARDED(NULL, (CFMutableStringRef)[(NSString*)str mutableCopy]) : NULL;
 }
 
 void CFStringAppend(CFMutableStringRef str, CFStringRef appended) {
-  if (LWCFIsMutable(str) && appended != NULL) [(NSMutableString*)str appendString:(NSString*)appended];
+  if (LWCFIsMutable(str) && appended != NULL) LWCF_GUARD([(NSMutableString*)str appendString:(NSString*)appended]);
 }
 
 void CFStringInsert(CFMutableStringRef str, CFIndex index, CFStringRef inserted) {
   if (LWCFIsMutable(str) && inserted != NULL && index >= 0 && index <= CFStringGetLength(str))
-    [(NSMutableString*)str insertString:(NSString*)inserted atIndex:(NSUInteger)index];
+    LWCF_GUARD([(NSMutableString*)str insertString:(NSString*)inserted atIndex:(NSUInteger)index]);
 }
 
 // Replaces the text of a mutable string with a text derived from it.
 static void ReplaceText(CFMutableStringRef str, NSString* (*derive)(NSString*, void*), void* context) {
   if (!LWCFIsMutable(str)) return;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* text = derive((NSString*)str, context);
-  if (text != nil) [(NSMutableString*)str setString:text];
-  [pool release];
+  LWCF_GUARD({
+    NSString* text = derive((NSString*)str, context);
+    if (text != nil) [(NSMutableString*)str setString:text];
+  });
 }
 
 static NSString* Normalized(NSString* text, void* context) {

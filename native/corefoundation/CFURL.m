@@ -1,4 +1,7 @@
-// URLs: NSURL. Only POSIX paths exist here.
+// URLs: NSURL. Only POSIX paths exist here. GNUstep rebuilds a URL's net
+// location, port and appended paths from decoded parts (it drops IPv6
+// brackets, wraps ports past 16 bits and loses opaque URLs' text), so those
+// are read from and written into the URL's own text.
 #import "CFInternal.h"
 #include <stdlib.h>
 #include <string.h>
@@ -6,76 +9,166 @@
 
 #include "native/carbon/FileReferences.h"
 
+// Where the parts of a URL's text lie: the scheme's length (0 for none), the
+// authority after "//" (location NSNotFound for none) and the path, which
+// ends where the query or fragment starts.
+typedef struct {
+  NSUInteger schemeLength;
+  NSRange authority;
+  NSRange path;
+} URLTextParts;
+
+static BOOL IsSchemeCharacter(unichar c, BOOL first) {
+  BOOL letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return letter || (!first && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+}
+
+static URLTextParts PartsOfText(NSString* text) {
+  NSUInteger length = [text length], i = 0;
+  while (i < length && IsSchemeCharacter([text characterAtIndex:i], i == 0)) i++;
+  URLTextParts parts = {i > 0 && i < length && [text characterAtIndex:i] == ':' ? i : 0, {NSNotFound, 0}, {0, 0}};
+  NSUInteger start = parts.schemeLength > 0 ? parts.schemeLength + 1 : 0;
+  NSUInteger end = [text rangeOfCharacterFromSet:[NSCharacterSet characterSetWithCharactersInString:@"?#"]
+                                         options:0
+                                           range:NSMakeRange(start, length - start)]
+                       .location;
+  if (end == NSNotFound) end = length;
+  if (end - start >= 2 && [text characterAtIndex:start] == '/' && [text characterAtIndex:start + 1] == '/') {
+    NSUInteger slash = [text rangeOfString:@"/" options:0 range:NSMakeRange(start + 2, end - start - 2)].location;
+    NSUInteger authorityEnd = slash != NSNotFound ? slash : end;
+    parts.authority = NSMakeRange(start + 2, authorityEnd - start - 2);
+    start = authorityEnd;
+  }
+  parts.path = NSMakeRange(start, end - start);
+  return parts;
+}
+
+// An opaque URL ("mailto:x") has text after its scheme that does not start a path.
+static BOOL IsOpaque(NSString* text, URLTextParts parts) {
+  NSUInteger start = parts.schemeLength + 1;
+  return parts.schemeLength > 0 && start < [text length] && [text characterAtIndex:start] != '/';
+}
+
+// The port written after the host, 0 to 65535; -1 for none, an empty one or one past 16 bits.
+static int32_t PortOfAuthority(NSString* authority) {
+  if (authority == nil) return -1;
+  NSUInteger at = [authority rangeOfString:@"@" options:NSBackwardsSearch].location;
+  NSString* hostAndPort = at != NSNotFound ? [authority substringFromIndex:at + 1] : authority;
+  NSUInteger bracket = [hostAndPort rangeOfString:@"]" options:NSBackwardsSearch].location;
+  NSUInteger colon = [hostAndPort rangeOfString:@":" options:NSBackwardsSearch].location;
+  if (colon == NSNotFound || (bracket != NSNotFound && colon < bracket)) return -1;
+  NSString* digits = [hostAndPort substringFromIndex:colon + 1];
+  int32_t port = [digits length] > 0 ? 0 : -1;
+  for (NSUInteger i = 0; i < [digits length] && port >= 0; i++) {
+    unichar c = [digits characterAtIndex:i];
+    port = c >= '0' && c <= '9' && port * 10 + (c - '0') <= 65535 ? port * 10 + (c - '0') : -1;
+  }
+  return port;
+}
+
+// The path a file URL, or a URL without scheme or host, names; nil for any
+// other URL and for a path that holds a NUL, which GNUstep would cut short
+// and so name another file.
+static NSString* PathOfURL(NSURL* url) {
+  NSURL* absolute = [url absoluteURL];
+  NSString* path = [absolute path];
+  BOOL local = [absolute isFileURL] || ([absolute scheme] == nil && [[absolute host] length] == 0);
+  NSCharacterSet* nul = [NSCharacterSet characterSetWithRange:NSMakeRange(0, 1)];
+  if (!local || path == nil || [path rangeOfCharacterFromSet:nul].location != NSNotFound) return nil;
+  NSString* text = [absolute absoluteString];
+  NSRange written = PartsOfText(text).path;
+  return [text rangeOfString:@"%00" options:0 range:written].location == NSNotFound ? path : nil;
+}
+
+NSString* LWCFFilePathOfURL(CFURLRef url) {
+  if (url == NULL) return nil;
+  return [LWCF_GUARDED(nil, [PathOfURL((NSURL*)url) retain]) autorelease];
+}
+
 CFURLRef CFURLCreateWithString(CFAllocatorRef alloc, CFStringRef text, CFURLRef baseURL) {
   (void)alloc;
   if (text == NULL) return NULL;
-  return (CFURLRef)[[NSURL alloc] initWithString:(NSString*)text relativeToURL:(NSURL*)baseURL];
+  // A text with a scheme needs no base, and GNUstep crashes resolving one against a base without a scheme.
+  return LWCF_GUARDED(NULL, (CFURLRef)[[NSURL alloc]
+                                initWithString:(NSString*)text
+                                 relativeToURL:PartsOfText((NSString*)text).schemeLength > 0 ? nil : (NSURL*)baseURL]);
 }
 
 CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef alloc, CFStringRef path, CFURLPathStyle style, Boolean isDirectory) {
   (void)alloc;
   if (path == NULL || CFStringGetLength(path) == 0 || style != kCFURLPOSIXPathStyle) return NULL;
-  return (CFURLRef)[[NSURL alloc] initFileURLWithPath:(NSString*)path isDirectory:isDirectory ? YES : NO];
+  return LWCF_GUARDED(NULL, (CFURLRef)[[NSURL alloc] initFileURLWithPath:(NSString*)path isDirectory:isDirectory ? YES : NO]);
 }
 
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style) {
-  if (url == NULL || style != kCFURLPOSIXPathStyle) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* path = [[(NSURL*)url path] retain];
-  [pool release];
-  return (CFStringRef)path;
+  if (style != kCFURLPOSIXPathStyle) return NULL;
+  return url != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[LWCFFilePathOfURL(url) copy]) : NULL;
 }
 
 // GNUstep keeps the text the URL was made from, so it is borrowed from the URL.
-CFStringRef CFURLGetString(CFURLRef url) { return url != NULL ? (CFStringRef)[(NSURL*)url relativeString] : NULL; }
-
-// The derived URL is retained inside the pool, so it outlives it.
-static CFURLRef Retained(NSURL* url) { return (CFURLRef)[url retain]; }
+CFStringRef CFURLGetString(CFURLRef url) {
+  return url != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[(NSURL*)url relativeString]) : NULL;
+}
 
 CFURLRef CFURLCopyAbsoluteURL(CFURLRef url) {
   if (url == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  CFURLRef absolute = Retained([(NSURL*)url absoluteURL]);
-  [pool release];
-  return absolute;
+  return LWCF_GUARDED(NULL, (CFURLRef)[[(NSURL*)url absoluteURL] retain]);
+}
+
+// The component goes into the URL's own text, escaped, after its path; an
+// opaque URL has no path to append to.
+static CFURLRef NewURLAppending(NSURL* url, NSString* component, BOOL isDirectory) {
+  NSString* text = [url relativeString];
+  URLTextParts parts = PartsOfText(text);
+  if (IsOpaque(text, parts)) return NULL;
+  NSString* escaped = [component stringByAddingPercentEncodingWithAllowedCharacters:[NSCharacterSet URLPathAllowedCharacterSet]];
+  NSUInteger pathEnd = NSMaxRange(parts.path);
+  BOOL slash = parts.path.length > 0 && [text characterAtIndex:pathEnd - 1] == '/';
+  NSString* appended = [NSString stringWithFormat:@"%@%@%@%@%@", [text substringToIndex:pathEnd], slash ? @"" : @"/", escaped,
+                                                  isDirectory ? @"/" : @"", [text substringFromIndex:pathEnd]];
+  return (CFURLRef)[[NSURL alloc] initWithString:appended relativeToURL:[url baseURL]];
 }
 
 CFURLRef CFURLCreateCopyAppendingPathComponent(CFAllocatorRef alloc, CFURLRef url, CFStringRef component, Boolean isDirectory) {
   (void)alloc;
   if (url == NULL || component == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  CFURLRef appended = Retained([(NSURL*)url URLByAppendingPathComponent:(NSString*)component isDirectory:isDirectory ? YES : NO]);
-  [pool release];
-  return appended;
+  return LWCF_GUARDED(NULL, NewURLAppending((NSURL*)url, (NSString*)component, isDirectory ? YES : NO));
+}
+
+static CFURLRef NewURLOfPath(const char* path) {
+  struct stat st;
+  BOOL isDirectory = stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  NSString* text = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:path length:strlen(path)];
+  return (CFURLRef)[[NSURL alloc] initFileURLWithPath:text isDirectory:isDirectory];
 }
 
 CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const void* fsRef) {
   (void)alloc;
   char* path = fsRef != NULL ? LWCopyPathOfFSRef(fsRef) : NULL;
   if (path == NULL) return NULL;
-  struct stat st;
-  BOOL isDirectory = stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* text = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:path length:strlen(path)];
-  CFURLRef url = (CFURLRef)[[NSURL alloc] initFileURLWithPath:text isDirectory:isDirectory];
-  [pool release];
+  CFURLRef url = LWCF_GUARDED(NULL, NewURLOfPath(path));
   free(path);
   return url;
 }
 
-Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, uint8_t* buffer, CFIndex maxBufLen) {
-  if (url == NULL || buffer == NULL || maxBufLen <= 0) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSURL* source = resolveAgainstBase ? [(NSURL*)url absoluteURL] : (NSURL*)url;
-  const char* path = [source isFileURL] || [source scheme] == nil ? [[source path] UTF8String] : NULL;
+static Boolean CopyPath(CFURLRef url, uint8_t* buffer, CFIndex size) {
+  const char* path = [LWCFFilePathOfURL(url) UTF8String];
   size_t length = path != NULL ? strlen(path) : 0;
-  Boolean fits = path != NULL && length < (size_t)maxBufLen;
-  if (fits) memcpy(buffer, path, length + 1);
-  [pool release];
-  return fits;
+  if (path == NULL || length >= (size_t)size) return false;
+  memcpy(buffer, path, length + 1);
+  return true;
 }
 
-CFURLRef CFURLGetBaseURL(CFURLRef url) { return url != NULL ? (CFURLRef)[(NSURL*)url baseURL] : NULL; }
+// GNUstep resolves a relative URL's path against its base either way.
+Boolean CFURLGetFileSystemRepresentation(CFURLRef url, Boolean resolveAgainstBase, uint8_t* buffer, CFIndex maxBufLen) {
+  (void)resolveAgainstBase;
+  if (url == NULL || buffer == NULL || maxBufLen <= 0) return false;
+  return LWCF_GUARDED(false, CopyPath(url, buffer, maxBufLen));
+}
+
+CFURLRef CFURLGetBaseURL(CFURLRef url) {
+  return url != NULL ? LWCF_GUARDED(NULL, (CFURLRef)[(NSURL*)url baseURL]) : NULL;
+}
 
 // A copy of the text; NULL for none or an empty one.
 static CFStringRef CopyOfText(NSString* text) { return [text length] > 0 ? (CFStringRef)[text copy] : NULL; }
@@ -90,24 +183,16 @@ CFStringRef CFURLCopyHostName(CFURLRef url) { return CopyComponent(url, @selecto
 CFStringRef CFURLCopyUserName(CFURLRef url) { return CopyComponent(url, @selector(user)); }
 CFStringRef CFURLCopyPassword(CFURLRef url) { return CopyComponent(url, @selector(password)); }
 
+// The authority of the absolute URL's text, as written; nil for none.
+static NSString* WrittenAuthority(NSURL* url) {
+  NSString* text = [url absoluteString];
+  NSRange authority = PartsOfText(text).authority;
+  return authority.location != NSNotFound ? [text substringWithRange:authority] : nil;
+}
+
 CFStringRef CFURLCopyNetLocation(CFURLRef url) {
   if (url == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSURL* u = (NSURL*)url;
-  NSString* location = nil;
-  if ([u host] != nil) {
-    NSMutableString* text = [NSMutableString string];
-    if ([u user] != nil) {
-      [text appendString:[u user]];
-      if ([u password] != nil) [text appendFormat:@":%@", [u password]];
-      [text appendString:@"@"];
-    }
-    [text appendString:[u host]];
-    if ([u port] != nil) [text appendFormat:@":%@", [u port]];
-    location = [text copy];
-  }
-  [pool release];
-  return (CFStringRef)location;
+  return LWCF_GUARDED(NULL, CopyOfText(WrittenAuthority((NSURL*)url)));
 }
 
 CFStringRef CFURLCopyQueryString(CFURLRef url, CFStringRef charactersToLeaveEscaped) {
@@ -117,23 +202,16 @@ CFStringRef CFURLCopyQueryString(CFURLRef url, CFStringRef charactersToLeaveEsca
 
 int32_t CFURLGetPortNumber(CFURLRef url) {
   if (url == NULL) return -1;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSNumber* port = [(NSURL*)url port];
-  int32_t number = port != nil ? [port intValue] : -1;
-  [pool release];
-  return number;
+  return LWCF_GUARDED(-1, PortOfAuthority(WrittenAuthority((NSURL*)url)));
 }
 
 // A URL decomposes when it has a path in the generic syntax ("scheme://…", a
 // file URL or a relative one), not when it is opaque ("mailto:x").
+static Boolean IsDecomposable(NSURL* url) {
+  NSString* text = [url absoluteString];
+  return !IsOpaque(text, PartsOfText(text));
+}
+
 Boolean CFURLCanBeDecomposed(CFURLRef url) {
-  if (url == NULL) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSURL* absolute = [(NSURL*)url absoluteURL];
-  NSString* text = [absolute absoluteString];
-  NSString* scheme = [absolute scheme];
-  BOOL decomposable = scheme == nil || [text length] <= [scheme length] + 1 ||
-                      [text characterAtIndex:[scheme length] + 1] == '/';
-  [pool release];
-  return decomposable;
+  return url != NULL && LWCF_GUARDED(false, IsDecomposable((NSURL*)url));
 }

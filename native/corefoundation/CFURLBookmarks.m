@@ -51,30 +51,24 @@ static CFDataRef NewBookmark(NSString* path, CFArrayRef keys) {
   return (CFDataRef)[data retain];
 }
 
+static CFDataRef NewBookmarkOfURL(CFURLRef url, CFArrayRef keys, CFErrorRef* error) {
+  NSString* path = LWCFFilePathOfURL(url);
+  struct stat st;
+  if (path != nil && lstat([path fileSystemRepresentation], &st) == 0) return NewBookmark(path, keys);
+  LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
+  return NULL;
+}
+
 CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFlags options, CFArrayRef resourcePropertiesToInclude,
                                   CFURLRef relativeToURL, CFErrorRef* error) {
   (void)alloc;
   (void)options;
   (void)relativeToURL;
   if (error != NULL) *error = NULL;
-  if (url == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* path = LWCFFilePathOfURL(url);
-  struct stat st;
-  CFDataRef bookmark = NULL;
-  if (path == nil || lstat([path fileSystemRepresentation], &st) != 0)
-    LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
-  else
-    bookmark = NewBookmark(path, resourcePropertiesToInclude);
-  [pool release];
-  return bookmark;
+  return url != NULL ? LWCF_GUARDED(NULL, NewBookmarkOfURL(url, resourcePropertiesToInclude, error)) : NULL;
 }
 
-CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL, CFErrorRef* error) {
-  (void)alloc;
-  if (error != NULL) *error = NULL;
-  if (fileURL == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+static CFDataRef NewBookmarkOfAlias(CFURLRef fileURL, CFErrorRef* error) {
   NSString* path = LWCFFilePathOfURL(fileURL);
   char target[PATH_MAX];
   ssize_t length = path != nil ? readlink([path fileSystemRepresentation], target, sizeof target - 1) : -1;
@@ -91,8 +85,13 @@ CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL
       targetPath = [[path stringByDeletingLastPathComponent] stringByAppendingPathComponent:targetPath];
     bookmark = NewBookmark([targetPath stringByStandardizingPath], NULL);
   }
-  [pool release];
   return bookmark;
+}
+
+CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL, CFErrorRef* error) {
+  (void)alloc;
+  if (error != NULL) *error = NULL;
+  return fileURL != NULL ? LWCF_GUARDED(NULL, NewBookmarkOfAlias(fileURL, error)) : NULL;
 }
 
 // The bookmark's fields, each of its own type; nil for data that is not a
@@ -119,16 +118,7 @@ static NSDictionary* BookmarkContents(CFDataRef bookmark) {
   return [[contents objectForKey:kPathKey] isAbsolutePath] ? contents : nil;
 }
 
-CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef bookmark, CFOptionFlags options, CFURLRef relativeToURL,
-                                            CFArrayRef resourcePropertiesToInclude, Boolean* isStale, CFErrorRef* error) {
-  (void)alloc;
-  (void)options;
-  (void)relativeToURL;
-  (void)resourcePropertiesToInclude;
-  if (error != NULL) *error = NULL;
-  if (isStale != NULL) *isStale = false;
-  if (bookmark == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+static CFURLRef NewResolvedURL(CFDataRef bookmark, Boolean* isStale, CFErrorRef* error) {
   NSDictionary* contents = BookmarkContents(bookmark);
   NSString* path = [contents objectForKey:kPathKey];
   struct stat st;
@@ -143,34 +133,40 @@ CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef book
                  [[contents objectForKey:kInodeKey] unsignedLongLongValue] != (unsigned long long)st.st_ino;
     resolved = (CFURLRef)[[NSURL alloc] initFileURLWithPath:path isDirectory:S_ISDIR(st.st_mode) ? YES : NO];
   }
-  [pool release];
   return resolved;
+}
+
+CFURLRef CFURLCreateByResolvingBookmarkData(CFAllocatorRef alloc, CFDataRef bookmark, CFOptionFlags options, CFURLRef relativeToURL,
+                                            CFArrayRef resourcePropertiesToInclude, Boolean* isStale, CFErrorRef* error) {
+  (void)alloc;
+  (void)options;
+  (void)relativeToURL;
+  (void)resourcePropertiesToInclude;
+  if (error != NULL) *error = NULL;
+  if (isStale != NULL) *isStale = false;
+  return bookmark != NULL ? LWCF_GUARDED(NULL, NewResolvedURL(bookmark, isStale, error)) : NULL;
+}
+
+static CFDictionaryRef NewStoredValues(CFDataRef bookmark, CFArrayRef keys) {
+  NSDictionary* contents = BookmarkContents(bookmark);
+  if (contents == nil) return NULL;
+  NSDictionary* stored = [contents objectForKey:kValuesKey];
+  NSMutableDictionary* values = [NSMutableDictionary new];
+  for (id key in (NSArray*)keys) {
+    id value = [stored objectForKey:key];
+    if (value != nil) [values setObject:value forKey:key];
+  }
+  return (CFDictionaryRef)values;
 }
 
 CFDictionaryRef CFURLCreateResourcePropertiesForKeysFromBookmarkData(CFAllocatorRef alloc, CFArrayRef resourcePropertiesToReturn,
                                                                      CFDataRef bookmark) {
   (void)alloc;
-  if (bookmark == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSDictionary* contents = BookmarkContents(bookmark);
-  NSDictionary* stored = [contents objectForKey:kValuesKey];
-  NSMutableDictionary* values = nil;
-  if (contents != nil) {
-    values = [NSMutableDictionary new];
-    for (id key in (NSArray*)resourcePropertiesToReturn) {
-      id value = [stored objectForKey:key];
-      if (value != nil) [values setObject:value forKey:key];
-    }
-  }
-  [pool release];
-  return (CFDictionaryRef)values;
+  return bookmark != NULL ? LWCF_GUARDED(NULL, NewStoredValues(bookmark, resourcePropertiesToReturn)) : NULL;
 }
 
 // A bookmark file is an alias: a symbolic link to the bookmark's item.
-Boolean CFURLWriteBookmarkDataToFile(CFDataRef bookmark, CFURLRef fileURL, CFOptionFlags options, CFErrorRef* error) {
-  (void)options;
-  if (error != NULL) *error = NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+static Boolean WriteAlias(CFDataRef bookmark, CFURLRef fileURL, CFErrorRef* error) {
   NSDictionary* contents = bookmark != NULL ? BookmarkContents(bookmark) : nil;
   NSString* path = fileURL != NULL ? LWCFFilePathOfURL(fileURL) : nil;
   Boolean written = false;
@@ -183,6 +179,11 @@ Boolean CFURLWriteBookmarkDataToFile(CFDataRef bookmark, CFURLRef fileURL, CFOpt
   } else {
     written = true;
   }
-  [pool release];
   return written;
+}
+
+Boolean CFURLWriteBookmarkDataToFile(CFDataRef bookmark, CFURLRef fileURL, CFOptionFlags options, CFErrorRef* error) {
+  (void)options;
+  if (error != NULL) *error = NULL;
+  return LWCF_GUARDED(false, WriteAlias(bookmark, fileURL, error));
 }

@@ -53,11 +53,6 @@ void LWCFRegisterURLKeySymbols(void) {
   for (size_t i = 0; i < sizeof kKeys / sizeof kKeys[0]; i++) LWCFRegisterDataSymbol(kKeys[i].name, kKeys[i].value);
 }
 
-NSString* LWCFFilePathOfURL(CFURLRef url) {
-  NSURL* absolute = [(NSURL*)url absoluteURL];
-  return [absolute isFileURL] ? [absolute path] : nil;
-}
-
 void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* path, NSString* description) {
   if (error == NULL) return;
   NSMutableDictionary* info = [NSMutableDictionary dictionaryWithObject:description forKey:NSLocalizedDescriptionKey];
@@ -194,69 +189,74 @@ static id Value(NSString* key, NSString* path, const struct statx* st) {
   return nil;
 }
 
+// A URL that names no file answers as a missing item.
+static Boolean CopyValue(CFURLRef url, NSString* key, CFTypeRef* value, CFErrorRef* error) {
+  NSString* path = LWCFFilePathOfURL(url);
+  struct statx st;
+  if (path == nil || StatItem(path, &st, NO) != 0) {
+    LWCFSetFileError(error, path == nil ? ENOENT : errno, path);
+    return false;
+  }
+  *value = [Value(key, path, &st) retain];
+  return true;
+}
+
 Boolean CFURLCopyResourcePropertyForKey(CFURLRef url, CFStringRef key, void* propertyValueTypeRefPtr, CFErrorRef* error) {
   CFTypeRef* value = propertyValueTypeRefPtr;
   if (value != NULL) *value = NULL;
   if (error != NULL) *error = NULL;
   if (url == NULL || key == NULL || value == NULL) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* path = LWCFFilePathOfURL(url);
-  struct statx st;
-  Boolean succeeded = false;
-  if (path == nil) {
-    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
-  } else if (StatItem(path, &st, NO) != 0) {
-    LWCFSetFileError(error, errno, path);
-  } else {
-    *value = [Value((NSString*)key, path, &st) retain];
-    succeeded = true;
+  return LWCF_GUARDED(false, CopyValue(url, (NSString*)key, value, error));
+}
+
+static CFDictionaryRef NewValues(CFURLRef url, NSArray* keys, CFErrorRef* error) {
+  NSMutableDictionary* values = [[NSMutableDictionary new] autorelease];
+  for (id key in keys) {
+    CFTypeRef value = NULL;
+    if (!CFURLCopyResourcePropertyForKey(url, (CFStringRef)key, &value, error)) return NULL;
+    if (value != NULL) [values setObject:(id)value forKey:key];
+    CFRelease(value);
   }
-  [pool release];
-  return succeeded;
+  return (CFDictionaryRef)[values retain];
 }
 
 CFDictionaryRef CFURLCopyResourcePropertiesForKeys(CFURLRef url, CFArrayRef keys, CFErrorRef* error) {
   if (error != NULL) *error = NULL;
-  if (url == NULL) return NULL;
-  NSMutableDictionary* values = [NSMutableDictionary new];
-  for (id key in (NSArray*)keys) {
-    CFTypeRef value = NULL;
-    if (!CFURLCopyResourcePropertyForKey(url, (CFStringRef)key, &value, error)) {
-      [values release];
-      return NULL;
-    }
-    if (value != NULL) [values setObject:(id)value forKey:key];
-    CFRelease(value);
-  }
-  return (CFDictionaryRef)values;
+  return url != NULL ? LWCF_GUARDED(NULL, NewValues(url, (NSArray*)keys, error)) : NULL;
 }
 
-// Only the modification date can be set; the item itself is changed, not
-// what a final symbolic link points to.
+// Only the modification date can be set, to a moment a file's time can hold;
+// the item itself is changed, not what a final symbolic link points to.
+static Boolean SetValue(CFURLRef url, NSString* key, id value, CFErrorRef* error) {
+  NSString* path = LWCFFilePathOfURL(url);
+  if (path == nil) {
+    LWCFSetFileError(error, ENOENT, nil);
+    return false;
+  }
+  double seconds = [value isKindOfClass:[NSDate class]] ? [(NSDate*)value timeIntervalSince1970] : NAN;
+  if (![key isEqual:NSURLContentModificationDateKey] || !isfinite(seconds)) {
+    LWCFSetError(error, NSCocoaErrorDomain, 3328, path, @"This resource value cannot be set.");
+    return false;
+  }
+  struct timespec times[2] = {{0, UTIME_OMIT}, {(time_t)floor(seconds), (long)((seconds - floor(seconds)) * 1e9)}};
+  if (utimensat(AT_FDCWD, [path fileSystemRepresentation], times, AT_SYMLINK_NOFOLLOW) == 0) return true;
+  LWCFSetFileError(error, errno, path);
+  return false;
+}
+
 Boolean CFURLSetResourcePropertyForKey(CFURLRef url, CFStringRef key, CFTypeRef value, CFErrorRef* error) {
   if (error != NULL) *error = NULL;
   if (url == NULL || key == NULL) return false;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* path = LWCFFilePathOfURL(url);
-  Boolean succeeded = false;
-  if (path == nil) {
-    LWCFSetError(error, NSCocoaErrorDomain, 262, nil, @"The URL is not a file URL.");
-  } else if (![(NSString*)key isEqual:NSURLContentModificationDateKey] || ![(id)value isKindOfClass:[NSDate class]]) {
-    LWCFSetError(error, NSCocoaErrorDomain, 3328, path, @"This resource value cannot be set.");
-  } else {
-    double seconds = [(NSDate*)value timeIntervalSince1970];
-    struct timespec times[2] = {{0, UTIME_OMIT}, {(time_t)floor(seconds), (long)((seconds - floor(seconds)) * 1e9)}};
-    succeeded = utimensat(AT_FDCWD, [path fileSystemRepresentation], times, AT_SYMLINK_NOFOLLOW) == 0;
-    if (!succeeded) LWCFSetFileError(error, errno, path);
-  }
-  [pool release];
-  return succeeded;
+  return LWCF_GUARDED(false, SetValue(url, (NSString*)key, (id)value, error));
+}
+
+static Boolean SetValues(CFURLRef url, NSDictionary* keyedValues, CFErrorRef* error) {
+  for (id key in keyedValues)
+    if (!CFURLSetResourcePropertyForKey(url, (CFStringRef)key, [keyedValues objectForKey:key], error)) return false;
+  return true;
 }
 
 Boolean CFURLSetResourcePropertiesForKeys(CFURLRef url, CFDictionaryRef keyedValues, CFErrorRef* error) {
   if (error != NULL) *error = NULL;
-  for (id key in (NSDictionary*)keyedValues)
-    if (!CFURLSetResourcePropertyForKey(url, (CFStringRef)key, [(NSDictionary*)keyedValues objectForKey:key], error))
-      return false;
-  return url != NULL;
+  return url != NULL && LWCF_GUARDED(false, SetValues(url, (NSDictionary*)keyedValues, error));
 }

@@ -14,20 +14,16 @@ CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes) {
 CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef text) {
   (void)alloc;
   if (text == NULL) return NULL;
-  return (CFUUIDRef)[[NSUUID alloc] initWithUUIDString:(NSString*)text];
+  return LWCF_GUARDED(NULL, (CFUUIDRef)[[NSUUID alloc] initWithUUIDString:(NSString*)text]);
 }
 
 CFStringRef CFUUIDCreateString(CFAllocatorRef alloc, CFUUIDRef uuid) {
   (void)alloc;
-  if (uuid == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* text = [[(NSUUID*)uuid UUIDString] copy];
-  [pool release];
-  return (CFStringRef)text;
+  return uuid != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[[(NSUUID*)uuid UUIDString] copy]) : NULL;
 }
 
 CFUUIDBytes CFUUIDGetUUIDBytes(CFUUIDRef uuid) {
   CFUUIDBytes bytes = {0};
-  if (uuid != NULL) [(NSUUID*)uuid getUUIDBytes:(unsigned char*)&bytes];
+  if (uuid != NULL) LWCF_GUARD([(NSUUID*)uuid getUUIDBytes:(unsigned char*)&bytes]);
   return bytes;
 }

@@ -456,6 +456,9 @@ Boolean LWCFIsMutable(CFTypeRef cf);
 // Whether the text holds a NUL: as a name (of a symbol, a class) its C string
 // would name a shorter one. True for what is no text: it names nothing either.
 Boolean LWCFStringHoldsNUL(CFStringRef string);
+// Whether the object can be a dictionary key: GNUstep's dictionaries copy
+// their keys, so one that cannot be copied (a run loop, a bundle) is refused.
+Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
 void LWCFAutoreleasePoolPop(void* pool);
