@@ -93,8 +93,10 @@ id ExecutableArchitectures(id self, SEL) {
 // GNUstep's own, which names the place in the bundle.
 IMP gPathInBundleForAuxiliaryExecutable = nullptr;
 
+// A name holding a NUL would find the file named by the part before it.
 id PathForAuxiliaryExecutable(id self, SEL selector, id name) {
   return Guarded([&]() -> id {
+    if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(name))) return nullptr;
     id path = reinterpret_cast<id (*)(id, SEL, id)>(gPathInBundleForAuxiliaryExecutable)(self, selector, name);
     std::error_code error;
     return path && std::filesystem::is_regular_file(StringFromNative(path), error) ? path : nullptr;

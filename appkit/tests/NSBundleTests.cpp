@@ -262,6 +262,7 @@ TEST_F(NSBundleTest, ExecutablesAreFilesThatExistOrNothing) {
     auto helperFile = bundle->FileForAuxiliaryExecutable("helper");
     EXPECT_EQ(helperFile ? helperFile->NativePath() : "", helper) << row.bundle;
     EXPECT_EQ(bundle->PathForAuxiliaryExecutable("Resources"), "") << row.bundle; // a folder is no executable
+    EXPECT_EQ(bundle->PathForAuxiliaryExecutable(std::string("helper\0x", 8)), "") << row.bundle;
   }
   EXPECT_EQ(Architectures(*NSBundle::MainBundle()), std::vector<int64_t>{int64_t(kThisArchitecture)});
 }

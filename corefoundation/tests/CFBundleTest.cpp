@@ -151,7 +151,7 @@ TEST_F(CFBundleTest, BundlesAtURLsAnswerTheirInformation) {
 }
 
 // Folders a caller hands over as bundles: without code, naming code that is
-// missing, an ordinary folder, and one with its executable.
+// missing or a name holding a NUL, an ordinary folder, and one with its executable.
 class OddBundles {
 public:
   OddBundles() {
@@ -161,6 +161,8 @@ public:
     Info("Missing.bundle", "{ NSExecutable = \"Gone\"; }");
     Info("Code.bundle", "{ NSExecutable = \"Code\"; }");
     fs::copy_file(LOREKIT_EXECUTABLE, Path("Code.bundle/Code"));
+    Info("Nul.bundle", "{ NSExecutable = \"Code\\000junk\"; }"); // names no file, not "Code"
+    fs::copy_file(LOREKIT_EXECUTABLE, Path("Nul.bundle/Code"));
   }
   std::string Path(const std::string& name = "") const { return mFolder.Path(name); }
 
@@ -178,7 +180,11 @@ TEST_F(CFBundleTest, TheExecutableIsAFileThatExistsOrNil) {
     const char* bundle;
     const char* executable; // "" for none
   } rows[] = {
-      {"Empty.bundle", ""}, {"Resources.bundle", ""}, {"Missing.bundle", ""}, {"photos.d", ""},
+      {"Empty.bundle", ""},
+      {"Resources.bundle", ""},
+      {"Missing.bundle", ""},
+      {"Nul.bundle", ""},
+      {"photos.d", ""},
       {"Code.bundle", "Code.bundle/Code"},
   };
   for (const auto& row : rows) {
@@ -190,7 +196,7 @@ TEST_F(CFBundleTest, TheExecutableIsAFileThatExistsOrNil) {
   }
   // Every folder with an extension is handed out, the ordinary one too.
   auto all = CFBundle::NewCFBundlesFromFolder(CFURL::CreateFromPOSIXPath(folder.Path(), true));
-  ASSERT_EQ(all->Count(), 5);
+  ASSERT_EQ(all->Count(), 6);
   int withCode = 0;
   for (int64_t i = 0; i < all->Count(); i++)
     withCode += CFBundle(CFTypeRef{all->Value(i)}, false).ExecutableFile() != nullptr;

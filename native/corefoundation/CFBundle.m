@@ -118,11 +118,13 @@ CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) { return CopyURL(
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
 
 // The path of the bundle's executable where there is such a file; GNUstep
-// answers the path its Info names whether or not a file lies there.
+// answers the path its Info names whether or not a file lies there. A name
+// holding a NUL would find the file named by the part before it.
 static NSString* ExecutablePath(NSBundle* bundle) {
   NSString* path = [bundle executablePath];
   BOOL isDirectory = YES;
-  return path != nil && [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] && !isDirectory
+  return path != nil && !LWCFStringHoldsNUL((CFStringRef)path) &&
+             [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] && !isDirectory
            ? path
            : nil;
 }
