@@ -7,9 +7,15 @@
 // its loading with an error slot runs that preflight first, so it never
 // loads; both are replaced: the preflight looks for the executable, and
 // loading goes through "load". Failures are described as the kit does.
+//
+// GNUstep's executable URL raises for a bundle without code, its auxiliary
+// executables are paths inside the bundle whether or not a file lies there,
+// and it knows no architectures: these answer from the executable files that
+// exist, through the CoreFoundation layer where it has the answer.
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include <unistd.h>
 
@@ -17,9 +23,11 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/NativeException.h"
+#include "bridge/NativeString.h"
 #include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
 #include "corefoundation/Frameworks.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 namespace {
@@ -69,6 +77,36 @@ id URLsForResourcesInBundle(id, SEL, id extension, id subfolder, id bundleURL) {
 
 id Nothing(id, SEL) { return nullptr; }
 
+// A CoreFoundation object the caller owned, handed on as the kit's getters hand theirs.
+id Autoreleased(CFTypeRef object) {
+  return object ? Send<id>(static_cast<id>(const_cast<void*>(object)), "autorelease") : nullptr;
+}
+
+id ExecutableURL(id self, SEL) {
+  return Guarded([&] { return Autoreleased(CFBundleCopyExecutableURL(reinterpret_cast<CFBundleRef>(self))); });
+}
+
+id ExecutableArchitectures(id self, SEL) {
+  return Guarded([&] { return Autoreleased(CFBundleCopyExecutableArchitectures(reinterpret_cast<CFBundleRef>(self))); });
+}
+
+// GNUstep's own, which names the place in the bundle.
+IMP gPathInBundleForAuxiliaryExecutable = nullptr;
+
+// A name holding a NUL would find the file named by the part before it.
+id PathForAuxiliaryExecutable(id self, SEL selector, id name) {
+  return Guarded([&]() -> id {
+    if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(name))) return nullptr;
+    id path = reinterpret_cast<id (*)(id, SEL, id)>(gPathInBundleForAuxiliaryExecutable)(self, selector, name);
+    std::error_code error;
+    return path && std::filesystem::is_regular_file(StringFromNative(path), error) ? path : nullptr;
+  });
+}
+
+id URLForAuxiliaryExecutable(id self, SEL, id name) {
+  return Guarded([&] { return FileURL(Send<id>(self, "pathForAuxiliaryExecutable:", name)); });
+}
+
 // The kit's codes for a missing executable and for one that would not load.
 constexpr int64_t NSFileNoSuchFileError = 4;
 constexpr int64_t NSExecutableLoadError = 3587;
@@ -113,8 +151,9 @@ void AddIfMissing(Class cls, const char* selector, IMP implementation, const cha
   class_addMethod(cls, sel_registerName(selector), implementation, encoding);
 }
 
-void Replace(Class cls, const char* selector, IMP implementation, const char* encoding) {
-  class_replaceMethod(cls, sel_registerName(selector), implementation, encoding);
+// The implementation replaced.
+IMP Replace(Class cls, const char* selector, IMP implementation, const char* encoding) {
+  return class_replaceMethod(cls, sel_registerName(selector), implementation, encoding);
 }
 
 } // namespace
@@ -132,6 +171,11 @@ void InstallBundleStandIns(Class bundle) {
     AddIfMissing(bundle, selector, Implementation(&Nothing), "@@:");
   Replace(bundle, "preflightAndReturnError:", Implementation(&Preflight), "C@:^@");
   Replace(bundle, "loadAndReturnError:", Implementation(&LoadReportingErrors), "C@:^@");
+  Replace(bundle, "executableURL", Implementation(&ExecutableURL), "@@:");
+  Replace(bundle, "executableArchitectures", Implementation(&ExecutableArchitectures), "@@:");
+  gPathInBundleForAuxiliaryExecutable =
+      Replace(bundle, "pathForAuxiliaryExecutable:", Implementation(&PathForAuxiliaryExecutable), "@@:@");
+  Replace(bundle, "URLForAuxiliaryExecutable:", Implementation(&URLForAuxiliaryExecutable), "@@:@");
 }
 
 } // namespace Cocoa

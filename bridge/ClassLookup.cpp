@@ -2,6 +2,7 @@
 
 #include "bridge/NativeString.h"
 #include "framework/Text.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 extern "C" Class NSClassFromString(id name); // Foundation
 
@@ -9,6 +10,8 @@ namespace Cocoa {
 
 Class NSClassFromString(std::string_view name) {
   NativeString nativeName(name);
+  // Foundation reads the name's C string, which ends at a NUL.
+  if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(nativeName.Get()))) return nullptr;
   return ::NSClassFromString(nativeName);
 }
 

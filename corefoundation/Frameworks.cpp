@@ -49,6 +49,7 @@ std::string FolderName(const std::string& name) {
   return fw::InStr(name, kFrameworkSuffix) > 0 ? name : name + std::string(kFrameworkSuffix);
 }
 
+// Stand-ins by folder name folded to one case: names compare ignoring case.
 std::map<std::string, void (*)()>& StandInFrameworks() {
   static auto& standIns = *new std::map<std::string, void (*)()>();
   return standIns;
@@ -56,7 +57,9 @@ std::map<std::string, void (*)()>& StandInFrameworks() {
 
 } // namespace
 
-void RegisterStandInFramework(const std::string& name, void (*load)()) { StandInFrameworks()[FolderName(name)] = load; }
+void RegisterStandInFramework(const std::string& name, void (*load)()) {
+  StandInFrameworks()[fw::FoldCase(FolderName(name))] = load;
+}
 
 std::vector<fw::Ref<CFBundle>>& LoadedFrameworks() {
   static auto& frameworks = *new std::vector<fw::Ref<CFBundle>>();
@@ -81,7 +84,7 @@ fw::Ref<CFBundle> LoadFramework(std::string name, bool searchAllDomains) {
 
 void RequireFramework(const std::string& name) {
   std::string folder = FolderName(name);
-  if (auto standIn = StandInFrameworks().find(folder); standIn != StandInFrameworks().end()) {
+  if (auto standIn = StandInFrameworks().find(fw::FoldCase(folder)); standIn != StandInFrameworks().end()) {
     standIn->second();
     return;
   }

@@ -18,7 +18,6 @@
 // Also NSProcessInfo's automatic termination, which GNUstep lacks: there is
 // none here, so the members do nothing and the getter answers NO.
 #include <dlfcn.h>
-#include <elf.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -164,17 +163,9 @@ BOOL IsTerminated(id self, SEL) {
   return !record || HasEnded(*record);
 }
 
-// The kit's architecture constants (Mach-O's CPU types) by ELF machine.
 int64_t ExecutableArchitecture(id self, SEL) {
   const ws::ProcessRecord* record = RecordOf(self);
-  switch (record ? ws::ProcessMachine(*record) : 0) {
-  case EM_386: return 0x00000007;
-  case EM_X86_64: return 0x01000007;
-  case EM_PPC: return 0x00000012;
-  case EM_PPC64: return 0x01000012;
-  case EM_AARCH64: return 0x0100000c;
-  default: return 0;
-  }
+  return record ? ws::ProcessArchitecture(*record) : 0;
 }
 
 BOOL Signal(id self, int signal) {

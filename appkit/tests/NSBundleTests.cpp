@@ -15,6 +15,7 @@
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "corefoundation/CFError.h"
+#include "foundation/NSNumber.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
 
@@ -208,6 +209,62 @@ TEST_F(NSBundleTest, Localizations) {
   EXPECT_EQ(NSBundle::PreferredLocalizations({"English", "German"}, {"German"}), std::vector<std::string>{"German"});
   EXPECT_NO_THROW(NSBundle::PreferredLocalizations(std::vector<std::string>{}));
   EXPECT_EQ(bundle->ContextHelp("Cast"), nullptr);
+}
+
+// The architecture of this program's machine, as the kit numbers it.
+constexpr auto kThisArchitecture =
+#if defined(__aarch64__)
+    NSBundle::NSBundleExecutableArchitecture::ARM64;
+#else
+    NSBundle::NSBundleExecutableArchitecture::X86_64;
+#endif
+
+std::vector<int64_t> Architectures(const NSBundle& bundle) {
+  std::vector<int64_t> numbers;
+  for (const auto& number : bundle.ExecutableArchitectures()) numbers.push_back(number->Int64Value());
+  return numbers;
+}
+
+// Bundles without code, one naming code that is missing, an ordinary folder,
+// and one with its executable and an auxiliary one.
+TEST_F(NSBundleTest, ExecutablesAreFilesThatExistOrNothing) {
+  fs::create_directories(mRoot / "Bare.bundle");
+  fs::create_directories(mRoot / "photos.d");
+  Write(mRoot / "Absent.bundle/Resources/Info-gnustep.plist", "{ NSExecutable = Absent; }");
+  Write(mRoot / "Coded.bundle/Resources/Info-gnustep.plist", "{ NSExecutable = Coded; }");
+  fs::copy_file(LOREWRIGHT_TEST_BUNDLE_CODE, mRoot / "Coded.bundle/Coded", fs::copy_options::overwrite_existing);
+  Write(mRoot / "Coded.bundle/helper", "#!/bin/sh\n");
+  const struct {
+    std::string bundle;
+    std::string executable, helper; // "" for none
+  } rows[] = {
+      {"Bare.bundle", "", ""},
+      {"Spells.bundle", "", ""},
+      {"Absent.bundle", "", ""},
+      {"photos.d", "", ""},
+      {"Coded.bundle", "Coded.bundle/Coded", "Coded.bundle/helper"},
+  };
+  for (const auto& row : rows) {
+    auto bundle = fw::New<NSBundle>((mRoot / row.bundle).string());
+    ASSERT_TRUE(IsValid(bundle)) << row.bundle;
+    const std::string executable = row.executable.empty() ? "" : (mRoot / row.executable).string();
+    const std::string helper = row.helper.empty() ? "" : (mRoot / row.helper).string();
+    auto url = bundle->ExecutableURL();
+    EXPECT_EQ(url ? url->StringValue() : "", executable.empty() ? "" : "file://" + executable) << row.bundle;
+    auto file = bundle->ExecutableFile();
+    EXPECT_EQ(file ? file->NativePath() : "", executable) << row.bundle;
+    EXPECT_EQ(Architectures(*bundle),
+              executable.empty() ? std::vector<int64_t>{} : std::vector<int64_t>{int64_t(kThisArchitecture)})
+        << row.bundle;
+    EXPECT_EQ(bundle->PathForAuxiliaryExecutable("helper"), helper) << row.bundle;
+    auto helperURL = bundle->URLForAuxiliaryExecutable("helper");
+    EXPECT_EQ(helperURL ? helperURL->StringValue() : "", helper.empty() ? "" : "file://" + helper) << row.bundle;
+    auto helperFile = bundle->FileForAuxiliaryExecutable("helper");
+    EXPECT_EQ(helperFile ? helperFile->NativePath() : "", helper) << row.bundle;
+    EXPECT_EQ(bundle->PathForAuxiliaryExecutable("Resources"), "") << row.bundle; // a folder is no executable
+    EXPECT_EQ(bundle->PathForAuxiliaryExecutable(std::string("helper\0x", 8)), "") << row.bundle;
+  }
+  EXPECT_EQ(Architectures(*NSBundle::MainBundle()), std::vector<int64_t>{int64_t(kThisArchitecture)});
 }
 
 TEST_F(NSBundleTest, AMissingExecutableFailsWithAnError) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/NSObject.h"
@@ -130,6 +132,23 @@ TEST_F(NSObjectTest, PerformSelectorOnMainThreadWaitingRunsAtOnce) {
   EXPECT_EQ(1u, Send<uint64_t>(array->Id(), "count"));
   EXPECT_THROW(array->PerformSelectorOnMainThread("addObject:", nullptr, true), fw::NilObjectException);
   EXPECT_EQ(1u, Send<uint64_t>(array->Id(), "count"));
+}
+
+// Foundation reads a C string: a name with a NUL would find the class before it.
+TEST_F(NSObjectTest, AClassNameHoldingANulNamesNoClass) {
+  const struct {
+    std::string name;
+    bool found;
+  } rows[] = {
+      {"NSString", true},
+      {std::string("NSString\0junk", 13), false},
+      {std::string("NSString\0", 9), false},
+      {std::string("\0NSString", 9), false},
+      {"", false},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(NSClassFromString(row.name) != nullptr, row.found) << row.name.size() << " bytes";
+  EXPECT_EQ(NSClassFromString("NSString"), CachedClass<"NSString">());
 }
 
 TEST_F(NSObjectTest, ClassMissingAtFirstLookupStaysNil) {

@@ -150,6 +150,71 @@ TEST_F(CFBundleTest, BundlesAtURLsAnswerTheirInformation) {
   EXPECT_EQ(CFBundle::NewCFBundleFromURL(CFURL::CreateFromPOSIXPath((folder.Root() / "none").string(), true)), nullptr);
 }
 
+// Folders a caller hands over as bundles: without code, naming code that is
+// missing or a name holding a NUL, an ordinary folder, and one with its executable.
+class OddBundles {
+public:
+  OddBundles() {
+    fs::create_directories(Path("Empty.bundle"));
+    fs::create_directories(Path("photos.d"));
+    Info("Resources.bundle", "{ CFBundleIdentifier = \"com.lore.resources\"; }");
+    Info("Missing.bundle", "{ NSExecutable = \"Gone\"; }");
+    Info("Code.bundle", "{ NSExecutable = \"Code\"; }");
+    fs::copy_file(LOREKIT_EXECUTABLE, Path("Code.bundle/Code"));
+    Info("Nul.bundle", "{ NSExecutable = \"Code\\000junk\"; }"); // names no file, not "Code"
+    fs::copy_file(LOREKIT_EXECUTABLE, Path("Nul.bundle/Code"));
+  }
+  std::string Path(const std::string& name = "") const { return mFolder.Path(name); }
+
+private:
+  void Info(const std::string& bundle, const std::string& text) const {
+    fs::create_directories(Path(bundle + "/Resources"));
+    mFolder.WriteFile(bundle + "/Resources/Info-gnustep.plist", text);
+  }
+  testing::ScopedTemporaryFolder mFolder;
+};
+
+TEST_F(CFBundleTest, TheExecutableIsAFileThatExistsOrNil) {
+  OddBundles folder;
+  const struct {
+    const char* bundle;
+    const char* executable; // "" for none
+  } rows[] = {
+      {"Empty.bundle", ""},
+      {"Resources.bundle", ""},
+      {"Missing.bundle", ""},
+      {"Nul.bundle", ""},
+      {"photos.d", ""},
+      {"Code.bundle", "Code.bundle/Code"},
+  };
+  for (const auto& row : rows) {
+    auto bundle = CFBundle::NewCFBundleFromURL(CFURL::CreateFromPOSIXPath(folder.Path(row.bundle), true));
+    ASSERT_TRUE(IsValid(bundle)) << row.bundle;
+    auto executable = bundle->ExecutableFile();
+    EXPECT_EQ(executable ? executable->Item()->NativePath() : "", *row.executable ? folder.Path(row.executable) : "")
+        << row.bundle;
+  }
+  // Every folder with an extension is handed out, the ordinary one too.
+  auto all = CFBundle::NewCFBundlesFromFolder(CFURL::CreateFromPOSIXPath(folder.Path(), true));
+  ASSERT_EQ(all->Count(), 6);
+  int withCode = 0;
+  for (int64_t i = 0; i < all->Count(); i++)
+    withCode += CFBundle(CFTypeRef{all->Value(i)}, false).ExecutableFile() != nullptr;
+  EXPECT_EQ(withCode, 1);
+}
+
+// A URL of another scheme names no local folder, whatever its path.
+TEST_F(CFBundleTest, OnlyFileURLsNameBundles) {
+  OddBundles folder;
+  for (const std::string scheme : {"https://localhost", "http://example.org", "ftp://localhost", "x-lore:"}) {
+    EXPECT_EQ(CFBundle::NewCFBundleFromURL(fw::New<CFURL>(scheme + folder.Path("Code.bundle"))), nullptr) << scheme;
+    auto all = CFBundle::NewCFBundlesFromFolder(fw::New<CFURL>(scheme + folder.Path()));
+    ASSERT_TRUE(all) << scheme;
+    EXPECT_EQ(all->Count(), 0) << scheme;
+  }
+  EXPECT_TRUE(IsValid(CFBundle::NewCFBundleFromURL(fw::New<CFURL>("file://" + folder.Path("Code.bundle")))));
+}
+
 TEST_F(CFBundleTest, URLsAppendComponentsAndNameFolderItems) {
   auto url = CFURL::CreateFromPOSIXPath("/tmp", true)->AppendComponent("Frameworks", true);
   EXPECT_EQ(url->StringValue(), "file:///tmp/Frameworks/");
@@ -238,6 +303,17 @@ TEST_F(CFBundleTest, AFrameworkThatIsNowhereIsNotLoaded) {
   } catch (const MacOSError& e) {
     EXPECT_EQ(e.ErrorNumber(), 100002);
     EXPECT_EQ(e.Message(), "Library not found: LoreNoSuchKit.framework");
+  }
+}
+
+int gStandInLoads = 0;
+
+TEST_F(CFBundleTest, AStandInFrameworkIsFoundUnderAnySpellingOfItsName) {
+  Cocoa::RegisterStandInFramework("LoreStandIn", [] { ++gStandInLoads; });
+  for (const char* name : {"LoreStandIn", "lorestandin", "LoreStandIn.FRAMEWORK", "LORESTANDIN.framework"}) {
+    const int loads = gStandInLoads;
+    EXPECT_NO_THROW(Cocoa::RequireFramework(name)) << name;
+    EXPECT_EQ(gStandInLoads, loads + 1) << name;
   }
 }
 

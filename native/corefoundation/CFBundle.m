@@ -36,77 +36,70 @@ static NSBundle* FoundationBundle(CFBundleRef bundle) {
   return bundle != NULL && [(id)bundle isKindOfClass:[NSBundle class]] ? (NSBundle*)bundle : nil;
 }
 
-CFBundleRef CFBundleGetMainBundle(void) {
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSBundle* bundle = [NSBundle mainBundle];
-  [pool release];
-  return (CFBundleRef)bundle;
-}
+CFBundleRef CFBundleGetMainBundle(void) { return (CFBundleRef)LWCF_GUARDED(nil, [NSBundle mainBundle]); }
 
-CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
+static CFBundleRef BundleWithIdentifier(NSString* identifier) {
   static CFBundleRef pseudoBundles[kPseudoBundleCount];
-  if (identifier == NULL) return NULL;
   for (int i = 0; i < kPseudoBundleCount; i++) {
-    if (![kPseudoBundles[i].identifier isEqualToString:(NSString*)identifier]) continue;
+    if (![kPseudoBundles[i].identifier isEqualToString:identifier]) continue;
     if (pseudoBundles[i] == NULL)
       pseudoBundles[i] = (CFBundleRef)LWCFCreateCustomObject(kBundleTypeID, &kPseudoBundles[i], NULL);
     return pseudoBundles[i];
   }
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSBundle* bundle = [NSBundle bundleWithIdentifier:(NSString*)identifier];
-  [pool release];
-  return (CFBundleRef)bundle;
+  return (CFBundleRef)[NSBundle bundleWithIdentifier:identifier];
+}
+
+CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
+  return identifier != NULL ? LWCF_GUARDED(NULL, BundleWithIdentifier((NSString*)identifier)) : NULL;
+}
+
+// The bundle (+1) of the folder at a file URL; nil for any other URL or item.
+static NSBundle* NewBundleAt(CFURLRef url) {
+  NSString* path = LWCFFilePathOfURL(url);
+  BOOL isDirectory = NO;
+  if (path == nil || ![[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] || !isDirectory)
+    return nil;
+  return [[NSBundle alloc] initWithPath:path];
 }
 
 CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef url) {
   (void)alloc;
-  if (url == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* path = [(NSURL*)url path];
-  BOOL isDirectory = NO;
-  NSBundle* bundle = nil;
-  if (path != nil && [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] && isDirectory)
-    bundle = [[NSBundle alloc] initWithPath:path];
-  [pool release];
-  return (CFBundleRef)bundle;
+  return url != NULL ? (CFBundleRef)LWCF_GUARDED(nil, NewBundleAt(url)) : NULL;
 }
 
-CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef alloc, CFURLRef directory, CFStringRef bundleType) {
-  if (directory == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+// The bundles (+1) in the folder at a file URL, by name; none for any other URL.
+static NSArray* NewBundlesIn(CFURLRef directory, CFStringRef bundleType) {
   NSMutableArray* bundles = [NSMutableArray array];
-  NSString* folder = [(NSURL*)directory path];
-  NSArray* names = [[[NSFileManager defaultManager] contentsOfDirectoryAtPath:folder error:NULL]
-    sortedArrayUsingSelector:@selector(compare:)];
+  NSString* folder = LWCFFilePathOfURL(directory);
+  NSArray* names = folder != nil ? [[[NSFileManager defaultManager] contentsOfDirectoryAtPath:folder error:NULL]
+                                     sortedArrayUsingSelector:@selector(compare:)]
+                                 : nil;
   for (NSUInteger i = 0; i < [names count]; i++) {
     NSString* extension = [[names objectAtIndex:i] pathExtension];
     if ([extension length] == 0 || (bundleType != NULL && ![extension isEqualToString:(NSString*)bundleType])) continue;
     NSURL* url = [NSURL fileURLWithPath:[folder stringByAppendingPathComponent:[names objectAtIndex:i]]];
-    CFBundleRef bundle = CFBundleCreate(alloc, (CFURLRef)url);
-    if (bundle != NULL) {
-      [bundles addObject:(id)bundle];
-      CFRelease(bundle);
+    NSBundle* bundle = NewBundleAt((CFURLRef)url);
+    if (bundle != nil) {
+      [bundles addObject:bundle];
+      [bundle release];
     }
   }
-  NSArray* result = [bundles copy];
-  [pool release];
-  return (CFArrayRef)result;
+  return [bundles copy];
+}
+
+CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef alloc, CFURLRef directory, CFStringRef bundleType) {
+  (void)alloc;
+  return directory != NULL ? (CFArrayRef)LWCF_GUARDED(nil, NewBundlesIn(directory, bundleType)) : NULL;
 }
 
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
   PseudoBundle* pseudo = PseudoBundleOf(bundle);
   if (pseudo != NULL) return (CFStringRef)pseudo->identifier;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSString* identifier = [FoundationBundle(bundle) bundleIdentifier];
-  [pool release];
-  return (CFStringRef)identifier;
+  return (CFStringRef)LWCF_GUARDED(nil, [FoundationBundle(bundle) bundleIdentifier]);
 }
 
 CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSDictionary* info = [FoundationBundle(bundle) infoDictionary];
-  [pool release];
-  return (CFDictionaryRef)info;
+  return (CFDictionaryRef)LWCF_GUARDED(nil, [FoundationBundle(bundle) infoDictionary]);
 }
 
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key) {
@@ -115,20 +108,48 @@ CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef k
 
 // A URL the caller owns, from a getter of NSBundle; NULL for a pseudo-bundle.
 static CFURLRef CopyURL(CFBundleRef bundle, SEL getter) {
-  NSBundle* foundation = FoundationBundle(bundle);
-  if (foundation == nil) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSURL* url = [[foundation performSelector:getter] retain];
-  [pool release];
-  return (CFURLRef)url;
+  return (CFURLRef)LWCF_GUARDED(nil, [[FoundationBundle(bundle) performSelector:getter] retain]);
 }
 
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
-CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(executableURL)); }
 CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(privateFrameworksURL)); }
 CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(resourceURL)); }
 // GNUstep bundles are flat: their support files lie in the bundle's own folder.
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
+
+// The path of the bundle's executable where there is such a file; GNUstep
+// answers the path its Info names whether or not a file lies there. A name
+// holding a NUL would find the file named by the part before it.
+static NSString* ExecutablePath(NSBundle* bundle) {
+  NSString* path = [bundle executablePath];
+  BOOL isDirectory = YES;
+  return path != nil && !LWCFStringHoldsNUL((CFStringRef)path) &&
+             [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] && !isDirectory
+           ? path
+           : nil;
+}
+
+static NSURL* NewExecutableURL(NSBundle* bundle) {
+  NSString* path = ExecutablePath(bundle);
+  return path != nil ? [[NSURL alloc] initFileURLWithPath:path] : nil;
+}
+
+CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle) {
+  return (CFURLRef)LWCF_GUARDED(nil, NewExecutableURL(FoundationBundle(bundle)));
+}
+
+extern int32_t LWExecutableArchitecture(const char* path);
+
+// One architecture, the machine in the executable's ELF header, when the kit has a number for it.
+static NSArray* NewExecutableArchitectures(NSBundle* bundle) {
+  NSString* path = ExecutablePath(bundle);
+  int32_t architecture = path != nil ? LWExecutableArchitecture([path fileSystemRepresentation]) : 0;
+  return architecture != 0 ? [[NSArray alloc] initWithObjects:[NSNumber numberWithInt:architecture], nil] : nil;
+}
+
+CFArrayRef CFBundleCopyExecutableArchitectures(CFBundleRef bundle) {
+  return (CFArrayRef)LWCF_GUARDED(nil, NewExecutableArchitectures(FoundationBundle(bundle)));
+}
 
 void* LWCFExportedDataSymbol(void* image, const char* name) {
   void* address = dlsym(image, name);
@@ -207,15 +228,8 @@ CFStringRef LWCFStringHeldAt(const void* variable) {
 }
 
 // The address of an exported symbol; a bundle's executable is loaded first when needed.
-static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
-  if (bundle == NULL || name == NULL) return NULL;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
+static void* FindSymbol(CFBundleRef bundle, CFStringRef name, BOOL data) {
   const char* symbol = [(NSString*)name UTF8String];
-  // A name holding a NUL names no symbol: its C string would name a shorter one.
-  if (strlen(symbol) != [(NSString*)name lengthOfBytesUsingEncoding:NSUTF8StringEncoding]) {
-    [pool release];
-    return NULL;
-  }
   void* address = NULL;
   PseudoBundle* pseudo = PseudoBundleOf(bundle);
   NSBundle* foundation = FoundationBundle(bundle);
@@ -224,14 +238,18 @@ static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
   } else if (foundation == [NSBundle mainBundle]) {
     address = data ? LWCFExportedDataSymbol(RTLD_DEFAULT, symbol) : dlsym(RTLD_DEFAULT, symbol);
   } else if (foundation != nil && CFBundleLoadExecutableAndReturnError(bundle, NULL)) {
-    void* image = dlopen([[foundation executablePath] fileSystemRepresentation], RTLD_LAZY | RTLD_NOLOAD);
+    void* image = dlopen([ExecutablePath(foundation) fileSystemRepresentation], RTLD_LAZY | RTLD_NOLOAD);
     if (image != NULL) {
       address = data ? LWCFExportedDataSymbol(image, symbol) : dlsym(image, symbol);
       dlclose(image);
     }
   }
-  [pool release];
   return address;
+}
+
+static void* SymbolAddress(CFBundleRef bundle, CFStringRef name, BOOL data) {
+  if (bundle == NULL || name == NULL || LWCFStringHoldsNUL(name)) return NULL;
+  return LWCF_GUARDED(NULL, FindSymbol(bundle, name, data));
 }
 
 void* CFBundleGetDataPointerForName(CFBundleRef bundle, CFStringRef symbolName) {
@@ -252,22 +270,26 @@ static NSError* LoadError(NSBundle* bundle, const char* reason) {
   return [NSError errorWithDomain:NSCocoaErrorDomain code:reason != NULL ? 3587 : 4 userInfo:info];
 }
 
+// The failure (+1) of opening the bundle's executable; nil when it is open.
 // GNUstep's own loading refuses plain shared objects, so the executable is
 // opened here, as CoreFoundation does; Objective-C classes in it register
 // themselves as it loads.
+static NSError* NewLoadFailure(NSBundle* bundle) {
+  NSString* executable = ExecutablePath(bundle);
+  if (executable == nil) return [LoadError(bundle, NULL) retain];
+  if (dlopen([executable fileSystemRepresentation], RTLD_NOW | RTLD_GLOBAL) == NULL)
+    return [LoadError(bundle, dlerror()) retain];
+  return nil;
+}
+
 Boolean CFBundleLoadExecutableAndReturnError(CFBundleRef bundle, CFErrorRef* error) {
   if (error != NULL) *error = NULL;
   if (bundle == NULL) return false;
   if (PseudoBundleOf(bundle) != NULL) return true;
-  NSAutoreleasePool* pool = [NSAutoreleasePool new];
-  NSBundle* foundation = FoundationBundle(bundle);
-  NSString* executable = [foundation executablePath];
   NSError* failure = nil;
-  if (executable == nil || ![[NSFileManager defaultManager] fileExistsAtPath:executable])
-    failure = LoadError(foundation, NULL);
-  else if (dlopen([executable fileSystemRepresentation], RTLD_NOW | RTLD_GLOBAL) == NULL)
-    failure = LoadError(foundation, dlerror());
-  if (failure != nil && error != NULL) *error = (CFErrorRef)[failure retain];
-  [pool release];
-  return failure == nil;
+  BOOL loaded = NO; // stays NO when GNUstep raises
+  LWCF_GUARD(failure = NewLoadFailure(FoundationBundle(bundle)); loaded = failure == nil);
+  if (error != NULL) *error = (CFErrorRef)failure;
+  else [failure release];
+  return loaded;
 }

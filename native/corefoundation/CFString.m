@@ -194,6 +194,16 @@ void CFStringTrim(CFMutableStringRef str, CFStringRef trimString) {
   if (trimString != NULL && CFStringGetLength(trimString) > 0) ReplaceText(str, Trimmed, (void*)trimString);
 }
 
+static Boolean HoldsNUL(NSString* text) {
+  NSUInteger length = [text length];
+  for (NSUInteger i = 0; i < length; i++)
+    if ([text characterAtIndex:i] == 0) return true;
+  return false;
+}
+
+// What is no text names nothing either.
+Boolean LWCFStringHoldsNUL(CFStringRef string) { return LWCF_GUARDED(true, HoldsNUL((NSString*)string)); }
+
 CFLocaleRef CFLocaleGetSystem(void) {
   static NSLocale* system;
   if (system == nil) system = [[NSLocale systemLocale] retain];

@@ -354,6 +354,7 @@ CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle);
 CFTypeRef CFBundleGetValueForInfoDictionaryKey(CFBundleRef bundle, CFStringRef key);
 CFURLRef CFBundleCopyBundleURL(CFBundleRef bundle);
 CFURLRef CFBundleCopyExecutableURL(CFBundleRef bundle);
+CFArrayRef CFBundleCopyExecutableArchitectures(CFBundleRef bundle);
 CFURLRef CFBundleCopyPrivateFrameworksURL(CFBundleRef bundle);
 CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle);
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle);
@@ -452,6 +453,9 @@ void LWCFRegisterDataSymbol(const char* name, const void* address);
 // Whether the object can be edited: mutable and immutable objects of a kind
 // share one type id. The editing functions leave an immutable one as it is.
 Boolean LWCFIsMutable(CFTypeRef cf);
+// Whether the text holds a NUL: as a name (of a symbol, a class) its C string
+// would name a shorter one. True for what is no text: it names nothing either.
+Boolean LWCFStringHoldsNUL(CFStringRef string);
 // Whether the object can be a dictionary key: GNUstep's dictionaries copy
 // their keys, so one that cannot be copied (a run loop, a bundle) is refused.
 Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);

@@ -1,5 +1,6 @@
 #include "native/workspace/Processes.h"
 
+#include <elf.h>
 #include <signal.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -73,7 +74,22 @@ uint16_t ExecutableMachine(const std::string& path) {
   return header[5] == kBigEndian ? uint16_t(header[18] << 8 | header[19]) : uint16_t(header[19] << 8 | header[18]);
 }
 
-uint16_t ProcessMachine(const ProcessRecord& process) { return ExecutableMachine(ProcPath(process.pid, "exe")); }
+int32_t ExecutableArchitecture(const std::string& path) {
+  switch (ExecutableMachine(path)) {
+  case EM_386: return 0x00000007;
+  case EM_X86_64: return 0x01000007;
+  case EM_PPC: return 0x00000012;
+  case EM_PPC64: return 0x01000012;
+  case EM_AARCH64: return 0x0100000c;
+  default: return 0;
+  }
+}
+
+extern "C" int32_t LWExecutableArchitecture(const char* path) { return ExecutableArchitecture(path ? path : ""); }
+
+int32_t ProcessArchitecture(const ProcessRecord& process) {
+  return ExecutableArchitecture(ProcPath(process.pid, "exe"));
+}
 
 bool SignalProcess(const ProcessRecord& process, int signal) {
   // A descriptor of the process pins it: once it is open and the start time

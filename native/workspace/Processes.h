@@ -27,9 +27,14 @@ double LaunchMoment(const ProcessRecord& process);
 // The machine an ELF executable is built for (its header's e_machine:
 // EM_X86_64 and the like); 0 when the file cannot be read or is no ELF file.
 uint16_t ExecutableMachine(const std::string& path);
-// The machine of the process's executable, read through /proc/<pid>/exe,
+// The kit's number for that machine (Mach-O's CPU type: 0x01000007 for
+// x86-64 and the like); 0 for a machine the kit has no number for.
+int32_t ExecutableArchitecture(const std::string& path);
+// ExecutableArchitecture for the C layers.
+extern "C" int32_t LWExecutableArchitecture(const char* path);
+// The architecture of the process's executable, read through /proc/<pid>/exe,
 // which opens even when the file was deleted or replaced since it started.
-uint16_t ProcessMachine(const ProcessRecord& process);
+int32_t ProcessArchitecture(const ProcessRecord& process);
 
 // Sends `signal` when the pid still names the process that was read (same
 // start time); false, sending nothing, otherwise or when the signal fails.

@@ -53,6 +53,19 @@ TEST_F(CFBundleTest, ANameHoldingANulNamesNoSymbol) {
   EXPECT_NE(DataSymbol("com.apple.Cocoa", "NSCocoaErrorDomain"), nullptr);
 }
 
+// GNUstep raises when a number is read as text: the functions answer nothing instead.
+TEST_F(CFBundleTest, WhatIsNoTextNamesNoBundleAndNoSymbol) {
+  Owned number(TestCreateFoundationNumberWithLongLong(7));
+  auto notText = static_cast<CFStringRef>(number.get());
+  EXPECT_TRUE(LWCFStringHoldsNUL(notText));
+  EXPECT_EQ(CFBundleGetBundleWithIdentifier(notText), nullptr);
+  for (const char* identifier : {"com.apple.Cocoa", "com.apple.CoreFoundation"}) {
+    EXPECT_EQ(CFBundleGetDataPointerForName(BundleWithID(identifier), notText), nullptr) << identifier;
+    EXPECT_EQ(CFBundleGetFunctionPointerForName(BundleWithID(identifier), notText), nullptr) << identifier;
+  }
+  EXPECT_EQ(CFBundleGetDataPointerForName(CFBundleGetMainBundle(), notText), nullptr);
+}
+
 TEST_F(CFBundleTest, RegisteredSymbolsAreServedByTheCoreFoundationAndCarbonBundles) {
   static const double value = 42;
   LWCFRegisterDataSymbol("kLoreTestValue", &value);
@@ -93,8 +106,10 @@ TEST_F(CFBundleTest, BundlesComeFromFoldersAndNotFromNothing) {
   Owned bundleURL(CFBundleCopyBundleURL(ref));
   EXPECT_EQ(Text(Owned(CFURLCopyFileSystemPath(static_cast<CFURLRef>(bundleURL.get()), kCFURLPOSIXPathStyle)).get()),
             (folder / "A.framework").string());
+  EXPECT_EQ(CFBundleCopyExecutableURL(ref), nullptr); // it has no executable
+  EXPECT_EQ(CFBundleCopyExecutableArchitectures(ref), nullptr);
   CFErrorRef error = nullptr;
-  EXPECT_FALSE(CFBundleLoadExecutableAndReturnError(ref, &error)); // it has no executable
+  EXPECT_FALSE(CFBundleLoadExecutableAndReturnError(ref, &error));
   ASSERT_NE(error, nullptr);
   EXPECT_EQ(CFErrorGetCode(error), 4);
   EXPECT_EQ(Text(CFErrorGetDomain(error)), "NSCocoaErrorDomain");
@@ -111,6 +126,22 @@ TEST_F(CFBundleTest, TheMainBundleIsABundle) {
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(CFBundleGetMainBundle(), main);
   EXPECT_EQ(CFGetTypeID(main), CFBundleGetTypeID());
+  // This program is its executable, of this machine's architecture.
+  Owned executable(CFBundleCopyExecutableURL(main));
+  ASSERT_NE(executable, nullptr);
+  EXPECT_EQ(Text(Owned(CFURLCopyFileSystemPath(static_cast<CFURLRef>(executable.get()), kCFURLPOSIXPathStyle)).get()),
+            std::filesystem::read_symlink("/proc/self/exe").string());
+  Owned architectures(CFBundleCopyExecutableArchitectures(main));
+  ASSERT_NE(architectures, nullptr);
+  ASSERT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(architectures.get())), 1);
+  int32_t architecture = 0;
+  CFNumberGetValue(static_cast<CFNumberRef>(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(architectures.get()), 0)),
+                   kCFNumberSInt32Type, &architecture);
+#if defined(__x86_64__)
+  EXPECT_EQ(architecture, 0x01000007);
+#elif defined(__aarch64__)
+  EXPECT_EQ(architecture, 0x0100000c);
+#endif
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST(ProcessesTest, ThisProcessIsReadAndAnUnknownPidIsNot) {
 }
 
 // Headers of both widths and byte orders; what is no ELF file is machine 0.
-TEST(ProcessesTest, TheMachineComesFromTheELFHeader) {
+TEST(ProcessesTest, TheMachineAndArchitectureComeFromTheELFHeader) {
   const auto header = [](unsigned char width, unsigned char order, unsigned char high, unsigned char low) {
     std::string bytes = {'\x7f', 'E', 'L', 'F', char(width), char(order), 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0};
     bytes += order == 2 ? std::string{char(high), char(low)} : std::string{char(low), char(high)};
@@ -36,20 +36,24 @@ TEST(ProcessesTest, TheMachineComesFromTheELFHeader) {
     const char* name;
     std::string contents;
     uint16_t machine;
+    int32_t architecture; // the kit's number
   } const cases[] = {
-      {"x86-64", header(2, 1, 0, 62), 62},
-      {"i386", header(1, 1, 0, 3), 3},
-      {"aarch64", header(2, 1, 0, 183), 183},
-      {"ppc64, big-endian", header(2, 2, 0, 21), 21},
-      {"a machine above 255", header(2, 1, 1, 2), 258},
-      {"no ELF magic", "#!/bin/sh\necho spells\n", 0},
-      {"cut short", header(2, 1, 0, 62).substr(0, 19), 0},
-      {"empty", "", 0},
+      {"x86-64", header(2, 1, 0, 62), 62, 0x01000007},
+      {"i386", header(1, 1, 0, 3), 3, 0x00000007},
+      {"aarch64", header(2, 1, 0, 183), 183, 0x0100000c},
+      {"ppc, big-endian", header(1, 2, 0, 20), 20, 0x00000012},
+      {"ppc64, big-endian", header(2, 2, 0, 21), 21, 0x01000012},
+      {"a machine the kit has no number for", header(2, 1, 0, 243), 243, 0},
+      {"a machine above 255", header(2, 1, 1, 2), 258, 0},
+      {"no ELF magic", "#!/bin/sh\necho spells\n", 0, 0},
+      {"cut short", header(2, 1, 0, 62).substr(0, 19), 0, 0},
+      {"empty", "", 0, 0},
   };
   const std::string path = ::testing::TempDir() + "lorewright-elf-header";
   for (const Case& c : cases) {
     std::ofstream(path, std::ios::binary) << c.contents;
     EXPECT_EQ(c.machine, ExecutableMachine(path)) << c.name;
+    EXPECT_EQ(c.architecture, ExecutableArchitecture(path)) << c.name;
   }
   std::remove(path.c_str());
   EXPECT_EQ(0, ExecutableMachine(path)); // missing
