@@ -8,6 +8,7 @@
 #include <iterator>
 #include <new>
 #include <tuple>
+#include <unordered_map>
 
 namespace fw {
 
@@ -118,15 +119,20 @@ std::string NotANamespaceName(std::string_view name) { return Quoted(name) + " i
 
 // What ReadStrictly asks of a document whose names may use namespaces. One
 // walk, in document order: a declaration is in force from its element
-// down.
+// down. Each prefix has its own stack of bindings, so that the work grows
+// with the document and not with the prefixes in force.
 std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
   struct Settler : pugi::xml_tree_walker {
     struct Binding {
       int depth;
       std::string_view prefix;
       std::string_view name;
+      size_t givenTo = 0; // the last element given this declaration
     };
-    std::vector<Binding> bindings;
+    std::unordered_map<std::string_view, std::vector<Binding>> bindings;
+    // The prefixes declared by the elements around this one, innermost last.
+    std::vector<std::pair<int, std::string_view>> declared;
+    size_t elements = 0; // counts the elements walked
     std::optional<XmlProblem> problem;
 
     bool Refuse(std::string what, pugi::xml_node node) {
@@ -151,19 +157,23 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
       }
       if (value.empty()) return "The namespace prefix " + Quoted(prefix) + " is declared empty";
       if (reserved) return "The namespace " + Quoted(value) + " is reserved";
-      bindings.push_back({depth(), prefix, value});
+      bindings[prefix].push_back({depth(), prefix, value});
+      declared.emplace_back(depth(), prefix);
       return std::nullopt;
     }
 
-    const Binding* Bound(std::string_view prefix) const {
-      const auto found = std::find_if(bindings.rbegin(), bindings.rend(),
-                                      [prefix](const Binding& binding) { return binding.prefix == prefix; });
-      return found == bindings.rend() ? nullptr : &*found;
+    Binding* Bound(std::string_view prefix) {
+      const auto found = bindings.find(prefix);
+      return found == bindings.end() || found->second.empty() ? nullptr : &found->second.back();
     }
 
     bool for_each(pugi::xml_node& node) override {
       if (node.type() != pugi::node_element) return true;
-      while (!bindings.empty() && bindings.back().depth >= depth()) bindings.pop_back();
+      ++elements;
+      while (!declared.empty() && declared.back().first >= depth()) {
+        bindings[declared.back().second].pop_back();
+        declared.pop_back();
+      }
       const std::optional<PrefixedName> element = SplitName(node.name());
       if (!element) return Refuse(NotANamespaceName(node.name()), node);
       for (const pugi::xml_attribute attribute : node.attributes()) {
@@ -178,12 +188,13 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
       std::vector<std::tuple<std::string_view, std::string_view, std::string_view>> attributes;
       const auto use = [&](std::string_view prefix, std::string_view name) -> std::optional<std::string_view> {
         if (prefix == "xml") return kXmlNamespace;
-        const Binding* binding = Bound(prefix);
+        Binding* binding = Bound(prefix);
         if (!binding) {
           Refuse("The namespace prefix " + Quoted(prefix) + " of " + Quoted(name) + " is not declared", node);
           return std::nullopt;
         }
-        if (binding->depth < depth() && std::find(inherited.begin(), inherited.end(), binding) == inherited.end()) {
+        if (binding->depth < depth() && binding->givenTo != elements) {
+          binding->givenTo = elements;
           inherited.push_back(binding);
         }
         return binding->name;
