@@ -341,8 +341,10 @@ BENCHMARK(BM_LoadCompileSaveFormatted)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_ReadManyNamespacePrefixes)
-    ->RangeMultiplier(4)
-    ->Range(2000, 128000)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Arg(128000)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
