@@ -937,13 +937,13 @@ void XmlDocument::Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower) {
 void XmlDocument::CountChangesIn(const std::shared_ptr<std::atomic<uint64_t>>& counter) {
   std::erase_if(mChangeCounters, [](const auto& known) { return known.expired(); });
   const bool known = std::any_of(mChangeCounters.begin(), mChangeCounters.end(),
-                                 [&](const auto& other) { return !other.owner_before(counter) && !counter.owner_before(other); });
+                                 [&](const auto& other) { return other.lock() == counter; });
   if (!known) mChangeCounters.push_back(counter);
 }
 
 void XmlDocument::BeforeChange(pugi::xml_node changed) {
   for (const std::weak_ptr<std::atomic<uint64_t>>& known : mChangeCounters) {
-    if (const std::shared_ptr<std::atomic<uint64_t>> counter = known.lock()) counter->fetch_add(1, std::memory_order_relaxed);
+    if (const auto counter = known.lock()) counter->fetch_add(1, std::memory_order_relaxed);
   }
   if (mBorrowers.empty()) return;
   // A change outside every lent subtree leaves the copies as they would be.

@@ -288,8 +288,9 @@ TEST(MatchNodes, AnElementRenamedInPlaceIsFoundByItsNewName) {
       "spells.xml", "<compendium><spell><name>Alpha</name><level>1</level><classes>Bard</classes></spell>"
                     "<spell><name>Gamma</name><level>2</level><classes>Bard</classes></spell></compendium>"));
   ZoXMLExtensions::SetValueOfNodeWithName(model.GetFullSpells()[0], "name", "Beta");
-  model.LoadCollection(folder.Write("lists.xml", "<compendium><spell><name>Beta</name><classes>Wizard</classes></spell>"
-                                                 "<spell><name>Alpha</name><classes>Cleric</classes></spell></compendium>"));
+  model.LoadCollection(folder.Write("lists.xml",
+                                    "<compendium><spell><name>Beta</name><classes>Wizard</classes></spell>"
+                                    "<spell><name>Alpha</name><classes>Cleric</classes></spell></compendium>"));
   Strings merged;
   for (const fw::XmlNode& spell : model.Spells) {
     merged.push_back(ZoXMLExtensions::ValueOfNodeWithName(spell, "name") + ": " +
