@@ -6,6 +6,7 @@
 #include "darerezodu/Darerezodu.h"
 #include "framework/FolderItem.h"
 #include "framework/System.h"
+#include "framework/Xml.h"
 
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
@@ -306,6 +307,27 @@ void Full(benchmark::State& state, bool formatting) {
 void BM_LoadCompileSave(benchmark::State& state) { Full(state, false); }
 void BM_LoadCompileSaveFormatted(benchmark::State& state) { Full(state, true); }
 
+// One item with N prefixed attributes, each prefix declared on the root:
+// reading it grows with the file, not with the prefixes in force.
+void BM_ReadManyNamespacePrefixes(benchmark::State& state) {
+  const int64_t prefixes = state.range(0);
+  std::string declarations;
+  std::string attributes;
+  for (int64_t i = 0; i < prefixes; ++i) {
+    const std::string prefix = "p" + std::to_string(i);
+    declarations += " xmlns:" + prefix + "=\"urn:" + prefix + "\"";
+    attributes += " " + prefix + ":a=\"1\"";
+  }
+  const std::string text = "<compendium" + declarations + "><item" + attributes + "/></compendium>";
+  for (auto _ : state) {
+    auto document = fw::New<fw::XmlDocument>();
+    document->LoadFileContents(text);
+    benchmark::DoNotOptimize(document);
+  }
+  state.SetComplexityN(prefixes);
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+
 } // namespace
 
 BENCHMARK(BM_Floor)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond);
@@ -316,6 +338,14 @@ BENCHMARK(BM_LoadCompileSave)
 BENCHMARK(BM_LoadCompileSaveFormatted)
     ->ArgsProduct({{100}, {1, 0}})
     ->ArgNames({"percent", "threads"})
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_ReadManyNamespacePrefixes)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Arg(128000)
+    ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {

@@ -341,8 +341,11 @@ void Darerezodu::File(const fw::XmlNode& node) {
   } else if (is("race") || is("species")) {
     Species.push_back(node);
   } else if (is("spell")) {
+    // A merge changes only the element the index answered with.
+    const NodeNameIndex::OwnChange change(mNameIndexes[&Spells]);
     MergeSpells(node);
   } else if (is("class")) {
+    const NodeNameIndex::OwnChange change(mNameIndexes[&Classes]);
     MergeClasses(node);
   } else {
     if (!is("#comment")) Helpers::Log("Darerezodu.Append " + name + " :: Failed", 0);

@@ -123,7 +123,11 @@ public:
   // nodes stay as they were loaded. A document that is only written never
   // holds the copies: each is made and formatted as it is written. It may
   // be written, read or let go on another thread while the model loads more
-  // or ends (the copies it needs are made first).
+  // or ends (the copies it needs are made first). A model of a derived class,
+  // whose formatters may be overridden, formats the copies within Compile
+  // (and so holds them all): an override may use the derived part, which
+  // goes before this class's destructor could finish them. So a compiled
+  // document never calls into a model that is ending.
   virtual fw::Ref<fw::XmlDocument> Compile();
   // The number of entries held in the lists: what Compile writes.
   size_t EntryCount() const;
@@ -131,7 +135,8 @@ public:
 protected:
   // Run on the threads that write a compiled document, several at once and
   // while the model may load more, each on a copy of its own: they use
-  // nothing but the copy.
+  // nothing but the copy. In a model of a derived class they run within
+  // Compile (see there).
   virtual void FormatSpecies(fw::XmlNode& node);
   virtual void FormatMonster(fw::XmlNode& node);
   virtual void FormatSpells(fw::XmlNode& node);

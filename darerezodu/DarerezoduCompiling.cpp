@@ -7,6 +7,7 @@
 #include "framework/Dialogs.h"
 
 #include <memory>
+#include <typeinfo>
 #include <utility>
 
 fw::Ref<fw::FolderItem> Darerezodu::Save(const fw::Ref<fw::FolderItem>& initialFolder) {
@@ -25,7 +26,8 @@ fw::Ref<fw::FolderItem> Darerezodu::Save(const fw::Ref<fw::FolderItem>& initialF
 // A compiled document still to be written while the model ends is
 // formatted now, while the formatters are here, even as another thread
 // writes it. Should that fail, the copies not formatted are written as
-// loaded: the document never calls a formatter of a model gone.
+// loaded: the document never calls a formatter of a model gone. (Only a
+// model of this class itself leaves its documents' formatting for later.)
 Darerezodu::~Darerezodu() {
   for (const std::weak_ptr<fw::XmlDocument>& compiled : mCompiledDocuments) {
     try {
@@ -70,7 +72,11 @@ fw::Ref<fw::XmlDocument> Darerezodu::Compile() {
     }
     for (const fw::XmlNode& entry : *list) root.AppendCopyOf(entry, edit);
   }
-  if (Formatting) {
+  if (Formatting && typeid(*this) != typeid(Darerezodu)) {
+    // An override may use the derived part, which is gone before this
+    // class's destructor could finish the formatting: it is done now.
+    document->FinishEdits();
+  } else if (Formatting) {
     std::erase_if(mCompiledDocuments,
                   [](const std::weak_ptr<fw::XmlDocument>& compiled) { return compiled.expired(); });
     mCompiledDocuments.push_back(document);

@@ -5,7 +5,11 @@
 
 NodeNameIndex::Answer NodeNameIndex::Find(const std::vector<fw::XmlNode>& list,
                                           std::string_view name) {
-  CatchUp(list);
+  if (UpToDate()) {
+    CatchUp(list);
+  } else {
+    Rebuild(list);
+  }
   const std::string key = fw::FoldCase(name);
   Answer answer = Lookup(key);
   if (!StillHolds(list, answer)) {
@@ -13,6 +17,7 @@ NodeNameIndex::Answer NodeNameIndex::Find(const std::vector<fw::XmlNode>& list,
     answer = Lookup(key);
   }
   mLastAnswer = answer.Position;
+  mChangesSeen = mChanges->load();
   for (size_t position : answer.NamelessPassedFirst) {
     mPassed.insert(mNodes[position]);
     mNamelessUnpassed.erase(position);
@@ -55,6 +60,7 @@ void NodeNameIndex::Rebuild(const std::vector<fw::XmlNode>& list) {
 
 void NodeNameIndex::Enter(size_t position, const fw::XmlNode& node) {
   mNodes[position] = node;
+  node.OwnerDocument()->CountChangesIn(mChanges);
   mKeys[position] = fw::FoldCase(ZoXMLExtensions::ValueOfNodeWithName(node, "name"));
   if (mKeys[position].empty()) {
     if (!mPassed.contains(node)) mNamelessUnpassed.insert(position);

@@ -2,6 +2,7 @@
 // A block of bytes with typed access at byte offsets, little-endian. Every
 // access is checked against the size (OutOfBoundsException), except on a
 // block made on a foreign address whose size is unknown.
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -69,7 +70,9 @@ public:
 
   // The block's address lent to code that keeps it (a native stream reading
   // or writing in place): while a lease lives the block is not resized, so
-  // the address stays valid, and the block lives at least as long.
+  // the address stays valid, and the block lives at least as long. Leases
+  // begin and end on any thread, and the bytes may be read on several at
+  // once; a change to the block (a resize, a write) wants it to itself.
   class Lease {
   public:
     Lease() = default;
@@ -109,7 +112,7 @@ private:
   uint8_t *mData = nullptr;
   int64_t mSize = 0;
   bool mForeign = false;
-  int mLeases = 0;
+  std::atomic<int> mLeases = 0;
 };
 
 static_assert(std::endian::native == std::endian::little,

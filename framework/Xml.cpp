@@ -934,7 +934,17 @@ void XmlDocument::Lend(pugi::xml_node root, const Ref<XmlDocument>& borrower) {
   mLent.insert(root);
 }
 
+void XmlDocument::CountChangesIn(const std::shared_ptr<std::atomic<uint64_t>>& counter) {
+  std::erase_if(mChangeCounters, [](const auto& known) { return known.expired(); });
+  const bool known = std::any_of(mChangeCounters.begin(), mChangeCounters.end(),
+                                 [&](const auto& other) { return other.lock() == counter; });
+  if (!known) mChangeCounters.push_back(counter);
+}
+
 void XmlDocument::BeforeChange(pugi::xml_node changed) {
+  for (const std::weak_ptr<std::atomic<uint64_t>>& known : mChangeCounters) {
+    if (const auto counter = known.lock()) counter->fetch_add(1, std::memory_order_relaxed);
+  }
   if (mBorrowers.empty()) return;
   // A change outside every lent subtree leaves the copies as they would be.
   if (changed) {

@@ -25,6 +25,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -238,6 +239,11 @@ public:
   // reads the document waits for it.
   void FinishEdits();
 
+  // A counter this document adds one to before each change to it, so that
+  // whoever keeps what it read from its nodes learns when that may no longer
+  // hold. A counter given again is counted once; one let go is dropped.
+  void CountChangesIn(const std::shared_ptr<std::atomic<uint64_t>>& counter);
+
   // `<?xml version="1.0" encoding="UTF-8"?>`, a line feed, then every node
   // of the document as it is. Bytes in names and values that are not UTF-8
   // of a character XML can hold are written as U+FFFD.
@@ -310,6 +316,7 @@ private:
   std::vector<std::weak_ptr<XmlDocument>> mBorrowers;
   // The roots of the subtrees they copy.
   std::set<pugi::xml_node> mLent;
+  std::vector<std::weak_ptr<std::atomic<uint64_t>>> mChangeCounters;
 };
 
 } // namespace fw

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <new>
 #include <tuple>
+#include <unordered_map>
 
 namespace fw {
 
@@ -116,110 +117,22 @@ std::optional<PrefixedName> SplitName(std::string_view name) {
 
 std::string NotANamespaceName(std::string_view name) { return Quoted(name) + " is not a name XML namespaces allow"; }
 
-// Whether the text is a URI reference (RFC 3986), as a namespace name must
-// be; a port must have digits, and there is no '&': libxml2 reads "&amp;"
-// in an attribute as "&#38;" before it looks at the URI, and refuses it.
-class UriReference {
-public:
-  static bool Is(std::string_view text) {
-    UriReference absolute(text);
-    if (absolute.Scheme() && absolute.Take(':') && absolute.HierarchicalPart(true) && absolute.QueryAndFragment()) {
-      return true;
-    }
-    UriReference relative(text);
-    return relative.HierarchicalPart(false) && relative.QueryAndFragment();
-  }
-
-private:
-  explicit UriReference(std::string_view text) : mText(text) {}
-
-  char Next() const { return mAt < mText.size() ? mText[mAt] : '\0'; }
-  bool Take(char c) {
-    if (mAt == mText.size() || mText[mAt] != c) return false;
-    ++mAt;
-    return true;
-  }
-  // An unreserved character, a sub-delimiter, one of `extra` or a
-  // percent-encoded byte.
-  bool TakeCharacter(std::string_view extra) {
-    const auto isHex = [](char c) { return DigitValue(c, true) >= 0; };
-    const char c = Next();
-    if (c == '%') {
-      if (mAt + 2 >= mText.size() || !isHex(mText[mAt + 1]) || !isHex(mText[mAt + 2])) return false;
-      mAt += 3;
-      return true;
-    }
-    constexpr std::string_view kMarks = "-._~!$'()*+,;=";
-    if (c == '\0' || !(IsAsciiLetter(c) || IsAsciiDigit(c) || kMarks.find(c) != std::string_view::npos ||
-                       extra.find(c) != std::string_view::npos)) {
-      return false;
-    }
-    ++mAt;
-    return true;
-  }
-  void TakeAll(std::string_view extra) {
-    while (TakeCharacter(extra)) {
-    }
-  }
-  bool Scheme() {
-    if (!IsAsciiLetter(Next())) return false;
-    while (IsAsciiLetter(Next()) || IsAsciiDigit(Next()) || Next() == '+' || Next() == '-' || Next() == '.') ++mAt;
-    return true;
-  }
-  void Segments() {
-    while (Take('/')) TakeAll(":@");
-  }
-  bool Authority() {
-    const size_t start = mAt;
-    TakeAll(":"); // user information
-    if (!Take('@')) mAt = start;
-    if (Take('[')) {
-      TakeAll(":");
-      if (!Take(']')) return false;
-    } else {
-      TakeAll("");
-    }
-    if (Take(':')) {
-      if (!IsAsciiDigit(Next())) return false;
-      while (IsAsciiDigit(Next())) ++mAt;
-    }
-    return true;
-  }
-  // A relative reference's first segment holds no colon: it would read as
-  // a scheme.
-  bool HierarchicalPart(bool afterScheme) {
-    if (mText.substr(mAt, 2) == "//") {
-      mAt += 2;
-      if (!Authority()) return false;
-    } else if (!Take('/')) {
-      TakeAll(afterScheme ? ":@" : "@");
-    } else {
-      TakeAll(":@");
-    }
-    Segments();
-    return true;
-  }
-  bool QueryAndFragment() {
-    if (Take('?')) TakeAll(":@/?");
-    if (Take('#')) TakeAll(":@/?");
-    return mAt == mText.size();
-  }
-
-  std::string_view mText;
-  size_t mAt = 0;
-};
-
 // What ReadStrictly asks of a document whose names may use namespaces. One
 // walk, in document order: a declaration is in force from its element
-// down.
+// down. Each prefix has its own stack of bindings, so that the work grows
+// with the document and not with the prefixes in force.
 std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
   struct Settler : pugi::xml_tree_walker {
     struct Binding {
       int depth;
       std::string_view prefix;
       std::string_view name;
+      size_t givenTo = 0; // the last element given this declaration
     };
-    std::vector<Binding> bindings;
+    std::unordered_map<std::string_view, std::vector<Binding>> bindings;
+    // The prefixes declared by the elements around this one, innermost last.
+    std::vector<std::pair<int, std::string_view>> declared;
+    size_t elements = 0; // counts the elements walked
     std::optional<XmlProblem> problem;
 
     bool Refuse(std::string what, pugi::xml_node node) {
@@ -228,13 +141,12 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
     }
 
     // What is wrong with a namespace declaration, or nothing: the prefix it
-    // binds is then in force.
+    // binds is then in force. Namespace names are not judged further:
+    // namespace-aware readers take any text for one.
     std::optional<std::string> Declare(std::string_view name, std::string_view value) {
       const bool reserved = value == kXmlNamespace || value == kXmlnsNamespace;
-      const bool uri = value.empty() || UriReference::Is(value);
       if (name == "xmlns") { // the default namespace, which unprefixed names need not declare
         if (reserved) return "The namespace " + Quoted(value) + " is reserved";
-        if (!uri) return "The namespace " + Quoted(value) + " is not a URI";
         return std::nullopt;
       }
       const std::string_view prefix = name.substr(std::string_view("xmlns:").size());
@@ -245,20 +157,23 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
       }
       if (value.empty()) return "The namespace prefix " + Quoted(prefix) + " is declared empty";
       if (reserved) return "The namespace " + Quoted(value) + " is reserved";
-      if (!uri) return "The namespace " + Quoted(value) + " is not a URI";
-      bindings.push_back({depth(), prefix, value});
+      bindings[prefix].push_back({depth(), prefix, value});
+      declared.emplace_back(depth(), prefix);
       return std::nullopt;
     }
 
-    const Binding* Bound(std::string_view prefix) const {
-      const auto found = std::find_if(bindings.rbegin(), bindings.rend(),
-                                      [prefix](const Binding& binding) { return binding.prefix == prefix; });
-      return found == bindings.rend() ? nullptr : &*found;
+    Binding* Bound(std::string_view prefix) {
+      const auto found = bindings.find(prefix);
+      return found == bindings.end() || found->second.empty() ? nullptr : &found->second.back();
     }
 
     bool for_each(pugi::xml_node& node) override {
       if (node.type() != pugi::node_element) return true;
-      while (!bindings.empty() && bindings.back().depth >= depth()) bindings.pop_back();
+      ++elements;
+      while (!declared.empty() && declared.back().first >= depth()) {
+        bindings[declared.back().second].pop_back();
+        declared.pop_back();
+      }
       const std::optional<PrefixedName> element = SplitName(node.name());
       if (!element) return Refuse(NotANamespaceName(node.name()), node);
       for (const pugi::xml_attribute attribute : node.attributes()) {
@@ -273,12 +188,13 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
       std::vector<std::tuple<std::string_view, std::string_view, std::string_view>> attributes;
       const auto use = [&](std::string_view prefix, std::string_view name) -> std::optional<std::string_view> {
         if (prefix == "xml") return kXmlNamespace;
-        const Binding* binding = Bound(prefix);
+        Binding* binding = Bound(prefix);
         if (!binding) {
           Refuse("The namespace prefix " + Quoted(prefix) + " of " + Quoted(name) + " is not declared", node);
           return std::nullopt;
         }
-        if (binding->depth < depth() && std::find(inherited.begin(), inherited.end(), binding) == inherited.end()) {
+        if (binding->depth < depth() && binding->givenTo != elements) {
+          binding->givenTo = elements;
           inherited.push_back(binding);
         }
         return binding->name;

@@ -74,11 +74,12 @@ size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root);
 // processing instruction's target, a name with more than one colon or an
 // empty part, a namespace prefix used where it is not declared, two
 // attributes that are one once their prefixes are read, a prefix declared
-// empty, a namespace that is no URI, and a reserved prefix or namespace
-// declared otherwise than XML has it; nothing when all is well. Each element that uses a prefix
-// declared on an element around it is given the declaration itself, so that
-// a copy of it taken anywhere still reads (a document refused may hold a
-// few such declarations: it is dropped).
+// empty, and a reserved prefix or namespace declared otherwise than XML has
+// it; nothing when all is well. A namespace's name may be any text, as
+// namespace-aware readers take it. Each element that uses a prefix declared
+// on an element around it is given the declaration itself, so that a copy
+// of it taken anywhere still reads (a document refused may hold a few such
+// declarations: it is dropped).
 std::optional<XmlProblem> ReadStrictly(pugi::xml_node root);
 
 } // namespace fw

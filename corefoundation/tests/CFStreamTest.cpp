@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFBoolean.h"
 #include "corefoundation/CFStream.h"
@@ -158,6 +162,38 @@ TEST_F(CFStreamTest, AMemoryStreamKeepsItsBlockInPlace) {
   EXPECT_EQ(readBlock->StringValue(0, 7), std::string("abcdef\0", 7));
   writeBlock->SetSize(2);
   EXPECT_EQ(writeBlock->ToString(), "wx");
+}
+
+// Streams on one block made, read and ended on several threads at once,
+// while another stream on it is kept open and read: the kept one's lease
+// still holds the block in place, and the last to end lets it go.
+TEST_F(CFStreamTest, StreamsOnOneBlockOnManyThreadsKeepItInPlace) {
+  std::string contents(256, '\0');
+  for (size_t index = 0; index < contents.size(); ++index) contents[index] = char('a' + index % 26);
+  auto block = fw::New<fw::MemoryBlock>(std::string_view(contents));
+  {
+    CFReadStream kept(block);
+    ASSERT_TRUE(kept.Open());
+    std::atomic<int> wrong = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 8; ++thread) {
+      threads.emplace_back([&] {
+        Cocoa::AutoreleasePool pool;
+        for (int stream = 0; stream < 100; ++stream) {
+          CFReadStream reader(block);
+          if (!reader.Open() || ReadAll(reader) != contents) ++wrong;
+        }
+      });
+    }
+    std::string bytes;
+    ASSERT_TRUE(kept.Read(100, bytes));
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_THROW(block->SetSize(1 << 20), fw::UnsupportedOperationException);
+    EXPECT_EQ(bytes + ReadAll(kept), contents);
+  }
+  block->SetSize(1 << 20);
+  EXPECT_EQ(block->StringValue(0, 256), contents);
 }
 
 TEST_F(CFStreamTest, DestroyingAnOpenStreamClosesIt) {

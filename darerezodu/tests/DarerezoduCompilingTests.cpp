@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -152,10 +153,20 @@ TEST(DarerezoduCompile, AFormattedDocumentOutlivesItsModel) {
   EXPECT_EQ(compiled->ToString(), expected);
 }
 
+// A model whose formatting reads a member of its own.
+class Signing : public Darerezodu {
+protected:
+  std::string FormatText(const std::string& text) override { return Darerezodu::FormatText(text) + mSignature; }
+
+private:
+  std::string mSignature = " (signed)";
+};
+
 // A library caller's pattern (the window lets models go on a worker): one
 // compiled document is read and another written on one thread while their
 // model, on another, loads more (spell lists merged into the spells
-// copied) and then ends. Every writing gives what the first gave.
+// copied) and then ends. Every writing gives what the first gave, with the
+// formatting of the model's own class.
 TEST(DarerezoduCompile, AFormattedDocumentIsWrittenOnAnotherThreadWhileItsModelChangesAndEnds) {
   TempFolder folder;
   std::string spells;
@@ -167,37 +178,43 @@ TEST(DarerezoduCompile, AFormattedDocumentIsWrittenOnAnotherThreadWhileItsModelC
               "</name><trait><name>T</name><text>Hit: 5 damage</text></trait></monster>";
     lists += "<spell>" + name + "<classes>Bard</classes></spell>";
   }
-  LogCapture log;
-  auto model = std::make_unique<Darerezodu>();
-  model->LoadCollection(folder.Write("spells.xml", "<compendium>" + spells + "</compendium>"));
-  const fw::Ref<fw::XmlDocument> compiled = model->Compile();
-  const fw::Ref<fw::XmlDocument> read = model->Compile();
-  const std::string expected = compiled->ToString();
-  ASSERT_NE(expected.find("<text>Range:\n60 feet\n\nAt Higher Levels:\nmore</text>"), std::string::npos);
+  const std::pair<std::function<std::unique_ptr<Darerezodu>()>, std::string> models[] = {
+      {[] { return std::make_unique<Darerezodu>(); }, "<text>Range:\n60 feet\n\nAt Higher Levels:\nmore</text>"},
+      {[] { return std::make_unique<Signing>(); }, "<text>Range:\n60 feet\n\nAt Higher Levels:\nmore (signed)</text>"},
+  };
+  for (const auto& [make, formatted] : models) {
+    LogCapture log;
+    std::unique_ptr<Darerezodu> model = make();
+    model->LoadCollection(folder.Write("spells.xml", "<compendium>" + spells + "</compendium>"));
+    const fw::Ref<fw::XmlDocument> compiled = model->Compile();
+    const fw::Ref<fw::XmlDocument> read = model->Compile();
+    const std::string expected = compiled->ToString();
+    ASSERT_NE(expected.find(formatted), std::string::npos) << formatted;
 
-  std::atomic<bool> started = false;
-  std::atomic<bool> modelGone = false;
-  size_t writings = 0;
-  size_t differing = 0;
-  std::thread writer([&] {
-    started = true;
-    read->DocumentElement(); // puts the copies in its tree
-    for (bool last = false; !last; ++writings) {
-      last = modelGone;
-      if (compiled->ToString() != expected) ++differing;
-    }
-  });
-  while (!started) std::this_thread::yield();
-  model->LoadCollection(folder.Write("lists.xml", "<compendium>" + lists + "</compendium>"));
-  EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(model->Spells[0], "classes"), "Wizard, Bard");
-  model.reset();
-  modelGone = true;
-  writer.join();
-  EXPECT_EQ(differing, 0u) << "of " << writings << " writings";
-  EXPECT_EQ(read->ToString(), expected);
-  // Put in its tree, the copies are as written.
-  ASSERT_TRUE(compiled->DocumentElement());
-  EXPECT_EQ(compiled->ToString(), expected);
+    std::atomic<bool> started = false;
+    std::atomic<bool> modelGone = false;
+    size_t writings = 0;
+    size_t differing = 0;
+    std::thread writer([&] {
+      started = true;
+      read->DocumentElement(); // puts the copies in its tree
+      for (bool last = false; !last; ++writings) {
+        last = modelGone;
+        if (compiled->ToString() != expected) ++differing;
+      }
+    });
+    while (!started) std::this_thread::yield();
+    model->LoadCollection(folder.Write("lists.xml", "<compendium>" + lists + "</compendium>"));
+    EXPECT_EQ(ZoXMLExtensions::ValueOfNodeWithName(model->Spells[0], "classes"), "Wizard, Bard");
+    model.reset();
+    modelGone = true;
+    writer.join();
+    EXPECT_EQ(differing, 0u) << "of " << writings << " writings";
+    EXPECT_EQ(read->ToString(), expected);
+    // Put in its tree, the copies are as written.
+    ASSERT_TRUE(compiled->DocumentElement());
+    EXPECT_EQ(compiled->ToString(), expected);
+  }
 }
 
 // A formatter may put another node in the reference it is given: that node

@@ -209,7 +209,7 @@ TEST(SpellMerge, TrimArrayEntries) {
 
 // The name index must answer exactly what a walk of the list would, log lines
 // included (one for each nameless element the first time a walk passes it),
-// over a long mixed run of merges.
+// over a long mixed run of merges and renames.
 TEST(MatchNodes, IndexAnswersLikeAListWalk) {
   const std::vector<std::string> names = {"Alpha", "ALPHA", "Beta", "beta",  "Gamma",
                                           "Ärger", "ärger", "",     "Delta "};
@@ -231,6 +231,10 @@ TEST(MatchNodes, IndexAnswersLikeAListWalk) {
     xml += isClass ? "</class>" : "</spell>";
     const fw::XmlNode node = Element(xml);
     const std::vector<fw::XmlNode>& list = isClass ? model.Classes : model.Spells;
+    // Now and then an element of the list is renamed in place.
+    if (!list.empty() && pick(8) == 0) {
+      ZoXMLExtensions::SetValueOfNodeWithName(list[pick(list.size())], "name", names[pick(names.size())]);
+    }
 
     // The walk, and the lines it writes.
     const std::string sought = ZoXMLExtensions::ValueOfNodeWithName(node, "name");
@@ -272,4 +276,25 @@ TEST(MatchNodes, FollowsAListThatShrinks) {
                                             model.Spells),
             -1);
   EXPECT_EQ(DarerezoduInternals::MatchNodes(model, Element("<spell/>"), model.Spells), -1);
+}
+
+// Query results are the model's own nodes: a spell renamed through one is
+// found by its new name, and no longer by its old one, as a walk would.
+TEST(MatchNodes, AnElementRenamedInPlaceIsFoundByItsNewName) {
+  TempFolder folder;
+  LogCapture log;
+  Darerezodu model;
+  model.LoadCollection(folder.Write(
+      "spells.xml", "<compendium><spell><name>Alpha</name><level>1</level><classes>Bard</classes></spell>"
+                    "<spell><name>Gamma</name><level>2</level><classes>Bard</classes></spell></compendium>"));
+  ZoXMLExtensions::SetValueOfNodeWithName(model.GetFullSpells()[0], "name", "Beta");
+  model.LoadCollection(folder.Write("lists.xml",
+                                    "<compendium><spell><name>Beta</name><classes>Wizard</classes></spell>"
+                                    "<spell><name>Alpha</name><classes>Cleric</classes></spell></compendium>"));
+  Strings merged;
+  for (const fw::XmlNode& spell : model.Spells) {
+    merged.push_back(ZoXMLExtensions::ValueOfNodeWithName(spell, "name") + ": " +
+                     ZoXMLExtensions::ValueOfNodeWithName(spell, "classes"));
+  }
+  EXPECT_EQ(merged, (Strings{"Beta: Bard, Wizard", "Gamma: Bard", "Alpha: Cleric"}));
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "framework/Exceptions.h"
 
@@ -70,6 +72,25 @@ TEST(MemoryBlock, ALentAddressStaysWhereItIsUntilTheLastLeaseEnds) {
   EXPECT_FALSE(watched.expired());
   lease.reset();
   EXPECT_TRUE(watched.expired());
+}
+
+// Leases begun and ended on several threads at once leave the count of the
+// one kept: the block stays in place until it ends too.
+TEST(MemoryBlock, LeasesOnManyThreadsAreCountedExactly) {
+  auto block = New<MemoryBlock>(std::string_view("abc"));
+  {
+    MemoryBlock::Lease kept(block);
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 8; ++thread) {
+      threads.emplace_back([&] {
+        for (int lease = 0; lease < 10000; ++lease) MemoryBlock::Lease passing(block);
+      });
+    }
+    for (std::thread &thread : threads) thread.join();
+    EXPECT_THROW(block->SetSize(1), UnsupportedOperationException);
+  }
+  block->SetSize(1);
+  EXPECT_EQ(block->ToString(), "a");
 }
 
 TEST(MemoryBlock, ForeignAddressIsViewedNotOwned) {

@@ -514,18 +514,16 @@ TEST(XmlTest, WhatXmlNamespacesForbidIsRefused) {
       {"<r xmlns:p=\"http://www.w3.org/XML/1998/namespace\"/>",
        "The namespace \"http://www.w3.org/XML/1998/namespace\" is reserved at line 1"},
       {"<r xmlns=\"http://www.w3.org/2000/xmlns/\"/>", "The namespace \"http://www.w3.org/2000/xmlns/\" is reserved at line 1"},
-      {"<r xmlns:p=\"urn:x\xEF\xBF\xBD\"/>", "The namespace \"urn:x\xEF\xBF\xBD\" is not a URI at line 1"},
-      {"<r xmlns=\"my namespace\"/>", "The namespace \"my namespace\" is not a URI at line 1"},
-      {"<r xmlns:p=\"http://host:port/\"/>", "The namespace \"http://host:port/\" is not a URI at line 1"},
-      {"<r xmlns:p=\"a#b#c\"/>", "The namespace \"a#b#c\" is not a URI at line 1"},
-      {"<r xmlns:p=\"1a:b\"/>", "The namespace \"1a:b\" is not a URI at line 1"},
-      {"<r xmlns:p=\"%4g\"/>", "The namespace \"%4g\" is not a URI at line 1"},
   };
   for (const auto& [xml, message] : refused) EXPECT_EQ(RefusalOf(xml), message) << xml;
   for (const char* xml : {"<r xml:lang=\"en\"><xml:a/><xmlns/></r>", "<r xmlns:p=\"u\" a=\"1\" p:a=\"2\"/>",
                           "<r xmlns=\"u\"><a xmlns=\"\"/></r>", "<p:r xmlns:p=\"u\" xmlns:q=\"v\" p:a=\"1\" q:a=\"2\"/>",
                           "<r xmlns:xml=\"http://www.w3.org/XML/1998/namespace\" xmlnsa=\"1\"/>",
-                          "<r xmlns:a=\"http://u@[::1]:80/a;b?c=d#e\" xmlns:b=\"urn:isbn:0451450523\" xmlns:c=\"../c/%41\"/>"}) {
+                          "<r xmlns:a=\"http://u@[::1]:80/a;b?c=d#e\" xmlns:b=\"urn:isbn:0451450523\" xmlns:c=\"../c/%41\"/>",
+                          // Namespace-aware readers take any text for a namespace's name.
+                          "<r xmlns:a=\"http://example.org/?x=1&amp;y=2\" a:b=\"1\"/>", "<r xmlns:p=\"urn:x\xEF\xBF\xBD\"/>",
+                          "<r xmlns=\"my namespace\"/>", "<r xmlns:p=\"http://host:port/\"/>", "<r xmlns:p=\"a#b#c\"/>",
+                          "<r xmlns:p=\"1a:b\"/>", "<r xmlns:p=\"%4g\"/>"}) {
     EXPECT_EQ(RefusalOf(xml), "") << xml;
   }
 }
