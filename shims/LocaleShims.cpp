@@ -11,6 +11,7 @@
 #include <unicode/uloc.h>
 #include <unicode/ustring.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -21,6 +22,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
 #include "framework/Text.h"
+#include "native/corefoundation/CoreFoundation.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
@@ -123,10 +125,12 @@ const UnitInUnit* Counting(uint64_t smaller, uint64_t larger) {
 using Calendar = std::unique_ptr<UCalendar, decltype(&ucal_close)>;
 
 // ICU's calendar of the native one (kind, locale, time zone, week rules) at
-// the date; none for a nil date.
+// the date; none for a nil date or one of no moment (infinite), which ICU
+// would take without a word and answer garbage for.
 Calendar CalendarAt(id calendar, id date) {
   Calendar opened{nullptr, &ucal_close};
-  if (!date) return opened;
+  const double seconds = date ? Send<double>(date, "timeIntervalSince1970") : 0.0;
+  if (!date || !std::isfinite(seconds)) return opened;
   const std::string locale = Send<std::string>(Send<id>(calendar, "locale"), "localeIdentifier") + "@calendar=" +
                              Send<std::string>(calendar, "calendarIdentifier");
   const std::u16string zone = UTF16Of(Send<std::string>(Send<id>(calendar, "timeZone"), "name"));
@@ -139,7 +143,7 @@ Calendar CalendarAt(id calendar, id date) {
   ucal_setAttribute(opened.get(), UCAL_FIRST_DAY_OF_WEEK, int32_t(Send<uint64_t>(calendar, "firstWeekday")));
   ucal_setAttribute(opened.get(), UCAL_MINIMAL_DAYS_IN_FIRST_WEEK,
                     int32_t(Send<uint64_t>(calendar, "minimumDaysInFirstWeek")));
-  ucal_setMillis(opened.get(), Send<double>(date, "timeIntervalSince1970") * 1000.0, &status);
+  ucal_setMillis(opened.get(), seconds * 1000.0, &status);
   if (U_FAILURE(status)) opened.reset();
   return opened;
 }
@@ -210,8 +214,11 @@ id FormatterVeryShortWeekdays(id self, SEL) {
 
 // --- Locales -----------------------------------------------------------
 
+// An identifier holding a NUL is no identifier: ICU would read the part
+// before it.
 id LocaleCanonicalIdentifier(id, SEL, id text) {
   if (!text) return nullptr;
+  if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(text))) return AutoreleasedString("");
   char canonical[ULOC_FULLNAME_CAPACITY] = "";
   UErrorCode status = U_ZERO_ERROR;
   uloc_canonicalize(Send<std::string>(text, "description").c_str(), canonical, sizeof canonical, &status);

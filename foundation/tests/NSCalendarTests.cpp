@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ TEST_F(NSCalendarTest, OrdinalitiesAndRangesOfUnitsInUnits) {
   constexpr uint64_t NotFound = uint64_t(INT64_MAX);
   EXPECT_EQ(uint32_t(NotFound), calendar->OrdinalityOfUnit(Year, Day, date));
   EXPECT_EQ((NSRange{NotFound, NotFound}), calendar->RangeOfUnit(Year, Day, date));
+  // A date of no moment is counted nowhere.
+  const auto never = NSDate::DateSince1970(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(uint32_t(NotFound), calendar->OrdinalityOfUnit(Day, Month, never));
+  EXPECT_EQ((NSRange{NotFound, NotFound}), calendar->RangeOfUnit(Day, Month, never));
 }
 
 TEST_F(NSCalendarTest, WeekRulesAreWrittenAndRead) {

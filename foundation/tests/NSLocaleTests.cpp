@@ -57,6 +57,8 @@ TEST_F(NSLocaleTest, CanonicalIdentifiers) {
   const std::pair<const char*, const char*> cases[] = {
       {"en-US", "en_US"}, {"EN-us", "en_US"}, {"zh-Hant-TW", "zh_Hant_TW"}, {"en_US", "en_US"}, {"fr", "fr"}};
   for (const auto& [text, canonical] : cases) EXPECT_EQ(canonical, NSLocale::CanonicalLocaleIdentifier(text)) << text;
+  // Not "en": the part before a NUL is not the identifier.
+  EXPECT_EQ("", NSLocale::CanonicalLocaleIdentifier(std::string("en\0junk", 7)));
 }
 
 TEST_F(NSLocaleTest, WindowsCodesDirectionsAndDisplayNames) {
