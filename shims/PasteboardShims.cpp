@@ -65,9 +65,9 @@ std::map<id, SynthesisedItem>& Items() {
   return items;
 }
 
-// The types each pasteboard's contents hold strings under, as they were set
-// (GNUstep keeps a string as serialised data, which data written as data
-// may look like), and the change count of those contents.
+// The types each pasteboard's contents hold strings under, as this process
+// set them (GNUstep keeps a string as serialised data, which data written as
+// data may look like), and the change count of those contents.
 struct StringTypes {
   int64_t changeCount = -1;
   std::set<std::string> types;
@@ -87,10 +87,26 @@ void NoteValue(id pasteboard, id type, bool isString) {
   else entry.types.erase(name);
 }
 
-bool HoldsString(id pasteboard, id type) {
+// GNUstep's serialised form of a string: a byte 0, the kind (1 a C string,
+// whose count takes in its closing NUL; 2 UTF-16 units), the count
+// big-endian, the characters.
+bool SerialisedStringShape(id data) {
+  const auto length = Send<uint64_t>(data, "length");
+  const auto* bytes = static_cast<const unsigned char*>(Send<const void*>(data, "bytes"));
+  if (length < 6 || bytes[0] != 0) return false;
+  const uint64_t count = uint64_t(bytes[2]) << 24 | uint64_t(bytes[3]) << 16 | uint64_t(bytes[4]) << 8 | bytes[5];
+  if (bytes[1] == 1) return count > 0 && length == 6 + count && bytes[length - 1] == 0;
+  return bytes[1] == 2 && length == 6 + 2 * count;
+}
+
+// Whether the type's value is a string: as this process set it, or, for
+// contents another program wrote, by the shape of its data (GNUstep reads
+// other data as a string only to raise or to log "Bad serialised data").
+bool HoldsString(id pasteboard, id type, id data) {
   const auto found = Strings().find(pasteboard);
-  return found != Strings().end() && found->second.changeCount == Send<int64_t>(pasteboard, "changeCount") &&
-         found->second.types.contains(Send<std::string>(type, "description"));
+  if (found == Strings().end() || found->second.changeCount != Send<int64_t>(pasteboard, "changeCount"))
+    return SerialisedStringShape(data);
+  return found->second.types.contains(Send<std::string>(type, "description"));
 }
 
 // Puts every type's value of the pasteboard into the item: the data, or the
@@ -101,7 +117,7 @@ void Fill(id item, id pasteboard, id types) {
     id type = Send<id>(types, "objectAtIndex:", index);
     id data = Send<id>(pasteboard, "dataForType:", type);
     if (!data) continue;
-    id text = HoldsString(pasteboard, type) ? Send<id>(pasteboard, "stringForType:", type) : nullptr;
+    id text = HoldsString(pasteboard, type, data) ? Send<id>(pasteboard, "stringForType:", type) : nullptr;
     if (text) Send<bool>(item, "setString:forType:", text, type);
     else Send<bool>(item, "setData:forType:", data, type);
   }

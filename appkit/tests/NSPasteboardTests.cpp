@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -160,6 +163,44 @@ TEST_F(NSPasteboardTest, AHeldItemReadsTheRewrittenValue) {
   mPasteboard->SetStringData("third", text);
   EXPECT_EQ(held[0]->StringForType(text), "second");
   EXPECT_EQ(mPasteboard->Items()[0]->StringForType(text), "third");
+}
+
+// Contents another program wrote: which values are strings is read from
+// the data GNUstep keeps for them. Here the other program is this binary,
+// run as NSPasteboardWriter below, after this process wrote the pasteboard
+// itself.
+TEST_F(NSPasteboardTest, ItemsReadTheStringsAnotherProgramWrote) {
+  mPasteboard->SetData(std::string("\x01", 1), "LorewrightText");
+  const std::string name = mPasteboard->Name();
+  const std::string variable = "LOREWRIGHT_PASTEBOARD_WRITER=" + name;
+  std::vector<char*> environment{const_cast<char*>(variable.c_str())};
+  for (char** entry = environ; *entry; ++entry) environment.push_back(*entry);
+  environment.push_back(nullptr);
+  std::string self = "/proc/self/exe", filter = "--gtest_filter=NSPasteboardWriter.*";
+  char* arguments[] = {self.data(), filter.data(), nullptr};
+  pid_t writer = 0;
+  ASSERT_EQ(posix_spawn(&writer, "/proc/self/exe", nullptr, nullptr, arguments, environment.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(writer, &status, 0), writer);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const auto items = mPasteboard->Items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->StringForType("LorewrightText"), "fireball");
+  EXPECT_EQ(items[0]->DataForType("LorewrightText")->StringValue(), "fireball");
+  EXPECT_EQ(items[0]->DataForType("LorewrightBytes")->StringValue(), std::string("\x01\x02", 2));
+}
+
+// The other program of the test above; it does nothing on its own.
+class NSPasteboardWriter : public PooledTest {};
+TEST_F(NSPasteboardWriter, WritesAStringAndData) {
+  const char* name = std::getenv("LOREWRIGHT_PASTEBOARD_WRITER");
+  if (!name) GTEST_SKIP() << "run by NSPasteboardTest.ItemsReadTheStringsAnotherProgramWrote";
+  RegisterAppKitWrappers();
+  auto pasteboard = NSPasteboard::GetPasteboard(name);
+  ASSERT_TRUE(IsValid(pasteboard));
+  pasteboard->ClearContents();
+  ASSERT_TRUE(pasteboard->SetStringData("fireball", "LorewrightText"));
+  ASSERT_TRUE(pasteboard->SetData(std::string("\x01\x02", 2), "LorewrightBytes"));
 }
 
 TEST_F(NSPasteboardTest, StringsAndURLsAsObjects) {
