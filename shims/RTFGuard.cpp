@@ -24,6 +24,10 @@ struct Token {
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The converter keeps at most this many characters of a control word's
+// number, its sign included.
+constexpr size_t kLongestParameter = 63;
+
 class Lexer {
 public:
   explicit Lexer(std::string_view rtf) : mText(rtf) {}
@@ -46,9 +50,12 @@ public:
     size_t end = mAt + 1;
     while (end < mText.size() && IsLetter(mText[end])) ++end;
     const std::string_view name = mText.substr(mAt + 1, end - mAt - 1);
+    const size_t parameter = end;
     if (end + 1 < mText.size() && mText[end] == '-' && IsDigit(mText[end + 1])) ++end;
-    while (end < mText.size() && IsDigit(mText[end])) ++end;
-    if (end < mText.size() && mText[end] == ' ') ++end;
+    while (end < mText.size() && IsDigit(mText[end]) && end - parameter < kLongestParameter) ++end;
+    // Digits past the converter's longest parameter are text to it, and the blank after them too.
+    const bool cut = end < mText.size() && IsDigit(mText[end]);
+    if (!cut && end < mText.size() && mText[end] == ' ') ++end;
     mAt = end;
     return {Token::Word, name};
   }

@@ -23,6 +23,8 @@ TEST(RTFGuard, FieldsOfTheShapeTheConverterExpectsAreRead) {
            R"({\rtf1{\field{\*\fldinst x}{\fldrslt{\field{\*\fldinst y}{\fldrslt z}}}}})",  // a field in a result
            R"({\rtf1{\field{\fldinst5 x}{\fldrslt}}})",
            R"({\rtf1 {\fldrslt y}\'e9\u233?})",
+           "{\\rtf1{\\field{\\*\\fldinst {\\b\\af" + std::string(63, '5') + " x}{y}}{\\fldrslt y}}}", // the longest number
+           "{\\rtf1\\fs" + std::string(100, '2') + " x}",                    // a longer one outside fields
        }) {
     SCOPED_TRACE(rtf);
     EXPECT_EQ(RTFForTheConverter(rtf), rtf);
@@ -79,6 +81,9 @@ TEST(RTFGuard, MalformedFieldsAndGroupsAreRefused) {
            R"({\rtf1{\field{\*\fldinst {\*\foo x}{y}}{\fldrslt y}}})",    // ... starred
            R"({\rtf1{\field{\*\fldinst {\ansi x}{y}}{\fldrslt y}}})",     // ... with a word of the grammar
            R"({\rtf1{\field{\*\fldinst {\b x}{\b {x}{y}}}{\fldrslt y}}})", // a group holding two
+           // ... with a number too long for the converter, whose rest is text before a word
+           "{\\rtf1{\\field{\\*\\fldinst {\\af" + std::string(64, '5') + " \\b x}{y}}{\\fldrslt y}}}",
+           "{\\rtf1{\\field{\\*\\fldinst {\\af-" + std::string(63, '5') + " \\b x}{y}}{\\fldrslt y}}}",
            R"({\rtf1{\field{\*\fldinst x}}})",                     // no result
            R"({\rtf1{\field{\fldrslt y}}})",                       // no instruction
            R"({\rtf1{\field{\fldrslt y}{\*\fldinst x}}})",         // in the wrong order
