@@ -1,25 +1,159 @@
 #pragma once
 // A sweep of a wrapper library's edges: a table of rows, each a member called
-// on a real native object with Nil for an object parameter, or with -1 and a
-// number past 32 bits for an index or count. Each row says what the member
-// does then; a crash or a sanitizer report fails the run by itself.
+// on a real native object with an odd value a caller may hand it: Nil for an
+// object parameter, -1 and a number past 32 bits for an index or count, and
+// for a text, number, rect, URL or file the values of the lists below. Each
+// row says what the member does then; a crash or a sanitizer report fails the
+// run by itself, and a row that does not return within its bound ends the
+// process naming the row, so a hang fails the test and never holds up the run.
 //   Cocoa::Sweep::Table table;
 //   table.Row("NSMenu::AddItem", Expect::NilObject, [&] { menu->AddItem(nullptr); });
 //   table.Index("NSMenu::ItemAtIndex", Expect::AnswersDefault, [&](int64_t i) { EXPECT_FALSE(menu->ItemAtIndex(i)); });
+//   table.Texts("NSMenu::SetTitle", Expect::AnswersDefault, [&](const std::string& t) { menu->SetTitle(t); });
 //   table.Run();
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
+#include "bridge/Structures.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa::Sweep {
 
 inline constexpr int64_t kMinusOne = -1;
 inline constexpr int64_t kPast32Bits = (int64_t{1} << 32) + 3;
+
+// One odd value and the words that name it in the row.
+template <typename Value>
+struct Case {
+  std::string label;
+  Value value;
+};
+
+// Texts: empty, a megabyte, a NUL inside, bytes that are no UTF-8.
+inline std::vector<Case<std::string>> OddTexts() {
+  return {{"empty", ""},
+          {"1 MB", std::string(size_t{1} << 20, 'W')},
+          {"NUL inside", std::string("before\0after", 12)},
+          {"invalid UTF-8", "Caf\xC3\x28"}};
+}
+
+// Floating-point numbers: not a number, both infinities, the type's extremes.
+inline std::vector<Case<double>> OddNumbers() {
+  using Limits = std::numeric_limits<double>;
+  return {{"NaN", Limits::quiet_NaN()},
+          {"+inf", Limits::infinity()},
+          {"-inf", -Limits::infinity()},
+          {"max", Limits::max()},
+          {"lowest", Limits::lowest()}};
+}
+
+// Integers: the type's extremes.
+template <typename Integer>
+std::vector<Case<Integer>> OddIntegers() {
+  return {{"min", std::numeric_limits<Integer>::min()}, {"max", std::numeric_limits<Integer>::max()}};
+}
+
+// Rects: empty, of negative size, and with a field that is no finite number.
+inline std::vector<Case<NSRect>> OddRects() {
+  constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+  constexpr double inf = std::numeric_limits<double>::infinity();
+  return {{"empty", NSRect{{0, 0}, {0, 0}}},
+          {"negative", NSRect{{10, 10}, {-20, -20}}},
+          {"NaN", NSRect{{nan, 0}, {10, nan}}},
+          {"infinite", NSRect{{0, -inf}, {inf, 10}}}};
+}
+
+// URL texts that name no file, or not the one they seem to: no scheme, a
+// %00 or a raw NUL in the path, an opaque URL, a URL of another scheme.
+inline std::vector<Case<std::string>> OddURLTexts() {
+  return {{"schemeless", "folder/file.txt"},
+          {"%00", "file:///tmp/a%00b"},
+          {"raw NUL", std::string("file:///tmp/a\0/../../etc/passwd", 31)},
+          {"opaque", "mailto:someone@example.org"},
+          {"not a file URL", "http://example.org/tmp/file.txt"}};
+}
+
+// A folder of its own holding the places a file member must not be misled
+// by: a file ("decoy") that a path cut at a NUL or %00 would name instead, a
+// fifo with no peer, a sub-folder, a path to nothing and one no write can
+// reach (below a plain file, so even root cannot). Its paths and URLs are
+// the cases of Paths and FileURLs; Untouched says no row changed the decoy
+// or wrote beside the folder.
+class Places {
+public:
+  static constexpr const char* kDecoyBytes = "AAAA";
+
+  Places() {
+    char pattern[] = "/tmp/lorewright-sweep-XXXXXX";
+    mOuter = mkdtemp(pattern);
+    mRoot = mOuter + "/inside";
+    std::filesystem::create_directory(mRoot);
+    std::ofstream(Decoy()) << kDecoyBytes;
+    std::filesystem::create_directory(Folder());
+    mkfifo(Fifo().c_str(), 0600);
+  }
+  ~Places() {
+    std::error_code ignored;
+    std::filesystem::remove_all(mOuter, ignored);
+  }
+  Places(const Places&) = delete;
+  Places& operator=(const Places&) = delete;
+
+  std::string Root() const { return mRoot; }
+  std::string Decoy() const { return mRoot + "/a"; }
+  std::string Fifo() const { return mRoot + "/fifo"; }
+  std::string Folder() const { return mRoot + "/folder"; }
+  std::string Missing() const { return mRoot + "/missing"; }
+  std::string Unwritable() const { return Decoy() + "/below-a-file"; }
+  // Where a name with ".." would lead: beside the folder, not in it.
+  std::string Escaped() const { return mOuter + "/escaped"; }
+
+  std::vector<Case<std::string>> Paths() const {
+    return {{"NUL inside", Decoy() + std::string("\0/b", 3)},
+            {"..", mRoot + "/folder/../../escaped"},
+            {"fifo", Fifo()},
+            {"folder", Folder()},
+            {"missing", Missing()},
+            {"unwritable", Unwritable()}};
+  }
+  std::vector<Case<std::string>> FileURLs() const {
+    return {{"%00", "file://" + Decoy() + "%00b"},
+            {"raw NUL", "file://" + Decoy() + std::string("\0/b", 3)},
+            {"not a file URL", "http://localhost" + Decoy()},
+            {"..", "file://" + mRoot + "/folder/../../escaped"},
+            {"fifo", "file://" + Fifo()},
+            {"folder", "file://" + Folder() + "/"},
+            {"missing", "file://" + Missing()},
+            {"unwritable", "file://" + Unwritable()}};
+  }
+
+  void ExpectUntouched() const {
+    std::ifstream decoy(Decoy());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(decoy), {}), kDecoyBytes) << "the decoy was overwritten";
+    EXPECT_FALSE(std::filesystem::exists(Escaped())) << "a file was written outside the folder";
+  }
+
+private:
+  std::string mOuter;
+  std::string mRoot;
+};
 
 enum class Expect {
   NilObject,      // raises fw::NilObjectException
@@ -33,8 +167,14 @@ enum class Expect {
 
 class Table {
 public:
+  // The time a row may take before it counts as hung; generous, since the
+  // sanitized builds run the same rows several times slower.
+  static constexpr std::chrono::seconds kRowBound{20};
+
+  explicit Table(std::chrono::seconds rowBound = kRowBound) : mRowBound(rowBound) {}
+
   // A row: a call with Nil (or an empty wrapper) for an object, or another
-  // number a member must survive.
+  // value a member must survive.
   Table& Row(std::string member, Expect expect, std::function<void()> call) {
     mRows.push_back({std::move(member), expect, std::move(call)});
     return *this;
@@ -49,10 +189,41 @@ public:
     mRows.push_back({member + "(2^32+3)", past32Bits, [call] { call(kPast32Bits); }});
     return *this;
   }
+  // A row for each case, named by the member and the case's label.
+  template <typename Value>
+  Table& Each(const std::string& member, Expect expect, const std::vector<Case<Value>>& cases,
+              const std::function<void(const std::type_identity_t<Value>&)>& call) {
+    for (const Case<Value>& each : cases)
+      mRows.push_back({member + "(" + each.label + ")", expect, [call, value = each.value] { call(value); }});
+    return *this;
+  }
+  Table& Texts(const std::string& member, Expect expect, const std::function<void(const std::string&)>& call) {
+    return Each(member, expect, OddTexts(), call);
+  }
+  Table& Numbers(const std::string& member, Expect expect, const std::function<void(const double&)>& call) {
+    return Each(member, expect, OddNumbers(), call);
+  }
+  Table& Rects(const std::string& member, Expect expect, const std::function<void(const NSRect&)>& call) {
+    return Each(member, expect, OddRects(), call);
+  }
+  Table& URLTexts(const std::string& member, Expect expect, const std::function<void(const std::string&)>& call) {
+    return Each(member, expect, OddURLTexts(), call);
+  }
+  // The paths and URLs of the places; after each row the decoy and the
+  // folder's surroundings must be as they were.
+  Table& Paths(const std::string& member, const Places& places, Expect expect,
+               const std::function<void(const std::string&)>& call) {
+    return Each(member, expect, places.Paths(), Checked(places, call));
+  }
+  Table& FileURLs(const std::string& member, const Places& places, Expect expect,
+                  const std::function<void(const std::string&)>& call) {
+    return Each(member, expect, places.FileURLs(), Checked(places, call));
+  }
 
   void Run() const {
     for (const Entry& row : mRows) {
       SCOPED_TRACE(row.member);
+      Watchdog watchdog(row.member, mRowBound);
       switch (row.expect) {
       case Expect::NilObject:
         EXPECT_THROW(row.call(), fw::NilObjectException);
@@ -85,6 +256,54 @@ private:
     Expect expect;
     std::function<void()> call;
   };
+
+  // Ends the process, naming the row, when the row outlives its bound: a
+  // call blocked in the kit cannot be taken back, and a test that hangs
+  // would hold the whole run until its timeout without saying where.
+  class Watchdog {
+  public:
+    Watchdog(std::string member, std::chrono::seconds bound)
+        : mThread([this, member = std::move(member), bound] {
+            std::unique_lock lock(mMutex);
+            if (!mEnded.wait_for(lock, bound, [this] { return mDone; })) {
+              std::fprintf(stderr, "Sweep row %s did not return within %lld s\n", member.c_str(),
+                           static_cast<long long>(bound.count()));
+              std::fflush(stderr);
+              std::_Exit(EXIT_FAILURE);
+            }
+          }) {}
+    ~Watchdog() {
+      {
+        std::lock_guard lock(mMutex);
+        mDone = true;
+      }
+      mEnded.notify_one();
+      mThread.join();
+    }
+    Watchdog(const Watchdog&) = delete;
+    Watchdog& operator=(const Watchdog&) = delete;
+
+  private:
+    std::mutex mMutex;
+    std::condition_variable mEnded;
+    bool mDone = false;
+    std::thread mThread;
+  };
+
+  static std::function<void(const std::string&)> Checked(const Places& places,
+                                                         const std::function<void(const std::string&)>& call) {
+    return [&places, call](const std::string& value) {
+      try {
+        call(value);
+      } catch (...) {
+        places.ExpectUntouched();
+        throw;
+      }
+      places.ExpectUntouched();
+    };
+  }
+
+  std::chrono::seconds mRowBound;
   std::vector<Entry> mRows;
 };
 
