@@ -77,8 +77,9 @@ void* LWCFExportedDataSymbol(void* image, const char* name);
 // The address GNUstep exports for a Cocoa data symbol, under the Cocoa or the GNUstep spelling.
 void* LWCFCocoaDataSymbol(const char* name);
 // The POSIX path of a file URL, or of a URL with neither scheme nor host
-// (autoreleased); nil for any other URL and for a path that holds a NUL.
-// Every question of which file a URL names goes through it.
+// (autoreleased); nil for any other URL and for a path that holds a NUL,
+// raw or as %00. The URL's path as text; which file a URL names is asked of
+// the road (FileRoad.h), which also refuses ".." in it.
 NSString* LWCFFilePathOfURL(CFURLRef url);
 // Stores a new error (+1) in *error when asked for one; the path goes into the user info.
 void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* path, NSString* description);

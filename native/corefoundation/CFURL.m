@@ -66,15 +66,23 @@ static int32_t PortOfAuthority(NSString* authority) {
   return port;
 }
 
+// Whether the text the URL was made from, or that of a base it stands on,
+// holds a NUL: GNUstep keeps the text whole but reads its parts only up to
+// the NUL, so the path it answers names another file.
+static BOOL WrittenWithNUL(NSURL* url) {
+  for (; url != nil; url = [url baseURL])
+    if (LWCFStringHoldsNUL((CFStringRef)[url relativeString])) return YES;
+  return NO;
+}
+
 // The path a file URL, or a URL without scheme or host, names; nil for any
-// other URL and for a path that holds a NUL, which GNUstep would cut short
-// and so name another file.
+// other URL and for a path that holds a NUL, raw or as %00, which GNUstep
+// would cut short and so name another file.
 static NSString* PathOfURL(NSURL* url) {
   NSURL* absolute = [url absoluteURL];
   NSString* path = [absolute path];
   BOOL local = [absolute isFileURL] || ([absolute scheme] == nil && [[absolute host] length] == 0);
-  NSCharacterSet* nul = [NSCharacterSet characterSetWithRange:NSMakeRange(0, 1)];
-  if (!local || path == nil || [path rangeOfCharacterFromSet:nul].location != NSNotFound) return nil;
+  if (!local || path == nil || LWCFStringHoldsNUL((CFStringRef)path) || WrittenWithNUL(url)) return nil;
   NSString* text = [absolute absoluteString];
   NSRange written = PartsOfText(text).path;
   return [text rangeOfString:@"%00" options:0 range:written].location == NSNotFound ? path : nil;

@@ -1,0 +1,49 @@
+#include "bridge/FileRoad.h"
+
+#include "bridge/Messaging.h"
+#include "bridge/NativeString.h"
+#include "framework/Text.h"
+#include "native/corefoundation/FileRoad.h"
+
+namespace Cocoa::FileRoad {
+
+namespace {
+
+CFStringRef AsText(const NativeString& text) { return reinterpret_cast<CFStringRef>(text.Get()); }
+
+bool IsUTF8(std::string_view text) { return fw::ToValidUTF8(text) == text; }
+
+std::optional<std::string> Accepted(const std::optional<std::string>& path, Boolean (*test)(CFStringRef, int),
+                                    int kinds) {
+  if (!path || !test(AsText(NativeString(*path)), kinds)) return std::nullopt;
+  return path;
+}
+
+} // namespace
+
+std::optional<std::string> PathOf(std::string_view path) {
+  if (!IsUTF8(path) || !LWCFPathNamesFile(AsText(NativeString(path)))) return std::nullopt;
+  return std::string(path);
+}
+
+std::optional<std::string> PathOf(id url) {
+  CFStringRef path = url ? LWCFCopyPathOfURL(reinterpret_cast<CFURLRef>(url)) : nullptr;
+  if (!path) return std::nullopt;
+  std::string text = StringFromNative(reinterpret_cast<id>(const_cast<__CFString*>(path)));
+  CFRelease(path);
+  return text;
+}
+
+bool IsOneName(std::string_view name) { return IsUTF8(name) && LWCFIsOneName(AsText(NativeString(name))); }
+
+std::optional<std::string> ReadablePath(std::string_view path, int kinds) {
+  return Accepted(PathOf(path), &LWCFFileIsReadable, kinds);
+}
+std::optional<std::string> ReadablePath(id url, int kinds) { return Accepted(PathOf(url), &LWCFFileIsReadable, kinds); }
+
+std::optional<std::string> WritablePath(std::string_view path, int kinds) {
+  return Accepted(PathOf(path), &LWCFFileIsWritable, kinds);
+}
+std::optional<std::string> WritablePath(id url, int kinds) { return Accepted(PathOf(url), &LWCFFileIsWritable, kinds); }
+
+} // namespace Cocoa::FileRoad

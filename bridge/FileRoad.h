@@ -1,0 +1,33 @@
+#pragma once
+// The road from a caller's text or URL to a file (native/corefoundation/
+// FileRoad.h, which says what names a file) for the wrappers and shims: a
+// member asks it before it hands a path or URL to the kit, and answers its
+// failure when the road finds no file of the kind the member reads or writes.
+// A text that is no UTF-8 names no file either: the kit would be handed
+// another name.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge/ObjCRuntime.h"
+
+namespace Cocoa::FileRoad {
+
+// The kinds of file a member reads or writes, combined with "|".
+enum Kind : int { RegularFile = 1, Folder = 2 };
+
+// The path a text names; none when it names no file.
+std::optional<std::string> PathOf(std::string_view path);
+// The path a URL (NSURL or CFURL) names; none for nil and for a URL that names no file.
+std::optional<std::string> PathOf(id url);
+// Whether the text is one name, to be joined under a folder.
+bool IsOneName(std::string_view name);
+
+// The path when a read may open it: a file of one of the kinds lies there.
+std::optional<std::string> ReadablePath(std::string_view path, int kinds = RegularFile);
+std::optional<std::string> ReadablePath(id url, int kinds = RegularFile);
+// The path when a write may go there: a file of one of the kinds, or nothing yet.
+std::optional<std::string> WritablePath(std::string_view path, int kinds = RegularFile);
+std::optional<std::string> WritablePath(id url, int kinds = RegularFile);
+
+} // namespace Cocoa::FileRoad

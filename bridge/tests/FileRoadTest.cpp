@@ -1,0 +1,104 @@
+// The road from a caller's text or URL to a file, over the places a member
+// must not be misled by: each row says which file, if any, the road finds.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "bridge/ClassLookup.h"
+#include "bridge/FileRoad.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
+
+namespace Cocoa {
+namespace {
+
+using Sweep::Expect;
+
+class FileRoadTest : public PooledTest {
+protected:
+  Sweep::Places places;
+};
+
+id URL(const std::string& text) { return Send<id>(NSClassFromString("NSURL"), "URLWithString:", text); }
+
+// The path each of the places' paths names, or none for those that name no file.
+std::optional<std::string> Named(const std::string& path) {
+  if (path.find('\0') != std::string::npos || path.find("/../") != std::string::npos) return std::nullopt;
+  return path;
+}
+
+TEST_F(FileRoadTest, APathHoldingANulOrLeavingItsFolderNamesNoFile) {
+  Sweep::Table table;
+  table.Paths("FileRoad::PathOf(text)", places, Expect::AnswersDefault,
+              [&](const std::string& path) { EXPECT_EQ(FileRoad::PathOf(path), Named(path)); });
+  table.Each<std::string>("FileRoad::PathOf(text)", Expect::AnswersDefault,
+                          {{"empty", ""}, {"invalid UTF-8", places.Root() + "/Caf\xC3\x28"}},
+                          [](const std::string& path) { EXPECT_EQ(FileRoad::PathOf(path), std::nullopt); });
+  table.Run();
+  EXPECT_EQ(FileRoad::PathOf("relative/name"), "relative/name");
+  EXPECT_EQ(FileRoad::PathOf(places.Root() + "/./a..b"), places.Root() + "/./a..b");
+}
+
+// %00 and a raw NUL would be cut by GNUstep, leaving the decoy's path.
+TEST_F(FileRoadTest, AURLNamesTheFileOfItsPathOnlyWhenItIsAWholeFileURL) {
+  Sweep::Table table;
+  table.FileURLs("FileRoad::PathOf(URL)", places, Expect::AnswersDefault, [](const std::string& text) {
+    std::optional<std::string> named;
+    if (text.starts_with("file://") && text.find("%00") == std::string::npos) {
+      named = Named(text.substr(7));
+      if (named && named->ends_with('/')) named->pop_back();
+    }
+    EXPECT_EQ(FileRoad::PathOf(URL(text)), named);
+  });
+  table.Run();
+  EXPECT_EQ(FileRoad::PathOf(URL("file://" + places.Decoy())), places.Decoy());
+  EXPECT_EQ(FileRoad::PathOf(id(nullptr)), std::nullopt);
+}
+
+TEST_F(FileRoadTest, AReadOpensOnlyAFileOfItsKindAndNeverBlocks) {
+  Sweep::Table table;
+  table.Paths("FileRoad::ReadablePath(file)", places, Expect::AnswersDefault,
+              [](const std::string& path) { EXPECT_EQ(FileRoad::ReadablePath(path), std::nullopt); });
+  table.FileURLs("FileRoad::ReadablePath(file URL)", places, Expect::AnswersDefault,
+                 [](const std::string& text) { EXPECT_EQ(FileRoad::ReadablePath(URL(text)), std::nullopt); });
+  table.Paths("FileRoad::ReadablePath(folder)", places, Expect::AnswersDefault, [&](const std::string& path) {
+    EXPECT_EQ(FileRoad::ReadablePath(path, FileRoad::Folder).has_value(), path == places.Folder());
+  });
+  table.Run();
+  EXPECT_EQ(FileRoad::ReadablePath(places.Decoy()), places.Decoy());
+  EXPECT_EQ(FileRoad::ReadablePath(URL("file://" + places.Decoy())), places.Decoy());
+  EXPECT_EQ(FileRoad::ReadablePath(places.Decoy(), FileRoad::Folder), std::nullopt);
+  EXPECT_EQ(FileRoad::ReadablePath(places.Folder(), FileRoad::RegularFile | FileRoad::Folder), places.Folder());
+  EXPECT_EQ(FileRoad::ReadablePath("/dev/null"), std::nullopt);
+}
+
+// Only a regular file is replaced, or a place where nothing lies yet.
+TEST_F(FileRoadTest, AWriteGoesOnlyWhereAFileOfItsKindOrNothingLies) {
+  Sweep::Table table;
+  table.Paths("FileRoad::WritablePath(file)", places, Expect::AnswersDefault, [&](const std::string& path) {
+    EXPECT_EQ(FileRoad::WritablePath(path).has_value(), path == places.Missing());
+  });
+  table.FileURLs("FileRoad::WritablePath(file URL)", places, Expect::AnswersDefault, [&](const std::string& text) {
+    EXPECT_EQ(FileRoad::WritablePath(URL(text)).has_value(), text == "file://" + places.Missing());
+  });
+  table.Paths("FileRoad::WritablePath(folder)", places, Expect::AnswersDefault, [&](const std::string& path) {
+    EXPECT_EQ(FileRoad::WritablePath(path, FileRoad::Folder).has_value(),
+              path == places.Missing() || path == places.Folder());
+  });
+  table.Run();
+  EXPECT_EQ(FileRoad::WritablePath(places.Decoy()), places.Decoy());
+  EXPECT_EQ(FileRoad::WritablePath("/dev/null"), std::nullopt);
+}
+
+TEST_F(FileRoadTest, ANameJoinedUnderAFolderIsOneName) {
+  for (const std::string name : {"a", "a.b", "..a", "a..", " "}) EXPECT_TRUE(FileRoad::IsOneName(name)) << name;
+  for (const std::string name : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
+                                 std::string("../escaped"), std::string("/a"), std::string("a\0b", 3),
+                                 std::string("Caf\xC3\x28")})
+    EXPECT_FALSE(FileRoad::IsOneName(name)) << name;
+}
+
+} // namespace
+} // namespace Cocoa

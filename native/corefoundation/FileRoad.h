@@ -1,0 +1,45 @@
+#pragma once
+// The one road from a caller's text or URL to a file, for every layer that
+// names, opens or writes one: our C layers, the shims and the wrappers.
+// - A path names a file only when it is not empty, holds no NUL (the system
+//   would cut it there and name another file) and has no ".." component (it
+//   would lead out of the folder it names).
+// - A URL names the file of its path only when it is a file URL (or has
+//   neither scheme nor host) and its text holds neither %00 nor a raw NUL.
+// - A name joined under a folder is one name: not empty, "." or "..", and
+//   without "/" or NUL.
+// - A file is read only when it is of a kind the reader asks for, and opened
+//   without blocking (a fifo with no writer would hold a plain open for
+//   good); a device is not even opened. A write goes only where a file of
+//   the kind it makes lies, or nothing yet: never onto a fifo, which would
+//   block it, nor over a folder or a device.
+#include "native/corefoundation/CoreFoundation.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// The kinds of file a reader or writer accepts, combined with "|".
+enum { kLWCFRegularFile = 1, kLWCFFolder = 2 };
+
+// Whether the text, taken as a path, names a file.
+Boolean LWCFPathNamesFile(CFStringRef path);
+// The path (+1) the URL names; NULL when it names no file.
+CFStringRef LWCFCopyPathOfURL(CFURLRef url);
+// Whether the text is one name, to be joined under a folder.
+Boolean LWCFIsOneName(CFStringRef name);
+// The path (+1) of one name inside a folder; NULL when the folder names no
+// file or the name is not one name.
+CFStringRef LWCFCopyPathInFolder(CFStringRef folder, CFStringRef name);
+// A descriptor open for reading (blocking again) on the file the path names,
+// when it is of one of the kinds; -1 with errno set otherwise.
+int LWCFOpenFileForReading(CFStringRef path, int kinds);
+// Whether a read may open the path: it leads to a file of one of the kinds.
+Boolean LWCFFileIsReadable(CFStringRef path, int kinds);
+// Whether a write may go to the path: it names a file that is of one of the
+// kinds, or nothing yet.
+Boolean LWCFFileIsWritable(CFStringRef path, int kinds);
+
+#ifdef __cplusplus
+}
+#endif

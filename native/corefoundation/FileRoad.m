@@ -1,0 +1,104 @@
+// The road from a caller's text or URL to a file (FileRoad.h).
+#import "CFInternal.h"
+#import "FileRoad.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static BOOL NamesFile(NSString* path) {
+  if (LWCFStringHoldsNUL((CFStringRef)path) || [path length] == 0) return NO;
+  NSArray* components = [path componentsSeparatedByString:@"/"];
+  for (NSUInteger i = 0; i < [components count]; i++)
+    if ([[components objectAtIndex:i] isEqualToString:@".."]) return NO;
+  return YES;
+}
+
+Boolean LWCFPathNamesFile(CFStringRef path) { return path != NULL && LWCF_GUARDED(NO, NamesFile((NSString*)path)); }
+
+static CFStringRef CopyPathOfURL(CFURLRef url) {
+  NSString* path = LWCFFilePathOfURL(url);
+  return NamesFile(path) ? (CFStringRef)[path copy] : NULL;
+}
+
+CFStringRef LWCFCopyPathOfURL(CFURLRef url) { return url != NULL ? LWCF_GUARDED(NULL, CopyPathOfURL(url)) : NULL; }
+
+static BOOL IsOneName(NSString* name) {
+  return !LWCFStringHoldsNUL((CFStringRef)name) && [name length] > 0 && ![name isEqualToString:@"."] &&
+         ![name isEqualToString:@".."] && [name rangeOfString:@"/"].location == NSNotFound;
+}
+
+Boolean LWCFIsOneName(CFStringRef name) { return name != NULL && LWCF_GUARDED(NO, IsOneName((NSString*)name)); }
+
+static CFStringRef CopyPathInFolder(NSString* folder, NSString* name) {
+  if (!NamesFile(folder) || !IsOneName(name)) return NULL;
+  return (CFStringRef)[[folder stringByAppendingPathComponent:name] copy];
+}
+
+CFStringRef LWCFCopyPathInFolder(CFStringRef folder, CFStringRef name) {
+  if (folder == NULL || name == NULL) return NULL;
+  return LWCF_GUARDED(NULL, CopyPathInFolder((NSString*)folder, (NSString*)name));
+}
+
+// The path as the system takes it (malloc'ed); NULL when it names no file.
+static char* CopySystemPath(NSString* path) { return NamesFile(path) ? strdup([path fileSystemRepresentation]) : NULL; }
+
+static char* SystemPath(CFStringRef path) {
+  char* systemPath = path != NULL ? LWCF_GUARDED(NULL, CopySystemPath((NSString*)path)) : NULL;
+  if (systemPath == NULL) errno = EINVAL;
+  return systemPath;
+}
+
+// Whether the mode is of one of the kinds; errno tells why not.
+static BOOL IsOfKind(mode_t mode, int kinds) {
+  if (((kinds & kLWCFRegularFile) && S_ISREG(mode)) || ((kinds & kLWCFFolder) && S_ISDIR(mode))) return YES;
+  errno = S_ISDIR(mode) ? EISDIR : (kinds == kLWCFFolder ? ENOTDIR : EINVAL);
+  return NO;
+}
+
+// Opened without blocking, for a fifo with no writer would hold a plain
+// open; the kind is asked before (a device is not opened at all) and again
+// of what was opened, which may have taken the path's place meanwhile.
+static int OpenOfKind(const char* path, int kinds) {
+  struct stat status;
+  if (stat(path, &status) != 0 || !IsOfKind(status.st_mode, kinds)) return -1;
+  int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) return -1;
+  if (fstat(descriptor, &status) != 0 || !IsOfKind(status.st_mode, kinds)) {
+    int failure = errno;
+    close(descriptor);
+    errno = failure;
+    return -1;
+  }
+  fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+  return descriptor;
+}
+
+int LWCFOpenFileForReading(CFStringRef path, int kinds) {
+  char* systemPath = SystemPath(path);
+  if (systemPath == NULL) return -1;
+  int descriptor = OpenOfKind(systemPath, kinds);
+  int failure = errno;
+  free(systemPath);
+  errno = failure;
+  return descriptor;
+}
+
+Boolean LWCFFileIsReadable(CFStringRef path, int kinds) {
+  int descriptor = LWCFOpenFileForReading(path, kinds);
+  if (descriptor < 0) return false;
+  close(descriptor);
+  return true;
+}
+
+Boolean LWCFFileIsWritable(CFStringRef path, int kinds) {
+  char* systemPath = SystemPath(path);
+  if (systemPath == NULL) return false;
+  struct stat status;
+  Boolean writable = stat(systemPath, &status) == 0 ? IsOfKind(status.st_mode, kinds) : errno == ENOENT;
+  free(systemPath);
+  return writable;
+}
