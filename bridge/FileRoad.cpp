@@ -34,6 +34,11 @@ std::optional<std::string> PathOf(id url) {
   return text;
 }
 
+fw::Ref<fw::FolderItem> FolderItemOf(id url) {
+  const std::optional<std::string> path = PathOf(url);
+  return path ? fw::FolderItem::FromNativePath(*path) : nullptr;
+}
+
 bool IsOneName(std::string_view name) { return IsUTF8(name) && LWCFIsOneName(AsText(NativeString(name))); }
 
 std::optional<std::string> ReadablePath(std::string_view path, int kinds) {

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "bridge/ObjCRuntime.h"
+#include "framework/FolderItem.h"
+#include "framework/Ref.h"
 
 namespace Cocoa::FileRoad {
 
@@ -20,6 +22,8 @@ enum Kind : int { RegularFile = 1, Folder = 2 };
 std::optional<std::string> PathOf(std::string_view path);
 // The path a URL (NSURL or CFURL) names; none for nil and for a URL that names no file.
 std::optional<std::string> PathOf(id url);
+// The folder item of the file a URL names; Nil when it names none.
+fw::Ref<fw::FolderItem> FolderItemOf(id url);
 // Whether the text is one name, to be joined under a folder.
 bool IsOneName(std::string_view name);
 

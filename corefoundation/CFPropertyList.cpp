@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bridge/FileRoad.h"
 #include "corefoundation/CFData.h"
 #include "corefoundation/CFError.h"
 #include "corefoundation/CFStream.h"
@@ -99,11 +100,13 @@ bool Write(const CFPropertyList& propertyList, const fw::Ref<CFWriteStream>& str
 void ForgetPropertyListWriter() { sWriterChoice = WriterChoice::Unasked; }
 
 // Written beside the file and renamed over it only when whole, so that a
-// failed write never costs the old file.
+// failed write never costs the old file. The rename would put the file in
+// the place of anything: only a regular file is replaced.
 bool CFType::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const {
   auto* propertyList = dynamic_cast<const CFPropertyList*>(this);
   if (propertyList == nullptr) throw fw::IllegalCastException("The value is not a property list.");
   if (!file) throw fw::NilObjectException();
+  if (!Cocoa::FileRoad::WritablePath(file->NativePath())) return false;
   const std::string target = WriteTarget(file->NativePath());
   const std::string temporary = NewTemporaryFileBeside(target);
   if (temporary.empty()) return false;

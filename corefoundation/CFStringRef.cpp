@@ -8,8 +8,19 @@
 
 namespace CoreFoundation {
 
-CFStringRef::CFStringRef(std::string_view text)
-    : mRef(CFStringCreateWithCString(nullptr, fw::ToValidUTF8(text).c_str(), kCFStringEncodingUTF8)) {}
+namespace {
+
+// Whole, with any NUL in it: a text cut at its first NUL would name another
+// file, key or symbol.
+const void* NewNativeText(std::string_view text) {
+  const std::string valid = fw::ToValidUTF8(text);
+  return CFStringCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(valid.data()), CFIndex(valid.size()),
+                                 kCFStringEncodingUTF8, false);
+}
+
+} // namespace
+
+CFStringRef::CFStringRef(std::string_view text) : mRef(NewNativeText(text)) {}
 
 CFStringRef CFStringRef::Adopt(const void* ownedRef) {
   CFStringRef holder;

@@ -12,7 +12,7 @@ class CFStringRef {
 public:
   // A null reference.
   CFStringRef() = default;
-  // A new native string of UTF-8 text, bytes that are not UTF-8 as U+FFFD.
+  // A new native string of the whole UTF-8 text (a NUL too), bytes that are not UTF-8 as U+FFFD.
   CFStringRef(std::string_view text);
   CFStringRef(const char* text) : CFStringRef(std::string_view(text)) {}
   CFStringRef(const std::string& text) : CFStringRef(std::string_view(text)) {}

@@ -1,5 +1,6 @@
 #include "corefoundation/CFURL.h"
 
+#include "bridge/FileRoad.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFError.h"
 #include "corefoundation/CFStringRef.h"
@@ -227,7 +228,9 @@ std::string CFURL::Path(bool resolveAgainstBase) const {
   return std::string(reinterpret_cast<const char*>(buffer.data()));
 }
 
-fw::Ref<fw::FolderItem> CFURL::Item() const { return *this ? fw::FolderItem::FromURLPath(StringValue()) : nullptr; }
+fw::Ref<fw::FolderItem> CFURL::Item() const {
+  return *this ? Cocoa::FileRoad::FolderItemOf(static_cast<id>(const_cast<void*>(Handle().ref))) : nullptr;
+}
 
 const void* CFURL::CopyHostName(const CFURL& url) { return CFURLCopyHostName(NativeURL(url)); }
 const void* CFURL::CopyScheme(const CFURL& url) { return CFURLCopyScheme(NativeURL(url)); }

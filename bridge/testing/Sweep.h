@@ -33,6 +33,7 @@
 
 #include "bridge/Structures.h"
 #include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
 
 namespace Cocoa::Sweep {
 
@@ -218,6 +219,16 @@ public:
   Table& FileURLs(const std::string& member, const Places& places, Expect expect,
                   const std::function<void(const std::string&)>& call) {
     return Each(member, expect, places.FileURLs(), Checked(places, call));
+  }
+  // The paths as folder items, for members that take one; a folder item
+  // holds no NUL (the framework refuses one), so that case has no row.
+  Table& Items(const std::string& member, const Places& places, Expect expect,
+               const std::function<void(const fw::Ref<fw::FolderItem>&)>& call) {
+    std::vector<Case<std::string>> paths;
+    for (const Case<std::string>& each : places.Paths())
+      if (each.value.find('\0') == std::string::npos) paths.push_back(each);
+    return Each(member, expect, paths,
+                Checked(places, [call](const std::string& path) { call(fw::FolderItem::FromNativePath(path)); }));
   }
 
   void Run() const {

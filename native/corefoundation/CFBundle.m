@@ -55,10 +55,8 @@ CFBundleRef CFBundleGetBundleWithIdentifier(CFStringRef identifier) {
 
 // The bundle (+1) of the folder at a file URL; nil for any other URL or item.
 static NSBundle* NewBundleAt(CFURLRef url) {
-  NSString* path = LWCFFilePathOfURL(url);
-  BOOL isDirectory = NO;
-  if (path == nil || ![[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] || !isDirectory)
-    return nil;
+  NSString* path = LWCFFileOfURL(url);
+  if (!LWCFFileIsReadable((CFStringRef)path, kLWCFFolder)) return nil;
   return [[NSBundle alloc] initWithPath:path];
 }
 
@@ -70,7 +68,7 @@ CFBundleRef CFBundleCreate(CFAllocatorRef alloc, CFURLRef url) {
 // The bundles (+1) in the folder at a file URL, by name; none for any other URL.
 static NSArray* NewBundlesIn(CFURLRef directory, CFStringRef bundleType) {
   NSMutableArray* bundles = [NSMutableArray array];
-  NSString* folder = LWCFFilePathOfURL(directory);
+  NSString* folder = LWCFFileOfURL(directory);
   NSArray* names = folder != nil ? [[[NSFileManager defaultManager] contentsOfDirectoryAtPath:folder error:NULL]
                                      sortedArrayUsingSelector:@selector(compare:)]
                                  : nil;
@@ -117,16 +115,12 @@ CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) { return CopyURL(
 // GNUstep bundles are flat: their support files lie in the bundle's own folder.
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
 
-// The path of the bundle's executable where there is such a file; GNUstep
-// answers the path its Info names whether or not a file lies there. A name
-// holding a NUL would find the file named by the part before it.
+// The path of the bundle's executable where there is such a file, a regular
+// one (loading opens it, and a fifo would hold the load for good); GNUstep
+// answers the path its Info names whether or not a file lies there.
 static NSString* ExecutablePath(NSBundle* bundle) {
   NSString* path = [bundle executablePath];
-  BOOL isDirectory = YES;
-  return path != nil && !LWCFStringHoldsNUL((CFStringRef)path) &&
-             [[NSFileManager defaultManager] fileExistsAtPath:path isDirectory:&isDirectory] && !isDirectory
-           ? path
-           : nil;
+  return LWCFFileIsReadable((CFStringRef)path, kLWCFRegularFile) ? path : nil;
 }
 
 static NSURL* NewExecutableURL(NSBundle* bundle) {

@@ -2,6 +2,7 @@
 #import <Foundation/Foundation.h>
 #include <objc/runtime.h>
 #include "native/corefoundation/CoreFoundation.h"
+#include "native/corefoundation/FileRoad.h"
 
 // Type ids of the kinds we bridge; 0 is no type, custom types start at kFirstCustomTypeID.
 enum {
@@ -81,6 +82,8 @@ void* LWCFCocoaDataSymbol(const char* name);
 // raw or as %00. The URL's path as text; which file a URL names is asked of
 // the road (FileRoad.h), which also refuses ".." in it.
 NSString* LWCFFilePathOfURL(CFURLRef url);
+// The path of the file a URL names (LWCFCopyPathOfURL), autoreleased; nil when it names none.
+static inline NSString* LWCFFileOfURL(CFURLRef url) { return [(NSString*)LWCFCopyPathOfURL(url) autorelease]; }
 // Stores a new error (+1) in *error when asked for one; the path goes into the user info.
 void LWCFSetError(CFErrorRef* error, NSString* domain, CFIndex code, NSString* path, NSString* description);
 // The error of a failed file-system call: NSCocoaErrorDomain 260 for a missing
@@ -97,6 +100,9 @@ BOOL LWCFIsBinaryPropertyList(NSData* data);
 // result otherwise) when it is malformed, holds itself, nests deeper than 512
 // levels or holds what a property list cannot (sets, UIDs, null, non-text keys).
 id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
-// Whether an XML or OpenStep property list nests no deeper than 512 levels
-// (counted generously), so that its reader and users never exhaust the stack.
-BOOL LWCFTextPropertyListNestingFits(NSData* data);
+// Why GNUstep's reader must not be handed an XML or OpenStep property list;
+// nil when it may. It may not when the list nests deeper than 512 levels
+// (counted generously), so that its reader and users never exhaust the
+// stack, nor when an XML <integer> is no decimal integer of 64 bits, which
+// the reader would take for another number.
+NSString* LWCFTextPropertyListFault(NSData* data);

@@ -8,16 +8,23 @@ static NSString* const kCurrentApplicationToken = @"kCFPreferencesCurrentApplica
 
 NSString* LWCFPreferencesCurrentApplication(void) { return kCurrentApplicationToken; }
 
-// The persistent domain's name: the bundle identifier, or the process name without one.
+// The persistent domain's name: the bundle identifier, or the process name
+// without one. The domain is kept in a file of its name in the defaults
+// folder, so a name that is not one name (one holding "/" or "..") names
+// none: nil.
 static NSString* DomainName(CFStringRef applicationID) {
-  if (applicationID == NULL) return nil;
-  if (![(NSString*)applicationID isEqualToString:kCurrentApplicationToken]) return (NSString*)applicationID;
-  NSString* identifier = [[NSBundle mainBundle] bundleIdentifier];
-  return [identifier length] > 0 ? identifier : [[NSProcessInfo processInfo] processName];
+  NSString* name = (NSString*)applicationID;
+  if ([name isEqualToString:kCurrentApplicationToken]) {
+    NSString* identifier = [[NSBundle mainBundle] bundleIdentifier];
+    name = [identifier length] > 0 ? identifier : [[NSProcessInfo processInfo] processName];
+  }
+  return LWCFIsOneName((CFStringRef)name) ? name : nil;
 }
 
 static id CopyValue(CFStringRef key, CFStringRef applicationID) {
-  NSDictionary* domain = [[NSUserDefaults standardUserDefaults] persistentDomainForName:DomainName(applicationID)];
+  NSString* name = DomainName(applicationID);
+  if (name == nil) return nil;
+  NSDictionary* domain = [[NSUserDefaults standardUserDefaults] persistentDomainForName:name];
   return [[domain objectForKey:(NSString*)key] copy];
 }
 
@@ -26,9 +33,12 @@ CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applica
   return LWCF_GUARDED(NULL, (CFPropertyListRef)CopyValue(key, applicationID));
 }
 
+// A value that is no property list is not stored: the domain's file would
+// keep its description, which reads back as text.
 static void SetValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID) {
   NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
   NSString* name = DomainName(applicationID);
+  if (name == nil || (value != NULL && !CFPropertyListIsValid(value, kCFPropertyListXMLFormat_v1_0))) return;
   NSMutableDictionary* domain = [NSMutableDictionary dictionaryWithDictionary:[defaults persistentDomainForName:name]];
   if (value != NULL) [domain setObject:(id)value forKey:(NSString*)key];
   else [domain removeObjectForKey:(NSString*)key];
@@ -44,16 +54,22 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
 // either. The domain's file is therefore read back: when it does not hold the
 // domain, the domain is written to it here, atomically (a failed write leaves
 // the old file whole and answers NO, so the change stays pending).
+// Only a regular file is read or replaced there: a fifo would hold the read,
+// and the atomic write would put a file in the place of anything.
 static BOOL Synchronize(CFStringRef applicationID) {
   NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
   NSString* name = DomainName(applicationID);
+  if (name == nil) return NO;
   BOOL written = [defaults synchronize];
   NSDictionary* domain = [defaults persistentDomainForName:name];
   if (written && domain != nil) {
-    NSString* path = [[GSDefaultsRootForUser(NSUserName()) stringByAppendingPathComponent:name]
-        stringByAppendingPathExtension:@"plist"];
-    if (![[NSDictionary dictionaryWithContentsOfFile:path] isEqual:domain]) {
-      written = [domain writeToFile:path atomically:YES];
+    NSString* path = [(NSString*)LWCFCopyPathInFolder((CFStringRef)GSDefaultsRootForUser(NSUserName()),
+                                                      (CFStringRef)[name stringByAppendingPathExtension:@"plist"])
+        autorelease];
+    BOOL held = LWCFFileIsReadable((CFStringRef)path, kLWCFRegularFile) &&
+                [[NSDictionary dictionaryWithContentsOfFile:path] isEqual:domain];
+    if (!held) {
+      written = LWCFFileIsWritable((CFStringRef)path, kLWCFRegularFile) && [domain writeToFile:path atomically:YES];
       if (written) chmod([path fileSystemRepresentation], S_IRUSR | S_IWUSR);
     }
   }

@@ -1,5 +1,6 @@
 // Property lists: NSPropertyListSerialization, whose mutability options
-// match CoreFoundation's, for the text formats once their nesting is checked;
+// match CoreFoundation's, for the text formats once checked for what it
+// misreads (deep nesting, integers past 64 bits);
 // binary ones are read by our own reader (CFPropertyListReader.m).
 #import "CFInternal.h"
 
@@ -13,9 +14,7 @@ static id NewPropertyList(NSData* data, CFOptionFlags mutabilityOption, CFString
     plist = LWCFReadBinaryPropertyList(data, mutabilityOption);
   } else if ([data length] > 0 && ((const uint8_t*)[data bytes])[0] < '\t') {
     error = kNotAPropertyList; // GNUstep's own binary forms are not read
-  } else if (!LWCFTextPropertyListNestingFits(data)) {
-    error = @"The property list nests too deeply.";
-  } else {
+  } else if ((error = LWCFTextPropertyListFault(data)) == nil) {
     plist = [NSPropertyListSerialization propertyListFromData:data
                                              mutabilityOption:(NSPropertyListMutabilityOptions)mutabilityOption
                                                        format:NULL
@@ -38,6 +37,31 @@ CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRe
   return (CFPropertyListRef)plist;
 }
 
+static BOOL IsPropertyList(id value, unsigned depth) {
+  if ([value isKindOfClass:[NSString class]] || [value isKindOfClass:[NSNumber class]] ||
+      [value isKindOfClass:[NSDate class]] || [value isKindOfClass:[NSData class]])
+    return YES;
+  if (depth >= 512) return NO;
+  if ([value isKindOfClass:[NSArray class]]) {
+    for (NSUInteger i = 0; i < [value count]; i++)
+      if (!IsPropertyList([value objectAtIndex:i], depth + 1)) return NO;
+    return YES;
+  }
+  if (![value isKindOfClass:[NSDictionary class]]) return NO;
+  NSArray* keys = [value allKeys];
+  for (NSUInteger i = 0; i < [keys count]; i++) {
+    id key = [keys objectAtIndex:i];
+    if (![key isKindOfClass:[NSString class]] || !IsPropertyList([value objectForKey:key], depth + 1)) return NO;
+  }
+  return YES;
+}
+
+Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format) {
+  if (plist == NULL || (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0))
+    return false;
+  return LWCF_GUARDED(NO, IsPropertyList((id)plist, 0));
+}
+
 static NSString* const kUnwritable = @"The value cannot be written in this format.";
 
 // Serialises the whole property list and writes it to an open stream.
@@ -45,6 +69,7 @@ static NSString* WriteBytes(CFPropertyListRef propertyList, CFWriteStreamRef str
                             CFIndex* written) {
   // GNUstep writes its own text format for any other code and reports success.
   if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) return kUnwritable;
+  if (!CFPropertyListIsValid(propertyList, format)) return kUnwritable;
   NSStreamStatus status = [(NSStream*)stream streamStatus];
   if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return @"The stream is not open.";
   NSString* reason = nil;

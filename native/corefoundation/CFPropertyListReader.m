@@ -198,6 +198,9 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
 
 // ---- The text formats: XML and OpenStep ----
 
+static NSString* const kTooDeep = @"The property list nests too deeply.";
+static NSString* const kMalformedInteger = @"The property list holds an integer that is malformed or past 64 bits.";
+
 static BOOL LooksLikeXML(const uint8_t* bytes, NSUInteger length) {
   NSUInteger i = 0;
   if (length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0) i = 3;
@@ -213,10 +216,39 @@ static NSUInteger After(const uint8_t* bytes, NSUInteger length, NSUInteger i, c
   return length;
 }
 
-// Element nesting; comments, processing instructions, CDATA and quoted
-// attribute values hold none. A document type with an internal subset, which
-// could declare entities that expand into elements, is refused.
-static BOOL XMLNestingFits(const uint8_t* bytes, NSUInteger length) {
+static BOOL IsXMLSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// Whether the text of an <integer> is a decimal integer of 64 bits: GNUstep
+// reads what is past that range as its nearest end, stops at the first
+// character that is no digit and takes nothing for 0.
+static BOOL IsInteger(const uint8_t* bytes, NSUInteger length) {
+  while (length > 0 && IsXMLSpace(bytes[length - 1])) length--;
+  NSUInteger i = 0;
+  while (i < length && IsXMLSpace(bytes[i])) i++;
+  BOOL negative = i < length && bytes[i] == '-';
+  if (i < length && (bytes[i] == '-' || bytes[i] == '+')) i++;
+  if (i == length) return NO;
+  uint64_t limit = negative ? (uint64_t)INT64_MAX + 1 : (uint64_t)INT64_MAX, value = 0;
+  for (; i < length; i++) {
+    if (bytes[i] < '0' || bytes[i] > '9') return NO;
+    uint64_t digit = bytes[i] - '0';
+    if (value > (limit - digit) / 10) return NO;
+    value = value * 10 + digit;
+  }
+  return YES;
+}
+
+static BOOL IsTag(const uint8_t* name, NSUInteger length, const char* tag) {
+  size_t size = strlen(tag);
+  return length >= size && memcmp(name, tag, size) == 0 &&
+         (length == size || IsXMLSpace(name[size]) || name[size] == '/' || name[size] == '>');
+}
+
+// Element nesting, and the text of each <integer>; comments, processing
+// instructions, CDATA and quoted attribute values hold none. A document type
+// with an internal subset, which could declare entities that expand into
+// elements, is refused.
+static NSString* XMLFault(const uint8_t* bytes, NSUInteger length) {
   unsigned depth = 0;
   for (NSUInteger i = 0; i < length;) {
     if (bytes[i] != '<') {
@@ -229,10 +261,11 @@ static BOOL XMLNestingFits(const uint8_t* bytes, NSUInteger length) {
       i = After(bytes, length, i + 2, "?>");
     } else if (length - i >= 2 && bytes[i + 1] == '!') {
       NSUInteger end = After(bytes, length, i, ">");
-      if (memchr(bytes + i, '[', end - i) != NULL) return NO;
+      if (memchr(bytes + i, '[', end - i) != NULL) return kTooDeep;
       i = end;
     } else {
       BOOL closing = length - i >= 2 && bytes[i + 1] == '/';
+      BOOL integer = !closing && IsTag(bytes + i + 1, length - i - 1, "integer");
       uint8_t quote = 0;
       for (i++; i < length && (quote != 0 || bytes[i] != '>'); i++) {
         if (quote != 0 && bytes[i] == quote) quote = 0;
@@ -240,11 +273,17 @@ static BOOL XMLNestingFits(const uint8_t* bytes, NSUInteger length) {
       }
       BOOL empty = i < length && bytes[i - 1] == '/';
       i++;
+      if (integer) {
+        if (empty || i > length) return kMalformedInteger;
+        NSUInteger end = i;
+        while (end < length && bytes[end] != '<') end++;
+        if (!IsInteger(bytes + i, end - i)) return kMalformedInteger;
+      }
       if (closing) depth = depth > 0 ? depth - 1 : 0;
-      else if (!empty && ++depth > kMaxNesting) return NO;
+      else if (!empty && ++depth > kMaxNesting) return kTooDeep;
     }
   }
-  return YES;
+  return nil;
 }
 
 // Array and dictionary nesting. Quoted strings and <data> hold none; in a
@@ -282,8 +321,9 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length) {
   return YES;
 }
 
-BOOL LWCFTextPropertyListNestingFits(NSData* data) {
+NSString* LWCFTextPropertyListFault(NSData* data) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length];
-  return LooksLikeXML(bytes, length) ? XMLNestingFits(bytes, length) : OpenStepNestingFits(bytes, length);
+  if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length);
+  return OpenStepNestingFits(bytes, length) ? nil : kTooDeep;
 }

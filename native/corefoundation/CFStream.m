@@ -193,7 +193,7 @@ LWCF_DESCRIPTOR_STREAM_METHODS
 
 // A stream (+1) on the file a URL names; nil for a URL that names none.
 static id NewFileStream(CFURLRef fileURL, Class kind) {
-  NSString* path = LWCFFilePathOfURL(fileURL);
+  NSString* path = LWCFFileOfURL(fileURL);
   if (path == nil) return nil;
   return kind == [NSInputStream class] ? [[NSInputStream alloc] initWithFileAtPath:path]
                                        : [[LWCFFileOutputStream alloc] initWithPath:path];

@@ -52,7 +52,7 @@ static CFDataRef NewBookmark(NSString* path, CFArrayRef keys) {
 }
 
 static CFDataRef NewBookmarkOfURL(CFURLRef url, CFArrayRef keys, CFErrorRef* error) {
-  NSString* path = LWCFFilePathOfURL(url);
+  NSString* path = LWCFFileOfURL(url);
   struct stat st;
   if (path != nil && lstat([path fileSystemRepresentation], &st) == 0) return NewBookmark(path, keys);
   LWCFSetError(error, NSCocoaErrorDomain, 260, path, @"The file doesn't exist.");
@@ -69,7 +69,7 @@ CFDataRef CFURLCreateBookmarkData(CFAllocatorRef alloc, CFURLRef url, CFOptionFl
 }
 
 static CFDataRef NewBookmarkOfAlias(CFURLRef fileURL, CFErrorRef* error) {
-  NSString* path = LWCFFilePathOfURL(fileURL);
+  NSString* path = LWCFFileOfURL(fileURL);
   char target[PATH_MAX];
   ssize_t length = path != nil ? readlink([path fileSystemRepresentation], target, sizeof target - 1) : -1;
   CFDataRef bookmark = NULL;
@@ -95,7 +95,8 @@ CFDataRef CFURLCreateBookmarkDataFromFile(CFAllocatorRef alloc, CFURLRef fileURL
 }
 
 // The bookmark's fields, each of its own type; nil for data that is not a
-// bookmark of ours, whatever else it holds.
+// bookmark of ours, whatever else it holds, and for one whose path names no
+// file (a NUL in it would name the file before it).
 // Read by our own bounds-checked reader: bookmark data comes back to us from
 // files and other programs, and may have been tampered with.
 static NSDictionary* BookmarkContents(CFDataRef bookmark) {
@@ -115,7 +116,8 @@ static NSDictionary* BookmarkContents(CFDataRef bookmark) {
     id value = [contents objectForKey:fields[i].key];
     if (value == nil ? !fields[i].optional : ![value isKindOfClass:fields[i].type]) return nil;
   }
-  return [[contents objectForKey:kPathKey] isAbsolutePath] ? contents : nil;
+  NSString* path = [contents objectForKey:kPathKey];
+  return [path isAbsolutePath] && LWCFPathNamesFile((CFStringRef)path) ? contents : nil;
 }
 
 static CFURLRef NewResolvedURL(CFDataRef bookmark, Boolean* isStale, CFErrorRef* error) {
@@ -168,7 +170,7 @@ CFDictionaryRef CFURLCreateResourcePropertiesForKeysFromBookmarkData(CFAllocator
 // A bookmark file is an alias: a symbolic link to the bookmark's item.
 static Boolean WriteAlias(CFDataRef bookmark, CFURLRef fileURL, CFErrorRef* error) {
   NSDictionary* contents = bookmark != NULL ? BookmarkContents(bookmark) : nil;
-  NSString* path = fileURL != NULL ? LWCFFilePathOfURL(fileURL) : nil;
+  NSString* path = fileURL != NULL ? LWCFFileOfURL(fileURL) : nil;
   Boolean written = false;
   if (contents == nil) {
     LWCFSetError(error, NSCocoaErrorDomain, 259, nil, @"The data is not a bookmark.");

@@ -191,7 +191,7 @@ static id Value(NSString* key, NSString* path, const struct statx* st) {
 
 // A URL that names no file answers as a missing item.
 static Boolean CopyValue(CFURLRef url, NSString* key, CFTypeRef* value, CFErrorRef* error) {
-  NSString* path = LWCFFilePathOfURL(url);
+  NSString* path = LWCFFileOfURL(url);
   struct statx st;
   if (path == nil || StatItem(path, &st, NO) != 0) {
     LWCFSetFileError(error, path == nil ? ENOENT : errno, path);
@@ -225,23 +225,39 @@ CFDictionaryRef CFURLCopyResourcePropertiesForKeys(CFURLRef url, CFArrayRef keys
   return url != NULL ? LWCF_GUARDED(NULL, NewValues(url, (NSArray*)keys, error)) : NULL;
 }
 
-// Only the modification date can be set, to a moment a file's time can hold;
+// Sets the item's modification time; EOVERFLOW when the file system keeps
+// another: it holds the times of a range of its own and brings any other to
+// the nearest end of it (a coarse one rounds by a second or two), and then
+// the time the item had is set back.
+static int SetModificationTime(const char* path, double seconds) {
+  // Past a time_t's range no file system holds it (and the cast is undefined).
+  if (!(seconds > -0x1p63 && seconds < 0x1p63)) return EOVERFLOW;
+  struct statx before, after;
+  if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_MTIME, &before) != 0) return errno;
+  struct timespec times[2] = {{0, UTIME_OMIT}, {(time_t)floor(seconds), (long)((seconds - floor(seconds)) * 1e9)}};
+  if (utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (statx(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, STATX_MTIME, &after) == 0 &&
+      llabs((long long)after.stx_mtime.tv_sec - (long long)times[1].tv_sec) <= 2)
+    return 0;
+  times[1] = (struct timespec){before.stx_mtime.tv_sec, before.stx_mtime.tv_nsec};
+  utimensat(AT_FDCWD, path, times, AT_SYMLINK_NOFOLLOW);
+  return EOVERFLOW;
+}
+
+// Only the modification date can be set, to a moment the file system holds;
 // the item itself is changed, not what a final symbolic link points to.
 static Boolean SetValue(CFURLRef url, NSString* key, id value, CFErrorRef* error) {
-  NSString* path = LWCFFilePathOfURL(url);
+  NSString* path = LWCFFileOfURL(url);
   if (path == nil) {
     LWCFSetFileError(error, ENOENT, nil);
     return false;
   }
   double seconds = [value isKindOfClass:[NSDate class]] ? [(NSDate*)value timeIntervalSince1970] : NAN;
-  if (![key isEqual:NSURLContentModificationDateKey] || !isfinite(seconds)) {
-    LWCFSetError(error, NSCocoaErrorDomain, 3328, path, @"This resource value cannot be set.");
-    return false;
-  }
-  struct timespec times[2] = {{0, UTIME_OMIT}, {(time_t)floor(seconds), (long)((seconds - floor(seconds)) * 1e9)}};
-  if (utimensat(AT_FDCWD, [path fileSystemRepresentation], times, AT_SYMLINK_NOFOLLOW) == 0) return true;
-  LWCFSetFileError(error, errno, path);
-  return false;
+  int failure = EOVERFLOW;
+  if ([key isEqual:NSURLContentModificationDateKey]) failure = SetModificationTime([path fileSystemRepresentation], seconds);
+  if (failure == EOVERFLOW) LWCFSetError(error, NSCocoaErrorDomain, 3328, path, @"This resource value cannot be set.");
+  else if (failure != 0) LWCFSetFileError(error, failure, path);
+  return failure == 0;
 }
 
 Boolean CFURLSetResourcePropertyForKey(CFURLRef url, CFStringRef key, CFTypeRef value, CFErrorRef* error) {

@@ -257,6 +257,12 @@ CFIndex CFPropertyListWriteToStream(CFPropertyListRef propertyList, CFWriteStrea
                                     CFStringRef* errorString);
 CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef stream, CFPropertyListFormat format,
                             CFOptionFlags options, CFErrorRef* error);
+// Whether the object is a property list the XML or binary format holds:
+// strings, numbers, Booleans, dates and data in arrays and dictionaries keyed
+// by strings, nested no deeper than 512 levels (false for any other format).
+// GNUstep's writers take any other object for its description, which no
+// reader gives back.
+Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
 
 // Preferences, kept in the user defaults: the domain of
 // kCFPreferencesCurrentApplication is named by the bundle identifier, or by

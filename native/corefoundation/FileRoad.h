@@ -4,8 +4,9 @@
 // - A path names a file only when it is not empty, holds no NUL (the system
 //   would cut it there and name another file) and has no ".." component (it
 //   would lead out of the folder it names).
-// - A URL names the file of its path only when it is a file URL (or has
-//   neither scheme nor host) and its text holds neither %00 nor a raw NUL.
+// - A URL names the file of its path only when it is a file URL of this
+//   host (or has neither scheme nor host) and its text holds neither %00
+//   nor a raw NUL.
 // - A name joined under a folder is one name: not empty, "." or "..", and
 //   without "/" or NUL.
 // - A file is read only when it is of a kind the reader asks for, and opened

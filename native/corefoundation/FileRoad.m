@@ -1,6 +1,5 @@
 // The road from a caller's text or URL to a file (FileRoad.h).
 #import "CFInternal.h"
-#import "FileRoad.h"
 
 #include <errno.h>
 #include <fcntl.h>
@@ -19,9 +18,12 @@ static BOOL NamesFile(NSString* path) {
 
 Boolean LWCFPathNamesFile(CFStringRef path) { return path != NULL && LWCF_GUARDED(NO, NamesFile((NSString*)path)); }
 
+// A file URL of another host names a file there, not here.
 static CFStringRef CopyPathOfURL(CFURLRef url) {
   NSString* path = LWCFFilePathOfURL(url);
-  return NamesFile(path) ? (CFStringRef)[path copy] : NULL;
+  NSString* host = [[(NSURL*)url absoluteURL] host];
+  BOOL here = [host length] == 0 || [host caseInsensitiveCompare:@"localhost"] == NSOrderedSame;
+  return here && NamesFile(path) ? (CFStringRef)[path copy] : NULL;
 }
 
 CFStringRef LWCFCopyPathOfURL(CFURLRef url) { return url != NULL ? LWCF_GUARDED(NULL, CopyPathOfURL(url)) : NULL; }

@@ -1,12 +1,10 @@
 // Colour spaces and colours: plain data; data providers.
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 
 #include "native/coregraphics/CGInternal.h"
+#include "native/corefoundation/FileRoad.h"
 
 namespace lwcg {
 
@@ -109,14 +107,12 @@ CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data) {
 
 // Only a regular file is read: a fifo or a device could block or never end.
 CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url) {
-  if (url == nullptr) return nullptr;
-  // Any URL but a file URL, or a path holding a NUL, names no file here.
-  char name[PATH_MAX];
-  const bool named = CFURLGetFileSystemRepresentation(url, true, reinterpret_cast<uint8_t*>(name), sizeof name);
-  const int descriptor = named ? open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
+  CFStringRef path = url != nullptr ? LWCFCopyPathOfURL(url) : nullptr;
+  if (path == nullptr) return nullptr;
+  const int descriptor = LWCFOpenFileForReading(path, kLWCFRegularFile);
+  CFRelease(path);
   if (descriptor < 0) return nullptr;
-  struct stat status;
-  bool whole = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+  bool whole = true;
   std::vector<uint8_t> bytes;
   uint8_t buffer[65536];
   while (whole) {
