@@ -1,6 +1,7 @@
 #include "foundation/NSArray.h"
 
 #include "bridge/ClassLookup.h"
+#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
 #include "bridge/NativeString.h"
 #include "bridge/Sizes.h"
@@ -18,6 +19,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/ObjectFactory.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -28,9 +30,12 @@ id CFArrayId(const fw::Ref<CoreFoundation::CFArray>& cf) {
   return static_cast<id>(const_cast<void*>(cf->Reference()));
 }
 
+// Read only where the road finds a regular file: GNUstep would block on a
+// fifo, and read the file before a NUL or %00.
 id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
   if (!file) throw fw::NilObjectException("NSArray.Constructor: FolderItem argument cannot be nil.");
-  return Cocoa::Send<id>(NSObject::Allocate("NSArray"), "initWithContentsOfFile:", FileManager::POSIXPath(file));
+  const auto path = FileRoad::ReadablePath(FileManager::POSIXPath(file));
+  return path ? Cocoa::Send<id>(NSObject::Allocate("NSArray"), "initWithContentsOfFile:", *path) : nullptr;
 }
 
 // The argument is checked before anything is allocated.
@@ -46,6 +51,7 @@ id InitWithArray(const fw::Ref<NSArray>& other, bool copyItems) {
 
 id InitWithURL(const fw::Ref<NSURL>& url) {
   if (!IsValid(url)) throw fw::NilObjectException("NSArray.Constructor: NSURL argument cannot be nil.");
+  if (!FileRoad::ReadablePath(url->Id())) return nullptr;
   return Cocoa::Send<id>(NSObject::Allocate("NSArray"), "initWithContentsOfURL:", url->Id());
 }
 
@@ -88,8 +94,9 @@ fw::Ref<NSArray> NSArray::CreateWithArray(const fw::Ref<NSArray>& other) {
 }
 
 fw::Ref<NSArray> NSArray::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
-  return WrapBorrowed<NSArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfFile:", FileManager::POSIXPath(file)));
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  if (!path) return nullptr;
+  return WrapBorrowed<NSArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfFile:", *path));
 }
 
 fw::Ref<NSArray> NSArray::CreateWithObject(const fw::Ref<NSObject>& object) {
@@ -104,7 +111,7 @@ fw::Ref<NSArray> NSArray::CreateWithObjects(const std::vector<fw::Ref<NSObject>>
 }
 
 fw::Ref<NSArray> NSArray::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url)) return nullptr;
+  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
   return WrapBorrowed<NSArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfURL:", url->Id()));
 }
 
@@ -275,13 +282,17 @@ fw::Ref<NSEnumerator> NSArray::ReverseEnumerator() const {
   return WrapBorrowed<NSEnumerator>(Send<id>("reverseObjectEnumerator"));
 }
 
+// Written only where the road finds a regular file or nothing, and only a
+// property list (as NSDictionary::WriteToFile).
 bool NSArray::Write(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
-  if (!file) return false;
-  return Send<bool>("writeToFile:atomically:", FileManager::POSIXPath(file), atomically);
+  const auto path = file ? FileRoad::WritablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  return path && CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
+         Send<bool>("writeToFile:atomically:", *path, atomically);
 }
 
 bool NSArray::Write(const fw::Ref<NSURL>& url, bool atomically) const {
-  return Send<bool>("writeToURL:atomically:", IdOf(url), atomically);
+  return FileRoad::WritablePath(IdOf(url)) && CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
+         Send<bool>("writeToURL:atomically:", IdOf(url), atomically);
 }
 
 id NSArray::ElementId(const fw::Ref<NSObject>& object) {

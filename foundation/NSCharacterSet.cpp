@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
 #include "foundation/NSData.h"
 #include "foundation/NSMutableCharacterSet.h"
@@ -71,10 +72,11 @@ fw::Ref<NSCharacterSet> NSCharacterSet::CharacterSetWithRange(const NSRange& ran
   return WrapBorrowed<NSCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithRange:", range));
 }
 
+// Read only where the road finds a regular file: GNUstep would block on a fifo.
 fw::Ref<NSCharacterSet> NSCharacterSet::CreateFromFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
-  return WrapBorrowed<NSCharacterSet>(
-      Cocoa::Send<id>(ClassRef(), "characterSetWithContentsOfFile:", FileManager::POSIXPath(file)));
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  if (!path) return nullptr;
+  return WrapBorrowed<NSCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithContentsOfFile:", *path));
 }
 
 fw::Ref<NSCharacterSet> NSCharacterSet::CreateFromString(std::string_view characters) {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "bridge/FileRoad.h"
 #include "bridge/NativeNumbers.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
@@ -32,6 +33,17 @@ template <class... A> id InitData(const char* selector, const A&... arguments) {
   return Send<id>(NSObject::Allocate("NSData"), selector, arguments...);
 }
 
+// Read only where the road finds a regular file: GNUstep would block on a
+// fifo, and read the file before a NUL or %00.
+id InitDataWithFile(const fw::FolderItem& file) {
+  const auto path = FileRoad::ReadablePath(file.NativePath());
+  return path ? InitData("initWithContentsOfFile:", *path) : nullptr;
+}
+
+id InitDataWithURL(const NSURL& url) {
+  return FileRoad::ReadablePath(url.Id()) ? InitData("initWithContentsOfURL:", url.Id()) : nullptr;
+}
+
 id InitWithBytes(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
   const uint64_t count = CheckedLength(Checked(block), length);
   return InitData("initWithBytes:length:", static_cast<const void*>(block->Data()), count);
@@ -41,8 +53,7 @@ id InitWithBytes(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
 
 Class NSData::ClassRef() { return CachedClass<"NSData">(); }
 
-NSData::NSData(const fw::Ref<fw::FolderItem>& file)
-    : NSObject(InitData("initWithContentsOfFile:", Checked(file).NativePath()), true) {}
+NSData::NSData(const fw::Ref<fw::FolderItem>& file) : NSObject(InitDataWithFile(Checked(file)), true) {}
 
 NSData::NSData(const fw::Ref<fw::MemoryBlock>& block, uint32_t length)
     : NSObject(InitWithBytes(block, length), true) {}
@@ -50,8 +61,7 @@ NSData::NSData(const fw::Ref<fw::MemoryBlock>& block, uint32_t length)
 NSData::NSData(const fw::Ref<NSData>& other)
     : NSObject(InitData("initWithData:", Checked(other).Id()), true) {}
 
-NSData::NSData(const fw::Ref<NSURL>& url)
-    : NSObject(InitData("initWithContentsOfURL:", Checked(url).Id()), true) {}
+NSData::NSData(const fw::Ref<NSURL>& url) : NSObject(InitDataWithURL(Checked(url)), true) {}
 
 NSData::NSData(std::string_view bytes) : NSData(fw::New<fw::MemoryBlock>(bytes), uint32_t(0)) {}
 
@@ -74,9 +84,10 @@ fw::Ref<NSData> NSData::CreateWithData(const fw::Ref<NSData>& other) {
 }
 
 fw::Ref<NSData> NSData::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file)
+  const auto path = file ? FileRoad::ReadablePath(file->NativePath()) : std::nullopt;
+  if (!path)
     return nullptr;
-  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithContentsOfFile:", file->NativePath()));
+  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithContentsOfFile:", *path));
 }
 
 fw::Ref<NSData> NSData::CreateWithMemoryBlock(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
@@ -91,7 +102,7 @@ fw::Ref<NSData> NSData::CreateWithString(std::string_view bytes) {
 }
 
 fw::Ref<NSData> NSData::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url))
+  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id()))
     return nullptr;
   return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithContentsOfURL:", url->Id()));
 }
@@ -138,12 +149,16 @@ fw::Ref<NSData> NSData::Subdata(const NSRange& range) const {
 
 fw::Variant NSData::VariantValue() { return Data(); }
 
+// Written only where the road finds a regular file or nothing: GNUstep would
+// block on a fifo, put its atomic file in the place of anything, and write
+// the file before a NUL or %00.
 bool NSData::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
-  return file && Send<bool>("writeToFile:atomically:", file->NativePath(), atomically);
+  const auto path = file ? FileRoad::WritablePath(file->NativePath()) : std::nullopt;
+  return path && Send<bool>("writeToFile:atomically:", *path, atomically);
 }
 
 bool NSData::WriteToURL(const fw::Ref<NSURL>& url, bool atomically) const {
-  return IsValid(url) && Send<bool>("writeToURL:atomically:", url->Id(), atomically);
+  return IsValid(url) && FileRoad::WritablePath(url->Id()) && Send<bool>("writeToURL:atomically:", url->Id(), atomically);
 }
 
 } // namespace Cocoa

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
 #include "bridge/NativeString.h"
 #include "bridge/WrapperRegistry.h"
@@ -15,6 +16,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/ObjectFactory.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -27,6 +29,17 @@ id WithObjectsForKeys(const fw::Ref<NSArray>& keys, const fw::Ref<NSArray>& obje
 }
 
 id InitWith(const char* selector, id argument) { return Cocoa::Send<id>(NSObject::Allocate("NSDictionary"), selector, argument); }
+
+// Read only where the road finds a regular file: GNUstep would block on a
+// fifo, and read the file before a NUL or %00.
+id InitDictionaryWithFile(const NSString& path) {
+  const auto readable = FileRoad::ReadablePath(path.StringValue());
+  return readable ? InitWith("initWithContentsOfFile:", NativeString(*readable)) : nullptr;
+}
+
+id InitDictionaryWithURL(const NSURL& url) {
+  return FileRoad::ReadablePath(url.Id()) ? InitWith("initWithContentsOfURL:", url.Id()) : nullptr;
+}
 
 id InitWithObjectsForKeys(const std::vector<fw::Ref<NSObject>>& keys, const std::vector<fw::Ref<NSObject>>& objects) {
   NSArray nativeKeys(keys);
@@ -48,11 +61,10 @@ NSDictionary::NSDictionary(const std::vector<fw::Ref<NSObject>>& keys, const std
     : NSObject(InitWithObjectsForKeys(keys, objects), true) {}
 
 NSDictionary::NSDictionary(const fw::Ref<NSString>& path)
-    : NSObject((RequireNonNilArgument(path.get(), "path"), InitWith("initWithContentsOfFile:", NativeString(path->StringValue()))),
-               true) {}
+    : NSObject((RequireNonNilArgument(path.get(), "path"), InitDictionaryWithFile(*path)), true) {}
 
 NSDictionary::NSDictionary(const fw::Ref<NSURL>& aURL)
-    : NSObject((RequireNonNilArgument(aURL.get(), "aURL"), InitWith("initWithContentsOfURL:", aURL->Id())), true) {}
+    : NSObject((RequireNonNilArgument(aURL.get(), "aURL"), InitDictionaryWithURL(*aURL)), true) {}
 
 Class NSDictionary::ClassRef() { return CachedClass<"NSDictionary">(); }
 
@@ -78,9 +90,10 @@ fw::Ref<NSDictionary> NSDictionary::CreateFromDictionary(const fw::Ref<fw::Dicti
 }
 
 fw::Ref<NSDictionary> NSDictionary::CreateFromFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  if (!path) return nullptr;
   return WrapBorrowed<NSDictionary>(
-      Cocoa::Send<id>(NSClassFromString("NSDictionary"), "dictionaryWithContentsOfFile:", FileManager::POSIXPath(file)));
+      Cocoa::Send<id>(NSClassFromString("NSDictionary"), "dictionaryWithContentsOfFile:", *path));
 }
 
 fw::Ref<NSDictionary> NSDictionary::CreateFromObject(id key, id value) {
@@ -97,7 +110,7 @@ fw::Ref<NSDictionary> NSDictionary::CreateFromObjects(const std::vector<fw::Ref<
 }
 
 fw::Ref<NSDictionary> NSDictionary::CreateFromURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url)) return nullptr;
+  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
   return WrapBorrowed<NSDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithContentsOfURL:", url->Id()));
 }
 
@@ -146,13 +159,21 @@ fw::Ref<NSEnumerator> NSDictionary::ValueEnumerator() const {
 
 fw::Ref<NSDictionary> NSDictionary::Copy() const { return fw::New<NSDictionary>(Send<id>("copy"), true); }
 
+// Written only where the road finds a regular file or nothing (GNUstep would
+// block on a fifo, put its atomic file in the place of anything, and write
+// the file before a NUL or %00), and only a property list: GNUstep writes any
+// other value as its description, which reads back as text.
 bool NSDictionary::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
   RequireNonNilArgument(file.get(), "file");
-  return Send<bool>("writeToFile:atomically:", FileManager::POSIXPath(file), atomically);
+  const auto path = FileRoad::WritablePath(FileManager::POSIXPath(file));
+  return path && CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
+         Send<bool>("writeToFile:atomically:", *path, atomically);
 }
 
 bool NSDictionary::WriteToURL(const fw::Ref<NSURL>& url, bool atomically) const {
-  return Send<bool>("writeToURL:atomically:", IsValid(url) ? url->Id() : nullptr, atomically);
+  return IsValid(url) && FileRoad::WritablePath(url->Id()) &&
+         CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
+         Send<bool>("writeToURL:atomically:", url->Id(), atomically);
 }
 
 fw::Ref<NSDate> NSDictionary::FileCreationDate() const { return WrapBorrowed<NSDate>(Send<id>("fileCreationDate")); }

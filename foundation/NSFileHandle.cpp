@@ -1,11 +1,18 @@
 #include "foundation/NSFileHandle.h"
 
+#include "bridge/FileRoad.h"
 #include "foundation/NSData.h"
 
 namespace Cocoa {
 
 namespace {
 Class HandleClass() { return NSClassFromString("NSFileHandle"); }
+
+// A handle on the regular file the road finds at the path; GNUstep's opening
+// would block on a fifo with no peer, and open the file before a NUL.
+id HandleAt(const std::optional<std::string>& path, const char* selector) {
+  return path ? Cocoa::Send<id>(HandleClass(), selector, *path) : nullptr;
+}
 } // namespace
 
 NSFileHandle::NSFileHandle(int64_t descriptor, bool closeOnDealloc)
@@ -16,13 +23,13 @@ NSFileHandle::NSFileHandle(int64_t descriptor, bool closeOnDealloc)
 fw::Ref<NSFileHandle> NSFileHandle::NewNSFileHandle(id handle) { return WrapBorrowed<NSFileHandle>(handle); }
 
 fw::Ref<NSFileHandle> NSFileHandle::NewReadHandle(std::string_view path) {
-  return NewNSFileHandle(Cocoa::Send<id>(HandleClass(), "fileHandleForReadingAtPath:", path));
+  return NewNSFileHandle(HandleAt(FileRoad::ReadablePath(path), "fileHandleForReadingAtPath:"));
 }
 fw::Ref<NSFileHandle> NSFileHandle::NewWriteHandle(std::string_view path) {
-  return NewNSFileHandle(Cocoa::Send<id>(HandleClass(), "fileHandleForWritingAtPath:", path));
+  return NewNSFileHandle(HandleAt(FileRoad::WritablePath(path), "fileHandleForWritingAtPath:"));
 }
 fw::Ref<NSFileHandle> NSFileHandle::NewReadWriteHandle(std::string_view path) {
-  return NewNSFileHandle(Cocoa::Send<id>(HandleClass(), "fileHandleForUpdatingAtPath:", path));
+  return NewNSFileHandle(HandleAt(FileRoad::WritablePath(path), "fileHandleForUpdatingAtPath:"));
 }
 fw::Ref<NSFileHandle> NSFileHandle::Null() {
   return NewNSFileHandle(Cocoa::Send<id>(HandleClass(), "fileHandleWithNullDevice"));

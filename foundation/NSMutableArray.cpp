@@ -1,6 +1,7 @@
 #include "foundation/NSMutableArray.h"
 
 #include "bridge/NativeNumbers.h"
+#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSURL.h"
@@ -12,10 +13,16 @@ namespace {
 
 id AllocatedMutableArray() { return NSObject::Allocate("NSMutableArray"); }
 
+// Read only where the road finds a regular file: GNUstep would block on a
+// fifo, and read the file before a NUL or %00.
 id InitMutableArrayWithFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
-  std::string path = FileManager::POSIXPath(file);
-  return Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfFile:", path);
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  return path ? Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfFile:", *path) : nullptr;
+}
+
+id InitMutableArrayWithURL(const fw::Ref<NSURL>& url) {
+  if (!FileRoad::ReadablePath(IdOf(url))) return nullptr;
+  return Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfURL:", IdOf(url));
 }
 
 id InitWithContents(const std::vector<fw::Ref<NSObject>>& objects) {
@@ -47,8 +54,7 @@ NSMutableArray::NSMutableArray(const fw::Ref<NSArray>& other, bool copyItems)
 NSMutableArray::NSMutableArray(const std::vector<fw::Ref<NSObject>>& objects)
     : NSArray(InitWithContents(objects), true) {}
 
-NSMutableArray::NSMutableArray(const fw::Ref<NSURL>& url)
-    : NSArray(Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfURL:", IdOf(url)), true) {}
+NSMutableArray::NSMutableArray(const fw::Ref<NSURL>& url) : NSArray(InitMutableArrayWithURL(url), true) {}
 
 NSMutableArray::NSMutableArray(const std::vector<std::string>& values)
     : NSMutableArray(NativeStrings(values)) {}
@@ -68,9 +74,9 @@ fw::Ref<NSMutableArray> NSMutableArray::CreateWithCapacity(uint32_t capacity) {
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
-  return WrapBorrowed<NSMutableArray>(
-      Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfFile:", FileManager::POSIXPath(file)));
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  if (!path) return nullptr;
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfFile:", *path));
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithObject(const fw::Ref<NSObject>& object) {
@@ -86,7 +92,7 @@ fw::Ref<NSMutableArray> NSMutableArray::CreateWithObjects(const std::vector<fw::
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url)) return nullptr;
+  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
   return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfURL:", url->Id()));
 }
 

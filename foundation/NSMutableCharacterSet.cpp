@@ -1,5 +1,6 @@
 #include "foundation/NSMutableCharacterSet.h"
 
+#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
@@ -62,10 +63,11 @@ fw::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithCharacters
   return WrapBorrowed<NSMutableCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithCharactersInString:", characters));
 }
 
+// Read only where the road finds a regular file: GNUstep would block on a fifo.
 fw::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithContentsOfFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
-  return WrapBorrowed<NSMutableCharacterSet>(
-      Cocoa::Send<id>(ClassRef(), "characterSetWithContentsOfFile:", FileManager::POSIXPath(file)));
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  if (!path) return nullptr;
+  return WrapBorrowed<NSMutableCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithContentsOfFile:", *path));
 }
 
 fw::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithRange(const NSRange& range) {

@@ -1,6 +1,7 @@
 #include "foundation/NSMutableDictionary.h"
 
 #include "bridge/NativeNumbers.h"
+#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
 #include "bridge/NativeString.h"
 #include "foundation/NSArray.h"
@@ -37,9 +38,11 @@ id InitMutableDictionaryWithObjectsForKeys(const std::vector<fw::Ref<NSObject>>&
   return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithObjects:forKeys:", nativeObjects.Id(), nativeKeys.Id());
 }
 
+// Read only where the road finds a regular file: GNUstep would block on a
+// fifo, and read the file before a NUL or %00.
 id InitWithPath(const std::string& path) {
-  NativeString nativePath(path);
-  return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithContentsOfFile:", nativePath.Get());
+  const auto readable = FileRoad::ReadablePath(path);
+  return readable ? Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithContentsOfFile:", *readable) : nullptr;
 }
 
 id InitWithPath(const fw::Ref<NSString>& path) {
@@ -49,6 +52,7 @@ id InitWithPath(const fw::Ref<NSString>& path) {
 
 id InitMutableDictionaryWithURL(const fw::Ref<NSURL>& url) {
   if (!url) throw fw::NilObjectException();
+  if (!FileRoad::ReadablePath(url->Id())) return nullptr;
   return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithContentsOfURL:", url->Id());
 }
 
@@ -102,9 +106,9 @@ fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithDictionary(const fw:
 }
 
 fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
-  return WrapBorrowed<NSMutableDictionary>(
-      Cocoa::Send<id>(ClassRef(), "dictionaryWithContentsOfFile:", FileManager::POSIXPath(file)));
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  if (!path) return nullptr;
+  return WrapBorrowed<NSMutableDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithContentsOfFile:", *path));
 }
 
 fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithObject(id key, id value) {
@@ -121,7 +125,7 @@ fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithObjects(const std::v
 }
 
 fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url)) return nullptr;
+  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
   return WrapBorrowed<NSMutableDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithContentsOfURL:", url->Id()));
 }
 

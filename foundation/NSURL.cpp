@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/NativeException.h"
 #include "bridge/VersionGates.h"
 #include "bridge/WrapperRegistry.h"
@@ -182,10 +183,7 @@ std::vector<std::string> NSURL::PathComponents() const {
 std::string NSURL::StringValue() const { return absoluteString(); }
 fw::Variant NSURL::VariantValue() { return fw::Variant(absoluteString()); }
 
-fw::Ref<fw::FolderItem> NSURL::Item() const {
-  if (!Id()) return nullptr;
-  return fw::FolderItem::FromURLPath(absoluteString());
-}
+fw::Ref<fw::FolderItem> NSURL::Item() const { return FileRoad::FolderItemOf(Id()); }
 
 bool NSURL::ResourceValue(std::string_view key, const fw::Ref<NSObject>& value) {
   AssertResourceValues();
