@@ -26,6 +26,11 @@ std::optional<std::string> PathOf(std::string_view path) {
   return std::string(path);
 }
 
+std::optional<std::string> PathOfText(id path) {
+  if (!LWCFPathNamesFile(reinterpret_cast<CFStringRef>(path))) return std::nullopt;
+  return StringFromNative(path);
+}
+
 std::optional<std::string> PathOf(id url) {
   CFStringRef path = url ? LWCFCopyPathOfURL(reinterpret_cast<CFURLRef>(url)) : nullptr;
   if (!path) return std::nullopt;
@@ -40,6 +45,7 @@ fw::Ref<fw::FolderItem> FolderItemOf(id url) {
 }
 
 bool IsOneName(std::string_view name) { return IsUTF8(name) && LWCFIsOneName(AsText(NativeString(name))); }
+bool IsOneNameText(id name) { return LWCFIsOneName(reinterpret_cast<CFStringRef>(name)); }
 
 std::optional<std::string> ReadablePath(std::string_view path, int kinds) {
   return Accepted(PathOf(path), &LWCFFileIsReadable, kinds);

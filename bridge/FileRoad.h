@@ -20,12 +20,15 @@ enum Kind : int { RegularFile = 1, Folder = 2 };
 
 // The path a text names; none when it names no file.
 std::optional<std::string> PathOf(std::string_view path);
+// The path a native text (NSString) names; none for nil and for one that names no file.
+std::optional<std::string> PathOfText(id path);
 // The path a URL (NSURL or CFURL) names; none for nil and for a URL that names no file.
 std::optional<std::string> PathOf(id url);
 // The folder item of the file a URL names; Nil when it names none.
 fw::Ref<fw::FolderItem> FolderItemOf(id url);
-// Whether the text is one name, to be joined under a folder.
+// Whether the text, or native text, is one name, to be joined under a folder.
 bool IsOneName(std::string_view name);
+bool IsOneNameText(id name);
 
 // The path when a read may open it: a file of one of the kinds lies there.
 std::optional<std::string> ReadablePath(std::string_view path, int kinds = RegularFile);

@@ -1,6 +1,7 @@
 #include "shims/ShimObjects.h"
 
 #include "bridge/ClassLookup.h"
+#include "bridge/FileRoad.h"
 #include "bridge/Messaging.h"
 
 namespace Cocoa::Shims {
@@ -11,10 +12,7 @@ id AutoreleasedString(std::string_view text) {
 
 id FileURL(const std::string& path) { return Send<id>(CachedClass<"NSURL">(), "fileURLWithPath:", path); }
 
-std::string FilePath(id url) {
-  if (!url || !Send<bool>(url, "isFileURL")) return "";
-  return Send<std::string>(url, "path");
-}
+std::string FilePath(id url) { return FileRoad::PathOf(url).value_or(""); }
 
 id ErrorWith(const std::string& domain, int64_t code, const std::string& description) {
   id userInfo = Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", description,

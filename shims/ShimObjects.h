@@ -11,7 +11,8 @@ namespace Cocoa::Shims {
 
 id AutoreleasedString(std::string_view text);
 id FileURL(const std::string& path);
-// The file URL's path; "" for nil or a URL of another scheme.
+// The path of the file a URL names, through the road; "" for nil, a URL of
+// another scheme and one that names no file (a %00, a NUL, a "..").
 std::string FilePath(id url);
 id ErrorWith(const std::string& domain, int64_t code, const std::string& description);
 // Stores the error through `error` when the caller passed an address.

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bridge/ClassLookup.h"
+#include "bridge/FileRoad.h"
 #include "bridge/Messaging.h"
 #include "bridge/NativeString.h"
 #include "framework/Localization.h"
@@ -63,25 +64,36 @@ std::vector<id> Elements(id array) {
 
 // ---- Opening and revealing ----
 
+// A file URL opens the file it names, and none when it names none.
 BOOL OpenURL(id self, SEL, id url) {
-  const std::string path = FilePath(url);
-  if (!path.empty()) return Send<bool>(self, "openFile:", path);
+  if (url && Send<bool>(url, "isFileURL")) {
+    const std::string path = FilePath(url);
+    return !path.empty() && Send<bool>(self, "openFile:", path);
+  }
   return url ? OpenExternally(Send<std::string>(url, "absoluteString")) : 0;
 }
 
 // The application GNUstep knows for the file, else (or when that fails) the
 // desktop's opener. GNUstep's own fallback for unknown files would start
-// xdg-open itself, so it is never reached.
+// xdg-open itself, so it is never reached. What is no file or folder (a
+// missing file too) is not opened.
 BOOL OpenFile(id self, SEL, id path) {
+  const auto named = FileRoad::PathOfText(path);
+  const auto file = named ? FileRoad::ReadablePath(*named, FileRoad::RegularFile | FileRoad::Folder) : std::nullopt;
+  if (!file) return 0;
   id application = nullptr, type = nullptr;
-  Send<bool>(self, "getInfoForFile:application:type:", path, &application, &type);
-  if (application && Send<bool>(self, "openFile:withApplication:andDeactivate:", path, application, true)) return 1;
-  return OpenExternally(StringFromNative(path));
+  Send<bool>(self, "getInfoForFile:application:type:", *file, &application, &type);
+  if (application && Send<bool>(self, "openFile:withApplication:andDeactivate:", *file, application, true)) return 1;
+  return OpenExternally(*file);
 }
 
+// The folder of a file that is there, or the root folder when no file is given.
 BOOL SelectFile(id, SEL, id path, id rootPath) {
-  const std::string file = StringFromNative(path);
-  return OpenExternally(file.empty() ? StringFromNative(rootPath) : ParentFolder(file));
+  const bool inRoot = StringFromNative(path).empty();
+  const auto named = FileRoad::PathOfText(inRoot ? rootPath : path);
+  struct stat status {};
+  if (!named || (!inRoot && lstat(named->c_str(), &status) != 0)) return 0;
+  return OpenExternally(inRoot ? *named : ParentFolder(*named));
 }
 
 void RevealURLs(id, SEL, id urls) {
@@ -186,11 +198,18 @@ void PostFileOperation(id self, int64_t tag) {
 }
 
 // The tag is 0 when the operation was carried out and -1 when it was refused.
+// The folders are taken through the road, and each name must be one name.
 BOOL PerformFileOperation(id self, SEL, id operation, id source, id destination, id files, int64_t* tag) {
   std::vector<std::string> names;
-  for (id name : Elements(files)) names.push_back(StringFromNative(name));
-  const bool done = ws::PerformFileOperation(StringFromNative(operation), StringFromNative(source),
-                                             StringFromNative(destination), names);
+  bool named = true;
+  for (id name : Elements(files)) {
+    named = named && FileRoad::IsOneNameText(name);
+    names.push_back(StringFromNative(name));
+  }
+  const std::string target = StringFromNative(destination);
+  const auto from = FileRoad::PathOfText(source);
+  named = named && from && (target.empty() || FileRoad::PathOfText(destination));
+  const bool done = named && ws::PerformFileOperation(StringFromNative(operation), *from, target, names);
   if (tag) *tag = done ? 0 : -1;
   if (done) PostFileOperation(self, 0);
   return done;
@@ -213,7 +232,7 @@ void RecycleURLs(id self, SEL, id urls, id) { PerformOnURLs(self, urls, "recycle
 // ---- Type identifiers ----
 
 id TypeOfFile(id, SEL, id path, id* error) {
-  const std::string file = StringFromNative(path);
+  const std::string file = FileRoad::PathOfText(path).value_or("");
   struct stat status {};
   if (file.empty() || stat(file.c_str(), &status) != 0) {
     Report(error, ErrorWith("NSCocoaErrorDomain", kFileNoSuchFileError, "The file doesn’t exist."));

@@ -54,6 +54,9 @@ TEST_F(FileRoadTest, AURLNamesTheFileOfItsPathOnlyWhenItIsAWholeFileURL) {
   });
   table.Run();
   EXPECT_EQ(FileRoad::PathOf(URL("file://" + places.Decoy())), places.Decoy());
+  EXPECT_EQ(FileRoad::PathOf(URL("file://localhost" + places.Decoy())), places.Decoy());
+  EXPECT_EQ(FileRoad::PathOf(URL("file://elsewhere" + places.Decoy())), std::nullopt);
+  EXPECT_EQ(FileRoad::PathOf(URL("folder/file.txt")), std::nullopt);
   EXPECT_EQ(FileRoad::PathOf(id(nullptr)), std::nullopt);
 }
 

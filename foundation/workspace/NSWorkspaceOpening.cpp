@@ -5,6 +5,7 @@
 #include "appkit/NSScreen.h"
 #include "appkit/NSView.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/services/NSError.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFURL.h"
@@ -28,6 +29,13 @@ fw::Ref<fw::FolderItem> ItemAtAnsweredPath(const std::string& path) {
   return path.empty() ? nullptr : fw::FolderItem::FromNativePath(path);
 }
 
+// A file or folder the road finds for the item: an opener is handed no
+// missing file, fifo or device, and no path holding "..".
+std::optional<std::string> OpenablePath(const fw::Ref<fw::FolderItem>& file) {
+  if (!file) return std::nullopt;
+  return FileRoad::ReadablePath(FileManager::POSIXPath(file), FileRoad::RegularFile | FileRoad::Folder);
+}
+
 bool RespondsToReveal() {
   return Cocoa::Send<bool>(Workspace(), "respondsToSelector:", sel_registerName("activateFileViewerSelectingURLs:"));
 }
@@ -35,25 +43,27 @@ bool RespondsToReveal() {
 } // namespace
 
 bool NSWorkspace::OpenFile(const fw::Ref<fw::FolderItem>& file) {
-  return file && Cocoa::Send<bool>(Workspace(), "openFile:", FileManager::POSIXPath(file));
+  const auto path = OpenablePath(file);
+  return path && Cocoa::Send<bool>(Workspace(), "openFile:", *path);
 }
 
 bool NSWorkspace::OpenFile(const fw::Ref<fw::FolderItem>& file, const fw::Ref<NSImage>& image, const NSPoint& point,
                            const fw::Ref<NSView>& view) {
-  return file && Cocoa::Send<bool>(Workspace(), "openFile:fromImage:at:inView:", FileManager::POSIXPath(file),
-                            IdOf(image), point, IdOf(view));
+  const auto path = OpenablePath(file);
+  return path && Cocoa::Send<bool>(Workspace(), "openFile:fromImage:at:inView:", *path, IdOf(image), point, IdOf(view));
 }
 
 bool NSWorkspace::OpenFile(const fw::Ref<fw::FolderItem>& file, const std::string& application) {
-  return file && Cocoa::Send<bool>(Workspace(), "openFile:withApplication:", FileManager::POSIXPath(file), application);
+  const auto path = OpenablePath(file);
+  return path && Cocoa::Send<bool>(Workspace(), "openFile:withApplication:", *path, application);
 }
 
 bool NSWorkspace::OpenFile(const fw::Ref<fw::FolderItem>& file, const std::string& application, bool deactivate) {
-  if (!file) return false;
-  const std::string path = FileManager::POSIXPath(file);
+  const auto path = OpenablePath(file);
+  if (!path) return false;
   if (application.empty())
-    return Cocoa::Send<bool>(Workspace(), "openFile:withApplication:andDeactivate:", path, id(nullptr), deactivate);
-  return Cocoa::Send<bool>(Workspace(), "openFile:withApplication:andDeactivate:", path, application, deactivate);
+    return Cocoa::Send<bool>(Workspace(), "openFile:withApplication:andDeactivate:", *path, id(nullptr), deactivate);
+  return Cocoa::Send<bool>(Workspace(), "openFile:withApplication:andDeactivate:", *path, application, deactivate);
 }
 
 bool NSWorkspace::OpenURL(const fw::Ref<NSURL>& url) {

@@ -5,8 +5,7 @@
 //   would cut it there and name another file) and has no ".." component (it
 //   would lead out of the folder it names).
 // - A URL names the file of its path only when it is a file URL of this
-//   host (or has neither scheme nor host) and its text holds neither %00
-//   nor a raw NUL.
+//   host and its text holds neither %00 nor a raw NUL.
 // - A name joined under a folder is one name: not empty, "." or "..", and
 //   without "/" or NUL.
 // - A file is read only when it is of a kind the reader asks for, and opened

@@ -18,12 +18,14 @@ static BOOL NamesFile(NSString* path) {
 
 Boolean LWCFPathNamesFile(CFStringRef path) { return path != NULL && LWCF_GUARDED(NO, NamesFile((NSString*)path)); }
 
-// A file URL of another host names a file there, not here.
+// Only a file URL names a file (one without a scheme is a relative
+// reference, not yet a URL); one of another host names a file there.
 static CFStringRef CopyPathOfURL(CFURLRef url) {
-  NSString* path = LWCFFilePathOfURL(url);
-  NSString* host = [[(NSURL*)url absoluteURL] host];
-  BOOL here = [host length] == 0 || [host caseInsensitiveCompare:@"localhost"] == NSOrderedSame;
-  return here && NamesFile(path) ? (CFStringRef)[path copy] : NULL;
+  NSURL* absolute = [(NSURL*)url absoluteURL];
+  NSString* host = [absolute host];
+  BOOL here = [absolute isFileURL] && ([host length] == 0 || [host caseInsensitiveCompare:@"localhost"] == NSOrderedSame);
+  NSString* path = here ? LWCFFilePathOfURL(url) : nil;
+  return NamesFile(path) ? (CFStringRef)[path copy] : NULL;
 }
 
 CFStringRef LWCFCopyPathOfURL(CFURLRef url) { return url != NULL ? LWCF_GUARDED(NULL, CopyPathOfURL(url)) : NULL; }
