@@ -34,6 +34,9 @@ CFStringRef LWCFCopyPathInFolder(CFStringRef folder, CFStringRef name);
 // A descriptor open for reading (blocking again) on the file the path names,
 // when it is of one of the kinds; -1 with errno set otherwise.
 int LWCFOpenFileForReading(CFStringRef path, int kinds);
+// A descriptor open for writing (blocking again) on the regular file the
+// path names, made when nothing lies there yet; -1 with errno set otherwise.
+int LWCFOpenFileForWriting(CFStringRef path);
 // Whether a read may open the path: it leads to a file of one of the kinds.
 Boolean LWCFFileIsReadable(CFStringRef path, int kinds);
 // Whether a write may go to the path: it names a file that is of one of the

@@ -63,14 +63,22 @@ static BOOL IsOfKind(mode_t mode, int kinds) {
   return NO;
 }
 
-// Opened without blocking, for a fifo with no writer would hold a plain
-// open; the kind is asked before (a device is not opened at all) and again
-// of what was opened, which may have taken the path's place meanwhile.
-static int OpenOfKind(const char* path, int kinds) {
+// Whether what lies at the path is of one of the kinds; with `orNothing`,
+// a path where nothing lies yet counts too. A device is thus never opened:
+// opening one can act (a tape rewinds, a line rises).
+static BOOL LiesThere(const char* path, int kinds, BOOL orNothing) {
   struct stat status;
-  if (stat(path, &status) != 0 || !IsOfKind(status.st_mode, kinds)) return -1;
-  int descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (stat(path, &status) != 0) return orNothing && errno == ENOENT;
+  return IsOfKind(status.st_mode, kinds);
+}
+
+// Opened without blocking, for a fifo would hold a plain open until a peer
+// came; what was opened is asked its kind again, since it may have taken
+// the path's place meanwhile. The descriptor blocks again once open.
+static int OpenOfKind(const char* path, int flags, int kinds) {
+  int descriptor = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) return -1;
+  struct stat status;
   if (fstat(descriptor, &status) != 0 || !IsOfKind(status.st_mode, kinds)) {
     int failure = errno;
     close(descriptor);
@@ -81,15 +89,19 @@ static int OpenOfKind(const char* path, int kinds) {
   return descriptor;
 }
 
-int LWCFOpenFileForReading(CFStringRef path, int kinds) {
+static int Opened(CFStringRef path, int flags, int kinds, BOOL orNothing) {
   char* systemPath = SystemPath(path);
   if (systemPath == NULL) return -1;
-  int descriptor = OpenOfKind(systemPath, kinds);
+  int descriptor = LiesThere(systemPath, kinds, orNothing) ? OpenOfKind(systemPath, flags, kinds) : -1;
   int failure = errno;
   free(systemPath);
   errno = failure;
   return descriptor;
 }
+
+int LWCFOpenFileForReading(CFStringRef path, int kinds) { return Opened(path, O_RDONLY, kinds, NO); }
+
+int LWCFOpenFileForWriting(CFStringRef path) { return Opened(path, O_WRONLY | O_CREAT, kLWCFRegularFile, YES); }
 
 Boolean LWCFFileIsReadable(CFStringRef path, int kinds) {
   int descriptor = LWCFOpenFileForReading(path, kinds);
@@ -101,8 +113,7 @@ Boolean LWCFFileIsReadable(CFStringRef path, int kinds) {
 Boolean LWCFFileIsWritable(CFStringRef path, int kinds) {
   char* systemPath = SystemPath(path);
   if (systemPath == NULL) return false;
-  struct stat status;
-  Boolean writable = stat(systemPath, &status) == 0 ? IsOfKind(status.st_mode, kinds) : errno == ENOENT;
+  Boolean writable = LiesThere(systemPath, kinds, YES);
   free(systemPath);
   return writable;
 }

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "MediaAssets.h"
+#include "native/corefoundation/FileRoad.h"
 
 // Demuxers that read the one file they are given. Playlists, concatenation
 // lists, image sequences and manifests name further resources and are left out.
@@ -264,18 +265,15 @@ static void CloseLocalFile(LocalFile* file) {
 
 // Opens the file for probing with single-file demuxers only. libavformat's
 // own file protocol opens blocking: a fifo would hold it until a writer came,
-// for ever. The path is opened here without waiting, and only a regular file
-// is handed on.
+// for ever. The file the URL names is opened here, through the road, and
+// only a regular file is handed on.
 static BOOL OpenLocalFile(NSURL* url, LocalFile* file) {
   *file = (LocalFile){-1, NULL, NULL};
-  if (![url isKindOfClass:[NSURL class]] || ![url isFileURL] || [url path] == nil) return NO;
-  const char* path = [[url path] fileSystemRepresentation];
-  struct stat status;
-  file->descriptor = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (file->descriptor < 0 || fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    CloseLocalFile(file);
-    return NO;
-  }
+  if (![url isKindOfClass:[NSURL class]]) return NO;
+  NSString* named = [(NSString*)LWCFCopyPathOfURL((CFURLRef)url) autorelease];
+  file->descriptor = LWCFOpenFileForReading((CFStringRef)named, kLWCFRegularFile);
+  if (file->descriptor < 0) return NO;
+  const char* path = [named fileSystemRepresentation];
   enum { kBufferSize = 64 * 1024 };
   unsigned char* buffer = av_malloc(kBufferSize);
   file->io = buffer != NULL ? avio_alloc_context(buffer, kBufferSize, 0, &file->descriptor, ReadLocalFile, NULL,

@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include "SpeechEngine.h"
+#include "native/corefoundation/FileRoad.h"
 
 static int sSampleRate;
 static NSMutableArray* sPhonemeNames;
@@ -710,16 +711,14 @@ static void BeginSpeaking(LWSpeechState* state, NSString* text, LWSpeechJob* job
   [state scheduleDelivery];
 }
 
-// The file speech goes into, emptied; -1 for a path that exists and is not a
-// regular file (a fifo or a device would take the samples, or hold the open),
-// or that cannot be opened.
-static int OpenSpeechFile(NSString* path) {
-  const char* name = [path fileSystemRepresentation];
-  struct stat status;
-  if (stat(name, &status) == 0 && !S_ISREG(status.st_mode)) return -1;
-  const int descriptor = open(name, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
-  if (descriptor < 0) return -1;
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode) || ftruncate(descriptor, 0) != 0) {
+// The file the URL names, emptied, for speech to go into, through the road:
+// -1 for a URL that names no file, a place where a fifo or a device lies
+// (which would take the samples, or hold the open) or no regular file.
+static int OpenSpeechFile(NSURL* url) {
+  CFStringRef path = LWCFCopyPathOfURL((CFURLRef)url);
+  const int descriptor = path != NULL ? LWCFOpenFileForWriting(path) : -1;
+  if (path != NULL) CFRelease(path);
+  if (descriptor >= 0 && ftruncate(descriptor, 0) != 0) {
     close(descriptor);
     return -1;
   }
@@ -728,12 +727,10 @@ static int OpenSpeechFile(NSString* path) {
 
 static BOOL SpeakToURL(id self, SEL _cmd, NSString* text, NSURL* url) {
   LWSpeechState* state = StateOf(self);
-  if (state == nil || text == nil || ![url isKindOfClass:[NSURL class]] || ![url isFileURL] ||
-      VoiceNamed(state->voice) == nil)
-    return NO;
+  if (state == nil || text == nil || ![url isKindOfClass:[NSURL class]] || VoiceNamed(state->voice) == nil) return NO;
   // The speech before may be writing to this very file: it ends first.
   [state finish:NO];
-  const int descriptor = OpenSpeechFile([url path]);
+  const int descriptor = OpenSpeechFile(url);
   if (descriptor < 0) return NO;
   LWSpeechJob* job = NewJob(state, text, descriptor, [[[url pathExtension] lowercaseString] hasPrefix:@"aif"]);
   if (!WriteHeader(job, NO)) return NO;
