@@ -9,6 +9,7 @@
 
 #include "appkit/ImageLists.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/NSObject.h"
 #include "bridge/Sizes.h"
 #include "framework/FolderItem.h"
@@ -67,28 +68,34 @@ public:
   static std::vector<std::string> ImageUnfilteredTypes() { return TypeList(Rep::ClassRef(), "imageUnfilteredTypes"); }
 
   // The representation the system chooses, retained; Nil for a nil answer
-  // and, with nothing sent, for a Nil file.
+  // and, with nothing sent, for a Nil file and where the road finds no
+  // regular file (GNUstep would block on a fifo, and read the file before a
+  // NUL or %00).
   static fw::Ref<Rep> CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-    if (!file) return nullptr;
-    return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfFile:", FileManager::POSIXPath(file)));
+    const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+    if (!path) return nullptr;
+    return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfFile:", *path));
   }
   static fw::Ref<Rep> CreateWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
     return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithPasteboard:", IdOf(pasteboard)));
   }
+  // Nil goes on to the class; a URL naming no regular file gives Nil, sending nothing.
   static fw::Ref<Rep> CreateWithURL(const fw::Ref<NSURL>& url) {
+    if (IdOf(url) && !FileRoad::ReadablePath(IdOf(url))) return nullptr;
     return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfURL:", IdOf(url)));
   }
   // Every representation, in order, each retained; empty for a nil answer
-  // and, with nothing sent, for a Nil file.
+  // and, with nothing sent, for a Nil file and where the road finds no regular file.
   static std::vector<fw::Ref<Rep>> CreatesWithFile(const fw::Ref<fw::FolderItem>& file) {
-    if (!file) return {};
-    return WrappedElementsOf<Rep>(
-        Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfFile:", FileManager::POSIXPath(file)));
+    const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+    if (!path) return {};
+    return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfFile:", *path));
   }
   static std::vector<fw::Ref<Rep>> CreatesWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
     return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithPasteboard:", IdOf(pasteboard)));
   }
   static std::vector<fw::Ref<Rep>> CreatesWithURL(const fw::Ref<NSURL>& url) {
+    if (IdOf(url) && !FileRoad::ReadablePath(IdOf(url))) return {};
     return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfURL:", IdOf(url)));
   }
 };

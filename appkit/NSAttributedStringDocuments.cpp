@@ -4,6 +4,7 @@
 
 #include "appkit/NSFileWrapper.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/services/NSError.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
@@ -110,14 +111,23 @@ fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTFD(const fw::Ref<NSF
   return ImportFrom("initWithRTFDFileWrapper:documentAttributes:", IdOf(wrapper), documentAttributes);
 }
 
+// A document (a file, or an RTFD folder) is read only where the road finds
+// one: GNUstep would block on a fifo, and read the file before a NUL or %00.
+// Nil goes on to the kit.
+bool NamesNoDocument(id url) {
+  return url && !FileRoad::ReadablePath(url, FileRoad::RegularFile | FileRoad::Folder);
+}
+
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,
                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  if (NamesNoDocument(IdOf(url))) return nullptr;
   return ImportFrom("initWithURL:documentAttributes:", IdOf(url), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,
                                                               const fw::Ref<NSDictionary>& options,
                                                               fw::Ref<NSDictionary>& documentAttributes) {
+  if (NamesNoDocument(IdOf(url))) return nullptr;
   return Import(documentAttributes, [&](id object, id* attributes) {
     return Cocoa::Send<id>(object, "initWithURL:options:documentAttributes:error:", IdOf(url), IdOf(options),
                            attributes, static_cast<id*>(nullptr));
@@ -126,9 +136,11 @@ fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSUR
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromFile(const fw::Ref<fw::FolderItem>& file,
                                                                fw::Ref<NSDictionary>& documentAttributes) {
-  if (!file) return nullptr;
+  const auto path =
+      file ? FileRoad::ReadablePath(FileManager::POSIXPath(file), FileRoad::RegularFile | FileRoad::Folder) : std::nullopt;
+  if (!path) return nullptr;
   return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithPath:documentAttributes:", FileManager::POSIXPath(file), attributes);
+    return Cocoa::Send<id>(object, "initWithPath:documentAttributes:", *path, attributes);
   });
 }
 

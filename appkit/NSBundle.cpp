@@ -1,6 +1,7 @@
 #include "appkit/NSBundle.h"
 
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/VersionGates.h"
 #include "corefoundation/CFError.h"
 #include "corefoundation/Frameworks.h"
@@ -18,8 +19,15 @@ std::string CheckedPath(const fw::Ref<fw::FolderItem>& folder) {
   return FileManager::POSIXPath(folder);
 }
 
+// A bundle is the folder the road finds: GNUstep would take the folder
+// before a NUL or %00 for it.
+id BundleAtPath(const std::string& path) {
+  const auto folder = FileRoad::ReadablePath(path, FileRoad::Folder);
+  return folder ? Send<id>(NSObject::Allocate(NSBundle::ClassRef()), "initWithPath:", *folder) : nullptr;
+}
+
 id BundleAtURL(const fw::Ref<NSURL>& url) {
-  if (!Carbon::IsSnowLeopard()) return nullptr;
+  if (!Carbon::IsSnowLeopard() || !FileRoad::ReadablePath(IdOf(url), FileRoad::Folder)) return nullptr;
   return Send<id>(NSObject::Allocate(NSBundle::ClassRef()), "initWithURL:", IdOf(url));
 }
 
@@ -39,8 +47,7 @@ NSBundle::NSBundle(const fw::Ref<NSURL>& url) : NSObject(BundleAtURL(url), true)
 
 NSBundle::NSBundle(id object, bool hasOwnership) : NSObject(object, hasOwnership) { ClassRef(); }
 
-NSBundle::NSBundle(const std::string& path)
-    : NSObject(Cocoa::Send<id>(Allocate(ClassRef()), "initWithPath:", path), true) {}
+NSBundle::NSBundle(const std::string& path) : NSObject(BundleAtPath(path), true) {}
 
 Class NSBundle::ClassRef() {
   static ClassOnce cls;
@@ -78,10 +85,12 @@ fw::Ref<NSBundle> NSBundle::LoadFromIdentifier(const std::string& identifier) {
 }
 
 fw::Ref<NSBundle> NSBundle::LoadFromPath(const std::string& path) {
-  return WrapBorrowed<NSBundle>(Cocoa::Send<id>(ClassRef(), "bundleWithPath:", path));
+  const auto folder = FileRoad::ReadablePath(path, FileRoad::Folder);
+  return folder ? WrapBorrowed<NSBundle>(Cocoa::Send<id>(ClassRef(), "bundleWithPath:", *folder)) : nullptr;
 }
 
 fw::Ref<NSBundle> NSBundle::LoadFromURL(const fw::Ref<NSURL>& url) {
+  if (!FileRoad::ReadablePath(IdOf(url), FileRoad::Folder)) return nullptr;
   return WrapBorrowed<NSBundle>(Cocoa::Send<id>(ClassRef(), "bundleWithURL:", IdOf(url)));
 }
 

@@ -1,8 +1,8 @@
 // The bundle's standard locations as paths, URLs and folder items.
 #include "appkit/NSBundle.h"
 
+#include "bridge/FileRoad.h"
 #include "bridge/VersionGates.h"
-#include "corefoundation/CFURL.h"
 #include "foundation/NSURL.h"
 
 namespace Cocoa {
@@ -15,16 +15,9 @@ fw::Ref<NSURL> GatedURL(bool gate, const NSObject& bundle, const char* selector)
 
 } // namespace
 
-fw::Ref<fw::FolderItem> NSBundle::GetDirectory(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url)) return nullptr;
-  return fw::FolderItem::FromURLPath(url->StringValue());
-}
+fw::Ref<fw::FolderItem> NSBundle::GetDirectory(const fw::Ref<NSURL>& url) { return FileRoad::FolderItemOf(IdOf(url)); }
 
-fw::Ref<fw::FolderItem> NSBundle::BundleDirectoryOf(id url) {
-  if (!url) return nullptr;
-  return fw::FolderItem::FromURLPath(
-      fw::New<CoreFoundation::CFURL>(CoreFoundation::CFTypeRef{url}, false)->StringValue());
-}
+fw::Ref<fw::FolderItem> NSBundle::BundleDirectoryOf(id url) { return FileRoad::FolderItemOf(url); }
 
 fw::Ref<fw::FolderItem> NSBundle::BundleDirectoryUngated() const { return BundleDirectoryOf(Send<id>("bundleURL")); }
 

@@ -7,6 +7,9 @@
 // its loading with an error slot runs that preflight first, so it never
 // loads; both are replaced: the preflight looks for the executable, and
 // loading goes through "load". Failures are described as the kit does.
+// GNUstep's "load" opens whatever lies at the executable's path, and a fifo
+// holds it for good: it loads only an executable that is a regular file in
+// the bundle, found through the CoreFoundation layer (the road).
 //
 // GNUstep's executable URL raises for a bundle without code, its auxiliary
 // executables are paths inside the bundle whether or not a file lies there,
@@ -15,12 +18,10 @@
 #include <exception>
 #include <filesystem>
 #include <string>
-#include <system_error>
-
-#include <unistd.h>
 
 #include "appkit/NSBundle.h"
 #include "bridge/ClassLookup.h"
+#include "bridge/FileRoad.h"
 #include "bridge/Messaging.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
@@ -90,16 +91,23 @@ id ExecutableArchitectures(id self, SEL) {
   return Guarded([&] { return Autoreleased(CFBundleCopyExecutableArchitectures(reinterpret_cast<CFBundleRef>(self))); });
 }
 
+// Whether the bundle's executable is a regular file in it.
+bool HasExecutable(id bundle) {
+  CFURLRef url = CFBundleCopyExecutableURL(reinterpret_cast<CFBundleRef>(bundle));
+  if (url) CFRelease(url);
+  return url != nullptr;
+}
+
 // GNUstep's own, which names the place in the bundle.
 IMP gPathInBundleForAuxiliaryExecutable = nullptr;
 
-// A name holding a NUL would find the file named by the part before it.
+// The name is one name (a NUL would find the file named by the part before
+// it, "../" a file outside the bundle), and a regular file lies there.
 id PathForAuxiliaryExecutable(id self, SEL selector, id name) {
   return Guarded([&]() -> id {
-    if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(name))) return nullptr;
+    if (!FileRoad::IsOneNameText(name)) return nullptr;
     id path = reinterpret_cast<id (*)(id, SEL, id)>(gPathInBundleForAuxiliaryExecutable)(self, selector, name);
-    std::error_code error;
-    return path && std::filesystem::is_regular_file(StringFromNative(path), error) ? path : nullptr;
+    return FileRoad::PathOfText(path) && FileRoad::ReadablePath(StringFromNative(path)) ? path : nullptr;
   });
 }
 
@@ -126,11 +134,20 @@ void Describe(id bundle, id* error, int64_t code, const std::string& reason) {
 
 unsigned char Preflight(id self, SEL, id* error) {
   return Guarded([&]() -> id {
-           if (Send<bool>(self, "isLoaded")) return self;
-           const std::string executable = Send<std::string>(self, "executablePath");
-           if (!executable.empty() && access(executable.c_str(), R_OK) == 0) return self;
+           if (Send<bool>(self, "isLoaded") || HasExecutable(self)) return self;
            Describe(self, error, NSFileNoSuchFileError, " because its executable couldn\u2019t be located");
            return nullptr;
+         }) != nullptr;
+}
+
+// GNUstep's own loading.
+IMP gLoad = nullptr;
+
+unsigned char Load(id self, SEL selector) {
+  return Guarded([&]() -> id {
+           if (Send<bool>(self, "isLoaded")) return self;
+           if (!HasExecutable(self)) return nullptr;
+           return reinterpret_cast<unsigned char (*)(id, SEL)>(gLoad)(self, selector) ? self : nullptr;
          }) != nullptr;
 }
 
@@ -170,6 +187,7 @@ void InstallBundleStandIns(Class bundle) {
        {"sharedFrameworksPath", "sharedFrameworksURL", "sharedSupportPath", "sharedSupportURL", "appStoreReceiptURL"})
     AddIfMissing(bundle, selector, Implementation(&Nothing), "@@:");
   Replace(bundle, "preflightAndReturnError:", Implementation(&Preflight), "C@:^@");
+  gLoad = Replace(bundle, "load", Implementation(&Load), "C@:");
   Replace(bundle, "loadAndReturnError:", Implementation(&LoadReportingErrors), "C@:^@");
   Replace(bundle, "executableURL", Implementation(&ExecutableURL), "@@:");
   Replace(bundle, "executableArchitectures", Implementation(&ExecutableArchitectures), "@@:");

@@ -1,5 +1,6 @@
 #include "appkit/NSFileWrapper.h"
 
+#include "bridge/FileRoad.h"
 #include "bridge/services/NSError.h"
 #include "bridge/VersionGates.h"
 #include "foundation/NSData.h"
@@ -55,7 +56,10 @@ void NSFileWrapper::RemoveFileWrapper(const fw::Ref<NSFileWrapper>& child) const
   Send<void>("removeFileWrapper:", IdOf(child));
 }
 
+// Compared only with what the URL names, through the road: GNUstep would
+// compare with the file before a %00.
 bool NSFileWrapper::MatchesContents(const fw::Ref<NSURL>& url) const {
+  if (IdOf(url) && !FileRoad::PathOf(IdOf(url))) return false;
   return Send<bool>("matchesContentsOfURL:", IdOf(url));
 }
 

@@ -9,6 +9,7 @@
 #include "appkit/NSImageRep.h"
 #include "appkit/NSPasteboard.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/VersionGates.h"
 #include "coregraphics/CGImage.h"
 #include "corefoundation/Frameworks.h"
@@ -40,15 +41,23 @@ id InitWithPicture(const fw::Ref<fw::Picture>& picture) {
   return InitWithCGImage(image, NSSize{});
 }
 
+// An image is read only from the regular file the road finds: GNUstep would
+// block on a fifo, and read the file before a NUL or %00.
 id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
   if (!file) RefuseNil("Folderitem");
-  return Cocoa::Send<id>(AllocateImage(), "initWithContentsOfFile:", FileManager::POSIXPath(file));
+  const auto path = FileRoad::ReadablePath(FileManager::POSIXPath(file));
+  return path ? Cocoa::Send<id>(AllocateImage(), "initWithContentsOfFile:", *path) : nullptr;
 }
 
 // Native-object arguments are refused when Nil or without an object.
 template <class W> id InitWithObject(const fw::Ref<W>& object, const char* argument, const char* initializer) {
   if (!IsValid(object)) RefuseNil(argument);
   return Cocoa::Send<id>(AllocateImage(), initializer, object->Id());
+}
+
+id InitWithURL(const fw::Ref<NSURL>& url) {
+  if (!IsValid(url)) RefuseNil("NSURL");
+  return FileRoad::ReadablePath(url->Id()) ? InitWithObject(url, "NSURL", "initWithContentsOfURL:") : nullptr;
 }
 
 bool UsableSide(double side) { return std::isfinite(side) && side >= 0; }
@@ -62,8 +71,7 @@ NSImage::NSImage(const fw::Ref<fw::FolderItem>& file) : NSObject(InitWithFile(fi
 NSImage::NSImage(const fw::Ref<NSData>& data) : NSObject(InitWithObject(data, "NSData", "initWithData:"), true) {}
 NSImage::NSImage(const fw::Ref<NSPasteboard>& pasteboard)
     : NSObject(InitWithObject(pasteboard, "NSPasteboard", "initWithPasteboard:"), true) {}
-NSImage::NSImage(const fw::Ref<NSURL>& url)
-    : NSObject(InitWithObject(url, "NSURL", "initWithContentsOfURL:"), true) {}
+NSImage::NSImage(const fw::Ref<NSURL>& url) : NSObject(InitWithURL(url), true) {}
 NSImage::NSImage(const fw::Ref<fw::Picture>& picture) : NSObject(InitWithPicture(picture), true) {}
 NSImage::NSImage(void* iconRef) : NSObject(AllocateAndInitIfResponds("NSImage", "initWithIconRef:", iconRef), true) {}
 

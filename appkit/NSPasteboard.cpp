@@ -2,6 +2,7 @@
 
 #include "appkit/NSPasteboardItem.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
@@ -19,10 +20,11 @@ fw::Ref<NSPasteboard> NSPasteboard::GeneralPasteboard() {
 fw::Ref<NSPasteboard> NSPasteboard::GetPasteboard() {
   return WrapBorrowed<NSPasteboard>(Cocoa::Send<id>(ClassRef(), "pasteboardWithUniqueName"));
 }
+// The file is read only where the road finds a regular file.
 fw::Ref<NSPasteboard> NSPasteboard::GetPasteboard(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return nullptr;
-  return WrapBorrowed<NSPasteboard>(
-      Cocoa::Send<id>(ClassRef(), "pasteboardByFilteringFile:", FileManager::POSIXPath(file)));
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
+  if (!path) return nullptr;
+  return WrapBorrowed<NSPasteboard>(Cocoa::Send<id>(ClassRef(), "pasteboardByFilteringFile:", *path));
 }
 fw::Ref<NSPasteboard> NSPasteboard::GetPasteboard(const fw::Ref<NSPasteboard>& source) {
   return WrapBorrowed<NSPasteboard>(

@@ -3,6 +3,7 @@
 #include "appkit/NSColor.h"
 #include "appkit/NSFont.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "foundation/NSData.h"
 
 namespace Cocoa {
@@ -31,14 +32,21 @@ void NSText::Underline() { SendAction("underline:"); }
 void NSText::Unscript() { SendAction("unscript:"); }
 void NSText::SizeToFit() { Send<void>("sizeToFit"); }
 
+// RTFD is a folder (or, read, a single RTF file), taken where the road finds
+// one: GNUstep would block on a fifo and take the file before a NUL.
 bool NSText::ReadRTFD(const fw::Ref<fw::FolderItem>& file) {
-  if (!file) return false;
-  return Send<bool>("readRTFDFromFile:", FileManager::POSIXPath(file));
+  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file), FileRoad::RegularFile | FileRoad::Folder)
+                         : std::nullopt;
+  return path && Send<bool>("readRTFDFromFile:", *path);
 }
 
+// GNUstep writes RTFD as a folder and answers YES even when it could not
+// (over a plain file, onto a fifo): it goes only where a folder or nothing
+// lies, and YES holds only when the folder is there afterwards.
 bool NSText::WriteRTFD(const fw::Ref<fw::FolderItem>& file, bool atomically) {
-  if (!file) return false;
-  return Send<bool>("writeRTFDToFile:atomically:", FileManager::POSIXPath(file), atomically);
+  const auto path = file ? FileRoad::WritablePath(FileManager::POSIXPath(file), FileRoad::Folder) : std::nullopt;
+  return path && Send<bool>("writeRTFDToFile:atomically:", *path, atomically) &&
+         FileRoad::ReadablePath(*path, FileRoad::Folder);
 }
 
 void NSText::ReplaceWithRTF(const NSRange& range, const fw::Ref<NSData>& data) {

@@ -1,8 +1,8 @@
 #include "foundation/NSArray.h"
 
 #include "bridge/ClassLookup.h"
-#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/NativeString.h"
 #include "bridge/Sizes.h"
 #include "bridge/VersionGates.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "foundation/NSData.h"
 #include "foundation/NSMutableCharacterSet.h"
 #include "framework/Exceptions.h"

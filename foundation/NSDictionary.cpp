@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/NativeString.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"

@@ -1,8 +1,8 @@
 #include "foundation/NSMutableArray.h"
 
 #include "bridge/NativeNumbers.h"
-#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"

@@ -1,7 +1,7 @@
 #include "foundation/NSMutableCharacterSet.h"
 
-#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"

@@ -1,8 +1,8 @@
 #include "foundation/NSMutableDictionary.h"
 
 #include "bridge/NativeNumbers.h"
-#include "bridge/FileRoad.h"
 #include "bridge/FileManager.h"
+#include "bridge/FileRoad.h"
 #include "bridge/NativeString.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSString.h"

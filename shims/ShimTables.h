@@ -32,7 +32,7 @@ std::span<const Shim> FontShims();
 std::span<const Shim> TextShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing.
 std::span<const Shim> TextBlockShims();
-// NSFileWrapper's reading from URLs.
+// NSFileWrapper's reading from and writing to URLs, through the road.
 std::span<const Shim> FileWrapperShims();
 // NSWorkspace: opening, revealing, launching, file operations, type identifiers.
 std::span<const Shim> WorkspaceShims();
