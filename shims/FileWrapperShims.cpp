@@ -23,7 +23,6 @@
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeString.h"
-#include "native/corefoundation/FileRoad.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
@@ -135,7 +134,7 @@ bool Fits(id wrapper, const std::string& path) {
   if (Send<bool>(wrapper, "isSymbolicLink")) return LiesNothing(path);
   if (!Send<bool>(wrapper, "isDirectory") || !FileRoad::WritablePath(path, FileRoad::Folder)) return false;
   return EveryChild(wrapper, [&](id name, id child) {
-    return LWCFIsOneName(reinterpret_cast<CFStringRef>(name)) && Fits(child, path + "/" + StringFromNative(name));
+    return FileRoad::IsOneNameText(name) && Fits(child, path + "/" + StringFromNative(name));
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 
 #include "bridge/testing/PooledTest.h"
@@ -110,34 +111,32 @@ TEST_F(FoundationFileRoadTest, WritesGoOnlyWhereNothingLiesYet) {
   auto data = fw::New<NSData>(std::string_view("hello"));
   auto dictionary = NSDictionary::CreateFromObject(Text("key")->Id(), Text("value")->Id());
   auto array = NSArray::CreateWithObject(Text("value"));
+  const struct {
+    std::string member;
+    std::function<bool(const Item&, bool)> toFile;
+    std::function<bool(const fw::Ref<NSURL>&, bool)> toURL;
+  } writers[] = {
+      {"NSData", [&](const Item& file, bool atomically) { return data->WriteToFile(file, atomically); },
+       [&](const fw::Ref<NSURL>& url, bool atomically) { return data->WriteToURL(url, atomically); }},
+      {"NSDictionary", [&](const Item& file, bool atomically) { return dictionary->WriteToFile(file, atomically); },
+       [&](const fw::Ref<NSURL>& url, bool atomically) { return dictionary->WriteToURL(url, atomically); }},
+      {"NSArray", [&](const Item& file, bool atomically) { return array->Write(file, atomically); },
+       [&](const fw::Ref<NSURL>& url, bool atomically) { return array->Write(url, atomically); }},
+  };
   Sweep::Table table;
-  for (bool atomically : {false, true}) {
-    const std::string how = atomically ? "(atomically)" : "";
-    table
-        .Items("NSData::WriteToFile" + how, places, Expect::AnswersDefault,
-               [&, atomically](const Item& file) {
-                 EXPECT_EQ(data->WriteToFile(file, atomically), TakesAWrite(file->NativePath()));
-               })
-        .FileURLs("NSData::WriteToURL" + how, places, Expect::AnswersDefault,
-                  [&, atomically](const std::string& url) {
-                    EXPECT_EQ(data->WriteToURL(URL(url), atomically), TakesAWriteAt(url));
-                  })
-        .Items("NSDictionary::WriteToFile" + how, places, Expect::AnswersDefault,
-               [&, atomically](const Item& file) {
-                 EXPECT_EQ(dictionary->WriteToFile(file, atomically), TakesAWrite(file->NativePath()));
-               })
-        .FileURLs("NSDictionary::WriteToURL" + how, places, Expect::AnswersDefault,
-                  [&, atomically](const std::string& url) {
-                    EXPECT_EQ(dictionary->WriteToURL(URL(url), atomically), TakesAWriteAt(url));
-                  })
-        .Items("NSArray::Write(file)" + how, places, Expect::AnswersDefault,
-               [&, atomically](const Item& file) {
-                 EXPECT_EQ(array->Write(file, atomically), TakesAWrite(file->NativePath()));
-               })
-        .FileURLs("NSArray::Write(URL)" + how, places, Expect::AnswersDefault, [&, atomically](const std::string& url) {
-          EXPECT_EQ(array->Write(URL(url), atomically), TakesAWriteAt(url));
-        });
-  }
+  for (const auto& writer : writers)
+    for (bool atomically : {false, true}) {
+      const std::string how = atomically ? "(atomically)" : "";
+      table
+          .Items(writer.member + "::WriteToFile" + how, places, Expect::AnswersDefault,
+                 [&, atomically](const Item& file) {
+                   EXPECT_EQ(writer.toFile(file, atomically), TakesAWrite(file->NativePath()));
+                 })
+          .FileURLs(writer.member + "::WriteToURL" + how, places, Expect::AnswersDefault,
+                    [&, atomically](const std::string& url) {
+                      EXPECT_EQ(writer.toURL(URL(url), atomically), TakesAWriteAt(url));
+                    });
+    }
   table.Run();
   struct stat status {};
   ASSERT_EQ(stat(places.Fifo().c_str(), &status), 0);

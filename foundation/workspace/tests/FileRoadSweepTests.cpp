@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "bridge/services/NSError.h"
-#include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSURL.h"
 #include "foundation/workspace/NSWorkspace.h"
-#include "foundation/workspace/WorkspaceWrappers.h"
+#include "foundation/workspace/tests/RecordingOpener.h"
 #include "framework/FolderItem.h"
-#include "framework/System.h"
 
 namespace Cocoa {
 namespace {
@@ -22,25 +20,11 @@ namespace {
 using Sweep::Expect;
 using Item = fw::Ref<fw::FolderItem>;
 
-class WorkspaceFileRoadTest : public PooledTest {
+class WorkspaceFileRoadTest : public RecordingOpenerTest {
 protected:
-  void SetUp() override {
-    PooledTest::SetUp();
-    RegisterWorkspaceWrappers();
-    mPreviousOpener = fw::System::SetURLOpener(
-        [this](const std::string& target, const fw::System::OpenFailed&) { opened.push_back(target); });
-  }
-  void TearDown() override {
-    fw::System::SetURLOpener(mPreviousOpener);
-    PooledTest::TearDown();
-  }
   bool Opened(const std::string& target) const { return std::find(opened.begin(), opened.end(), target) != opened.end(); }
 
   Sweep::Places places;
-  std::vector<std::string> opened;
-
-private:
-  fw::System::URLOpener mPreviousOpener;
 };
 
 bool LeavesTheFolder(const std::string& path) { return path.find("/../") != std::string::npos; }

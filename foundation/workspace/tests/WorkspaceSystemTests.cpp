@@ -15,7 +15,6 @@
 #include "bridge/AutoreleasePool.h"
 #include "bridge/services/NSError.h"
 #include "bridge/testing/InstanceCount.h"
-#include "bridge/testing/PooledTest.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDate.h"
@@ -24,7 +23,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/workspace/NSWorkspace.h"
 #include "foundation/workspace/WorkspaceWrappers.h"
-#include "framework/System.h"
+#include "foundation/workspace/tests/RecordingOpener.h"
 
 namespace Cocoa {
 namespace {
@@ -37,24 +36,9 @@ fw::Ref<NSURL> FileURL(const std::string& path) {
   return WrapBorrowed<NSURL>(Send<id>(CachedClass<"NSURL">(), "fileURLWithPath:", path));
 }
 
-class WorkspaceSystemTest : public PooledTest {
+class WorkspaceSystemTest : public RecordingOpenerTest {
 protected:
-  void SetUp() override {
-    PooledTest::SetUp();
-    RegisterWorkspaceWrappers();
-    mPreviousOpener = fw::System::SetURLOpener(
-        [this](const std::string& target, const fw::System::OpenFailed&) { opened.push_back(target); });
-  }
-  void TearDown() override {
-    fw::System::SetURLOpener(mPreviousOpener);
-    PooledTest::TearDown();
-  }
-
   ScopedTemporaryFolder folder;
-  Names opened;
-
-private:
-  fw::System::URLOpener mPreviousOpener;
 };
 
 TEST_F(WorkspaceSystemTest, OpeningAndRevealingGoToTheOpenerAsOneArgument) {
