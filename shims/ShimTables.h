@@ -23,7 +23,8 @@ std::span<const Shim> GraphicsStateShims();
 // and ranges of units, NSDateFormatter's weekday lists and NSLocale's
 // canonical identifiers.
 std::span<const Shim> LocaleShims();
-// NSFont's isVertical and verticalFont.
+// NSFont's isVertical and verticalFont, and the metrics and glyphs the font
+// service reads from the font's file.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
 // direction, paragraph-style equality that counts the direction, and
