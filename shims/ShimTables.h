@@ -43,7 +43,8 @@ std::span<const Shim> RunningApplicationShims();
 std::span<const Shim> URLShims();
 // NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
-// NSWindow's window-number list, live-resize and active-space questions, represented URL and colour space.
+// NSWindow's window-number list, minimum frame width, live-resize and
+// active-space questions, represented URL and colour space.
 std::span<const Shim> WindowQueryShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();

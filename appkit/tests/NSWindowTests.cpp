@@ -168,6 +168,31 @@ TEST_F(NSWindowTest, ClassServices) {
     EXPECT_EQ(key.rfind("NSDevice", 0), 0u) << key;
 }
 
+// The title in the title-bar font, and beside it each button of the style.
+TEST_F(NSWindowTest, TheMinimumFrameWidthHoldsTheTitleAndTheButtons) {
+  constexpr uint32_t titled = 0x1, closable = 0x2, miniaturizable = 0x4;
+  id font = Cocoa::Send<id>(Cocoa::CachedClass<"NSFont">(), "titleBarFontOfSize:", 0.0);
+  const auto titleWidth = [&](const std::string& title) { return Cocoa::Send<double>(font, "widthOfString:", title); };
+  const double bar = NSWindow::MinFrameWidth("", titled);
+  EXPECT_GT(bar, 0);
+  const std::string longTitle(100000, 'W');
+  for (const std::string& title : {std::string("Spells"), longTitle}) {
+    SCOPED_TRACE(title.size());
+    EXPECT_GT(titleWidth(title), 0);
+    EXPECT_DOUBLE_EQ(NSWindow::MinFrameWidth(title, titled), bar + titleWidth(title));
+  }
+  EXPECT_GT(NSWindow::MinFrameWidth(longTitle, titled), 100000 * titleWidth("W") - 1);
+  // Each button is at least as wide as the theme draws the title bar's buttons.
+  const double button = Cocoa::Send<double>(Cocoa::Send<id>(Cocoa::CachedClass<"GSTheme">(), "theme"),
+                                            "titlebarButtonSize");
+  ASSERT_GT(button, 0);
+  EXPECT_GE(NSWindow::MinFrameWidth("Spells", titled | closable), NSWindow::MinFrameWidth("Spells", titled) + button);
+  EXPECT_GE(NSWindow::MinFrameWidth("Spells", titled | closable | miniaturizable),
+            NSWindow::MinFrameWidth("Spells", titled | closable) + button);
+  // Without a title bar nothing has to fit.
+  EXPECT_EQ(NSWindow::MinFrameWidth("Spells", closable | miniaturizable), 0);
+}
+
 TEST_F(NSWindowTest, WindowNumbersListThisProcesssWindowsOnScreen) {
   auto shown = NewNativeWindow();
   auto hidden = NewNativeWindow();
