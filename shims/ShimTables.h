@@ -46,6 +46,9 @@ std::span<const Shim> ScreenShims();
 // NSWindow's window-number list, minimum frame width, live-resize and
 // active-space questions, represented URL and colour space.
 std::span<const Shim> WindowQueryShims();
+// NSWindow's collection behaviour, kept for each window; joining all spaces
+// puts it on every desktop of the window manager.
+std::span<const Shim> WindowSpaceShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].

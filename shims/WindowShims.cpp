@@ -91,6 +91,7 @@ void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL an
 void WindowDealloc(id self, SEL selector) {
   UserFrames().erase(self);
   ForgetColorSpace(self);
+  ForgetCollectionBehavior(self);
   AsFunction<void(id, SEL)>(gWindowDealloc)(self, selector);
 }
 

@@ -12,6 +12,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "appkit/tests/XClient.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/DelegateClass.h"
@@ -678,7 +679,7 @@ TEST_F(StyleMaskTest, AWrapperWithoutAWindowDoesNotDecideAnimationBehaviourForEv
   window->Close();
 }
 
-// GNUstep keeps no collection behaviour: the subclass does.
+// A subclass that keeps the mask its own way: the bits go through its accessors.
 TEST_F(StyleMaskTest, CollectionBehaviourBits) {
   auto framework = fw::Window::Create<TestWindow>("Spaces", true, true, appkit_testing::StyledWindowClass());
   auto window = Styled(framework);
@@ -723,6 +724,57 @@ TEST_F(StyleMaskTest, CollectionBehaviourBits) {
     window->SetCollectionBehavior(0x1FF);
   }
   framework->Close();
+}
+
+// GNUstep keeps no collection behaviour: a window of its own class keeps the
+// one set on it, and joining all spaces puts it on every desktop.
+TEST_F(NSWindowTest, AWindowKeepsItsCollectionBehaviourAndJoinsEveryDesktop) {
+  auto window = NewNativeWindow();
+  ASSERT_STREQ(class_getName(Cocoa::ObjectClass(window->Id())), "NSWindow");
+  EXPECT_EQ(window->CollectionBehavior(), 0);
+  for (int64_t mask : {int64_t(0x181), int64_t(-1), std::numeric_limits<int64_t>::min(), int64_t(0)}) {
+    window->SetCollectionBehavior(mask);
+    EXPECT_EQ(window->CollectionBehavior(), mask);
+  }
+  window->SetManaged(true);
+  window->SetFullscreenAllowed(true);
+  EXPECT_EQ(window->CollectionBehavior(), 0x84);
+  EXPECT_TRUE(window->Managed());
+  EXPECT_FALSE(window->CanJoinAllSpaces());
+  // Not shown yet: the window manager will read the desktop from the window.
+  appkit_testing::XClient x;
+  const unsigned long xWindow = appkit_testing::XClient::WindowOf(window->Id());
+  EXPECT_EQ(x.Desktop(xWindow), -1);
+  window->SetCanJoinAllSpaces(true);
+  EXPECT_EQ(window->CollectionBehavior(), 0x85);
+  EXPECT_EQ(x.Desktop(xWindow), 0xFFFFFFFF);
+  window->SetCanJoinAllSpaces(false);
+  EXPECT_EQ(x.Desktop(xWindow), -1);
+  EXPECT_EQ(window->CollectionBehavior(), 0x84);
+  // Shown, it asks the window manager: at once, and as it is ordered in again.
+  x.WatchWindowManagerRequests();
+  window->MakeKeyAndOrderFront();
+  window->SetCanJoinAllSpaces(true);
+  EXPECT_EQ(x.NextDesktopRequest(xWindow), 0xFFFFFFFFul);
+  window->OrderOut();
+  window->OrderFront();
+  EXPECT_EQ(x.NextDesktopRequest(xWindow), 0xFFFFFFFFul);
+  window->Close();
+}
+
+// A deferred window has no X window until it is shown: it joins every desktop then.
+TEST_F(NSWindowTest, ADeferredWindowJoinsEveryDesktopAsItIsShown) {
+  auto window = fw::New<NSWindow>(NSRect{{50, 50}, {200, 120}}, TitledClosableResizable,
+                                  NSWindow::NSBackingStoreType::Buffered, true);
+  ASSERT_EQ(window->WindowNumber(), 0);
+  window->SetCanJoinAllSpaces(true);
+  appkit_testing::XClient x;
+  x.WatchWindowManagerRequests();
+  window->MakeKeyAndOrderFront();
+  const unsigned long xWindow = appkit_testing::XClient::WindowOf(window->Id());
+  EXPECT_EQ(x.NextDesktopRequest(xWindow), 0xFFFFFFFFul);
+  EXPECT_EQ(x.Desktop(xWindow), 0xFFFFFFFF);
+  window->Close();
 }
 
 TEST_F(NSWindowTest, WindowController) {
