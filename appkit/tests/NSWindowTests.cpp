@@ -487,9 +487,10 @@ TEST_F(NSWindowTest, AVisibleWindowIsOnTheOnlySpace) {
   window->Close();
 }
 
-// Three text fields in a loop; the field being edited is the field editor's
-// delegate. GNUstep's own step crashed while a field was being edited.
-TEST_F(NSWindowTest, TheKeyViewStepsBackFromATextFieldBeingEdited) {
+// Three text fields in a loop 0 -> 1 -> 2 -> 0; the field being edited is
+// the field editor's delegate. GNUstep's own steps went by the field
+// editor's key views, and back from a field being edited crashed.
+TEST_F(NSWindowTest, TheKeyViewStepsFromTheTextFieldBeingEdited) {
   auto window = NewNativeWindow();
   id content = Cocoa::Send<id>(window->Id(), "contentView");
   std::vector<id> fields;
@@ -502,6 +503,8 @@ TEST_F(NSWindowTest, TheKeyViewStepsBackFromATextFieldBeingEdited) {
   }
   for (size_t index = 0; index < 3; ++index)
     Cocoa::Send<void>(fields[index], "setNextKeyView:", fields[(index + 1) % 3]);
+  // A window shown without an initial first responder makes its own loop.
+  window->SetInitialFirstResponder(fw::New<Cocoa::NSView>(fields[0], false));
   window->MakeKeyAndOrderFront();
   const auto edited = [&] {
     id responder = Cocoa::Send<id>(window->Id(), "firstResponder");
@@ -510,13 +513,23 @@ TEST_F(NSWindowTest, TheKeyViewStepsBackFromATextFieldBeingEdited) {
                ? Cocoa::Send<id>(responder, "delegate")
                : responder;
   };
-  ASSERT_TRUE(window->MakeFirstResponder(fw::New<Cocoa::NSResponder>(fields[1], false)));
-  ASSERT_EQ(edited(), fields[1]);
-  // GNUstep's field ends its editing by moving on to its next key view, so
-  // where the step lands is GNUstep's; it leaves the field, and survives.
-  window->SelectPreviousKeyView();
-  EXPECT_NE(edited(), fields[1]);
-  EXPECT_NE(std::find(fields.begin(), fields.end(), edited()), fields.end());
+  struct Step {
+    size_t from;
+    void (NSWindow::*step)();
+    size_t to;
+  };
+  for (const Step& s : {Step{1, &NSWindow::SelectPreviousKeyView, 0}, Step{0, &NSWindow::SelectPreviousKeyView, 2},
+                        Step{0, &NSWindow::SelectNextKeyView, 1}, Step{1, &NSWindow::SelectNextKeyView, 2},
+                        Step{2, &NSWindow::SelectNextKeyView, 0}}) {
+    SCOPED_TRACE(std::to_string(s.from) + " -> " + std::to_string(s.to));
+    // A field already being edited refuses to become the first responder again.
+    if (edited() != fields[s.from]) {
+      ASSERT_TRUE(window->MakeFirstResponder(fw::New<Cocoa::NSResponder>(fields[s.from], false)));
+    }
+    ASSERT_EQ(edited(), fields[s.from]);
+    (window.get()->*s.step)();
+    EXPECT_EQ(edited(), fields[s.to]);
+  }
   window->Close();
 }
 
