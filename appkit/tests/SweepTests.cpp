@@ -151,6 +151,58 @@ TEST_F(AppKitSweepTest, Menus) {
   unchanged();
 }
 
+// Every way of making a menu the submenu of another that would close a circle
+// of supermenus, which GNUstep walks for good: refused, and nothing changes.
+TEST_F(AppKitSweepTest, MenuCircles) {
+  auto top = fw::New<NSMenu>("Top");
+  auto below = fw::New<NSMenu>("Below");
+  auto topItem = top->Append("Opens below", "", "");
+  top->SetSubmenu(below, topItem);
+  ASSERT_EQ(top->Id(), below->Supermenu()->Id());
+  auto belowItem = below->Append("Item below", "", "");
+  auto unchanged = [&] {
+    EXPECT_EQ(nullptr, top->Supermenu());
+    EXPECT_EQ(below->Id(), topItem->Submenu()->Id());
+    EXPECT_EQ(top->Id(), below->Supermenu()->Id());
+    EXPECT_EQ(nullptr, belowItem->Submenu());
+    EXPECT_EQ(1, top->Count());
+    EXPECT_EQ(1, below->Count());
+  };
+  // An item not in a menu yet, opening the menu it would be added to, or one above it.
+  auto opening = [](const fw::Ref<NSMenu>& submenu) {
+    auto item = fw::New<NSMenuItem>("Opens", 0);
+    item->SetSubmenu(submenu);
+    return item;
+  };
+  Sweep::Table table;
+  table
+      .Row("NSMenu::SetSubmenu(its own menu)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->SetSubmenu(below, belowItem); }, unchanged); })
+      .Row("NSMenu::SetSubmenu(a menu above)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->SetSubmenu(top, belowItem); }, unchanged); })
+      .Row("NSMenuItem::SetSubmenu(its own menu)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { belowItem->SetSubmenu(below); }, unchanged); })
+      .Row("NSMenuItem::SetSubmenu(a menu above)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { belowItem->SetSubmenu(top); }, unchanged); })
+      .Row("NSMenu::Append(an item opening the menu)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->Append(opening(below)); }, unchanged); })
+      .Row("NSMenu::Insert(an item opening a menu above)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->Insert(opening(top), 0); }, unchanged); })
+      .Row("NSMenu::SetSupermenu(itself)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { top->SetSupermenu(top); }, unchanged); })
+      .Row("NSMenu::SetSupermenu(a menu below)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { top->SetSupermenu(below); }, unchanged); })
+      // A menu of its own may open below the lowest.
+      .Row("NSMenu::SetSubmenu(another menu)", Expect::AnswersDefault, [&] {
+        auto other = fw::New<NSMenu>("Other");
+        below->SetSubmenu(other, belowItem);
+        EXPECT_EQ(below->Id(), other->Supermenu()->Id());
+        below->SetSubmenu(fw::New<NSMenu>(nullptr, false), belowItem);
+      });
+  table.Run();
+  unchanged();
+}
+
 // A standard command whose update hook and target the sweep calls directly.
 template <class Item> struct Updating : Item {
   using Item::Item;
