@@ -49,6 +49,9 @@ std::span<const Shim> WindowQueryShims();
 // NSWindow's collection behaviour, kept for each window; joining all spaces
 // puts it on every desktop of the window manager.
 std::span<const Shim> WindowSpaceShims();
+// NSView's drawing question in no window and its print hooks outside a print
+// job; NSWindow's drag outside the handling of a left-button press.
+std::span<const Shim> OutOfContextShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].

@@ -30,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 extern "C" id GSCurrentServer(void);
 
@@ -553,6 +555,41 @@ TEST_F(NSWindowTest, ADragNeedsAnEvent) {
   window->MakeKeyAndOrderFront();
   auto image = fw::New<Cocoa::NSImage>(Cocoa::NSSize{8, 8});
   EXPECT_THROW(window->DragImage(image, {0, 0}, {0, 0}, nullptr, nullptr, nullptr, false), fw::NilObjectException);
+  window->Close();
+}
+
+// GNUstep's drag runs until the release of the left button reaches it: a
+// drag from the press the application takes starts, and ends as the user
+// lets go.
+TEST_F(NSWindowTest, ADragFromAPressRunsUntilTheButtonIsReleased) {
+  auto window = NewNativeWindow();
+  window->MakeKeyAndOrderFront();
+  Cocoa::RecordingDouble source("LorewrightRecordingDragSource",
+                                {{"draggingSourceOperationMaskForLocal:", "Q@:C"},
+                                 {"draggedImage:endedAt:operation:", "v@:@{_NSPoint=dd}Q"}});
+  auto sourceObject = fw::New<Cocoa::NSObject>(source.NewInstance(), true);
+  // The window's frame, from the bottom of the screen, is (50, 50, 200, 120).
+  const double screenHeight = Cocoa::Send<Cocoa::NSRect>(Cocoa::Send<id>(window->Id(), "screen"), "frame").size.height;
+  appkit_testing::XClient x;
+  x.MovePointer(150, int(screenHeight) - 110);
+  x.SetLeftButton(true);
+  // The user lets go a moment later, most likely while the drag runs; a
+  // release that comes first waits in the queue for the drag.
+  std::jthread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    appkit_testing::XClient().SetLeftButton(false);
+  });
+  id press = Cocoa::Send<id>(appkit_testing::NSApp(), "nextEventMatchingMask:untilDate:inMode:dequeue:",
+                             uint64_t(1) << 1, // NSLeftMouseDownMask
+                             Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 10.0),
+                             std::string("NSDefaultRunLoopMode"), true);
+  ASSERT_TRUE(press);
+  ASSERT_EQ(Cocoa::Send<id>(appkit_testing::NSApp(), "currentEvent"), press);
+  window->DragImage(fw::New<Cocoa::NSImage>(Cocoa::NSSize{8, 8}), {5, 5}, {0, 0},
+                    Cocoa::WrapBorrowed<Cocoa::NSEvent>(press),
+                    Cocoa::NSPasteboard::GetPasteboard(std::string_view("NSDragPboard")), sourceObject, false);
+  const auto& sent = source.Sent();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "draggedImage:endedAt:operation:"), sent.end());
   window->Close();
 }
 

@@ -597,6 +597,67 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
   window->Close();
 }
 
+// Calls outside the context they need answer at once: a view in no window
+// has nothing to draw, a print hook outside a print job does nothing, and a
+// drag starts only while the application handles a left-button press (none
+// here), as GNUstep's drag runs until that button's release reaches it.
+TEST_F(AppKitSweepTest, CallsOutsideTheirContext) {
+  auto view = fw::New<NSView>(0, 0, 50, 50);
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+  auto inWindow = fw::New<NSView>(0, 0, 50, 50);
+  window->SetContentView(inWindow);
+  window->MakeKeyAndOrderFront();
+  auto image = fw::New<NSImage>(NSSize{8, 8});
+  auto pasteboard = NSPasteboard::GetPasteboard(std::string_view("NSDragPboard"));
+  Class eventClass = CachedClass<"NSEvent">();
+  const int64_t number = window->WindowNumber();
+  const auto mouse = [&](uint64_t type) {
+    return WrapBorrowed<NSEvent>(Cocoa::Send<id>(
+        eventClass,
+        "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+        type, NSPoint{5, 5}, uint64_t(0), 0.0, number, static_cast<id>(nullptr), int64_t(0), int64_t(1), 1.0));
+  };
+  const std::vector<Sweep::Case<fw::Ref<NSEvent>>> events = {
+      {"key down", WrapBorrowed<NSEvent>(Cocoa::Send<id>(
+                       eventClass,
+                       "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+                       "charactersIgnoringModifiers:isARepeat:keyCode:",
+                       uint64_t(10), NSPoint{5, 5}, uint64_t(0), 0.0, number, static_cast<id>(nullptr),
+                       std::string("a"), std::string("a"), false, uint16_t(0)))},
+      {"application-defined",
+       WrapBorrowed<NSEvent>(Cocoa::Send<id>(
+           eventClass,
+           "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+           uint64_t(15), NSPoint{5, 5}, uint64_t(0), 0.0, number, static_cast<id>(nullptr), int16_t(0), int64_t(0),
+           int64_t(0)))},
+      {"left mouse down", mouse(1)},
+      {"left mouse dragged", mouse(6)}};
+  Sweep::Table table;
+  table.Row("NSView::NeedsToDrawRect outside a window", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(view->NeedsToDrawRect({{0, 0}, {10, 10}})); })
+      .Rects("NSView::NeedsToDrawRect outside a window", Expect::AnswersDefault,
+             [&](const NSRect& rect) { EXPECT_FALSE(view->NeedsToDrawRect(rect)); })
+      // In a window GNUstep answers.
+      .Row("NSView::NeedsToDrawRect in a window", Expect::AnswersDefault,
+           [&] { inWindow->NeedsToDrawRect({{0, 0}, {10, 10}}); })
+      .Row("NSView::BeginPageInRectAtPlacement outside a print job", Expect::AnswersDefault,
+           [&] { view->BeginPageInRectAtPlacement({{0, 0}, {100, 100}}, {0, 0}); })
+      .Row("NSView::EndPage outside a print job", Expect::AnswersDefault, [&] { view->EndPage(); })
+      .Each("NSWindow::DragImage", Expect::AnswersDefault, events,
+            [&](const fw::Ref<NSEvent>& event) {
+              window->DragImage(image, {5, 5}, {0, 0}, event, pasteboard, window, false);
+            })
+      .Each("NSView::DragImage", Expect::AnswersDefault, events,
+            [&](const fw::Ref<NSEvent>& event) {
+              inWindow->DragImage(image, {5, 5}, {0, 0}, event, pasteboard, window->Id(), true);
+            })
+      .Each("NSView::DragFile", Expect::AnswersDefault, events, [&](const fw::Ref<NSEvent>& event) {
+        inWindow->DragFile(fw::New<NSString>(std::string_view("/tmp")), {{0, 0}, {8, 8}}, false, event);
+      });
+  table.Run();
+  window->Close();
+}
+
 TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
   auto picture = fw::New<fw::Picture>(4, 4);
   auto bitmap = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));

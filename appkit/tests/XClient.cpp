@@ -58,6 +58,11 @@ std::optional<unsigned long> XClient::NextDesktopRequest(unsigned long window) {
   return std::nullopt;
 }
 
+void XClient::MovePointer(int x, int y) {
+  XTestFakeMotionEvent(mDisplay, -1, x, y, CurrentTime);
+  XSync(mDisplay, False);
+}
+
 void XClient::SetLeftButton(bool pressed) {
   XTestFakeButtonEvent(mDisplay, 1, pressed ? True : False, CurrentTime);
   XSync(mDisplay, False);

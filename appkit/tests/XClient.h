@@ -26,6 +26,8 @@ public:
   // The desktop the next _NET_WM_DESKTOP request for the window asks for;
   // none when no such request came within a few seconds.
   std::optional<unsigned long> NextDesktopRequest(unsigned long window);
+  // Moves the pointer to the point of the screen (from its top left).
+  void MovePointer(int x, int y);
   // Presses or releases the left mouse button.
   void SetLeftButton(bool pressed);
 
