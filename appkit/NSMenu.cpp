@@ -8,6 +8,8 @@
 #include "framework/Exceptions.h"
 #include "gui/MenuBar.h"
 
+#include <unordered_set>
+
 namespace Cocoa {
 
 namespace {
@@ -96,8 +98,18 @@ void NSMenu::HandleNeedsUpdate(const fw::Ref<NSMenu>& menu) {
 
 // ---- Items ----
 
+void NSMenu::RefuseCircle(id menu, id submenu) {
+  if (!submenu) return;
+  // A circle made without the wrappers ends the walk.
+  std::unordered_set<id> walked;
+  for (id above = menu; above && walked.insert(above).second; above = Cocoa::Send<id>(above, "supermenu"))
+    if (above == submenu)
+      throw fw::InvalidArgumentException("A menu cannot be a submenu of itself or of a menu below it");
+}
+
 void NSMenu::Append(const fw::Ref<NSMenuItem>& item) {
   if (!item) throw fw::NilObjectException("No menu item to append");
+  RefuseCircle(Id(), Cocoa::Send<id>(item->Id(), "submenu"));
   Send<void>("addItem:", item->Id());
   item->SetEnabled(true);
 }
@@ -109,6 +121,7 @@ fw::Ref<NSMenuItem> NSMenu::Append(const std::string& title, const std::string& 
 }
 
 void NSMenu::Insert(const fw::Ref<NSMenuItem>& item, int64_t index) {
+  RefuseCircle(Id(), Cocoa::Send<id>(IdOf(item), "submenu"));
   Send<void>("insertItem:atIndex:", IdOf(item), index);
 }
 
@@ -128,6 +141,7 @@ void NSMenu::RemoveAll() {
 }
 
 void NSMenu::SetSubmenu(const fw::Ref<NSMenu>& submenu, const fw::Ref<NSMenuItem>& item) {
+  RefuseCircle(Id(), IdOf(submenu));
   Send<void>("setSubmenu:forItem:", IdOf(submenu), IdOf(item));
 }
 
@@ -201,7 +215,9 @@ NSSize NSMenu::Size() const {
 fw::Ref<NSMenu> NSMenu::Supermenu() const { return WrapBorrowed<NSMenu>(Send<id>("supermenu")); }
 
 void NSMenu::SetSupermenu(const fw::Ref<NSMenu>& supermenu) {
-  Send<void>("setSupermenu:", IsValid(supermenu) ? supermenu->Id() : nullptr);
+  id above = IsValid(supermenu) ? supermenu->Id() : nullptr;
+  RefuseCircle(above, Id());
+  Send<void>("setSupermenu:", above);
 }
 
 // ---- Properties ----

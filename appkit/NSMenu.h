@@ -56,6 +56,10 @@ public:
   MenuEvent WillOpen;
 
   // ---- Items ----
+  // Every member that makes a menu the submenu of another raises
+  // InvalidArgumentException, sending nothing, where that would close a
+  // circle of supermenus (a menu its own submenu, or below itself): GNUstep
+  // walks such a circle for good.
   // Enables the item after adding it. NilObjectException for Nil.
   // Overloads: a subclass overriding one adds `using NSMenu::Append;` to keep the others.
   virtual void Append(const fw::Ref<NSMenuItem>& item);
@@ -132,7 +136,11 @@ public:
   static Class DelegateClassID();
 
 private:
+  friend class NSMenuItem;
+
   void SetDelegate();
+  // Raises when `submenu` is `menu` or one of its supermenus.
+  static void RefuseCircle(id menu, id submenu);
 
   fw::Ref<NSMenuItem> mSelectedMenuItem;
   std::optional<DelegateObject<NSMenu>> mDelegate;

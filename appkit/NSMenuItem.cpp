@@ -86,6 +86,7 @@ fw::Ref<NSMenu> NSMenuItem::Submenu() const { return WrapBorrowed<NSMenu>(Send<i
 
 void NSMenuItem::SetSubmenu(const fw::Ref<NSMenu>& submenu) {
   if (!submenu) throw fw::NilObjectException("No submenu for the menu item");
+  NSMenu::RefuseCircle(Send<id>("menu"), submenu->Id());
   Send<void>("setSubmenu:", submenu->Id());
 }
 

@@ -80,6 +80,7 @@ public:
   // Nil when the item has none.
   fw::Ref<NSMenu> Submenu() const;
   // NilObjectException for Nil; a wrapper without an object removes the submenu.
+  // InvalidArgumentException, as NSMenu's, for the item's own menu or one above it.
   void SetSubmenu(const fw::Ref<NSMenu>& submenu);
   int64_t Tag() const { return Send<int64_t>("tag"); }
   void SetTag(int64_t tag) { Send<void>("setTag:", tag); }

@@ -90,15 +90,7 @@ void NSWindow::SetInitialFirstResponder(const fw::Ref<NSView>& view) {
   Send<void>("setInitialFirstResponder:", IdOf(view));
 }
 void NSWindow::SelectNextKeyView() { SendAction("selectNextKeyView:"); }
-void NSWindow::SelectPreviousKeyView() {
-  // GNUstep's selectPreviousKeyView: crashes while a field editor has the
-  // keyboard: the step goes back from the text field it edits instead.
-  id responder = Send<id>("firstResponder");
-  if (responder && Cocoa::Send<bool>(responder, "isKindOfClass:", CachedClass<"NSText">()) &&
-      Cocoa::Send<bool>(responder, "isFieldEditor"))
-    return Send<void>("selectKeyViewPrecedingView:", Cocoa::Send<id>(responder, "delegate"));
-  SendAction("selectPreviousKeyView:");
-}
+void NSWindow::SelectPreviousKeyView() { SendAction("selectPreviousKeyView:"); }
 void NSWindow::SelectFollowingKeyView(const fw::Ref<NSView>& view) {
   Send<void>("selectKeyViewFollowingView:", IdOf(view));
 }

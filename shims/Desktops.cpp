@@ -28,6 +28,32 @@ std::optional<unsigned long> Cardinal(Display* display, Window window, const cha
 
 } // namespace
 
+void SetOnEveryDesktop(void* display, unsigned long window, bool every) {
+  auto* server = static_cast<Display*>(display);
+  const Atom desktop = XInternAtom(server, "_NET_WM_DESKTOP", False);
+  std::optional<unsigned long> target = kEveryDesktop;
+  if (every) {
+    // Xlib takes 32-bit items as longs.
+    const long value = long(kEveryDesktop);
+    XChangeProperty(server, window, desktop, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
+  } else {
+    XDeleteProperty(server, window, desktop);
+    target = Cardinal(server, DefaultRootWindow(server), "_NET_CURRENT_DESKTOP");
+  }
+  if (target) {
+    XEvent request{};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = window;
+    request.xclient.message_type = desktop;
+    request.xclient.format = 32;
+    request.xclient.data.l[0] = long(*target);
+    request.xclient.data.l[1] = 1; // from an application
+    XSendEvent(server, DefaultRootWindow(server), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  }
+  XFlush(server);
+}
+
 bool OnCurrentDesktop(void* display, unsigned long window) {
   auto* server = static_cast<Display*>(display);
   const auto current = Cardinal(server, DefaultRootWindow(server), "_NET_CURRENT_DESKTOP");

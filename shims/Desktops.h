@@ -9,4 +9,10 @@ namespace Cocoa::Shims {
 // manager's desktops there is one, and every window is on it.
 bool OnCurrentDesktop(void* display, unsigned long window);
 
+// Puts the X window on every desktop (_NET_WM_DESKTOP 0xFFFFFFFF), or back
+// on the current one: as its property, which the window manager reads as it
+// takes the window, and by a request to the window manager for a window it
+// has taken already.
+void SetOnEveryDesktop(void* display, unsigned long window, bool every);
+
 } // namespace Cocoa::Shims

@@ -1,18 +1,93 @@
 // NSFont: GNUstep has no vertical fonts, so no font is vertical and a font's
 // vertical variant is the font itself.
+//
+// GNUstep's cairo fonts leave the cap height, the underline's position and
+// thickness, the number of glyphs and the glyphs' names at 0: the font
+// service reads them from the font's file, whose face GNUstep's font name
+// (a PostScript name) finds. GNUstep numbers a glyph by the character it
+// shows, so a named glyph is the first character the file maps to it.
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "bridge/Messaging.h"
+#include "native/fonts/FontService.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
 
 namespace {
+
+constexpr uint32_t kUTF8 = 4; // NSUTF8StringEncoding
+
 unsigned char IsVertical(id, SEL) { return 0; }
 id VerticalFont(id self, SEL) { return self; }
+
+// The font service's face of the font; 0 when it finds none.
+uint32_t FaceOf(id font) {
+  id name = Send<id>(font, "fontName");
+  return name ? ATSFontFindFromPostScriptName(reinterpret_cast<CFStringRef>(name), 0) : 0;
+}
+
+// What the font's file says of its face, per em; all zeros without a face.
+struct FaceFacts {
+  ATSFontMetrics metrics{};
+  long glyphs = 0;
+};
+
+// The facts of each font name, read once: finding the face searches the
+// installed fonts and reading it opens the file.
+FaceFacts FactsOf(id font) {
+  static std::mutex mutex;
+  static auto* known = new std::unordered_map<std::string, FaceFacts>;
+  const std::string name = Send<std::string>(font, "fontName");
+  std::lock_guard lock(mutex);
+  if (auto found = known->find(name); found != known->end()) return found->second;
+  FaceFacts facts;
+  const uint32_t face = FaceOf(font);
+  if (ATSFontGetHorizontalMetrics(face, 0, &facts.metrics) != 0 || !LWATSFontGetGlyphCount(face, &facts.glyphs))
+    facts = {};
+  return known->emplace(name, facts).first->second;
+}
+
+// A metric of the font's face, in the font's points.
+template <class Field> double Metric(id font, Field field) {
+  return field(FactsOf(font).metrics) * Send<double>(font, "pointSize");
+}
+
+double CapHeight(id self, SEL) {
+  return Metric(self, [](const ATSFontMetrics& metrics) { return double(metrics.capHeight); });
+}
+double UnderlinePosition(id self, SEL) {
+  return Metric(self, [](const ATSFontMetrics& metrics) { return double(metrics.underlinePosition); });
+}
+double UnderlineThickness(id self, SEL) {
+  return Metric(self, [](const ATSFontMetrics& metrics) { return double(metrics.underlineThickness); });
+}
+
+uint64_t NumberOfGlyphs(id self, SEL) { return uint64_t(FactsOf(self).glyphs); }
+
+// The name's bytes with its length: a NUL inside stays in it.
+uint32_t GlyphWithName(id self, SEL, id name) {
+  id bytes = name ? Send<id>(name, "dataUsingEncoding:", kUTF8) : nullptr;
+  if (!bytes) return 0;
+  uint32_t character = 0;
+  const auto* text = static_cast<const char*>(Send<const void*>(bytes, "bytes"));
+  return LWATSFontGetCharacterOfGlyphName(FaceOf(self), text, Send<uint64_t>(bytes, "length"), &character) ? character
+                                                                                                           : 0;
+}
+
 } // namespace
 
 std::span<const Shim> FontShims() {
   static const Shim shims[] = {
       {"NSFont", "isVertical", "C@:", AsIMP(&IsVertical)},
       {"NSFont", "verticalFont", "@@:", AsIMP(&VerticalFont)},
+      {"NSFont", "capHeight", "d@:", GuardedIMP<&CapHeight>(), false, true},
+      {"NSFont", "underlinePosition", "d@:", GuardedIMP<&UnderlinePosition>(), false, true},
+      {"NSFont", "underlineThickness", "d@:", GuardedIMP<&UnderlineThickness>(), false, true},
+      {"NSFont", "numberOfGlyphs", "Q@:", GuardedIMP<&NumberOfGlyphs>(), false, true},
+      {"NSFont", "glyphWithName:", "I@:@", GuardedIMP<&GlyphWithName>(), false, true},
   };
   return shims;
 }

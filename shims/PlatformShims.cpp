@@ -24,7 +24,8 @@ std::vector<std::span<const Shim>> AllTables() {
           RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
           AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),
           RTFShims(),        ColorSpaceShims(),      TextBlockShims(),   GraphicsStateShims(), MenuShims(),
-          EventShims(),      PanelShims(),          LocaleShims()};
+          EventShims(),      PanelShims(),          LocaleShims(),    WindowSpaceShims(),
+          OutOfContextShims()};
 }
 
 // The implementation the shim installs: its own, or where a private detail

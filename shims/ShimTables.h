@@ -23,7 +23,8 @@ std::span<const Shim> GraphicsStateShims();
 // and ranges of units, NSDateFormatter's weekday lists and NSLocale's
 // canonical identifiers.
 std::span<const Shim> LocaleShims();
-// NSFont's isVertical and verticalFont.
+// NSFont's isVertical and verticalFont, and the metrics and glyphs the font
+// service reads from the font's file.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
 // direction, paragraph-style equality that counts the direction, and
@@ -42,8 +43,15 @@ std::span<const Shim> RunningApplicationShims();
 std::span<const Shim> URLShims();
 // NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
-// NSWindow's window-number list, live-resize and active-space questions, represented URL and colour space.
+// NSWindow's window-number list, minimum frame width, live-resize and
+// active-space questions, represented URL and colour space.
 std::span<const Shim> WindowQueryShims();
+// NSWindow's collection behaviour, kept for each window; joining all spaces
+// puts it on every desktop of the window manager.
+std::span<const Shim> WindowSpaceShims();
+// NSView's drawing question in no window and its print hooks outside a print
+// job; NSWindow's drag outside the handling of a left-button press.
+std::span<const Shim> OutOfContextShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
 // -[NSRunLoop getCFRunLoop].
@@ -52,7 +60,8 @@ std::span<const Shim> RunLoopShims();
 std::span<const Shim> AlertShims();
 // NSOpenPanel's choice of a typed path; NSPageLayout's window title.
 std::span<const Shim> PanelShims();
-// NSApplication's modal sessions (the transient hint) and NSWindow's zoom under a window manager.
+// NSApplication's modal sessions (the transient hint) and NSWindow's zoom
+// under a window manager, and its key-view steps from a field being edited.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped

@@ -1,12 +1,16 @@
 // NSWindow: GNUstep lacks the list of window numbers, the window's live-resize
-// question, the represented URL and the colour space. The list is this
-// process's windows front to back (other processes' windows are not ours to
-// see); the window is in a live resize when its content view is; the URL
-// stands on the represented filename, so only file URLs can be represented.
-// A window's colour space is its screen's until one is set on it; the one
-// set is kept for the window (in a side table, as the GNU runtime has no
-// associated objects) until the window goes. A visible window is on the
-// active space when it is on the window manager's current desktop.
+// question, the represented URL and the colour space, and answers 0 for the
+// minimum frame width of a title (the window manager draws the title bars).
+// The list is this process's windows front to back (other processes'
+// windows are not ours to see); the width is what GNUstep's own title bar
+// takes: the title in the title-bar font between the bar's paddings, and
+// beside it the style's buttons. The window is in a live resize when its
+// content view is; the URL stands on the represented filename, so only file
+// URLs can be represented. A window's colour space is its screen's until one
+// is set on it; the one set is kept for the window (in a side table, as the
+// GNU runtime has no associated objects) until the window goes. A visible
+// window is on the active space when it is on the window manager's current
+// desktop.
 #include <string>
 #include <utility>
 
@@ -21,6 +25,21 @@
 namespace Cocoa::Shims {
 
 namespace {
+
+constexpr uint64_t kTitled = 0x1, kClosable = 0x2, kMiniaturizable = 0x4;
+
+// Each of the style's buttons takes the theme's button size and a padding.
+double MinFrameWidth(id, SEL, id title, uint64_t style) {
+  if (!(style & kTitled)) return 0;
+  id theme = Send<id>(CachedClass<"GSTheme">(), "theme");
+  const double button = Send<double>(theme, "titlebarButtonSize");
+  const double left = Send<double>(theme, "titlebarPaddingLeft"), right = Send<double>(theme, "titlebarPaddingRight");
+  id font = Send<id>(CachedClass<"NSFont">(), "titleBarFontOfSize:", 0.0);
+  double width = left + Send<double>(font, "widthOfString:", title) + right;
+  if (style & kClosable) width += button + right;
+  if (style & kMiniaturizable) width += button + left;
+  return width;
+}
 
 id WindowNumbersWithOptions(id, SEL, uint64_t) {
   return Guarded<id>([] {
@@ -107,6 +126,7 @@ void ForgetColorSpace(id window) {
 
 std::span<const Shim> WindowQueryShims() {
   static const Shim shims[] = {
+      {"NSWindow", "minFrameWidthWithTitle:styleMask:", "d@:@Q", GuardedIMP<&MinFrameWidth>(), true, true},
       {"NSWindow", "windowNumbersWithOptions:", "@@:Q", AsIMP(&WindowNumbersWithOptions), true},
       {"NSWindow", "inLiveResize", "B@:", AsIMP(&InLiveResize)},
       {"NSWindow", "isOnActiveSpace", "B@:", AsIMP(&IsOnActiveSpace)},

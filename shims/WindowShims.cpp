@@ -1,5 +1,5 @@
 // NSApplication's modal sessions and NSWindow's zoom under an X window
-// manager.
+// manager; NSWindow's key-view steps.
 //
 // GNUstep gives its alerts and panels no WM_TRANSIENT_FOR: one click on a
 // window raised it above its own modal alert, which the user then could not
@@ -15,6 +15,11 @@
 // the window still where it was; Cocoa returns once the window has its new
 // frame. The loop turns until then, for at most the animation's time and a
 // little more (a window manager may place the window elsewhere).
+//
+// GNUstep's window steps to the next or previous key view from its first
+// responder, which while a text field is edited is the field editor: the
+// next step went by the field editor's own key views (past a field, or
+// back), the previous one crashed. They step from the field being edited.
 
 #include "shims/WindowShims.h"
 
@@ -35,7 +40,8 @@ using BOOL = unsigned char;
 
 constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
 
-IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr;
+IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
+    gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -88,9 +94,33 @@ void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL an
     Send<bool>(loop, "runMode:beforeDate:", mode, Send<id>(date, "dateWithTimeIntervalSinceNow:", 0.01));
 }
 
+// The view a field editor edits while it has the window's keyboard; nil otherwise.
+id EditedView(id window) {
+  id responder = Send<id>(window, "firstResponder");
+  if (!responder || !Send<bool>(responder, "isKindOfClass:", CachedClass<"NSText">()) ||
+      !Send<bool>(responder, "isFieldEditor"))
+    return nullptr;
+  id edited = Send<id>(responder, "delegate");
+  return edited && Send<bool>(edited, "isKindOfClass:", CachedClass<"NSView">()) ? edited : nullptr;
+}
+
+void StepKeyView(id self, SEL selector, id sender, IMP original, const char* fromView) {
+  id edited = Guarded<id>([&] { return EditedView(self); });
+  if (!edited) return AsFunction<void(id, SEL, id)>(original)(self, selector, sender);
+  Guarded<void>([&] { Send<void>(self, fromView, edited); });
+}
+
+void SelectNextKeyView(id self, SEL selector, id sender) {
+  StepKeyView(self, selector, sender, gSelectNextKeyView, "selectKeyViewFollowingView:");
+}
+void SelectPreviousKeyView(id self, SEL selector, id sender) {
+  StepKeyView(self, selector, sender, gSelectPreviousKeyView, "selectKeyViewPrecedingView:");
+}
+
 void WindowDealloc(id self, SEL selector) {
   UserFrames().erase(self);
   ForgetColorSpace(self);
+  ForgetCollectionBehavior(self);
   AsFunction<void(id, SEL)>(gWindowDealloc)(self, selector);
 }
 
@@ -130,6 +160,9 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "zoom:", "v@:@", GuardedIMP<&Zoom>(), false, true, &gZoom},
       {"NSWindow", "setFrame:display:animate:", "v@:" LW_RECT "CC", GuardedIMP<&SetFrameAnimated>(), false, true,
        &gSetFrameAnimated},
+      {"NSWindow", "selectNextKeyView:", "v@:@", AsIMP(&SelectNextKeyView), false, true, &gSelectNextKeyView},
+      {"NSWindow", "selectPreviousKeyView:", "v@:@", AsIMP(&SelectPreviousKeyView), false, true,
+       &gSelectPreviousKeyView},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
   };
   return shims;

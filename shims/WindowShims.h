@@ -19,7 +19,9 @@ void MakeTransientFor(id window, id owner);
 // The display server of `window` (GNUstep's GSServerForWindow); nil without one.
 id ServerOf(id window);
 
-// Lets the colour space set on `window` go (as the window goes).
+// Let the colour space and the collection behaviour set on `window` go (as
+// the window goes).
 void ForgetColorSpace(id window);
+void ForgetCollectionBehavior(id window);
 
 } // namespace Cocoa::Shims

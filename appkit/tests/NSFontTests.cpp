@@ -1,3 +1,6 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 #include <gtest/gtest.h>
 
 #include "appkit/NSAffineTransform.h"
@@ -84,14 +87,65 @@ TEST_F(NSFontTest, Metrics) {
   EXPECT_GT(font->Ascender(), 50);
   EXPECT_LT(font->Descender(), 0);
   EXPECT_GT(font->XHeight(), 0);
-  // Glyph 36 is "A" in DejaVu Sans (GNUstep finds no glyph by name).
-  const uint32_t glyph = 36;
+  const uint32_t glyph = font->GlyphWithName("A");
   EXPECT_GT(font->AdvancementForGlyph(glyph).width, 0);
   EXPECT_GT(font->BoundingRectForGlyph(glyph).size.height, 0);
   EXPECT_GT(font->BoundingRectForFont().size.width, 0);
   EXPECT_GT(font->MaximumAdvancement().width, 0);
   EXPECT_EQ(0, font->ItalicAngle());
   EXPECT_TRUE(font->CoveredCharacterSet()->CharacterIsMember("A"));
+}
+
+// What DejaVu Sans's file holds, read with FreeType: the top of "H" (its
+// OS/2 table is too old to say the cap height), the underline of its
+// PostScript table, and its glyphs.
+struct FontFile {
+  double unitsPerEm = 0, capHeight = 0, underlinePosition = 0, underlineThickness = 0;
+  int64_t glyphs = 0;
+};
+
+FontFile DejaVuSansFile() {
+  FontFile file;
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  if (FT_Init_FreeType(&library) != 0) return file;
+  if (FT_New_Face(library, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 0, &face) == 0) {
+    file.unitsPerEm = face->units_per_EM;
+    if (FT_Load_Char(face, 'H', FT_LOAD_NO_SCALE) == 0) file.capHeight = double(face->glyph->metrics.horiBearingY);
+    if (const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST))) {
+      file.underlinePosition = post->underlinePosition;
+      file.underlineThickness = post->underlineThickness;
+    }
+    file.glyphs = face->num_glyphs;
+    FT_Done_Face(face);
+  }
+  FT_Done_FreeType(library);
+  return file;
+}
+
+TEST_F(NSFontTest, MetricsAndGlyphsComeFromTheFontFile) {
+  const FontFile file = DejaVuSansFile();
+  ASSERT_GT(file.unitsPerEm, 0);
+  ASSERT_GT(file.capHeight, 0);
+  const double size = 100;
+  auto font = NSFont::FontWithName("DejaVuSans", size);
+  ASSERT_TRUE(IsValid(font));
+  EXPECT_DOUBLE_EQ(font->CapHeight(), file.capHeight / file.unitsPerEm * size);
+  EXPECT_DOUBLE_EQ(font->UnderlinePosition(), file.underlinePosition / file.unitsPerEm * size);
+  EXPECT_LT(font->UnderlinePosition(), 0);
+  EXPECT_DOUBLE_EQ(font->UnderlineThickness(), file.underlineThickness / file.unitsPerEm * size);
+  EXPECT_EQ(font->NumberOfGlyphs(), file.glyphs);
+  // GNUstep numbers a glyph by the character it shows: the glyph named "A"
+  // is "A", as wide as "A" is.
+  const uint32_t glyph = font->GlyphWithName("A");
+  EXPECT_EQ(glyph, uint32_t('A'));
+  EXPECT_DOUBLE_EQ(font->AdvancementForGlyph(glyph).width,
+                   Cocoa::Send<double>(font->Id(), "widthOfString:", std::string("A")));
+  EXPECT_EQ(font->GlyphWithName("Euro"), 0x20ACu);
+  // A name cut at its NUL would be "A".
+  EXPECT_EQ(font->GlyphWithName(std::string("A\0B", 3)), 0u);
+  // Metrics scale with the size.
+  EXPECT_DOUBLE_EQ(NSFont::FontWithName("DejaVuSans", 10)->CapHeight() * 10, font->CapHeight());
 }
 
 TEST_F(NSFontTest, ThirtyTwoBitResultsArriveWhole) {

@@ -12,6 +12,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "appkit/tests/XClient.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/DelegateClass.h"
@@ -29,7 +30,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <limits>
+#include <thread>
 
 extern "C" id GSCurrentServer(void);
 
@@ -166,6 +169,31 @@ TEST_F(NSWindowTest, ClassServices) {
                                  NSWindow::NSDeviceIsPrinter(), NSWindow::NSDeviceIsScreen(),
                                  NSWindow::NSDeviceResolution(), NSWindow::NSDeviceSize()})
     EXPECT_EQ(key.rfind("NSDevice", 0), 0u) << key;
+}
+
+// The title in the title-bar font, and beside it each button of the style.
+TEST_F(NSWindowTest, TheMinimumFrameWidthHoldsTheTitleAndTheButtons) {
+  constexpr uint32_t titled = 0x1, closable = 0x2, miniaturizable = 0x4;
+  id font = Cocoa::Send<id>(Cocoa::CachedClass<"NSFont">(), "titleBarFontOfSize:", 0.0);
+  const auto titleWidth = [&](const std::string& title) { return Cocoa::Send<double>(font, "widthOfString:", title); };
+  const double bar = NSWindow::MinFrameWidth("", titled);
+  EXPECT_GT(bar, 0);
+  const std::string longTitle(100000, 'W');
+  for (const std::string& title : {std::string("Spells"), longTitle}) {
+    SCOPED_TRACE(title.size());
+    EXPECT_GT(titleWidth(title), 0);
+    EXPECT_DOUBLE_EQ(NSWindow::MinFrameWidth(title, titled), bar + titleWidth(title));
+  }
+  EXPECT_GT(NSWindow::MinFrameWidth(longTitle, titled), 100000 * titleWidth("W") - 1);
+  // Each button is at least as wide as the theme draws the title bar's buttons.
+  const double button = Cocoa::Send<double>(Cocoa::Send<id>(Cocoa::CachedClass<"GSTheme">(), "theme"),
+                                            "titlebarButtonSize");
+  ASSERT_GT(button, 0);
+  EXPECT_GE(NSWindow::MinFrameWidth("Spells", titled | closable), NSWindow::MinFrameWidth("Spells", titled) + button);
+  EXPECT_GE(NSWindow::MinFrameWidth("Spells", titled | closable | miniaturizable),
+            NSWindow::MinFrameWidth("Spells", titled | closable) + button);
+  // Without a title bar nothing has to fit.
+  EXPECT_EQ(NSWindow::MinFrameWidth("Spells", closable | miniaturizable), 0);
 }
 
 TEST_F(NSWindowTest, WindowNumbersListThisProcesssWindowsOnScreen) {
@@ -461,9 +489,10 @@ TEST_F(NSWindowTest, AVisibleWindowIsOnTheOnlySpace) {
   window->Close();
 }
 
-// Three text fields in a loop; the field being edited is the field editor's
-// delegate. GNUstep's own step crashed while a field was being edited.
-TEST_F(NSWindowTest, TheKeyViewStepsBackFromATextFieldBeingEdited) {
+// Three text fields in a loop 0 -> 1 -> 2 -> 0; the field being edited is
+// the field editor's delegate. GNUstep's own steps went by the field
+// editor's key views, and back from a field being edited crashed.
+TEST_F(NSWindowTest, TheKeyViewStepsFromTheTextFieldBeingEdited) {
   auto window = NewNativeWindow();
   id content = Cocoa::Send<id>(window->Id(), "contentView");
   std::vector<id> fields;
@@ -476,6 +505,8 @@ TEST_F(NSWindowTest, TheKeyViewStepsBackFromATextFieldBeingEdited) {
   }
   for (size_t index = 0; index < 3; ++index)
     Cocoa::Send<void>(fields[index], "setNextKeyView:", fields[(index + 1) % 3]);
+  // A window shown without an initial first responder makes its own loop.
+  window->SetInitialFirstResponder(fw::New<Cocoa::NSView>(fields[0], false));
   window->MakeKeyAndOrderFront();
   const auto edited = [&] {
     id responder = Cocoa::Send<id>(window->Id(), "firstResponder");
@@ -484,13 +515,23 @@ TEST_F(NSWindowTest, TheKeyViewStepsBackFromATextFieldBeingEdited) {
                ? Cocoa::Send<id>(responder, "delegate")
                : responder;
   };
-  ASSERT_TRUE(window->MakeFirstResponder(fw::New<Cocoa::NSResponder>(fields[1], false)));
-  ASSERT_EQ(edited(), fields[1]);
-  // GNUstep's field ends its editing by moving on to its next key view, so
-  // where the step lands is GNUstep's; it leaves the field, and survives.
-  window->SelectPreviousKeyView();
-  EXPECT_NE(edited(), fields[1]);
-  EXPECT_NE(std::find(fields.begin(), fields.end(), edited()), fields.end());
+  struct Step {
+    size_t from;
+    void (NSWindow::*step)();
+    size_t to;
+  };
+  for (const Step& s : {Step{1, &NSWindow::SelectPreviousKeyView, 0}, Step{0, &NSWindow::SelectPreviousKeyView, 2},
+                        Step{0, &NSWindow::SelectNextKeyView, 1}, Step{1, &NSWindow::SelectNextKeyView, 2},
+                        Step{2, &NSWindow::SelectNextKeyView, 0}}) {
+    SCOPED_TRACE(std::to_string(s.from) + " -> " + std::to_string(s.to));
+    // A field already being edited refuses to become the first responder again.
+    if (edited() != fields[s.from]) {
+      ASSERT_TRUE(window->MakeFirstResponder(fw::New<Cocoa::NSResponder>(fields[s.from], false)));
+    }
+    ASSERT_EQ(edited(), fields[s.from]);
+    (window.get()->*s.step)();
+    EXPECT_EQ(edited(), fields[s.to]);
+  }
   window->Close();
 }
 
@@ -514,6 +555,41 @@ TEST_F(NSWindowTest, ADragNeedsAnEvent) {
   window->MakeKeyAndOrderFront();
   auto image = fw::New<Cocoa::NSImage>(Cocoa::NSSize{8, 8});
   EXPECT_THROW(window->DragImage(image, {0, 0}, {0, 0}, nullptr, nullptr, nullptr, false), fw::NilObjectException);
+  window->Close();
+}
+
+// GNUstep's drag runs until the release of the left button reaches it: a
+// drag from the press the application takes starts, and ends as the user
+// lets go.
+TEST_F(NSWindowTest, ADragFromAPressRunsUntilTheButtonIsReleased) {
+  auto window = NewNativeWindow();
+  window->MakeKeyAndOrderFront();
+  Cocoa::RecordingDouble source("LorewrightRecordingDragSource",
+                                {{"draggingSourceOperationMaskForLocal:", "Q@:C"},
+                                 {"draggedImage:endedAt:operation:", "v@:@{_NSPoint=dd}Q"}});
+  auto sourceObject = fw::New<Cocoa::NSObject>(source.NewInstance(), true);
+  // The window's frame, from the bottom of the screen, is (50, 50, 200, 120).
+  const double screenHeight = Cocoa::Send<Cocoa::NSRect>(Cocoa::Send<id>(window->Id(), "screen"), "frame").size.height;
+  appkit_testing::XClient x;
+  x.MovePointer(150, int(screenHeight) - 110);
+  x.SetLeftButton(true);
+  // The user lets go a moment later, most likely while the drag runs; a
+  // release that comes first waits in the queue for the drag.
+  std::jthread release([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    appkit_testing::XClient().SetLeftButton(false);
+  });
+  id press = Cocoa::Send<id>(appkit_testing::NSApp(), "nextEventMatchingMask:untilDate:inMode:dequeue:",
+                             uint64_t(1) << 1, // NSLeftMouseDownMask
+                             Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", 10.0),
+                             std::string("NSDefaultRunLoopMode"), true);
+  ASSERT_TRUE(press);
+  ASSERT_EQ(Cocoa::Send<id>(appkit_testing::NSApp(), "currentEvent"), press);
+  window->DragImage(fw::New<Cocoa::NSImage>(Cocoa::NSSize{8, 8}), {5, 5}, {0, 0},
+                    Cocoa::WrapBorrowed<Cocoa::NSEvent>(press),
+                    Cocoa::NSPasteboard::GetPasteboard(std::string_view("NSDragPboard")), sourceObject, false);
+  const auto& sent = source.Sent();
+  EXPECT_NE(std::find(sent.begin(), sent.end(), "draggedImage:endedAt:operation:"), sent.end());
   window->Close();
 }
 
@@ -653,7 +729,7 @@ TEST_F(StyleMaskTest, AWrapperWithoutAWindowDoesNotDecideAnimationBehaviourForEv
   window->Close();
 }
 
-// GNUstep keeps no collection behaviour: the subclass does.
+// A subclass that keeps the mask its own way: the bits go through its accessors.
 TEST_F(StyleMaskTest, CollectionBehaviourBits) {
   auto framework = fw::Window::Create<TestWindow>("Spaces", true, true, appkit_testing::StyledWindowClass());
   auto window = Styled(framework);
@@ -698,6 +774,57 @@ TEST_F(StyleMaskTest, CollectionBehaviourBits) {
     window->SetCollectionBehavior(0x1FF);
   }
   framework->Close();
+}
+
+// GNUstep keeps no collection behaviour: a window of its own class keeps the
+// one set on it, and joining all spaces puts it on every desktop.
+TEST_F(NSWindowTest, AWindowKeepsItsCollectionBehaviourAndJoinsEveryDesktop) {
+  auto window = NewNativeWindow();
+  ASSERT_STREQ(class_getName(Cocoa::ObjectClass(window->Id())), "NSWindow");
+  EXPECT_EQ(window->CollectionBehavior(), 0);
+  for (int64_t mask : {int64_t(0x181), int64_t(-1), std::numeric_limits<int64_t>::min(), int64_t(0)}) {
+    window->SetCollectionBehavior(mask);
+    EXPECT_EQ(window->CollectionBehavior(), mask);
+  }
+  window->SetManaged(true);
+  window->SetFullscreenAllowed(true);
+  EXPECT_EQ(window->CollectionBehavior(), 0x84);
+  EXPECT_TRUE(window->Managed());
+  EXPECT_FALSE(window->CanJoinAllSpaces());
+  // Not shown yet: the window manager will read the desktop from the window.
+  appkit_testing::XClient x;
+  const unsigned long xWindow = appkit_testing::XClient::WindowOf(window->Id());
+  EXPECT_EQ(x.Desktop(xWindow), -1);
+  window->SetCanJoinAllSpaces(true);
+  EXPECT_EQ(window->CollectionBehavior(), 0x85);
+  EXPECT_EQ(x.Desktop(xWindow), 0xFFFFFFFF);
+  window->SetCanJoinAllSpaces(false);
+  EXPECT_EQ(x.Desktop(xWindow), -1);
+  EXPECT_EQ(window->CollectionBehavior(), 0x84);
+  // Shown, it asks the window manager: at once, and as it is ordered in again.
+  x.WatchWindowManagerRequests();
+  window->MakeKeyAndOrderFront();
+  window->SetCanJoinAllSpaces(true);
+  EXPECT_EQ(x.NextDesktopRequest(xWindow), 0xFFFFFFFFul);
+  window->OrderOut();
+  window->OrderFront();
+  EXPECT_EQ(x.NextDesktopRequest(xWindow), 0xFFFFFFFFul);
+  window->Close();
+}
+
+// A deferred window has no X window until it is shown: it joins every desktop then.
+TEST_F(NSWindowTest, ADeferredWindowJoinsEveryDesktopAsItIsShown) {
+  auto window = fw::New<NSWindow>(NSRect{{50, 50}, {200, 120}}, TitledClosableResizable,
+                                  NSWindow::NSBackingStoreType::Buffered, true);
+  ASSERT_EQ(window->WindowNumber(), 0);
+  window->SetCanJoinAllSpaces(true);
+  appkit_testing::XClient x;
+  x.WatchWindowManagerRequests();
+  window->MakeKeyAndOrderFront();
+  const unsigned long xWindow = appkit_testing::XClient::WindowOf(window->Id());
+  EXPECT_EQ(x.NextDesktopRequest(xWindow), 0xFFFFFFFFul);
+  EXPECT_EQ(x.Desktop(xWindow), 0xFFFFFFFF);
+  window->Close();
 }
 
 TEST_F(NSWindowTest, WindowController) {

@@ -151,6 +151,58 @@ TEST_F(AppKitSweepTest, Menus) {
   unchanged();
 }
 
+// Every way of making a menu the submenu of another that would close a circle
+// of supermenus, which GNUstep walks for good: refused, and nothing changes.
+TEST_F(AppKitSweepTest, MenuCircles) {
+  auto top = fw::New<NSMenu>("Top");
+  auto below = fw::New<NSMenu>("Below");
+  auto topItem = top->Append("Opens below", "", "");
+  top->SetSubmenu(below, topItem);
+  ASSERT_EQ(top->Id(), below->Supermenu()->Id());
+  auto belowItem = below->Append("Item below", "", "");
+  auto unchanged = [&] {
+    EXPECT_EQ(nullptr, top->Supermenu());
+    EXPECT_EQ(below->Id(), topItem->Submenu()->Id());
+    EXPECT_EQ(top->Id(), below->Supermenu()->Id());
+    EXPECT_EQ(nullptr, belowItem->Submenu());
+    EXPECT_EQ(1, top->Count());
+    EXPECT_EQ(1, below->Count());
+  };
+  // An item not in a menu yet, opening the menu it would be added to, or one above it.
+  auto opening = [](const fw::Ref<NSMenu>& submenu) {
+    auto item = fw::New<NSMenuItem>("Opens", 0);
+    item->SetSubmenu(submenu);
+    return item;
+  };
+  Sweep::Table table;
+  table
+      .Row("NSMenu::SetSubmenu(its own menu)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->SetSubmenu(below, belowItem); }, unchanged); })
+      .Row("NSMenu::SetSubmenu(a menu above)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->SetSubmenu(top, belowItem); }, unchanged); })
+      .Row("NSMenuItem::SetSubmenu(its own menu)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { belowItem->SetSubmenu(below); }, unchanged); })
+      .Row("NSMenuItem::SetSubmenu(a menu above)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { belowItem->SetSubmenu(top); }, unchanged); })
+      .Row("NSMenu::Append(an item opening the menu)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->Append(opening(below)); }, unchanged); })
+      .Row("NSMenu::Insert(an item opening a menu above)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { below->Insert(opening(top), 0); }, unchanged); })
+      .Row("NSMenu::SetSupermenu(itself)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { top->SetSupermenu(top); }, unchanged); })
+      .Row("NSMenu::SetSupermenu(a menu below)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { top->SetSupermenu(below); }, unchanged); })
+      // A menu of its own may open below the lowest.
+      .Row("NSMenu::SetSubmenu(another menu)", Expect::AnswersDefault, [&] {
+        auto other = fw::New<NSMenu>("Other");
+        below->SetSubmenu(other, belowItem);
+        EXPECT_EQ(below->Id(), other->Supermenu()->Id());
+        below->SetSubmenu(fw::New<NSMenu>(nullptr, false), belowItem);
+      });
+  table.Run();
+  unchanged();
+}
+
 // A standard command whose update hook and target the sweep calls directly.
 template <class Item> struct Updating : Item {
   using Item::Item;
@@ -542,6 +594,67 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
       });
   table.Run();
   oneChild();
+  window->Close();
+}
+
+// Calls outside the context they need answer at once: a view in no window
+// has nothing to draw, a print hook outside a print job does nothing, and a
+// drag starts only while the application handles a left-button press (none
+// here), as GNUstep's drag runs until that button's release reaches it.
+TEST_F(AppKitSweepTest, CallsOutsideTheirContext) {
+  auto view = fw::New<NSView>(0, 0, 50, 50);
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+  auto inWindow = fw::New<NSView>(0, 0, 50, 50);
+  window->SetContentView(inWindow);
+  window->MakeKeyAndOrderFront();
+  auto image = fw::New<NSImage>(NSSize{8, 8});
+  auto pasteboard = NSPasteboard::GetPasteboard(std::string_view("NSDragPboard"));
+  Class eventClass = CachedClass<"NSEvent">();
+  const int64_t number = window->WindowNumber();
+  const auto mouse = [&](uint64_t type) {
+    return WrapBorrowed<NSEvent>(Cocoa::Send<id>(
+        eventClass,
+        "mouseEventWithType:location:modifierFlags:timestamp:windowNumber:context:eventNumber:clickCount:pressure:",
+        type, NSPoint{5, 5}, uint64_t(0), 0.0, number, static_cast<id>(nullptr), int64_t(0), int64_t(1), 1.0));
+  };
+  const std::vector<Sweep::Case<fw::Ref<NSEvent>>> events = {
+      {"key down", WrapBorrowed<NSEvent>(Cocoa::Send<id>(
+                       eventClass,
+                       "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+                       "charactersIgnoringModifiers:isARepeat:keyCode:",
+                       uint64_t(10), NSPoint{5, 5}, uint64_t(0), 0.0, number, static_cast<id>(nullptr),
+                       std::string("a"), std::string("a"), false, uint16_t(0)))},
+      {"application-defined",
+       WrapBorrowed<NSEvent>(Cocoa::Send<id>(
+           eventClass,
+           "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:subtype:data1:data2:",
+           uint64_t(15), NSPoint{5, 5}, uint64_t(0), 0.0, number, static_cast<id>(nullptr), int16_t(0), int64_t(0),
+           int64_t(0)))},
+      {"left mouse down", mouse(1)},
+      {"left mouse dragged", mouse(6)}};
+  Sweep::Table table;
+  table.Row("NSView::NeedsToDrawRect outside a window", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(view->NeedsToDrawRect({{0, 0}, {10, 10}})); })
+      .Rects("NSView::NeedsToDrawRect outside a window", Expect::AnswersDefault,
+             [&](const NSRect& rect) { EXPECT_FALSE(view->NeedsToDrawRect(rect)); })
+      // In a window GNUstep answers.
+      .Row("NSView::NeedsToDrawRect in a window", Expect::AnswersDefault,
+           [&] { inWindow->NeedsToDrawRect({{0, 0}, {10, 10}}); })
+      .Row("NSView::BeginPageInRectAtPlacement outside a print job", Expect::AnswersDefault,
+           [&] { view->BeginPageInRectAtPlacement({{0, 0}, {100, 100}}, {0, 0}); })
+      .Row("NSView::EndPage outside a print job", Expect::AnswersDefault, [&] { view->EndPage(); })
+      .Each("NSWindow::DragImage", Expect::AnswersDefault, events,
+            [&](const fw::Ref<NSEvent>& event) {
+              window->DragImage(image, {5, 5}, {0, 0}, event, pasteboard, window, false);
+            })
+      .Each("NSView::DragImage", Expect::AnswersDefault, events,
+            [&](const fw::Ref<NSEvent>& event) {
+              inWindow->DragImage(image, {5, 5}, {0, 0}, event, pasteboard, window->Id(), true);
+            })
+      .Each("NSView::DragFile", Expect::AnswersDefault, events, [&](const fw::Ref<NSEvent>& event) {
+        inWindow->DragFile(fw::New<NSString>(std::string_view("/tmp")), {{0, 0}, {8, 8}}, false, event);
+      });
+  table.Run();
   window->Close();
 }
 

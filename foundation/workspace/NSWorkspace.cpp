@@ -53,6 +53,8 @@ NSWorkspace::~NSWorkspace() = default;
 const fw::Ref<NSWorkspace>& NSWorkspace::SharedWorkspace() { return SharedSlot(); }
 
 fw::Ref<NSWorkspace> NSWorkspace::ReplaceSharedWorkspace(fw::Ref<NSWorkspace> workspace) {
+  // Every member sends to the shared wrapper, which is never Nil.
+  if (!workspace) throw fw::NilObjectException("No workspace to share");
   std::swap(SharedSlot(), workspace);
   return workspace;
 }

@@ -61,7 +61,8 @@ public:
   // (without the class it holds no object).
   static const fw::Ref<NSWorkspace>& SharedWorkspace();
   // Puts `workspace` in the shared wrapper's place and answers the previous
-  // one: tests install a recording double this way.
+  // one: tests install a recording double this way. NilObjectException for
+  // Nil, the shared wrapper kept.
   static fw::Ref<NSWorkspace> ReplaceSharedWorkspace(fw::Ref<NSWorkspace> workspace);
   // Nil when the workspace has no centre.
   static fw::Ref<NSNotificationCenter> NotificationCenter();

@@ -176,6 +176,17 @@ void FillVertical(FT_Face face, ATSFontMetrics& metrics) {
   metrics.minRightSideBearing = PerEm(face, vhea->min_Bottom_Side_Bearing);
 }
 
+// The first character of the face's character map that shows the glyph; 0
+// for none (the missing glyph included).
+uint32_t FirstCharacterOf(FT_Face face, FT_UInt glyph) {
+  if (glyph == 0) return 0;
+  FT_UInt shown = 0;
+  for (FT_ULong character = FT_Get_First_Char(face, &shown); shown != 0;
+       character = FT_Get_Next_Char(face, character, &shown))
+    if (shown == glyph) return uint32_t(character);
+  return 0;
+}
+
 } // namespace
 
 extern "C" {
@@ -226,6 +237,22 @@ bool LWATSFontGetFace(uint32_t reference, char* path, size_t pathSize, long* fac
   std::memcpy(path, face.file.c_str(), face.file.size() + 1);
   *faceIndex = face.index;
   return true;
+}
+
+bool LWATSFontGetGlyphCount(uint32_t reference, long* count) {
+  if (!count) return false;
+  return WithFreeTypeFace(reference, [count](FT_Face face) { *count = face->num_glyphs; }) == 0;
+}
+
+bool LWATSFontGetCharacterOfGlyphName(uint32_t reference, const char* name, size_t length, uint32_t* character) {
+  if (!character || (!name && length > 0)) return false;
+  // FreeType reads the name up to its first NUL, which would name another glyph.
+  const std::string text(name ? name : "", length);
+  return WithFreeTypeFace(reference, [&](FT_Face face) {
+           *character = text.find('\0') == std::string::npos && FT_HAS_GLYPH_NAMES(face)
+                            ? FirstCharacterOf(face, FT_Get_Name_Index(face, text.c_str()))
+                            : 0;
+         }) == 0;
 }
 
 const LWATSFunctionEntry* LWATSFunctionTable(size_t* count) {

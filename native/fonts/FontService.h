@@ -64,6 +64,13 @@ LWATS_REGISTERED OSStatus ATSFontGetFileReference(ATSFontRef font, void* fileRef
    CoreGraphics opens its fonts of platform fonts with it. */
 bool LWATSFontGetFace(uint32_t reference, char* path, size_t pathSize, long* faceIndex);
 
+/* The number of glyphs of the font's face; false for an unknown reference. */
+bool LWATSFontGetGlyphCount(uint32_t reference, long* count);
+/* The first character the face maps to the glyph of that glyph name
+   (`length` bytes): 0 for a name the face does not have (a NUL inside names
+   none) or whose glyph no character shows; false for an unknown reference. */
+bool LWATSFontGetCharacterOfGlyphName(uint32_t reference, const char* name, size_t length, uint32_t* character);
+
 /* The ATS functions above by name, for the soft-function registry. */
 typedef struct LWATSFunctionEntry {
   const char* name;

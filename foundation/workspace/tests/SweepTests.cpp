@@ -107,5 +107,17 @@ TEST_F(WorkspaceSweepTest, Members) {
   table.Run();
 }
 
+// The shared wrapper is never Nil: every member sends to it.
+TEST_F(WorkspaceSweepTest, ReplacingTheSharedWorkspace) {
+  id shared = NSWorkspace::SharedWorkspace()->Id();
+  ASSERT_TRUE(shared);
+  Sweep::Table table;
+  table.Row("NSWorkspace::ReplaceSharedWorkspace", Expect::NilObject,
+            [] { NSWorkspace::ReplaceSharedWorkspace(nullptr); });
+  table.Run();
+  ASSERT_TRUE(NSWorkspace::SharedWorkspace());
+  EXPECT_EQ(shared, NSWorkspace::SharedWorkspace()->Id());
+}
+
 } // namespace
 } // namespace Cocoa

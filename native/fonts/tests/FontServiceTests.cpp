@@ -74,6 +74,24 @@ TEST(FontService, MetricsNormalisedToTheEm) {
   static_assert(sizeof(ATSFontMetrics) == 116);
 }
 
+// DejaVu Sans has thousands of glyphs, and names them.
+TEST(FontService, GlyphsOfAFace) {
+  long count = 0;
+  ASSERT_TRUE(LWATSFontGetGlyphCount(DejaVuSans(), &count));
+  EXPECT_GT(count, 3000);
+  struct Case {
+    std::string name;
+    uint32_t character;
+  };
+  // ".notdef" is the missing glyph, which no character shows.
+  for (const Case& c : {Case{"A", 'A'}, Case{"dollar", '$'}, Case{"Euro", 0x20AC}, Case{".notdef", 0},
+                        Case{"lorewright-no-such-glyph", 0}, Case{std::string("A\0B", 3), 0}, Case{"", 0}}) {
+    uint32_t character = 99;
+    ASSERT_TRUE(LWATSFontGetCharacterOfGlyphName(DejaVuSans(), c.name.data(), c.name.size(), &character)) << c.name;
+    EXPECT_EQ(c.character, character) << c.name;
+  }
+}
+
 TEST(FontService, UnknownReferencesFail) {
   CFStringRef name = nullptr;
   ATSFontMetrics metrics{};
@@ -84,6 +102,12 @@ TEST(FontService, UnknownReferencesFail) {
     EXPECT_NE(0, ATSFontGetHorizontalMetrics(bad, 0, &metrics));
     EXPECT_NE(0, ATSFontGetVerticalMetrics(bad, 0, &metrics));
     EXPECT_NE(0, ATSFontGetFileReference(bad, record.data()));
+    long count = 7;
+    uint32_t character = 7;
+    EXPECT_FALSE(LWATSFontGetGlyphCount(bad, &count));
+    EXPECT_FALSE(LWATSFontGetCharacterOfGlyphName(bad, "A", 1, &character));
+    EXPECT_EQ(7, count);
+    EXPECT_EQ(7u, character);
   }
   EXPECT_EQ(nullptr, name);
   EXPECT_EQ(0.0, double(metrics.ascent));
