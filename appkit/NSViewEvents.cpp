@@ -6,6 +6,7 @@
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSView.h"
+#include "bridge/FileRoad.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
@@ -53,8 +54,11 @@ void NSView::DragImage(const fw::Ref<NSImage>& image, const NSPoint& at, const N
   Send<void>("dragImage:at:offset:event:pasteboard:source:slideBack:", image, at, offset, event, pasteboard, source,
              slideBack);
 }
+// The drag pasteboard gets the path whole, and a reader cuts it at a NUL:
+// a path that names no file is not offered.
 bool NSView::DragFile(const fw::Ref<NSString>& path, const NSRect& fromRect, bool slideBack,
                       const fw::Ref<NSEvent>& event) {
+  if (path && !FileRoad::PathOfText(path->Id())) return false;
   return Send<bool>("dragFile:fromRect:slideBack:event:", path, fromRect, slideBack, event);
 }
 bool NSView::DragPromisedFilesOfTypes(const fw::Ref<NSArray>& types, const NSRect& fromRect, void* source,

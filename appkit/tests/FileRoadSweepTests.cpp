@@ -13,12 +13,15 @@
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSAttributedString.h"
+#include "appkit/NSEvent.h"
 #include "appkit/NSBundle.h"
 #include "appkit/NSFileWrapper.h"
 #include "appkit/NSImage.h"
 #include "appkit/NSImageRep.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSText.h"
+#include "appkit/NSView.h"
+#include "appkit/NSWindow.h"
 #include "bridge/services/NSError.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -195,6 +198,31 @@ TEST_F(AppKitFileRoadTest, RTFDIsReadAndWrittenOnlyAsTheFolderTheCallerNamed) {
     EXPECT_FALSE(text.WriteRTFD(fw::FolderItem::FromNativePath(plain), false));
   });
   table.Run();
+}
+
+// A drag puts the path on the drag pasteboard, where a reader cuts it at a
+// NUL: only a path that names a file is dragged. (The event is no button
+// press, so no drag runs; GNUstep answers for the path alone.)
+TEST_F(AppKitFileRoadTest, ADragOffersOnlyAPathThatNamesAFile) {
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+  auto view = fw::New<NSView>(0, 0, 50, 50);
+  window->SetContentView(view);
+  auto keyDown = WrapBorrowed<NSEvent>(Cocoa::Send<id>(
+      CachedClass<"NSEvent">(),
+      "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+      "charactersIgnoringModifiers:isARepeat:keyCode:",
+      uint64_t(10), NSPoint{5, 5}, uint64_t(0), 0.0, window->WindowNumber(), static_cast<id>(nullptr),
+      std::string("a"), std::string("a"), false, uint16_t(0)));
+  const auto drag = [&](const std::string& path) {
+    return view->DragFile(fw::New<NSString>(std::string_view(path)), {{0, 0}, {8, 8}}, false, keyDown);
+  };
+  Sweep::Table table;
+  table.Row("NSView::DragFile(a file)", Expect::AnswersDefault, [&] { EXPECT_TRUE(drag(places.Decoy())); })
+      .Each<std::string>("NSView::DragFile", Expect::AnswersDefault,
+                         {places.Paths()[0], places.Paths()[1]},
+                         [&](const std::string& path) { EXPECT_FALSE(drag(path)); });
+  table.Run();
+  window->Close();
 }
 
 } // namespace
