@@ -50,6 +50,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/MemoryBlock.h"
+#include "framework/Text.h"
 
 namespace Cocoa {
 namespace {
@@ -746,6 +747,24 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
             [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kMinusOne)); });
   table.Row("NSDateFormatter::SetDateStyle(2^32+3)", Expect::AnswersDefault,
             [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kPast32Bits)); });
+  table.Run();
+}
+
+// Texts read back whole, through a NUL too; bytes that are no UTF-8 as
+// U+FFFD.
+TEST_F(FoundationSweepTest, TextsReadBackWhole) {
+  Sweep::Table table;
+  table.Texts("NSString::StringValue", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSString(std::string_view(text)).StringValue(), fw::ToValidUTF8(text));
+  });
+  table.Texts("NSMutableString::Append", Expect::AnswersDefault, [](const std::string& text) {
+    NSMutableString string(std::string_view("<"));
+    string.Append(std::string_view(text));
+    EXPECT_EQ(string.StringValue(), "<" + fw::ToValidUTF8(text));
+  });
+  table.Texts("NSArray::ToStringArray", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSArray(std::vector<std::string>{text}).ToStringArray(), std::vector<std::string>{fw::ToValidUTF8(text)});
+  });
   table.Run();
 }
 
