@@ -13,9 +13,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/ClassLookup.h"
@@ -42,6 +42,23 @@ std::string UTF8Of(const std::u16string& text) {
                              fw::TextEncoding::UTF8);
 }
 
+// What an ICU locale function writes, whole: a text that fills the buffer
+// comes without its NUL, and one that does not fit is measured for a second
+// try. Nothing when ICU fails.
+template <class Write> std::optional<std::string> Written(Write write) {
+  std::string text(ULOC_FULLNAME_CAPACITY, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = write(text.data(), int32_t(text.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    text.assign(size_t(length) + 1, '\0');
+    status = U_ZERO_ERROR;
+    length = write(text.data(), int32_t(text.size()), &status);
+  }
+  if (U_FAILURE(status)) return std::nullopt;
+  text.resize(size_t(length));
+  return text;
+}
+
 // --- Strings -----------------------------------------------------------
 
 // ICU's collator of the user's locale, ignoring case, accents and width and
@@ -53,12 +70,12 @@ UCollator* StandardCollator() {
   thread_local std::string openedFor;
   thread_local std::unique_ptr<UCollator, decltype(&ucol_close)> collator{nullptr, &ucol_close};
   std::string locale = Send<std::string>(Send<id>(CachedClass<"NSLocale">(), "currentLocale"), "localeIdentifier");
-  char variant[ULOC_FULLNAME_CAPACITY] = "";
-  UErrorCode status = U_ZERO_ERROR;
-  uloc_getVariant(locale.c_str(), variant, sizeof variant, &status);
-  if (std::strcmp(variant, "POSIX") == 0) locale = "root";
+  const std::optional<std::string> variant = Written([&](char* buffer, int32_t size, UErrorCode* status) {
+    return uloc_getVariant(locale.c_str(), buffer, size, status);
+  });
+  if (variant == "POSIX") locale = "root";
   if (!collator || openedFor != locale) {
-    status = U_ZERO_ERROR;
+    UErrorCode status = U_ZERO_ERROR;
     collator.reset(ucol_open(locale.c_str(), &status));
     if (U_FAILURE(status)) collator.reset();
     if (!collator) return nullptr;
@@ -219,10 +236,11 @@ id FormatterVeryShortWeekdays(id self, SEL) {
 id LocaleCanonicalIdentifier(id, SEL, id text) {
   if (!text) return nullptr;
   if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(text))) return AutoreleasedString("");
-  char canonical[ULOC_FULLNAME_CAPACITY] = "";
-  UErrorCode status = U_ZERO_ERROR;
-  uloc_canonicalize(Send<std::string>(text, "description").c_str(), canonical, sizeof canonical, &status);
-  return AutoreleasedString(U_SUCCESS(status) ? canonical : "");
+  const std::string identifier = Send<std::string>(text, "description");
+  const std::optional<std::string> canonical = Written([&](char* buffer, int32_t size, UErrorCode* status) {
+    return uloc_canonicalize(identifier.c_str(), buffer, size, status);
+  });
+  return AutoreleasedString(canonical.value_or(""));
 }
 
 } // namespace

@@ -768,6 +768,20 @@ TEST_F(FoundationSweepTest, TextsReadBackWhole) {
   table.Run();
 }
 
+// An identifier of 157 characters fills ICU's usual buffer exactly, with no
+// room for its NUL; a longer one does not fit it.
+TEST_F(FoundationSweepTest, CanonicalLocaleIdentifiersOfEveryLength) {
+  Sweep::Table table;
+  table.Texts("NSLocale::CanonicalLocaleIdentifier", Expect::AnswersDefault,
+              [](const std::string& text) { NSLocale::CanonicalLocaleIdentifier(text); });
+  table.Each<std::string>("NSLocale::CanonicalLocaleIdentifier", Expect::AnswersDefault,
+                          {{"156 letters", std::string(156, 'a')},
+                           {"157 letters", std::string(157, 'a')},
+                           {"400 letters", std::string(400, 'a')}},
+                          [](const std::string& text) { EXPECT_EQ(NSLocale::CanonicalLocaleIdentifier(text), text); });
+  table.Run();
+}
+
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
   auto url = fw::New<NSURL>(std::string_view("file:///tmp/"));
   auto defaults = NSUserDefaults::StandardUserDefaults();
