@@ -141,6 +141,21 @@ const UnitInUnit* Counting(uint64_t smaller, uint64_t larger) {
 
 using Calendar = std::unique_ptr<UCalendar, decltype(&ucal_close)>;
 
+// The calendar's locale with the calendar's kind as its ICU keyword. GNUstep's
+// locale of a calendar names the kind already ("en_US@calendar=hebrew"), and
+// a second "@calendar=" would make ICU fall back to the Gregorian one.
+std::optional<std::string> CalendarLocale(id calendar) {
+  std::string locale = Send<std::string>(Send<id>(calendar, "locale"), "localeIdentifier");
+  const std::string kind = Send<std::string>(calendar, "calendarIdentifier");
+  locale.resize(locale.size() + sizeof "@calendar=" + kind.size());  // room for the keyword ICU writes in place
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length =
+      uloc_setKeywordValue("calendar", kind.c_str(), locale.data(), int32_t(locale.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  locale.resize(size_t(length));
+  return locale;
+}
+
 // ICU's calendar of the native one (kind, locale, time zone, week rules) at
 // the date; none for a nil date or one of no moment (infinite), which ICU
 // would take without a word and answer garbage for.
@@ -148,11 +163,11 @@ Calendar CalendarAt(id calendar, id date) {
   Calendar opened{nullptr, &ucal_close};
   const double seconds = date ? Send<double>(date, "timeIntervalSince1970") : 0.0;
   if (!date || !std::isfinite(seconds)) return opened;
-  const std::string locale = Send<std::string>(Send<id>(calendar, "locale"), "localeIdentifier") + "@calendar=" +
-                             Send<std::string>(calendar, "calendarIdentifier");
+  const std::optional<std::string> locale = CalendarLocale(calendar);
+  if (!locale) return opened;
   const std::u16string zone = UTF16Of(Send<std::string>(Send<id>(calendar, "timeZone"), "name"));
   UErrorCode status = U_ZERO_ERROR;
-  opened.reset(ucal_open(zone.data(), int32_t(zone.size()), locale.c_str(), UCAL_DEFAULT, &status));
+  opened.reset(ucal_open(zone.data(), int32_t(zone.size()), locale->c_str(), UCAL_DEFAULT, &status));
   if (U_FAILURE(status)) {
     opened.reset();
     return opened;
