@@ -3,8 +3,9 @@
 // strings, which GNUstep lacks; a calendar's ordinality and range of a unit,
 // which it answers with stubs; the date formatter's weekday lists, whose
 // setters shift the names by one and raise on a full list, and whose very
-// short list reads the short one; and canonical locale identifiers, which it
-// cannot make of hyphenated ones.
+// short list reads the short one; its AM and PM symbols and its Gregorian
+// start date, whose setters store nothing; and canonical locale identifiers,
+// which it cannot make of hyphenated ones.
 #include <unicode/ucal.h>
 #include <unicode/ucol.h>
 #include <unicode/udat.h>
@@ -244,6 +245,78 @@ id FormatterVeryShortWeekdays(id self, SEL) {
   return names;
 }
 
+// The AM (0) or PM (1) symbol goes to ICU's pair of them; nil keeps it.
+template <int32_t kIndex> void FormatterSetDayPeriod(id self, SEL, id symbol) {
+  UDateFormat* formatter = FormatterOf(self);
+  if (!formatter || !symbol) return;
+  std::u16string text = UTF16Of(Send<std::string>(symbol, "description"));
+  UErrorCode status = U_ZERO_ERROR;
+  udat_setSymbols(formatter, UDAT_AM_PMS, kIndex, text.data(), int32_t(text.size()), &status);
+}
+
+// ICU's own change from the Julian to the Gregorian calendar, in milliseconds
+// since 1970 (15 October 1582).
+UDate DefaultGregorianChange() {
+  static const UDate change = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    Calendar gregorian{ucal_open(u"UTC", -1, "@calendar=gregorian", UCAL_GREGORIAN, &status), &ucal_close};
+    return U_SUCCESS(status) ? ucal_getGregorianChange(gregorian.get(), &status) : 0.0;
+  }();
+  return change;
+}
+
+// The formatter's Gregorian start date: nil while ICU's own one holds, as
+// before a date is set; nil too for a calendar that has none.
+id FormatterGregorianStartDate(id self, SEL) {
+  UDateFormat* formatter = FormatterOf(self);
+  const UCalendar* calendar = formatter ? udat_getCalendar(formatter) : nullptr;
+  if (!calendar) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  const UDate change = ucal_getGregorianChange(calendar, &status);
+  if (U_FAILURE(status) || change == DefaultGregorianChange()) return nullptr;
+  return Send<id>(CachedClass<"NSDate">(), "dateWithTimeIntervalSince1970:", change / 1000.0);
+}
+
+// A Gregorian calendar as the formatter's (zone, locale, rules) with ICU's
+// own change date. ICU 72 counts a change date it is given from the wrong
+// day, so that every date after 3683 BC is Gregorian, even once its own date
+// is given back: only a calendar that was never given one keeps the Julian
+// dates before 1582.
+Calendar UnchangedGregorian(const UCalendar* current) {
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = ucal_getTimeZoneID(current, nullptr, 0, &status);
+  std::u16string zone(size_t(length), u'\0');
+  status = U_ZERO_ERROR;
+  ucal_getTimeZoneID(current, zone.data(), length, &status);
+  const char* locale = ucal_getLocaleByType(current, ULOC_VALID_LOCALE, &status);
+  Calendar fresh{ucal_open(zone.data(), length, locale, UCAL_GREGORIAN, &status), &ucal_close};
+  if (U_FAILURE(status)) fresh.reset();
+  for (UCalendarAttribute rule : {UCAL_LENIENT, UCAL_FIRST_DAY_OF_WEEK, UCAL_MINIMAL_DAYS_IN_FIRST_WEEK,
+                                  UCAL_REPEATED_WALL_TIME, UCAL_SKIPPED_WALL_TIME})
+    if (fresh) ucal_setAttribute(fresh.get(), rule, ucal_getAttribute(current, rule));
+  return fresh;
+}
+
+// Nil sets ICU's own date back; a date of no moment, or a calendar that has
+// no change date, changes nothing.
+void FormatterSetGregorianStartDate(id self, SEL, id date) {
+  UDateFormat* formatter = FormatterOf(self);
+  const UCalendar* current = formatter ? udat_getCalendar(formatter) : nullptr;
+  const UDate change = date ? Send<double>(date, "timeIntervalSince1970") * 1000.0 : DefaultGregorianChange();
+  if (!current || !std::isfinite(change)) return;
+  UErrorCode status = U_ZERO_ERROR;
+  ucal_getGregorianChange(current, &status);
+  if (U_FAILURE(status)) return;
+  Calendar changed{nullptr, &ucal_close};
+  if (change == DefaultGregorianChange()) {
+    changed = UnchangedGregorian(current);
+  } else {
+    changed.reset(ucal_clone(current, &status));
+    if (changed) ucal_setGregorianChange(changed.get(), change, &status);
+  }
+  if (changed && U_SUCCESS(status)) udat_setCalendar(formatter, changed.get());
+}
+
 // --- Locales -----------------------------------------------------------
 
 // An identifier holding a NUL is no identifier: ICU would read the part
@@ -276,6 +349,14 @@ std::span<const Shim> LocaleShims() {
       LW_WEEKDAYS("setVeryShortStandaloneWeekdaySymbols:", UDAT_STANDALONE_NARROW_WEEKDAYS),
       {"NSDateFormatter", "veryShortWeekdaySymbols", "@@:", GuardedIMP<&FormatterVeryShortWeekdays>(), false, true,
        nullptr, kFormatter},
+      {"NSDateFormatter", "setAMSymbol:", "v@:@", GuardedIMP<&FormatterSetDayPeriod<0>>(), false, true, nullptr,
+       kFormatter},
+      {"NSDateFormatter", "setPMSymbol:", "v@:@", GuardedIMP<&FormatterSetDayPeriod<1>>(), false, true, nullptr,
+       kFormatter},
+      {"NSDateFormatter", "gregorianStartDate", "@@:", GuardedIMP<&FormatterGregorianStartDate>(), false, true,
+       nullptr, kFormatter},
+      {"NSDateFormatter", "setGregorianStartDate:", "v@:@", GuardedIMP<&FormatterSetGregorianStartDate>(), false,
+       true, nullptr, kFormatter},
       {"NSLocale", "canonicalLocaleIdentifierFromString:", "@@:@", GuardedIMP<&LocaleCanonicalIdentifier>(), true,
        true},
   };

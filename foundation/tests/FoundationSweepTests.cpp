@@ -664,7 +664,8 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   table.Row("NSDateFormatter::StringValue(Nil)", Expect::SendsNilOn,
             [&] { EXPECT_EQ(formatter->StringValue(nullptr), ""); });
   // GNUstep keeps the calendar and its own two-digit start, ignores the
-  // default and Gregorian start dates, and lets the locale and zone go.
+  // default date, and lets the locale and zone go; no Gregorian start date
+  // is ICU's own one.
   table.Row("NSDateFormatter::SetCalendar(Nil)", Expect::SendsNilOn, [&] {
     formatter->SetCalendar(nullptr);
     EXPECT_TRUE(IsValid(formatter->Calendar()));
