@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "corefoundation/ModuleFunctions.h"
+#include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
 
@@ -10,6 +11,10 @@ namespace CoreFoundation {
 
 CFStringRef::CFStringRef(std::string_view text)
     : mRef(CFStringCreateWithCString(nullptr, fw::ToValidUTF8(text).c_str(), kCFStringEncodingUTF8)) {}
+
+CFStringRef::CFStringRef(const char* text)
+    : CFStringRef(text != nullptr ? std::string_view(text)
+                                  : throw fw::NilObjectException("A null C string is no text.")) {}
 
 CFStringRef CFStringRef::Adopt(const void* ownedRef) {
   CFStringRef holder;

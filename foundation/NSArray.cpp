@@ -18,6 +18,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/ObjectFactory.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -275,12 +276,15 @@ fw::Ref<NSEnumerator> NSArray::ReverseEnumerator() const {
   return WrapBorrowed<NSEnumerator>(Send<id>("reverseObjectEnumerator"));
 }
 
+// An array that holds itself is no property list: GNUstep's writer would
+// descend into it until the stack overflows.
 bool NSArray::Write(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
-  if (!file) return false;
+  if (!file || LWCFPropertyListHoldsItself(Id())) return false;
   return Send<bool>("writeToFile:atomically:", FileManager::POSIXPath(file), atomically);
 }
 
 bool NSArray::Write(const fw::Ref<NSURL>& url, bool atomically) const {
+  if (LWCFPropertyListHoldsItself(Id())) return false;
   return Send<bool>("writeToURL:atomically:", IdOf(url), atomically);
 }
 

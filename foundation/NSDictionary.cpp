@@ -15,6 +15,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/ObjectFactory.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -146,12 +147,16 @@ fw::Ref<NSEnumerator> NSDictionary::ValueEnumerator() const {
 
 fw::Ref<NSDictionary> NSDictionary::Copy() const { return fw::New<NSDictionary>(Send<id>("copy"), true); }
 
+// A dictionary that holds itself is no property list: GNUstep's writer would
+// descend into it until the stack overflows.
 bool NSDictionary::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
   RequireNonNilArgument(file.get(), "file");
+  if (LWCFPropertyListHoldsItself(Id())) return false;
   return Send<bool>("writeToFile:atomically:", FileManager::POSIXPath(file), atomically);
 }
 
 bool NSDictionary::WriteToURL(const fw::Ref<NSURL>& url, bool atomically) const {
+  if (LWCFPropertyListHoldsItself(Id())) return false;
   return Send<bool>("writeToURL:atomically:", IsValid(url) ? url->Id() : nullptr, atomically);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -781,6 +782,42 @@ TEST_F(FoundationSweepTest, CanonicalLocaleIdentifiersOfEveryLength) {
                            {"400 letters", std::string(400, 'a')}},
                           [](const std::string& text) { EXPECT_EQ(NSLocale::CanonicalLocaleIdentifier(text), text); });
   table.Run();
+}
+
+// Sizes GNUstep cannot take: a key it would copy onto the stack eightfold,
+// a collection that holds itself, which its property-list writer would
+// descend into until the stack overflows. Keys naming no property raise.
+TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
+  auto set = NSSet::CreateWithObjects({Word("a"), Word("b")});
+  Sweep::Places places;
+  const std::string written = places.Root() + "/written.plist";
+  auto url = fw::New<NSURL>(std::string_view("file://" + written));
+  auto file = fw::FolderItem::FromNativePath(written);
+  auto dictionary = NSMutableDictionary::Create();
+  auto array = NSMutableArray::Create();
+  Sweep::Table table;
+  table.Texts("NSSet::SetValue", Expect::Raises, [&](const std::string& key) { set->SetValue(key, Word("x")); });
+  table.Texts("NSSet::Value", Expect::Raises, [&](const std::string& key) { set->Value(key); });
+  table.Row("NSDictionary::WriteToURL(holding itself)", Expect::AnswersDefault, [&] {
+    dictionary->SetValue(Word("self")->Id(), dictionary->Id());
+    EXPECT_FALSE(dictionary->WriteToURL(url, true));
+    EXPECT_FALSE(dictionary->WriteToFile(file, true));
+  });
+  table.Row("NSDictionary::WriteToURL(holding an array that holds it)", Expect::AnswersDefault, [&] {
+    array->Append(dictionary);
+    dictionary->SetValue(Word("self")->Id(), array->Id());
+    EXPECT_FALSE(dictionary->WriteToURL(url, true));
+  });
+  table.Row("NSArray::Write(holding itself)", Expect::AnswersDefault, [&] {
+    array->Append(fw::Ref<NSObject>(array));
+    EXPECT_FALSE(array->Write(url, true));
+    EXPECT_FALSE(array->Write(file, true));
+  });
+  table.Run();
+  EXPECT_FALSE(std::filesystem::exists(written));
+  // The cycles go, and the collections with them.
+  dictionary->RemoveAll();
+  array->Remove(NSMakeRange(0, int64_t(array->Count())));
 }
 
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {

@@ -140,3 +140,42 @@ void CFDictionaryRemoveValue(CFMutableDictionaryRef dict, const void* key) {
 void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dict) {
   if (LWCFIsMutable(dict)) LWCF_GUARD([(NSMutableDictionary*)dict removeAllObjects]);
 }
+
+// The elements of a collection a property-list writer descends into (a
+// dictionary's keys and values); nil for anything else.
+static NSArray* ElementsOf(id object) {
+  if ([object isKindOfClass:[NSDictionary class]]) return [[object allKeys] arrayByAddingObjectsFromArray:[object allValues]];
+  if ([object isKindOfClass:[NSArray class]]) return object;
+  if ([object isKindOfClass:[NSSet class]]) return [object allObjects];
+  return nil;
+}
+
+// Walks down with a stack of its own, so that a deep nesting needs no deep
+// recursion: the collections from the root to the one walked, and what is
+// left of each one's elements.
+static BOOL HoldsItself(id root) {
+  NSHashTable* walked = NSCreateHashTable(NSNonOwnedPointerHashCallBacks, 0);
+  NSMutableArray* path = [NSMutableArray array];
+  NSMutableArray* left = [NSMutableArray array];
+  BOOL found = NO;
+  for (id next = root; next != nil && !found;) {
+    NSArray* elements = ElementsOf(next);
+    if (elements != nil) {
+      found = NSHashInsertIfAbsent(walked, next) != NULL;
+      [path addObject:next];
+      [left addObject:[elements objectEnumerator]];
+    }
+    next = nil;
+    while (!found && [left count] > 0 && (next = [[left lastObject] nextObject]) == nil) {
+      NSHashRemove(walked, [path lastObject]);
+      [path removeLastObject];
+      [left removeLastObject];
+    }
+  }
+  NSFreeHashTable(walked);
+  return found;
+}
+
+Boolean LWCFPropertyListHoldsItself(CFPropertyListRef propertyList) {
+  return propertyList != NULL && LWCF_GUARDED(NO, HoldsItself((id)propertyList));
+}

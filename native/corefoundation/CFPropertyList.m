@@ -47,6 +47,7 @@ static NSString* WriteBytes(CFPropertyListRef propertyList, CFWriteStreamRef str
   if (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0) return kUnwritable;
   NSStreamStatus status = [(NSStream*)stream streamStatus];
   if (status < NSStreamStatusOpen || status > NSStreamStatusWriting) return @"The stream is not open.";
+  if (LWCFPropertyListHoldsItself(propertyList)) return @"The property list holds itself.";
   NSString* reason = nil;
   NSData* data = [NSPropertyListSerialization dataFromPropertyList:(id)propertyList
                                                             format:(NSPropertyListFormat)format

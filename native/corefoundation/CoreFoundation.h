@@ -456,6 +456,9 @@ Boolean LWCFIsMutable(CFTypeRef cf);
 // Whether the text holds a NUL: as a name (of a symbol, a class) its C string
 // would name a shorter one. True for what is no text: it names nothing either.
 Boolean LWCFStringHoldsNUL(CFStringRef string);
+// Whether a collection lies inside itself, at any depth: GNUstep's
+// property-list writers would descend into it until the stack overflows.
+Boolean LWCFPropertyListHoldsItself(CFPropertyListRef propertyList);
 // Whether the object can be a dictionary key: GNUstep's dictionaries copy
 // their keys, so one that cannot be copied (a run loop, a bundle) is refused.
 Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);
