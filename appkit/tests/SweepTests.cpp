@@ -62,6 +62,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/tests/NotFound.h"
 #include "gui/Controls.h"
+#include "framework/Text.h"
 #include "gui/Picture.h"
 
 namespace Cocoa {
@@ -1175,6 +1176,21 @@ TEST_F(AppKitSweepTest, BezierArcsOfOddNumbers) {
   });
   arc("NSBezierPath::appendBezierPathWithArcFromPointtoPoint radius", [&](float n) {
     path->appendBezierPathWithArcFromPointtoPoint({4, 4}, {4, 8}, n);
+  });
+  table.Run();
+}
+
+// Texts read back whole, through a NUL too; bytes that are no UTF-8 as
+// U+FFFD.
+TEST_F(AppKitSweepTest, TextsReadBackWhole) {
+  NSTextView view(fw::New<fw::TextArea>("Sweep"));
+  Sweep::Table table;
+  table.Texts("NSAttributedString::StringValue", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSAttributedString(std::string_view(text)).StringValue(), fw::ToValidUTF8(text));
+  });
+  table.Texts("NSText::StringValue", Expect::AnswersDefault, [&](const std::string& text) {
+    view.SetStringValue(text);
+    EXPECT_EQ(view.StringValue(), fw::ToValidUTF8(text));
   });
   table.Run();
 }
