@@ -1195,5 +1195,15 @@ TEST_F(AppKitSweepTest, TextsReadBackWhole) {
   table.Run();
 }
 
+// Foundation reads a class name as ASCII and raises for any other character.
+TEST_F(AppKitSweepTest, BundlesOfClassNames) {
+  Sweep::Table table;
+  table.Texts("NSBundle::LoadFromClass", Expect::AnswersDefault,
+              [](const std::string& name) { EXPECT_EQ(NSBundle::LoadFromClass(name), nullptr); });
+  table.Each<std::string>("NSBundle::LoadFromClass", Expect::AnswersDefault, {{"not ASCII", "Caf\xC3\xA9"}},
+                          [](const std::string& name) { EXPECT_EQ(NSBundle::LoadFromClass(name), nullptr); });
+  table.Run();
+}
+
 } // namespace
 } // namespace Cocoa
