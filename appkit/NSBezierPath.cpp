@@ -1,6 +1,8 @@
 #include "appkit/NSBezierPath.h"
 
 #include <algorithm>
+#include <cmath>
+#include <initializer_list>
 
 #include "appkit/NSAffineTransform.h"
 #include "framework/Exceptions.h"
@@ -11,6 +13,35 @@ namespace {
 
 // Points the native path reads for its largest element (a curve).
 constexpr size_t CurvePoints = 3;
+
+// An arc with a number that is none, or is infinite, adds nothing: GNUstep
+// would turn round it for ever, the path growing.
+bool AllFinite(std::initializer_list<double> numbers) {
+  return std::all_of(numbers.begin(), numbers.end(), [](double number) { return std::isfinite(number); });
+}
+
+struct ArcAngles {
+  double start, end;
+};
+
+// The same arc in angles GNUstep draws at once. It moves the end angle a
+// whole turn at a time until it lies past the start (before it when
+// clockwise), and then draws a quarter turn at a time from the start: for a
+// huge angle either takes nearly for ever. Here the start goes within one
+// turn, the end where GNUstep would move it, and whole turns beyond cairo's
+// 65536 (which the CoreGraphics arcs keep too) are dropped.
+ArcAngles AnglesOfArc(double start, double end, bool clockwise) {
+  constexpr double kTurn = 360, kMostTurns = 65536;
+  double sweep = end - start;
+  if (clockwise ? sweep > 0 : sweep < 0) {
+    sweep = std::fmod(sweep, kTurn);
+    if (clockwise ? sweep > 0 : sweep < 0) sweep += clockwise ? -kTurn : kTurn;
+  }
+  if (std::fabs(sweep) > kTurn * kMostTurns)
+    sweep = std::copysign(kTurn * kMostTurns + std::fmod(std::fabs(sweep), kTurn), sweep);
+  const double from = std::fmod(start, kTurn);
+  return {from, from + sweep};
+}
 
 // The points an element of that kind has: a curve its two control points
 // and its end, a move or a line its end, a closing none.
@@ -75,17 +106,22 @@ void NSBezierPath::appendBezierPathWithRoundedRect(const NSRect& rect, float xRa
   Send<void>("appendBezierPathWithRoundedRect:xRadius:yRadius:", rect, double(xRadius), double(yRadius));
 }
 void NSBezierPath::appendBezierPathWithArcFromPointtoPoint(const NSPoint& from, const NSPoint& to, float radius) const {
+  if (!AllFinite({from.x, from.y, to.x, to.y, radius})) return;
   Send<void>("appendBezierPathWithArcFromPoint:toPoint:radius:", from, to, double(radius));
 }
 void NSBezierPath::appendBezierPathWithArcWithCenter(const NSPoint& center, float radius, float startAngle,
                                                      float endAngle) const {
-  Send<void>("appendBezierPathWithArcWithCenter:radius:startAngle:endAngle:", center, double(radius),
-             double(startAngle), double(endAngle));
+  if (!AllFinite({center.x, center.y, radius, startAngle, endAngle})) return;
+  const ArcAngles angles = AnglesOfArc(startAngle, endAngle, false);
+  Send<void>("appendBezierPathWithArcWithCenter:radius:startAngle:endAngle:", center, double(radius), angles.start,
+             angles.end);
 }
 void NSBezierPath::appendBezierPathWithArcWithCenter(const NSPoint& center, float radius, float startAngle,
                                                      float endAngle, bool clockwise) const {
+  if (!AllFinite({center.x, center.y, radius, startAngle, endAngle})) return;
+  const ArcAngles angles = AnglesOfArc(startAngle, endAngle, clockwise);
   Send<void>("appendBezierPathWithArcWithCenter:radius:startAngle:endAngle:clockwise:", center, double(radius),
-             double(startAngle), double(endAngle), clockwise);
+             angles.start, angles.end, clockwise);
 }
 
 void NSBezierPath::appendBezierPathWithPoints(const std::vector<NSPoint>& points, int64_t count) const {

@@ -1,5 +1,7 @@
 #include "bridge/ClassLookup.h"
 
+#include "bridge/Messaging.h"
+#include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
 #include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
@@ -12,11 +14,21 @@ Class NSClassFromString(std::string_view name) {
   NativeString nativeName(name);
   // Foundation reads the name's C string, which ends at a NUL.
   if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(nativeName.Get()))) return nullptr;
-  return ::NSClassFromString(nativeName);
+  // It reads it as ASCII and raises for any other character: such a name
+  // names no class.
+  Class found = nullptr;
+  try {
+    CallNative([&] { found = ::NSClassFromString(nativeName); });
+  } catch (const NativeException&) {
+    return nullptr;
+  }
+  return found;
 }
 
+// A selector's name is a C string: one holding a NUL names none.
 SEL SelectorNamed(std::string_view name) {
-  return name.empty() ? nullptr : sel_registerName(std::string(name).c_str());
+  if (name.empty() || name.find('\0') != std::string_view::npos) return nullptr;
+  return sel_registerName(std::string(name).c_str());
 }
 
 std::vector<std::string> ClassNameTreeForObjectPointer(id object) {

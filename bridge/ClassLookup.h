@@ -13,8 +13,8 @@ namespace Cocoa {
 // The class of that name, nil when the running system has none.
 Class NSClassFromString(std::string_view name);
 
-// The selector of that name; an empty name means none (nil), never a
-// selector named "".
+// The selector of that name; an empty name, or one holding a NUL, means none
+// (nil), never a selector named "" or by the part before the NUL.
 SEL SelectorNamed(std::string_view name);
 
 // Names of the object's class and of each superclass, most derived first;

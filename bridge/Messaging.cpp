@@ -357,15 +357,8 @@ void Invoke(void* context) {
   ffi_call(call->cif, FFI_FN(call->imp), call->result, call->values);
 }
 
-// Runs native code inside the @try trampoline; a native exception becomes a
-// C++ one. `body` itself must not throw.
-template <class Body> void Guarded(Body&& body) {
-  auto run = [](void* context) { (*static_cast<std::remove_reference_t<Body>*>(context))(); };
-  if (id exception = LorewrightTryNative(run, &body)) throw NativeException(exception);
-}
-
 void CallGuarded(NativeCall& call) {
-  Guarded([&call] { Invoke(&call); });
+  CallNative([&call] { Invoke(&call); });
 }
 
 // The method's implementation. The lookup runs +initialize, and for a
@@ -373,7 +366,7 @@ void CallGuarded(NativeCall& call) {
 IMP Lookup(id receiver, SEL selector) {
   PrepareForSends();
   IMP imp = nullptr;
-  Guarded([&] { imp = objc_msg_lookup(receiver, selector); });
+  CallNative([&] { imp = objc_msg_lookup(receiver, selector); });
   return imp;
 }
 
@@ -427,6 +420,10 @@ id WrapperId(const NSObject& wrapper) { return wrapper.ConvertedId(); }
 
 void RaiseNilArgument(const char* selector) {
   throw fw::NilObjectException(std::string("A Nil object was passed to \"") + selector + "\"");
+}
+
+void RunGuarded(void (*run)(void*), void* context) {
+  if (id exception = LorewrightTryNative(run, context)) throw NativeException(exception);
 }
 
 bool Responds(id receiver, const char* selector) {

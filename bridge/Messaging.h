@@ -135,6 +135,7 @@ void PrepareForSends();
 void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
                  const ResultSlot& result, bool variadic);
 bool Responds(id receiver, const char* selector);
+void RunGuarded(void (*run)(void*), void* context);
 
 // Releases the receiver of a refused initialiser when it is a fresh
 // instance, as a failing initialiser would: its caller cannot reach it.
@@ -188,6 +189,13 @@ template <class R, class... A> R Send(Class receiver, const char* selector, cons
 template <class R, class... A> R SendIfResponds(id receiver, const char* selector, const A&... args) {
   if (!receiver || !detail::Responds(receiver, selector)) return R();
   return detail::Dispatch<R>(false, receiver, selector, args...);
+}
+
+// Runs native code that is no send (a C function of the kit) as a send runs
+// it, inside the one @try: a native exception it raises arrives as
+// Cocoa::NativeException.
+template <class Body> void CallNative(Body&& body) {
+  detail::RunGuarded([](void* context) { (*static_cast<std::remove_reference_t<Body>*>(context))(); }, &body);
 }
 
 // What must be in place before any message is sent or method looked up,

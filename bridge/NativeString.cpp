@@ -1,6 +1,13 @@
 #include "bridge/NativeString.h"
 
+#include <unicode/utf16.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <cstdint>
+
 #include "bridge/Messaging.h"
+#include "bridge/Structures.h"
 #include "framework/Text.h"
 
 namespace Cocoa {
@@ -28,9 +35,29 @@ NativeString::NativeString(std::string_view text) : mString(NewNativeString(text
 
 NativeString::~NativeString() { ReleaseQuietly(mString); }
 
+// Through the string's length, not its C string: a text may hold a NUL. A
+// lone surrogate becomes U+FFFD.
 std::string StringFromNative(id string) {
-  const char* text = Send<const char*>(string, "UTF8String");
-  return text ? text : "";
+  const uint64_t length = Send<uint64_t>(string, "length");
+  std::u16string units(length, u'\0');
+  if (length) Send<void>(string, "getCharacters:range:", units.data(), NSRange{0, int64_t(length)});
+  // ICU counts in 32 bits: a longer text goes in pieces, none ending inside
+  // a surrogate pair.
+  constexpr size_t kPiece = size_t{1} << 28;
+  std::string text;
+  for (size_t from = 0; from < units.size();) {
+    size_t count = std::min(kPiece, units.size() - from);
+    if (from + count < units.size() && U16_IS_LEAD(units[from + count - 1])) --count;
+    const size_t at = text.size();
+    text.resize(at + count * 3);
+    int32_t written = 0;
+    UErrorCode status = U_ZERO_ERROR;
+    u_strToUTF8WithSub(text.data() + at, int32_t(count * 3), &written, units.data() + from, int32_t(count), 0xFFFD,
+                       nullptr, &status);
+    text.resize(at + size_t(written));
+    from += count;
+  }
+  return text;
 }
 
 } // namespace Cocoa

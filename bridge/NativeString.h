@@ -26,7 +26,7 @@ private:
 // A new NSString the caller owns (+1), bytes that are not UTF-8 as U+FFFD.
 id NewNativeString(std::string_view text);
 
-// The UTF-8 text of an NSString; "" for nil.
+// The UTF-8 text of an NSString, whole (a NUL inside included); "" for nil.
 std::string StringFromNative(id string);
 
 } // namespace Cocoa

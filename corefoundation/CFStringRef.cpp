@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "corefoundation/ModuleFunctions.h"
+#include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"
 
@@ -21,6 +22,10 @@ const void* NewNativeText(std::string_view text) {
 } // namespace
 
 CFStringRef::CFStringRef(std::string_view text) : mRef(NewNativeText(text)) {}
+
+CFStringRef::CFStringRef(const char* text)
+    : CFStringRef(text != nullptr ? std::string_view(text)
+                                  : throw fw::NilObjectException("A null C string is no text.")) {}
 
 CFStringRef CFStringRef::Adopt(const void* ownedRef) {
   CFStringRef holder;

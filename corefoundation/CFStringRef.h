@@ -14,7 +14,8 @@ public:
   CFStringRef() = default;
   // A new native string of the whole UTF-8 text (a NUL too), bytes that are not UTF-8 as U+FFFD.
   CFStringRef(std::string_view text);
-  CFStringRef(const char* text) : CFStringRef(std::string_view(text)) {}
+  // A null C string is no text: fw::NilObjectException.
+  CFStringRef(const char* text);
   CFStringRef(const std::string& text) : CFStringRef(std::string_view(text)) {}
   // Takes over a count the caller holds.
   static CFStringRef Adopt(const void* ownedRef);

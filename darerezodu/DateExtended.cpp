@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 
 namespace NativeSubclass {
 
@@ -22,12 +23,16 @@ struct OffsetParts {
   int64_t minutes;
 };
 
-OffsetParts SplitOffset(double offset) {
-  const double magnitude = std::fabs(offset);
+// Nothing for an offset that is no number or is infinite: it names no
+// hours. A larger one than any clock's is held where its hours fit an integer.
+std::optional<OffsetParts> SplitOffset(double offset) {
+  if (!std::isfinite(offset)) return std::nullopt;
+  constexpr double kLargest = 1e15;
+  const double magnitude = std::min(std::fabs(offset), kLargest);
   const double hours = std::trunc(magnitude);
   // The small guard keeps 5.75 hours from reading as 44.999… minutes.
   const double minutes = std::trunc((magnitude - hours) * 60.0 + 1e-9);
-  return {offset < 0, static_cast<int64_t>(hours), static_cast<int64_t>(minutes)};
+  return OffsetParts{offset < 0, static_cast<int64_t>(hours), static_cast<int64_t>(minutes)};
 }
 
 } // namespace
@@ -52,9 +57,9 @@ std::string DateExtended::FileTimeStamp() const {
 std::string DateExtended::ISO8601() const {
   std::string text = fw::Replace(SQLDateTime(), " ", "T");
   if (GMTOffset() == 0) return text + "Z";
-  const OffsetParts offset = SplitOffset(GMTOffset());
-  return text + (offset.negative ? "-" : "+") + Digits(offset.hours, 2) + ":" +
-         Digits(offset.minutes, 2);
+  const std::optional<OffsetParts> offset = SplitOffset(GMTOffset());
+  if (!offset) return text;
+  return text + (offset->negative ? "-" : "+") + Digits(offset->hours, 2) + ":" + Digits(offset->minutes, 2);
 }
 
 void DateExtended::SetISO8601(std::string_view text) {
@@ -93,10 +98,11 @@ std::string DateExtended::RFC2822() const {
                                                        "Thu", "Fri", "Sat"};
   static constexpr std::array<const char*, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  const OffsetParts offset = SplitOffset(GMTOffset());
-  return std::string(kDays.at(size_t(DayOfWeek() - 1))) + ", " + std::to_string(Day()) + " " +
-         kMonths.at(size_t(Month() - 1)) + " " + std::to_string(Year()) + " " + SQLTime() + " " +
-         (offset.negative ? "-" : "+") + Digits(offset.hours, 2) + Digits(offset.minutes, 2);
+  const std::string text = std::string(kDays.at(size_t(DayOfWeek() - 1))) + ", " + std::to_string(Day()) + " " +
+                           kMonths.at(size_t(Month() - 1)) + " " + std::to_string(Year()) + " " + SQLTime();
+  const std::optional<OffsetParts> offset = SplitOffset(GMTOffset());
+  if (!offset) return text;
+  return text + " " + (offset->negative ? "-" : "+") + Digits(offset->hours, 2) + Digits(offset->minutes, 2);
 }
 
 std::string DateExtended::SQLTime() const {

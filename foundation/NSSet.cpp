@@ -7,12 +7,22 @@
 #include "foundation/NSEnumerator.h"
 #include "foundation/NSLocale.h"
 #include "foundation/NSPredicate.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
 namespace {
 
 id AllocatedSet() { return NSObject::Allocate("NSSet"); }
+
+// GNUstep copies a key onto the stack eightfold, once for each element asked:
+// a key far longer than any property's name would overflow it. It is refused.
+std::string_view PropertyKey(std::string_view key) {
+  constexpr size_t kLongest = 4096;
+  if (key.size() > kLongest)
+    throw fw::OutOfBoundsException("A key of " + std::to_string(key.size()) + " bytes names no property.");
+  return key;
+}
 
 } // namespace
 
@@ -99,11 +109,11 @@ fw::Ref<NSArray> NSSet::SortedArray(const fw::Ref<NSArray>& sortDescriptors) con
 }
 
 fw::Ref<NSObject> NSSet::Value(std::string_view key) const {
-  return WrapBorrowed<NSObject>(Send<id>("valueForKey:", key));
+  return WrapBorrowed<NSObject>(Send<id>("valueForKey:", PropertyKey(key)));
 }
 
 void NSSet::SetValue(std::string_view key, const fw::Ref<NSObject>& value) {
-  Send<void>("setValue:forKey:", IdOf(value), key);
+  Send<void>("setValue:forKey:", IdOf(value), PropertyKey(key));
 }
 
 } // namespace Cocoa

@@ -3,8 +3,9 @@
 // strings, which GNUstep lacks; a calendar's ordinality and range of a unit,
 // which it answers with stubs; the date formatter's weekday lists, whose
 // setters shift the names by one and raise on a full list, and whose very
-// short list reads the short one; and canonical locale identifiers, which it
-// cannot make of hyphenated ones.
+// short list reads the short one; its AM and PM symbols and its Gregorian
+// start date, whose setters store nothing; and canonical locale identifiers,
+// which it cannot make of hyphenated ones.
 #include <unicode/ucal.h>
 #include <unicode/ucol.h>
 #include <unicode/udat.h>
@@ -13,9 +14,9 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/ClassLookup.h"
@@ -42,6 +43,23 @@ std::string UTF8Of(const std::u16string& text) {
                              fw::TextEncoding::UTF8);
 }
 
+// What an ICU locale function writes, whole: a text that fills the buffer
+// comes without its NUL, and one that does not fit is measured for a second
+// try. Nothing when ICU fails.
+template <class Write> std::optional<std::string> Written(Write write) {
+  std::string text(ULOC_FULLNAME_CAPACITY, '\0');
+  UErrorCode status = U_ZERO_ERROR;
+  int32_t length = write(text.data(), int32_t(text.size()), &status);
+  if (status == U_BUFFER_OVERFLOW_ERROR) {
+    text.assign(size_t(length) + 1, '\0');
+    status = U_ZERO_ERROR;
+    length = write(text.data(), int32_t(text.size()), &status);
+  }
+  if (U_FAILURE(status)) return std::nullopt;
+  text.resize(size_t(length));
+  return text;
+}
+
 // --- Strings -----------------------------------------------------------
 
 // ICU's collator of the user's locale, ignoring case, accents and width and
@@ -53,12 +71,12 @@ UCollator* StandardCollator() {
   thread_local std::string openedFor;
   thread_local std::unique_ptr<UCollator, decltype(&ucol_close)> collator{nullptr, &ucol_close};
   std::string locale = Send<std::string>(Send<id>(CachedClass<"NSLocale">(), "currentLocale"), "localeIdentifier");
-  char variant[ULOC_FULLNAME_CAPACITY] = "";
-  UErrorCode status = U_ZERO_ERROR;
-  uloc_getVariant(locale.c_str(), variant, sizeof variant, &status);
-  if (std::strcmp(variant, "POSIX") == 0) locale = "root";
+  const std::optional<std::string> variant = Written([&](char* buffer, int32_t size, UErrorCode* status) {
+    return uloc_getVariant(locale.c_str(), buffer, size, status);
+  });
+  if (variant == "POSIX") locale = "root";
   if (!collator || openedFor != locale) {
-    status = U_ZERO_ERROR;
+    UErrorCode status = U_ZERO_ERROR;
     collator.reset(ucol_open(locale.c_str(), &status));
     if (U_FAILURE(status)) collator.reset();
     if (!collator) return nullptr;
@@ -124,6 +142,21 @@ const UnitInUnit* Counting(uint64_t smaller, uint64_t larger) {
 
 using Calendar = std::unique_ptr<UCalendar, decltype(&ucal_close)>;
 
+// The calendar's locale with the calendar's kind as its ICU keyword. GNUstep's
+// locale of a calendar names the kind already ("en_US@calendar=hebrew"), and
+// a second "@calendar=" would make ICU fall back to the Gregorian one.
+std::optional<std::string> CalendarLocale(id calendar) {
+  std::string locale = Send<std::string>(Send<id>(calendar, "locale"), "localeIdentifier");
+  const std::string kind = Send<std::string>(calendar, "calendarIdentifier");
+  locale.resize(locale.size() + sizeof "@calendar=" + kind.size());  // room for the keyword ICU writes in place
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length =
+      uloc_setKeywordValue("calendar", kind.c_str(), locale.data(), int32_t(locale.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  locale.resize(size_t(length));
+  return locale;
+}
+
 // ICU's calendar of the native one (kind, locale, time zone, week rules) at
 // the date; none for a nil date or one of no moment (infinite), which ICU
 // would take without a word and answer garbage for.
@@ -131,11 +164,11 @@ Calendar CalendarAt(id calendar, id date) {
   Calendar opened{nullptr, &ucal_close};
   const double seconds = date ? Send<double>(date, "timeIntervalSince1970") : 0.0;
   if (!date || !std::isfinite(seconds)) return opened;
-  const std::string locale = Send<std::string>(Send<id>(calendar, "locale"), "localeIdentifier") + "@calendar=" +
-                             Send<std::string>(calendar, "calendarIdentifier");
+  const std::optional<std::string> locale = CalendarLocale(calendar);
+  if (!locale) return opened;
   const std::u16string zone = UTF16Of(Send<std::string>(Send<id>(calendar, "timeZone"), "name"));
   UErrorCode status = U_ZERO_ERROR;
-  opened.reset(ucal_open(zone.data(), int32_t(zone.size()), locale.c_str(), UCAL_DEFAULT, &status));
+  opened.reset(ucal_open(zone.data(), int32_t(zone.size()), locale->c_str(), UCAL_DEFAULT, &status));
   if (U_FAILURE(status)) {
     opened.reset();
     return opened;
@@ -212,6 +245,78 @@ id FormatterVeryShortWeekdays(id self, SEL) {
   return names;
 }
 
+// The AM (0) or PM (1) symbol goes to ICU's pair of them; nil keeps it.
+template <int32_t kIndex> void FormatterSetDayPeriod(id self, SEL, id symbol) {
+  UDateFormat* formatter = FormatterOf(self);
+  if (!formatter || !symbol) return;
+  std::u16string text = UTF16Of(Send<std::string>(symbol, "description"));
+  UErrorCode status = U_ZERO_ERROR;
+  udat_setSymbols(formatter, UDAT_AM_PMS, kIndex, text.data(), int32_t(text.size()), &status);
+}
+
+// ICU's own change from the Julian to the Gregorian calendar, in milliseconds
+// since 1970 (15 October 1582).
+UDate DefaultGregorianChange() {
+  static const UDate change = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    Calendar gregorian{ucal_open(u"UTC", -1, "@calendar=gregorian", UCAL_GREGORIAN, &status), &ucal_close};
+    return U_SUCCESS(status) ? ucal_getGregorianChange(gregorian.get(), &status) : 0.0;
+  }();
+  return change;
+}
+
+// The formatter's Gregorian start date: nil while ICU's own one holds, as
+// before a date is set; nil too for a calendar that has none.
+id FormatterGregorianStartDate(id self, SEL) {
+  UDateFormat* formatter = FormatterOf(self);
+  const UCalendar* calendar = formatter ? udat_getCalendar(formatter) : nullptr;
+  if (!calendar) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  const UDate change = ucal_getGregorianChange(calendar, &status);
+  if (U_FAILURE(status) || change == DefaultGregorianChange()) return nullptr;
+  return Send<id>(CachedClass<"NSDate">(), "dateWithTimeIntervalSince1970:", change / 1000.0);
+}
+
+// A Gregorian calendar as the formatter's (zone, locale, rules) with ICU's
+// own change date. ICU 72 counts a change date it is given from the wrong
+// day, so that every date after 3683 BC is Gregorian, even once its own date
+// is given back: only a calendar that was never given one keeps the Julian
+// dates before 1582.
+Calendar UnchangedGregorian(const UCalendar* current) {
+  UErrorCode status = U_ZERO_ERROR;
+  const int32_t length = ucal_getTimeZoneID(current, nullptr, 0, &status);
+  std::u16string zone(size_t(length), u'\0');
+  status = U_ZERO_ERROR;
+  ucal_getTimeZoneID(current, zone.data(), length, &status);
+  const char* locale = ucal_getLocaleByType(current, ULOC_VALID_LOCALE, &status);
+  Calendar fresh{ucal_open(zone.data(), length, locale, UCAL_GREGORIAN, &status), &ucal_close};
+  if (U_FAILURE(status)) fresh.reset();
+  for (UCalendarAttribute rule : {UCAL_LENIENT, UCAL_FIRST_DAY_OF_WEEK, UCAL_MINIMAL_DAYS_IN_FIRST_WEEK,
+                                  UCAL_REPEATED_WALL_TIME, UCAL_SKIPPED_WALL_TIME})
+    if (fresh) ucal_setAttribute(fresh.get(), rule, ucal_getAttribute(current, rule));
+  return fresh;
+}
+
+// Nil sets ICU's own date back; a date of no moment, or a calendar that has
+// no change date, changes nothing.
+void FormatterSetGregorianStartDate(id self, SEL, id date) {
+  UDateFormat* formatter = FormatterOf(self);
+  const UCalendar* current = formatter ? udat_getCalendar(formatter) : nullptr;
+  const UDate change = date ? Send<double>(date, "timeIntervalSince1970") * 1000.0 : DefaultGregorianChange();
+  if (!current || !std::isfinite(change)) return;
+  UErrorCode status = U_ZERO_ERROR;
+  ucal_getGregorianChange(current, &status);
+  if (U_FAILURE(status)) return;
+  Calendar changed{nullptr, &ucal_close};
+  if (change == DefaultGregorianChange()) {
+    changed = UnchangedGregorian(current);
+  } else {
+    changed.reset(ucal_clone(current, &status));
+    if (changed) ucal_setGregorianChange(changed.get(), change, &status);
+  }
+  if (changed && U_SUCCESS(status)) udat_setCalendar(formatter, changed.get());
+}
+
 // --- Locales -----------------------------------------------------------
 
 // An identifier holding a NUL is no identifier: ICU would read the part
@@ -219,10 +324,11 @@ id FormatterVeryShortWeekdays(id self, SEL) {
 id LocaleCanonicalIdentifier(id, SEL, id text) {
   if (!text) return nullptr;
   if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(text))) return AutoreleasedString("");
-  char canonical[ULOC_FULLNAME_CAPACITY] = "";
-  UErrorCode status = U_ZERO_ERROR;
-  uloc_canonicalize(Send<std::string>(text, "description").c_str(), canonical, sizeof canonical, &status);
-  return AutoreleasedString(U_SUCCESS(status) ? canonical : "");
+  const std::string identifier = Send<std::string>(text, "description");
+  const std::optional<std::string> canonical = Written([&](char* buffer, int32_t size, UErrorCode* status) {
+    return uloc_canonicalize(identifier.c_str(), buffer, size, status);
+  });
+  return AutoreleasedString(canonical.value_or(""));
 }
 
 } // namespace
@@ -243,6 +349,14 @@ std::span<const Shim> LocaleShims() {
       LW_WEEKDAYS("setVeryShortStandaloneWeekdaySymbols:", UDAT_STANDALONE_NARROW_WEEKDAYS),
       {"NSDateFormatter", "veryShortWeekdaySymbols", "@@:", GuardedIMP<&FormatterVeryShortWeekdays>(), false, true,
        nullptr, kFormatter},
+      {"NSDateFormatter", "setAMSymbol:", "v@:@", GuardedIMP<&FormatterSetDayPeriod<0>>(), false, true, nullptr,
+       kFormatter},
+      {"NSDateFormatter", "setPMSymbol:", "v@:@", GuardedIMP<&FormatterSetDayPeriod<1>>(), false, true, nullptr,
+       kFormatter},
+      {"NSDateFormatter", "gregorianStartDate", "@@:", GuardedIMP<&FormatterGregorianStartDate>(), false, true,
+       nullptr, kFormatter},
+      {"NSDateFormatter", "setGregorianStartDate:", "v@:@", GuardedIMP<&FormatterSetGregorianStartDate>(), false,
+       true, nullptr, kFormatter},
       {"NSLocale", "canonicalLocaleIdentifierFromString:", "@@:@", GuardedIMP<&LocaleCanonicalIdentifier>(), true,
        true},
   };

@@ -1,7 +1,11 @@
 // Every AppKit member that takes an object, called with Nil, and every index,
 // count or range called with -1 and a number past 32 bits, on real native
 // objects. A member the header says sends Nil on is listed so.
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/CocoaMenuItem.h"
@@ -58,6 +62,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/tests/NotFound.h"
 #include "gui/Controls.h"
+#include "framework/Text.h"
 #include "gui/Picture.h"
 
 namespace Cocoa {
@@ -1245,6 +1250,72 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
       });
   table.Run();
   window->Close();
+}
+
+// An arc with a number that is none, or is infinite, adds nothing, at once;
+// one with the extremes of its Single returns.
+TEST_F(AppKitSweepTest, BezierArcsOfOddNumbers) {
+  using Limits = std::numeric_limits<float>;
+  const std::vector<Sweep::Case<float>> numbers{{"NaN", Limits::quiet_NaN()},
+                                                {"+inf", Limits::infinity()},
+                                                {"-inf", -Limits::infinity()},
+                                                {"max", Limits::max()},
+                                                {"lowest", Limits::lowest()}};
+  auto path = NSBezierPath::bezierPath();
+  Sweep::Table table;
+  const auto arc = [&](const std::string& member, const std::function<void(float)>& add) {
+    table.Each(member, Expect::AnswersDefault, numbers, [&path, add](float number) {
+      path->removeAllPoints();
+      path->moveToPoint({1, 1});
+      add(number);
+      if (!std::isfinite(number)) EXPECT_EQ(path->elementCount(), 1);
+    });
+  };
+  for (const bool clockwise : {false, true}) {
+    const std::string turning = clockwise ? " clockwise" : "";
+    arc("NSBezierPath::appendBezierPathWithArcWithCenter x" + turning,
+        [&, clockwise](float n) { path->appendBezierPathWithArcWithCenter({n, 4}, 2, 0, 90, clockwise); });
+    arc("NSBezierPath::appendBezierPathWithArcWithCenter radius" + turning,
+        [&, clockwise](float n) { path->appendBezierPathWithArcWithCenter({4, 4}, n, 0, 90, clockwise); });
+    arc("NSBezierPath::appendBezierPathWithArcWithCenter startAngle" + turning,
+        [&, clockwise](float n) { path->appendBezierPathWithArcWithCenter({4, 4}, 2, n, 90, clockwise); });
+    arc("NSBezierPath::appendBezierPathWithArcWithCenter endAngle" + turning,
+        [&, clockwise](float n) { path->appendBezierPathWithArcWithCenter({4, 4}, 2, 0, n, clockwise); });
+  }
+  arc("NSBezierPath::appendBezierPathWithArcWithCenter endAngle, no turning given",
+      [&](float n) { path->appendBezierPathWithArcWithCenter({4, 4}, 2, 0, n); });
+  arc("NSBezierPath::appendBezierPathWithArcFromPointtoPoint x", [&](float n) {
+    path->appendBezierPathWithArcFromPointtoPoint({n, 4}, {4, 8}, 2);
+  });
+  arc("NSBezierPath::appendBezierPathWithArcFromPointtoPoint radius", [&](float n) {
+    path->appendBezierPathWithArcFromPointtoPoint({4, 4}, {4, 8}, n);
+  });
+  table.Run();
+}
+
+// Texts read back whole, through a NUL too; bytes that are no UTF-8 as
+// U+FFFD.
+TEST_F(AppKitSweepTest, TextsReadBackWhole) {
+  NSTextView view(fw::New<fw::TextArea>("Sweep"));
+  Sweep::Table table;
+  table.Texts("NSAttributedString::StringValue", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSAttributedString(std::string_view(text)).StringValue(), fw::ToValidUTF8(text));
+  });
+  table.Texts("NSText::StringValue", Expect::AnswersDefault, [&](const std::string& text) {
+    view.SetStringValue(text);
+    EXPECT_EQ(view.StringValue(), fw::ToValidUTF8(text));
+  });
+  table.Run();
+}
+
+// Foundation reads a class name as ASCII and raises for any other character.
+TEST_F(AppKitSweepTest, BundlesOfClassNames) {
+  Sweep::Table table;
+  table.Texts("NSBundle::LoadFromClass", Expect::AnswersDefault,
+              [](const std::string& name) { EXPECT_EQ(NSBundle::LoadFromClass(name), nullptr); });
+  table.Each<std::string>("NSBundle::LoadFromClass", Expect::AnswersDefault, {{"not ASCII", "Caf\xC3\xA9"}},
+                          [](const std::string& name) { EXPECT_EQ(NSBundle::LoadFromClass(name), nullptr); });
+  table.Run();
 }
 
 } // namespace

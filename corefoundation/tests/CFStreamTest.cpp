@@ -205,6 +205,23 @@ TEST_F(CFStreamTest, DestroyingAnOpenStreamClosesIt) {
   EXPECT_EQ(survivor.Status(), 6);
 }
 
+// A folder opens for reading but reads no bytes, and does not open for
+// writing: either ends in the error status.
+TEST_F(CFStreamTest, StreamsOnAFolderEndInError) {
+  auto folder = fw::New<CFURL>("file://" + mFolder.Path() + "/");
+  CFReadStream reader(folder);
+  ASSERT_TRUE(reader.Open());
+  std::string bytes = "x";
+  EXPECT_FALSE(reader.Read(4, bytes));
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(reader.Status(), 7);
+  EXPECT_FALSE(reader.IsOpen());
+  CFWriteStream writer(folder, false);
+  EXPECT_FALSE(writer.Open());
+  EXPECT_EQ(writer.Status(), 7);
+  EXPECT_EQ(writer.Write("x"), -1);
+}
+
 TEST_F(CFStreamTest, EmptyAndNilStreams) {
   CFReadStream reader(CFTypeRef{}, true);
   CFWriteStream writer(CFTypeRef{}, true);

@@ -23,6 +23,7 @@
 #include "corefoundation/CFSocket.h"
 #include "corefoundation/CFStream.h"
 #include "corefoundation/CFString.h"
+#include "corefoundation/CFStringRef.h"
 #include "corefoundation/CFURL.h"
 #include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
@@ -231,6 +232,35 @@ TEST_F(CFSweepTest, MutableClassesOverImmutableObjects) {
   EXPECT_EQ(dictionary.Value(SweptText("k"))->VariantValue().StringValue(), "v");
   EXPECT_EQ(text.StringValue(), " Rune ");
   EXPECT_EQ(data.Data()->ToString(), "abc");
+}
+
+// What GNUstep cannot take: a null C string as text, and a property list
+// that holds itself, which its writer would descend into until the stack
+// overflows.
+TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
+  auto dictionary = fw::New<CFMutableDictionary>();
+  auto array = fw::New<CFMutableArray>(0);
+  std::string errorText;
+  const auto written = [&](const CFPropertyList& list) {
+    auto block = fw::New<fw::MemoryBlock>(4096);
+    auto stream = fw::New<CFWriteStream>(block);
+    EXPECT_TRUE(stream->Open());
+    return Write(list, stream, XMLFormat, errorText);
+  };
+  Sweep::Table table;
+  table.Row("CFStringRef(null C string)", Expect::NilObject, [] { CFStringRef(static_cast<const char*>(nullptr)); });
+  table.Row("Write(a dictionary that holds itself)", Expect::AnswersDefault, [&] {
+    dictionary->SetValue(SweptText("self"), dictionary);
+    EXPECT_FALSE(written(*dictionary));
+  });
+  table.Row("Write(an array holding a dictionary that holds the array)", Expect::AnswersDefault, [&] {
+    dictionary->SetValue(SweptText("self"), array);
+    array->Append(dictionary);
+    EXPECT_FALSE(written(*array));
+  });
+  table.Run();
+  // The cycles go, and the collections with them.
+  dictionary->Clear();
 }
 
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "bridge/Exceptions.h"
 #include "bridge/testing/PooledTest.h"
@@ -38,6 +39,54 @@ TEST_F(CFURLTest, ComponentsOfAFullURL) {
   EXPECT_EQ(url->QueryString(""), "q=1%202");
   EXPECT_EQ(url->Port(), 8443);
   EXPECT_TRUE(url->IsDecomposable());
+}
+
+// A relative URL with an empty path names its base's path: a component goes
+// after it, not at the base's root.
+TEST_F(CFURLTest, AComponentAppendedToARelativeURLWithoutAPathGoesAfterItsBasesPath) {
+  const struct {
+    const char* base;
+    const char* relative;
+    const char* appended;
+  } cases[] = {{"http://h/dir/", "", "http://h/dir/c"},
+               {"http://h/dir/", "?q", "http://h/dir/c?q"},
+               {"http://h/dir/file.html", "", "http://h/dir/file.html/c"},
+               {"http://h/a:b", "", "http://h/a:b/c"},
+               {"http://h", "", "http://h/c"},
+               {"http://h/dir/", "x", "http://h/dir/x/c"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.base) + " + " + c.relative);
+    auto url = fw::New<CFURL>(fw::New<CFURL>(c.base), c.relative)->AppendComponent("c", false);
+    EXPECT_EQ(url->StringValue(), c.appended);
+    ASSERT_TRUE(url->BaseURL());
+    EXPECT_EQ(url->BaseURL()->StringValue(), c.base);
+  }
+}
+
+// GNUstep writes "file:x" as "file://x" when it rebuilds the text.
+TEST_F(CFURLTest, NetLocationIsTheOneTheTextWrites) {
+  EXPECT_EQ(fw::New<CFURL>("file:x")->NetLocation(), "");
+  EXPECT_EQ(fw::New<CFURL>("file:x")->HostName(), "");
+  EXPECT_FALSE(fw::New<CFURL>("file:x")->IsDecomposable());
+  EXPECT_EQ(fw::New<CFURL>("file:///x")->NetLocation(), "");
+  auto relative = fw::New<CFURL>(fw::New<CFURL>("http://ann@h:8/dir/"), "c");
+  EXPECT_EQ(relative->NetLocation(), "ann@h:8");
+  EXPECT_EQ(relative->Port(), 8);
+}
+
+TEST_F(CFURLTest, AbsoluteURLHasNoDotSegments) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://h/a/../../x", "http://h/x"},
+      {"http://h/a/./b/../c/.?x=/../#/..", "http://h/a/c/?x=/../#/.."},
+      {"http://h:80/a/..", "http://h:80/"},
+      {"file:///a/../b", "file:///b"},
+      {"mailto:a/../b", "mailto:a/../b"},
+      {"x/../y", "x/../y"}};
+  for (const auto& [text, absolute] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(fw::New<CFURL>(text)->StringValue(), absolute);
+  }
+  EXPECT_EQ(fw::New<CFURL>(fw::New<CFURL>("http://h/dir/sub/"), "../../x/./y")->StringValue(), "http://h/x/y");
 }
 
 TEST_F(CFURLTest, SchemeOnlyURLHasNoOtherComponentsAndNoPort) {

@@ -1,6 +1,10 @@
 // Every CoreGraphics member that takes an object, called with Nil, and every
 // index, count or enumerated parameter called with -1 and a number past 32
 // bits, on real objects of the layer.
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "appkit/ATSFont.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFData.h"
@@ -117,6 +121,35 @@ TEST_F(CoreGraphicsSweepTest, ContextMembers) {
         context->SetInterpolationQuality(CGInterpolationQuality(quality));
         EXPECT_EQ(CGInterpolationQuality::High, context->InterpolationQuality());
       });
+  table.Run();
+}
+
+// An arc with a number that is no finite one adds nothing, at once; one with
+// the type's extremes returns.
+TEST_F(CoreGraphicsSweepTest, ArcsOfOddNumbers) {
+  auto context = RGBContext(8, 8);
+  ASSERT_TRUE(*context);
+  Cocoa::Sweep::Table table;
+  const auto arc = [&](const std::string& member, const std::function<void(double)>& add) {
+    table.Numbers(member, Expect::AnswersDefault, [&context, add](double number) {
+      context->BeginPath();
+      context->MoveToPoint(1, 1);
+      add(number);
+      if (!std::isfinite(number)) EXPECT_EQ(context->PathCurrentPoint(), CGPointMake(1, 1));
+    });
+  };
+  arc("CGContext::AddArc x", [&](double n) { context->AddArc(n, 4, 2, 0, 1, 0); });
+  arc("CGContext::AddArc y", [&](double n) { context->AddArc(4, n, 2, 0, 1, 0); });
+  arc("CGContext::AddArc radius", [&](double n) { context->AddArc(4, 4, n, 0, 1, 0); });
+  arc("CGContext::AddArc startAngle", [&](double n) { context->AddArc(4, 4, 2, n, 1, 0); });
+  arc("CGContext::AddArc endAngle", [&](double n) { context->AddArc(4, 4, 2, 0, n, 0); });
+  arc("CGContext::AddArc endAngle clockwise", [&](double n) { context->AddArc(4, 4, 2, 0, n, 1); });
+  arc("CGContext::AddArc startAngle clockwise", [&](double n) { context->AddArc(4, 4, 2, n, 0, 1); });
+  arc("CGContext::AddArcToPoint x1", [&](double n) { context->AddArcToPoint(n, 4, 4, 6, 1); });
+  arc("CGContext::AddArcToPoint y1", [&](double n) { context->AddArcToPoint(4, n, 4, 6, 1); });
+  arc("CGContext::AddArcToPoint x2", [&](double n) { context->AddArcToPoint(4, 1, n, 6, 1); });
+  arc("CGContext::AddArcToPoint y2", [&](double n) { context->AddArcToPoint(4, 1, 6, n, 1); });
+  arc("CGContext::AddArcToPoint radius", [&](double n) { context->AddArcToPoint(4, 1, 4, 6, n); });
   table.Run();
 }
 

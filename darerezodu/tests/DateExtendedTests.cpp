@@ -2,6 +2,7 @@
 #include "framework/Exceptions.h"
 
 #include <cstdint>
+#include <limits>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +28,30 @@ TEST(DateExtended, TextFormsWithOffsets) {
       {5.75, "2024-05-01T10:20:30+05:45", "Wed, 1 May 2024 10:20:30 +0545"},
   };
   for (const Case& c : cases) {
+    const DateExtended date = MayFirst(c.offset);
+    EXPECT_EQ(date.ISO8601(), c.iso);
+    EXPECT_EQ(date.RFC2822(), c.rfc);
+  }
+}
+
+// An offset that is no number or is infinite names no hours: the texts end
+// with the time. One beyond any clock's is held where its hours fit an integer.
+TEST(DateExtended, TextFormsWithOddOffsets) {
+  using Limits = std::numeric_limits<double>;
+  struct Case {
+    double offset;
+    const char* iso;
+    const char* rfc;
+  };
+  const Case cases[] = {
+      {Limits::quiet_NaN(), "2024-05-01T10:20:30", "Wed, 1 May 2024 10:20:30"},
+      {Limits::infinity(), "2024-05-01T10:20:30", "Wed, 1 May 2024 10:20:30"},
+      {-Limits::infinity(), "2024-05-01T10:20:30", "Wed, 1 May 2024 10:20:30"},
+      {Limits::max(), "2024-05-01T10:20:30+1000000000000000:00", "Wed, 1 May 2024 10:20:30 +100000000000000000"},
+      {Limits::lowest(), "2024-05-01T10:20:30-1000000000000000:00", "Wed, 1 May 2024 10:20:30 -100000000000000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.offset);
     const DateExtended date = MayFirst(c.offset);
     EXPECT_EQ(date.ISO8601(), c.iso);
     EXPECT_EQ(date.RFC2822(), c.rfc);

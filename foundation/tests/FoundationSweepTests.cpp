@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -50,6 +51,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/MemoryBlock.h"
+#include "framework/Text.h"
 
 namespace Cocoa {
 namespace {
@@ -663,7 +665,8 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   table.Row("NSDateFormatter::StringValue(Nil)", Expect::SendsNilOn,
             [&] { EXPECT_EQ(formatter->StringValue(nullptr), ""); });
   // GNUstep keeps the calendar and its own two-digit start, ignores the
-  // default and Gregorian start dates, and lets the locale and zone go.
+  // default date, and lets the locale and zone go; no Gregorian start date
+  // is ICU's own one.
   table.Row("NSDateFormatter::SetCalendar(Nil)", Expect::SendsNilOn, [&] {
     formatter->SetCalendar(nullptr);
     EXPECT_TRUE(IsValid(formatter->Calendar()));
@@ -747,6 +750,74 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   table.Row("NSDateFormatter::SetDateStyle(2^32+3)", Expect::AnswersDefault,
             [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kPast32Bits)); });
   table.Run();
+}
+
+// Texts read back whole, through a NUL too; bytes that are no UTF-8 as
+// U+FFFD.
+TEST_F(FoundationSweepTest, TextsReadBackWhole) {
+  Sweep::Table table;
+  table.Texts("NSString::StringValue", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSString(std::string_view(text)).StringValue(), fw::ToValidUTF8(text));
+  });
+  table.Texts("NSMutableString::Append", Expect::AnswersDefault, [](const std::string& text) {
+    NSMutableString string(std::string_view("<"));
+    string.Append(std::string_view(text));
+    EXPECT_EQ(string.StringValue(), "<" + fw::ToValidUTF8(text));
+  });
+  table.Texts("NSArray::ToStringArray", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSArray(std::vector<std::string>{text}).ToStringArray(), std::vector<std::string>{fw::ToValidUTF8(text)});
+  });
+  table.Run();
+}
+
+// An identifier of 157 characters fills ICU's usual buffer exactly, with no
+// room for its NUL; a longer one does not fit it.
+TEST_F(FoundationSweepTest, CanonicalLocaleIdentifiersOfEveryLength) {
+  Sweep::Table table;
+  table.Texts("NSLocale::CanonicalLocaleIdentifier", Expect::AnswersDefault,
+              [](const std::string& text) { NSLocale::CanonicalLocaleIdentifier(text); });
+  table.Each<std::string>("NSLocale::CanonicalLocaleIdentifier", Expect::AnswersDefault,
+                          {{"156 letters", std::string(156, 'a')},
+                           {"157 letters", std::string(157, 'a')},
+                           {"400 letters", std::string(400, 'a')}},
+                          [](const std::string& text) { EXPECT_EQ(NSLocale::CanonicalLocaleIdentifier(text), text); });
+  table.Run();
+}
+
+// Sizes GNUstep cannot take: a key it would copy onto the stack eightfold,
+// a collection that holds itself, which its property-list writer would
+// descend into until the stack overflows. Keys naming no property raise.
+TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
+  auto set = NSSet::CreateWithObjects({Word("a"), Word("b")});
+  Sweep::Places places;
+  const std::string written = places.Root() + "/written.plist";
+  auto url = fw::New<NSURL>(std::string_view("file://" + written));
+  auto file = fw::FolderItem::FromNativePath(written);
+  auto dictionary = NSMutableDictionary::Create();
+  auto array = NSMutableArray::Create();
+  Sweep::Table table;
+  table.Texts("NSSet::SetValue", Expect::Raises, [&](const std::string& key) { set->SetValue(key, Word("x")); });
+  table.Texts("NSSet::Value", Expect::Raises, [&](const std::string& key) { set->Value(key); });
+  table.Row("NSDictionary::WriteToURL(holding itself)", Expect::AnswersDefault, [&] {
+    dictionary->SetValue(Word("self")->Id(), dictionary->Id());
+    EXPECT_FALSE(dictionary->WriteToURL(url, true));
+    EXPECT_FALSE(dictionary->WriteToFile(file, true));
+  });
+  table.Row("NSDictionary::WriteToURL(holding an array that holds it)", Expect::AnswersDefault, [&] {
+    array->Append(dictionary);
+    dictionary->SetValue(Word("self")->Id(), array->Id());
+    EXPECT_FALSE(dictionary->WriteToURL(url, true));
+  });
+  table.Row("NSArray::Write(holding itself)", Expect::AnswersDefault, [&] {
+    array->Append(fw::Ref<NSObject>(array));
+    EXPECT_FALSE(array->Write(url, true));
+    EXPECT_FALSE(array->Write(file, true));
+  });
+  table.Run();
+  EXPECT_FALSE(std::filesystem::exists(written));
+  // The cycles go, and the collections with them.
+  dictionary->RemoveAll();
+  array->Remove(NSMakeRange(0, int64_t(array->Count())));
 }
 
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {

@@ -93,6 +93,30 @@ TEST_F(NSCalendarTest, OrdinalitiesAndRangesOfUnitsInUnits) {
   EXPECT_EQ((NSRange{NotFound, NotFound}), calendar->RangeOfUnit(Day, Month, never));
 }
 
+// 15 December 2026 is 5 Tevet 5787, a month of 29 days in a year of 13
+// months, and 6 Rajab 1448, a month of 29 days.
+TEST_F(NSCalendarTest, OtherCalendarsCountTheirOwnDaysAndMonths) {
+  const auto date = NSDate::DateSince1970(UnixTime(2026, 12, 15, 13, 45, 30));
+  const struct {
+    std::string identifier;
+    uint32_t day;
+    NSRange days;
+    uint32_t month;
+    NSRange months;
+  } cases[] = {{NSLocale::NSHebrewCalendar(), 5, {1, 29}, 4, {1, 13}},
+               {NSLocale::NSIslamicCalendar(), 6, {1, 29}, 7, {1, 12}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.identifier);
+    auto calendar = fw::New<NSCalendar>(c.identifier);
+    calendar->SetTimeZone(fw::New<NSTimeZone>("UTC"));
+    EXPECT_EQ(c.day, calendar->OrdinalityOfUnit(Day, Month, date));
+    EXPECT_EQ(c.days, calendar->RangeOfUnit(Day, Month, date));
+    EXPECT_EQ(c.month, calendar->OrdinalityOfUnit(Month, Year, date));
+    EXPECT_EQ(c.months, calendar->RangeOfUnit(Month, Year, date));
+    EXPECT_EQ(int64_t(c.day), calendar->Components(Day, date)->Day());
+  }
+}
+
 TEST_F(NSCalendarTest, WeekRulesAreWrittenAndRead) {
   auto calendar = GregorianUTC();
   calendar->SetFirstWeekday(2);

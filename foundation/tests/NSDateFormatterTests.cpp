@@ -99,6 +99,33 @@ TEST_F(NSDateFormatterTest, WeekdayNamesFormatTheirDays) {
   EXPECT_EQ("Su Su Su Su", formatter->StringValue(NSDate::DateSince1970(UnixTime(2026, 12, 20, 12, 0, 0))));
 }
 
+TEST_F(NSDateFormatterTest, DayPeriodSymbolsReadBackAndFormatTheirHours) {
+  auto formatter = UTCFormatter("hh a");
+  formatter->SetAMSymbol("morning");
+  formatter->SetPMSymbol("evening");
+  EXPECT_EQ("morning", formatter->AMSymbol());
+  EXPECT_EQ("evening", formatter->PMSymbol());
+  EXPECT_EQ("09 morning", formatter->StringValue(NSDate::DateSince1970(UnixTime(2021, 7, 4, 9, 45, 30))));
+  EXPECT_EQ("01 evening", formatter->StringValue(NSDate::DateSince1970(UnixTime(2021, 7, 4, 13, 45, 30))));
+}
+
+// 4 July 1500 of the Gregorian calendar is 24 June of the Julian one, which
+// the formatter's calendar keeps until 1582 unless told otherwise.
+TEST_F(NSDateFormatterTest, GregorianStartDateReadsBackAndDecidesTheCalendarOfEarlierDates) {
+  auto formatter = UTCFormatter("yyyy-MM-dd");
+  const auto date = NSDate::DateSince1970(UnixTime(1500, 7, 4, 12, 0, 0));
+  EXPECT_EQ(nullptr, formatter->GregorianStartDate());
+  EXPECT_EQ("1500-06-24", formatter->StringValue(date));
+  const auto start = NSDate::DateSince1970(UnixTime(1000, 1, 1, 0, 0, 0));
+  formatter->SetGregorianStartDate(start);
+  ASSERT_TRUE(IsValid(formatter->GregorianStartDate()));
+  EXPECT_DOUBLE_EQ(start->TimeIntervalSince1970(), formatter->GregorianStartDate()->TimeIntervalSince1970());
+  EXPECT_EQ("1500-07-04", formatter->StringValue(date));
+  formatter->SetGregorianStartDate(nullptr);
+  EXPECT_EQ(nullptr, formatter->GregorianStartDate());
+  EXPECT_EQ("1500-06-24", formatter->StringValue(date));
+}
+
 TEST_F(NSDateFormatterTest, DefaultBehaviorBelongsToTheClass) {
   const Behavior saved = NSDateFormatter::DefaultFormatterBehavior();
   NSDateFormatter::SetDefaultFormatterBehavior(Behavior::Behavior10_4);

@@ -37,6 +37,8 @@ CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRe
   return (CFPropertyListRef)plist;
 }
 
+// The depth bound also refuses a collection that holds itself, which the
+// writers would descend into until the stack overflows.
 static BOOL IsPropertyList(id value, unsigned depth) {
   if ([value isKindOfClass:[NSString class]] || [value isKindOfClass:[NSNumber class]] ||
       [value isKindOfClass:[NSDate class]] || [value isKindOfClass:[NSData class]])

@@ -1,7 +1,9 @@
 // URLs: NSURL. Only POSIX paths exist here. GNUstep rebuilds a URL's net
 // location, port and appended paths from decoded parts (it drops IPv6
-// brackets, wraps ports past 16 bits and loses opaque URLs' text), so those
-// are read from and written into the URL's own text.
+// brackets, wraps ports past 16 bits, loses opaque URLs' text and writes
+// "file:x" as "file://x"), so those are read from and written into the URL's
+// own text; and it resolves a URL without removing its dot segments, which
+// the absolute URL does here.
 #import "CFInternal.h"
 #include <stdlib.h>
 #include <string.h>
@@ -42,6 +44,9 @@ static URLTextParts PartsOfText(NSString* text) {
   parts.path = NSMakeRange(start, end - start);
   return parts;
 }
+
+// The URL's text as written, resolved against its base when it has one.
+static NSString* WrittenText(NSURL* url) { return [url baseURL] != nil ? [url absoluteString] : [url relativeString]; }
 
 // An opaque URL ("mailto:x") has text after its scheme that does not start a path.
 static BOOL IsOpaque(NSString* text, URLTextParts parts) {
@@ -118,21 +123,73 @@ CFStringRef CFURLGetString(CFURLRef url) {
   return url != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[(NSURL*)url relativeString]) : NULL;
 }
 
+// An absolute path without its "." and ".." segments (RFC 3986, 5.2.4): a
+// ".." at the top stays there.
+static NSString* WithoutDotSegments(NSString* path) {
+  if (![path hasPrefix:@"/"]) return path;
+  NSArray* segments = [[path substringFromIndex:1] componentsSeparatedByString:@"/"];
+  NSMutableArray* kept = [NSMutableArray array];
+  for (NSUInteger i = 0; i < [segments count]; i++) {
+    NSString* segment = [segments objectAtIndex:i];
+    if ([segment isEqual:@".."]) {
+      if ([kept count] > 0) [kept removeLastObject];
+    } else if (![segment isEqual:@"."]) {
+      [kept addObject:segment];
+    }
+  }
+  NSString* last = [segments lastObject];
+  BOOL folder = [kept count] > 0 && ([last isEqual:@"."] || [last isEqual:@".."]);
+  return [NSString stringWithFormat:@"/%@%@", [kept componentsJoinedByString:@"/"], folder ? @"/" : @""];
+}
+
+// A URL with a scheme and a path resolves to its text without dot segments;
+// any other is its own absolute URL.
+static CFURLRef NewAbsoluteURL(NSURL* url) {
+  NSString* text = WrittenText(url);
+  URLTextParts parts = PartsOfText(text);
+  NSString* path = [text substringWithRange:parts.path];
+  NSString* resolved = WithoutDotSegments(path);
+  if (parts.schemeLength == 0 || IsOpaque(text, parts) || [resolved isEqual:path])
+    return (CFURLRef)[[url absoluteURL] retain];
+  NSString* before = [text substringToIndex:parts.path.location];
+  NSString* after = [text substringFromIndex:NSMaxRange(parts.path)];
+  return (CFURLRef)[[NSURL alloc] initWithString:[NSString stringWithFormat:@"%@%@%@", before, resolved, after]];
+}
+
 CFURLRef CFURLCopyAbsoluteURL(CFURLRef url) {
   if (url == NULL) return NULL;
-  return LWCF_GUARDED(NULL, (CFURLRef)[[(NSURL*)url absoluteURL] retain]);
+  return LWCF_GUARDED(NULL, NewAbsoluteURL((NSURL*)url));
+}
+
+// The last segment of the base's path, which a relative URL with an empty
+// path stands for ("" for a base whose path ends in "/").
+static NSString* LastSegmentOfBase(NSURL* url) {
+  NSString* base = WrittenText([url baseURL]);
+  NSString* path = [base substringWithRange:PartsOfText(base).path];
+  NSRange slash = [path rangeOfString:@"/" options:NSBackwardsSearch];
+  return slash.location != NSNotFound ? [path substringFromIndex:NSMaxRange(slash)] : path;
 }
 
 // The component goes into the URL's own text, escaped, after its path; an
-// opaque URL has no path to append to.
+// opaque URL has no path to append to. A relative URL with an empty path
+// names its base's: the component goes after the base's last segment, not
+// after a "/" that would make the path start at the base's root.
 static CFURLRef NewURLAppending(NSURL* url, NSString* component, BOOL isDirectory) {
   NSString* text = [url relativeString];
   URLTextParts parts = PartsOfText(text);
   if (IsOpaque(text, parts)) return NULL;
   NSString* escaped = [component stringByAddingPercentEncodingWithAllowedCharacters:[NSCharacterSet URLPathAllowedCharacterSet]];
   NSUInteger pathEnd = NSMaxRange(parts.path);
-  BOOL slash = parts.path.length > 0 && [text characterAtIndex:pathEnd - 1] == '/';
-  NSString* appended = [NSString stringWithFormat:@"%@%@%@%@%@", [text substringToIndex:pathEnd], slash ? @"" : @"/", escaped,
+  NSString* joint = parts.path.length > 0 && [text characterAtIndex:pathEnd - 1] == '/' ? @"" : @"/";
+  BOOL standsForBase = parts.path.length == 0 && parts.schemeLength == 0 && parts.authority.location == NSNotFound;
+  if (standsForBase && [url baseURL] != nil) {
+    NSString* last = LastSegmentOfBase(url);
+    joint = [last length] > 0 ? [last stringByAppendingString:@"/"] : @"";
+    // Text before a ":" there would read as a scheme.
+    if (PartsOfText([joint stringByAppendingString:escaped]).schemeLength > 0)
+      joint = [@"./" stringByAppendingString:joint];
+  }
+  NSString* appended = [NSString stringWithFormat:@"%@%@%@%@%@", [text substringToIndex:pathEnd], joint, escaped,
                                                   isDirectory ? @"/" : @"", [text substringFromIndex:pathEnd]];
   return (CFURLRef)[[NSURL alloc] initWithString:appended relativeToURL:[url baseURL]];
 }
@@ -191,9 +248,9 @@ CFStringRef CFURLCopyHostName(CFURLRef url) { return CopyComponent(url, @selecto
 CFStringRef CFURLCopyUserName(CFURLRef url) { return CopyComponent(url, @selector(user)); }
 CFStringRef CFURLCopyPassword(CFURLRef url) { return CopyComponent(url, @selector(password)); }
 
-// The authority of the absolute URL's text, as written; nil for none.
+// The authority of the URL's text, as written; nil for none.
 static NSString* WrittenAuthority(NSURL* url) {
-  NSString* text = [url absoluteString];
+  NSString* text = WrittenText(url);
   NSRange authority = PartsOfText(text).authority;
   return authority.location != NSNotFound ? [text substringWithRange:authority] : nil;
 }
@@ -216,7 +273,7 @@ int32_t CFURLGetPortNumber(CFURLRef url) {
 // A URL decomposes when it has a path in the generic syntax ("scheme://…", a
 // file URL or a relative one), not when it is opaque ("mailto:x").
 static Boolean IsDecomposable(NSURL* url) {
-  NSString* text = [url absoluteString];
+  NSString* text = WrittenText(url);
   return !IsOpaque(text, PartsOfText(text));
 }
 

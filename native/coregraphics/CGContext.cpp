@@ -1,6 +1,7 @@
 // Drawing contexts on cairo: paths, painting, clipping, state and transforms.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "native/coregraphics/CGBitmap.h"
 #include "native/coregraphics/CGContextState.h"
@@ -144,6 +145,25 @@ using namespace lwcg;
 namespace {
 
 Context* ContextOf(CGContextRef c) { return Get<Context>(c); }
+
+// An arc with a number that is none, or is infinite, adds nothing: cairo
+// asserts on an angle that is no number and turns an infinite angle or radius
+// round without end.
+bool AllFinite(std::initializer_list<double> numbers) {
+  return std::all_of(numbers.begin(), numbers.end(), [](double number) { return std::isfinite(number); });
+}
+
+// cairo cuts an arc into pieces by its radius on the device and searches
+// longer the larger that is: for 1e50 pixels it takes seconds, for more no
+// end. An arc of a radius far beyond any surface (cairo's coordinates end at
+// 2^23 pixels) adds nothing either.
+bool RadiusFitsTheDevice(cairo_t* cr, double radius) {
+  constexpr double kFarthest = 1e15;
+  double ux = radius, uy = 0, vx = 0, vy = radius;
+  cairo_user_to_device_distance(cr, &ux, &uy);
+  cairo_user_to_device_distance(cr, &vx, &vy);
+  return std::max(std::hypot(ux, uy), std::hypot(vx, vy)) <= kFarthest;
+}
 
 // Runs an edit of the current path.
 template <class F> void EditPath(CGContextRef c, F edit) {
@@ -292,13 +312,16 @@ void CGContextAddQuadCurveToPoint(CGContextRef c, CGFloat cpx, CGFloat cpy, CGFl
 
 void CGContextAddArc(CGContextRef c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle,
                      int clockwise) {
+  if (!AllFinite({x, y, radius, startAngle, endAngle, endAngle - startAngle})) return;
   // Angles grow counter-clockwise in y-up space, as cairo's do in its own.
   EditPath(c, [&](cairo_t* cr) {
+    if (radius > 0 && !RadiusFitsTheDevice(cr, radius)) return;
     (clockwise ? cairo_arc_negative : cairo_arc)(cr, x, y, radius, startAngle, endAngle);
   });
 }
 
 void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius) {
+  if (!AllFinite({x1, y1, x2, y2, radius})) return;
   EditPath(c, [&](cairo_t* cr) {
     if (!cairo_has_current_point(cr)) cairo_move_to(cr, x1, y1);
     double x0, y0;
@@ -317,6 +340,8 @@ void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, 
     double tx1 = x1 + ax * tangent, ty1 = y1 + ay * tangent, tx2 = x1 + bx * tangent, ty2 = y1 + by * tangent;
     double a1 = std::atan2(ty1 - cy, tx1 - cx), a2 = std::atan2(ty2 - cy, tx2 - cx);
     double sweep = std::remainder(a2 - a1, 2 * M_PI);
+    // Legs too long for doubles leave no arc to draw.
+    if (!AllFinite({tx1, ty1, cx, cy, a1, sweep}) || !RadiusFitsTheDevice(cr, radius)) return;
     cairo_line_to(cr, tx1, ty1);
     (sweep > 0 ? cairo_arc : cairo_arc_negative)(cr, cx, cy, radius, a1, a1 + sweep);
   });

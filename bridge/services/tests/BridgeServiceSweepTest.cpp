@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/ClassLookup.h"
+#include "bridge/NSObject.h"
 #include "bridge/services/BridgeWrappers.h"
 #include "bridge/services/NSError.h"
 #include "bridge/services/NSNotification.h"
@@ -77,6 +79,27 @@ TEST_F(BridgeServiceSweepTest, ErrorsAndNotifications) {
   table.Row("NSError(domain, 2^32+3, Nil)", Expect::OutOfBounds, [] { NSError("Sweep", kPast32Bits, nullptr); });
   table.Row("NSError::Create(domain, 2^32+3, Nil)", Expect::OutOfBounds,
             [] { NSError::Create("Sweep", kPast32Bits, nullptr); });
+  table.Run();
+}
+
+// Foundation reads a class name as ASCII and raises for any other character,
+// and a selector's name ends at a NUL: such names name nothing.
+TEST_F(BridgeServiceSweepTest, ClassAndSelectorNames) {
+  NSObject object(NSObject::Initialize(NSObject::Allocate("NSObject")), true);
+  const std::vector<Sweep::Case<std::string>> classNames{{"not ASCII", "Caf\xC3\xA9"},
+                                                         {"invalid UTF-8", "Caf\xC3\x28"}};
+  Sweep::Table table;
+  table.Texts("Cocoa::NSClassFromString", Expect::AnswersDefault,
+              [](const std::string& name) { EXPECT_EQ(NSClassFromString(name), nullptr); });
+  table.Each("Cocoa::NSClassFromString", Expect::AnswersDefault, classNames,
+             [](const std::string& name) { EXPECT_EQ(NSClassFromString(name), nullptr); });
+  table.Each("NSObject::Allocate(className)", Expect::AnswersDefault, classNames,
+             [](const std::string& name) { EXPECT_EQ(NSObject::Allocate(name), nullptr); });
+  table.Texts("NSObject::RespondsToSelector", Expect::AnswersDefault,
+              [&](const std::string& name) { EXPECT_FALSE(object.RespondsToSelector(name)); });
+  table.Each<std::string>("NSObject::RespondsToSelector", Expect::AnswersDefault,
+                          {{"a selector's name, a NUL and more", std::string("description\0junk", 16)}},
+                          [&](const std::string& name) { EXPECT_FALSE(object.RespondsToSelector(name)); });
   table.Run();
 }
 
