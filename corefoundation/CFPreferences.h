@@ -20,6 +20,7 @@ public:
 
   // The system's token for the running application's domain; nil when unknown.
   static const void* CurrentApplication();
+  // A key holding a NUL names no value: Value is Nil, SetValue does nothing.
   // The value stored under the key, owned, of its immutable class; Nil when none.
   static fw::Ref<CFPropertyList> Value(const std::string& key);
   // Stores the value (Nil removes the key) and marks the domain dirty.
