@@ -269,19 +269,23 @@ void CGContextBeginPath(CGContextRef c) {
 }
 
 void CGContextMoveToPoint(CGContextRef c, CGFloat x, CGFloat y) {
+  if (!IsFinite(x, y)) return;
   EditPath(c, [&](cairo_t* cr) { cairo_move_to(cr, x, y); });
 }
 
 void CGContextAddLineToPoint(CGContextRef c, CGFloat x, CGFloat y) {
+  if (!IsFinite(x, y)) return;
   EditPath(c, [&](cairo_t* cr) { cairo_line_to(cr, x, y); });
 }
 
 void CGContextAddCurveToPoint(CGContextRef c, CGFloat cp1x, CGFloat cp1y, CGFloat cp2x, CGFloat cp2y, CGFloat x,
                               CGFloat y) {
+  if (!IsFinite(cp1x, cp1y, cp2x, cp2y, x, y)) return;
   EditPath(c, [&](cairo_t* cr) { cairo_curve_to(cr, cp1x, cp1y, cp2x, cp2y, x, y); });
 }
 
 void CGContextAddQuadCurveToPoint(CGContextRef c, CGFloat cpx, CGFloat cpy, CGFloat x, CGFloat y) {
+  if (!IsFinite(cpx, cpy, x, y)) return;
   EditPath(c, [&](cairo_t* cr) {
     double x0 = cpx, y0 = cpy;
     if (cairo_has_current_point(cr)) cairo_get_current_point(cr, &x0, &y0);
@@ -323,18 +327,19 @@ void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, 
 }
 
 void CGContextAddRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   EditPath(c, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextAddRects(CGContextRef c, const CGRect* rects, size_t count) {
-  if (rects == nullptr) return;
+  if (rects == nullptr || !AllFinite(rects, count)) return;
   EditPath(c, [&](cairo_t* cr) {
     for (size_t i = 0; i < count; i++) AddRectangle(cr, rects[i]);
   });
 }
 
 void CGContextAddLines(CGContextRef c, const CGPoint* points, size_t count) {
-  if (points == nullptr || count == 0) return;
+  if (points == nullptr || count == 0 || !AllFinite(points, count)) return;
   EditPath(c, [&](cairo_t* cr) {
     cairo_move_to(cr, points[0].x, points[0].y);
     for (size_t i = 1; i < count; i++) cairo_line_to(cr, points[i].x, points[i].y);
@@ -342,6 +347,7 @@ void CGContextAddLines(CGContextRef c, const CGPoint* points, size_t count) {
 }
 
 void CGContextAddEllipseInRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   EditPath(c, [&](cairo_t* cr) { AddEllipse(cr, rect); });
 }
 
@@ -385,7 +391,8 @@ CGRect CGContextGetPathBoundingBox(CGContextRef c) {
 
 bool CGContextPathContainsPoint(CGContextRef c, CGPoint point, CGPathDrawingMode mode) {
   Context* context = ContextOf(c);
-  if (context == nullptr || !context->path || mode < kCGPathFill || mode > kCGPathEOFillStroke) return false;
+  if (context == nullptr || !context->path || mode < kCGPathFill || mode > kCGPathEOFillStroke || !IsFinite(point))
+    return false;
   Scope scope(*context, PathUse::kRead, false);
   if (!scope.Drawable()) return false;
   cairo_t* cr = scope.cr();
@@ -405,21 +412,24 @@ void CGContextEOFillPath(CGContextRef c) { PaintCurrentPath(c, Painting::kEOFill
 void CGContextStrokePath(CGContextRef c) { PaintCurrentPath(c, Painting::kStroke); }
 
 void CGContextFillRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kFill, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextFillRects(CGContextRef c, const CGRect* rects, size_t count) {
-  if (rects == nullptr && count > 0) return;
+  if ((rects == nullptr && count > 0) || !AllFinite(rects, count)) return;
   PaintOwn(c, Painting::kFill, [&](cairo_t* cr) {
     for (size_t i = 0; i < count; i++) AddRectangle(cr, rects[i]);
   });
 }
 
 void CGContextStrokeRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextStrokeRectWithWidth(CGContextRef c, CGRect rect, CGFloat width) {
+  if (!IsFinite(rect, width)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) {
     cairo_set_line_width(cr, width);
     AddRectangle(cr, rect);
@@ -428,7 +438,7 @@ void CGContextStrokeRectWithWidth(CGContextRef c, CGRect rect, CGFloat width) {
 
 void CGContextClearRect(CGContextRef c, CGRect rect) {
   Context* context = ContextOf(c);
-  if (context == nullptr) return;
+  if (context == nullptr || !IsFinite(rect)) return;
   Scope scope(*context, PathUse::kAside, true);
   if (!scope.Drawable()) return;
   AddRectangle(scope.cr(), rect);
@@ -437,15 +447,17 @@ void CGContextClearRect(CGContextRef c, CGRect rect) {
 }
 
 void CGContextFillEllipseInRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kFill, [&](cairo_t* cr) { AddEllipse(cr, rect); });
 }
 
 void CGContextStrokeEllipseInRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) { AddEllipse(cr, rect); });
 }
 
 void CGContextStrokeLineSegments(CGContextRef c, const CGPoint* points, size_t count) {
-  if (points == nullptr && count > 0) return;
+  if ((points == nullptr && count > 0) || !AllFinite(points, count)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) {
     for (size_t i = 0; i + 1 < count; i += 2) {
       cairo_move_to(cr, points[i].x, points[i].y);
@@ -457,7 +469,7 @@ void CGContextStrokeLineSegments(CGContextRef c, const CGPoint* points, size_t c
 void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
   Context* context = ContextOf(c);
   Image* i = Get<Image>(image);
-  if (context == nullptr || i == nullptr) return;
+  if (context == nullptr || i == nullptr || !IsFinite(rect)) return;
   Scope scope(*context, PathUse::kAside, true);
   cairo_matrix_t userToImage;
   if (!scope.Drawable() || !ImageToUser(rect, *i, &userToImage)) return;
@@ -498,11 +510,12 @@ void CGContextClip(CGContextRef c) { AddClip(c, CAIRO_FILL_RULE_WINDING, PathUse
 void CGContextEOClip(CGContextRef c) { AddClip(c, CAIRO_FILL_RULE_EVEN_ODD, PathUse::kPaint, nullptr); }
 
 void CGContextClipToRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   AddClip(c, CAIRO_FILL_RULE_WINDING, PathUse::kAside, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextClipToRects(CGContextRef c, const CGRect* rects, size_t count) {
-  if (rects == nullptr) return;
+  if (rects == nullptr || !AllFinite(rects, count)) return;
   AddClip(c, CAIRO_FILL_RULE_WINDING, PathUse::kAside, [&](cairo_t* cr) {
     for (size_t i = 0; i < count; i++) AddRectangle(cr, rects[i]);
   });
@@ -512,7 +525,8 @@ void CGContextClipToMask(CGContextRef c, CGRect rect, CGImageRef mask) {
   Context* context = ContextOf(c);
   Image* m = Get<Image>(mask);
   cairo_matrix_t userToImage;
-  if (context == nullptr || m == nullptr || !IsInvertible(context->Full()) || !ImageToUser(rect, *m, &userToImage))
+  if (context == nullptr || m == nullptr || !IsFinite(rect) || !IsInvertible(context->Full()) ||
+      !ImageToUser(rect, *m, &userToImage))
     return;
   // An image mask's coverage is its alpha; a grey image's is its value.
   SharedSurface pixels = m->Surface();
@@ -560,7 +574,8 @@ void CGContextRestoreGState(CGContextRef c) {
 }
 
 void CGContextSetAlpha(CGContextRef c, CGFloat alpha) {
-  if (Context* context = ContextOf(c)) context->state.alpha = std::clamp(alpha, 0.0, 1.0);
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(alpha))
+    context->state.alpha = std::clamp(alpha, 0.0, 1.0);
 }
 
 void CGContextSetBlendMode(CGContextRef c, CGBlendMode mode) {
@@ -568,7 +583,8 @@ void CGContextSetBlendMode(CGContextRef c, CGBlendMode mode) {
 }
 
 void CGContextSetFlatness(CGContextRef c, CGFloat flatness) {
-  if (Context* context = ContextOf(c); context != nullptr && flatness > 0) context->state.tolerance = flatness;
+  if (Context* context = ContextOf(c); context != nullptr && flatness > 0 && IsFinite(flatness))
+    context->state.tolerance = flatness;
 }
 
 void CGContextSetLineCap(CGContextRef c, CGLineCap cap) {
@@ -582,16 +598,17 @@ void CGContextSetLineJoin(CGContextRef c, CGLineJoin join) {
 }
 
 void CGContextSetLineWidth(CGContextRef c, CGFloat width) {
-  if (Context* context = ContextOf(c); context != nullptr && width >= 0) context->state.lineWidth = width;
+  if (Context* context = ContextOf(c); context != nullptr && width >= 0 && IsFinite(width))
+    context->state.lineWidth = width;
 }
 
 void CGContextSetMiterLimit(CGContextRef c, CGFloat limit) {
-  if (Context* context = ContextOf(c)) context->state.miterLimit = limit;
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(limit)) context->state.miterLimit = limit;
 }
 
 void CGContextSetLineDash(CGContextRef c, CGFloat phase, const CGFloat* lengths, size_t count) {
   Context* context = ContextOf(c);
-  if (context == nullptr) return;
+  if (context == nullptr || !IsFinite(phase) || !AllFinite(lengths, count)) return;
   std::vector<double> dash;
   if (lengths != nullptr) dash.assign(lengths, lengths + count);
   // cairo refuses negative lengths and all-zero patterns; both draw solid here.
@@ -630,7 +647,7 @@ void CGContextSetShadow(CGContextRef c, CGSize offset, CGFloat blur) {
 
 void CGContextSetShadowWithColor(CGContextRef c, CGSize offset, CGFloat blur, CGColorRef color) {
   Context* context = ContextOf(c);
-  if (context == nullptr) return;
+  if (context == nullptr || !IsFinite(offset, blur)) return;
   context->state.shadowOffset = offset;
   context->state.shadowBlur = blur;
   context->state.shadowColor = Retained<CGColorRef>(color);
@@ -648,7 +665,8 @@ void CGContextSetInterpolationQuality(CGContextRef c, CGInterpolationQuality qua
 }
 
 void CGContextConcatCTM(CGContextRef c, CGAffineTransform transform) {
-  if (Context* context = ContextOf(c)) context->state.ctm = Multiply(ToCairo(transform), context->state.ctm);
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(transform))
+    context->state.ctm = Multiply(ToCairo(transform), context->state.ctm);
 }
 
 CGAffineTransform CGContextGetCTM(CGContextRef c) {
@@ -657,6 +675,7 @@ CGAffineTransform CGContextGetCTM(CGContextRef c) {
 }
 
 void CGContextRotateCTM(CGContextRef c, CGFloat angle) {
+  if (!IsFinite(angle)) return;
   cairo_matrix_t m;
   cairo_matrix_init_rotate(&m, angle);
   CGContextConcatCTM(c, FromCairo(m));
@@ -679,10 +698,12 @@ CGRect CGContextConvertRectToUserSpace(CGContextRef c, CGRect rect) {
 }
 
 void CGContextSetRGBFillColor(CGContextRef c, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+  if (!IsFinite(red, green, blue, alpha)) return;
   SetRGBPaint(c, &GState::fill, {red, green, blue, alpha});
 }
 
 void CGContextSetRGBStrokeColor(CGContextRef c, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+  if (!IsFinite(red, green, blue, alpha)) return;
   SetRGBPaint(c, &GState::stroke, {red, green, blue, alpha});
 }
 
@@ -698,7 +719,7 @@ void CGContextSetStrokePattern(CGContextRef c, CGPatternRef pattern, const CGFlo
 }
 
 void CGContextSetPatternPhase(CGContextRef c, CGSize phase) {
-  if (Context* context = ContextOf(c)) context->state.patternPhase = phase;
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(phase)) context->state.patternPhase = phase;
 }
 
 void CGContextBeginTransparencyLayer(CGContextRef c, CFDictionaryRef) {
