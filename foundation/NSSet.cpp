@@ -7,6 +7,7 @@
 #include "foundation/NSEnumerator.h"
 #include "foundation/NSLocale.h"
 #include "foundation/NSPredicate.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
@@ -98,7 +99,11 @@ fw::Ref<NSArray> NSSet::SortedArray(const fw::Ref<NSArray>& sortDescriptors) con
   return WrapBorrowed<NSArray>(Send<id>("sortedArrayUsingDescriptors:", IdOf(sortDescriptors)));
 }
 
+// GNUstep copies a key onto the stack several times over: a key of a
+// megabyte overflows it. A key that long names no value anyone has.
 fw::Ref<NSObject> NSSet::Value(std::string_view key) const {
+  constexpr size_t kLongestKey = 65536;
+  if (key.size() > kLongestKey) throw fw::InvalidArgumentException("A key longer than 64 KB names no value.");
   return WrapBorrowed<NSObject>(Send<id>("valueForKey:", key));
 }
 
