@@ -43,6 +43,7 @@ namespace {
 using Cocoa::Sweep::Expect;
 using Cocoa::Sweep::kMinusOne;
 using Cocoa::Sweep::kPast32Bits;
+using Cocoa::Sweep::OddNames;
 namespace Sweep = Cocoa::Sweep;
 
 class CFSweepTest : public Cocoa::PooledTest {};
@@ -395,6 +396,9 @@ TEST_F(CFSweepTest, Texts) {
   table.Texts("CFAttributedString(text)", Expect::AnswersDefault, [](const std::string& text) {
     EXPECT_EQ(CFAttributedString(text, nullptr).GetString(), Converted(text));
   });
+  table.Texts("CFTypeFromVariant(text)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(CFTypeFromVariant(fw::Variant(text))->VariantValue().StringValue(), Converted(text));
+  });
   table.Texts("CFUUID(text)", Expect::AnswersDefault, [](const std::string& text) { EXPECT_FALSE(CFUUID(text)); });
   // Bytes, not text: all of them, NULs included.
   table.Texts("CFMutableData::Append(text)", Expect::AnswersDefault, [](const std::string& text) {
@@ -440,14 +444,6 @@ TEST_F(CFSweepTest, PropertyListsAndPreferences) {
   });
   table.Run();
   CFPreferences::SetValue("before", nullptr);
-}
-
-// The odd texts and a name that is one followed by a NUL and more: what the
-// part before the NUL names is not what the whole names.
-std::vector<Sweep::Case<std::string>> OddNames(const std::string& known) {
-  auto cases = Sweep::OddTexts();
-  cases.push_back({known + ", NUL, more", known + std::string("\0more", 5)});
-  return cases;
 }
 
 TEST_F(CFSweepTest, BundlesAndConstants) {
@@ -532,6 +528,10 @@ TEST_F(CFSweepTest, Numbers) {
       EXPECT_FALSE(date);
     else
       EXPECT_EQ(date.AbsoluteTime(), at);
+  });
+  table.Numbers("CFTypeFromVariant(double)", Expect::AnswersDefault, [](const double& value) {
+    const double read = CFTypeFromVariant(fw::Variant(value))->VariantValue().DoubleValue();
+    EXPECT_TRUE(std::isnan(value) ? std::isnan(read) : read == value);
   });
   table.Numbers("CFNumber(double)", Expect::AnswersDefault, [](const double& value) {
     CFNumber number{fw::Variant(value)};

@@ -64,6 +64,7 @@ namespace {
 using Sweep::Expect;
 using Sweep::kMinusOne;
 using Sweep::kPast32Bits;
+using Sweep::OddNames;
 
 class FoundationSweepTest : public PooledTest {
 protected:
@@ -997,6 +998,12 @@ TEST_F(FoundationSweepTest, ValueNumbersAndRects) {
                 [&](const double& value) { same(NSNumber(value).DoubleValue(), value); });
   table.Numbers("NSNumber::CreateWithDouble", Expect::AnswersDefault,
                 [&](const double& value) { same(NSNumber::CreateWithDouble(value)->DoubleValue(), value); });
+  table.Numbers("NSObjectFromVariant(double)", Expect::AnswersDefault, [&](const double& value) {
+    same(Send<double>(NSObjectFromVariant(fw::Variant(value))->Id(), "doubleValue"), value);
+  });
+  table.Texts("NSObjectFromVariant(text)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_TRUE(HoldsText(NSObjectFromVariant(fw::Variant(text))->Id(), text));
+  });
   table.Rects("NSValue::CreateWithRect", Expect::AnswersDefault, [&](const NSRect& rect) {
     const NSRect read = NSValue::CreateWithRect(rect)->NSRectValue();
     same(read.origin.x, rect.origin.x);
@@ -1034,14 +1041,6 @@ TEST_F(FoundationSweepTest, ValueNumbersAndRects) {
     EXPECT_EQ(SizeOfObjCType(type), type == "Caf\xC3\x28" ? std::optional<int64_t>(1) : std::nullopt);
   });
   table.Run();
-}
-
-// The odd texts and a name that is one followed by a NUL and more: what the
-// part before the NUL names is not what the whole names.
-std::vector<Sweep::Case<std::string>> OddNames(const std::string& known) {
-  auto cases = Sweep::OddTexts();
-  cases.push_back({known + ", NUL, more", known + std::string("\0more", 5)});
-  return cases;
 }
 
 TEST_F(FoundationSweepTest, DateNumbersAndFormats) {
