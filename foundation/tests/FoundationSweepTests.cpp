@@ -1283,6 +1283,10 @@ TEST_F(FoundationSweepTest, DefaultsProcessRunLoopHostAndSetTexts) {
     loop->AddTimer(fw::New<NSTimer>(timer, false), mode);
     EXPECT_NE(loop->LimitDate(mode), nullptr);
     Send<void>(timer, "invalidate");
+    auto port = fw::New<NSPort>(Send<id>(NSClassFromString("NSPort"), "port"), false);
+    loop->AddPort(port, mode);
+    loop->RemovePort(port, mode);
+    Send<void>(port->Id(), "invalidate");
   });
   table.Texts("NSRunLoop::PerformSelector(mode), CancelPerformSelector", Expect::AnswersDefault,
               [&](const std::string& mode) {
