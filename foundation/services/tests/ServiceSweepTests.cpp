@@ -165,9 +165,12 @@ TEST_F(ServiceSweepTest, TextsAndNumbers) {
     EXPECT_TRUE(synthesizer->ObjectForProperty(text).ObjectValue<NSException>());
     EXPECT_FALSE(synthesizer->ObjectForProperty(text, fw::Variant(int64_t(1)), error));
     EXPECT_TRUE(error.has_value());
-    std::string spaced = text;
-    std::replace(spaced.begin(), spaced.end(), '\0', ' ');
-    EXPECT_EQ(synthesizer->PhonemesFromText(text), synthesizer->PhonemesFromText(spaced));
+    const std::string phonemes = synthesizer->PhonemesFromText(text);
+    if (text.find('\0') != std::string::npos) {
+      std::string spaced = text;
+      std::replace(spaced.begin(), spaced.end(), '\0', ' ');
+      EXPECT_EQ(phonemes, synthesizer->PhonemesFromText(spaced));
+    }
     const std::string voice = synthesizer->Voice();
     synthesizer->SetVoice(text);
     EXPECT_EQ(synthesizer->Voice(), voice);
