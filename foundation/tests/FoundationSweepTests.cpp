@@ -1226,7 +1226,7 @@ TEST_F(FoundationSweepTest, DefaultsProcessRunLoopHostAndSetTexts) {
     auto url = defaults->URLValue(key);
     EXPECT_EQ(IsValid(url) && url->absoluteString() == "http://h/", stored);
     EXPECT_FALSE(defaults->ObjectIsForcedForKey(key));
-    defaults->SetStringValue(stored ? key : "SweepKey", "v");
+    if (stored) defaults->SetStringValue(key, "v");
     EXPECT_EQ(defaults->StringValue(key), stored ? "v" : "");
     EXPECT_EQ(defaults->BooleanValue(key), false);
     EXPECT_EQ(defaults->IntegerValue(key), 0);
