@@ -761,6 +761,13 @@ static BOOL Speak(id self, SEL _cmd, NSString* text) {
   if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO, 0, NULL) == ENS_OK)
     spoken = Synthesize(job);
   espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, NULL);
+  // A device that fails stops the synthesis with the rest of its words still
+  // queued in the engine, which the next synthesis would speak first: a
+  // synthesis of nothing, heard by no job, lets them go.
+  if (!spoken) {
+    espeak_Synth("", 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, NULL, NULL);
+    espeak_Synchronize();
+  }
   ReleaseEngine();
   if (!spoken) return NO;
   [job endSynthesis:YES];
