@@ -1083,10 +1083,16 @@ TEST_F(FoundationSweepTest, DateNumbersAndFormats) {
     else
       fromNow(v, NSDate::DateSinceNow(v));
   });
-  // A format without a conversion is its own text.
-  table.Texts("NSDate::Description(format)", Expect::AnswersDefault, [&](const std::string& format) {
-    EXPECT_EQ(reference->Description(format, utc, nullptr), ReadBack(fw::ToValidUTF8(format)));
-  });
+  // A format without a conversion is its own text. GNUstep grows the text a
+  // little at a time, which the address sanitizer's realloc copies whole each
+  // time: there a megabyte takes longer than a row may, so the long format
+  // here is 64 KB.
+  auto formats = Sweep::OddTexts();
+  formats[1] = {"64 KB", std::string(size_t{64} << 10, 'W')};
+  table.Each<std::string>("NSDate::Description(format)", Expect::AnswersDefault, formats,
+                          [&](const std::string& format) {
+                            EXPECT_EQ(reference->Description(format, utc, nullptr), ReadBack(fw::ToValidUTF8(format)));
+                          });
   // ICU reads the letters as fields: what it makes of them is its own.
   table.Texts("NSDateFormatter(format)", Expect::AnswersDefault, [&](const std::string& format) {
     NSDateFormatter made(format, false);
