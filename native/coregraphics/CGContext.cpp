@@ -675,7 +675,6 @@ CGAffineTransform CGContextGetCTM(CGContextRef c) {
 }
 
 void CGContextRotateCTM(CGContextRef c, CGFloat angle) {
-  if (!IsFinite(angle)) return;
   cairo_matrix_t m;
   cairo_matrix_init_rotate(&m, angle);
   CGContextConcatCTM(c, FromCairo(m));

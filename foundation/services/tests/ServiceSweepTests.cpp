@@ -160,21 +160,22 @@ TEST_F(ServiceSweepTest, TextsAndNumbers) {
                 browser.StopSearch();
               });
   // No voice or property has such a name; a NUL reads as a break between words.
-  table.Texts("NSSpeechSynthesizer (voices, properties, phonemes)", Expect::AnswersDefault, [&](const std::string& text) {
-    EXPECT_FALSE(IsValid(NSSpeechSynthesizer::AttributesForVoice(text)));
-    EXPECT_TRUE(synthesizer->ObjectForProperty(text).ObjectValue<NSException>());
-    EXPECT_FALSE(synthesizer->ObjectForProperty(text, fw::Variant(int64_t(1)), error));
-    EXPECT_TRUE(error.has_value());
-    const std::string phonemes = synthesizer->PhonemesFromText(text);
-    if (text.find('\0') != std::string::npos) {
-      std::string spaced = text;
-      std::replace(spaced.begin(), spaced.end(), '\0', ' ');
-      EXPECT_EQ(phonemes, synthesizer->PhonemesFromText(spaced));
-    }
-    const std::string voice = synthesizer->Voice();
-    synthesizer->SetVoice(text);
-    EXPECT_EQ(synthesizer->Voice(), voice);
-  });
+  table.Texts("NSSpeechSynthesizer (voices, properties, phonemes)", Expect::AnswersDefault,
+              [&](const std::string& text) {
+                EXPECT_FALSE(IsValid(NSSpeechSynthesizer::AttributesForVoice(text)));
+                EXPECT_TRUE(synthesizer->ObjectForProperty(text).ObjectValue<NSException>());
+                EXPECT_FALSE(synthesizer->ObjectForProperty(text, fw::Variant(int64_t(1)), error));
+                EXPECT_TRUE(error.has_value());
+                const std::string phonemes = synthesizer->PhonemesFromText(text);
+                if (text.find('\0') != std::string::npos) {
+                  std::string spaced = text;
+                  std::replace(spaced.begin(), spaced.end(), '\0', ' ');
+                  EXPECT_EQ(phonemes, synthesizer->PhonemesFromText(spaced));
+                }
+                const std::string voice = synthesizer->Voice();
+                synthesizer->SetVoice(text);
+                EXPECT_EQ(synthesizer->Voice(), voice);
+              });
   // Without a sound device nothing is spoken, whatever the text.
   table.Texts("NSSpeechSynthesizer::StartSpeakingText", Expect::AnswersDefault, [&](const std::string& text) {
     synthesizer->StartSpeakingText(text);
