@@ -18,10 +18,6 @@ namespace {
 fw::Ref<CFBundle> NewCFBundle(CFTypeRef ref, bool owned) { return ref.ref != nullptr ? fw::New<CFBundle>(ref, owned) : nullptr; }
 fw::Ref<CFURL> MakeCFURL(const void* ref, bool owned) { return ref != nullptr ? fw::New<CFURL>(CFTypeRef{ref}, owned) : nullptr; }
 
-// A name holding a NUL names no symbol; the native string made of it would
-// end at the NUL and name a shorter one.
-bool NamesASymbol(const std::string& name) { return name.find('\0') == std::string::npos; }
-
 } // namespace
 
 CFBundle::CFBundle() : CFType(CFTypeRef{CFBundleGetMainBundle()}, false, ClassID()) {}
@@ -37,6 +33,7 @@ fw::Ref<CFBundle> CFBundle::Application() {
 }
 
 fw::Ref<CFBundle> CFBundle::NewCFBundleFromID(const std::string& identifier) {
+  if (NamesNothing(identifier)) return nullptr;
   CFStringRef native(identifier);
   return NewCFBundle(CFTypeRef{CFBundleGetBundleWithIdentifier(static_cast<::CFStringRef>(native.Get()))}, false);
 }
@@ -57,13 +54,13 @@ fw::Ref<CFArray> CFBundle::NewCFBundlesFromFolder(const fw::Ref<CFURL>& folder) 
 }
 
 void* CFBundle::DataPointerNotRetained(const std::string& name) const {
-  if (!*this || !NamesASymbol(name)) return nullptr;
+  if (!*this || NamesNothing(name)) return nullptr;
   CFStringRef native(name);
   return CFBundleGetDataPointerForName(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
 }
 
 void* CFBundle::FunctionPointerForName(const std::string& name) const {
-  if (!*this || !NamesASymbol(name)) return nullptr;
+  if (!*this || NamesNothing(name)) return nullptr;
   CFStringRef native(name);
   return CFBundleGetFunctionPointerForName(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
 }
@@ -81,7 +78,7 @@ fw::Ref<CFDictionary> CFBundle::InfoDictionary() const {
 }
 
 fw::Ref<CFType> CFBundle::InfoDictionaryValue(const std::string& key) const {
-  if (!*this) return nullptr;
+  if (!*this || NamesNothing(key)) return nullptr;
   CFStringRef native(key);
   ::CFTypeRef value = CFBundleGetValueForInfoDictionaryKey(NativeBundle(Handle().ref), static_cast<::CFStringRef>(native.Get()));
   return value != nullptr ? NewObject(CFTypeRef{value}, false, Immutable) : nullptr;

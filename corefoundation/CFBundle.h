@@ -24,15 +24,17 @@ public:
   static uint64_t ClassID();
   // The application's bundle, made once and shared.
   static fw::Ref<CFBundle> Application();
-  // Nil when the system knows no bundle by that identifier.
+  // Nil when the system knows no bundle by that identifier (an identifier
+  // holding a NUL names none).
   static fw::Ref<CFBundle> NewCFBundleFromID(const std::string& identifier);
   // Nil for a Nil or empty URL or when there is no bundle there.
   static fw::Ref<CFBundle> NewCFBundleFromURL(const fw::Ref<CFURL>& url);
   // The bundles in a folder; an array wrapper holding nothing for a Nil or empty URL.
   static fw::Ref<CFArray> NewCFBundlesFromFolder(const fw::Ref<CFURL>& folder);
 
-  // Exported symbols; nil (or "") when absent or for an empty bundle. A data
-  // pointer is that of a variable: a function's name gives nil.
+  // Exported symbols; nil (or "") when absent or for an empty bundle, or for
+  // a name holding a NUL. A data pointer is that of a variable: a function's
+  // name gives nil.
   void* DataPointerNotRetained(const std::string& name) const;
   void* FunctionPointerForName(const std::string& name) const;
   // The string constant exported under the name, retained for the holder; ""
@@ -41,7 +43,7 @@ public:
 
   // Nil for an empty bundle; an empty dictionary wrapper when there is no Info dictionary.
   fw::Ref<CFDictionary> InfoDictionary() const;
-  // The value's wrapper (borrowed, immutable); Nil when absent.
+  // The value's wrapper (borrowed, immutable); Nil when absent (a key holding a NUL names none).
   fw::Ref<CFType> InfoDictionaryValue(const std::string& key) const;
   std::string Identifier() const;
   // Nil for an empty bundle or when the system gives no URL.

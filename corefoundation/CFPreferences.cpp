@@ -3,6 +3,7 @@
 #include "corefoundation/CFStringRef.h"
 #include "corefoundation/CarbonBundle.h"
 #include "corefoundation/ExportedData.h"
+#include "corefoundation/ModuleFunctions.h"
 #include "corefoundation/SystemFrameworks.h"
 #include "native/corefoundation/CoreFoundation.h"
 
@@ -35,8 +36,9 @@ bool& CFPreferences::DirtyFlag() {
 
 bool CFPreferences::Dirty() { return DirtyFlag(); }
 
+// A key holding a NUL names no value: not the one of the key before the NUL.
 fw::Ref<CFPropertyList> CFPreferences::Value(const std::string& key) {
-  if (CurrentApplication() == nullptr) return nullptr;
+  if (CurrentApplication() == nullptr || NamesNothing(key)) return nullptr;
   CFPropertyListRef value =
       CFPreferencesCopyAppValue(static_cast<::CFStringRef>(CFStringRef(key).Get()), Domain(CurrentApplication()));
   if (value == nullptr) return nullptr;
@@ -44,7 +46,7 @@ fw::Ref<CFPropertyList> CFPreferences::Value(const std::string& key) {
 }
 
 void CFPreferences::SetValue(const std::string& key, const fw::Ref<CFPropertyList>& value) {
-  if (CurrentApplication() == nullptr) return;
+  if (CurrentApplication() == nullptr || NamesNothing(key)) return;
   CFPreferencesSetAppValue(static_cast<::CFStringRef>(CFStringRef(key).Get()), value ? value->Reference() : nullptr,
                            Domain(CurrentApplication()));
   DirtyFlag() = true;

@@ -20,9 +20,11 @@ public:
 
   // The system's token for the running application's domain; nil when unknown.
   static const void* CurrentApplication();
-  // The value stored under the key, owned, of its immutable class; Nil when none.
+  // The value stored under the key, owned, of its immutable class; Nil when
+  // none, as for a key holding a NUL, which names no value.
   static fw::Ref<CFPropertyList> Value(const std::string& key);
-  // Stores the value (Nil removes the key) and marks the domain dirty.
+  // Stores the value (Nil removes the key) and marks the domain dirty; does
+  // nothing for a key holding a NUL.
   static void SetValue(const std::string& key, const fw::Ref<CFPropertyList>& value);
   // The stored value's framework value; `defaultValue` unchanged when none is stored.
   static fw::Variant VariantValue(const std::string& key, const fw::Variant& defaultValue);

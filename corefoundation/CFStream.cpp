@@ -106,7 +106,8 @@ void CFStream::NewBoundPairFromHostAddress(const std::string& host, int64_t port
   CFStringRef native(host);
   ::CFReadStreamRef read = nullptr;
   ::CFWriteStreamRef write = nullptr;
-  CFStreamCreatePairWithSocketToHost(nullptr, NativeName(native), static_cast<uint32_t>(port), &read, &write);
+  if (!NamesNothing(host))
+    CFStreamCreatePairWithSocketToHost(nullptr, NativeName(native), static_cast<uint32_t>(port), &read, &write);
   AdoptPair(read, write, readStream, writeStream);
 }
 

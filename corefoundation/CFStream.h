@@ -51,8 +51,9 @@ public:
   static CFStringRef kPropertySocketRemoteHostName();
   static CFStringRef kPropertySocketRemotePortNumber();
 
-  // Connected pairs, not opened. A pair the system does not make comes back
-  // as two empty wrappers. The descriptor is never closed by the streams.
+  // Connected pairs, not opened. A pair the system does not make (to a host
+  // name holding a NUL, none) comes back as two empty wrappers. The
+  // descriptor is never closed by the streams.
   static void NewBoundPairFromHostAddress(const std::string& host, int64_t port, fw::Ref<CFReadStream>& readStream,
                                           fw::Ref<CFWriteStream>& writeStream);
   static void NewBoundPairFromNativeSocket(CFSocketNativeHandle socket, fw::Ref<CFReadStream>& readStream,

@@ -21,7 +21,9 @@ namespace {
 ::CFURLRef NativeURL(const CFURL& url) { return NativeURL(url.Handle().ref); }
 ::CFURLRef NativeOrNull(const fw::Ref<CFURL>& url) { return IsValid(url) ? NativeURL(*url) : nullptr; }
 
+// A URL's text holds no raw NUL (it is written %00): one that does is no URL.
 CFTypeRef NewURL(const fw::Ref<CFURL>& base, const std::string& text) {
+  if (NamesNothing(text)) return {};
   CFStringRef native(text);
   return CFTypeRef{CFURLCreateWithString(nullptr, static_cast<::CFStringRef>(native.Get()), NativeOrNull(base))};
 }

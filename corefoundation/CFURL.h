@@ -29,7 +29,8 @@ namespace CoreFoundation {
 class CFURL : public CFType, public std::enable_shared_from_this<CFURL> {
 public:
   CFURL(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
-  // Text the system does not take as a URL gives an empty URL; the base may be Nil.
+  // Text the system does not take as a URL (one holding a NUL among it)
+  // gives an empty URL; the base may be Nil.
   CFURL(const fw::Ref<CFURL>& base, const std::string& text);
   explicit CFURL(const std::string& text);
   // A Nil item gives an empty URL. With resolveAliases an alias is resolved

@@ -1,12 +1,14 @@
 #pragma once
 // The CoreFoundation module's shared functions: the system bundle and two of
 // its exports, wrappers made from framework values, the readers of a native
-// string's text, and the two records with their makers.
+// string's text, the test of a name holding a NUL, and the two records with
+// their makers.
 //
 // Making a string, number or date wrapper from a value is the class's own
 // constructor: fw::New<CFString>(text), fw::New<CFNumber>(value),
 // fw::New<CFDate>(date).
 #include <string>
+#include <string_view>
 
 #include "corefoundation/CFStringRef.h"
 #include "corefoundation/CFType.h"
@@ -33,6 +35,10 @@ fw::Ref<CFType> CFTypeFromVariant(const fw::Variant& value);
 
 inline CFRange CFRangeMake(int64_t location, int64_t length) { return CFRange{location, length}; }
 inline CFTypeRef CFTypeRefMake(const void* pointer) { return CFTypeRef{pointer}; }
+
+// Whether a text holding a NUL names nothing: the native string made of it
+// ends at the NUL and would name what the part before it names.
+inline bool NamesNothing(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
 // The UTF-8 text of a native string, cut at its first U+0000; "" for nil.
 // A reference of another type raises TypeMismatchException. The count is not touched.

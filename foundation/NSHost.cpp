@@ -1,6 +1,7 @@
 #include "foundation/NSHost.h"
 
 #include "corefoundation/CFArray.h"
+#include "corefoundation/ModuleFunctions.h"
 #include "foundation/NSArray.h"
 
 namespace Cocoa {
@@ -8,11 +9,15 @@ namespace Cocoa {
 Class NSHost::ClassRef() { return CachedClass<"NSHost">(); }
 
 fw::Ref<NSHost> NSHost::CurrentHost() { return WrapAlways<NSHost>(Cocoa::Send<id>(ClassRef(), "currentHost")); }
+// A name or address holding a NUL names no host: the lookup would be of the
+// part before it.
 fw::Ref<NSHost> NSHost::CreateWithName(std::string_view name) {
+  if (CoreFoundation::NamesNothing(name)) return nullptr;
   return WrapBorrowed<NSHost>(Cocoa::Send<id>(ClassRef(), "hostWithName:", name));
 }
 fw::Ref<NSHost> NSHost::GetByName(std::string_view name) { return CreateWithName(name); }
 fw::Ref<NSHost> NSHost::CreateWithAddress(std::string_view address) {
+  if (CoreFoundation::NamesNothing(address)) return nullptr;
   return WrapBorrowed<NSHost>(Cocoa::Send<id>(ClassRef(), "hostWithAddress:", address));
 }
 fw::Ref<NSHost> NSHost::GetByAddress(std::string_view address) { return CreateWithAddress(address); }

@@ -23,7 +23,8 @@ public:
   static Class ClassRef();
   // Never Nil: without an object when the native side answers nil.
   static fw::Ref<NSHost> CurrentHost();
-  // Nil when the native lookup answers nil; the Get forms are the same calls.
+  // Nil when the native lookup answers nil, and without a lookup for a name
+  // or address holding a NUL; the Get forms are the same calls.
   // Addresses are not resolved to names.
   static fw::Ref<NSHost> CreateWithName(std::string_view name);
   static fw::Ref<NSHost> GetByName(std::string_view name);

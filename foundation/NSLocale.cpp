@@ -1,6 +1,7 @@
 #include "foundation/NSLocale.h"
 
 #include "corefoundation/Frameworks.h"
+#include "corefoundation/ModuleFunctions.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
 
@@ -13,7 +14,10 @@ std::vector<std::string> CodeList(const char* selector) {
   return list ? list->ToStringArray() : std::vector<std::string>{};
 }
 
+// An identifier or language code holding a NUL names none: ICU would read
+// the part before it. The answers are those for an unknown one.
 NSLocale::NSLocaleLanguageDirection Direction(const char* selector, std::string_view languageCode) {
+  if (CoreFoundation::NamesNothing(languageCode)) return 0;
   return NSLocale::NSLocaleLanguageDirection(Cocoa::Send<uint64_t>(NSLocale::ClassRef(), selector, languageCode));
 }
 
@@ -46,6 +50,7 @@ std::string NSLocale::CanonicalLocaleIdentifier(std::string_view identifier) {
 }
 
 fw::Ref<NSDictionary> NSLocale::Components(std::string_view identifier) {
+  if (CoreFoundation::NamesNothing(identifier)) return nullptr;
   return WrapBorrowed<NSDictionary>(Cocoa::Send<id>(ClassRef(), "componentsFromLocaleIdentifier:", identifier));
 }
 
@@ -64,6 +69,7 @@ std::string NSLocale::LocaleIDFromWindowsLocaleCode(uint32_t code) {
   return Cocoa::Send<std::string>(ClassRef(), "localeIdentifierFromWindowsLocaleCode:", code);
 }
 uint32_t NSLocale::WindowsLocaleCodeFromLocaleID(std::string_view identifier) {
+  if (CoreFoundation::NamesNothing(identifier)) return 0;
   return Cocoa::Send<uint32_t>(ClassRef(), "windowsLocaleCodeFromLocaleIdentifier:", identifier);
 }
 

@@ -39,6 +39,8 @@ public:
   static std::vector<std::string> PreferredLanguages();
 
   static std::string CanonicalLocaleIdentifier(std::string_view identifier);
+  // An identifier or language code holding a NUL names none: Components is
+  // Nil, the directions and the Windows code 0, with nothing sent.
   static fw::Ref<NSDictionary> Components(std::string_view identifier);
   // An absent dictionary is sent as nil.
   static std::string LocaleID(const fw::Ref<NSDictionary>& components);

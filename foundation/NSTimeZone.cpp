@@ -4,6 +4,7 @@
 
 #include "bridge/NativeString.h"
 #include "bridge/ObjCRuntime.h"
+#include "corefoundation/ModuleFunctions.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
@@ -35,8 +36,12 @@ std::string ZoneDataVersion() {
 
 } // namespace
 
+// A zone name holding a NUL names no zone: GNUstep would open the zone file
+// of the part before it.
 NSTimeZone::NSTimeZone(std::string_view name)
-    : NSObject(Cocoa::Send<id>(Allocate("NSTimeZone"), "initWithName:", name), true) {}
+    : NSObject(CoreFoundation::NamesNothing(name) ? nullptr
+                                                  : Cocoa::Send<id>(Allocate("NSTimeZone"), "initWithName:", name),
+               true) {}
 
 Class NSTimeZone::ClassRef() { return CachedClass<"NSTimeZone">(); }
 
@@ -50,6 +55,7 @@ fw::Ref<NSTimeZone> NSTimeZone::CreateFromAbbreviation(std::string_view abbrevia
 }
 
 fw::Ref<NSTimeZone> NSTimeZone::CreateFromName(std::string_view name) {
+  if (CoreFoundation::NamesNothing(name)) return nullptr;
   return WrapBorrowed<NSTimeZone>(Cocoa::Send<id>(ClassRef(), "timeZoneWithName:", name));
 }
 

@@ -27,7 +27,8 @@ public:
   };
 
   using NSObject::NSObject;
-  // The zone of that name; no object for a name the system does not know.
+  // The zone of that name; no object for a name the system does not know
+  // (one holding a NUL names none).
   explicit NSTimeZone(std::string_view name);
 
   static Class ClassRef();

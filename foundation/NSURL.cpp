@@ -9,6 +9,7 @@
 #include "bridge/WrapperRegistry.h"
 #include "corefoundation/CFError.h"
 #include "corefoundation/Frameworks.h"
+#include "corefoundation/ModuleFunctions.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
@@ -52,14 +53,25 @@ private:
 
 } // namespace
 
+// A URL's text holds no raw NUL (it is written %00): GNUstep would read the
+// part before one as the URL. A path holding one is escaped, as any URL text.
 NSURL::NSURL(std::string_view text)
-    : NSObject(Cocoa::Send<id>(NSClassFromString("NSURL"), "URLWithString:", text), false) {}
+    : NSObject(CoreFoundation::NamesNothing(text)
+                   ? nullptr
+                   : Cocoa::Send<id>(NSClassFromString("NSURL"), "URLWithString:", text),
+               false) {}
 
 NSURL::NSURL(std::string_view text, const fw::Ref<NSURL>& base)
-    : NSObject(Cocoa::Send<id>(Allocate("NSURL"), "initWithString:relativeToURL:", text, Cocoa::IdOf(base)), true) {}
+    : NSObject(CoreFoundation::NamesNothing(text) ? nullptr
+                                                  : Cocoa::Send<id>(Allocate("NSURL"), "initWithString:relativeToURL:",
+                                                                    text, Cocoa::IdOf(base)),
+               true) {}
 
 NSURL::NSURL(std::string_view scheme, std::string_view host, std::string_view path)
-    : NSObject(Cocoa::Send<id>(Allocate("NSURL"), "initWithScheme:host:path:", scheme, host, path), true) {}
+    : NSObject(CoreFoundation::NamesNothing(scheme) || CoreFoundation::NamesNothing(host)
+                   ? nullptr
+                   : Cocoa::Send<id>(Allocate("NSURL"), "initWithScheme:host:path:", scheme, host, path),
+               true) {}
 
 NSURL::NSURL(const fw::Ref<fw::FolderItem>& item) : NSURL(std::string_view(URLTextOf(item))) {}
 
@@ -85,10 +97,12 @@ NSURL::~NSURL() = default;
 Class NSURL::ClassRef() { return CachedClass<"NSURL">(); }
 
 fw::Ref<NSURL> NSURL::Create(std::string_view text, const fw::Ref<NSURL>& base) {
+  if (CoreFoundation::NamesNothing(text)) return nullptr;
   return WrapBorrowed<NSURL>(Cocoa::Send<id>(ClassRef(), "URLWithString:relativeToURL:", text, Cocoa::IdOf(base)));
 }
 
 fw::Ref<NSURL> NSURL::CreateWithString(std::string_view text) {
+  if (CoreFoundation::NamesNothing(text)) return nullptr;
   return WrapBorrowed<NSURL>(Cocoa::Send<id>(ClassRef(), "URLWithString:", text));
 }
 

@@ -33,7 +33,8 @@ class NSURL : public NSObject {
 public:
   using NSObject::NSObject;
   // The constructors leave a wrapper without an object when the native side
-  // answers nil (text that is no URL).
+  // answers nil (text that is no URL), and for text, a scheme or a host
+  // holding a NUL, with nothing sent.
   // "URLWithString:", borrowed.
   explicit NSURL(std::string_view text);
   // Relative to `base` (nil for Nil or a wrapper without an object), owned.
@@ -47,7 +48,7 @@ public:
   ~NSURL() override;
 
   static Class ClassRef();
-  // Nil when the native side answers nil.
+  // Nil when the native side answers nil, or for text holding a NUL.
   static fw::Ref<NSURL> Create(std::string_view text, const fw::Ref<NSURL>& base);
   static fw::Ref<NSURL> CreateWithString(std::string_view text);
   // Nil, with nothing sent, for a Nil item.

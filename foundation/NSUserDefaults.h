@@ -50,7 +50,7 @@ public:
   virtual void SetFloatValue(std::string_view key, double value);
   virtual void SetIntegerValue(std::string_view key, int64_t value);
   virtual void SetObjectValue(std::string_view key, const fw::Ref<NSObject>& value);
-  // UnsupportedFormatException for text that is not valid UTF-8.
+  // Bytes of the text that are not UTF-8 are stored as U+FFFD.
   virtual void SetStringValue(std::string_view key, std::string_view value);
   // Kept as the URL's absolute string where the store has no URLs of its own.
   virtual void SetURLValue(std::string_view key, const fw::Ref<NSURL>& value);

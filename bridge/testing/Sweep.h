@@ -81,6 +81,14 @@ inline std::vector<Case<NSRect>> OddRects() {
           {"infinite", NSRect{{0, -inf}, {inf, 10}}}};
 }
 
+// The odd texts and a name made of a known one, a NUL and more: a member that
+// read the part before the NUL would answer for the known name.
+inline std::vector<Case<std::string>> OddNames(const std::string& known) {
+  auto cases = OddTexts();
+  cases.push_back({known + ", NUL, more", known + std::string("\0more", 5)});
+  return cases;
+}
+
 // URL texts that name no file, or not the one they seem to: no scheme, a
 // %00 or a raw NUL in the path, an opaque URL, a URL of another scheme.
 inline std::vector<Case<std::string>> OddURLTexts() {

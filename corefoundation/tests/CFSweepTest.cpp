@@ -3,6 +3,8 @@
 // and with a value past 32 bits, on real native objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -25,13 +27,16 @@
 #include "corefoundation/CFString.h"
 #include "corefoundation/CFStringRef.h"
 #include "corefoundation/CFURL.h"
+#include "corefoundation/CFUUID.h"
 #include "corefoundation/ExportedData.h"
+#include "corefoundation/Frameworks.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "framework/Date.h"
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/MemoryBlock.h"
+#include "framework/Text.h"
 
 namespace CoreFoundation {
 namespace {
@@ -39,6 +44,7 @@ namespace {
 using Cocoa::Sweep::Expect;
 using Cocoa::Sweep::kMinusOne;
 using Cocoa::Sweep::kPast32Bits;
+using Cocoa::Sweep::OddNames;
 namespace Sweep = Cocoa::Sweep;
 
 class CFSweepTest : public Cocoa::PooledTest {};
@@ -354,6 +360,217 @@ TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
       EXPECT_EQ(signature.protocol(), int32_t(index));
     });
   }
+  table.Run();
+}
+
+// Every member that hands a text, a number or a URL on to the system, with
+// the sweep's odd ones.
+
+// What the framework's conversion makes of a text for a native string: the
+// bytes before the first NUL, those that are not UTF-8 as U+FFFD.
+std::string Converted(const std::string& text) { return fw::ToValidUTF8(text.substr(0, text.find('\0'))); }
+
+TEST_F(CFSweepTest, Texts) {
+  Sweep::Table table;
+  table.Texts("CFString(text)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_EQ(CFString(text).StringValue(), Converted(text)); });
+  // Latin-1 takes every byte up to the NUL.
+  table.Texts("CFString(text, ISO Latin-1)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(CFString(text, fw::TextEncoding::ISOLatin1).Length(), int64_t(text.substr(0, text.find('\0')).size()));
+  });
+  // UTF-16 takes every byte, NULs included; an odd last byte is no character.
+  table.Texts("CFString(text, UTF-16)", Expect::AnswersDefault, [](const std::string& text) {
+    CFString string(text, fw::TextEncoding::UTF16);
+    if (string) { EXPECT_EQ(string.Length(), int64_t(text.size() / 2)); }
+  });
+  table.Texts("CFString::Compare(text)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_EQ(CFString(text).Compare(std::string_view(text)), 0); });
+  table.Texts("CFString::StringCompareWithOptions", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_EQ(CFString(text).StringCompareWithOptions(text, 0), 0); });
+  // The text finds itself whole; the empty text finds nothing.
+  table.Texts("CFString::StringFindWithOptions", Expect::AnswersDefault, [](const std::string& text) {
+    CFString string(text);
+    EXPECT_EQ(string.StringFindWithOptions(text, 0, {}), (CFRange{0, text.empty() ? 0 : string.Length()}));
+  });
+  table.Texts("CFString::CreateArrayWithFindResults", Expect::AnswersDefault, [](const std::string& text) {
+    auto found = CFString(text).CreateArrayWithFindResults(text, 0, {});
+    if (text.empty())
+      EXPECT_EQ(found, nullptr);
+    else
+      EXPECT_EQ(found->Count(), 1);
+  });
+  table.Texts("CFMutableString(text)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_EQ(CFMutableString(text).StringValue(), Converted(text)); });
+  table.Texts("CFMutableString::Append", Expect::AnswersDefault, [](const std::string& text) {
+    CFMutableString string("x");
+    string.Append(text);
+    EXPECT_EQ(string.StringValue(), "x" + Converted(text));
+  });
+  table.Texts("CFMutableString::InsertString", Expect::AnswersDefault, [](const std::string& text) {
+    CFMutableString string("xy");
+    string.InsertString(text, 1);
+    EXPECT_EQ(string.StringValue(), "x" + Converted(text) + "y");
+  });
+  table.Texts("CFMutableString::NormalizeUnicode", Expect::AnswersDefault, [](const std::string& form) {
+    CFMutableString string("Caf\xC3\xA9");
+    string.NormalizeUnicode(form);
+    EXPECT_EQ(string.StringValue(), "Caf\xC3\xA9");
+  });
+  table.Texts("CFMutableString::TrimString", Expect::AnswersDefault, [](const std::string& text) {
+    CFMutableString string(Converted(text) + "mid" + Converted(text));
+    string.TrimString(text);
+    EXPECT_EQ(string.StringValue(), "mid");
+  });
+  table.Texts("CFStringRef(text)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_EQ(CFStringRef(text).Text(), Converted(text)); });
+  table.Texts("CFAttributedString(text)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(CFAttributedString(text, nullptr).GetString(), Converted(text));
+  });
+  table.Texts("CFTypeFromVariant(text)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(CFTypeFromVariant(fw::Variant(text))->VariantValue().StringValue(), Converted(text));
+  });
+  table.Texts("CFUUID(text)", Expect::AnswersDefault, [](const std::string& text) { EXPECT_FALSE(CFUUID(text)); });
+  // Bytes, not text: all of them, NULs included.
+  table.Texts("CFMutableData::Append(text)", Expect::AnswersDefault, [](const std::string& text) {
+    CFMutableData data;
+    data.Append(std::string_view(text));
+    EXPECT_EQ(data.Length(), int64_t(text.size()));
+  });
+  table.Run();
+}
+
+TEST_F(CFSweepTest, PropertyListsAndPreferences) {
+  std::string errorText;
+  // The bytes are parsed whole: only the megabyte of letters is a property
+  // list (an OpenStep string); a NUL or a byte that is no UTF-8 ends none.
+  auto expectParsed = [](const std::string& text, const fw::Ref<CFPropertyList>& list) {
+    if (text.size() == (size_t{1} << 20))
+      EXPECT_EQ(list->VariantValue().StringValue(), text);
+    else
+      EXPECT_EQ(list, nullptr);
+  };
+  Sweep::Table table;
+  table.Texts("CFType::CreateFromPListString", Expect::AnswersDefault,
+              [&](const std::string& text) { expectParsed(text, CFType::CreateFromPListString(text, Immutable)); });
+  table.Texts("CFString::CreateFromPListString", Expect::AnswersDefault,
+              [&](const std::string& text) { expectParsed(text, CFString::CreateFromPListString(text)); });
+  table.Texts("NewCFPropertyList(text)", Expect::AnswersDefault, [&](const std::string& text) {
+    expectParsed(text, NewCFPropertyList(text, Immutable, errorText));
+    EXPECT_EQ(errorText.empty(), text.size() == (size_t{1} << 20));
+  });
+  // The key is the framework's native string of it, read and written alike;
+  // one holding a NUL names no value, nor the one of the key before the NUL.
+  CFPreferences::SetValue("before", fw::New<CFString>("kept"));
+  table.Texts("CFPreferences::SetValue, Value, VariantValue", Expect::AnswersDefault, [](const std::string& key) {
+    const bool namesNothing = key.find('\0') != std::string::npos;
+    CFPreferences::SetValue(key, fw::New<CFString>("v"));
+    auto value = CFPreferences::Value(key);
+    EXPECT_EQ(value ? value->VariantValue().StringValue() : "", namesNothing ? "" : "v");
+    EXPECT_EQ(CFPreferences::VariantValue(key, "default").StringValue(), namesNothing ? "default" : "v");
+    CFPreferences::SetValue(key, nullptr);
+    EXPECT_EQ(CFPreferences::Value(key), nullptr);
+    EXPECT_EQ(CFPreferences::VariantValue(key, "default").StringValue(), "default");
+    EXPECT_EQ(CFPreferences::VariantValue("before", "").StringValue(), "kept");
+  });
+  table.Run();
+  CFPreferences::SetValue("before", nullptr);
+}
+
+TEST_F(CFSweepTest, BundlesAndConstants) {
+  auto bundle = Bundle();
+  ASSERT_TRUE(IsValid(bundle));
+  auto application = CFBundle::Application();
+  Sweep::Table table;
+  table.Each<std::string>("CFBundle::NewCFBundleFromID", Expect::AnswersDefault, OddNames("com.apple.CoreFoundation"),
+                          [](const std::string& id) { EXPECT_EQ(CFBundle::NewCFBundleFromID(id), nullptr); });
+  table.Each<std::string>("CFBundle::DataPointerNotRetained", Expect::AnswersDefault, OddNames("kCFBooleanTrue"),
+                          [&](const std::string& name) { EXPECT_EQ(bundle->DataPointerNotRetained(name), nullptr); });
+  table.Each<std::string>("CFBundle::FunctionPointerForName", Expect::AnswersDefault, OddNames("CFRetain"),
+                          [&](const std::string& name) { EXPECT_EQ(bundle->FunctionPointerForName(name), nullptr); });
+  table.Each<std::string>("CFBundle::StringPointerRetained", Expect::AnswersDefault, OddNames("kCFURLNameKey"),
+                          [&](const std::string& name) { EXPECT_EQ(bundle->StringPointerRetained(name).Text(), ""); });
+  table.Each<std::string>("CFBundle::InfoDictionaryValue", Expect::AnswersDefault, OddNames("CFBundleExecutable"),
+                          [&](const std::string& key) { EXPECT_EQ(application->InfoDictionaryValue(key), nullptr); });
+  table.Each<std::string>("CFConstant", Expect::AnswersDefault, OddNames("kCFURLNameKey"),
+                          [](const std::string& name) { EXPECT_EQ(CFConstant(name).Text(), ""); });
+  table.Each<std::string>("ExportedAddress", Expect::AnswersDefault, OddNames("kCFBooleanTrue"),
+                          [&](const std::string& name) { EXPECT_EQ(ExportedAddress(bundle, name), nullptr); });
+  table.Each<std::string>("ExportedReference", Expect::AnswersDefault, OddNames("kCFBooleanTrue"),
+                          [&](const std::string& name) { EXPECT_EQ(ExportedReference(bundle, name), nullptr); });
+  table.Each<std::string>("StringConstant", Expect::AnswersDefault, OddNames("NSWindowDidMoveNotification"),
+                          [](const std::string& name) { EXPECT_EQ(Cocoa::StringConstant(name), ""); });
+  table.Run();
+}
+
+TEST_F(CFSweepTest, URLsAndStreams) {
+  auto base = fw::New<CFURL>("http://h/dir/");
+  auto block = fw::New<fw::MemoryBlock>(std::string_view("property"));
+  auto number = fw::New<CFNumber>(fw::Variant(int64_t(7)));
+  // Only text without a NUL and of valid UTF-8 is a URL, kept as written.
+  auto expectURL = [](const std::string& text, const CFURL& url) {
+    const bool isURL = text.find('\0') == std::string::npos && fw::ToValidUTF8(text) == text;
+    EXPECT_EQ(bool(url), isURL);
+    if (isURL) { EXPECT_EQ(url.RelativeURL(), text); }
+  };
+  Sweep::Table table;
+  for (const auto& texts : {Sweep::OddTexts(), Sweep::OddURLTexts()}) {
+    table.Each<std::string>("CFURL(text)", Expect::AnswersDefault, texts,
+                            [&](const std::string& text) { expectURL(text, CFURL(text)); });
+    table.Each<std::string>("CFURL(base, text)", Expect::AnswersDefault, texts,
+                            [&](const std::string& text) { expectURL(text, CFURL(base, text)); });
+  }
+  table.Texts("CFURL::QueryString", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_EQ(CFURL("http://h/?q=1").QueryString(text), "q=1"); });
+  // A property the stream has not is none; one set reads back.
+  table.Texts("CFReadStream::GetProperty, SetProperty", Expect::AnswersDefault, [&](const std::string& name) {
+    CFReadStream in(block);
+    EXPECT_FALSE(IsValid(in.GetProperty(name)));
+    if (in.SetProperty(name, number)) { EXPECT_TRUE(IsValid(in.GetProperty(name))); }
+  });
+  table.Texts("CFWriteStream::GetProperty, SetProperty", Expect::AnswersDefault, [&](const std::string& name) {
+    CFWriteStream out(fw::New<fw::MemoryBlock>(int64_t(16)));
+    EXPECT_FALSE(IsValid(out.GetProperty(name)));
+    if (out.SetProperty(name, number)) { EXPECT_TRUE(IsValid(out.GetProperty(name))); }
+  });
+  // At most the block's size, all bytes alike.
+  table.Texts("CFWriteStream::Write", Expect::AnswersDefault, [](const std::string& bytes) {
+    CFWriteStream out(fw::New<fw::MemoryBlock>(int64_t(16)));
+    ASSERT_TRUE(out.Open());
+    EXPECT_EQ(out.Write(bytes), int64_t(std::min<size_t>(bytes.size(), 16)));
+  });
+  // No such host: no pair; a name holding a NUL is not looked up at all.
+  table.Each<std::string>("CFStream::NewBoundPairFromHostAddress", Expect::AnswersDefault, OddNames("localhost"),
+                          [](const std::string& host) {
+    fw::Ref<CFReadStream> in;
+    fw::Ref<CFWriteStream> out;
+    CFStream::NewBoundPairFromHostAddress(host, 80, in, out);
+    EXPECT_FALSE(IsValid(in) || IsValid(out));
+  });
+  table.Run();
+}
+
+TEST_F(CFSweepTest, Numbers) {
+  Sweep::Table table;
+  // A moment that is no number is none; any other is kept as it is.
+  table.Numbers("CFDate(absolute time)", Expect::AnswersDefault, [](const double& at) {
+    CFDate date(at);
+    if (std::isnan(at))
+      EXPECT_FALSE(date);
+    else
+      EXPECT_EQ(date.AbsoluteTime(), at);
+  });
+  table.Numbers("CFTypeFromVariant(double)", Expect::AnswersDefault, [](const double& value) {
+    const double read = CFTypeFromVariant(fw::Variant(value))->VariantValue().DoubleValue();
+    EXPECT_TRUE(std::isnan(value) ? std::isnan(read) : read == value);
+  });
+  table.Numbers("CFNumber(double)", Expect::AnswersDefault, [](const double& value) {
+    CFNumber number{fw::Variant(value)};
+    EXPECT_TRUE(number.IsFloat());
+    if (std::isnan(value))
+      EXPECT_TRUE(std::isnan(number.DoubleValue()));
+    else
+      EXPECT_EQ(number.DoubleValue(), value);
+  });
   table.Run();
 }
 

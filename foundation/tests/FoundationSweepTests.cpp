@@ -4,13 +4,17 @@
 // bits wide are swept with their largest value.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "bridge/ClassLookup.h"
 #include "bridge/NativeException.h"
+#include "bridge/NativeString.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFArray.h"
@@ -36,6 +40,7 @@
 #include "foundation/NSMutableString.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSPredicate.h"
+#include "foundation/NSProcessInfo.h"
 #include "foundation/NSRunLoop.h"
 #include "foundation/NSSet.h"
 #include "foundation/NSString.h"
@@ -43,6 +48,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/NSValue.h"
+#include "foundation/ObjCTypeSize.h"
 #include "foundation/ObjectFactory.h"
 #include "foundation/tests/DateFormatterSymbolLists.h"
 #include "foundation/tests/NotFound.h"
@@ -59,6 +65,7 @@ namespace {
 using Sweep::Expect;
 using Sweep::kMinusOne;
 using Sweep::kPast32Bits;
+using Sweep::OddNames;
 
 class FoundationSweepTest : public PooledTest {
 protected:
@@ -910,6 +917,481 @@ TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
               [index] { NSFileHandle::Null()->Truncate(uint64_t(index)); });
   }
   table.Run();
+}
+
+// Every member that hands a text, a number, a rectangle or a URL on to
+// GNUstep or ICU, with the sweep's odd ones. A text is kept whole: NUL and
+// what follows included, bytes that are not UTF-8 as U+FFFD.
+
+// The native string holds the whole text, as one made of it does.
+bool HoldsText(id native, const std::string& text) {
+  return native != nullptr && Send<bool>(native, "isEqualToString:", NativeString(text).Get());
+}
+// What a member reading a native string of the text back answers.
+std::string ReadBack(const std::string& text) { return StringFromNative(NativeString(text).Get()); }
+bool HoldsNul(const std::string& text) { return text.find('\0') != std::string::npos; }
+
+TEST_F(FoundationSweepTest, StringTexts) {
+  Sweep::Table table;
+  table.Texts("NSString(text)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_TRUE(HoldsText(NSString(text).Id(), text)); });
+  table.Texts("NSString::CreateWithString(text)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_TRUE(HoldsText(NSString::CreateWithString(text)->Id(), text)); });
+  // Bytes that are not UTF-8 make no UTF-8 string; every byte is Latin-1.
+  table.Texts("NSString(bytes, encoding)", Expect::AnswersDefault, [](const std::string& bytes) {
+    EXPECT_EQ(IsValid(fw::New<NSString>(bytes, NSString::NSStringEncoding::UTF8)), fw::ToValidUTF8(bytes) == bytes);
+    EXPECT_EQ(NSString(bytes, NSString::NSStringEncoding::ISOLatin1).Length(), int64_t(bytes.size()));
+  });
+  // The text is found where it is, whole; GNUstep finds the empty text at the start.
+  table.Texts("NSString::Instr(text)", Expect::AnswersDefault, [](const std::string& text) {
+    NSString string("x" + text);
+    const uint32_t where = text.empty() ? 0 : 1;
+    EXPECT_EQ(string.Instr(text), where);
+    EXPECT_EQ(string.Instr(text, 0u), where);
+    if (HoldsNul(text)) {
+      EXPECT_EQ(NSString("xbefore").Instr(text), 0xFFFFFFFFu);
+    }
+  });
+  table.Texts("NSString::ReplaceAll(target)", Expect::AnswersDefault, [](const std::string& text) {
+    NSString string("x" + text + "y");
+    EXPECT_EQ(string.ReplaceAll(text, "-"), ReadBack(text.empty() ? "xy" : "x-y"));
+    EXPECT_EQ(string.ReplaceAll(text, "-", 0u, NSMakeRange(0, string.Length())), ReadBack(text.empty() ? "xy" : "x-y"));
+  });
+  table.Texts("NSString::ReplaceAll(replacement)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSString("x-y").ReplaceAll("-", text), ReadBack("x" + text + "y"));
+    EXPECT_EQ(NSString("x-y").ReplaceAll("-", text, 0u, NSMakeRange(0, 3)), ReadBack("x" + text + "y"));
+  });
+  // The empty separator separates nothing.
+  table.Texts("NSString::Split(separator)", Expect::AnswersDefault, [](const std::string& text) {
+    const std::vector<std::string> parts =
+        text.empty() ? std::vector<std::string>{"ab"} : std::vector<std::string>{"a", "b"};
+    EXPECT_EQ(NSString("a" + text + "b").Split(text), parts);
+  });
+  table.Texts("NSString::AppendPathComponent", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSString("/tmp").AppendPathComponent(text), ReadBack(text.empty() ? "/tmp" : "/tmp/" + text));
+  });
+  table.Texts("NSString::AppendPathExtension", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSString("/tmp/a").AppendPathExtension(text), ReadBack("/tmp/a." + text));
+  });
+  table.Texts("NSMutableString(text)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_TRUE(HoldsText(NSMutableString(text).Id(), text)); });
+  table.Texts("NSMutableString(bytes, encoding)", Expect::AnswersDefault, [](const std::string& bytes) {
+    EXPECT_EQ(NSMutableString(bytes, NSString::NSStringEncoding::ISOLatin1).Length(), int64_t(bytes.size()));
+  });
+  table.Texts("NSMutableString::CreateWithString(text)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_TRUE(HoldsText(NSMutableString::CreateWithString(text)->Id(), text));
+  });
+  table.Texts("NSMutableString::Append(text)", Expect::AnswersDefault, [](const std::string& text) {
+    NSMutableString string("x");
+    string.Append(text);
+    EXPECT_TRUE(HoldsText(string.Id(), "x" + text));
+  });
+  table.Texts("NSMutableString::Insert", Expect::AnswersDefault, [](const std::string& text) {
+    NSMutableString string("xy");
+    string.Insert(text, 1);
+    EXPECT_TRUE(HoldsText(string.Id(), "x" + text + "y"));
+  });
+  table.Texts("NSMutableString::Replace", Expect::AnswersDefault, [](const std::string& text) {
+    NSMutableString string("x-y");
+    string.Replace(NSMakeRange(1, 1), text);
+    EXPECT_TRUE(HoldsText(string.Id(), "x" + text + "y"));
+  });
+  table.Run();
+}
+
+TEST_F(FoundationSweepTest, CharacterSetDataAndCollectionTexts) {
+  auto letters = NSCharacterSet::LetterCharacterSet();
+  const std::string nul(1, '\0');
+  Sweep::Table table;
+  // A set of the text's characters holds the NUL of a text that has one.
+  table.Texts("NSCharacterSet::CreateFromString", Expect::AnswersDefault, [&](const std::string& text) {
+    auto set = NSCharacterSet::CreateFromString(text);
+    ASSERT_TRUE(IsValid(set));
+    EXPECT_EQ(set->CharacterIsMember(nul), HoldsNul(text));
+    EXPECT_EQ(set->CharacterIsMember("W"), text.size() == (size_t{1} << 20));
+  });
+  table.Texts("NSCharacterSet::CharacterIsMember", Expect::AnswersDefault, [&](const std::string& text) {
+    if (text.empty())
+      EXPECT_THROW(letters->CharacterIsMember(text), fw::OutOfBoundsException);
+    else
+      EXPECT_TRUE(letters->CharacterIsMember(text));
+  });
+  table.Texts("NSMutableCharacterSet::CharacterSetWithCharactersInString", Expect::AnswersDefault,
+              [&](const std::string& text) {
+                auto set = NSMutableCharacterSet::CharacterSetWithCharactersInString(text);
+                EXPECT_EQ(set->CharacterIsMember(nul), HoldsNul(text));
+              });
+  table.Texts("NSMutableCharacterSet::AddCharacters, RemoveCharacters", Expect::AnswersDefault,
+              [&](const std::string& text) {
+                auto set = NSMutableCharacterSet::CharacterSetWithCharactersInString("z");
+                set->AddCharacters(text);
+                EXPECT_EQ(set->CharacterIsMember(nul), HoldsNul(text));
+                set->RemoveCharacters(text);
+                EXPECT_FALSE(set->CharacterIsMember(nul));
+                EXPECT_TRUE(set->CharacterIsMember("z"));
+              });
+  // Bytes, every one of them.
+  table.Texts("NSData(bytes)", Expect::AnswersDefault,
+              [](const std::string& bytes) { EXPECT_EQ(NSData(bytes).Length(), int64_t(bytes.size())); });
+  table.Texts("NSData::CreateWithString", Expect::AnswersDefault, [](const std::string& bytes) {
+    EXPECT_EQ(NSData::CreateWithString(bytes)->Length(), int64_t(bytes.size()));
+  });
+  table.Texts("NSArray(texts)", Expect::AnswersDefault, [](const std::string& text) {
+    NSArray array(std::vector<std::string>{text});
+    EXPECT_TRUE(HoldsText(array.NSValue(0)->Id(), text));
+  });
+  table.Texts("NSArray::CreateFromArrayOfStrings", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_TRUE(HoldsText(NSArray::CreateFromArrayOfStrings({text})->NSValue(0)->Id(), text));
+  });
+  table.Texts("NSArray::NativeStrings", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_TRUE(HoldsText(NSArray::NativeStrings({text})[0]->Id(), text)); });
+  table.Texts("NSMutableArray(texts)", Expect::AnswersDefault, [](const std::string& text) {
+    NSMutableArray array(std::vector<std::string>{text});
+    EXPECT_TRUE(HoldsText(array.NSValue(0)->Id(), text));
+  });
+  table.Texts("NSArray::Join", Expect::AnswersDefault, [](const std::string& separator) {
+    EXPECT_EQ(NSArray::CreateFromArrayOfStrings({"a", "b"})->Join(separator), ReadBack("a" + separator + "b"));
+  });
+  table.Run();
+}
+
+TEST_F(FoundationSweepTest, ValueNumbersAndRects) {
+  auto four = fw::New<fw::MemoryBlock>(std::string_view("abcd"));
+  Sweep::Table table;
+  auto same = [](double read, double written) {
+    if (std::isnan(written))
+      EXPECT_TRUE(std::isnan(read));
+    else
+      EXPECT_EQ(read, written);
+  };
+  table.Numbers("NSNumber(double)", Expect::AnswersDefault,
+                [&](const double& value) { same(NSNumber(value).DoubleValue(), value); });
+  table.Numbers("NSNumber::CreateWithDouble", Expect::AnswersDefault,
+                [&](const double& value) { same(NSNumber::CreateWithDouble(value)->DoubleValue(), value); });
+  table.Numbers("NSObjectFromVariant(double)", Expect::AnswersDefault, [&](const double& value) {
+    same(Send<double>(NSObjectFromVariant(fw::Variant(value))->Id(), "doubleValue"), value);
+  });
+  table.Texts("NSObjectFromVariant(text)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_TRUE(HoldsText(NSObjectFromVariant(fw::Variant(text))->Id(), text));
+  });
+  table.Rects("NSValue::CreateWithRect", Expect::AnswersDefault, [&](const NSRect& rect) {
+    const NSRect read = NSValue::CreateWithRect(rect)->NSRectValue();
+    same(read.origin.x, rect.origin.x);
+    same(read.origin.y, rect.origin.y);
+    same(read.size.width, rect.size.width);
+    same(read.size.height, rect.size.height);
+  });
+  table.Rects("NSValue::CreateWithPoint", Expect::AnswersDefault, [&](const NSRect& rect) {
+    const NSPoint read = NSValue::CreateWithPoint(rect.origin)->NSPointValue();
+    same(read.x, rect.origin.x);
+    same(read.y, rect.origin.y);
+  });
+  table.Rects("NSValue::CreateWithSize", Expect::AnswersDefault, [&](const NSRect& rect) {
+    const NSSize read = NSValue::CreateWithSize(rect.size)->NSSizeValue();
+    same(read.width, rect.size.width);
+    same(read.height, rect.size.height);
+  });
+  // A type of a size the four bytes hold makes a value; the odd texts spell
+  // none, but for the one whose first type is a byte ("C").
+  auto fits = [](const std::string& type) {
+    auto size = SizeOfObjCType(type);
+    return size && *size <= 4;
+  };
+  table.Texts("NSValue(bytes, type)", Expect::AnswersDefault, [&](const std::string& type) {
+    EXPECT_EQ(NSValue(four, type).Id() != nullptr, fits(type));
+  });
+  table.Texts("NSValue::CreateWithBytes(type)", Expect::AnswersDefault,
+              [&](const std::string& type) { EXPECT_EQ(IsValid(NSValue::CreateWithBytes(four, type)), fits(type)); });
+  table.Texts("NSNumber(bytes, type)", Expect::AnswersDefault, [&](const std::string& type) {
+    EXPECT_EQ(NSNumber(four, type).Id() != nullptr, fits(type));
+  });
+  table.Texts("NSNumber::CreateWithBytes(type)", Expect::AnswersDefault,
+              [&](const std::string& type) { EXPECT_EQ(IsValid(NSNumber::CreateWithBytes(four, type)), fits(type)); });
+  table.Texts("SizeOfObjCType", Expect::AnswersDefault, [](const std::string& type) {
+    EXPECT_EQ(SizeOfObjCType(type), type == "Caf\xC3\x28" ? std::optional<int64_t>(1) : std::nullopt);
+  });
+  table.Run();
+}
+
+TEST_F(FoundationSweepTest, DateNumbersAndFormats) {
+  auto reference = NSDate::DateSinceReference(0);
+  auto utc = NSTimeZone::CreateFromName("UTC");
+  auto formatter = fw::New<NSDateFormatter>();
+  Sweep::Table table;
+  // A date holds any number but NaN, which GNUstep refuses.
+  auto dateRow = [&](const std::string& member, std::function<fw::Ref<NSDate>(double)> make, double offset) {
+    table.Numbers(member, Expect::AnswersDefault, [make, offset](const double& v) {
+      if (std::isnan(v)) {
+        EXPECT_THROW(make(v), NativeException);
+        return;
+      }
+      auto date = make(v);
+      ASSERT_TRUE(IsValid(date));
+      EXPECT_EQ(date->TimeIntervalSinceReference(), v + offset);
+    });
+  };
+  dateRow("NSDate(seconds, reference)", [&](double v) { return fw::New<NSDate>(v, reference); }, 0);
+  dateRow("NSDate::DateSince", [&](double v) { return NSDate::DateSince(v, reference); }, 0);
+  dateRow("NSDate::DateSince1970", [](double v) { return NSDate::DateSince1970(v); }, 978307200.0 * -1);
+  dateRow("NSDate::DateSinceReference", [](double v) { return NSDate::DateSinceReference(v); }, 0);
+  dateRow("NSDate::AddTimeInterval", [&](double v) { return reference->AddTimeInterval(v); }, 0);
+  // From now: only where now does not count.
+  auto fromNow = [](double v, const fw::Ref<NSDate>& date) {
+    if (std::isinf(v) || std::fabs(v) == std::numeric_limits<double>::max()) {
+      EXPECT_EQ(date->TimeIntervalSinceReference(), v);
+    }
+  };
+  table.Numbers("NSDate(seconds since now)", Expect::AnswersDefault, [&](const double& v) {
+    if (std::isnan(v))
+      EXPECT_THROW(NSDate{v}, NativeException);
+    else
+      fromNow(v, fw::New<NSDate>(v));
+  });
+  table.Numbers("NSDate::DateSinceNow", Expect::AnswersDefault, [&](const double& v) {
+    if (std::isnan(v))
+      EXPECT_THROW(NSDate::DateSinceNow(v), NativeException);
+    else
+      fromNow(v, NSDate::DateSinceNow(v));
+  });
+  // A format without a conversion is its own text. GNUstep grows the text a
+  // little at a time, which the address sanitizer's realloc copies whole each
+  // time: there a megabyte takes longer than a row may, so the long format
+  // here is 64 KB.
+  auto formats = Sweep::OddTexts();
+  formats[1] = {"64 KB", std::string(size_t{64} << 10, 'W')};
+  table.Each<std::string>("NSDate::Description(format)", Expect::AnswersDefault, formats,
+                          [&](const std::string& format) {
+                            EXPECT_EQ(reference->Description(format, utc, nullptr), ReadBack(fw::ToValidUTF8(format)));
+                          });
+  // ICU reads the letters as fields: what it makes of them is its own.
+  table.Texts("NSDateFormatter(format)", Expect::AnswersDefault, [&](const std::string& format) {
+    NSDateFormatter made(format, false);
+    if (format.empty()) {
+      EXPECT_EQ(made.StringValue(reference), "");
+    }
+  });
+  table.Texts("NSDateFormatter::SetDateFormat", Expect::AnswersDefault, [&](const std::string& format) {
+    formatter->SetDateFormat(format);
+    if (format.empty()) {
+      EXPECT_EQ(formatter->StringValue(reference), "");
+    }
+  });
+  table.Texts("NSDateFormatter::LocalizedDateFormat", Expect::AnswersDefault, [&](const std::string& text) {
+    if (text.empty()) {
+      EXPECT_EQ(NSDateFormatter::LocalizedDateFormat(text, nullptr), "");
+    }
+  });
+  table.Texts("NSDateFormatter::DateValue", Expect::AnswersDefault, [&](const std::string& text) {
+    formatter->SetDateFormat("yyyy");
+    EXPECT_EQ(formatter->DateValue(text), nullptr);
+  });
+  table.Texts("NSLocale(identifier)", Expect::AnswersDefault,
+              [](const std::string& text) { EXPECT_NE(NSLocale(text).Id(), nullptr); });
+  // An identifier holding a NUL names no locale: no components, no
+  // direction, no code, not those of the part before the NUL.
+  table.Each<std::string>("NSLocale::Components", Expect::AnswersDefault, OddNames("en_US"),
+                          [](const std::string& text) {
+                            auto components = NSLocale::Components(text);
+                            if (HoldsNul(text) || text.size() == (size_t{1} << 20)) {
+                              EXPECT_FALSE(IsValid(components) && components->Count() > 0);
+                            }
+                          });
+  table.Each<std::string>("NSLocale::CharacterDirection, LineDirection", Expect::AnswersDefault, OddNames("ar"),
+                          [](const std::string& text) {
+                            if (HoldsNul(text)) {
+                              EXPECT_EQ(NSLocale::CharacterDirection(text), 0u);
+                              EXPECT_EQ(NSLocale::LineDirection(text), 0u);
+                            } else {
+                              NSLocale::CharacterDirection(text);
+                              NSLocale::LineDirection(text);
+                            }
+                          });
+  table.Each<std::string>("NSLocale::WindowsLocaleCodeFromLocaleID", Expect::AnswersDefault, OddNames("en_US"),
+                          [](const std::string& id) { EXPECT_EQ(NSLocale::WindowsLocaleCodeFromLocaleID(id), 0u); });
+  table.Texts("NSLocale::DisplayName", Expect::AnswersDefault, [](const std::string& key) {
+    EXPECT_EQ(NSLocale("en_US").DisplayName(key, NativeString("de").Get()), "");
+  });
+  table.Texts("NSLocale::LocaleObject", Expect::AnswersDefault,
+              [](const std::string& key) { EXPECT_EQ(NSLocale("en_US").LocaleObject(key), nullptr); });
+  // A zone name holding a NUL names no zone, not the one before the NUL.
+  table.Each<std::string>("NSTimeZone(name)", Expect::AnswersDefault, OddNames("UTC"),
+                          [](const std::string& name) { EXPECT_EQ(NSTimeZone(name).Id(), nullptr); });
+  table.Each<std::string>("NSTimeZone::CreateFromName", Expect::AnswersDefault, OddNames("Europe/Zurich"),
+                          [](const std::string& name) { EXPECT_EQ(NSTimeZone::CreateFromName(name), nullptr); });
+  table.Each<std::string>("NSTimeZone::CreateFromAbbreviation", Expect::AnswersDefault, OddNames("UTC"),
+                          [](const std::string& abbreviation) {
+                            EXPECT_EQ(NSTimeZone::CreateFromAbbreviation(abbreviation), nullptr);
+                          });
+  table.Run();
+}
+
+TEST_F(FoundationSweepTest, URLTexts) {
+  auto base = fw::New<NSURL>(std::string_view("http://h/dir/"));
+  auto folder = NSURL::CreateWithString("file:///tmp/");
+  // Only text without a raw NUL and of valid UTF-8 is a URL, kept as written.
+  auto expectURL = [](const std::string& text, const fw::Ref<NSURL>& url) {
+    const bool isURL = !HoldsNul(text) && fw::ToValidUTF8(text) == text;
+    EXPECT_EQ(IsValid(url), isURL);
+    if (isURL) {
+      EXPECT_EQ(url->RelativeString(), text);
+    }
+  };
+  Sweep::Table table;
+  for (const auto& texts : {Sweep::OddTexts(), Sweep::OddURLTexts()}) {
+    table.Each<std::string>("NSURL(text)", Expect::AnswersDefault, texts,
+                            [&](const std::string& text) { expectURL(text, fw::New<NSURL>(std::string_view(text))); });
+    table.Each<std::string>("NSURL(text, base)", Expect::AnswersDefault, texts,
+                            [&](const std::string& text) { expectURL(text, fw::New<NSURL>(text, base)); });
+    table.Each<std::string>("NSURL::Create", Expect::AnswersDefault, texts,
+                            [&](const std::string& text) { expectURL(text, NSURL::Create(text, base)); });
+    table.Each<std::string>("NSURL::CreateWithString", Expect::AnswersDefault, texts,
+                            [&](const std::string& text) { expectURL(text, NSURL::CreateWithString(text)); });
+  }
+  // A scheme or host holding a NUL makes no URL; a path holds one escaped.
+  table.Texts("NSURL(scheme, host, path)", Expect::AnswersDefault, [](const std::string& text) {
+    if (HoldsNul(text)) {
+      EXPECT_FALSE(IsValid(fw::New<NSURL>(text, "h", "/p")));
+      EXPECT_FALSE(IsValid(fw::New<NSURL>("http", text, "/p")));
+    }
+    auto url = fw::New<NSURL>("http", "h", "/" + text);
+    ASSERT_TRUE(IsValid(url));
+    EXPECT_EQ(HoldsNul(text), url->absoluteString().find("%00") != std::string::npos);
+  });
+  table.Texts("NSURL::AppendComponent", Expect::AnswersDefault, [&](const std::string& text) {
+    for (auto url : {base->AppendComponent(text), base->AppendComponent(text, true), folder->AppendComponent(text)}) {
+      ASSERT_TRUE(IsValid(url));
+      EXPECT_EQ(HoldsNul(text), url->absoluteString().find("%00") != std::string::npos);
+    }
+  });
+  table.Texts("NSURL::AppendExtension", Expect::AnswersDefault, [&](const std::string& text) {
+    auto url = NSURL::CreateWithString("file:///tmp/a")->AppendExtension(text);
+    ASSERT_TRUE(IsValid(url));
+    EXPECT_EQ(HoldsNul(text), url->absoluteString().find("%00") != std::string::npos);
+  });
+  table.Run();
+}
+
+TEST_F(FoundationSweepTest, DefaultsProcessRunLoopHostAndSetTexts) {
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  auto loop = NSRunLoop::Current();
+  auto set = NSSet::CreateWithObjects({Word("a"), Word("b")});
+  const auto& process = NSProcessInfo::ProcessInfo();
+  Sweep::Table table;
+  // A key is kept whole: each odd key its own value, not another key's.
+  // GNUstep stores nothing under the empty key and says so.
+  defaults->SetStringValue("before", "kept");
+  table.Texts("NSUserDefaults (every key)", Expect::AnswersDefault, [&](const std::string& key) {
+    const std::vector<std::function<void()>> setters = {
+        [&] { defaults->SetStringValue(key, "v"); },
+        [&] { defaults->SetBooleanValue(key, true); },
+        [&] { defaults->SetIntegerValue(key, 7); },
+        [&] { defaults->SetDoubleValue(key, 2.5); },
+        [&] { defaults->SetFloatValue(key, 2.5); },
+        [&] { defaults->SetArrayValue(key, NSArray::CreateFromArrayOfStrings({"x"})); },
+        [&] { defaults->SetDataValue(key, fw::New<NSData>(std::string_view("d"))); },
+        [&] { defaults->SetDictionaryValue(key, NSDictionary::CreateFromObject(Word("k")->Id(), Word("v")->Id())); },
+        [&] { defaults->SetObjectValue(key, Word("o")); },
+        [&] { defaults->SetURLValue(key, NSURL::CreateWithString("http://h/")); }};
+    for (const auto& set : setters) {
+      if (key.empty())
+        EXPECT_THROW(set(), NativeException);
+      else
+        set();
+    }
+    const bool stored = !key.empty();
+    auto url = defaults->URLValue(key);
+    EXPECT_EQ(IsValid(url) && url->absoluteString() == "http://h/", stored);
+    EXPECT_FALSE(defaults->ObjectIsForcedForKey(key));
+    if (stored) defaults->SetStringValue(key, "v");
+    EXPECT_EQ(defaults->StringValue(key), stored ? "v" : "");
+    EXPECT_EQ(defaults->BooleanValue(key), false);
+    EXPECT_EQ(defaults->IntegerValue(key), 0);
+    EXPECT_EQ(defaults->DoubleValue(key), 0);
+    EXPECT_EQ(defaults->FloatValue(key), 0);
+    EXPECT_FALSE(IsValid(defaults->ArrayValue(key)));
+    EXPECT_FALSE(IsValid(defaults->DataValue(key)));
+    EXPECT_FALSE(IsValid(defaults->DictionaryValue(key)));
+    EXPECT_EQ(IsValid(defaults->ObjectValue(key)), stored);
+    defaults->Remove(key);
+    EXPECT_FALSE(IsValid(defaults->ObjectValue(key)));
+    EXPECT_EQ(defaults->StringValue("before"), "kept");
+  });
+  table.Texts("NSUserDefaults::SetStringValue(value)", Expect::AnswersDefault, [&](const std::string& value) {
+    defaults->SetStringValue("SweepText", value);
+    EXPECT_TRUE(HoldsText(defaults->ObjectValue("SweepText")->Id(), value));
+    defaults->Remove("SweepText");
+  });
+  // Single precision holds what it can: the largest doubles are infinite there.
+  table.Numbers("NSUserDefaults::SetDoubleValue, SetFloatValue", Expect::AnswersDefault, [&](const double& v) {
+    auto expect = [](double read, double written) {
+      if (std::isnan(written))
+        EXPECT_TRUE(std::isnan(read));
+      else
+        EXPECT_EQ(read, written);
+    };
+    defaults->SetDoubleValue("SweepNumber", v);
+    expect(defaults->DoubleValue("SweepNumber"), v);
+    defaults->SetFloatValue("SweepNumber", v);
+    expect(defaults->FloatValue("SweepNumber"), double(float(v)));
+    defaults->Remove("SweepNumber");
+  });
+  // GNUstep keeps its name for the empty one.
+  table.Texts("NSProcessInfo::SetProcessName", Expect::AnswersDefault, [&](const std::string& name) {
+    const std::string before = process->ProcessName();
+    process->SetProcessName(name);
+    EXPECT_EQ(process->ProcessName(), name.empty() ? before : ReadBack(name));
+    process->SetProcessName(before);
+    EXPECT_EQ(process->ProcessName(), before);
+  });
+  table.Texts("NSProcessInfo::DisableAutomaticTermination, EnableAutomaticTermination", Expect::AnswersDefault,
+              [&](const std::string& reason) {
+                process->DisableAutomaticTermination(reason);
+                process->EnableAutomaticTermination(reason);
+              });
+  // A mode nothing runs in: the loop returns at once; a timer added in it
+  // gives it a limit.
+  table.Texts("NSRunLoop (every mode)", Expect::AnswersDefault, [&](const std::string& mode) {
+    loop->AcceptInput(mode, NSDate::DateSinceNow(0));
+    EXPECT_FALSE(loop->Run(mode, NSDate::DateSinceNow(0)));
+    EXPECT_EQ(loop->LimitDate(mode), nullptr);
+    id timer = Send<id>(NSClassFromString("NSTimer"), "timerWithTimeInterval:target:selector:userInfo:repeats:", 1000.0,
+                        Word("t")->Id(), SelectorNamed("description"), id(nullptr), false);
+    loop->AddTimer(fw::New<NSTimer>(timer, false), mode);
+    EXPECT_NE(loop->LimitDate(mode), nullptr);
+    Send<void>(timer, "invalidate");
+    auto port = fw::New<NSPort>(Send<id>(NSClassFromString("NSPort"), "port"), false);
+    loop->AddPort(port, mode);
+    loop->RemovePort(port, mode);
+    Send<void>(port->Id(), "invalidate");
+  });
+  table.Texts("NSRunLoop::PerformSelector(mode), CancelPerformSelector", Expect::AnswersDefault,
+              [&](const std::string& mode) {
+                auto target = Word("t");
+                loop->PerformSelector("description", target, nullptr, 0, {mode});
+                loop->CancelPerformSelector("description", target, nullptr);
+              });
+  // A selector the members lack raises their exception (the keys are swept
+  // with the sizes GNUstep cannot take). A selector name holding a NUL is the
+  // bridge's.
+  table.Each<std::string>("NSSet::MakeObjectsPerformSelector", Expect::Raises,
+                          {Sweep::OddTexts()[0], Sweep::OddTexts()[1], Sweep::OddTexts()[3]},
+                          [&](const std::string& selector) {
+                            set->MakeObjectsPerformSelector(selector);
+                            set->MakeObjectsPerformSelector(selector, Word("x"));
+                          });
+  // No host has such a name or address; one holding a NUL is not looked up.
+  table.Each<std::string>("NSHost::CreateWithName, GetByName", Expect::AnswersDefault, OddNames("localhost"),
+                          [](const std::string& name) {
+                            EXPECT_EQ(NSHost::CreateWithName(name), nullptr);
+                            EXPECT_EQ(NSHost::GetByName(name), nullptr);
+                          });
+  table.Each<std::string>("NSHost::CreateWithAddress, GetByAddress", Expect::AnswersDefault, OddNames("127.0.0.1"),
+                          [](const std::string& address) {
+                            EXPECT_EQ(NSHost::CreateWithAddress(address), nullptr);
+                            EXPECT_EQ(NSHost::GetByAddress(address), nullptr);
+                          });
+  table.Run();
+  defaults->Remove("before");
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/Sweep.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
 #include "foundation/NSStringDrawing.h"
@@ -63,6 +64,35 @@ TEST_F(NSStringDrawingTest, DrawingIntoAnImage) {
     Cocoa::Send<void>(image, "unlockFocus");
     Cocoa::Send<void>(image, "release");
   }
+}
+
+// The sweep of the drawing members' geometry: each odd point, rectangle and
+// size is drawn into or measured in an image of its own, whose context must
+// then draw as before (cairo stops drawing on a context it was handed a
+// number it refuses).
+TEST_F(NSStringDrawingTest, OddGeometrySweep) {
+  const NSRect area{{0, 0}, {100, 40}};
+  const NSString text("abc");
+  auto inImage = [&](const std::function<void()>& call) {
+    id image = Cocoa::Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", area.size);
+    Cocoa::Send<void>(image, "lockFocus");
+    call();
+    Draw(text, NSPoint{2, 2}, nullptr);
+    EXPECT_GT(InkedPixels(area), 0) << "the image no longer takes ink";
+    Cocoa::Send<void>(image, "unlockFocus");
+    Cocoa::Send<void>(image, "release");
+  };
+  Sweep::Table table;
+  table.Rects("Draw(point)", Sweep::Expect::AnswersDefault,
+              [&](const NSRect& r) { inImage([&] { Draw(text, r.origin, nullptr); }); });
+  table.Rects("Draw(rect)", Sweep::Expect::AnswersDefault,
+              [&](const NSRect& r) { inImage([&] { Draw(text, r, FontOfSize(12)); }); });
+  table.Rects("Draw(rect, options)", Sweep::Expect::AnswersDefault,
+              [&](const NSRect& r) { inImage([&] { Draw(text, r, 1, nullptr); }); });
+  // The measure is the native answer, whatever it makes of the size.
+  table.Rects("BoundingRect(size)", Sweep::Expect::AnswersDefault,
+              [&](const NSRect& r) { inImage([&] { BoundingRect(text, r.size, 0, nullptr); }); });
+  table.Run();
 }
 
 } // namespace

@@ -53,7 +53,7 @@ size_t CGColorSpaceGetNumberOfComponents(CGColorSpaceRef space) {
 
 CGColorRef CGColorCreate(CGColorSpaceRef space, const CGFloat* components) {
   auto* s = Get<ColorSpace>(space);
-  if (s == nullptr || components == nullptr) return nullptr;
+  if (s == nullptr || components == nullptr || !AllFinite(components, s->components + 1)) return nullptr;
   return NewColor(space, std::vector<CGFloat>(components, components + s->components + 1));
 }
 
@@ -64,7 +64,7 @@ CGColorRef CGColorCreateCopy(CGColorRef color) {
 
 CGColorRef CGColorCreateCopyWithAlpha(CGColorRef color, CGFloat alpha) {
   auto* c = Get<Color>(color);
-  if (c == nullptr) return nullptr;
+  if (c == nullptr || !IsFinite(alpha)) return nullptr;
   std::vector<CGFloat> components = c->components;
   components.back() = alpha;
   return NewColor(c->space.get(), std::move(components));

@@ -1,7 +1,6 @@
 // Drawing contexts on cairo: paths, painting, clipping, state and transforms.
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 
 #include "native/coregraphics/CGBitmap.h"
 #include "native/coregraphics/CGContextState.h"
@@ -146,13 +145,6 @@ namespace {
 
 Context* ContextOf(CGContextRef c) { return Get<Context>(c); }
 
-// An arc with a number that is none, or is infinite, adds nothing: cairo
-// asserts on an angle that is no number and turns an infinite angle or radius
-// round without end.
-bool AllFinite(std::initializer_list<double> numbers) {
-  return std::all_of(numbers.begin(), numbers.end(), [](double number) { return std::isfinite(number); });
-}
-
 // cairo cuts an arc into pieces by its radius on the device and searches
 // longer the larger that is: for 1e50 pixels it takes seconds, for more no
 // end. An arc of a radius far beyond any surface (cairo's coordinates end at
@@ -289,19 +281,23 @@ void CGContextBeginPath(CGContextRef c) {
 }
 
 void CGContextMoveToPoint(CGContextRef c, CGFloat x, CGFloat y) {
+  if (!IsFinite(x, y)) return;
   EditPath(c, [&](cairo_t* cr) { cairo_move_to(cr, x, y); });
 }
 
 void CGContextAddLineToPoint(CGContextRef c, CGFloat x, CGFloat y) {
+  if (!IsFinite(x, y)) return;
   EditPath(c, [&](cairo_t* cr) { cairo_line_to(cr, x, y); });
 }
 
 void CGContextAddCurveToPoint(CGContextRef c, CGFloat cp1x, CGFloat cp1y, CGFloat cp2x, CGFloat cp2y, CGFloat x,
                               CGFloat y) {
+  if (!IsFinite(cp1x, cp1y, cp2x, cp2y, x, y)) return;
   EditPath(c, [&](cairo_t* cr) { cairo_curve_to(cr, cp1x, cp1y, cp2x, cp2y, x, y); });
 }
 
 void CGContextAddQuadCurveToPoint(CGContextRef c, CGFloat cpx, CGFloat cpy, CGFloat x, CGFloat y) {
+  if (!IsFinite(cpx, cpy, x, y)) return;
   EditPath(c, [&](cairo_t* cr) {
     double x0 = cpx, y0 = cpy;
     if (cairo_has_current_point(cr)) cairo_get_current_point(cr, &x0, &y0);
@@ -312,7 +308,9 @@ void CGContextAddQuadCurveToPoint(CGContextRef c, CGFloat cpx, CGFloat cpy, CGFl
 
 void CGContextAddArc(CGContextRef c, CGFloat x, CGFloat y, CGFloat radius, CGFloat startAngle, CGFloat endAngle,
                      int clockwise) {
-  if (!AllFinite({x, y, radius, startAngle, endAngle, endAngle - startAngle})) return;
+  // cairo asserts on an angle that is no number and turns an infinite angle
+  // or radius round without end.
+  if (!IsFinite(x, y, radius, startAngle, endAngle, endAngle - startAngle)) return;
   // Angles grow counter-clockwise in y-up space, as cairo's do in its own.
   EditPath(c, [&](cairo_t* cr) {
     if (radius > 0 && !RadiusFitsTheDevice(cr, radius)) return;
@@ -321,7 +319,7 @@ void CGContextAddArc(CGContextRef c, CGFloat x, CGFloat y, CGFloat radius, CGFlo
 }
 
 void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, CGFloat y2, CGFloat radius) {
-  if (!AllFinite({x1, y1, x2, y2, radius})) return;
+  if (!IsFinite(x1, y1, x2, y2, radius)) return;
   EditPath(c, [&](cairo_t* cr) {
     if (!cairo_has_current_point(cr)) cairo_move_to(cr, x1, y1);
     double x0, y0;
@@ -341,25 +339,26 @@ void CGContextAddArcToPoint(CGContextRef c, CGFloat x1, CGFloat y1, CGFloat x2, 
     double a1 = std::atan2(ty1 - cy, tx1 - cx), a2 = std::atan2(ty2 - cy, tx2 - cx);
     double sweep = std::remainder(a2 - a1, 2 * M_PI);
     // Legs too long for doubles leave no arc to draw.
-    if (!AllFinite({tx1, ty1, cx, cy, a1, sweep}) || !RadiusFitsTheDevice(cr, radius)) return;
+    if (!IsFinite(tx1, ty1, cx, cy, a1, sweep) || !RadiusFitsTheDevice(cr, radius)) return;
     cairo_line_to(cr, tx1, ty1);
     (sweep > 0 ? cairo_arc : cairo_arc_negative)(cr, cx, cy, radius, a1, a1 + sweep);
   });
 }
 
 void CGContextAddRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   EditPath(c, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextAddRects(CGContextRef c, const CGRect* rects, size_t count) {
-  if (rects == nullptr) return;
+  if (rects == nullptr || !AllFinite(rects, count)) return;
   EditPath(c, [&](cairo_t* cr) {
     for (size_t i = 0; i < count; i++) AddRectangle(cr, rects[i]);
   });
 }
 
 void CGContextAddLines(CGContextRef c, const CGPoint* points, size_t count) {
-  if (points == nullptr || count == 0) return;
+  if (points == nullptr || count == 0 || !AllFinite(points, count)) return;
   EditPath(c, [&](cairo_t* cr) {
     cairo_move_to(cr, points[0].x, points[0].y);
     for (size_t i = 1; i < count; i++) cairo_line_to(cr, points[i].x, points[i].y);
@@ -367,6 +366,7 @@ void CGContextAddLines(CGContextRef c, const CGPoint* points, size_t count) {
 }
 
 void CGContextAddEllipseInRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   EditPath(c, [&](cairo_t* cr) { AddEllipse(cr, rect); });
 }
 
@@ -410,7 +410,8 @@ CGRect CGContextGetPathBoundingBox(CGContextRef c) {
 
 bool CGContextPathContainsPoint(CGContextRef c, CGPoint point, CGPathDrawingMode mode) {
   Context* context = ContextOf(c);
-  if (context == nullptr || !context->path || mode < kCGPathFill || mode > kCGPathEOFillStroke) return false;
+  if (context == nullptr || !context->path || mode < kCGPathFill || mode > kCGPathEOFillStroke || !IsFinite(point))
+    return false;
   Scope scope(*context, PathUse::kRead, false);
   if (!scope.Drawable()) return false;
   cairo_t* cr = scope.cr();
@@ -430,21 +431,24 @@ void CGContextEOFillPath(CGContextRef c) { PaintCurrentPath(c, Painting::kEOFill
 void CGContextStrokePath(CGContextRef c) { PaintCurrentPath(c, Painting::kStroke); }
 
 void CGContextFillRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kFill, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextFillRects(CGContextRef c, const CGRect* rects, size_t count) {
-  if (rects == nullptr && count > 0) return;
+  if ((rects == nullptr && count > 0) || !AllFinite(rects, count)) return;
   PaintOwn(c, Painting::kFill, [&](cairo_t* cr) {
     for (size_t i = 0; i < count; i++) AddRectangle(cr, rects[i]);
   });
 }
 
 void CGContextStrokeRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextStrokeRectWithWidth(CGContextRef c, CGRect rect, CGFloat width) {
+  if (!IsFinite(rect, width)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) {
     cairo_set_line_width(cr, width);
     AddRectangle(cr, rect);
@@ -453,7 +457,7 @@ void CGContextStrokeRectWithWidth(CGContextRef c, CGRect rect, CGFloat width) {
 
 void CGContextClearRect(CGContextRef c, CGRect rect) {
   Context* context = ContextOf(c);
-  if (context == nullptr) return;
+  if (context == nullptr || !IsFinite(rect)) return;
   Scope scope(*context, PathUse::kAside, true);
   if (!scope.Drawable()) return;
   AddRectangle(scope.cr(), rect);
@@ -462,15 +466,17 @@ void CGContextClearRect(CGContextRef c, CGRect rect) {
 }
 
 void CGContextFillEllipseInRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kFill, [&](cairo_t* cr) { AddEllipse(cr, rect); });
 }
 
 void CGContextStrokeEllipseInRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) { AddEllipse(cr, rect); });
 }
 
 void CGContextStrokeLineSegments(CGContextRef c, const CGPoint* points, size_t count) {
-  if (points == nullptr && count > 0) return;
+  if ((points == nullptr && count > 0) || !AllFinite(points, count)) return;
   PaintOwn(c, Painting::kStroke, [&](cairo_t* cr) {
     for (size_t i = 0; i + 1 < count; i += 2) {
       cairo_move_to(cr, points[i].x, points[i].y);
@@ -482,7 +488,7 @@ void CGContextStrokeLineSegments(CGContextRef c, const CGPoint* points, size_t c
 void CGContextDrawImage(CGContextRef c, CGRect rect, CGImageRef image) {
   Context* context = ContextOf(c);
   Image* i = Get<Image>(image);
-  if (context == nullptr || i == nullptr) return;
+  if (context == nullptr || i == nullptr || !IsFinite(rect)) return;
   Scope scope(*context, PathUse::kAside, true);
   cairo_matrix_t userToImage;
   if (!scope.Drawable() || !ImageToUser(rect, *i, &userToImage)) return;
@@ -523,11 +529,12 @@ void CGContextClip(CGContextRef c) { AddClip(c, CAIRO_FILL_RULE_WINDING, PathUse
 void CGContextEOClip(CGContextRef c) { AddClip(c, CAIRO_FILL_RULE_EVEN_ODD, PathUse::kPaint, nullptr); }
 
 void CGContextClipToRect(CGContextRef c, CGRect rect) {
+  if (!IsFinite(rect)) return;
   AddClip(c, CAIRO_FILL_RULE_WINDING, PathUse::kAside, [&](cairo_t* cr) { AddRectangle(cr, rect); });
 }
 
 void CGContextClipToRects(CGContextRef c, const CGRect* rects, size_t count) {
-  if (rects == nullptr) return;
+  if (rects == nullptr || !AllFinite(rects, count)) return;
   AddClip(c, CAIRO_FILL_RULE_WINDING, PathUse::kAside, [&](cairo_t* cr) {
     for (size_t i = 0; i < count; i++) AddRectangle(cr, rects[i]);
   });
@@ -537,7 +544,8 @@ void CGContextClipToMask(CGContextRef c, CGRect rect, CGImageRef mask) {
   Context* context = ContextOf(c);
   Image* m = Get<Image>(mask);
   cairo_matrix_t userToImage;
-  if (context == nullptr || m == nullptr || !IsInvertible(context->Full()) || !ImageToUser(rect, *m, &userToImage))
+  if (context == nullptr || m == nullptr || !IsFinite(rect) || !IsInvertible(context->Full()) ||
+      !ImageToUser(rect, *m, &userToImage))
     return;
   // An image mask's coverage is its alpha; a grey image's is its value.
   SharedSurface pixels = m->Surface();
@@ -585,7 +593,8 @@ void CGContextRestoreGState(CGContextRef c) {
 }
 
 void CGContextSetAlpha(CGContextRef c, CGFloat alpha) {
-  if (Context* context = ContextOf(c)) context->state.alpha = std::clamp(alpha, 0.0, 1.0);
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(alpha))
+    context->state.alpha = std::clamp(alpha, 0.0, 1.0);
 }
 
 void CGContextSetBlendMode(CGContextRef c, CGBlendMode mode) {
@@ -593,7 +602,8 @@ void CGContextSetBlendMode(CGContextRef c, CGBlendMode mode) {
 }
 
 void CGContextSetFlatness(CGContextRef c, CGFloat flatness) {
-  if (Context* context = ContextOf(c); context != nullptr && flatness > 0) context->state.tolerance = flatness;
+  if (Context* context = ContextOf(c); context != nullptr && flatness > 0 && IsFinite(flatness))
+    context->state.tolerance = flatness;
 }
 
 void CGContextSetLineCap(CGContextRef c, CGLineCap cap) {
@@ -607,16 +617,17 @@ void CGContextSetLineJoin(CGContextRef c, CGLineJoin join) {
 }
 
 void CGContextSetLineWidth(CGContextRef c, CGFloat width) {
-  if (Context* context = ContextOf(c); context != nullptr && width >= 0) context->state.lineWidth = width;
+  if (Context* context = ContextOf(c); context != nullptr && width >= 0 && IsFinite(width))
+    context->state.lineWidth = width;
 }
 
 void CGContextSetMiterLimit(CGContextRef c, CGFloat limit) {
-  if (Context* context = ContextOf(c)) context->state.miterLimit = limit;
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(limit)) context->state.miterLimit = limit;
 }
 
 void CGContextSetLineDash(CGContextRef c, CGFloat phase, const CGFloat* lengths, size_t count) {
   Context* context = ContextOf(c);
-  if (context == nullptr) return;
+  if (context == nullptr || !IsFinite(phase) || !AllFinite(lengths, count)) return;
   std::vector<double> dash;
   if (lengths != nullptr) dash.assign(lengths, lengths + count);
   // cairo refuses negative lengths and all-zero patterns; both draw solid here.
@@ -655,7 +666,7 @@ void CGContextSetShadow(CGContextRef c, CGSize offset, CGFloat blur) {
 
 void CGContextSetShadowWithColor(CGContextRef c, CGSize offset, CGFloat blur, CGColorRef color) {
   Context* context = ContextOf(c);
-  if (context == nullptr) return;
+  if (context == nullptr || !IsFinite(offset, blur)) return;
   context->state.shadowOffset = offset;
   context->state.shadowBlur = blur;
   context->state.shadowColor = Retained<CGColorRef>(color);
@@ -673,7 +684,8 @@ void CGContextSetInterpolationQuality(CGContextRef c, CGInterpolationQuality qua
 }
 
 void CGContextConcatCTM(CGContextRef c, CGAffineTransform transform) {
-  if (Context* context = ContextOf(c)) context->state.ctm = Multiply(ToCairo(transform), context->state.ctm);
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(transform))
+    context->state.ctm = Multiply(ToCairo(transform), context->state.ctm);
 }
 
 CGAffineTransform CGContextGetCTM(CGContextRef c) {
@@ -704,10 +716,12 @@ CGRect CGContextConvertRectToUserSpace(CGContextRef c, CGRect rect) {
 }
 
 void CGContextSetRGBFillColor(CGContextRef c, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+  if (!IsFinite(red, green, blue, alpha)) return;
   SetRGBPaint(c, &GState::fill, {red, green, blue, alpha});
 }
 
 void CGContextSetRGBStrokeColor(CGContextRef c, CGFloat red, CGFloat green, CGFloat blue, CGFloat alpha) {
+  if (!IsFinite(red, green, blue, alpha)) return;
   SetRGBPaint(c, &GState::stroke, {red, green, blue, alpha});
 }
 
@@ -723,7 +737,7 @@ void CGContextSetStrokePattern(CGContextRef c, CGPatternRef pattern, const CGFlo
 }
 
 void CGContextSetPatternPhase(CGContextRef c, CGSize phase) {
-  if (Context* context = ContextOf(c)) context->state.patternPhase = phase;
+  if (Context* context = ContextOf(c); context != nullptr && IsFinite(phase)) context->state.patternPhase = phase;
 }
 
 void CGContextBeginTransparencyLayer(CGContextRef c, CFDictionaryRef) {

@@ -183,11 +183,11 @@ void CGContextSetFont(CGContextRef c, CGFontRef font) {
 }
 
 void CGContextSetFontSize(CGContextRef c, CGFloat size) {
-  if (Context* context = Get<Context>(c)) context->state.fontSize = size;
+  if (Context* context = Get<Context>(c); context != nullptr && IsFinite(size)) context->state.fontSize = size;
 }
 
 void CGContextSetTextMatrix(CGContextRef c, CGAffineTransform matrix) {
-  if (Context* context = Get<Context>(c)) context->textMatrix = ToCairo(matrix);
+  if (Context* context = Get<Context>(c); context != nullptr && IsFinite(matrix)) context->textMatrix = ToCairo(matrix);
 }
 
 CGAffineTransform CGContextGetTextMatrix(CGContextRef c) {
@@ -196,7 +196,8 @@ CGAffineTransform CGContextGetTextMatrix(CGContextRef c) {
 }
 
 void CGContextSetTextPosition(CGContextRef c, CGFloat x, CGFloat y) {
-  if (Context* context = Get<Context>(c)) context->textMatrix.x0 = x, context->textMatrix.y0 = y;
+  if (Context* context = Get<Context>(c); context != nullptr && IsFinite(x, y))
+    context->textMatrix.x0 = x, context->textMatrix.y0 = y;
 }
 
 CGPoint CGContextGetTextPosition(CGContextRef c) {
@@ -219,10 +220,16 @@ void CGContextShowText(CGContextRef c, const char* bytes, size_t length) {
   {
     Scope scope(*context, PathUse::kAside, true);
     cairo_t* cr = scope.cr();
-    if (scope.Drawable() && IsInvertible(context->textMatrix) && size != 0) {
+    cairo_matrix_t fontMatrix; // glyph outlines are y-down in cairo
+    cairo_matrix_init_scale(&fontMatrix, size, -size);
+    cairo_matrix_t userToDevice;
+    cairo_get_matrix(cr, &userToDevice);
+    // Glyphs cairo cannot scale to the device (a size near the largest
+    // number) would stop it drawing on this context for good.
+    const cairo_matrix_t textToDevice = Multiply(context->textMatrix, userToDevice);
+    if (scope.Drawable() && IsInvertible(context->textMatrix) && IsInvertible(textToDevice) &&
+        IsInvertible(Multiply(fontMatrix, textToDevice))) {
       cairo_transform(cr, &context->textMatrix);
-      cairo_matrix_t fontMatrix; // glyph outlines are y-down in cairo
-      cairo_matrix_init_scale(&fontMatrix, size, -size);
       cairo_set_font_face(cr, font->cairoFace);
       cairo_set_font_matrix(cr, &fontMatrix);
       // Unsmoothed glyphs are whole pixels, on or off.

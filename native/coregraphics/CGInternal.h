@@ -2,6 +2,8 @@
 // Shared between the files of our CoreGraphics layer; not for other folders.
 #include <cairo.h>
 
+#include <cmath>
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -57,6 +59,28 @@ using SharedPattern = std::shared_ptr<cairo_pattern_t>;
 using SharedSurface = std::shared_ptr<cairo_surface_t>;
 SharedPattern AdoptPattern(cairo_pattern_t* pattern);
 SharedSurface AdoptSurface(cairo_surface_t* surface);
+
+// Numbers a call can draw with. A NaN or an infinity makes the call that
+// meets it do nothing, as a null reference does: cairo would draw garbage
+// of it, or refuse it and never draw on that context again.
+inline bool IsFinite(double value) { return std::isfinite(value); }
+inline bool IsFinite(CGPoint p) { return IsFinite(p.x) && IsFinite(p.y); }
+inline bool IsFinite(CGSize s) { return IsFinite(s.width) && IsFinite(s.height); }
+inline bool IsFinite(CGRect r) { return IsFinite(r.origin) && IsFinite(r.size); }
+inline bool IsFinite(const CGAffineTransform& t) {
+  return IsFinite(t.a) && IsFinite(t.b) && IsFinite(t.c) && IsFinite(t.d) && IsFinite(t.tx) && IsFinite(t.ty);
+}
+template <class First, class... Rest>
+  requires(sizeof...(Rest) > 0)
+bool IsFinite(const First& first, const Rest&... rest) {
+  return IsFinite(first) && IsFinite(rest...);
+}
+// All of count values; none (null) are.
+template <class T> bool AllFinite(const T* values, size_t count) {
+  for (size_t i = 0; values != nullptr && i < count; i++)
+    if (!IsFinite(values[i])) return false;
+  return true;
+}
 
 // Geometry.
 cairo_matrix_t ToCairo(const CGAffineTransform& t);

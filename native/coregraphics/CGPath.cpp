@@ -160,7 +160,7 @@ CGPoint CGPathGetCurrentPoint(CGPathRef path) {
 
 bool CGPathContainsPoint(CGPathRef path, const CGAffineTransform* m, CGPoint point, bool eoFill) {
   auto* p = Get<Path>(path);
-  if (p == nullptr) return false;
+  if (p == nullptr || !IsFinite(point)) return false;
   cairo_t* cr = ScratchContext();
   if (m != nullptr) {
     cairo_matrix_t matrix = ToCairo(*m);

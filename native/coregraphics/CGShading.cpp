@@ -107,7 +107,9 @@ extern "C" {
 
 CGFunctionRef CGFunctionCreate(void* info, size_t domainDimension, const CGFloat* domain, size_t rangeDimension,
                                const CGFloat* range, const CGFunctionCallbacks* callbacks) {
-  if (callbacks == nullptr || (domain == nullptr && domainDimension > 0)) return nullptr;
+  if (callbacks == nullptr || (domain == nullptr && domainDimension > 0) || !AllFinite(domain, 2 * domainDimension) ||
+      !AllFinite(range, 2 * rangeDimension))
+    return nullptr;
   auto* function = new Function;
   function->info = info;
   if (domain != nullptr) function->domain.assign(domain, domain + 2 * domainDimension);
@@ -119,6 +121,7 @@ CGFunctionRef CGFunctionCreate(void* info, size_t domainDimension, const CGFloat
 
 CGShadingRef CGShadingCreateAxial(CGColorSpaceRef space, CGPoint start, CGPoint end, CGFunctionRef function,
                                   bool extendStart, bool extendEnd) {
+  if (!IsFinite(start, end)) return nullptr;
   auto* shading = new Shading;
   shading->start = start, shading->end = end;
   shading->extendStart = extendStart, shading->extendEnd = extendEnd;
@@ -127,6 +130,7 @@ CGShadingRef CGShadingCreateAxial(CGColorSpaceRef space, CGPoint start, CGPoint 
 
 CGShadingRef CGShadingCreateRadial(CGColorSpaceRef space, CGPoint start, CGFloat startRadius, CGPoint end,
                                    CGFloat endRadius, CGFunctionRef function, bool extendStart, bool extendEnd) {
+  if (!IsFinite(start, startRadius, end, endRadius)) return nullptr;
   auto* shading = new Shading;
   shading->radial = true;
   shading->start = start, shading->end = end, shading->startRadius = startRadius, shading->endRadius = endRadius;
@@ -136,7 +140,7 @@ CGShadingRef CGShadingCreateRadial(CGColorSpaceRef space, CGPoint start, CGFloat
 
 CGPatternRef CGPatternCreate(void* info, CGRect bounds, CGAffineTransform matrix, CGFloat xStep, CGFloat yStep,
                              CGPatternTiling, bool isColored, const CGPatternCallbacks* callbacks) {
-  if (callbacks == nullptr) return nullptr;
+  if (callbacks == nullptr || !IsFinite(bounds, matrix, xStep, yStep)) return nullptr;
   auto* pattern = new Pattern;
   pattern->info = info;
   pattern->bounds = bounds, pattern->matrix = matrix;

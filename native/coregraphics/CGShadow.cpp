@@ -65,17 +65,23 @@ void PaintWithShadow(const Context& context, const std::function<void()>& draw) 
   double dx = b.xx * s.shadowOffset.width + b.xy * s.shadowOffset.height;
   double dy = b.yx * s.shadowOffset.width + b.yy * s.shadowOffset.height;
   double sigma = std::max(s.shadowBlur, 0.0) / 2 * std::sqrt(std::fabs(b.xx * b.yy - b.xy * b.yx));
-  int margin = static_cast<int>(std::ceil(3 * sigma)) + 1;
+  double margin = std::ceil(3 * sigma) + 1;
 
   cairo_matrix_t userToDevice;
   cairo_get_matrix(cr, &userToDevice);
   cairo_identity_matrix(cr);
   double x1, y1, x2, y2; // what may be painted, in device pixels
   cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
-  int left = static_cast<int>(std::floor(x1 - dx)) - margin, top = static_cast<int>(std::floor(y1 - dy)) - margin;
-  int width = static_cast<int>(std::ceil(x2 - dx)) + margin - left, height = static_cast<int>(std::ceil(y2 - dy)) + margin - top;
-  if (width > 0 && height > 0) {
-    SharedSurface coverage = AdoptSurface(cairo_image_surface_create(CAIRO_FORMAT_A8, width, height));
+  double left = std::floor(x1 - dx) - margin, top = std::floor(y1 - dy) - margin;
+  double width = std::ceil(x2 - dx) + margin - left, height = std::ceil(y2 - dy) + margin - top;
+  // A shadow cast so far or blurred so wide that its coverage outgrows the
+  // largest image cairo makes is left out: an image in error would stop the
+  // context drawing for good.
+  constexpr double kLargestSide = 32767;
+  if (width > 0 && height > 0 && width <= kLargestSide && height <= kLargestSide &&
+      std::fabs(left) <= kLargestSide && std::fabs(top) <= kLargestSide) {
+    SharedSurface coverage = AdoptSurface(
+        cairo_image_surface_create(CAIRO_FORMAT_A8, static_cast<int>(width), static_cast<int>(height)));
     cairo_surface_set_device_offset(coverage.get(), -left, -top);
     cairo_t* alpha = cairo_create(coverage.get());
     cairo_set_source(alpha, shape.get());

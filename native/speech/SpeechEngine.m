@@ -606,10 +606,17 @@ static void ReadCommandList(NSString* list, NSUInteger index, NSUInteger positio
   }
 }
 
+// The text with a space in place of each NUL: espeak-ng reads a text up to
+// its first, and what follows one is text all the same.
+static NSString* WithoutNULs(NSString* text) {
+  return [text stringByReplacingOccurrencesOfString:[NSString stringWithCharacters:(const unichar[]){0} length:1]
+                                         withString:@" "];
+}
+
 // The text espeak-ng is to speak: `text` with a space in place of each
-// embedded command ("[[sync 0x2A]]"). `commands` receives the commands'
-// events in order; `origins` the index in `text` of each spoken character,
-// and of the spoken text's end.
+// embedded command ("[[sync 0x2A]]") and of each NUL. `commands` receives
+// the commands' events in order; `origins` the index in `text` of each
+// spoken character, and of the spoken text's end.
 static NSString* SpokenText(NSString* text, NSMutableArray* commands, NSMutableData* origins) {
   NSMutableString* spoken = [NSMutableString string];
   NSUInteger length = [text length];
@@ -624,7 +631,7 @@ static NSString* SpokenText(NSString* text, NSMutableArray* commands, NSMutableD
                                        @"The speech command is not closed by \"]]\".")];
     NSUInteger plainEnd = close.location == NSNotFound ? length : open.location;
     for (NSUInteger i = start; i < plainEnd; i++) [origins appendBytes:&i length:sizeof i];
-    [spoken appendString:[text substringWithRange:NSMakeRange(start, plainEnd - start)]];
+    [spoken appendString:WithoutNULs([text substringWithRange:NSMakeRange(start, plainEnd - start)])];
     if (close.location == NSNotFound) break;
     ReadCommandList([text substringWithRange:NSMakeRange(NSMaxRange(open), close.location - NSMaxRange(open))],
                     NSMaxRange(open), [spoken length], commands);
@@ -751,6 +758,13 @@ static BOOL Speak(id self, SEL _cmd, NSString* text) {
   if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS | ENOUTPUT_MODE_SPEAK_AUDIO, 0, NULL) == ENS_OK)
     spoken = Synthesize(job);
   espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, NULL);
+  // A device that fails stops the synthesis with the rest of its words still
+  // queued in the engine, which the next synthesis would speak first: a
+  // synthesis of nothing, heard by no job, lets them go.
+  if (!spoken) {
+    espeak_Synth("", 1, 0, POS_CHARACTER, 0, espeakCHARS_UTF8, NULL, NULL);
+    espeak_Synchronize();
+  }
   ReleaseEngine();
   if (!spoken) return NO;
   [job endSynthesis:YES];
@@ -861,7 +875,8 @@ static NSString* PhonemesFromText(id self, SEL _cmd, NSString* text) {
   NSMutableString* phonemes = [NSMutableString string];
   if (text == nil || !EngineReady()) return phonemes;
   AcquireEngine(nil);
-  const void* next = ApplySettings(state->voice, state->rate, state->volume, state->pitchBase) ? [text UTF8String] : NULL;
+  const void* next =
+    ApplySettings(state->voice, state->rate, state->volume, state->pitchBase) ? [WithoutNULs(text) UTF8String] : NULL;
   while (next != NULL) {
     const char* clause = espeak_TextToPhonemes(&next, espeakCHARS_UTF8, espeakPHONEMES_SHOW);
     if (clause == NULL) break;

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <cctype>
@@ -157,7 +158,10 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
                     [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
 }
 
+// No file's name is longer than NAME_MAX bytes: a longer one is of no type,
+// and matching it against every glob would take seconds.
 std::string MimeTypeForFileName(const std::string& fileName) {
+  if (fileName.size() > NAME_MAX) return "";
   for (const Glob& glob : Current().globs) {
     if (fnmatch(glob.pattern.c_str(), fileName.c_str(), glob.caseSensitive ? 0 : FNM_CASEFOLD) == 0)
       return glob.mimeType;

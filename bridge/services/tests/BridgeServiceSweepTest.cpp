@@ -9,12 +9,14 @@
 
 #include "bridge/ClassLookup.h"
 #include "bridge/NSObject.h"
+#include "bridge/NativeString.h"
 #include "bridge/services/BridgeWrappers.h"
 #include "bridge/services/NSError.h"
 #include "bridge/services/NSNotification.h"
 #include "bridge/services/NotificationObserver.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
+#include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
 
@@ -100,6 +102,54 @@ TEST_F(BridgeServiceSweepTest, ClassAndSelectorNames) {
   table.Each<std::string>("NSObject::RespondsToSelector", Expect::AnswersDefault,
                           {{"a selector's name, a NUL and more", std::string("description\0junk", 16)}},
                           [&](const std::string& name) { EXPECT_FALSE(object.RespondsToSelector(name)); });
+}
+
+// The native string holds the whole text, as a native string made of it
+// does: nothing cut at a NUL, nothing lost.
+bool HoldsText(id native, const std::string& text) {
+  return native != nullptr && Send<bool>(native, "isEqualToString:", NativeString(text).Get());
+}
+
+// Each odd text as a domain, a notification name and a name observed: kept
+// whole, so a name reaches the observers of that name and of no other.
+TEST_F(BridgeServiceSweepTest, Texts) {
+  const auto& center = NSNotificationCenter::DefaultCenter();
+  auto sender = fw::New<NSString>(std::string_view("sender"));
+  Sweep::Table table;
+  table.Texts("NSError(domain)", Expect::AnswersDefault, [](const std::string& domain) {
+    NSError error(domain, 7, nullptr);
+    EXPECT_TRUE(HoldsText(Send<id>(error.Id(), "domain"), domain));
+    EXPECT_EQ(error.Code(), 7);
+  });
+  table.Texts("NSError::Create(domain)", Expect::AnswersDefault, [](const std::string& domain) {
+    auto error = NSError::Create(domain, 7, nullptr);
+    ASSERT_TRUE(IsValid(error));
+    EXPECT_TRUE(HoldsText(Send<id>(error->Id(), "domain"), domain));
+  });
+  table.Texts("NSNotification::Create(name)", Expect::AnswersDefault, [&](const std::string& name) {
+    auto plain = NSNotification::Create(name, sender, nullptr);
+    auto withInfo = NSNotification::Create(name, sender, NSDictionary::CreateFromObject(sender->Id(), sender->Id()));
+    ASSERT_TRUE(IsValid(plain) && IsValid(withInfo));
+    EXPECT_TRUE(HoldsText(Send<id>(plain->Id(), "name"), name));
+    EXPECT_TRUE(HoldsText(Send<id>(withInfo->Id(), "name"), name));
+  });
+  // The observer of the name hears each post of it once, the observer of the
+  // part before a NUL none; the removal of another name's registration keeps it.
+  table.Texts("NotificationObserver::Register, PostNotification, RemoveObserver(name)", Expect::AnswersDefault,
+              [&](const std::string& name) {
+                int heard = 0, heardBefore = 0;
+                NotificationObserver observer(name, sender->Id());
+                observer.SetHandler([&](const fw::Ref<NSNotification>&) { ++heard; });
+                NotificationObserver before("before", sender->Id());
+                before.SetHandler([&](const fw::Ref<NSNotification>&) { ++heardBefore; });
+                center->PostNotification(name, sender);
+                center->PostNotification(name, sender, nullptr);
+                center->PostNotification(NSNotification::Create(name, sender, nullptr));
+                center->RemoveObserver(sender, name, nullptr);
+                center->PostNotification(name, sender);
+                EXPECT_EQ(heard, 4);
+                EXPECT_EQ(heardBefore, 0);
+              });
   table.Run();
 }
 

@@ -7,11 +7,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "bridge/Exceptions.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -22,6 +25,7 @@
 #include "foundation/services/AVAsset.h"
 #include "foundation/services/AVAssetTrack.h"
 #include "foundation/services/NSNetService.h"
+#include "foundation/services/NSNetServiceBrowser.h"
 #include "foundation/services/NSSpeechSynthesizer.h"
 #include "foundation/services/NetServiceSupport.h"
 #include "foundation/services/ODNode.h"
@@ -122,6 +126,81 @@ TEST_F(ServiceSweepTest, MediaSpeechNetworkAndDirectory) {
   });
   table.Row("NSNetService::InitForPublishing(port 2^32+3)", Expect::OutOfBounds,
             [] { NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", kPast32Bits); });
+  table.Run();
+}
+
+// Every member that hands a text or a number on to the platform, with the
+// sweep's odd ones.
+TEST_F(ServiceSweepTest, TextsAndNumbers) {
+  auto synthesizer = fw::New<NSSpeechSynthesizer>();
+  auto session = ODSession::DefaultSession();
+  std::optional<NSException> error;
+  Sweep::Table table;
+  // Names, domains and types are the platform's to refuse when it publishes.
+  table.Texts("NSNetService::InitForPublishing", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_TRUE(IsValid(NSNetService::InitForPublishing(text, "local.", "_sweep._tcp.", 4000)));
+    EXPECT_TRUE(IsValid(NSNetService::InitForPublishing("Sweep", text, "_sweep._tcp.", 4000)));
+    EXPECT_TRUE(IsValid(NSNetService::InitForPublishing("Sweep", "local.", text, 4000)));
+  });
+  table.Texts("NSNetService::InitForResolving", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_TRUE(IsValid(NSNetService::InitForResolving(text, "local.", "_sweep._tcp.")));
+  });
+  table.Numbers("NSNetService::Resolve", Expect::AnswersDefault, [](const double& timeout) {
+    auto service = NSNetService::InitForResolving("Sweep", "local.", "_sweep._tcp.");
+    service->SetDelegate();
+    service->Resolve(timeout);
+    service->Stop();
+  });
+  table.Texts("NSNetServiceBrowser::SearchForServicesOfType, SearchForAllServiceTypes", Expect::AnswersDefault,
+              [](const std::string& text) {
+                NSNetServiceBrowser browser;
+                browser.SearchForServicesOfType(text, "local.");
+                browser.SearchForServicesOfType("_sweep._tcp.", text);
+                browser.SearchForAllServiceTypes(text);
+                browser.StopSearch();
+              });
+  // No voice or property has such a name; a NUL reads as a break between words.
+  table.Texts("NSSpeechSynthesizer (voices, properties, phonemes)", Expect::AnswersDefault,
+              [&](const std::string& text) {
+                EXPECT_FALSE(IsValid(NSSpeechSynthesizer::AttributesForVoice(text)));
+                EXPECT_TRUE(synthesizer->ObjectForProperty(text).ObjectValue<NSException>());
+                EXPECT_FALSE(synthesizer->ObjectForProperty(text, fw::Variant(int64_t(1)), error));
+                EXPECT_TRUE(error.has_value());
+                const std::string phonemes = synthesizer->PhonemesFromText(text);
+                if (text.find('\0') != std::string::npos) {
+                  std::string spaced = text;
+                  std::replace(spaced.begin(), spaced.end(), '\0', ' ');
+                  EXPECT_EQ(phonemes, synthesizer->PhonemesFromText(spaced));
+                }
+                const std::string voice = synthesizer->Voice();
+                synthesizer->SetVoice(text);
+                EXPECT_EQ(synthesizer->Voice(), voice);
+              });
+  // Without a sound device nothing is spoken, whatever the text.
+  table.Texts("NSSpeechSynthesizer::StartSpeakingText", Expect::AnswersDefault, [&](const std::string& text) {
+    synthesizer->StartSpeakingText(text);
+    synthesizer->StopSpeaking();
+  });
+  // Rates and volumes of no number are ignored; a rate no single precision
+  // holds is refused, and so is a volume outside 0 to 1.
+  table.Numbers("NSSpeechSynthesizer::SetRate", Expect::AnswersDefault, [&](const double& rate) {
+    const double before = synthesizer->Rate();
+    if (std::isfinite(rate))
+      EXPECT_THROW(synthesizer->SetRate(rate), fw::OutOfBoundsException);
+    else
+      synthesizer->SetRate(rate);
+    EXPECT_EQ(synthesizer->Rate(), before);
+  });
+  table.Numbers("NSSpeechSynthesizer::SetVolume", Expect::AnswersDefault, [&](const double& volume) {
+    const double before = synthesizer->Volume();
+    if (std::isnan(volume))
+      synthesizer->SetVolume(volume);
+    else
+      EXPECT_THROW(synthesizer->SetVolume(volume), quenblatException);
+    EXPECT_EQ(synthesizer->Volume(), before);
+  });
+  table.Texts("ODNode::CreateFromSessionAndName", Expect::Raises,
+              [&](const std::string& name) { ODNode::CreateFromSessionAndName(session, name); });
   table.Run();
 }
 

@@ -413,12 +413,18 @@ TEST_F(SpeechSynthesizerTest, AFactoryWrapperHasNoEventsAndLeavesTheDelegateInst
 TEST_F(SpeechSynthesizerTest, SpeakingAloudAnswersNoWithoutAnAudioDevice) {
   if (fs::exists("/dev/snd") || std::getenv("PULSE_SERVER")) GTEST_SKIP() << "this machine may have audio";
   auto synthesizer = fw::New<NSSpeechSynthesizer>();
-  EXPECT_FALSE(synthesizer->StartSpeakingText("Hello"));
+  EXPECT_FALSE(synthesizer->StartSpeakingText("Hello brave"));
   EXPECT_FALSE(synthesizer->IsSpeaking());
-  // The refusal leaves the engine working.
+  // The refusal leaves the engine working, and none of its words behind.
+  std::vector<NSRange> words;
+  std::optional<bool> finished;
+  synthesizer->WillSpeakWord = [&](NSRange word, const std::string&) { words.push_back(word); };
+  synthesizer->FinishedSpeaking = [&](bool done) { finished = done; };
   const fs::path wave = folder / "after.wav";
   EXPECT_TRUE(synthesizer->StartSpeakingStringToURL("Hello", FileURL(wave)));
   EXPECT_EQ("RIFF", Head(wave, 4));
+  ASSERT_TRUE(RunLoopUntil([&] { return finished.has_value(); }));
+  EXPECT_EQ(words.size(), 1u);
 }
 
 } // namespace

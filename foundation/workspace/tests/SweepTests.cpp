@@ -1,6 +1,8 @@
 // Every member of the workspace that takes an object, called with Nil, and
 // every count or mode called with -1 and a number past 32 bits, against the
 // platform's own shared workspace.
+#include <string>
+
 #include "appkit/NSImage.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSScreen.h"
@@ -117,6 +119,37 @@ TEST_F(WorkspaceSweepTest, ReplacingTheSharedWorkspace) {
   table.Run();
   ASSERT_TRUE(NSWorkspace::SharedWorkspace());
   EXPECT_EQ(shared, NSWorkspace::SharedWorkspace()->Id());
+}
+
+// Every member that hands a text on to the workspace, with the sweep's odd
+// ones: no application, type or extension has such a name.
+TEST_F(WorkspaceSweepTest, Texts) {
+  Sweep::Table table;
+  table.Texts("NSWorkspace::ShowSearchResults", Expect::AnswersDefault,
+              [](const std::string& query) { EXPECT_FALSE(NSWorkspace::ShowSearchResults(query)); });
+  table.Texts("NSWorkspace::BundleFile, ApplicationURL, URLForApplicationWithBundleIdentifier", Expect::AnswersDefault,
+              [](const std::string& identifier) {
+                EXPECT_EQ(NSWorkspace::BundleFile(identifier), nullptr);
+                EXPECT_EQ(NSWorkspace::ApplicationURL(identifier), nullptr);
+                EXPECT_FALSE(IsValid(NSWorkspace::URLForApplicationWithBundleIdentifier(identifier)));
+              });
+  // Any type but none has the generic document's icon.
+  table.Texts("NSWorkspace::FileTypeIcon", Expect::AnswersDefault,
+              [](const std::string& type) { EXPECT_EQ(IsValid(NSWorkspace::FileTypeIcon(type)), !type.empty()); });
+  table.Texts("NSWorkspace::IsValidExtension", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_FALSE(NSWorkspace::IsValidExtension(text, "public.xml"));
+    EXPECT_FALSE(NSWorkspace::IsValidExtension("xml", text));
+  });
+  table.Texts("NSWorkspace::UTIConformsTo", Expect::AnswersDefault, [](const std::string& type) {
+    EXPECT_FALSE(NSWorkspace::UTIConformsTo(type, "public.data"));
+    EXPECT_FALSE(NSWorkspace::UTIConformsTo("public.xml", type));
+  });
+  table.Texts("NSWorkspace::UTILocalizedDescription, UTIPreferredFilenameExtension", Expect::AnswersDefault,
+              [](const std::string& type) {
+                EXPECT_EQ(NSWorkspace::UTILocalizedDescription(type), "");
+                EXPECT_EQ(NSWorkspace::UTIPreferredFilenameExtension(type), "");
+              });
+  table.Run();
 }
 
 } // namespace

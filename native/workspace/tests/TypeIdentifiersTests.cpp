@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "native/workspace/TypeIdentifiers.h"
 
@@ -43,6 +44,9 @@ TEST_F(TypeIdentifiersTest, AFileNameGetsTheTypeOfItsGlob) {
   EXPECT_EQ("org.freedesktop.mime.text.x-csrc", IdentifierForFileName("main.c"));
   EXPECT_EQ("public.data", IdentifierForFileName("main.C")); // a case-sensitive glob
   EXPECT_EQ("public.data", IdentifierForFileName("README"));
+  // No file has a name longer than NAME_MAX bytes: such a name is of no type.
+  EXPECT_EQ("public.plain-text", IdentifierForFileName(std::string(251, 'n') + ".txt"));
+  EXPECT_EQ("public.data", IdentifierForFileName(std::string(252, 'n') + ".txt"));
 }
 
 TEST_F(TypeIdentifiersTest, ConformanceFollowsSubclassesAliasesAndRoots) {
