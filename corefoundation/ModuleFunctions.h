@@ -36,8 +36,8 @@ fw::Ref<CFType> CFTypeFromVariant(const fw::Variant& value);
 inline CFRange CFRangeMake(int64_t location, int64_t length) { return CFRange{location, length}; }
 inline CFTypeRef CFTypeRefMake(const void* pointer) { return CFTypeRef{pointer}; }
 
-// Whether a text holding a NUL names nothing: the native string made of it
-// ends at the NUL and would name what the part before it names.
+// Whether a text holding a NUL names nothing: the system reads names as C
+// strings, which end at the NUL, and would name what the part before it names.
 inline bool NamesNothing(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
 // The UTF-8 text of a native string, cut at its first U+0000; "" for nil.

@@ -366,9 +366,11 @@ TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
 // Every member that hands a text, a number or a URL on to the system, with
 // the sweep's odd ones.
 
-// What the framework's conversion makes of a text for a native string: the
-// bytes before the first NUL, those that are not UTF-8 as U+FFFD.
+// A native string made by the framework's conversion holds the whole text
+// (bytes that are not UTF-8 as U+FFFD); the text read back of a CF string
+// ends at its first NUL, as does a CFString made of a text.
 std::string Converted(const std::string& text) { return fw::ToValidUTF8(text.substr(0, text.find('\0'))); }
+bool HoldsNUL(const std::string& text) { return text.find('\0') != std::string::npos; }
 
 TEST_F(CFSweepTest, Texts) {
   Sweep::Table table;
@@ -383,18 +385,23 @@ TEST_F(CFSweepTest, Texts) {
     CFString string(text, fw::TextEncoding::UTF16);
     if (string) { EXPECT_EQ(string.Length(), int64_t(text.size() / 2)); }
   });
-  table.Texts("CFString::Compare(text)", Expect::AnswersDefault,
-              [](const std::string& text) { EXPECT_EQ(CFString(text).Compare(std::string_view(text)), 0); });
-  table.Texts("CFString::StringCompareWithOptions", Expect::AnswersDefault,
-              [](const std::string& text) { EXPECT_EQ(CFString(text).StringCompareWithOptions(text, 0), 0); });
+  // A CFString of a text with a NUL holds the part before it, which is less
+  // than the whole text and does not hold it.
+  table.Texts("CFString::Compare(text)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(CFString(text).Compare(std::string_view(text)), HoldsNUL(text) ? -1 : 0);
+  });
+  table.Texts("CFString::StringCompareWithOptions", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(CFString(text).StringCompareWithOptions(text, 0), HoldsNUL(text) ? -1 : 0);
+  });
   // The text finds itself whole; the empty text finds nothing.
   table.Texts("CFString::StringFindWithOptions", Expect::AnswersDefault, [](const std::string& text) {
     CFString string(text);
-    EXPECT_EQ(string.StringFindWithOptions(text, 0, {}), (CFRange{0, text.empty() ? 0 : string.Length()}));
+    const bool found = !text.empty() && !HoldsNUL(text);
+    EXPECT_EQ(string.StringFindWithOptions(text, 0, {}), (CFRange{0, found ? string.Length() : 0}));
   });
   table.Texts("CFString::CreateArrayWithFindResults", Expect::AnswersDefault, [](const std::string& text) {
     auto found = CFString(text).CreateArrayWithFindResults(text, 0, {});
-    if (text.empty())
+    if (text.empty() || HoldsNUL(text))
       EXPECT_EQ(found, nullptr);
     else
       EXPECT_EQ(found->Count(), 1);
@@ -409,7 +416,7 @@ TEST_F(CFSweepTest, Texts) {
   table.Texts("CFMutableString::InsertString", Expect::AnswersDefault, [](const std::string& text) {
     CFMutableString string("xy");
     string.InsertString(text, 1);
-    EXPECT_EQ(string.StringValue(), "x" + Converted(text) + "y");
+    EXPECT_EQ(string.StringValue(), Converted("x" + text + "y"));
   });
   table.Texts("CFMutableString::NormalizeUnicode", Expect::AnswersDefault, [](const std::string& form) {
     CFMutableString string("Caf\xC3\xA9");
@@ -417,9 +424,10 @@ TEST_F(CFSweepTest, Texts) {
     EXPECT_EQ(string.StringValue(), "Caf\xC3\xA9");
   });
   table.Texts("CFMutableString::TrimString", Expect::AnswersDefault, [](const std::string& text) {
-    CFMutableString string(Converted(text) + "mid" + Converted(text));
+    const std::string framed = Converted(text) + "mid" + Converted(text);
+    CFMutableString string(framed);
     string.TrimString(text);
-    EXPECT_EQ(string.StringValue(), "mid");
+    EXPECT_EQ(string.StringValue(), HoldsNUL(text) ? framed : "mid");
   });
   table.Texts("CFStringRef(text)", Expect::AnswersDefault,
               [](const std::string& text) { EXPECT_EQ(CFStringRef(text).Text(), Converted(text)); });

@@ -83,14 +83,20 @@ TEST_F(FileRoadSweepTest, ABundlesExecutableIsARegularFileInsideIt) {
   table.Run();
 }
 
-// The path GNUstep would answer is the part before the NUL: "/tmp/a".
+// The path GNUstep would answer is the part before the NUL: "/tmp/a". The
+// system's URL keeps the whole text and names no file; the wrapper makes no
+// URL of such a text at all.
 TEST_F(FileRoadSweepTest, AURLWrittenWithARawNulHasNoPath) {
-  auto url = URL(std::string("file:///tmp/a\0/../../etc/passwd", 31));
-  ASSERT_TRUE(*url);
-  EXPECT_EQ(CFStringGetLength(CFURLGetString(static_cast<CFURLRef>(url->Handle().ref))), 31);
-  EXPECT_EQ(url->Path(true), "");
+  const std::string text("file:///tmp/a\0/../../etc/passwd", 31);
+  CFStringRef native(text);
+  ::CFURLRef url = CFURLCreateWithString(nullptr, static_cast<::CFStringRef>(native.Get()), nullptr);
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(CFStringGetLength(CFURLGetString(url)), 31);
+  EXPECT_EQ(CFURLCopyFileSystemPath(url, kCFURLPOSIXPathStyle), nullptr);
   uint8_t buffer[64];
-  EXPECT_FALSE(CFURLGetFileSystemRepresentation(static_cast<CFURLRef>(url->Handle().ref), true, buffer, sizeof buffer));
+  EXPECT_FALSE(CFURLGetFileSystemRepresentation(url, true, buffer, sizeof buffer));
+  CFRelease(url);
+  EXPECT_FALSE(*URL(text));
 }
 
 TEST_F(FileRoadSweepTest, PropertyListFiles) {

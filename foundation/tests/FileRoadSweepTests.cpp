@@ -78,8 +78,15 @@ TEST_F(FoundationFileRoadTest, ReadsFindNoFileButARegularOne) {
       .FileURLs("NSMutableDictionary::CreateWithURL", places, Expect::AnswersDefault,
                 [](const std::string& url) { EXPECT_FALSE(NSMutableDictionary::CreateWithURL(URL(url))); })
       .Items("NSArray(file)", places, Expect::AnswersDefault, [](const Item& file) { EXPECT_FALSE(NSArray(file).Id()); })
+      // A text with a raw NUL makes no URL, which the constructor refuses as Nil.
       .FileURLs("NSArray(URL)", places, Expect::AnswersDefault,
-                [](const std::string& url) { EXPECT_FALSE(NSArray(URL(url)).Id()); })
+                [](const std::string& text) {
+                  auto url = URL(text);
+                  if (url->Id())
+                    EXPECT_FALSE(NSArray(url).Id());
+                  else
+                    EXPECT_THROW(NSArray{url}, fw::NilObjectException);
+                })
       .Items("NSArray::CreateWithFile", places, Expect::AnswersDefault,
              [](const Item& file) { EXPECT_FALSE(NSArray::CreateWithFile(file)); })
       .FileURLs("NSArray::CreateWithURL", places, Expect::AnswersDefault,

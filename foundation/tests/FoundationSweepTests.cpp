@@ -1185,8 +1185,10 @@ TEST_F(FoundationSweepTest, DateNumbersAndFormats) {
     formatter->SetDateFormat("yyyy");
     EXPECT_EQ(formatter->DateValue(text), nullptr);
   });
-  table.Texts("NSLocale(identifier)", Expect::AnswersDefault,
-              [](const std::string& text) { EXPECT_NE(NSLocale(text).Id(), nullptr); });
+  // ICU has no canonical form for an identifier of a megabyte: it names no locale.
+  table.Texts("NSLocale(identifier)", Expect::AnswersDefault, [](const std::string& text) {
+    EXPECT_EQ(NSLocale(text).Id() != nullptr, text.size() != (size_t{1} << 20));
+  });
   // An identifier holding a NUL names no locale: no components, no
   // direction, no code, not those of the part before the NUL.
   table.Each<std::string>("NSLocale::Components", Expect::AnswersDefault, OddNames("en_US"),
