@@ -30,6 +30,7 @@
 #include "foundation/NSDictionary.h"
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 
 namespace Cocoa {
@@ -157,8 +158,15 @@ TEST_F(AppKitFileRoadTest, ImagesAndDocumentsReadOnlyARegularFileOrARTFDFolder) 
   fw::Ref<NSDictionary> attributes;
   Sweep::Table table;
   table.Items("NSImage(file)", places, Expect::AnswersDefault, [](const Item& file) { EXPECT_FALSE(NSImage(file).Id()); })
+      // A text with a raw NUL makes no URL, which the constructor refuses as Nil.
       .FileURLs("NSImage(URL)", places, Expect::AnswersDefault,
-                [](const std::string& url) { EXPECT_FALSE(NSImage(URL(url)).Id()); })
+                [](const std::string& text) {
+                  auto url = URL(text);
+                  if (url->Id())
+                    EXPECT_FALSE(NSImage(url).Id());
+                  else
+                    EXPECT_THROW(NSImage{url}, fw::NilObjectException);
+                })
       .Items("NSImageRep::CreateWithFile", places, Expect::AnswersDefault,
              [](const Item& file) { EXPECT_FALSE(NSImageRep::CreateWithFile(file)); })
       .Items("NSImageRep::CreatesWithFile", places, Expect::AnswersDefault,

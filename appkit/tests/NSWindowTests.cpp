@@ -797,9 +797,9 @@ TEST_F(NSWindowTest, AWindowKeepsItsCollectionBehaviourAndJoinsEveryDesktop) {
   EXPECT_EQ(x.Desktop(xWindow), -1);
   window->SetCanJoinAllSpaces(true);
   EXPECT_EQ(window->CollectionBehavior(), 0x85);
-  EXPECT_EQ(x.Desktop(xWindow), 0xFFFFFFFF);
+  EXPECT_EQ(x.AwaitDesktop(xWindow, 0xFFFFFFFF), 0xFFFFFFFF);
   window->SetCanJoinAllSpaces(false);
-  EXPECT_EQ(x.Desktop(xWindow), -1);
+  EXPECT_EQ(x.AwaitDesktop(xWindow, -1), -1);
   EXPECT_EQ(window->CollectionBehavior(), 0x84);
   // Shown, it asks the window manager: at once, and as it is ordered in again.
   x.WatchWindowManagerRequests();
@@ -823,7 +823,7 @@ TEST_F(NSWindowTest, ADeferredWindowJoinsEveryDesktopAsItIsShown) {
   window->MakeKeyAndOrderFront();
   const unsigned long xWindow = appkit_testing::XClient::WindowOf(window->Id());
   EXPECT_EQ(x.NextDesktopRequest(xWindow), 0xFFFFFFFFul);
-  EXPECT_EQ(x.Desktop(xWindow), 0xFFFFFFFF);
+  EXPECT_EQ(x.AwaitDesktop(xWindow, 0xFFFFFFFF), 0xFFFFFFFF);
   window->Close();
 }
 

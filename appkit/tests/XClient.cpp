@@ -38,6 +38,16 @@ long XClient::Desktop(unsigned long window) {
   return desktop;
 }
 
+long XClient::AwaitDesktop(unsigned long window, long awaited) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  long desktop = Desktop(window);
+  while (desktop != awaited && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    desktop = Desktop(window);
+  }
+  return desktop;
+}
+
 void XClient::WatchWindowManagerRequests() {
   XSelectInput(mDisplay, DefaultRootWindow(mDisplay), SubstructureNotifyMask);
   XSync(mDisplay, False);

@@ -20,6 +20,10 @@ public:
 
   // The window's _NET_WM_DESKTOP (0xFFFFFFFF is every desktop); -1 when it has none.
   long Desktop(unsigned long window);
+  // The same once it is the one awaited, else what it is after a few
+  // seconds: another client's change reaches the server on its own
+  // connection, in its own time.
+  long AwaitDesktop(unsigned long window, long awaited);
   // From now on the connection sees the requests sent to the window manager
   // (client messages to the root window).
   void WatchWindowManagerRequests();
