@@ -1,7 +1,13 @@
-// Every AppKit member that takes an object, called with Nil, and every index,
-// count or range called with -1 and a number past 32 bits, on real native
+// Every AppKit member that takes an object, called with Nil, every index,
+// count or range called with -1 and a number past 32 bits, and every text,
+// number, rect or point called with the sweep's odd values, on real native
 // objects. A member the header says sends Nil on is listed so.
+#include <climits>
+#include <cmath>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/CocoaMenuItem.h"
@@ -1132,6 +1138,545 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
       });
   table.Run();
   window->Close();
+}
+
+// ---- Odd texts, numbers, rects and points ----
+
+// The odd numbers as singles, for members that take them: the extremes are
+// those of float.
+std::vector<Sweep::Case<float>> OddSingles() {
+  using Limits = std::numeric_limits<float>;
+  return {{"NaN", Limits::quiet_NaN()},
+          {"+inf", Limits::infinity()},
+          {"-inf", -Limits::infinity()},
+          {"max", Limits::max()},
+          {"lowest", Limits::lowest()}};
+}
+
+// Runs the call in the focus of a new 8 × 8 image, then fills the image red:
+// whatever the call handed the context, the context still draws.
+void StillDrawsAfter(const std::function<void()>& call) {
+  NSImage image(NSSize{8, 8});
+  image.LockFocus();
+  NSGraphicsContext::SaveCurrentState();
+  CheckedOnRaise(call, [&] {
+    NSGraphicsContext::RestoreCurrentState();
+    image.UnlockFocus();
+  });
+  NSGraphicsContext::RestoreCurrentState();
+  NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+  NSBezierPath::fillRect({{0, 0}, {8, 8}});
+  auto bitmap = fw::New<NSBitmapImageRep>(NSRect{{0, 0}, {8, 8}});
+  image.UnlockFocus();
+  auto color = bitmap->GetColor(4, 4);
+  ASSERT_TRUE(IsValid(color));
+  EXPECT_GT(color->RedComponent(), 0.9);
+  EXPECT_LT(color->GreenComponent(), 0.1);
+}
+
+// Whether the native string holds the whole text: NULs included, bytes that
+// are no UTF-8 as the bridge converts them.
+bool Holds(id native, const std::string& text) {
+  return native && WrapBorrowed<NSString>(native)->IsEqual(fw::New<NSString>(text));
+}
+
+// The odd texts with one longer than any path in place of the megabyte, for
+// members the kit answers by looking for a file of that name in each of its
+// folders: that takes seconds for a megabyte.
+std::vector<Sweep::Case<std::string>> TextsLongerThanAPath() {
+  std::vector<Sweep::Case<std::string>> cases = Sweep::OddTexts();
+  for (Sweep::Case<std::string>& each : cases)
+    if (each.value.size() > PATH_MAX) each = {"longer than a path", std::string(PATH_MAX + 1, 'W')};
+  return cases;
+}
+
+TEST_F(AppKitSweepTest, OddNumbersAndRectsOfPathsTransformsAndContexts) {
+  auto path = NSBezierPath::bezierPath();
+  auto drawn = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
+  auto transform = fw::New<NSAffineTransform>();
+  const float flatness = NSBezierPath::defaultFlatness(), width = NSBezierPath::defaultLineWidth(),
+              miter = NSBezierPath::defaultMiterLimit();
+  Sweep::Table table;
+  table
+      .Rects("NSBezierPath::bezierPathWithRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::bezierPathWithRect(r)->fill(); }); })
+      .Rects("NSBezierPath::bezierPathWithOvalInRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::bezierPathWithOvalInRect(r)->fill(); }); })
+      .Rects("NSBezierPath::bezierPathWithRoundedRect rect", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               StillDrawsAfter([&] { NSBezierPath::bezierPathWithRoundedRect(r, 2, 2)->fill(); });
+             })
+      .Each<float>("NSBezierPath::bezierPathWithRoundedRect radius", Expect::AnswersDefault, OddSingles(),
+                   [](const float& radius) {
+                     StillDrawsAfter(
+                         [&] { NSBezierPath::bezierPathWithRoundedRect({{1, 1}, {4, 4}}, radius, radius)->fill(); });
+                   })
+      .Rects("NSBezierPath::moveToPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->moveToPoint(r.origin);
+                 other->linetoPoint({4, 4});
+                 other->stroke();
+               });
+             })
+      .Rects("NSBezierPath::linetoPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->moveToPoint({1, 1});
+                 other->linetoPoint(r.origin);
+                 other->stroke();
+               });
+             })
+      .Rects("NSBezierPath::curveToPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->moveToPoint({1, 1});
+                 other->curveToPoint(r.origin, r.origin, {2, 2});
+                 other->fill();
+               });
+             })
+      .Rects("NSBezierPath::relativeMoveToPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->moveToPoint({1, 1});
+                 other->relativeMoveToPoint(r.origin);
+                 other->relativeLinetoPoint({1, 1});
+                 other->stroke();
+               });
+             })
+      .Rects("NSBezierPath::relativeLinetoPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->moveToPoint({1, 1});
+                 other->relativeLinetoPoint(r.origin);
+                 other->stroke();
+               });
+             })
+      .Rects("NSBezierPath::relativeCurveToPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->moveToPoint({1, 1});
+                 other->relativeCurveToPoint(r.origin, {1, 1}, r.origin);
+                 other->fill();
+               });
+             })
+      .Rects("NSBezierPath::appendBezierPathWithRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->appendBezierPathWithRect(r);
+                 other->fill();
+               });
+             })
+      .Rects("NSBezierPath::appendBezierPathWithOvalinRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->appendBezierPathWithOvalinRect(r);
+                 other->fill();
+               });
+             })
+      .Rects("NSBezierPath::appendBezierPathWithRoundedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->appendBezierPathWithRoundedRect(r, 1, 1);
+                 other->fill();
+               });
+             })
+      .Each<float>("NSBezierPath::appendBezierPathWithRoundedRect radius", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& radius) {
+                     StillDrawsAfter([&] {
+                       auto other = NSBezierPath::bezierPath();
+                       other->appendBezierPathWithRoundedRect({{1, 1}, {4, 4}}, radius, radius);
+                       other->fill();
+                     });
+                   })
+      .Rects("NSBezierPath::appendBezierPathWithPoints", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->appendBezierPathWithPoints({{1, 1}, r.origin, {4, 1}}, 3);
+                 other->fill();
+               });
+             })
+      .Rects("NSBezierPath::setAssociatedPoints", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] {
+                 auto other = NSBezierPath::bezierPath();
+                 other->moveToPoint({1, 1});
+                 other->linetoPoint({4, 4});
+                 other->setAssociatedPoints({r.origin}, 1);
+                 other->stroke();
+               });
+             })
+      .Rects("NSBezierPath::appendBezierPathWithPackedGlyphs", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               path->appendBezierPathWithPackedGlyphs(r);
+               EXPECT_TRUE(path->isEmpty());
+             })
+      .Rects("NSBezierPath::containsPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) { EXPECT_FALSE(drawn->containsPoint(r.origin)); })
+      .Rects("NSBezierPath::fillRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::fillRect(r); }); })
+      .Rects("NSBezierPath::strokeRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::strokeRect(r); }); })
+      .Rects("NSBezierPath::clipRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::clipRect(r); }); })
+      .Rects("NSBezierPath::strokeLine", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::strokeLine(r.origin, {4, 4}); }); })
+      .Each<float>("NSBezierPath::setLineDash pattern", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& length) {
+                     StillDrawsAfter([&] {
+                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
+                       other->setLineDash({length, 2}, 2, 0);
+                       other->stroke();
+                     });
+                   })
+      .Each<float>("NSBezierPath::setLineDash phase", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& phase) {
+                     StillDrawsAfter([&] {
+                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
+                       other->setLineDash({2, 2}, 2, phase);
+                       other->stroke();
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetFlatness", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       auto other = NSBezierPath::bezierPathWithOvalInRect({{1, 1}, {4, 4}});
+                       other->SetFlatness(value);
+                       other->fill();
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetLineWidth", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
+                       other->SetLineWidth(value);
+                       other->stroke();
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetMiterLimit", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
+                       other->SetMiterLimit(value);
+                       other->stroke();
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetDefaultFlatness", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       NSBezierPath::SetDefaultFlatness(value);
+                       NSBezierPath::bezierPathWithOvalInRect({{1, 1}, {4, 4}})->fill();
+                       NSBezierPath::SetDefaultFlatness(flatness);
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetDefaultLineWidth", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       NSBezierPath::SetDefaultLineWidth(value);
+                       NSBezierPath::strokeRect({{1, 1}, {4, 4}});
+                       NSBezierPath::SetDefaultLineWidth(width);
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetDefaultMiterLimit", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       NSBezierPath::SetDefaultMiterLimit(value);
+                       NSBezierPath::strokeRect({{1, 1}, {4, 4}});
+                       NSBezierPath::SetDefaultMiterLimit(miter);
+                     });
+                   })
+      .Numbers("NSAffineTransform::RotateByDegrees", Expect::AnswersDefault,
+               [](const double& angle) {
+                 StillDrawsAfter([&] {
+                   auto other = fw::New<NSAffineTransform>();
+                   other->RotateByDegrees(angle);
+                   other->Concat();
+                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
+                 });
+               })
+      .Numbers("NSAffineTransform::RotateByRadians", Expect::AnswersDefault,
+               [](const double& angle) {
+                 StillDrawsAfter([&] {
+                   auto other = fw::New<NSAffineTransform>();
+                   other->RotateByRadians(angle);
+                   other->Concat();
+                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
+                 });
+               })
+      .Numbers("NSAffineTransform::Scale", Expect::AnswersDefault,
+               [](const double& factor) {
+                 StillDrawsAfter([&] {
+                   auto other = fw::New<NSAffineTransform>();
+                   other->Scale(factor);
+                   other->Concat();
+                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
+                 });
+               })
+      .Numbers("NSAffineTransform::Scale(x, y)", Expect::AnswersDefault,
+               [](const double& factor) {
+                 StillDrawsAfter([&] {
+                   auto other = fw::New<NSAffineTransform>();
+                   other->Scale(factor, 1);
+                   other->Set();
+                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
+                 });
+               })
+      .Numbers("NSAffineTransform::Translate", Expect::AnswersDefault,
+               [](const double& offset) {
+                 StillDrawsAfter([&] {
+                   auto other = fw::New<NSAffineTransform>();
+                   other->Translate(offset, 1);
+                   other->Concat();
+                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
+                 });
+               })
+      .Numbers("NSAffineTransform::SetMatrix", Expect::AnswersDefault,
+               [](const double& value) {
+                 StillDrawsAfter([&] {
+                   auto other = fw::New<NSAffineTransform>();
+                   other->SetMatrix({value, 0, 0, 1, 0, 0});
+                   other->Set();
+                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
+                 });
+               })
+      .Rects("NSAffineTransform::Transform(point)", Expect::AnswersDefault,
+             [&](const NSRect& r) { transform->Transform(r.origin); })
+      .Rects("NSAffineTransform::Transform(size)", Expect::AnswersDefault,
+             [&](const NSRect& r) { transform->Transform(r.size); })
+      .Rects("NSGraphicsContext::SetPatternPhase", Expect::AnswersDefault, [](const NSRect& r) {
+        StillDrawsAfter([&] {
+          NSGraphicsContext::CurrentContext()->SetPatternPhase(r.origin);
+          NSBezierPath::fillRect({{1, 1}, {4, 4}});
+        });
+      });
+  table.Run();
+  EXPECT_EQ(flatness, NSBezierPath::defaultFlatness());
+  EXPECT_EQ(width, NSBezierPath::defaultLineWidth());
+  EXPECT_EQ(miter, NSBezierPath::defaultMiterLimit());
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  auto image = fw::New<NSImage>(picture);
+  ASSERT_TRUE(image->Id());
+  auto rep = image->Representations().front();
+  auto bitmap = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+  auto reps = NSArray::CreateWithObjects({bitmap});
+  auto red = NSColor::ColorWithRGB(1, 0, 0, 1);
+  auto pixels = fw::New<fw::MemoryBlock>(64);
+  auto planes = fw::New<fw::MemoryBlock>(8);
+  planes->SetUInt64Value(0, reinterpret_cast<uintptr_t>(pixels->Data()));
+  constexpr auto over = NSImage::NSComposite(2);
+  // A fresh 4 × 4 image whose size is set, then rendered.
+  auto resized = [&](const std::function<void(NSImage&)>& resize) {
+    NSImage other(picture);
+    resize(other);
+    const NSSize size = other.Size();
+    other.MakePicture();
+    return size;
+  };
+  Sweep::Table table;
+  table
+      .Rects("NSImage(size)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSImage other(r.size);
+               other.Size();
+             })
+      .Rects("NSImage(CGImage, size)", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSImage other(CoreGraphics::CGImage::NewCGImage(picture), r.size);
+               other.MakePicture();
+             })
+      .Numbers("NSImage::MakeCGImage width", Expect::AnswersDefault,
+               [&](const double& width) { image->MakeCGImage(width, 4); })
+      .Numbers("NSImage::MakeCGImage height", Expect::AnswersDefault,
+               [&](const double& height) { image->MakeCGImage(4, height); })
+      .Rects("NSImage::SetSize(size)", Expect::AnswersDefault,
+             [&](const NSRect& r) { resized([&](NSImage& other) { other.SetSize(r.size); }); })
+      .Numbers("NSImage::SetSize(width, height)", Expect::AnswersDefault,
+               [&](const double& side) {
+                 resized([&](NSImage& other) { other.SetSize(side, 4); });
+                 resized([&](NSImage& other) { other.SetSize(0, side); });
+               })
+      .Numbers("NSImage::SetMaxSize", Expect::AnswersDefault,
+               [&](const double& largest) { resized([&](NSImage& other) { other.SetMaxSize(largest); }); })
+      .Rects("NSImage::Draw(point) point", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw(r.origin, over, 1); }); })
+      .Numbers("NSImage::Draw(point) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) { StillDrawsAfter([&] { image->Draw(NSPoint{0, 0}, over, fraction); }); })
+      .Rects("NSImage::Draw(point, source)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw(NSPoint{0, 0}, r, over, 1); }); })
+      .Rects("NSImage::Draw(source, destination) source", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw(r, {{0, 0}, {4, 4}}, over, 1); }); })
+      .Rects("NSImage::Draw(source, destination) destination", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, r, over, 1); }); })
+      .Numbers("NSImage::Draw(source, destination) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction); });
+               })
+      .Rects("NSImage::Draw(hints) source", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { image->Draw(r, {{0, 0}, {4, 4}}, over, 1, false, nullptr); });
+             })
+      .Rects("NSImage::Draw(hints) destination", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, r, over, 1, true, nullptr); });
+             })
+      .Numbers("NSImage::Draw(hints) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
+               })
+      .Rects("NSImage::HitTest", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               image->HitTest(r, {{0, 0}, {4, 4}}, nullptr, nullptr, false);
+               image->HitTest({{0, 0}, {1, 1}}, r, nullptr, nullptr, false);
+             })
+      .Rects("NSImage::BestRepresentation", Expect::AnswersDefault,
+             [&](const NSRect& r) { image->BestRepresentation(r, nullptr, nullptr); })
+      .Numbers("NSImage::TIFFRepresentation factor", Expect::AnswersDefault,
+               [&](const double& factor) { EXPECT_TRUE(image->TIFFRepresentation(NSTIFFCompression(5), factor)); })
+      .Texts("NSImage::SetAccessibilityDescription", Expect::AnswersDefault,
+             [&](const std::string& t) { image->SetAccessibilityDescription(t); })
+      .Rects("NSImage::SetAlignmentRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { image->SetAlignmentRect(r); })
+      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault, TextsLongerThanAPath(),
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      // The image is found by that name from then on.
+      .Texts("NSImage::SetName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               NSImage other(picture);
+               other.SetName(t);
+               if (!t.empty()) EXPECT_EQ(other.Id(), IdOf(NSImage::LoadByName(t)));
+             })
+      .Each<std::string>("NSImage::LoadByNameWithSymbolResolution", Expect::AnswersDefault,
+                         {{"empty", ""}, {"NUL inside", std::string("NSImageNameCaution\0x", 20)}},
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByNameWithSymbolResolution(t)); })
+      .Texts("NSImageRep::ClassForFileType", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImageRep::ClassForFileType(t)); })
+      .Texts("NSImageRep::ClassForPasteboardType", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImageRep::ClassForPasteboardType(t)); })
+      .Texts("NSImageRep::ClassForType", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImageRep::ClassForType(t)); })
+      .Rects("NSImageRep::CGImageForProposedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSRect proposed = r;
+               rep->CGImageForProposedRect(proposed, nullptr, nullptr);
+             })
+      .Rects("NSImageRep::Draw(point)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw(r.origin); }); })
+      .Rects("NSImageRep::Draw(rect)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw(r); }); })
+      .Rects("NSImageRep::Draw(source, destination) source", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw(r, {{0, 0}, {4, 4}}, over, 1, false, nullptr); }); })
+      .Rects("NSImageRep::Draw(source, destination) destination", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw({{0, 0}, {4, 4}}, r, over, 1, false, nullptr); }); })
+      .Numbers("NSImageRep::Draw(source, destination) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 StillDrawsAfter([&] { rep->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
+               })
+      .Texts("NSImageRep::SetColorSpaceName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto other = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+               other->SetColorSpaceName(t);
+               EXPECT_TRUE(Holds(Send<id>(other->Id(), "colorSpaceName"), t));
+             })
+      .Rects("NSImageRep::SetSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSImage other(picture);
+               other.Representations().front()->SetSize(r.size);
+               other.MakePicture();
+             })
+      .Texts("NSBitmapImageRep(planes) colour space", Expect::AnswersDefault,
+             [&](const std::string& t) { NSBitmapImageRep(planes, 4, 4, 8, 4, true, false, t, 16, 32); })
+      .Rects("NSBitmapImageRep(rect)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { NSBitmapImageRep{r}; }); })
+      .Numbers("NSBitmapImageRep::ColorizeByMappingGray", Expect::AnswersDefault,
+               [&](const double& midPoint) { bitmap->ColorizeByMappingGray(midPoint, red, red, red); })
+      .Numbers("NSBitmapImageRep::TIFFRepresentation factor", Expect::AnswersDefault,
+               [&](const double& factor) { EXPECT_TRUE(bitmap->TIFFRepresentation(NSTIFFCompression(5), factor)); })
+      .Numbers("NSBitmapImageRep::TIFFRepresentation(array) factor", Expect::AnswersDefault,
+               [&](const double& factor) {
+                 EXPECT_TRUE(NSBitmapImageRep::TIFFRepresentation(reps, NSTIFFCompression(5), factor));
+               })
+      .Numbers("NSBitmapImageRep::SetCompression factor", Expect::AnswersDefault,
+               [&](const double& factor) {
+                 bitmap->SetCompression(NSTIFFCompression(5), factor);
+                 EXPECT_TRUE(bitmap->TIFFRepresentation());
+               })
+      .Texts("NSBitmapImageRep::GetProperty", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, bitmap->GetProperty(t)); })
+      .Texts("NSBitmapImageRep::SetProperty", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               bitmap->SetProperty(t, red);
+               bitmap->SetProperty(t, nullptr);
+             })
+      .Numbers("NSColor::ColorWithRGB", Expect::AnswersDefault,
+               [](const double& value) {
+                 NSColor::ColorWithRGB(value, 0, 0, 1)->ColorValue();
+                 NSColor::ColorWithRGB(0, 0, 0, value)->ColorValue();
+               })
+      .Numbers("NSColor::ColorWithRGBACalibrated", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithRGBACalibrated(0, value, 0, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithSRGB", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithSRGB(0, 0, value, 1)->ColorValue(); })
+      .Numbers("NSColor::colorWithHSB", Expect::AnswersDefault,
+               [](const double& value) { NSColor::colorWithHSB(value, 1, 1, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithHSBACalibrated", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithHSBACalibrated(0, value, 1, 1)->ColorValue(); })
+      .Numbers("NSColor::colorWithCMYK", Expect::AnswersDefault,
+               [](const double& value) { NSColor::colorWithCMYK(value, 0, 0, 0, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithWA", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithWA(value, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithWACalibrated", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithWACalibrated(value, 1)->ColorValue(); })
+      .Numbers("NSColor::GenericGamma22Color", Expect::AnswersDefault,
+               [](const double& value) {
+                 if (auto color = NSColor::GenericGamma22Color(value, 1)) color->ColorValue();
+               })
+      .Numbers("NSColor(colour) unused", Expect::AnswersDefault,
+               [](const double& unused) {
+                 EXPECT_EQ(fw::Color::RGB(1, 2, 3), NSColor(fw::Color::RGB(1, 2, 3), unused).ColorValue());
+               })
+      .Numbers("NSColor::ColorspaceColor", Expect::AnswersDefault,
+               [](const double& value) {
+                 NSColor::ColorspaceColor(NSColorspace::DeviceRGBColorSpace(), {value, 0, 0, 1})->ColorValue();
+               })
+      // GNUstep makes a named colour of any names.
+      .Texts("NSColor::CatalogColor catalog", Expect::AnswersDefault,
+             [](const std::string& t) { NSColor::CatalogColor(t, "controlColor"); })
+      .Texts("NSColor::CatalogColor colour", Expect::AnswersDefault,
+             [](const std::string& t) { NSColor::CatalogColor("System", t); })
+      .Numbers("NSColor::BlendedColor", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 if (auto color = red->BlendedColor(fraction, NSColor::ColorWithRGB(0, 0, 1, 1))) color->ColorValue();
+               })
+      .Numbers("NSColor::ColorWithAlpha", Expect::AnswersDefault,
+               [&](const double& alpha) { red->ColorWithAlpha(alpha)->ColorValue(); })
+      .Numbers("NSColor::Highlight", Expect::AnswersDefault,
+               [&](const double& level) {
+                 if (auto color = red->Highlight(level)) color->ColorValue();
+               })
+      .Numbers("NSColor::Shadow", Expect::AnswersDefault,
+               [&](const double& level) {
+                 if (auto color = red->Shadow(level)) color->ColorValue();
+               })
+      .Texts("NSColor::ConvertColorspace(name)", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, red->ConvertColorspace(t)); })
+      .Texts("NSColor::ConvertColorspace(name, device)", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, red->ConvertColorspace(t, nullptr)); })
+      .Rects("NSColor::DrawSwatchInRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { red->DrawSwatchInRect(r); }); });
+  table.Run();
 }
 
 } // namespace
