@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "appkit/ATSFont.h"
 #include "appkit/AppKitWrappers.h"
 #include "appkit/CocoaMenuItem.h"
 #include "appkit/MenuItemWindowMenu.h"
@@ -1190,6 +1191,24 @@ std::vector<Sweep::Case<std::string>> TextsLongerThanAPath() {
   return cases;
 }
 
+// The odd texts, the one with a NUL naming `known` before it: a member that
+// cut the text at the NUL would find what `known` names.
+std::vector<Sweep::Case<std::string>> OddNames(const std::string& known) {
+  std::vector<Sweep::Case<std::string>> cases = Sweep::OddTexts();
+  for (Sweep::Case<std::string>& each : cases)
+    if (each.label == "NUL inside") each.value = known + std::string("\0x", 2);
+  return cases;
+}
+
+// Rows of a number the kit takes in single precision: NaN and the
+// infinities go on, the double extremes no single holds are refused by the
+// send layer.
+void SingleNumbers(Sweep::Table& table, const std::string& member, const std::function<void(const double&)>& call) {
+  std::vector<Sweep::Case<double>> held, beyond;
+  for (const Sweep::Case<double>& each : Sweep::OddNumbers()) (std::isfinite(each.value) ? beyond : held).push_back(each);
+  table.Each<double>(member, Expect::AnswersDefault, held, call).Each<double>(member, Expect::OutOfBounds, beyond, call);
+}
+
 TEST_F(AppKitSweepTest, OddNumbersAndRectsOfPathsTransformsAndContexts) {
   auto path = NSBezierPath::bezierPath();
   auto drawn = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
@@ -1677,6 +1696,131 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
       .Rects("NSColor::DrawSwatchInRect", Expect::AnswersDefault,
              [&](const NSRect& r) { StillDrawsAfter([&] { red->DrawSwatchInRect(r); }); });
   table.Run();
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfFonts) {
+  auto font = NSFont::SystemFontOfSize(12);
+  auto descriptor = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", 12);
+  auto manager = NSFontManager::SharedManager();
+  const std::vector<std::string> collections = manager->CollectionNames();
+  // A font of any size the kit made measures and draws, or there is none.
+  auto usable = [](const fw::Ref<NSFont>& made) {
+    if (!IsValid(made)) return;
+    made->PointSize();
+    made->BoundingRectForFont();
+    auto key = fw::New<NSString>("NSFont");
+    StillDrawsAfter([&] { Draw(NSString("Sweep"), NSPoint{0, 0}, NSDictionary::CreateFromObject(key->Id(), made->Id())); });
+  };
+  using SizedFont = fw::Ref<NSFont> (*)(double);
+  const std::vector<std::pair<std::string, SizedFont>> sized = {
+      {"NSFont::BoldSystemFontOfSize", NSFont::BoldSystemFontOfSize},
+      {"NSFont::ControlContentFontOfSize", NSFont::ControlContentFontOfSize},
+      {"NSFont::LabelFont", NSFont::LabelFont},
+      {"NSFont::MenuBarFont", NSFont::MenuBarFont},
+      {"NSFont::MenuFont", NSFont::MenuFont},
+      {"NSFont::MessageFont", NSFont::MessageFont},
+      {"NSFont::PaletteFont", NSFont::PaletteFont},
+      {"NSFont::SystemFontOfSize", NSFont::SystemFontOfSize},
+      {"NSFont::TitleBarFont", NSFont::TitleBarFont},
+      {"NSFont::ToolTipsFont", NSFont::ToolTipsFont},
+      {"NSFont::UserFixedPitchFont", NSFont::UserFixedPitchFont},
+      {"NSFont::UserFont", NSFont::UserFont}};
+  Sweep::Table table;
+  for (const auto& [member, make] : sized)
+    table.Numbers(member, Expect::AnswersDefault, [&, make = make](const double& size) { usable(make(size)); });
+  table
+      .Each<std::string>("NSFont::FontWithName(size) name", Expect::AnswersDefault, OddNames("DejaVuSans"),
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSFont::FontWithName(t, 12)); })
+      .Numbers("NSFont::FontWithName(size) size", Expect::AnswersDefault,
+               [&](const double& size) { usable(NSFont::FontWithName("DejaVuSans", size)); })
+      .Each<std::string>("NSFont::FontWithName(matrix) name", Expect::AnswersDefault, OddNames("DejaVuSans"),
+                         [](const std::string& t) {
+                           EXPECT_EQ(nullptr, NSFont::FontWithName(t, NSFont::NSFontMatrix{12, 0, 0, 12, 0, 0}));
+                         })
+      .Numbers("NSFont::FontWithName(matrix) matrix", Expect::AnswersDefault,
+               [&](const double& value) {
+                 usable(NSFont::FontWithName("DejaVuSans", NSFont::NSFontMatrix{value, 0, 0, 12, 0, 0}));
+               })
+      .Numbers("NSFont::FontWithDescriptor size", Expect::AnswersDefault,
+               [&](const double& size) { usable(NSFont::FontWithDescriptor(descriptor, size)); })
+      .Each<std::string>("NSFontDescriptor::FontDescriptorWithName(size) name", Expect::AnswersDefault,
+                         OddNames("DejaVu Sans"),
+                         [](const std::string& t) {
+                           auto made = NSFontDescriptor::FontDescriptorWithName(t, 12);
+                           ASSERT_TRUE(IsValid(made));
+                           EXPECT_TRUE(Holds(IdOf(made->ObjectForKey(NSFontDescriptor::NSFontNameAttribute())), t));
+                         })
+      .Numbers("NSFontDescriptor::FontDescriptorWithName(size) size", Expect::AnswersDefault,
+               [&](const double& size) {
+                 auto made = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", size);
+                 if (IsValid(made)) usable(NSFont::FontWithDescriptor(made, 0));
+               })
+      .Texts("NSFontDescriptor::FontDescriptorWithName(matrix)", Expect::AnswersDefault,
+             [](const std::string& t) { NSFontDescriptor::FontDescriptorWithName(t, fw::New<NSAffineTransform>()); })
+      .Texts("NSFontDescriptor::FontDescriptorWithFace", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = descriptor->FontDescriptorWithFace(t);
+               ASSERT_TRUE(IsValid(made));
+               EXPECT_TRUE(Holds(IdOf(made->ObjectForKey(NSFontDescriptor::NSFontFaceAttribute())), t));
+             })
+      .Texts("NSFontDescriptor::FontDescriptorWithFamily", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = descriptor->FontDescriptorWithFamily(t);
+               ASSERT_TRUE(IsValid(made));
+               EXPECT_TRUE(Holds(IdOf(made->ObjectForKey(NSFontDescriptor::NSFontFamilyAttribute())), t));
+             })
+      .Numbers("NSFontDescriptor::FontDescriptorWithSize", Expect::AnswersDefault,
+               [&](const double& size) {
+                 auto made = descriptor->FontDescriptorWithSize(size);
+                 if (IsValid(made)) usable(NSFont::FontWithDescriptor(made, 0));
+               })
+      .Texts("NSFontDescriptor::ObjectForKey", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, descriptor->ObjectForKey(t)); })
+      .Texts("NSFontManager::AddCollection", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               if (manager->AddCollection(t, 0)) manager->RemoveCollection(t);
+             })
+      .Texts("NSFontManager::AddFontDescriptors", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->AddFontDescriptors({descriptor}, t); })
+      .Each<std::string>("NSFontManager::AvailableMembersOfFontFamily", Expect::AnswersDefault,
+                         OddNames("DejaVu Sans"),
+                         [&](const std::string& t) { EXPECT_TRUE(manager->AvailableMembersOfFontFamily(t).empty()); })
+      .Texts("NSFontManager::ConvertFontToFace", Expect::AnswersDefault,
+             [&](const std::string& t) { usable(manager->ConvertFontToFace(font, t)); })
+      .Texts("NSFontManager::ConvertFontToFamily", Expect::AnswersDefault,
+             [&](const std::string& t) { usable(manager->ConvertFontToFamily(font, t)); })
+      .Texts("NSFontManager::FontDescriptorsInCollection", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->FontDescriptorsInCollection(t); })
+      .Each<std::string>("NSFontManager::FontHasTraits", Expect::AnswersDefault, OddNames("DejaVuSans-Bold"),
+                         [&](const std::string& t) { EXPECT_FALSE(manager->FontHasTraits(t, NSFontManager::BoldTrait)); })
+      .Each<std::string>("NSFontManager::GetFont name", Expect::AnswersDefault, OddNames("DejaVu Sans"),
+                         [&](const std::string& t) { EXPECT_FALSE(IsValid(manager->GetFont(t, 12, false, false))); })
+      .Each<std::string>("NSFontManager::GetFontFromFamily family", Expect::AnswersDefault, OddNames("DejaVu Sans"),
+                         [&](const std::string& t) { EXPECT_EQ(nullptr, manager->GetFontFromFamily(t, 0, 12)); })
+      .Texts("NSFontManager::LocalizedName family", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->LocalizedName(t, "Book"); })
+      .Texts("NSFontManager::LocalizedName face", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->LocalizedName("DejaVu Sans", t); })
+      .Texts("NSFontManager::RemoveCollection", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(manager->RemoveCollection(t)); })
+      .Texts("NSFontManager::RemoveFontDescriptor", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->RemoveFontDescriptor(descriptor, t); })
+      .Each<std::string>("ATSFont::FindFromName", Expect::AnswersDefault, OddNames("DejaVu Sans"),
+                         [](const std::string& t) { EXPECT_EQ(nullptr, ATSForFonts::ATSFont::FindFromName(t)); })
+      .Each<std::string>("ATSFont::FindFromPostScriptName", Expect::AnswersDefault, OddNames("DejaVuSans"),
+                         [](const std::string& t) {
+                           EXPECT_EQ(nullptr, ATSForFonts::ATSFont::FindFromPostScriptName(t));
+                         });
+  SingleNumbers(table, "NSFontManager::ConvertFontToSize",
+                [&](const double& size) { usable(manager->ConvertFontToSize(font, size)); });
+  SingleNumbers(table, "NSFontManager::GetFont size", [&](const double& size) {
+    usable(manager->GetFont("System", size, true, false));
+    usable(manager->GetFont("DejaVu Sans", size, false, false));
+  });
+  SingleNumbers(table, "NSFontManager::GetFontFromFamily size",
+                [&](const double& size) { usable(manager->GetFontFromFamily("DejaVu Sans", 0, size)); });
+  table.Run();
+  EXPECT_EQ(collections, manager->CollectionNames());
 }
 
 } // namespace
