@@ -1823,5 +1823,200 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
   EXPECT_EQ(collections, manager->CollectionNames());
 }
 
+TEST_F(AppKitSweepTest, OddValuesOfText) {
+  auto fontKey = fw::New<NSString>("NSFont");
+  auto attributes = NSDictionary::CreateFromObject(fontKey->Id(), NSFont::SystemFontOfSize(12)->Id());
+  auto text = fw::New<NSMutableAttributedString>("Sweep text", attributes);
+  ASSERT_EQ(10u, text->Length());
+  NSTextView view(fw::New<fw::TextArea>("Sweep"));
+  auto list = fw::New<NSTextList>("{decimal}", 0u);
+  auto container = fw::New<NSTextContainer>(NSSize{100, 100});
+  auto manager = fw::New<NSLayoutManager>();
+  manager->AddTextContainer(container);
+  auto table = fw::New<NSTextTable>();
+  table->SetNumberOfColumns(1);
+  auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
+  NSRange range;
+  // A new mutable "Sweep" in the system font.
+  auto mutableText = [&] {
+    auto made = fw::New<NSMutableAttributedString>();
+    made->AppendAttributedString(fw::New<NSAttributedString>("Sweep", attributes));
+    return made;
+  };
+  using ValueType = NSTextBlock::NSTextBlockValueType;
+  using Layer = NSTextBlock::NSTextBlockLayer;
+  // A block given the odd value lays out and draws.
+  auto laysOut = [&](const std::function<void(NSTextBlock&)>& set) {
+    NSTextBlock block;
+    set(block);
+    block.Rect({0, 0}, {{0, 0}, {100, 100}}, container, {0, 1});
+    block.Bounds({{0, 0}, {50, 20}}, {{0, 0}, {100, 100}}, container, {0, 1});
+    StillDrawsAfter([&] { block.DrawBackground({{1, 1}, {6, 6}}, nullptr, {0, 1}, manager); });
+  };
+  // The cut that a NUL would make names an exported attribute.
+  const std::vector<Sweep::Case<std::string>> attributeNames = {
+      {"empty", ""},
+      {"1 MB", std::string(size_t{1} << 20, 'W')},
+      {"NUL inside", std::string("NSFontAttributeName\0AttributeName", 33)},
+      {"invalid UTF-8", "NSCaf\xC3\x28" "AttributeName"}};
+  Sweep::Table rows;
+  rows.Texts("NSAttributedString(text)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSAttributedString made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "string"), t));
+             })
+      .Texts("NSAttributedString(text, attributes)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               NSAttributedString made(t, attributes);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "string"), t));
+             })
+      .Texts("NSAttributedString::CreateFromString_NoAttributes", Expect::AnswersDefault,
+             [](const std::string& t) {
+               EXPECT_TRUE(Holds(Send<id>(IdOf(NSAttributedString::CreateFromString_NoAttributes(t)), "string"), t));
+             })
+      .Texts("NSAttributedString::CreateFromString_WithAttributes", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = NSAttributedString::CreateFromString_WithAttributes(t, attributes);
+               EXPECT_TRUE(Holds(Send<id>(IdOf(made), "string"), t));
+             })
+      .Each<std::string>("NSAttributedString::AttributeAtIndex", Expect::AnswersDefault, attributeNames,
+                         [&](const std::string& t) { EXPECT_TRUE(text->AttributeAtIndex(t, 0, range).IsNil()); })
+      .Each<std::string>("NSAttributedString::StringAttribute", Expect::AnswersDefault, OddNames("NSFont"),
+                         [&](const std::string& t) {
+                           EXPECT_EQ(nullptr, text->StringAttribute(t, 0, range));
+                           EXPECT_EQ(nullptr, text->StringAttribute(t, 0, range, {0, 10}));
+                         })
+      .Rects("NSAttributedString::BoundingRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { text->BoundingRect(r.size, 0); })
+      .Rects("NSAttributedString::Draw(point)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { text->Draw(r.origin); }); })
+      .Rects("NSAttributedString::Draw(rect)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { text->Draw(r); }); })
+      .Rects("NSAttributedString::Draw(rect, options)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { text->Draw(r, 1); }); })
+      .Each<std::string>("NSMutableAttributedString::AddAttribute name", Expect::AnswersDefault, attributeNames,
+                         [&](const std::string& t) {
+                           auto made = mutableText();
+                           EXPECT_TRUE(made->AddAttribute(t, fw::Variant(std::string("value")), {0, 5}));
+                           EXPECT_TRUE(IsValid(made->StringAttributes(0, range)));
+                           EXPECT_EQ(NSFont::SystemFontOfSize(12)->Id(), made->StringAttribute("NSFont", 0, range));
+                         })
+      .Texts("NSMutableAttributedString::AddAttribute value", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = mutableText();
+               made->AddAttribute("LWSweep", fw::Variant(t), {0, 5});
+               EXPECT_TRUE(Holds(made->StringAttribute("LWSweep", 0, range), t));
+             })
+      .Each<std::string>("NSMutableAttributedString::RemoveAttribute", Expect::AnswersDefault, attributeNames,
+                         [&](const std::string& t) {
+                           auto made = mutableText();
+                           EXPECT_TRUE(made->RemoveAttribute(t, {0, 5}));
+                           EXPECT_NE(nullptr, made->StringAttribute("NSFont", 0, range));
+                         })
+      .Texts("NSText::ReplaceWithString", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               view.SetStringValue("Sweep");
+               view.ReplaceWithString({0, 5}, t);
+               EXPECT_TRUE(Holds(Send<id>(view.Id(), "string"), t));
+             })
+      .Texts("NSText::SetStringValue", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               view.SetStringValue(t);
+               EXPECT_TRUE(Holds(Send<id>(view.Id(), "string"), t));
+             })
+      .Rects("NSText::SetMaxSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               view.SetMaxSize({1e7, 1e7});
+               view.SetMaxSize(r.size);
+               view.SizeToFit();
+               if (std::isnan(r.size.height)) EXPECT_EQ((NSSize{1e7, 1e7}), view.MaxSize());
+             })
+      .Rects("NSText::SetMinSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               view.SetMinSize(r.size);
+               view.SizeToFit();
+               view.SetMinSize({0, 0});
+             })
+      .Texts("NSTextList(marker format)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSTextList made(t, 0);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "markerFormat"), t));
+               made.Marker(3);
+             })
+      .Rects("NSTextContainer(size)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSTextContainer made(r.size);
+               NSRect remaining;
+               made.LineFragmentRect({{0, 0}, {50, 10}}, NSTextContainer::NSLineSweepDirection::Right,
+                                     NSTextContainer::NSLineMovementDirection::Down, remaining);
+             })
+      .Rects("NSTextContainer::ContainsPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               const bool inside = container->ContainsPoint(r.origin);
+               if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y)) EXPECT_FALSE(inside);
+             })
+      .Rects("NSTextContainer::LineFragmentRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSRect remaining;
+               container->LineFragmentRect(r, NSTextContainer::NSLineSweepDirection::Right,
+                                           NSTextContainer::NSLineMovementDirection::Down, remaining);
+             })
+      .Rects("NSTextContainer::SetContainerSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               auto other = fw::New<NSTextContainer>(NSSize{100, 100});
+               other->SetContainerSize(r.size);
+               NSRect remaining;
+               other->LineFragmentRect({{0, 0}, {50, 10}}, NSTextContainer::NSLineSweepDirection::Right,
+                                       NSTextContainer::NSLineMovementDirection::Down, remaining);
+             })
+      .Numbers("NSTextContainer::SetLineFragmentPadding", Expect::AnswersDefault,
+               [&](const double& padding) {
+                 auto other = fw::New<NSTextContainer>(NSSize{100, 100});
+                 other->SetLineFragmentPadding(padding);
+                 NSRect remaining;
+                 other->LineFragmentRect({{0, 0}, {50, 10}}, NSTextContainer::NSLineSweepDirection::Right,
+                                         NSTextContainer::NSLineMovementDirection::Down, remaining);
+               })
+      .Numbers("NSTextBlock::SetContentWidth", Expect::AnswersDefault,
+               [&](const double& width) { laysOut([&](NSTextBlock& block) { block.SetContentWidth(ValueType::Absolute, width); }); })
+      .Numbers("NSTextBlock::SetValue", Expect::AnswersDefault,
+               [&](const double& value) {
+                 laysOut([&](NSTextBlock& block) {
+                   block.SetValue(ValueType::Absolute, NSTextBlock::NSTextBlockDimension::Height, value);
+                 });
+               })
+      .Numbers("NSTextBlock::SetWidth(edge)", Expect::AnswersDefault,
+               [&](const double& width) {
+                 laysOut([&](NSTextBlock& block) { block.SetWidth(ValueType::Absolute, Layer::Border, NSRectEdge(0), width); });
+               })
+      .Numbers("NSTextBlock::SetWidth", Expect::AnswersDefault,
+               [&](const double& width) {
+                 laysOut([&](NSTextBlock& block) { block.SetWidth(ValueType::Percentage, Layer::Margin, width); });
+               })
+      .Rects("NSTextBlock::Bounds content", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Bounds(r, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextBlock::Bounds rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Bounds({{0, 0}, {50, 20}}, r, container, {0, 1}); })
+      .Rects("NSTextBlock::Rect point", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Rect(r.origin, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextBlock::Rect rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Rect({0, 0}, r, container, {0, 1}); })
+      .Rects("NSTextBlock::DrawBackground", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { cell->DrawBackground(r, nullptr, {0, 1}, manager); }); })
+      .Rects("NSTextTable::BlockBounds content", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockBounds(cell, r, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextTable::BlockBounds rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockBounds(cell, {{0, 0}, {50, 20}}, r, container, {0, 1}); })
+      .Rects("NSTextTable::BlockRect point", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockRect(cell, r.origin, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextTable::BlockRect rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockRect(cell, {0, 0}, r, container, {0, 1}); })
+      .Rects("NSTextTable::DrawBlockBackground", Expect::AnswersDefault, [&](const NSRect& r) {
+        StillDrawsAfter([&] { table->DrawBlockBackground(cell, r, nullptr, {0, 1}, manager); });
+      });
+  rows.Run();
+  EXPECT_EQ("Sweep text", text->StringValue());
+}
+
 } // namespace
 } // namespace Cocoa
