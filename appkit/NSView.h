@@ -219,6 +219,8 @@ public:
                         const fw::Ref<NSEvent>& event);
   virtual bool DragPromisedFilesOfTypes(const fw::Ref<NSArray>& types, const NSRect& fromRect, void* source,
                                         bool slideBack, const fw::Ref<NSEvent>& event);
+  // A type too long for the display to name (DraggedTypes.h) is left out;
+  // with none left, nothing is registered.
   virtual void RegisterForDraggedTypes(const fw::Ref<NSArray>& types);
   virtual void UnregisterDraggedTypes();
   virtual fw::Ref<NSArray> RegisteredDraggedTypes() const;

@@ -1176,9 +1176,10 @@ void StillDrawsAfter(const std::function<void()>& call) {
 }
 
 // Whether the native string holds the whole text: NULs included, bytes that
-// are no UTF-8 as the bridge converts them.
+// are no UTF-8 as the bridge converts them; nil holds the empty text.
 bool Holds(id native, const std::string& text) {
-  return native && WrapBorrowed<NSString>(native)->IsEqual(fw::New<NSString>(text));
+  if (!native) return text.empty();
+  return WrapBorrowed<NSString>(native)->IsEqual(fw::New<NSString>(text));
 }
 
 // The odd texts with one longer than any path in place of the megabyte, for
@@ -2016,6 +2017,334 @@ TEST_F(AppKitSweepTest, OddValuesOfText) {
       });
   rows.Run();
   EXPECT_EQ("Sweep text", text->StringValue());
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfWindows) {
+  const NSRect home{{100, 100}, {200, 100}};
+  auto window = fw::New<NSWindow>(home, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  window->OrderFront();
+  // The window took the odd value, shows and draws, and goes back home.
+  auto shown = [&](const std::function<void()>& call) {
+    CheckedOnRaise(call, [&] { window->SetFrame(home, false); });
+    window->Display();
+    window->SetFrame(home, true);
+    EXPECT_EQ(home, window->Frame());
+  };
+  auto sized = [&](const std::function<void(const NSSize&)>& set, const NSSize& reset) {
+    return [&, set, reset](const NSRect& r) {
+      shown([&] {
+        set(r.size);
+        window->SetContentSize({150, 80});
+        set(reset);
+      });
+    };
+  };
+  using Window = NSWindow;
+  Sweep::Table table;
+  table
+      .Rects("NSWindow(content rect)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSWindow made(r, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+               made.OrderFront();
+               made.Display();
+               made.Close();
+             })
+      .Rects("NSWindow::ContentRect(class)", Expect::AnswersDefault,
+             [](const NSRect& r) { NSWindow::ContentRect(r, 15u); })
+      .Rects("NSWindow::FrameRect(class)", Expect::AnswersDefault, [](const NSRect& r) { NSWindow::FrameRect(r, 15u); })
+      .Texts("NSWindow::RemoveFrame", Expect::AnswersDefault, [](const std::string& t) { NSWindow::RemoveFrame(t); })
+      .Rects("NSWindow::WindowNumberAtPoint", Expect::AnswersDefault,
+             [](const NSRect& r) { NSWindow::WindowNumberAtPoint(r.origin, 0); })
+      .Rects("NSWindow::SetFrame(display, animate)", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->SetFrame(r, true, false); }); })
+      .Rects("NSWindow::SetFrame(display)", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->SetFrame(r, true); }); })
+      .Rects("NSWindow::FrameOrigin", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->FrameOrigin(r.origin); }); })
+      .Rects("NSWindow::FrameTopLeftPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->FrameTopLeftPoint(r.origin); }); })
+      .Rects("NSWindow::CascadeTopLeftFromPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->CascadeTopLeftFromPoint(r.origin); }); })
+      .Rects("NSWindow::ConstrainFrameRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConstrainFrameRect(r, window->WindowScreen()); })
+      .Rects("NSWindow::ContentRect", Expect::AnswersDefault, [&](const NSRect& r) { window->ContentRect(r); })
+      .Rects("NSWindow::FrameRect", Expect::AnswersDefault, [&](const NSRect& r) { window->FrameRect(r); })
+      .Rects("NSWindow::ConvertRectToScreen", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectToScreen(r); })
+      .Rects("NSWindow::ConvertRectFromScreen", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectFromScreen(r); })
+      .Rects("NSWindow::ConvertRectToBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectToBacking(r); })
+      .Rects("NSWindow::ConvertRectFromBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectFromBacking(r); })
+      .Rects("NSWindow::BackingAlignedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->BackingAlignedRect(r, 0); })
+      .Rects("NSWindow::AnimationResizeTime", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->AnimationResizeTime(r); })
+      .Texts("NSWindow::SaveFrame", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               window->SaveFrame(t);
+               EXPECT_TRUE(window->SetFrame(t));
+               EXPECT_TRUE(window->SetFrame(t, true));
+               NSWindow::RemoveFrame(t);
+             })
+      .Texts("NSWindow::SetFrame(name)", Expect::AnswersDefault,
+             [&](const std::string& t) { shown([&] { EXPECT_FALSE(window->SetFrame(t)); }); })
+      .Texts("NSWindow::SetFrame(name, force)", Expect::AnswersDefault,
+             [&](const std::string& t) { shown([&] { EXPECT_FALSE(window->SetFrame(t, true)); }); })
+      .Texts("NSWindow::SetFrameString", Expect::AnswersDefault,
+             [&](const std::string& t) { shown([&] { window->SetFrameString(t); }); })
+      .Texts("NSWindow::SetFrameAutosaveName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               window->SetFrameAutosaveName(t);
+               EXPECT_TRUE(Holds(Send<id>(window->Id(), "frameAutosaveName"), t));
+               window->SetFrameAutosaveName("");
+             })
+      .Rects("NSWindow::SetAspectRatio", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetAspectRatio(size); }, {0, 0}))
+      .Rects("NSWindow::SetContentAspectRatio", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentAspectRatio(size); }, {0, 0}))
+      .Rects("NSWindow::SetContentMaxSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentMaxSize(size); }, {1e4, 1e4}))
+      .Rects("NSWindow::SetContentMinSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentMinSize(size); }, {1, 1}))
+      .Rects("NSWindow::SetContentResizeIncrements", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentResizeIncrements(size); }, {1, 1}))
+      .Rects("NSWindow::SetMaxSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetMaxSize(size); }, {1e4, 1e4}))
+      .Rects("NSWindow::SetMinSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetMinSize(size); }, {1, 1}))
+      .Rects("NSWindow::SetResizeIncrements", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetResizeIncrements(size); }, {1, 1}))
+      .Rects("NSWindow::SetContentSize", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->SetContentSize(r.size); }); })
+      .Numbers("NSWindow::SetTransparency", Expect::AnswersDefault,
+               [&](const double& alpha) {
+                 shown([&] {
+                   window->SetBackgroundColor(NSColor::ColorWithRGB(1, 1, 1, 1));
+                   window->SetTransparency(alpha);
+                 });
+               })
+      .Numbers("NSWindow::SetAlphaValue", Expect::AnswersDefault,
+               [&](const double& alpha) {
+                 shown([&] { window->SetAlphaValue(alpha); });
+                 window->SetAlphaValue(1);
+               })
+      .Numbers("NSWindow::SetContentBorderThickness", Expect::AnswersDefault,
+               [&](const double& thickness) {
+                 shown([&] {
+                   window->SetContentBorderThickness(NSRectEdge::MinY, thickness);
+                   window->SetContentBorderTopThickness(thickness);
+                   window->SetContentBorderBottomThickness(thickness);
+                 });
+               })
+      .Texts("NSWindow::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               shown([&] { window->SetTitle(t); });
+               EXPECT_TRUE(Holds(Send<id>(window->Id(), "title"), t));
+             })
+      .Texts("NSWindow::SetSubtitle", Expect::AnswersDefault, [&](const std::string& t) { window->SetSubtitle(t); })
+      .Texts("NSWindow::SetMiniwindowTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               window->SetMiniwindowTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(window->Id(), "miniwindowTitle"), t));
+             })
+      .Rects("NSWindow::CacheImageInRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               window->CacheImageInRect(r);
+               window->RestoreCachedImage();
+               window->DiscardCachedImage();
+             })
+      .Rects("NSWindow::DataWithEPS", Expect::AnswersDefault, [&](const NSRect& r) { window->DataWithEPS(r); })
+      .Rects("NSWindow::DataWithPDF", Expect::AnswersDefault, [&](const NSRect& r) { window->DataWithPDF(r); })
+      // The display still answers: closing the window talks to it.
+      .Texts("NSWindow::RegisterForDraggedTypes", Expect::AnswersDefault, [](const std::string& t) {
+        NSWindow other(NSRect{{0, 0}, {20, 20}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+        other.OrderFront();
+        other.RegisterForDraggedTypes({t, "LWSweepType"});
+        other.Close();
+      });
+  table.Run();
+  window->Close();
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfViews) {
+  auto window = fw::New<NSWindow>(NSRect{{100, 100}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto content = fw::New<NSView>(NSRect{{0, 0}, {200, 100}});
+  window->SetContentView(content);
+  window->OrderFront();
+  auto pasteboard = NSPasteboard::GetPasteboard();
+  // A new view in the window takes the odd value, then the window displays.
+  auto shown = [&](const std::function<void(NSView&)>& call) {
+    auto view = fw::New<NSView>(NSRect{{10, 10}, {50, 50}});
+    content->AddSubview(view);
+    CheckedOnRaise([&] { call(*view); }, [&] { view->RemoveFromSuperview(); });
+    window->Display();
+    view->RemoveFromSuperview();
+  };
+  auto inView = [&](const std::function<void(NSView&, const NSRect&)>& call) {
+    return [&, call](const NSRect& r) { shown([&](NSView& view) { call(view, r); }); };
+  };
+  auto turned = [&](const std::function<void(NSView&, double)>& call) {
+    return [&, call](const double& angle) { shown([&](NSView& view) { call(view, angle); }); };
+  };
+  Sweep::Table table;
+  table
+      .Rects("NSView(frame)", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               auto view = fw::New<NSView>(r);
+               content->AddSubview(view);
+               window->Display();
+               view->RemoveFromSuperview();
+             })
+      .Rects("NSView::SetFrame", Expect::AnswersDefault, inView([](NSView& view, const NSRect& r) { view.SetFrame(r); }))
+      .Rects("NSView::FrameOrigin", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.FrameOrigin(r.origin); }))
+      .Rects("NSView::FrameSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.FrameSize(r.size); }))
+      .Numbers("NSView::SetFrameRotation", Expect::AnswersDefault,
+               turned([](NSView& view, double angle) { view.SetFrameRotation(angle); }))
+      .Rects("NSView::SetBounds", Expect::AnswersDefault, inView([](NSView& view, const NSRect& r) { view.SetBounds(r); }))
+      .Rects("NSView::BoundsOrigin", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BoundsOrigin(r.origin); }))
+      .Rects("NSView::BoundsSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BoundsSize(r.size); }))
+      .Numbers("NSView::BoundsRotation", Expect::AnswersDefault,
+               turned([](NSView& view, double angle) { view.BoundsRotation(angle); }))
+      .Rects("NSView::TranslateOriginToPoint", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.TranslateOriginToPoint(r.origin); }))
+      .Rects("NSView::ScaleUnitSquareToSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScaleUnitSquareToSize(r.size); }))
+      .Numbers("NSView::RotateByAngle", Expect::AnswersDefault,
+               turned([](NSView& view, double angle) { view.RotateByAngle(angle); }))
+      .Rects("NSView::BackingAlignedRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BackingAlignedRect(r, 0); }))
+      .Rects("NSView::ConvertPointFromBacking", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ConvertPointFromBacking(r.origin); }))
+      .Rects("NSView::ResizeSubviewsWithOldSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.AddSubview(fw::New<NSView>(NSRect{{1, 1}, {5, 5}}));
+               view.SetAutoresizesSubviews(true);
+               view.ResizeSubviewsWithOldSize(r.size);
+             }))
+      .Rects("NSView::ResizeWithOldSuperviewSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.SetAutoresizingMask(18);
+               view.ResizeWithOldSuperviewSize(r.size);
+             }))
+      .Rects("NSView::DisplayIfNeededInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.SetNeedsDisplay(true);
+               view.DisplayIfNeededInRect(r);
+             }))
+      .Rects("NSView::DisplayIfNeededInRectIgnoringOpacity", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.SetNeedsDisplay(true);
+               view.DisplayIfNeededInRectIgnoringOpacity(r);
+             }))
+      .Rects("NSView::DisplayRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DisplayRect(r); }))
+      .Rects("NSView::DisplayRectIgnoringOpacity", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DisplayRectIgnoringOpacity(r); }))
+      .Rects("NSView::DisplayRectIgnoringOpacityInContext", Expect::AnswersDefault,
+             inView([&](NSView& view, const NSRect& r) {
+               view.DisplayRectIgnoringOpacityInContext(r, IdOf(window->GraphicsContext()));
+             }))
+      .Rects("NSView::NeedsDisplayInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.NeedsDisplayInRect(r); }))
+      .Rects("NSView::DrawRect", Expect::AnswersDefault, inView([](NSView& view, const NSRect& r) { view.DrawRect(r); }))
+      .Rects("NSView::BitmapImageRepForCachingDisplayInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BitmapImageRepForCachingDisplayInRect(r); }))
+      .Rects("NSView::CacheDisplayInRectToBitmapImageRep", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               auto bitmap = view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {5, 5}});
+               if (IsValid(bitmap)) view.CacheDisplayInRectToBitmapImageRep(r, bitmap);
+             }))
+      .Rects("NSView::setKeyboardFocusRingNeedsDisplayInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.setKeyboardFocusRingNeedsDisplayInRect(r); }))
+      .Rects("NSView::AddToolTipRectOwnerUserData", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.RemoveToolTip(view.AddToolTipRectOwnerUserData(r, view.Id(), nullptr));
+             }))
+      .Rects("NSView::AddTrackingRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.RemoveTrackingRect(view.AddTrackingRect(r, view.Id(), nullptr, false));
+             }))
+      .Texts("NSView::SetTooltip", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               shown([&](NSView& view) {
+                 view.SetTooltip(fw::New<NSString>(t));
+                 EXPECT_TRUE(Holds(Send<id>(view.Id(), "toolTip"), t));
+               });
+             })
+      .Texts("NSView::RegisterForDraggedTypes", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               shown([&](NSView& view) {
+                 view.RegisterForDraggedTypes(fw::New<NSArray>(std::vector<std::string>{t, "LWSweepType"}));
+                 auto registered = view.RegisteredDraggedTypes();
+                 ASSERT_TRUE(IsValid(registered));
+                 EXPECT_EQ(t.size() > 65535 ? 1u : 2u, registered->Count());
+                 view.UnregisterDraggedTypes();
+               });
+             })
+      .Rects("NSView::ScrollPoint", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollPoint(r.origin); }))
+      .Rects("NSView::ScrollRectToVisible", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollRectToVisible(r); }))
+      .Rects("NSView::ScrollRectBy rect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollRectBy(r, {1, 1}); }))
+      .Rects("NSView::ScrollRectBy offset", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollRectBy({{0, 0}, {10, 10}}, r.origin); }))
+      .Rects("NSView::TranslateRectsNeedingDisplayInRectBy rect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.TranslateRectsNeedingDisplayInRectBy(r, {1, 1}); }))
+      .Rects("NSView::TranslateRectsNeedingDisplayInRectBy offset", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.TranslateRectsNeedingDisplayInRectBy({{0, 0}, {10, 10}}, r.size);
+             }))
+      .Rects("NSView::AdjustScroll", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.AdjustScroll(r); }))
+      .Rects("NSView::DrawPageBorderWithSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DrawPageBorderWithSize(r.size); }))
+      .Rects("NSView::DrawSheetBorderWithSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DrawSheetBorderWithSize(r.size); }))
+      .Rects("NSView::LocationOfPrintRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.LocationOfPrintRect(r); }))
+      .Numbers("NSView::AdjustPageHeightNewTopBottomLimit", Expect::AnswersDefault,
+               turned([](NSView& view, double value) {
+                 double adjusted = 0;
+                 view.AdjustPageHeightNewTopBottomLimit(value, 0, 10, value, &adjusted);
+               }))
+      .Numbers("NSView::AdjustPageWidthNewLeftRightLimit", Expect::AnswersDefault,
+               turned([](NSView& view, double value) {
+                 double adjusted = 0;
+                 view.AdjustPageWidthNewLeftRightLimit(value, 0, 10, value, &adjusted);
+               }))
+      .Rects("NSView::DataWithEPSInsideRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DataWithEPSInsideRect(r); }))
+      .Rects("NSView::DataWithPDFInsideRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DataWithPDFInsideRect(r); }))
+      .Rects("NSView::WriteEPSInsideRectToPasteboard", Expect::AnswersDefault,
+             inView([&](NSView& view, const NSRect& r) { view.WriteEPSInsideRectToPasteboard(r, pasteboard); }))
+      .Rects("NSView::WritePDFInsideRectToPasteboard", Expect::AnswersDefault,
+             inView([&](NSView& view, const NSRect& r) { view.WritePDFInsideRectToPasteboard(r, pasteboard); }))
+      .Texts("NSWindowController::SetWindowFrameAutosaveName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto other = fw::New<NSWindow>(NSRect{{0, 0}, {20, 20}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+               NSWindowController controller(other);
+               controller.SetWindowFrameAutosaveName(fw::New<NSString>(t));
+               EXPECT_TRUE(Holds(IdOf(controller.WindowFrameAutosaveName()), t));
+               other->Close();
+             })
+      .Texts("NSWindowController::WindowTitleForDocumentDisplayName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               NSWindowController controller(window);
+               auto title = controller.WindowTitleForDocumentDisplayName(fw::New<NSString>(t));
+               if (t.find('\0') == std::string::npos) EXPECT_TRUE(Holds(IdOf(title), t));
+             });
+  table.Run();
+  NSApplication::App()->OrderedWindows();
+  pasteboard->ReleaseGlobally();
+  window->Close();
 }
 
 } // namespace
