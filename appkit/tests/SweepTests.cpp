@@ -37,8 +37,10 @@
 #include "appkit/NSMutableAttributedString.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
+#include "appkit/NSPrinter.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSScreen.h"
+#include "appkit/NSTableColumn.h"
 #include "appkit/NSTextAttachment.h"
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextList.h"
@@ -65,6 +67,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/tests/NotFound.h"
 #include "gui/Controls.h"
+#include "framework/Text.h"
 #include "gui/Picture.h"
 
 namespace Cocoa {
@@ -2343,6 +2346,194 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
              });
   table.Run();
   NSApplication::App()->OrderedWindows();
+  pasteboard->ReleaseGlobally();
+  window->Close();
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
+  auto app = NSApplication::App();
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {100, 50}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto pasteboard = NSPasteboard::GetPasteboard();
+  auto item = fw::New<NSPasteboardItem>();
+  auto screen = NSScreen::MainScreen();
+  auto bundle = NSBundle::MainBundle();
+  NSDockTile tile;
+  NSTableColumn column("LWSweepColumn");
+  // The stand-in printer: the printer tables are asked of it.
+  auto printer = WrapBorrowed<NSPrinter>(Send<id>(NSClassFromString("NSPrinter"), "printerWithType:", "Unknown"));
+  Sweep::Table table;
+  table
+      .Texts("NSApplication::AddWindowsItem", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               app->AddWindowsItem(window, t, false);
+               app->ChangeWindowsItem(window, t, false);
+               app->RemoveWindowsItem(window);
+             })
+      .Texts("NSApplication::ChangeWindowsItem", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               app->ChangeWindowsItem(window, t, false);
+               app->RemoveWindowsItem(window);
+             })
+      .Texts("NSApplication::ValidRequestorForType send", Expect::AnswersDefault,
+             [&](const std::string& t) { app->ValidRequestorForType(t, ""); })
+      .Texts("NSApplication::ValidRequestorForType return", Expect::AnswersDefault,
+             [&](const std::string& t) { app->ValidRequestorForType("", t); })
+      .Texts("NSPasteboard::GetPasteboard(name)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               auto named = NSPasteboard::GetPasteboard(t);
+               if (!IsValid(named)) return;
+               EXPECT_TRUE(t.empty() || Holds(Send<id>(named->Id(), "name"), t));
+               named->ReleaseGlobally();
+             })
+      .Texts("NSPasteboard::GetPasteboard(data, type) data", Expect::AnswersDefault,
+             [](const std::string& t) {
+               if (auto filtered = NSPasteboard::GetPasteboard(t, "NSStringPboardType")) filtered->ReleaseGlobally();
+             })
+      .Texts("NSPasteboard::GetPasteboard(data, type) type", Expect::AnswersDefault,
+             [](const std::string& t) {
+               if (auto filtered = NSPasteboard::GetPasteboard("Sweep", t)) filtered->ReleaseGlobally();
+             })
+      .Texts("NSPasteboard::TypesFilterable", Expect::AnswersDefault,
+             [&](const std::string& t) { pasteboard->TypesFilterable(t); })
+      .Texts("NSPasteboard::AvailableType", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ("", pasteboard->AvailableType({t})); })
+      .Texts("NSPasteboard::CanReadItem", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(pasteboard->CanReadItem({t})); })
+      .Texts("NSPasteboard::DataForType", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(IsValid(pasteboard->DataForType(t))); })
+      .Texts("NSPasteboard::SetData data", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               EXPECT_TRUE(pasteboard->SetData(t, "LWSweepBytes"));
+               auto data = pasteboard->DataForType("LWSweepBytes");
+               ASSERT_TRUE(IsValid(data));
+               EXPECT_EQ(t.size(), data->Length());
+             })
+      .Texts("NSPasteboard::SetData type", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               if (pasteboard->SetData("Sweep", t)) EXPECT_TRUE(IsValid(pasteboard->DataForType(t)));
+             })
+      .Texts("NSPasteboard::StringData", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ("", pasteboard->StringData(t)); })
+      .Texts("NSPasteboard::SetStringData text", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               EXPECT_TRUE(pasteboard->SetStringData(t, "NSStringPboardType"));
+               EXPECT_TRUE(Holds(Send<id>(pasteboard->Id(), "stringForType:", "NSStringPboardType"), t));
+             })
+      .Texts("NSPasteboard::SetStringData type", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               pasteboard->SetStringData("Sweep", t);
+             })
+      .Texts("NSPasteboard::PropertyList", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               EXPECT_EQ(nullptr, pasteboard->PropertyList(t));
+             })
+      .Texts("NSPasteboard::SetPropertyList", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               auto value = fw::New<NSString>("Sweep");
+               pasteboard->SetPropertyList(value->Id(), t);
+             })
+      .Texts("NSPasteboardItem::DataForType", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(IsValid(item->DataForType(t))); })
+      .Texts("NSPasteboardItem::SetDataForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->SetDataForType(t, fw::New<NSData>(std::string_view("Sweep"))); })
+      .Texts("NSPasteboardItem::StringForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->StringForType(t); })
+      .Texts("NSPasteboardItem::SetStringForType type", Expect::AnswersDefault,
+             [&](const std::string& t) { item->SetStringForType(t, "Sweep"); })
+      .Texts("NSPasteboardItem::SetStringForType text", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto other = fw::New<NSPasteboardItem>();
+               if (other->SetStringForType("public.utf8-plain-text", t))
+                 EXPECT_TRUE(Holds(Send<id>(other->Id(), "stringForType:", "public.utf8-plain-text"), t));
+             })
+      .Texts("NSPasteboardItem::PropertyList", Expect::AnswersDefault,
+             [&](const std::string& t) { item->PropertyList(t); })
+      .Texts("NSPasteboardItem::PropertyListForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->PropertyListForType(t); })
+      .Texts("NSPasteboardItem::SetPropertyListForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->SetPropertyListForType(t, fw::New<NSString>("Sweep")); })
+      .Texts("NSPrinter::CreateWithName", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSPrinter::CreateWithName(t)); })
+      .Texts("NSPrinter::Get", Expect::AnswersDefault, [](const std::string& t) { EXPECT_EQ(nullptr, NSPrinter::Get(t)); })
+      .Texts("NSPrinter::CreateWithType", Expect::AnswersDefault,
+             [](const std::string& t) { NSPrinter::CreateWithType(t); })
+      .Texts("NSPrinter::PageSize", Expect::AnswersDefault, [&](const std::string& t) { printer->PageSize(t); })
+      .Texts("NSPrinter tables key", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               printer->BooleanValue(t, "PPD");
+               printer->IntegerValue(t, "PPD");
+               printer->SingleValue(t, "PPD");
+               printer->StringValue(t, "PPD");
+               printer->StringListValue(t, "PPD");
+               printer->NSRectValue(t, "PPD");
+               printer->NSSizeValue(t, "PPD");
+               EXPECT_FALSE(printer->IsKeyInTable(t, "PPD"));
+             })
+      .Texts("NSPrinter tables table", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               printer->BooleanValue("DefaultPageSize", t);
+               printer->IntegerValue("DefaultPageSize", t);
+               printer->SingleValue("DefaultPageSize", t);
+               printer->StringValue("DefaultPageSize", t);
+               printer->StringListValue("DefaultPageSize", t);
+               printer->NSRectValue("DefaultPageSize", t);
+               printer->NSSizeValue("DefaultPageSize", t);
+               printer->IsKeyInTable("DefaultPageSize", t);
+               printer->Status(t);
+             })
+      .Rects("NSScreen::ConvertRectToBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { screen->ConvertRectToBacking(r); })
+      .Rects("NSScreen::ConvertRectFromBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { screen->ConvertRectFromBacking(r); })
+      .Rects("NSScreen::BackingAlignedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { screen->BackingAlignedRect(r, 0); })
+      .Texts("NSRunningApplication::RunningApplication(bundle identifier)", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSRunningApplication::RunningApplication(t)); })
+      .Texts("NSBundle::LoadFromIdentifier", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSBundle::LoadFromIdentifier(t)); })
+      .Texts("NSBundle::ObjectForInfoDictionaryKey", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, bundle->ObjectForInfoDictionaryKey(t)); })
+      // Without a translation the key answers.
+      .Texts("NSBundle::LocalizedString key", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               const std::string answer = bundle->LocalizedString(t, "", "");
+               if (t.find('\0') == std::string::npos) EXPECT_EQ(fw::ToValidUTF8(t), answer);
+             })
+      .Texts("NSBundle::LocalizedString value", Expect::AnswersDefault,
+             [&](const std::string& t) { bundle->LocalizedString("LWSweepKey", t, ""); })
+      .Texts("NSBundle::ContextHelp", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, bundle->ContextHelp(t)); })
+      .Texts("NSBundle::PreferredLocalizations", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSBundle::PreferredLocalizations({t});
+               NSBundle::PreferredLocalizations({"English"}, {t});
+               NSBundle::PreferredLocalizations({t}, {t});
+             })
+      .Texts("NSDockTile::SetBadgeLabel", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               tile.SetBadgeLabel(t);
+               EXPECT_TRUE(Holds(Send<id>(tile.Id(), "badgeLabel"), t));
+               tile.BadgeValue();
+               tile.Display();
+             })
+      .Texts("NSTableColumn(identifier)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSTableColumn made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "identifier"), t));
+             })
+      .Texts("NSTableColumn::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               column.SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(Send<id>(column.Id(), "headerCell"), "stringValue"), t));
+             })
+      .Numbers("NSTableColumn::SetWidth", Expect::AnswersDefault, [&](const double& width) { column.SetWidth(width); });
+  table.Run();
   pasteboard->ReleaseGlobally();
   window->Close();
 }
