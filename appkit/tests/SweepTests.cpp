@@ -2538,5 +2538,184 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
   window->Close();
 }
 
+TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
+  auto menu = fw::New<NSMenu>("Sweep");
+  auto first = menu->Append("First", "", "");
+  ASSERT_EQ(1, menu->Count());
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {300, 200}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  window->OrderFront();
+  auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepOddToolbar", nullptr);
+  auto item = fw::New<CocoaToolbar::NSToolbarItem>("LWSweepOddItem");
+  auto image = fw::New<NSImage>(fw::New<fw::Picture>(4, 4));
+  // An item added with the odd value lays out in the menu, and goes again.
+  auto laidOut = [&](const fw::Ref<NSMenuItem>& added) {
+    ASSERT_TRUE(IsValid(added));
+    menu->Size();
+    menu->Remove(added);
+    EXPECT_EQ(1, menu->Count());
+  };
+  // A toolbar of the identifiers shows in the window and goes again.
+  auto shown = [&](const fw::Ref<CocoaToolbar::NSToolbar>& bar) {
+    bar->ApplyConfiguration();
+    window->SetWindowToolbar(bar);
+    window->Display();
+    window->SetWindowToolbar(nullptr);
+  };
+  Sweep::Table table;
+  table
+      .Texts("NSMenu(title)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSMenu made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "title"), t));
+             })
+      .Texts("NSMenu::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               menu->SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(menu->Id(), "title"), t));
+               menu->SetTitle("Sweep");
+             })
+      .Texts("NSMenu::Append title", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto added = menu->Append(t, "", "");
+               EXPECT_TRUE(Holds(Send<id>(IdOf(added), "title"), t));
+               laidOut(added);
+             })
+      .Texts("NSMenu::Append key equivalent", Expect::AnswersDefault,
+             [&](const std::string& t) { laidOut(menu->Append("Keyed", "", t)); })
+      .Texts("NSMenu::Insert title", Expect::AnswersDefault,
+             [&](const std::string& t) { laidOut(menu->Insert(t, 0, "", "")); })
+      .Texts("NSMenu::Insert key equivalent", Expect::AnswersDefault,
+             [&](const std::string& t) { laidOut(menu->Insert("Keyed", 1, "", t)); })
+      .Each<std::string>("NSMenu::ItemWithTitle", Expect::AnswersDefault, OddNames("First"),
+                         [&](const std::string& t) { EXPECT_EQ(nullptr, menu->ItemWithTitle(t)); })
+      .Each<std::string>("NSMenu::IndexOfItemWithTitle", Expect::AnswersDefault, OddNames("First"),
+                         [&](const std::string& t) { EXPECT_EQ(-1, menu->IndexOfItemWithTitle(t)); })
+      .Numbers("NSMenu::SetMinimumWidth", Expect::AnswersDefault,
+               [&](const double& width) {
+                 menu->SetMinimumWidth(width);
+                 menu->Size();
+               })
+      .Texts("NSMenuItem(title, action, key equivalent) title", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<NSMenuItem>(t, "", "");
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "title"), t));
+               menu->Append(made);
+               laidOut(made);
+             })
+      .Texts("NSMenuItem(title, action, key equivalent) key equivalent", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<NSMenuItem>("Keyed", "", t);
+               menu->Append(made);
+               laidOut(made);
+             })
+      .Texts("NSMenuItem(title, tag)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<NSMenuItem>(t, 7);
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "title"), t));
+               menu->Append(made);
+               laidOut(made);
+             })
+      .Texts("NSMenuItem::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               first->SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(first->Id(), "title"), t));
+               menu->Size();
+               first->SetTitle("First");
+             })
+      .Texts("NSMenuItem::SetKeyEquivalent", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               first->SetKeyEquivalent(t);
+               menu->Size();
+               first->SetKeyEquivalent("");
+             })
+      .Texts("NSMenuItem::SetToolTip", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               first->SetToolTip(t);
+               EXPECT_TRUE(Holds(Send<id>(first->Id(), "toolTip"), t));
+             })
+      .Texts("NSToolbar(identifier)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<CocoaToolbar::NSToolbar>(t, nullptr);
+               if (t.empty()) {
+                 EXPECT_FALSE(made->Id());
+                 return;
+               }
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "identifier"), t));
+               made->SetAllowedItems({"NSToolbarSpaceItem"});
+               made->SetDefaultItems({"NSToolbarSpaceItem"});
+               shown(made);
+             })
+      .Texts("NSToolbar::SetAllowedItems", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               toolbar->SetAllowedItems({t});
+               toolbar->SetDefaultItems({t});
+               toolbar->SetSelectableItems({t});
+               shown(toolbar);
+             })
+      .Texts("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               toolbar->SetAllowedItems({t});
+               toolbar->InsertItemWithItemIdentifierAtIndex(t, 0);
+               shown(toolbar);
+             })
+      .Texts("NSToolbar::SetSelectedItemIdentifier", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               toolbar->SetSelectableItems({t});
+               toolbar->SetSelectedItemIdentifier(t);
+             })
+      .Texts("ToolbarExtensions::AddButton identifier", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               ToolbarExtensions::AddButton(toolbar, t, image, "Label", "", "Tip", false);
+               toolbar->SetAllowedItems({t});
+               toolbar->SetDefaultItems({t});
+               shown(toolbar);
+             })
+      .Texts("ToolbarExtensions::AddButton labels", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               ToolbarExtensions::AddButton(toolbar, "LWSweepLabelled", image, t, t, t, false);
+               toolbar->SetAllowedItems({"LWSweepLabelled"});
+               toolbar->SetDefaultItems({"LWSweepLabelled"});
+               shown(toolbar);
+             })
+      .Texts("NSToolbarItem(identifier)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               CocoaToolbar::NSToolbarItem made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "itemIdentifier"), t));
+             })
+      .Texts("NSToolbarButtonItem(identifier)", Expect::AnswersDefault,
+             [](const std::string& t) { CocoaToolbar::NSToolbarButtonItem made(t, nullptr); })
+      .Texts("NSToolbarItem::SetItemLabel", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               item->SetItemLabel(t);
+               EXPECT_TRUE(Holds(Send<id>(item->Id(), "label"), t));
+             })
+      .Texts("NSToolbarItem::SetPaletteLabel", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               item->SetPaletteLabel(t);
+               EXPECT_TRUE(Holds(Send<id>(item->Id(), "paletteLabel"), t));
+             })
+      .Texts("NSToolbarItem::SetToolTip", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               item->SetToolTip(t);
+               EXPECT_TRUE(Holds(Send<id>(item->Id(), "toolTip"), t));
+             })
+      .Rects("NSToolbarItem::SetMaxSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               auto sized = fw::New<CocoaToolbar::NSToolbarButtonItem>("LWSweepSized", nullptr);
+               sized->SetView(Send<id>(Send<id>(NSClassFromString("NSView"), "alloc"), "initWithFrame:",
+                                       NSRect{{0, 0}, {20, 20}}));
+               Send<void>(sized->View(), "release");
+               sized->SetMaxSize(r.size);
+               sized->SetMinSize(r.size);
+               toolbar->AddItem(sized);
+               toolbar->SetAllowedItems({"LWSweepSized"});
+               toolbar->SetDefaultItems({"LWSweepSized"});
+               shown(toolbar);
+             });
+  table.Run();
+  EXPECT_EQ(1, menu->Count());
+  window->Close();
+}
+
 } // namespace
 } // namespace Cocoa
