@@ -1520,6 +1520,11 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
                NSImage other(CoreGraphics::CGImage::NewCGImage(picture), r.size);
                other.MakePicture();
              })
+      .Rects("NSImage::CGImageForProposedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSRect proposed = r;
+               image->CGImageForProposedRect(proposed, nullptr, nullptr);
+             })
       .Numbers("NSImage::MakeCGImage width", Expect::AnswersDefault,
                [&](const double& width) { image->MakeCGImage(width, 4); })
       .Numbers("NSImage::MakeCGImage height", Expect::AnswersDefault,
@@ -1621,6 +1626,8 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
              })
       .Texts("NSBitmapImageRep(planes) colour space", Expect::AnswersDefault,
              [&](const std::string& t) { NSBitmapImageRep(planes, 4, 4, 8, 4, true, false, t, 16, 32); })
+      .Texts("NSBitmapImageRep(planes, format) colour space", Expect::AnswersDefault,
+             [&](const std::string& t) { NSBitmapImageRep(planes, 4, 4, 8, 4, true, false, t, 0u, 16, 32); })
       .Rects("NSBitmapImageRep(rect)", Expect::AnswersDefault,
              [&](const NSRect& r) { StillDrawsAfter([&] { NSBitmapImageRep{r}; }); })
       .Numbers("NSBitmapImageRep::ColorizeByMappingGray", Expect::AnswersDefault,
@@ -1883,6 +1890,13 @@ TEST_F(AppKitSweepTest, OddValuesOfText) {
                auto made = NSAttributedString::CreateFromString_WithAttributes(t, attributes);
                EXPECT_TRUE(Holds(Send<id>(IdOf(made), "string"), t));
              })
+      .URLTexts("NSAttributedString::CreateFromHTML base URL", Expect::AnswersDefault,
+                [](const std::string& t) {
+                  auto html = fw::New<NSData>(std::string_view("<p>Sweep <img src=\"a.png\"></p>"));
+                  fw::Ref<NSDictionary> documentAttributes;
+                  NSAttributedString::CreateFromHTML(html, NSURL::CreateWithString(t), documentAttributes);
+                  NSAttributedString::CreateFromHTML(html, NSURL::CreateWithString(t));
+                })
       .Each<std::string>("NSAttributedString::AttributeAtIndex", Expect::AnswersDefault, attributeNames,
                          [&](const std::string& t) { EXPECT_TRUE(text->AttributeAtIndex(t, 0, range).IsNil()); })
       .Each<std::string>("NSAttributedString::StringAttribute", Expect::AnswersDefault, OddNames("NSFont"),
@@ -1917,6 +1931,12 @@ TEST_F(AppKitSweepTest, OddValuesOfText) {
                            EXPECT_TRUE(made->RemoveAttribute(t, {0, 5}));
                            EXPECT_NE(nullptr, made->StringAttribute("NSFont", 0, range));
                          })
+      .Texts("NSMutableAttributedString::ReplaceCharactersInRange(string)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = mutableText();
+               made->ReplaceCharactersInRange({0, 5}, fw::New<NSString>(t));
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "string"), t));
+             })
       .Texts("NSText::ReplaceWithString", Expect::AnswersDefault,
              [&](const std::string& t) {
                view.SetStringValue("Sweep");
@@ -2048,6 +2068,13 @@ TEST_F(AppKitSweepTest, OddValuesOfWindows) {
       .Rects("NSWindow(content rect)", Expect::AnswersDefault,
              [](const NSRect& r) {
                NSWindow made(r, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+               made.OrderFront();
+               made.Display();
+               made.Close();
+             })
+      .Rects("NSWindow(content rect, screen)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSWindow made(r, 15u, NSWindow::NSBackingStoreType::Buffered, false, NSScreen::MainScreen());
                made.OrderFront();
                made.Display();
                made.Close();
