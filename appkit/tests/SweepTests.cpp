@@ -66,8 +66,8 @@
 #include "foundation/NSStringDrawing.h"
 #include "foundation/NSURL.h"
 #include "foundation/tests/NotFound.h"
-#include "gui/Controls.h"
 #include "framework/Text.h"
+#include "gui/Controls.h"
 #include "gui/Picture.h"
 
 namespace Cocoa {
@@ -1209,8 +1209,10 @@ std::vector<Sweep::Case<std::string>> OddNames(const std::string& known) {
 // send layer.
 void SingleNumbers(Sweep::Table& table, const std::string& member, const std::function<void(const double&)>& call) {
   std::vector<Sweep::Case<double>> held, beyond;
-  for (const Sweep::Case<double>& each : Sweep::OddNumbers()) (std::isfinite(each.value) ? beyond : held).push_back(each);
-  table.Each<double>(member, Expect::AnswersDefault, held, call).Each<double>(member, Expect::OutOfBounds, beyond, call);
+  for (const Sweep::Case<double>& each : Sweep::OddNumbers())
+    (std::isfinite(each.value) ? beyond : held).push_back(each);
+  table.Each<double>(member, Expect::AnswersDefault, held, call)
+      .Each<double>(member, Expect::OutOfBounds, beyond, call);
 }
 
 TEST_F(AppKitSweepTest, OddNumbersAndRectsOfPathsTransformsAndContexts) {
@@ -1562,7 +1564,8 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
              })
       .Numbers("NSImage::Draw(hints) fraction", Expect::AnswersDefault,
                [&](const double& fraction) {
-                 StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
+                 StillDrawsAfter(
+                     [&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
                })
       .Rects("NSImage::HitTest", Expect::AnswersDefault,
              [&](const NSRect& r) {
@@ -1584,7 +1587,9 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
              [&](const std::string& t) {
                NSImage other(picture);
                other.SetName(t);
-               if (!t.empty()) EXPECT_EQ(other.Id(), IdOf(NSImage::LoadByName(t)));
+               if (!t.empty()) {
+                 EXPECT_EQ(other.Id(), IdOf(NSImage::LoadByName(t)));
+               }
              })
       .Each<std::string>("NSImage::LoadByNameWithSymbolResolution", Expect::AnswersDefault,
                          {{"empty", ""}, {"NUL inside", std::string("NSImageNameCaution\0x", 20)}},
@@ -1605,12 +1610,17 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
       .Rects("NSImageRep::Draw(rect)", Expect::AnswersDefault,
              [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw(r); }); })
       .Rects("NSImageRep::Draw(source, destination) source", Expect::AnswersDefault,
-             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw(r, {{0, 0}, {4, 4}}, over, 1, false, nullptr); }); })
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { rep->Draw(r, {{0, 0}, {4, 4}}, over, 1, false, nullptr); });
+             })
       .Rects("NSImageRep::Draw(source, destination) destination", Expect::AnswersDefault,
-             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw({{0, 0}, {4, 4}}, r, over, 1, false, nullptr); }); })
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { rep->Draw({{0, 0}, {4, 4}}, r, over, 1, false, nullptr); });
+             })
       .Numbers("NSImageRep::Draw(source, destination) fraction", Expect::AnswersDefault,
                [&](const double& fraction) {
-                 StillDrawsAfter([&] { rep->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
+                 StillDrawsAfter(
+                     [&] { rep->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
                })
       .Texts("NSImageRep::SetColorSpaceName", Expect::AnswersDefault,
              [&](const std::string& t) {
@@ -1720,7 +1730,8 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
     made->PointSize();
     made->BoundingRectForFont();
     auto key = fw::New<NSString>("NSFont");
-    StillDrawsAfter([&] { Draw(NSString("Sweep"), NSPoint{0, 0}, NSDictionary::CreateFromObject(key->Id(), made->Id())); });
+    auto attributes = NSDictionary::CreateFromObject(key->Id(), made->Id());
+    StillDrawsAfter([&] { Draw(NSString("Sweep"), NSPoint{0, 0}, attributes); });
   };
   using SizedFont = fw::Ref<NSFont> (*)(double);
   const std::vector<std::pair<std::string, SizedFont>> sized = {
@@ -1953,7 +1964,9 @@ TEST_F(AppKitSweepTest, OddValuesOfText) {
                view.SetMaxSize({1e7, 1e7});
                view.SetMaxSize(r.size);
                view.SizeToFit();
-               if (std::isnan(r.size.height)) EXPECT_EQ((NSSize{1e7, 1e7}), view.MaxSize());
+               if (std::isnan(r.size.height)) {
+                 EXPECT_EQ((NSSize{1e7, 1e7}), view.MaxSize());
+               }
              })
       .Rects("NSText::SetMinSize", Expect::AnswersDefault,
              [&](const NSRect& r) {
@@ -1977,7 +1990,9 @@ TEST_F(AppKitSweepTest, OddValuesOfText) {
       .Rects("NSTextContainer::ContainsPoint", Expect::AnswersDefault,
              [&](const NSRect& r) {
                const bool inside = container->ContainsPoint(r.origin);
-               if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y)) EXPECT_FALSE(inside);
+               if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y)) {
+                 EXPECT_FALSE(inside);
+               }
              })
       .Rects("NSTextContainer::LineFragmentRect", Expect::AnswersDefault,
              [&](const NSRect& r) {
@@ -2002,7 +2017,9 @@ TEST_F(AppKitSweepTest, OddValuesOfText) {
                                          NSTextContainer::NSLineMovementDirection::Down, remaining);
                })
       .Numbers("NSTextBlock::SetContentWidth", Expect::AnswersDefault,
-               [&](const double& width) { laysOut([&](NSTextBlock& block) { block.SetContentWidth(ValueType::Absolute, width); }); })
+               [&](const double& width) {
+                 laysOut([&](NSTextBlock& block) { block.SetContentWidth(ValueType::Absolute, width); });
+               })
       .Numbers("NSTextBlock::SetValue", Expect::AnswersDefault,
                [&](const double& value) {
                  laysOut([&](NSTextBlock& block) {
@@ -2011,7 +2028,9 @@ TEST_F(AppKitSweepTest, OddValuesOfText) {
                })
       .Numbers("NSTextBlock::SetWidth(edge)", Expect::AnswersDefault,
                [&](const double& width) {
-                 laysOut([&](NSTextBlock& block) { block.SetWidth(ValueType::Absolute, Layer::Border, NSRectEdge(0), width); });
+                 laysOut([&](NSTextBlock& block) {
+                   block.SetWidth(ValueType::Absolute, Layer::Border, NSRectEdge(0), width);
+                 });
                })
       .Numbers("NSTextBlock::SetWidth", Expect::AnswersDefault,
                [&](const double& width) {
@@ -2062,7 +2081,6 @@ TEST_F(AppKitSweepTest, OddValuesOfWindows) {
       });
     };
   };
-  using Window = NSWindow;
   Sweep::Table table;
   table
       .Rects("NSWindow(content rect)", Expect::AnswersDefault,
@@ -2359,7 +2377,8 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
              inView([&](NSView& view, const NSRect& r) { view.WritePDFInsideRectToPasteboard(r, pasteboard); }))
       .Texts("NSWindowController::SetWindowFrameAutosaveName", Expect::AnswersDefault,
              [&](const std::string& t) {
-               auto other = fw::New<NSWindow>(NSRect{{0, 0}, {20, 20}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+               auto other =
+                   fw::New<NSWindow>(NSRect{{0, 0}, {20, 20}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
                NSWindowController controller(other);
                controller.SetWindowFrameAutosaveName(fw::New<NSString>(t));
                EXPECT_TRUE(Holds(IdOf(controller.WindowFrameAutosaveName()), t));
@@ -2369,7 +2388,9 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
              [&](const std::string& t) {
                NSWindowController controller(window);
                auto title = controller.WindowTitleForDocumentDisplayName(fw::New<NSString>(t));
-               if (t.find('\0') == std::string::npos) EXPECT_TRUE(Holds(IdOf(title), t));
+               if (t.find('\0') == std::string::npos) {
+                 EXPECT_TRUE(Holds(IdOf(title), t));
+               }
              });
   table.Run();
   NSApplication::App()->OrderedWindows();
@@ -2439,7 +2460,9 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
       .Texts("NSPasteboard::SetData type", Expect::AnswersDefault,
              [&](const std::string& t) {
                pasteboard->ClearContents();
-               if (pasteboard->SetData("Sweep", t)) EXPECT_TRUE(IsValid(pasteboard->DataForType(t)));
+               if (pasteboard->SetData("Sweep", t)) {
+                 EXPECT_TRUE(IsValid(pasteboard->DataForType(t)));
+               }
              })
       .Texts("NSPasteboard::StringData", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_EQ("", pasteboard->StringData(t)); })
@@ -2476,8 +2499,9 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
       .Texts("NSPasteboardItem::SetStringForType text", Expect::AnswersDefault,
              [&](const std::string& t) {
                auto other = fw::New<NSPasteboardItem>();
-               if (other->SetStringForType("public.utf8-plain-text", t))
+               if (other->SetStringForType("public.utf8-plain-text", t)) {
                  EXPECT_TRUE(Holds(Send<id>(other->Id(), "stringForType:", "public.utf8-plain-text"), t));
+               }
              })
       .Texts("NSPasteboardItem::PropertyList", Expect::AnswersDefault,
              [&](const std::string& t) { item->PropertyList(t); })
@@ -2530,7 +2554,9 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
       .Texts("NSBundle::LocalizedString key", Expect::AnswersDefault,
              [&](const std::string& t) {
                const std::string answer = bundle->LocalizedString(t, "", "");
-               if (t.find('\0') == std::string::npos) EXPECT_EQ(fw::ToValidUTF8(t), answer);
+               if (t.find('\0') == std::string::npos) {
+                 EXPECT_EQ(fw::ToValidUTF8(t), answer);
+               }
              })
       .Texts("NSBundle::LocalizedString value", Expect::AnswersDefault,
              [&](const std::string& t) { bundle->LocalizedString("LWSweepKey", t, ""); })
