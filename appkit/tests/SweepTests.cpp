@@ -2593,18 +2593,20 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
 
 TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
   auto menu = fw::New<NSMenu>("Sweep");
-  auto first = menu->Append("First", "", "");
+  menu->Append("First", "", "");
   ASSERT_EQ(1, menu->Count());
   auto window = fw::New<NSWindow>(NSRect{{0, 0}, {300, 200}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
   window->OrderFront();
   auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepOddToolbar", nullptr);
   auto item = fw::New<CocoaToolbar::NSToolbarItem>("LWSweepOddItem");
   auto image = fw::New<NSImage>(fw::New<fw::Picture>(4, 4));
-  // An item added with the odd value lays out in the menu, and goes again.
-  auto laidOut = [&](const fw::Ref<NSMenuItem>& added) {
-    ASSERT_TRUE(IsValid(added));
-    menu->Size();
-    menu->Remove(added);
+  // An item added with the odd value is in the menu, and goes again. The
+  // menu is never laid out: under the sanitizers GNUstep lays a megabyte of
+  // text out for minutes, its glyph arrays growing a little at a time.
+  auto added = [&](const fw::Ref<NSMenuItem>& appended) {
+    ASSERT_TRUE(IsValid(appended));
+    EXPECT_EQ(2, menu->Count());
+    menu->Remove(appended);
     EXPECT_EQ(1, menu->Count());
   };
   // A toolbar of the identifiers shows in the window and goes again.
@@ -2629,62 +2631,64 @@ TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
              })
       .Texts("NSMenu::Append title", Expect::AnswersDefault,
              [&](const std::string& t) {
-               auto added = menu->Append(t, "", "");
-               EXPECT_TRUE(Holds(Send<id>(IdOf(added), "title"), t));
-               laidOut(added);
+               auto appended = menu->Append(t, "", "");
+               EXPECT_TRUE(Holds(Send<id>(IdOf(appended), "title"), t));
+               added(appended);
              })
       .Texts("NSMenu::Append key equivalent", Expect::AnswersDefault,
-             [&](const std::string& t) { laidOut(menu->Append("Keyed", "", t)); })
+             [&](const std::string& t) { added(menu->Append("Keyed", "", t)); })
       .Texts("NSMenu::Insert title", Expect::AnswersDefault,
-             [&](const std::string& t) { laidOut(menu->Insert(t, 0, "", "")); })
+             [&](const std::string& t) { added(menu->Insert(t, 0, "", "")); })
       .Texts("NSMenu::Insert key equivalent", Expect::AnswersDefault,
-             [&](const std::string& t) { laidOut(menu->Insert("Keyed", 1, "", t)); })
+             [&](const std::string& t) { added(menu->Insert("Keyed", 1, "", t)); })
       .Each<std::string>("NSMenu::ItemWithTitle", Expect::AnswersDefault, OddNames("First"),
                          [&](const std::string& t) { EXPECT_EQ(nullptr, menu->ItemWithTitle(t)); })
       .Each<std::string>("NSMenu::IndexOfItemWithTitle", Expect::AnswersDefault, OddNames("First"),
                          [&](const std::string& t) { EXPECT_EQ(-1, menu->IndexOfItemWithTitle(t)); })
       .Numbers("NSMenu::SetMinimumWidth", Expect::AnswersDefault,
-               [&](const double& width) {
-                 menu->SetMinimumWidth(width);
-                 menu->Size();
+               [](const double& width) {
+                 NSMenu sized("Sized");
+                 sized.Append("Item", "", "");
+                 sized.SetMinimumWidth(width);
+                 sized.Size();
                })
       .Texts("NSMenuItem(title, action, key equivalent) title", Expect::AnswersDefault,
              [&](const std::string& t) {
                auto made = fw::New<NSMenuItem>(t, "", "");
                EXPECT_TRUE(Holds(Send<id>(made->Id(), "title"), t));
                menu->Append(made);
-               laidOut(made);
+               added(made);
              })
       .Texts("NSMenuItem(title, action, key equivalent) key equivalent", Expect::AnswersDefault,
              [&](const std::string& t) {
                auto made = fw::New<NSMenuItem>("Keyed", "", t);
                menu->Append(made);
-               laidOut(made);
+               added(made);
              })
       .Texts("NSMenuItem(title, tag)", Expect::AnswersDefault,
              [&](const std::string& t) {
                auto made = fw::New<NSMenuItem>(t, 7);
                EXPECT_TRUE(Holds(Send<id>(made->Id(), "title"), t));
                menu->Append(made);
-               laidOut(made);
+               added(made);
              })
+      // An item in no menu: one in a menu has the menu lay the text out.
       .Texts("NSMenuItem::SetTitle", Expect::AnswersDefault,
-             [&](const std::string& t) {
-               first->SetTitle(t);
-               EXPECT_TRUE(Holds(Send<id>(first->Id(), "title"), t));
-               menu->Size();
-               first->SetTitle("First");
+             [](const std::string& t) {
+               NSMenuItem item("Item", 0);
+               item.SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(item.Id(), "title"), t));
              })
       .Texts("NSMenuItem::SetKeyEquivalent", Expect::AnswersDefault,
-             [&](const std::string& t) {
-               first->SetKeyEquivalent(t);
-               menu->Size();
-               first->SetKeyEquivalent("");
+             [](const std::string& t) {
+               NSMenuItem item("Item", 0);
+               item.SetKeyEquivalent(t);
              })
       .Texts("NSMenuItem::SetToolTip", Expect::AnswersDefault,
-             [&](const std::string& t) {
-               first->SetToolTip(t);
-               EXPECT_TRUE(Holds(Send<id>(first->Id(), "toolTip"), t));
+             [](const std::string& t) {
+               NSMenuItem item("Item", 0);
+               item.SetToolTip(t);
+               EXPECT_TRUE(Holds(Send<id>(item.Id(), "toolTip"), t));
              })
       .Texts("NSToolbar(identifier)", Expect::AnswersDefault,
              [&](const std::string& t) {
@@ -2723,12 +2727,15 @@ TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
                toolbar->SetDefaultItems({t});
                shown(toolbar);
              })
+      // The labels are not drawn (see the menu items above).
       .Texts("ToolbarExtensions::AddButton labels", Expect::AnswersDefault,
              [&](const std::string& t) {
                ToolbarExtensions::AddButton(toolbar, "LWSweepLabelled", image, t, t, t, false);
-               toolbar->SetAllowedItems({"LWSweepLabelled"});
-               toolbar->SetDefaultItems({"LWSweepLabelled"});
-               shown(toolbar);
+               auto labelled = toolbar->ToolbarItems()
+                                   .Lookup("LWSweepLabelled", nullptr)
+                                   .ObjectValue<CocoaToolbar::NSToolbarItem>();
+               ASSERT_TRUE(IsValid(labelled));
+               EXPECT_TRUE(Holds(Send<id>(labelled->Id(), "label"), t));
              })
       .Texts("NSToolbarItem(identifier)", Expect::AnswersDefault,
              [](const std::string& t) {
