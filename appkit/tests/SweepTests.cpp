@@ -53,6 +53,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/StandardMenuCommands.h"
+#include "appkit/tests/TextTesting.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -1150,11 +1151,13 @@ TEST_F(AppKitSweepTest, ApplicationBundlesAndDescriptors) {
 // those of float.
 std::vector<Sweep::Case<float>> OddSingles() {
   using Limits = std::numeric_limits<float>;
-  return {{"NaN", Limits::quiet_NaN()},
-          {"+inf", Limits::infinity()},
-          {"-inf", -Limits::infinity()},
-          {"max", Limits::max()},
-          {"lowest", Limits::lowest()}};
+  std::vector<Sweep::Case<float>> singles;
+  for (const Sweep::Case<double>& each : Sweep::OddNumbers()) {
+    const double value = each.value;
+    const float single = std::isfinite(value) ? (value > 0 ? Limits::max() : Limits::lowest()) : float(value);
+    singles.push_back({each.label, single});
+  }
+  return singles;
 }
 
 // Runs the call in the focus of a new 8 × 8 image, then fills the image red:
@@ -1178,11 +1181,28 @@ void StillDrawsAfter(const std::function<void()>& call) {
   EXPECT_LT(color->GreenComponent(), 0.1);
 }
 
-// Whether the native string holds the whole text: NULs included, bytes that
-// are no UTF-8 as the bridge converts them; nil holds the empty text.
-bool Holds(id native, const std::string& text) {
-  if (!native) return text.empty();
-  return WrapBorrowed<NSString>(native)->IsEqual(fw::New<NSString>(text));
+// A 4 × 4 oval the call changed, filled and stroked: whatever the call handed
+// the path, the context still draws.
+void PathStillDraws(const std::function<void(NSBezierPath&)>& change) {
+  StillDrawsAfter([&] {
+    auto path = NSBezierPath::bezierPathWithOvalInRect({{1, 1}, {4, 4}});
+    change(*path);
+    path->fill();
+    path->stroke();
+  });
+}
+
+// A transform the call changed, combined with the context's and then made
+// it, each time followed by a filling: the context still draws.
+void TransformStillDraws(const std::function<void(NSAffineTransform&)>& change) {
+  StillDrawsAfter([&] {
+    NSAffineTransform transform;
+    change(transform);
+    transform.Concat();
+    NSBezierPath::fillRect({{1, 1}, {4, 4}});
+    transform.Set();
+    NSBezierPath::fillRect({{1, 1}, {4, 4}});
+  });
 }
 
 // The odd texts with one longer than any path in place of the megabyte, for
@@ -1237,109 +1257,56 @@ TEST_F(AppKitSweepTest, OddNumbersAndRectsOfPathsTransformsAndContexts) {
                          [&] { NSBezierPath::bezierPathWithRoundedRect({{1, 1}, {4, 4}}, radius, radius)->fill(); });
                    })
       .Rects("NSBezierPath::moveToPoint", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->moveToPoint(r.origin);
-                 other->linetoPoint({4, 4});
-                 other->stroke();
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) {
+                 path.moveToPoint(r.origin);
+                 path.linetoPoint({4, 4});
                });
              })
       .Rects("NSBezierPath::linetoPoint", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->moveToPoint({1, 1});
-                 other->linetoPoint(r.origin);
-                 other->stroke();
-               });
-             })
+             [](const NSRect& r) { PathStillDraws([&](NSBezierPath& path) { path.linetoPoint(r.origin); }); })
       .Rects("NSBezierPath::curveToPoint", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->moveToPoint({1, 1});
-                 other->curveToPoint(r.origin, r.origin, {2, 2});
-                 other->fill();
-               });
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.curveToPoint(r.origin, r.origin, {2, 2}); });
              })
       .Rects("NSBezierPath::relativeMoveToPoint", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->moveToPoint({1, 1});
-                 other->relativeMoveToPoint(r.origin);
-                 other->relativeLinetoPoint({1, 1});
-                 other->stroke();
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) {
+                 path.relativeMoveToPoint(r.origin);
+                 path.relativeLinetoPoint({1, 1});
                });
              })
       .Rects("NSBezierPath::relativeLinetoPoint", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->moveToPoint({1, 1});
-                 other->relativeLinetoPoint(r.origin);
-                 other->stroke();
-               });
-             })
+             [](const NSRect& r) { PathStillDraws([&](NSBezierPath& path) { path.relativeLinetoPoint(r.origin); }); })
       .Rects("NSBezierPath::relativeCurveToPoint", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->moveToPoint({1, 1});
-                 other->relativeCurveToPoint(r.origin, {1, 1}, r.origin);
-                 other->fill();
-               });
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.relativeCurveToPoint(r.origin, {1, 1}, r.origin); });
              })
       .Rects("NSBezierPath::appendBezierPathWithRect", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->appendBezierPathWithRect(r);
-                 other->fill();
-               });
-             })
+             [](const NSRect& r) { PathStillDraws([&](NSBezierPath& path) { path.appendBezierPathWithRect(r); }); })
       .Rects("NSBezierPath::appendBezierPathWithOvalinRect", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->appendBezierPathWithOvalinRect(r);
-                 other->fill();
-               });
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.appendBezierPathWithOvalinRect(r); });
              })
       .Rects("NSBezierPath::appendBezierPathWithRoundedRect", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->appendBezierPathWithRoundedRect(r, 1, 1);
-                 other->fill();
-               });
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.appendBezierPathWithRoundedRect(r, 1, 1); });
              })
       .Each<float>("NSBezierPath::appendBezierPathWithRoundedRect radius", Expect::AnswersDefault, OddSingles(),
-                   [&](const float& radius) {
-                     StillDrawsAfter([&] {
-                       auto other = NSBezierPath::bezierPath();
-                       other->appendBezierPathWithRoundedRect({{1, 1}, {4, 4}}, radius, radius);
-                       other->fill();
+                   [](const float& radius) {
+                     PathStillDraws([&](NSBezierPath& path) {
+                       path.appendBezierPathWithRoundedRect({{1, 1}, {4, 4}}, radius, radius);
                      });
                    })
       .Rects("NSBezierPath::appendBezierPathWithPoints", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->appendBezierPathWithPoints({{1, 1}, r.origin, {4, 1}}, 3);
-                 other->fill();
-               });
+             [](const NSRect& r) {
+               PathStillDraws(
+                   [&](NSBezierPath& path) { path.appendBezierPathWithPoints({{1, 1}, r.origin, {4, 1}}, 3); });
              })
+      // The oval's second element is a curve of three points.
       .Rects("NSBezierPath::setAssociatedPoints", Expect::AnswersDefault,
-             [&](const NSRect& r) {
-               StillDrawsAfter([&] {
-                 auto other = NSBezierPath::bezierPath();
-                 other->moveToPoint({1, 1});
-                 other->linetoPoint({4, 4});
-                 other->setAssociatedPoints({r.origin}, 1);
-                 other->stroke();
-               });
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.setAssociatedPoints({r.origin}, 1); });
              })
       .Rects("NSBezierPath::appendBezierPathWithPackedGlyphs", Expect::AnswersDefault,
              [&](const NSRect& r) {
@@ -1357,45 +1324,19 @@ TEST_F(AppKitSweepTest, OddNumbersAndRectsOfPathsTransformsAndContexts) {
       .Rects("NSBezierPath::strokeLine", Expect::AnswersDefault,
              [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::strokeLine(r.origin, {4, 4}); }); })
       .Each<float>("NSBezierPath::setLineDash pattern", Expect::AnswersDefault, OddSingles(),
-                   [&](const float& length) {
-                     StillDrawsAfter([&] {
-                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
-                       other->setLineDash({length, 2}, 2, 0);
-                       other->stroke();
-                     });
+                   [](const float& length) {
+                     PathStillDraws([&](NSBezierPath& path) { path.setLineDash({length, 2}, 2, 0); });
                    })
       .Each<float>("NSBezierPath::setLineDash phase", Expect::AnswersDefault, OddSingles(),
-                   [&](const float& phase) {
-                     StillDrawsAfter([&] {
-                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
-                       other->setLineDash({2, 2}, 2, phase);
-                       other->stroke();
-                     });
+                   [](const float& phase) {
+                     PathStillDraws([&](NSBezierPath& path) { path.setLineDash({2, 2}, 2, phase); });
                    })
       .Each<float>("NSBezierPath::SetFlatness", Expect::AnswersDefault, OddSingles(),
-                   [&](const float& value) {
-                     StillDrawsAfter([&] {
-                       auto other = NSBezierPath::bezierPathWithOvalInRect({{1, 1}, {4, 4}});
-                       other->SetFlatness(value);
-                       other->fill();
-                     });
-                   })
+                   [](const float& value) { PathStillDraws([&](NSBezierPath& path) { path.SetFlatness(value); }); })
       .Each<float>("NSBezierPath::SetLineWidth", Expect::AnswersDefault, OddSingles(),
-                   [&](const float& value) {
-                     StillDrawsAfter([&] {
-                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
-                       other->SetLineWidth(value);
-                       other->stroke();
-                     });
-                   })
+                   [](const float& value) { PathStillDraws([&](NSBezierPath& path) { path.SetLineWidth(value); }); })
       .Each<float>("NSBezierPath::SetMiterLimit", Expect::AnswersDefault, OddSingles(),
-                   [&](const float& value) {
-                     StillDrawsAfter([&] {
-                       auto other = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
-                       other->SetMiterLimit(value);
-                       other->stroke();
-                     });
-                   })
+                   [](const float& value) { PathStillDraws([&](NSBezierPath& path) { path.SetMiterLimit(value); }); })
       .Each<float>("NSBezierPath::SetDefaultFlatness", Expect::AnswersDefault, OddSingles(),
                    [&](const float& value) {
                      StillDrawsAfter([&] {
@@ -1422,57 +1363,25 @@ TEST_F(AppKitSweepTest, OddNumbersAndRectsOfPathsTransformsAndContexts) {
                    })
       .Numbers("NSAffineTransform::RotateByDegrees", Expect::AnswersDefault,
                [](const double& angle) {
-                 StillDrawsAfter([&] {
-                   auto other = fw::New<NSAffineTransform>();
-                   other->RotateByDegrees(angle);
-                   other->Concat();
-                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
-                 });
+                 TransformStillDraws([&](NSAffineTransform& other) { other.RotateByDegrees(angle); });
                })
       .Numbers("NSAffineTransform::RotateByRadians", Expect::AnswersDefault,
                [](const double& angle) {
-                 StillDrawsAfter([&] {
-                   auto other = fw::New<NSAffineTransform>();
-                   other->RotateByRadians(angle);
-                   other->Concat();
-                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
-                 });
+                 TransformStillDraws([&](NSAffineTransform& other) { other.RotateByRadians(angle); });
                })
       .Numbers("NSAffineTransform::Scale", Expect::AnswersDefault,
-               [](const double& factor) {
-                 StillDrawsAfter([&] {
-                   auto other = fw::New<NSAffineTransform>();
-                   other->Scale(factor);
-                   other->Concat();
-                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
-                 });
-               })
+               [](const double& factor) { TransformStillDraws([&](NSAffineTransform& other) { other.Scale(factor); }); })
       .Numbers("NSAffineTransform::Scale(x, y)", Expect::AnswersDefault,
                [](const double& factor) {
-                 StillDrawsAfter([&] {
-                   auto other = fw::New<NSAffineTransform>();
-                   other->Scale(factor, 1);
-                   other->Set();
-                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
-                 });
+                 TransformStillDraws([&](NSAffineTransform& other) { other.Scale(factor, 1); });
                })
       .Numbers("NSAffineTransform::Translate", Expect::AnswersDefault,
                [](const double& offset) {
-                 StillDrawsAfter([&] {
-                   auto other = fw::New<NSAffineTransform>();
-                   other->Translate(offset, 1);
-                   other->Concat();
-                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
-                 });
+                 TransformStillDraws([&](NSAffineTransform& other) { other.Translate(offset, 1); });
                })
       .Numbers("NSAffineTransform::SetMatrix", Expect::AnswersDefault,
                [](const double& value) {
-                 StillDrawsAfter([&] {
-                   auto other = fw::New<NSAffineTransform>();
-                   other->SetMatrix({value, 0, 0, 1, 0, 0});
-                   other->Set();
-                   NSBezierPath::fillRect({{1, 1}, {4, 4}});
-                 });
+                 TransformStillDraws([&](NSAffineTransform& other) { other.SetMatrix({value, 0, 0, 1, 0, 0}); });
                })
       .Rects("NSAffineTransform::Transform(point)", Expect::AnswersDefault,
              [&](const NSRect& r) { transform->Transform(r.origin); })
@@ -1814,7 +1723,9 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
       .Texts("NSFontManager::FontDescriptorsInCollection", Expect::AnswersDefault,
              [&](const std::string& t) { manager->FontDescriptorsInCollection(t); })
       .Each<std::string>("NSFontManager::FontHasTraits", Expect::AnswersDefault, OddNames("DejaVuSans-Bold"),
-                         [&](const std::string& t) { EXPECT_FALSE(manager->FontHasTraits(t, NSFontManager::BoldTrait)); })
+                         [&](const std::string& t) {
+                           EXPECT_FALSE(manager->FontHasTraits(t, NSFontManager::BoldTrait));
+                         })
       .Each<std::string>("NSFontManager::GetFont name", Expect::AnswersDefault, OddNames("DejaVu Sans"),
                          [&](const std::string& t) { EXPECT_FALSE(IsValid(manager->GetFont(t, 12, false, false))); })
       .Each<std::string>("NSFontManager::GetFontFromFamily family", Expect::AnswersDefault, OddNames("DejaVu Sans"),
@@ -2252,7 +2163,8 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
              inView([](NSView& view, const NSRect& r) { view.FrameSize(r.size); }))
       .Numbers("NSView::SetFrameRotation", Expect::AnswersDefault,
                turned([](NSView& view, double angle) { view.SetFrameRotation(angle); }))
-      .Rects("NSView::SetBounds", Expect::AnswersDefault, inView([](NSView& view, const NSRect& r) { view.SetBounds(r); }))
+      .Rects("NSView::SetBounds", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.SetBounds(r); }))
       .Rects("NSView::BoundsOrigin", Expect::AnswersDefault,
              inView([](NSView& view, const NSRect& r) { view.BoundsOrigin(r.origin); }))
       .Rects("NSView::BoundsSize", Expect::AnswersDefault,
@@ -2511,7 +2423,8 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
              [&](const std::string& t) { item->SetPropertyListForType(t, fw::New<NSString>("Sweep")); })
       .Texts("NSPrinter::CreateWithName", Expect::AnswersDefault,
              [](const std::string& t) { EXPECT_EQ(nullptr, NSPrinter::CreateWithName(t)); })
-      .Texts("NSPrinter::Get", Expect::AnswersDefault, [](const std::string& t) { EXPECT_EQ(nullptr, NSPrinter::Get(t)); })
+      .Texts("NSPrinter::Get", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSPrinter::Get(t)); })
       .Texts("NSPrinter::CreateWithType", Expect::AnswersDefault,
              [](const std::string& t) { NSPrinter::CreateWithType(t); })
       .Texts("NSPrinter::PageSize", Expect::AnswersDefault, [&](const std::string& t) { printer->PageSize(t); })

@@ -15,6 +15,7 @@
 #include "appkit/controls/NSButton.h"
 #include "appkit/controls/NSSearchField.h"
 #include "appkit/controls/tests/ControlTesting.h"
+#include "appkit/tests/TextTesting.h"
 #include "bridge/services/NSError.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSFormatter.h"
@@ -97,13 +98,6 @@ TEST_F(ControlsSweepTest, ControlsAndAlerts) {
       .Row("NSAlert::SetMessageText", Expect::NilObject, [&] { alert->SetMessageText(nullptr); });
   table.Run();
   window->Close();
-}
-
-// Whether the native string holds the whole text: NULs included, bytes that
-// are no UTF-8 as the bridge converts them; nil holds the empty text.
-bool Holds(id native, const std::string& text) {
-  if (!native) return text.empty();
-  return WrapBorrowed<NSString>(native)->IsEqual(fw::New<NSString>(text));
 }
 
 TEST_F(ControlsSweepTest, OddValuesOfControlsAndAlerts) {
