@@ -160,8 +160,8 @@ public:
   virtual void UnlockFocus();
   virtual fw::Ref<NSBitmapImageRep> BitmapImageRepForCachingDisplayInRect(const NSRect& rect) const;
   // Nothing is cached when the bitmap's memory cannot hold the pixels that
-  // cover the rectangle in the window (a scaled view's are more than its
-  // own); NilObjectException for Nil.
+  // cover the rectangle in the window (in a scaled view more than the
+  // rectangle measures); NilObjectException for Nil.
   virtual void CacheDisplayInRectToBitmapImageRep(const NSRect& rect, const fw::Ref<NSBitmapImageRep>& bitmap);
 
   // ---- Focus ring ----

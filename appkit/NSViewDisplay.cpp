@@ -49,7 +49,7 @@ void NSView::CacheDisplayInRectToBitmapImageRep(const NSRect& rect, const fw::Re
   if (!bitmap) throw fw::NilObjectException();
   // GNUstep copies the pixels covering the rectangle in the window, four
   // bytes each, into the bitmap's memory, whatever that holds.
-  const NSSize inWindow = Send<NSRect>("convertRect:toView:", rect, nullptr).size;
+  const NSSize inWindow = Send<NSRect>("convertRect:toView:", rect, id{nullptr}).size;
   const double copied = std::floor(std::fabs(inWindow.width)) * std::floor(std::fabs(inWindow.height)) * 4;
   if (!(copied <= double(bitmap->BitmapData()->Size()))) return;
   Send<void>("cacheDisplayInRect:toBitmapImageRep:", rect, bitmap);
