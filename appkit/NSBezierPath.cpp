@@ -197,7 +197,9 @@ void NSBezierPath::getLineDash(std::vector<float>& pattern, int64_t& count, floa
 }
 
 float NSBezierPath::Flatness() const { return float(Send<double>("flatness")); }
-void NSBezierPath::SetFlatness(float flatness) { Send<void>("setFlatness:", double(flatness)); }
+void NSBezierPath::SetFlatness(float flatness) {
+  if (!std::isnan(flatness)) Send<void>("setFlatness:", double(flatness));
+}
 NSBezierPath::NSLineCapStyle NSBezierPath::LineCapStyle() const { return Send<NSLineCapStyle>("lineCapStyle"); }
 void NSBezierPath::SetLineCapStyle(NSLineCapStyle style) { Send<void>("setLineCapStyle:", style); }
 NSBezierPath::NSLineJoinStyle NSBezierPath::LineJoinStyle() const { return Send<NSLineJoinStyle>("lineJoinStyle"); }
@@ -211,7 +213,7 @@ void NSBezierPath::SetWindingRule(NSWindingRule rule) { Send<void>("setWindingRu
 
 float NSBezierPath::defaultFlatness() { return float(Cocoa::Send<double>(ClassRef(), "defaultFlatness")); }
 void NSBezierPath::SetDefaultFlatness(float flatness) {
-  Cocoa::Send<void>(ClassRef(), "setDefaultFlatness:", double(flatness));
+  if (!std::isnan(flatness)) Cocoa::Send<void>(ClassRef(), "setDefaultFlatness:", double(flatness));
 }
 NSBezierPath::NSLineCapStyle NSBezierPath::defaultLineCapStyle() {
   return Cocoa::Send<NSLineCapStyle>(ClassRef(), "defaultLineCapStyle");

@@ -95,6 +95,8 @@ public:
   virtual void getLineDash(std::vector<float>& pattern, int64_t& count, float& phase) const;
 
   float Flatness() const;
+  // A flatness that is not a number is not set (here and as the default):
+  // cairo would divide curves without end.
   void SetFlatness(float flatness);
   NSLineCapStyle LineCapStyle() const;
   void SetLineCapStyle(NSLineCapStyle style);

@@ -1,5 +1,7 @@
 #include "appkit/NSText.h"
 
+#include <cmath>
+
 #include "appkit/NSColor.h"
 #include "appkit/NSFont.h"
 #include "bridge/FileManager.h"
@@ -113,7 +115,9 @@ bool NSText::ImportsGraphics() const { return Send<bool>("importsGraphics"); }
 void NSText::SetImportsGraphics(bool imports) const { Send<void>("setImportsGraphics:", imports); }
 
 NSSize NSText::MaxSize() const { return Send<NSSize>("maxSize"); }
-void NSText::SetMaxSize(const NSSize& size) const { Send<void>("setMaxSize:", size); }
+void NSText::SetMaxSize(const NSSize& size) const {
+  if (!std::isnan(size.width) && !std::isnan(size.height)) Send<void>("setMaxSize:", size);
+}
 
 NSSize NSText::MinSize() const { return Send<NSSize>("minSize"); }
 void NSText::SetMinSize(const NSSize& size) const { Send<void>("setMinSize:", size); }

@@ -85,6 +85,8 @@ public:
   bool ImportsGraphics() const;
   void SetImportsGraphics(bool imports) const;
   NSSize MaxSize() const;
+  // A size with a side that is not a number is not set: the kit, sizing the
+  // text to fit, would call itself on it until the stack ran out.
   void SetMaxSize(const NSSize& size) const;
   NSSize MinSize() const;
   void SetMinSize(const NSSize& size) const;

@@ -159,6 +159,9 @@ public:
   virtual bool LockFocusIfCanDrawInContext(void* context);
   virtual void UnlockFocus();
   virtual fw::Ref<NSBitmapImageRep> BitmapImageRepForCachingDisplayInRect(const NSRect& rect) const;
+  // Nothing is cached when the bitmap's memory cannot hold the pixels that
+  // cover the rectangle in the window (in a scaled view more than the
+  // rectangle measures); NilObjectException for Nil.
   virtual void CacheDisplayInRectToBitmapImageRep(const NSRect& rect, const fw::Ref<NSBitmapImageRep>& bitmap);
 
   // ---- Focus ring ----
@@ -216,6 +219,8 @@ public:
                         const fw::Ref<NSEvent>& event);
   virtual bool DragPromisedFilesOfTypes(const fw::Ref<NSArray>& types, const NSRect& fromRect, void* source,
                                         bool slideBack, const fw::Ref<NSEvent>& event);
+  // A type too long for the display to name (DraggedTypes.h) is left out;
+  // with none left, nothing is registered.
   virtual void RegisterForDraggedTypes(const fw::Ref<NSArray>& types);
   virtual void UnregisterDraggedTypes();
   virtual fw::Ref<NSArray> RegisteredDraggedTypes() const;

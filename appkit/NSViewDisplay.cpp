@@ -1,6 +1,9 @@
 // Cocoa::NSView: display, focus, the focus ring and live resize.
+#include <cmath>
+
 #include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSView.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
@@ -43,6 +46,12 @@ fw::Ref<NSBitmapImageRep> NSView::BitmapImageRepForCachingDisplayInRect(const NS
   return WrapAlways<NSBitmapImageRep>(Send<id>("bitmapImageRepForCachingDisplayInRect:", rect));
 }
 void NSView::CacheDisplayInRectToBitmapImageRep(const NSRect& rect, const fw::Ref<NSBitmapImageRep>& bitmap) {
+  if (!bitmap) throw fw::NilObjectException();
+  // GNUstep copies the pixels covering the rectangle in the window, four
+  // bytes each, into the bitmap's memory, whatever that holds.
+  const NSSize inWindow = Send<NSRect>("convertRect:toView:", rect, id{nullptr}).size;
+  const double copied = std::floor(std::fabs(inWindow.width)) * std::floor(std::fabs(inWindow.height)) * 4;
+  if (!(copied <= double(bitmap->BitmapData()->Size()))) return;
   Send<void>("cacheDisplayInRect:toBitmapImageRep:", rect, bitmap);
 }
 

@@ -1,5 +1,6 @@
 // Cocoa::NSView: key views, events and menus, tool tips, tracking, drag and
 // drop, scrolling and full screen.
+#include "appkit/DraggedTypes.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSImage.h"
 #include "appkit/NSMenu.h"
@@ -66,7 +67,11 @@ bool NSView::DragPromisedFilesOfTypes(const fw::Ref<NSArray>& types, const NSRec
   return Send<bool>("dragPromisedFilesOfTypes:fromRect:source:slideBack:event:", types, fromRect, source, slideBack,
                     event);
 }
-void NSView::RegisterForDraggedTypes(const fw::Ref<NSArray>& types) { Send<void>("registerForDraggedTypes:", types); }
+void NSView::RegisterForDraggedTypes(const fw::Ref<NSArray>& types) {
+  const fw::Ref<NSArray> names = DisplayableDraggedTypes(types);
+  if (names != types && names->Count() == 0) return; // every type was too long
+  Send<void>("registerForDraggedTypes:", names);
+}
 void NSView::UnregisterDraggedTypes() { Send<void>("unregisterDraggedTypes"); }
 fw::Ref<NSArray> NSView::RegisteredDraggedTypes() const {
   return WrapAlways<NSArray>(Send<id>("registeredDraggedTypes"));

@@ -427,6 +427,8 @@ public:
   virtual void DragImage(const fw::Ref<NSImage>& image, const NSPoint& at, const NSSize& offset,
                          const fw::Ref<NSEvent>& event, const fw::Ref<NSPasteboard>& pasteboard,
                          const fw::Ref<NSObject>& source, bool slideBack);
+  // An empty list unregisters; a type too long for the display to name
+  // (DraggedTypes.h) is left out, and with none left nothing is registered.
   virtual void RegisterForDraggedTypes(const std::vector<std::string>& types);
   virtual void UnregisterDraggedTypes();
 

@@ -1,5 +1,6 @@
 // Cocoa::NSWindow: display, drawing, drag and drop, cursor rects, responders
 // and the key-view loop.
+#include "appkit/DraggedTypes.h"
 #include "appkit/NSButtonCell.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSGraphicsContext.h"
@@ -62,8 +63,8 @@ void NSWindow::DragImage(const fw::Ref<NSImage>& image, const NSPoint& at, const
 void NSWindow::RegisterForDraggedTypes(const std::vector<std::string>& types) {
   // GNUstep refuses an empty list ("Types information missing"): none is no registration.
   if (types.empty()) return UnregisterDraggedTypes();
-  NSArray names(types);
-  Send<void>("registerForDraggedTypes:", names.Id());
+  const fw::Ref<NSArray> names = DisplayableDraggedTypes(fw::New<NSArray>(types));
+  if (names->Count() > 0) Send<void>("registerForDraggedTypes:", names->Id());
 }
 
 void NSWindow::UnregisterDraggedTypes() { Send<void>("unregisterDraggedTypes"); }

@@ -193,15 +193,19 @@ id ItemField(id item, const char* name) {
   return *reinterpret_cast<id*>(reinterpret_cast<char*>(item) + ivar_getOffset(field));
 }
 
-// A string value's data is its UTF-8 bytes (GNUstep's item answers a property list).
+// A string value's data is its UTF-8 bytes (GNUstep's item answers a property
+// list); a type without a value has none (GNUstep's item raises, serialising nil).
 id ItemData(id self, SEL selector, id type) {
+  bool held = false;
   id bytes = Guarded<id>([&]() -> id {
     Refresh(self);
     id value = Send<id>(ItemField(self, "_dataMap"), "objectForKey:", type);
+    held = value != nullptr;
     constexpr uint64_t kUTF8 = 4; // NSUTF8StringEncoding
     return value && IsKindOf(value, "NSString") ? Send<id>(value, "dataUsingEncoding:", kUTF8) : nullptr;
   });
-  return bytes ? bytes : AsFunction<id(id, SEL, id)>(gItemData)(self, selector, type);
+  if (bytes || !held) return bytes;
+  return AsFunction<id(id, SEL, id)>(gItemData)(self, selector, type);
 }
 
 // An item's types: those its values are stored under, then any listed

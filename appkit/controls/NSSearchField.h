@@ -79,6 +79,8 @@ public:
   // items keeping their order.
   virtual bool ShowRecentSearches() const;
   virtual void SetShowRecentSearches(bool value);
+  // The name the searches are kept under in the user defaults; "" keeps
+  // them nowhere.
   virtual std::string RecentsAutosaveName() const;
   virtual void SetRecentsAutosaveName(const std::string& name);
   // In the field's order; empty without searches.

@@ -122,6 +122,8 @@ void NSSearchField::SetShowMenu(bool value) {
 std::string NSSearchField::RecentsAutosaveName() const { return Send<std::string>("recentsAutosaveName"); }
 
 void NSSearchField::SetRecentsAutosaveName(const std::string& name) {
+  // GNUstep would keep the searches under the empty key, which its defaults refuse at every change.
+  if (name.empty()) return Send<void>("setRecentsAutosaveName:", id{nullptr});
   Send<void>("setRecentsAutosaveName:", name);
 }
 

@@ -81,6 +81,7 @@ TEST_F(NSPasteboardTest, ItemsAreWrittenAndReadBack) {
   EXPECT_TRUE(item->SetStringForType("LorewrightText", "fireball"));  // the type first, then the value
   EXPECT_EQ(item->StringForType("LorewrightText"), "fireball");
   EXPECT_EQ(item->DataForType("LorewrightText")->StringValue(), "fireball");
+  EXPECT_FALSE(IsValid(item->DataForType("LorewrightAbsent")));  // no value, no data
   EXPECT_EQ(item->Types()->ToStringArray(), std::vector<std::string>{"LorewrightText"});
   EXPECT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
   EXPECT_EQ(mPasteboard->StringData("LorewrightText"), "fireball");

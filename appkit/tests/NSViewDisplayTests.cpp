@@ -22,10 +22,12 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "corefoundation/Frameworks.h"
+#include "coregraphics/CGImage.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
 #include "gui/Controls.h"
+#include "gui/Picture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +175,29 @@ TEST_F(NSViewDisplayTest, ADrawingViewIsCachedIntoABitmap) {
   EXPECT_NEAR(color->RedComponent(), 1.0, 0.01);
   EXPECT_NEAR(color->GreenComponent(), 0.0, 0.01);
   EXPECT_THROW(view->CacheDisplayInRectToBitmapImageRep(bounds, nullptr), fw::NilObjectException);
+  window->Close();
+}
+
+// A blank bitmap of that many pixels.
+fw::Ref<Cocoa::NSBitmapImageRep> BlankBitmap(int64_t width, int64_t height) {
+  return fw::New<Cocoa::NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(fw::New<fw::Picture>(width, height)));
+}
+
+// A scaled view's rectangle covers more pixels in the window than it
+// measures: a bitmap of its measure cannot hold them and stays as it was,
+// one of the covered pixels is filled.
+TEST_F(NSViewDisplayTest, ABitmapTooSmallForTheCoveredPixelsIsNotCachedInto) {
+  auto view = NewView(RedViewClass(), {{0, 0}, {40, 30}});
+  auto window = WindowShowing(view);
+  view->ScaleUnitSquareToSize({2, 2});
+  const NSRect bounds = view->Bounds();
+  ASSERT_EQ((Cocoa::NSSize{20, 15}), bounds.size);
+  auto small = BlankBitmap(20, 15);
+  view->CacheDisplayInRectToBitmapImageRep(bounds, small);
+  EXPECT_NEAR(small->GetColor(5, 5)->RedComponent(), 0.0, 0.01);
+  auto covered = BlankBitmap(40, 30);
+  view->CacheDisplayInRectToBitmapImageRep(bounds, covered);
+  EXPECT_NEAR(covered->GetColor(30, 20)->RedComponent(), 1.0, 0.01);
   window->Close();
 }
 

@@ -1,12 +1,15 @@
-// Every AppKit member that takes an object, called with Nil, and every index,
-// count or range called with -1 and a number past 32 bits, on real native
+// Every AppKit member that takes an object, called with Nil, every index,
+// count or range called with -1 and a number past 32 bits, and every text,
+// number, rect or point called with the sweep's odd values, on real native
 // objects. A member the header says sends Nil on is listed so.
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "appkit/ATSFont.h"
 #include "appkit/AppKitWrappers.h"
 #include "appkit/CocoaMenuItem.h"
 #include "appkit/MenuItemWindowMenu.h"
@@ -34,8 +37,10 @@
 #include "appkit/NSMutableAttributedString.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
+#include "appkit/NSPrinter.h"
 #include "appkit/NSRunningApplication.h"
 #include "appkit/NSScreen.h"
+#include "appkit/NSTableColumn.h"
 #include "appkit/NSTextAttachment.h"
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextList.h"
@@ -48,6 +53,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/StandardMenuCommands.h"
+#include "appkit/tests/TextTesting.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -61,8 +67,8 @@
 #include "foundation/NSStringDrawing.h"
 #include "foundation/NSURL.h"
 #include "foundation/tests/NotFound.h"
-#include "gui/Controls.h"
 #include "framework/Text.h"
+#include "gui/Controls.h"
 #include "gui/Picture.h"
 
 namespace Cocoa {
@@ -1316,6 +1322,1551 @@ TEST_F(AppKitSweepTest, BundlesOfClassNames) {
   table.Each<std::string>("NSBundle::LoadFromClass", Expect::AnswersDefault, {{"not ASCII", "Caf\xC3\xA9"}},
                           [](const std::string& name) { EXPECT_EQ(NSBundle::LoadFromClass(name), nullptr); });
   table.Run();
+}
+
+// ---- Odd texts, numbers, rects and points ----
+
+// The odd numbers as singles, for members that take them: the extremes are
+// those of float.
+std::vector<Sweep::Case<float>> OddSingles() {
+  using Limits = std::numeric_limits<float>;
+  std::vector<Sweep::Case<float>> singles;
+  for (const Sweep::Case<double>& each : Sweep::OddNumbers()) {
+    const double value = each.value;
+    const float single = std::isfinite(value) ? (value > 0 ? Limits::max() : Limits::lowest()) : float(value);
+    singles.push_back({each.label, single});
+  }
+  return singles;
+}
+
+// Runs the call in the focus of a new 8 × 8 image, then fills the image red:
+// whatever the call handed the context, the context still draws.
+void StillDrawsAfter(const std::function<void()>& call) {
+  NSImage image(NSSize{8, 8});
+  image.LockFocus();
+  NSGraphicsContext::SaveCurrentState();
+  CheckedOnRaise(call, [&] {
+    NSGraphicsContext::RestoreCurrentState();
+    image.UnlockFocus();
+  });
+  NSGraphicsContext::RestoreCurrentState();
+  NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+  NSBezierPath::fillRect({{0, 0}, {8, 8}});
+  auto bitmap = fw::New<NSBitmapImageRep>(NSRect{{0, 0}, {8, 8}});
+  image.UnlockFocus();
+  auto color = bitmap->GetColor(4, 4);
+  ASSERT_TRUE(IsValid(color));
+  EXPECT_GT(color->RedComponent(), 0.9);
+  EXPECT_LT(color->GreenComponent(), 0.1);
+}
+
+// A 4 × 4 oval the call changed, filled and stroked: whatever the call handed
+// the path, the context still draws.
+void PathStillDraws(const std::function<void(NSBezierPath&)>& change) {
+  StillDrawsAfter([&] {
+    auto path = NSBezierPath::bezierPathWithOvalInRect({{1, 1}, {4, 4}});
+    change(*path);
+    path->fill();
+    path->stroke();
+  });
+}
+
+// A transform the call changed, combined with the context's and then made
+// it, each time followed by a filling: the context still draws.
+void TransformStillDraws(const std::function<void(NSAffineTransform&)>& change) {
+  StillDrawsAfter([&] {
+    NSAffineTransform transform;
+    change(transform);
+    transform.Concat();
+    NSBezierPath::fillRect({{1, 1}, {4, 4}});
+    transform.Set();
+    NSBezierPath::fillRect({{1, 1}, {4, 4}});
+  });
+}
+
+// The odd texts with one longer than any path in place of the megabyte, for
+// members the kit answers by looking for a file of that name in each of its
+// folders: that takes seconds for a megabyte.
+std::vector<Sweep::Case<std::string>> TextsLongerThanAPath() {
+  std::vector<Sweep::Case<std::string>> cases = Sweep::OddTexts();
+  for (Sweep::Case<std::string>& each : cases)
+    if (each.value.size() > PATH_MAX) each = {"longer than a path", std::string(PATH_MAX + 1, 'W')};
+  return cases;
+}
+
+// The odd texts, the one with a NUL naming `known` before it: a member that
+// cut the text at the NUL would find what `known` names.
+std::vector<Sweep::Case<std::string>> OddNames(const std::string& known) {
+  std::vector<Sweep::Case<std::string>> cases = Sweep::OddTexts();
+  for (Sweep::Case<std::string>& each : cases)
+    if (each.label == "NUL inside") each.value = known + std::string("\0x", 2);
+  return cases;
+}
+
+// Rows of a number the kit takes in single precision: NaN and the
+// infinities go on, the double extremes no single holds are refused by the
+// send layer.
+void SingleNumbers(Sweep::Table& table, const std::string& member, const std::function<void(const double&)>& call) {
+  std::vector<Sweep::Case<double>> held, beyond;
+  for (const Sweep::Case<double>& each : Sweep::OddNumbers())
+    (std::isfinite(each.value) ? beyond : held).push_back(each);
+  table.Each<double>(member, Expect::AnswersDefault, held, call)
+      .Each<double>(member, Expect::OutOfBounds, beyond, call);
+}
+
+TEST_F(AppKitSweepTest, OddNumbersAndRectsOfPathsTransformsAndContexts) {
+  auto path = NSBezierPath::bezierPath();
+  auto drawn = NSBezierPath::bezierPathWithRect({{1, 1}, {4, 4}});
+  auto transform = fw::New<NSAffineTransform>();
+  const float flatness = NSBezierPath::defaultFlatness(), width = NSBezierPath::defaultLineWidth(),
+              miter = NSBezierPath::defaultMiterLimit();
+  Sweep::Table table;
+  table
+      .Rects("NSBezierPath::bezierPathWithRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::bezierPathWithRect(r)->fill(); }); })
+      .Rects("NSBezierPath::bezierPathWithOvalInRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::bezierPathWithOvalInRect(r)->fill(); }); })
+      .Rects("NSBezierPath::bezierPathWithRoundedRect rect", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               StillDrawsAfter([&] { NSBezierPath::bezierPathWithRoundedRect(r, 2, 2)->fill(); });
+             })
+      .Each<float>("NSBezierPath::bezierPathWithRoundedRect radius", Expect::AnswersDefault, OddSingles(),
+                   [](const float& radius) {
+                     StillDrawsAfter(
+                         [&] { NSBezierPath::bezierPathWithRoundedRect({{1, 1}, {4, 4}}, radius, radius)->fill(); });
+                   })
+      .Rects("NSBezierPath::moveToPoint", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) {
+                 path.moveToPoint(r.origin);
+                 path.linetoPoint({4, 4});
+               });
+             })
+      .Rects("NSBezierPath::linetoPoint", Expect::AnswersDefault,
+             [](const NSRect& r) { PathStillDraws([&](NSBezierPath& path) { path.linetoPoint(r.origin); }); })
+      .Rects("NSBezierPath::curveToPoint", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.curveToPoint(r.origin, r.origin, {2, 2}); });
+             })
+      .Rects("NSBezierPath::relativeMoveToPoint", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) {
+                 path.relativeMoveToPoint(r.origin);
+                 path.relativeLinetoPoint({1, 1});
+               });
+             })
+      .Rects("NSBezierPath::relativeLinetoPoint", Expect::AnswersDefault,
+             [](const NSRect& r) { PathStillDraws([&](NSBezierPath& path) { path.relativeLinetoPoint(r.origin); }); })
+      .Rects("NSBezierPath::relativeCurveToPoint", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.relativeCurveToPoint(r.origin, {1, 1}, r.origin); });
+             })
+      .Rects("NSBezierPath::appendBezierPathWithRect", Expect::AnswersDefault,
+             [](const NSRect& r) { PathStillDraws([&](NSBezierPath& path) { path.appendBezierPathWithRect(r); }); })
+      .Rects("NSBezierPath::appendBezierPathWithOvalinRect", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.appendBezierPathWithOvalinRect(r); });
+             })
+      .Rects("NSBezierPath::appendBezierPathWithRoundedRect", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.appendBezierPathWithRoundedRect(r, 1, 1); });
+             })
+      .Each<float>("NSBezierPath::appendBezierPathWithRoundedRect radius", Expect::AnswersDefault, OddSingles(),
+                   [](const float& radius) {
+                     PathStillDraws([&](NSBezierPath& path) {
+                       path.appendBezierPathWithRoundedRect({{1, 1}, {4, 4}}, radius, radius);
+                     });
+                   })
+      .Rects("NSBezierPath::appendBezierPathWithPoints", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws(
+                   [&](NSBezierPath& path) { path.appendBezierPathWithPoints({{1, 1}, r.origin, {4, 1}}, 3); });
+             })
+      // The oval's second element is a curve of three points.
+      .Rects("NSBezierPath::setAssociatedPoints", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               PathStillDraws([&](NSBezierPath& path) { path.setAssociatedPoints({r.origin}, 1); });
+             })
+      .Rects("NSBezierPath::appendBezierPathWithPackedGlyphs", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               path->appendBezierPathWithPackedGlyphs(r);
+               EXPECT_TRUE(path->isEmpty());
+             })
+      .Rects("NSBezierPath::containsPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) { EXPECT_FALSE(drawn->containsPoint(r.origin)); })
+      .Rects("NSBezierPath::fillRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::fillRect(r); }); })
+      .Rects("NSBezierPath::strokeRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::strokeRect(r); }); })
+      .Rects("NSBezierPath::clipRect", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::clipRect(r); }); })
+      .Rects("NSBezierPath::strokeLine", Expect::AnswersDefault,
+             [](const NSRect& r) { StillDrawsAfter([&] { NSBezierPath::strokeLine(r.origin, {4, 4}); }); })
+      .Each<float>("NSBezierPath::setLineDash pattern", Expect::AnswersDefault, OddSingles(),
+                   [](const float& length) {
+                     PathStillDraws([&](NSBezierPath& path) { path.setLineDash({length, 2}, 2, 0); });
+                   })
+      .Each<float>("NSBezierPath::setLineDash phase", Expect::AnswersDefault, OddSingles(),
+                   [](const float& phase) {
+                     PathStillDraws([&](NSBezierPath& path) { path.setLineDash({2, 2}, 2, phase); });
+                   })
+      .Each<float>("NSBezierPath::SetFlatness", Expect::AnswersDefault, OddSingles(),
+                   [](const float& value) { PathStillDraws([&](NSBezierPath& path) { path.SetFlatness(value); }); })
+      .Each<float>("NSBezierPath::SetLineWidth", Expect::AnswersDefault, OddSingles(),
+                   [](const float& value) { PathStillDraws([&](NSBezierPath& path) { path.SetLineWidth(value); }); })
+      .Each<float>("NSBezierPath::SetMiterLimit", Expect::AnswersDefault, OddSingles(),
+                   [](const float& value) { PathStillDraws([&](NSBezierPath& path) { path.SetMiterLimit(value); }); })
+      .Each<float>("NSBezierPath::SetDefaultFlatness", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       NSBezierPath::SetDefaultFlatness(value);
+                       NSBezierPath::bezierPathWithOvalInRect({{1, 1}, {4, 4}})->fill();
+                       NSBezierPath::SetDefaultFlatness(flatness);
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetDefaultLineWidth", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       NSBezierPath::SetDefaultLineWidth(value);
+                       NSBezierPath::strokeRect({{1, 1}, {4, 4}});
+                       NSBezierPath::SetDefaultLineWidth(width);
+                     });
+                   })
+      .Each<float>("NSBezierPath::SetDefaultMiterLimit", Expect::AnswersDefault, OddSingles(),
+                   [&](const float& value) {
+                     StillDrawsAfter([&] {
+                       NSBezierPath::SetDefaultMiterLimit(value);
+                       NSBezierPath::strokeRect({{1, 1}, {4, 4}});
+                       NSBezierPath::SetDefaultMiterLimit(miter);
+                     });
+                   })
+      .Numbers("NSAffineTransform::RotateByDegrees", Expect::AnswersDefault,
+               [](const double& angle) {
+                 TransformStillDraws([&](NSAffineTransform& other) { other.RotateByDegrees(angle); });
+               })
+      .Numbers("NSAffineTransform::RotateByRadians", Expect::AnswersDefault,
+               [](const double& angle) {
+                 TransformStillDraws([&](NSAffineTransform& other) { other.RotateByRadians(angle); });
+               })
+      .Numbers("NSAffineTransform::Scale", Expect::AnswersDefault,
+               [](const double& factor) { TransformStillDraws([&](NSAffineTransform& other) { other.Scale(factor); }); })
+      .Numbers("NSAffineTransform::Scale(x, y)", Expect::AnswersDefault,
+               [](const double& factor) {
+                 TransformStillDraws([&](NSAffineTransform& other) { other.Scale(factor, 1); });
+               })
+      .Numbers("NSAffineTransform::Translate", Expect::AnswersDefault,
+               [](const double& offset) {
+                 TransformStillDraws([&](NSAffineTransform& other) { other.Translate(offset, 1); });
+               })
+      .Numbers("NSAffineTransform::SetMatrix", Expect::AnswersDefault,
+               [](const double& value) {
+                 TransformStillDraws([&](NSAffineTransform& other) { other.SetMatrix({value, 0, 0, 1, 0, 0}); });
+               })
+      .Rects("NSAffineTransform::Transform(point)", Expect::AnswersDefault,
+             [&](const NSRect& r) { transform->Transform(r.origin); })
+      .Rects("NSAffineTransform::Transform(size)", Expect::AnswersDefault,
+             [&](const NSRect& r) { transform->Transform(r.size); })
+      .Rects("NSGraphicsContext::SetPatternPhase", Expect::AnswersDefault, [](const NSRect& r) {
+        StillDrawsAfter([&] {
+          NSGraphicsContext::CurrentContext()->SetPatternPhase(r.origin);
+          NSBezierPath::fillRect({{1, 1}, {4, 4}});
+        });
+      });
+  table.Run();
+  EXPECT_EQ(flatness, NSBezierPath::defaultFlatness());
+  EXPECT_EQ(width, NSBezierPath::defaultLineWidth());
+  EXPECT_EQ(miter, NSBezierPath::defaultMiterLimit());
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
+  auto picture = fw::New<fw::Picture>(4, 4);
+  auto image = fw::New<NSImage>(picture);
+  ASSERT_TRUE(image->Id());
+  auto rep = image->Representations().front();
+  auto bitmap = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+  auto reps = NSArray::CreateWithObjects({bitmap});
+  auto red = NSColor::ColorWithRGB(1, 0, 0, 1);
+  auto pixels = fw::New<fw::MemoryBlock>(64);
+  auto planes = fw::New<fw::MemoryBlock>(8);
+  planes->SetUInt64Value(0, reinterpret_cast<uintptr_t>(pixels->Data()));
+  constexpr auto over = NSImage::NSComposite(2);
+  // A fresh 4 × 4 image whose size is set, then rendered.
+  auto resized = [&](const std::function<void(NSImage&)>& resize) {
+    NSImage other(picture);
+    resize(other);
+    const NSSize size = other.Size();
+    other.MakePicture();
+    return size;
+  };
+  Sweep::Table table;
+  table
+      .Rects("NSImage(size)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSImage other(r.size);
+               other.Size();
+             })
+      .Rects("NSImage(CGImage, size)", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSImage other(CoreGraphics::CGImage::NewCGImage(picture), r.size);
+               other.MakePicture();
+             })
+      .Rects("NSImage::CGImageForProposedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSRect proposed = r;
+               image->CGImageForProposedRect(proposed, nullptr, nullptr);
+             })
+      .Numbers("NSImage::MakeCGImage width", Expect::AnswersDefault,
+               [&](const double& width) { image->MakeCGImage(width, 4); })
+      .Numbers("NSImage::MakeCGImage height", Expect::AnswersDefault,
+               [&](const double& height) { image->MakeCGImage(4, height); })
+      .Rects("NSImage::SetSize(size)", Expect::AnswersDefault,
+             [&](const NSRect& r) { resized([&](NSImage& other) { other.SetSize(r.size); }); })
+      .Numbers("NSImage::SetSize(width, height)", Expect::AnswersDefault,
+               [&](const double& side) {
+                 resized([&](NSImage& other) { other.SetSize(side, 4); });
+                 resized([&](NSImage& other) { other.SetSize(0, side); });
+               })
+      .Numbers("NSImage::SetMaxSize", Expect::AnswersDefault,
+               [&](const double& largest) { resized([&](NSImage& other) { other.SetMaxSize(largest); }); })
+      .Rects("NSImage::Draw(point) point", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw(r.origin, over, 1); }); })
+      .Numbers("NSImage::Draw(point) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) { StillDrawsAfter([&] { image->Draw(NSPoint{0, 0}, over, fraction); }); })
+      .Rects("NSImage::Draw(point, source)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw(NSPoint{0, 0}, r, over, 1); }); })
+      .Rects("NSImage::Draw(source, destination) source", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw(r, {{0, 0}, {4, 4}}, over, 1); }); })
+      .Rects("NSImage::Draw(source, destination) destination", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, r, over, 1); }); })
+      .Numbers("NSImage::Draw(source, destination) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction); });
+               })
+      .Rects("NSImage::Draw(hints) source", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { image->Draw(r, {{0, 0}, {4, 4}}, over, 1, false, nullptr); });
+             })
+      .Rects("NSImage::Draw(hints) destination", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { image->Draw({{0, 0}, {4, 4}}, r, over, 1, true, nullptr); });
+             })
+      .Numbers("NSImage::Draw(hints) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 StillDrawsAfter(
+                     [&] { image->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
+               })
+      .Rects("NSImage::HitTest", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               image->HitTest(r, {{0, 0}, {4, 4}}, nullptr, nullptr, false);
+               image->HitTest({{0, 0}, {1, 1}}, r, nullptr, nullptr, false);
+             })
+      .Rects("NSImage::BestRepresentation", Expect::AnswersDefault,
+             [&](const NSRect& r) { image->BestRepresentation(r, nullptr, nullptr); })
+      .Numbers("NSImage::TIFFRepresentation factor", Expect::AnswersDefault,
+               [&](const double& factor) { EXPECT_TRUE(image->TIFFRepresentation(NSTIFFCompression(5), factor)); })
+      .Texts("NSImage::SetAccessibilityDescription", Expect::AnswersDefault,
+             [&](const std::string& t) { image->SetAccessibilityDescription(t); })
+      .Rects("NSImage::SetAlignmentRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { image->SetAlignmentRect(r); })
+      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault, TextsLongerThanAPath(),
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      // The image is found by that name from then on.
+      .Texts("NSImage::SetName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               NSImage other(picture);
+               other.SetName(t);
+               if (!t.empty()) {
+                 EXPECT_EQ(other.Id(), IdOf(NSImage::LoadByName(t)));
+               }
+             })
+      .Each<std::string>("NSImage::LoadByNameWithSymbolResolution", Expect::AnswersDefault,
+                         {{"empty", ""}, {"NUL inside", std::string("NSImageNameCaution\0x", 20)}},
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByNameWithSymbolResolution(t)); })
+      .Texts("NSImageRep::ClassForFileType", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImageRep::ClassForFileType(t)); })
+      .Texts("NSImageRep::ClassForPasteboardType", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImageRep::ClassForPasteboardType(t)); })
+      .Texts("NSImageRep::ClassForType", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImageRep::ClassForType(t)); })
+      .Rects("NSImageRep::CGImageForProposedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSRect proposed = r;
+               rep->CGImageForProposedRect(proposed, nullptr, nullptr);
+             })
+      .Rects("NSImageRep::Draw(point)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw(r.origin); }); })
+      .Rects("NSImageRep::Draw(rect)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { rep->Draw(r); }); })
+      .Rects("NSImageRep::Draw(source, destination) source", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { rep->Draw(r, {{0, 0}, {4, 4}}, over, 1, false, nullptr); });
+             })
+      .Rects("NSImageRep::Draw(source, destination) destination", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               StillDrawsAfter([&] { rep->Draw({{0, 0}, {4, 4}}, r, over, 1, false, nullptr); });
+             })
+      .Numbers("NSImageRep::Draw(source, destination) fraction", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 StillDrawsAfter(
+                     [&] { rep->Draw({{0, 0}, {4, 4}}, {{0, 0}, {4, 4}}, over, fraction, false, nullptr); });
+               })
+      .Texts("NSImageRep::SetColorSpaceName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto other = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+               other->SetColorSpaceName(t);
+               EXPECT_TRUE(Holds(Send<id>(other->Id(), "colorSpaceName"), t));
+             })
+      .Rects("NSImageRep::SetSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSImage other(picture);
+               other.Representations().front()->SetSize(r.size);
+               other.MakePicture();
+             })
+      .Texts("NSBitmapImageRep(planes) colour space", Expect::AnswersDefault,
+             [&](const std::string& t) { NSBitmapImageRep(planes, 4, 4, 8, 4, true, false, t, 16, 32); })
+      .Texts("NSBitmapImageRep(planes, format) colour space", Expect::AnswersDefault,
+             [&](const std::string& t) { NSBitmapImageRep(planes, 4, 4, 8, 4, true, false, t, 0u, 16, 32); })
+      .Rects("NSBitmapImageRep(rect)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { NSBitmapImageRep{r}; }); })
+      .Numbers("NSBitmapImageRep::ColorizeByMappingGray", Expect::AnswersDefault,
+               [&](const double& midPoint) { bitmap->ColorizeByMappingGray(midPoint, red, red, red); })
+      .Numbers("NSBitmapImageRep::TIFFRepresentation factor", Expect::AnswersDefault,
+               [&](const double& factor) { EXPECT_TRUE(bitmap->TIFFRepresentation(NSTIFFCompression(5), factor)); })
+      .Numbers("NSBitmapImageRep::TIFFRepresentation(array) factor", Expect::AnswersDefault,
+               [&](const double& factor) {
+                 EXPECT_TRUE(NSBitmapImageRep::TIFFRepresentation(reps, NSTIFFCompression(5), factor));
+               })
+      .Numbers("NSBitmapImageRep::SetCompression factor", Expect::AnswersDefault,
+               [&](const double& factor) {
+                 bitmap->SetCompression(NSTIFFCompression(5), factor);
+                 EXPECT_TRUE(bitmap->TIFFRepresentation());
+               })
+      .Texts("NSBitmapImageRep::GetProperty", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, bitmap->GetProperty(t)); })
+      .Texts("NSBitmapImageRep::SetProperty", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               bitmap->SetProperty(t, red);
+               bitmap->SetProperty(t, nullptr);
+             })
+      .Numbers("NSColor::ColorWithRGB", Expect::AnswersDefault,
+               [](const double& value) {
+                 NSColor::ColorWithRGB(value, 0, 0, 1)->ColorValue();
+                 NSColor::ColorWithRGB(0, 0, 0, value)->ColorValue();
+               })
+      .Numbers("NSColor::ColorWithRGBACalibrated", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithRGBACalibrated(0, value, 0, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithSRGB", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithSRGB(0, 0, value, 1)->ColorValue(); })
+      .Numbers("NSColor::colorWithHSB", Expect::AnswersDefault,
+               [](const double& value) { NSColor::colorWithHSB(value, 1, 1, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithHSBACalibrated", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithHSBACalibrated(0, value, 1, 1)->ColorValue(); })
+      .Numbers("NSColor::colorWithCMYK", Expect::AnswersDefault,
+               [](const double& value) { NSColor::colorWithCMYK(value, 0, 0, 0, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithWA", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithWA(value, 1)->ColorValue(); })
+      .Numbers("NSColor::ColorWithWACalibrated", Expect::AnswersDefault,
+               [](const double& value) { NSColor::ColorWithWACalibrated(value, 1)->ColorValue(); })
+      .Numbers("NSColor::GenericGamma22Color", Expect::AnswersDefault,
+               [](const double& value) {
+                 if (auto color = NSColor::GenericGamma22Color(value, 1)) color->ColorValue();
+               })
+      .Numbers("NSColor(colour) unused", Expect::AnswersDefault,
+               [](const double& unused) {
+                 EXPECT_EQ(fw::Color::RGB(1, 2, 3), NSColor(fw::Color::RGB(1, 2, 3), unused).ColorValue());
+               })
+      .Numbers("NSColor::ColorspaceColor", Expect::AnswersDefault,
+               [](const double& value) {
+                 NSColor::ColorspaceColor(NSColorspace::DeviceRGBColorSpace(), {value, 0, 0, 1})->ColorValue();
+               })
+      // GNUstep makes a named colour of any names.
+      .Texts("NSColor::CatalogColor catalog", Expect::AnswersDefault,
+             [](const std::string& t) { NSColor::CatalogColor(t, "controlColor"); })
+      .Texts("NSColor::CatalogColor colour", Expect::AnswersDefault,
+             [](const std::string& t) { NSColor::CatalogColor("System", t); })
+      .Numbers("NSColor::BlendedColor", Expect::AnswersDefault,
+               [&](const double& fraction) {
+                 if (auto color = red->BlendedColor(fraction, NSColor::ColorWithRGB(0, 0, 1, 1))) color->ColorValue();
+               })
+      .Numbers("NSColor::ColorWithAlpha", Expect::AnswersDefault,
+               [&](const double& alpha) { red->ColorWithAlpha(alpha)->ColorValue(); })
+      .Numbers("NSColor::Highlight", Expect::AnswersDefault,
+               [&](const double& level) {
+                 if (auto color = red->Highlight(level)) color->ColorValue();
+               })
+      .Numbers("NSColor::Shadow", Expect::AnswersDefault,
+               [&](const double& level) {
+                 if (auto color = red->Shadow(level)) color->ColorValue();
+               })
+      .Texts("NSColor::ConvertColorspace(name)", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, red->ConvertColorspace(t)); })
+      .Texts("NSColor::ConvertColorspace(name, device)", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, red->ConvertColorspace(t, nullptr)); })
+      .Rects("NSColor::DrawSwatchInRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { red->DrawSwatchInRect(r); }); });
+  table.Run();
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfFonts) {
+  auto font = NSFont::SystemFontOfSize(12);
+  auto descriptor = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", 12);
+  auto manager = NSFontManager::SharedManager();
+  const std::vector<std::string> collections = manager->CollectionNames();
+  // A font of any size the kit made measures and draws, or there is none.
+  auto usable = [](const fw::Ref<NSFont>& made) {
+    if (!IsValid(made)) return;
+    made->PointSize();
+    made->BoundingRectForFont();
+    auto key = fw::New<NSString>("NSFont");
+    auto attributes = NSDictionary::CreateFromObject(key->Id(), made->Id());
+    StillDrawsAfter([&] { Draw(NSString("Sweep"), NSPoint{0, 0}, attributes); });
+  };
+  using SizedFont = fw::Ref<NSFont> (*)(double);
+  const std::vector<std::pair<std::string, SizedFont>> sized = {
+      {"NSFont::BoldSystemFontOfSize", NSFont::BoldSystemFontOfSize},
+      {"NSFont::ControlContentFontOfSize", NSFont::ControlContentFontOfSize},
+      {"NSFont::LabelFont", NSFont::LabelFont},
+      {"NSFont::MenuBarFont", NSFont::MenuBarFont},
+      {"NSFont::MenuFont", NSFont::MenuFont},
+      {"NSFont::MessageFont", NSFont::MessageFont},
+      {"NSFont::PaletteFont", NSFont::PaletteFont},
+      {"NSFont::SystemFontOfSize", NSFont::SystemFontOfSize},
+      {"NSFont::TitleBarFont", NSFont::TitleBarFont},
+      {"NSFont::ToolTipsFont", NSFont::ToolTipsFont},
+      {"NSFont::UserFixedPitchFont", NSFont::UserFixedPitchFont},
+      {"NSFont::UserFont", NSFont::UserFont}};
+  Sweep::Table table;
+  for (const auto& [member, make] : sized)
+    table.Numbers(member, Expect::AnswersDefault, [&, make = make](const double& size) { usable(make(size)); });
+  table
+      .Each<std::string>("NSFont::FontWithName(size) name", Expect::AnswersDefault, OddNames("DejaVuSans"),
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSFont::FontWithName(t, 12)); })
+      .Numbers("NSFont::FontWithName(size) size", Expect::AnswersDefault,
+               [&](const double& size) { usable(NSFont::FontWithName("DejaVuSans", size)); })
+      .Each<std::string>("NSFont::FontWithName(matrix) name", Expect::AnswersDefault, OddNames("DejaVuSans"),
+                         [](const std::string& t) {
+                           EXPECT_EQ(nullptr, NSFont::FontWithName(t, NSFont::NSFontMatrix{12, 0, 0, 12, 0, 0}));
+                         })
+      .Numbers("NSFont::FontWithName(matrix) matrix", Expect::AnswersDefault,
+               [&](const double& value) {
+                 usable(NSFont::FontWithName("DejaVuSans", NSFont::NSFontMatrix{value, 0, 0, 12, 0, 0}));
+               })
+      .Numbers("NSFont::FontWithDescriptor size", Expect::AnswersDefault,
+               [&](const double& size) { usable(NSFont::FontWithDescriptor(descriptor, size)); })
+      .Each<std::string>("NSFontDescriptor::FontDescriptorWithName(size) name", Expect::AnswersDefault,
+                         OddNames("DejaVu Sans"),
+                         [](const std::string& t) {
+                           auto made = NSFontDescriptor::FontDescriptorWithName(t, 12);
+                           ASSERT_TRUE(IsValid(made));
+                           EXPECT_TRUE(Holds(IdOf(made->ObjectForKey(NSFontDescriptor::NSFontNameAttribute())), t));
+                         })
+      .Numbers("NSFontDescriptor::FontDescriptorWithName(size) size", Expect::AnswersDefault,
+               [&](const double& size) {
+                 auto made = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", size);
+                 if (IsValid(made)) usable(NSFont::FontWithDescriptor(made, 0));
+               })
+      .Texts("NSFontDescriptor::FontDescriptorWithName(matrix)", Expect::AnswersDefault,
+             [](const std::string& t) { NSFontDescriptor::FontDescriptorWithName(t, fw::New<NSAffineTransform>()); })
+      .Texts("NSFontDescriptor::FontDescriptorWithFace", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = descriptor->FontDescriptorWithFace(t);
+               ASSERT_TRUE(IsValid(made));
+               EXPECT_TRUE(Holds(IdOf(made->ObjectForKey(NSFontDescriptor::NSFontFaceAttribute())), t));
+             })
+      .Texts("NSFontDescriptor::FontDescriptorWithFamily", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = descriptor->FontDescriptorWithFamily(t);
+               ASSERT_TRUE(IsValid(made));
+               EXPECT_TRUE(Holds(IdOf(made->ObjectForKey(NSFontDescriptor::NSFontFamilyAttribute())), t));
+             })
+      .Numbers("NSFontDescriptor::FontDescriptorWithSize", Expect::AnswersDefault,
+               [&](const double& size) {
+                 auto made = descriptor->FontDescriptorWithSize(size);
+                 if (IsValid(made)) usable(NSFont::FontWithDescriptor(made, 0));
+               })
+      .Texts("NSFontDescriptor::ObjectForKey", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, descriptor->ObjectForKey(t)); })
+      .Texts("NSFontManager::AddCollection", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               if (manager->AddCollection(t, 0)) manager->RemoveCollection(t);
+             })
+      .Texts("NSFontManager::AddFontDescriptors", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->AddFontDescriptors({descriptor}, t); })
+      .Each<std::string>("NSFontManager::AvailableMembersOfFontFamily", Expect::AnswersDefault,
+                         OddNames("DejaVu Sans"),
+                         [&](const std::string& t) { EXPECT_TRUE(manager->AvailableMembersOfFontFamily(t).empty()); })
+      .Texts("NSFontManager::ConvertFontToFace", Expect::AnswersDefault,
+             [&](const std::string& t) { usable(manager->ConvertFontToFace(font, t)); })
+      .Texts("NSFontManager::ConvertFontToFamily", Expect::AnswersDefault,
+             [&](const std::string& t) { usable(manager->ConvertFontToFamily(font, t)); })
+      .Texts("NSFontManager::FontDescriptorsInCollection", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->FontDescriptorsInCollection(t); })
+      .Each<std::string>("NSFontManager::FontHasTraits", Expect::AnswersDefault, OddNames("DejaVuSans-Bold"),
+                         [&](const std::string& t) {
+                           EXPECT_FALSE(manager->FontHasTraits(t, NSFontManager::BoldTrait));
+                         })
+      .Each<std::string>("NSFontManager::GetFont name", Expect::AnswersDefault, OddNames("DejaVu Sans"),
+                         [&](const std::string& t) { EXPECT_FALSE(IsValid(manager->GetFont(t, 12, false, false))); })
+      .Each<std::string>("NSFontManager::GetFontFromFamily family", Expect::AnswersDefault, OddNames("DejaVu Sans"),
+                         [&](const std::string& t) { EXPECT_EQ(nullptr, manager->GetFontFromFamily(t, 0, 12)); })
+      .Texts("NSFontManager::LocalizedName family", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->LocalizedName(t, "Book"); })
+      .Texts("NSFontManager::LocalizedName face", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->LocalizedName("DejaVu Sans", t); })
+      .Texts("NSFontManager::RemoveCollection", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(manager->RemoveCollection(t)); })
+      .Texts("NSFontManager::RemoveFontDescriptor", Expect::AnswersDefault,
+             [&](const std::string& t) { manager->RemoveFontDescriptor(descriptor, t); })
+      .Each<std::string>("ATSFont::FindFromName", Expect::AnswersDefault, OddNames("DejaVu Sans"),
+                         [](const std::string& t) { EXPECT_EQ(nullptr, ATSForFonts::ATSFont::FindFromName(t)); })
+      .Each<std::string>("ATSFont::FindFromPostScriptName", Expect::AnswersDefault, OddNames("DejaVuSans"),
+                         [](const std::string& t) {
+                           EXPECT_EQ(nullptr, ATSForFonts::ATSFont::FindFromPostScriptName(t));
+                         });
+  SingleNumbers(table, "NSFontManager::ConvertFontToSize",
+                [&](const double& size) { usable(manager->ConvertFontToSize(font, size)); });
+  SingleNumbers(table, "NSFontManager::GetFont size", [&](const double& size) {
+    usable(manager->GetFont("System", size, true, false));
+    usable(manager->GetFont("DejaVu Sans", size, false, false));
+  });
+  SingleNumbers(table, "NSFontManager::GetFontFromFamily size",
+                [&](const double& size) { usable(manager->GetFontFromFamily("DejaVu Sans", 0, size)); });
+  table.Run();
+  EXPECT_EQ(collections, manager->CollectionNames());
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfText) {
+  auto fontKey = fw::New<NSString>("NSFont");
+  auto attributes = NSDictionary::CreateFromObject(fontKey->Id(), NSFont::SystemFontOfSize(12)->Id());
+  auto text = fw::New<NSMutableAttributedString>("Sweep text", attributes);
+  ASSERT_EQ(10u, text->Length());
+  NSTextView view(fw::New<fw::TextArea>("Sweep"));
+  auto list = fw::New<NSTextList>("{decimal}", 0u);
+  auto container = fw::New<NSTextContainer>(NSSize{100, 100});
+  auto manager = fw::New<NSLayoutManager>();
+  manager->AddTextContainer(container);
+  auto table = fw::New<NSTextTable>();
+  table->SetNumberOfColumns(1);
+  auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
+  NSRange range;
+  // A new mutable "Sweep" in the system font.
+  auto mutableText = [&] {
+    auto made = fw::New<NSMutableAttributedString>();
+    made->AppendAttributedString(fw::New<NSAttributedString>("Sweep", attributes));
+    return made;
+  };
+  using ValueType = NSTextBlock::NSTextBlockValueType;
+  using Layer = NSTextBlock::NSTextBlockLayer;
+  // A block given the odd value lays out and draws.
+  auto laysOut = [&](const std::function<void(NSTextBlock&)>& set) {
+    NSTextBlock block;
+    set(block);
+    block.Rect({0, 0}, {{0, 0}, {100, 100}}, container, {0, 1});
+    block.Bounds({{0, 0}, {50, 20}}, {{0, 0}, {100, 100}}, container, {0, 1});
+    StillDrawsAfter([&] { block.DrawBackground({{1, 1}, {6, 6}}, nullptr, {0, 1}, manager); });
+  };
+  // The cut that a NUL would make names an exported attribute.
+  const std::vector<Sweep::Case<std::string>> attributeNames = {
+      {"empty", ""},
+      {"1 MB", std::string(size_t{1} << 20, 'W')},
+      {"NUL inside", std::string("NSFontAttributeName\0AttributeName", 33)},
+      {"invalid UTF-8", "NSCaf\xC3\x28" "AttributeName"}};
+  Sweep::Table rows;
+  rows.Texts("NSAttributedString(text)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSAttributedString made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "string"), t));
+             })
+      .Texts("NSAttributedString(text, attributes)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               NSAttributedString made(t, attributes);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "string"), t));
+             })
+      .Texts("NSAttributedString::CreateFromString_NoAttributes", Expect::AnswersDefault,
+             [](const std::string& t) {
+               EXPECT_TRUE(Holds(Send<id>(IdOf(NSAttributedString::CreateFromString_NoAttributes(t)), "string"), t));
+             })
+      .Texts("NSAttributedString::CreateFromString_WithAttributes", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = NSAttributedString::CreateFromString_WithAttributes(t, attributes);
+               EXPECT_TRUE(Holds(Send<id>(IdOf(made), "string"), t));
+             })
+      .URLTexts("NSAttributedString::CreateFromHTML base URL", Expect::AnswersDefault,
+                [](const std::string& t) {
+                  auto html = fw::New<NSData>(std::string_view("<p>Sweep <img src=\"a.png\"></p>"));
+                  fw::Ref<NSDictionary> documentAttributes;
+                  NSAttributedString::CreateFromHTML(html, NSURL::CreateWithString(t), documentAttributes);
+                  NSAttributedString::CreateFromHTML(html, NSURL::CreateWithString(t));
+                })
+      .Each<std::string>("NSAttributedString::AttributeAtIndex", Expect::AnswersDefault, attributeNames,
+                         [&](const std::string& t) { EXPECT_TRUE(text->AttributeAtIndex(t, 0, range).IsNil()); })
+      .Each<std::string>("NSAttributedString::StringAttribute", Expect::AnswersDefault, OddNames("NSFont"),
+                         [&](const std::string& t) {
+                           EXPECT_EQ(nullptr, text->StringAttribute(t, 0, range));
+                           EXPECT_EQ(nullptr, text->StringAttribute(t, 0, range, {0, 10}));
+                         })
+      .Rects("NSAttributedString::BoundingRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { text->BoundingRect(r.size, 0); })
+      .Rects("NSAttributedString::Draw(point)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { text->Draw(r.origin); }); })
+      .Rects("NSAttributedString::Draw(rect)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { text->Draw(r); }); })
+      .Rects("NSAttributedString::Draw(rect, options)", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { text->Draw(r, 1); }); })
+      .Each<std::string>("NSMutableAttributedString::AddAttribute name", Expect::AnswersDefault, attributeNames,
+                         [&](const std::string& t) {
+                           auto made = mutableText();
+                           EXPECT_TRUE(made->AddAttribute(t, fw::Variant(std::string("value")), {0, 5}));
+                           EXPECT_TRUE(IsValid(made->StringAttributes(0, range)));
+                           EXPECT_EQ(NSFont::SystemFontOfSize(12)->Id(), made->StringAttribute("NSFont", 0, range));
+                         })
+      .Texts("NSMutableAttributedString::AddAttribute value", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = mutableText();
+               made->AddAttribute("LWSweep", fw::Variant(t), {0, 5});
+               EXPECT_TRUE(Holds(made->StringAttribute("LWSweep", 0, range), t));
+             })
+      .Each<std::string>("NSMutableAttributedString::RemoveAttribute", Expect::AnswersDefault, attributeNames,
+                         [&](const std::string& t) {
+                           auto made = mutableText();
+                           EXPECT_TRUE(made->RemoveAttribute(t, {0, 5}));
+                           EXPECT_NE(nullptr, made->StringAttribute("NSFont", 0, range));
+                         })
+      .Texts("NSMutableAttributedString::ReplaceCharactersInRange(string)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = mutableText();
+               made->ReplaceCharactersInRange({0, 5}, fw::New<NSString>(t));
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "string"), t));
+             })
+      .Texts("NSText::ReplaceWithString", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               view.SetStringValue("Sweep");
+               view.ReplaceWithString({0, 5}, t);
+               EXPECT_TRUE(Holds(Send<id>(view.Id(), "string"), t));
+             })
+      .Texts("NSText::SetStringValue", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               view.SetStringValue(t);
+               EXPECT_TRUE(Holds(Send<id>(view.Id(), "string"), t));
+             })
+      .Rects("NSText::SetMaxSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               view.SetMaxSize({1e7, 1e7});
+               view.SetMaxSize(r.size);
+               view.SizeToFit();
+               if (std::isnan(r.size.height)) {
+                 EXPECT_EQ((NSSize{1e7, 1e7}), view.MaxSize());
+               }
+             })
+      .Rects("NSText::SetMinSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               view.SetMinSize(r.size);
+               view.SizeToFit();
+               view.SetMinSize({0, 0});
+             })
+      .Texts("NSTextList(marker format)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSTextList made(t, 0);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "markerFormat"), t));
+               made.Marker(3);
+             })
+      .Rects("NSTextContainer(size)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSTextContainer made(r.size);
+               NSRect remaining;
+               made.LineFragmentRect({{0, 0}, {50, 10}}, NSTextContainer::NSLineSweepDirection::Right,
+                                     NSTextContainer::NSLineMovementDirection::Down, remaining);
+             })
+      .Rects("NSTextContainer::ContainsPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               const bool inside = container->ContainsPoint(r.origin);
+               if (!std::isfinite(r.origin.x) || !std::isfinite(r.origin.y)) {
+                 EXPECT_FALSE(inside);
+               }
+             })
+      .Rects("NSTextContainer::LineFragmentRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               NSRect remaining;
+               container->LineFragmentRect(r, NSTextContainer::NSLineSweepDirection::Right,
+                                           NSTextContainer::NSLineMovementDirection::Down, remaining);
+             })
+      .Rects("NSTextContainer::SetContainerSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               auto other = fw::New<NSTextContainer>(NSSize{100, 100});
+               other->SetContainerSize(r.size);
+               NSRect remaining;
+               other->LineFragmentRect({{0, 0}, {50, 10}}, NSTextContainer::NSLineSweepDirection::Right,
+                                       NSTextContainer::NSLineMovementDirection::Down, remaining);
+             })
+      .Numbers("NSTextContainer::SetLineFragmentPadding", Expect::AnswersDefault,
+               [&](const double& padding) {
+                 auto other = fw::New<NSTextContainer>(NSSize{100, 100});
+                 other->SetLineFragmentPadding(padding);
+                 NSRect remaining;
+                 other->LineFragmentRect({{0, 0}, {50, 10}}, NSTextContainer::NSLineSweepDirection::Right,
+                                         NSTextContainer::NSLineMovementDirection::Down, remaining);
+               })
+      .Numbers("NSTextBlock::SetContentWidth", Expect::AnswersDefault,
+               [&](const double& width) {
+                 laysOut([&](NSTextBlock& block) { block.SetContentWidth(ValueType::Absolute, width); });
+               })
+      .Numbers("NSTextBlock::SetValue", Expect::AnswersDefault,
+               [&](const double& value) {
+                 laysOut([&](NSTextBlock& block) {
+                   block.SetValue(ValueType::Absolute, NSTextBlock::NSTextBlockDimension::Height, value);
+                 });
+               })
+      .Numbers("NSTextBlock::SetWidth(edge)", Expect::AnswersDefault,
+               [&](const double& width) {
+                 laysOut([&](NSTextBlock& block) {
+                   block.SetWidth(ValueType::Absolute, Layer::Border, NSRectEdge(0), width);
+                 });
+               })
+      .Numbers("NSTextBlock::SetWidth", Expect::AnswersDefault,
+               [&](const double& width) {
+                 laysOut([&](NSTextBlock& block) { block.SetWidth(ValueType::Percentage, Layer::Margin, width); });
+               })
+      .Rects("NSTextBlock::Bounds content", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Bounds(r, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextBlock::Bounds rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Bounds({{0, 0}, {50, 20}}, r, container, {0, 1}); })
+      .Rects("NSTextBlock::Rect point", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Rect(r.origin, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextBlock::Rect rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { cell->Rect({0, 0}, r, container, {0, 1}); })
+      .Rects("NSTextBlock::DrawBackground", Expect::AnswersDefault,
+             [&](const NSRect& r) { StillDrawsAfter([&] { cell->DrawBackground(r, nullptr, {0, 1}, manager); }); })
+      .Rects("NSTextTable::BlockBounds content", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockBounds(cell, r, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextTable::BlockBounds rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockBounds(cell, {{0, 0}, {50, 20}}, r, container, {0, 1}); })
+      .Rects("NSTextTable::BlockRect point", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockRect(cell, r.origin, {{0, 0}, {100, 100}}, container, {0, 1}); })
+      .Rects("NSTextTable::BlockRect rect", Expect::AnswersDefault,
+             [&](const NSRect& r) { table->BlockRect(cell, {0, 0}, r, container, {0, 1}); })
+      .Rects("NSTextTable::DrawBlockBackground", Expect::AnswersDefault, [&](const NSRect& r) {
+        StillDrawsAfter([&] { table->DrawBlockBackground(cell, r, nullptr, {0, 1}, manager); });
+      });
+  rows.Run();
+  EXPECT_EQ("Sweep text", text->StringValue());
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfWindows) {
+  const NSRect home{{100, 100}, {200, 100}};
+  auto window = fw::New<NSWindow>(home, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  window->OrderFront();
+  // The window took the odd value, shows and draws, and goes back home.
+  auto shown = [&](const std::function<void()>& call) {
+    CheckedOnRaise(call, [&] { window->SetFrame(home, false); });
+    window->Display();
+    window->SetFrame(home, true);
+    EXPECT_EQ(home, window->Frame());
+  };
+  auto sized = [&](const std::function<void(const NSSize&)>& set, const NSSize& reset) {
+    return [&, set, reset](const NSRect& r) {
+      shown([&] {
+        set(r.size);
+        window->SetContentSize({150, 80});
+        set(reset);
+      });
+    };
+  };
+  Sweep::Table table;
+  table
+      .Rects("NSWindow(content rect)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSWindow made(r, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+               made.OrderFront();
+               made.Display();
+               made.Close();
+             })
+      .Rects("NSWindow(content rect, screen)", Expect::AnswersDefault,
+             [](const NSRect& r) {
+               NSWindow made(r, 15u, NSWindow::NSBackingStoreType::Buffered, false, NSScreen::MainScreen());
+               made.OrderFront();
+               made.Display();
+               made.Close();
+             })
+      .Rects("NSWindow::ContentRect(class)", Expect::AnswersDefault,
+             [](const NSRect& r) { NSWindow::ContentRect(r, 15u); })
+      .Rects("NSWindow::FrameRect(class)", Expect::AnswersDefault, [](const NSRect& r) { NSWindow::FrameRect(r, 15u); })
+      .Texts("NSWindow::RemoveFrame", Expect::AnswersDefault, [](const std::string& t) { NSWindow::RemoveFrame(t); })
+      .Rects("NSWindow::WindowNumberAtPoint", Expect::AnswersDefault,
+             [](const NSRect& r) { NSWindow::WindowNumberAtPoint(r.origin, 0); })
+      .Rects("NSWindow::SetFrame(display, animate)", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->SetFrame(r, true, false); }); })
+      .Rects("NSWindow::SetFrame(display)", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->SetFrame(r, true); }); })
+      .Rects("NSWindow::FrameOrigin", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->FrameOrigin(r.origin); }); })
+      .Rects("NSWindow::FrameTopLeftPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->FrameTopLeftPoint(r.origin); }); })
+      .Rects("NSWindow::CascadeTopLeftFromPoint", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->CascadeTopLeftFromPoint(r.origin); }); })
+      .Rects("NSWindow::ConstrainFrameRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConstrainFrameRect(r, window->WindowScreen()); })
+      .Rects("NSWindow::ContentRect", Expect::AnswersDefault, [&](const NSRect& r) { window->ContentRect(r); })
+      .Rects("NSWindow::FrameRect", Expect::AnswersDefault, [&](const NSRect& r) { window->FrameRect(r); })
+      .Rects("NSWindow::ConvertRectToScreen", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectToScreen(r); })
+      .Rects("NSWindow::ConvertRectFromScreen", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectFromScreen(r); })
+      .Rects("NSWindow::ConvertRectToBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectToBacking(r); })
+      .Rects("NSWindow::ConvertRectFromBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->ConvertRectFromBacking(r); })
+      .Rects("NSWindow::BackingAlignedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->BackingAlignedRect(r, 0); })
+      .Rects("NSWindow::AnimationResizeTime", Expect::AnswersDefault,
+             [&](const NSRect& r) { window->AnimationResizeTime(r); })
+      .Texts("NSWindow::SaveFrame", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               window->SaveFrame(t);
+               EXPECT_TRUE(window->SetFrame(t));
+               EXPECT_TRUE(window->SetFrame(t, true));
+               NSWindow::RemoveFrame(t);
+             })
+      .Texts("NSWindow::SetFrame(name)", Expect::AnswersDefault,
+             [&](const std::string& t) { shown([&] { EXPECT_FALSE(window->SetFrame(t)); }); })
+      .Texts("NSWindow::SetFrame(name, force)", Expect::AnswersDefault,
+             [&](const std::string& t) { shown([&] { EXPECT_FALSE(window->SetFrame(t, true)); }); })
+      .Texts("NSWindow::SetFrameString", Expect::AnswersDefault,
+             [&](const std::string& t) { shown([&] { window->SetFrameString(t); }); })
+      .Texts("NSWindow::SetFrameAutosaveName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               window->SetFrameAutosaveName(t);
+               EXPECT_TRUE(Holds(Send<id>(window->Id(), "frameAutosaveName"), t));
+               window->SetFrameAutosaveName("");
+             })
+      .Rects("NSWindow::SetAspectRatio", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetAspectRatio(size); }, {0, 0}))
+      .Rects("NSWindow::SetContentAspectRatio", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentAspectRatio(size); }, {0, 0}))
+      .Rects("NSWindow::SetContentMaxSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentMaxSize(size); }, {1e4, 1e4}))
+      .Rects("NSWindow::SetContentMinSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentMinSize(size); }, {1, 1}))
+      .Rects("NSWindow::SetContentResizeIncrements", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetContentResizeIncrements(size); }, {1, 1}))
+      .Rects("NSWindow::SetMaxSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetMaxSize(size); }, {1e4, 1e4}))
+      .Rects("NSWindow::SetMinSize", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetMinSize(size); }, {1, 1}))
+      .Rects("NSWindow::SetResizeIncrements", Expect::AnswersDefault,
+             sized([&](const NSSize& size) { window->SetResizeIncrements(size); }, {1, 1}))
+      .Rects("NSWindow::SetContentSize", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown([&] { window->SetContentSize(r.size); }); })
+      .Numbers("NSWindow::SetTransparency", Expect::AnswersDefault,
+               [&](const double& alpha) {
+                 shown([&] {
+                   window->SetBackgroundColor(NSColor::ColorWithRGB(1, 1, 1, 1));
+                   window->SetTransparency(alpha);
+                 });
+               })
+      .Numbers("NSWindow::SetAlphaValue", Expect::AnswersDefault,
+               [&](const double& alpha) {
+                 shown([&] { window->SetAlphaValue(alpha); });
+                 window->SetAlphaValue(1);
+               })
+      .Numbers("NSWindow::SetContentBorderThickness", Expect::AnswersDefault,
+               [&](const double& thickness) {
+                 shown([&] {
+                   window->SetContentBorderThickness(NSRectEdge::MinY, thickness);
+                   window->SetContentBorderTopThickness(thickness);
+                   window->SetContentBorderBottomThickness(thickness);
+                 });
+               })
+      .Texts("NSWindow::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               shown([&] { window->SetTitle(t); });
+               EXPECT_TRUE(Holds(Send<id>(window->Id(), "title"), t));
+             })
+      .Texts("NSWindow::SetSubtitle", Expect::AnswersDefault, [&](const std::string& t) { window->SetSubtitle(t); })
+      .Texts("NSWindow::SetMiniwindowTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               window->SetMiniwindowTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(window->Id(), "miniwindowTitle"), t));
+             })
+      .Rects("NSWindow::CacheImageInRect", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               window->CacheImageInRect(r);
+               window->RestoreCachedImage();
+               window->DiscardCachedImage();
+             })
+      .Rects("NSWindow::DataWithEPS", Expect::AnswersDefault, [&](const NSRect& r) { window->DataWithEPS(r); })
+      .Rects("NSWindow::DataWithPDF", Expect::AnswersDefault, [&](const NSRect& r) { window->DataWithPDF(r); })
+      // The display still answers: closing the window talks to it.
+      .Texts("NSWindow::RegisterForDraggedTypes", Expect::AnswersDefault, [](const std::string& t) {
+        NSWindow other(NSRect{{0, 0}, {20, 20}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+        other.OrderFront();
+        other.RegisterForDraggedTypes({t, "LWSweepType"});
+        other.Close();
+      });
+  table.Run();
+  window->Close();
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfViews) {
+  auto window = fw::New<NSWindow>(NSRect{{100, 100}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto content = fw::New<NSView>(NSRect{{0, 0}, {200, 100}});
+  window->SetContentView(content);
+  window->OrderFront();
+  auto pasteboard = NSPasteboard::GetPasteboard();
+  // A new view in the window takes the odd value, then the window displays.
+  auto shown = [&](const std::function<void(NSView&)>& call) {
+    auto view = fw::New<NSView>(NSRect{{10, 10}, {50, 50}});
+    content->AddSubview(view);
+    CheckedOnRaise([&] { call(*view); }, [&] { view->RemoveFromSuperview(); });
+    window->Display();
+    view->RemoveFromSuperview();
+  };
+  auto inView = [&](const std::function<void(NSView&, const NSRect&)>& call) {
+    return [&, call](const NSRect& r) { shown([&](NSView& view) { call(view, r); }); };
+  };
+  auto turned = [&](const std::function<void(NSView&, double)>& call) {
+    return [&, call](const double& angle) { shown([&](NSView& view) { call(view, angle); }); };
+  };
+  Sweep::Table table;
+  table
+      .Rects("NSView(frame)", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               auto view = fw::New<NSView>(r);
+               content->AddSubview(view);
+               window->Display();
+               view->RemoveFromSuperview();
+             })
+      .Rects("NSView::SetFrame", Expect::AnswersDefault, inView([](NSView& view, const NSRect& r) { view.SetFrame(r); }))
+      .Rects("NSView::FrameOrigin", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.FrameOrigin(r.origin); }))
+      .Rects("NSView::FrameSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.FrameSize(r.size); }))
+      .Numbers("NSView::SetFrameRotation", Expect::AnswersDefault,
+               turned([](NSView& view, double angle) { view.SetFrameRotation(angle); }))
+      .Rects("NSView::SetBounds", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.SetBounds(r); }))
+      .Rects("NSView::BoundsOrigin", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BoundsOrigin(r.origin); }))
+      .Rects("NSView::BoundsSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BoundsSize(r.size); }))
+      .Numbers("NSView::BoundsRotation", Expect::AnswersDefault,
+               turned([](NSView& view, double angle) { view.BoundsRotation(angle); }))
+      .Rects("NSView::TranslateOriginToPoint", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.TranslateOriginToPoint(r.origin); }))
+      .Rects("NSView::ScaleUnitSquareToSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScaleUnitSquareToSize(r.size); }))
+      .Numbers("NSView::RotateByAngle", Expect::AnswersDefault,
+               turned([](NSView& view, double angle) { view.RotateByAngle(angle); }))
+      .Rects("NSView::BackingAlignedRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BackingAlignedRect(r, 0); }))
+      .Rects("NSView::ConvertPointFromBacking", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ConvertPointFromBacking(r.origin); }))
+      .Rects("NSView::ResizeSubviewsWithOldSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.AddSubview(fw::New<NSView>(NSRect{{1, 1}, {5, 5}}));
+               view.SetAutoresizesSubviews(true);
+               view.ResizeSubviewsWithOldSize(r.size);
+             }))
+      .Rects("NSView::ResizeWithOldSuperviewSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.SetAutoresizingMask(18);
+               view.ResizeWithOldSuperviewSize(r.size);
+             }))
+      .Rects("NSView::DisplayIfNeededInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.SetNeedsDisplay(true);
+               view.DisplayIfNeededInRect(r);
+             }))
+      .Rects("NSView::DisplayIfNeededInRectIgnoringOpacity", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.SetNeedsDisplay(true);
+               view.DisplayIfNeededInRectIgnoringOpacity(r);
+             }))
+      .Rects("NSView::DisplayRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DisplayRect(r); }))
+      .Rects("NSView::DisplayRectIgnoringOpacity", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DisplayRectIgnoringOpacity(r); }))
+      .Rects("NSView::DisplayRectIgnoringOpacityInContext", Expect::AnswersDefault,
+             inView([&](NSView& view, const NSRect& r) {
+               view.DisplayRectIgnoringOpacityInContext(r, IdOf(window->GraphicsContext()));
+             }))
+      .Rects("NSView::NeedsDisplayInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.NeedsDisplayInRect(r); }))
+      .Rects("NSView::DrawRect", Expect::AnswersDefault, inView([](NSView& view, const NSRect& r) { view.DrawRect(r); }))
+      .Rects("NSView::BitmapImageRepForCachingDisplayInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.BitmapImageRepForCachingDisplayInRect(r); }))
+      .Rects("NSView::CacheDisplayInRectToBitmapImageRep", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               auto bitmap = view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {5, 5}});
+               if (IsValid(bitmap)) view.CacheDisplayInRectToBitmapImageRep(r, bitmap);
+             }))
+      .Rects("NSView::setKeyboardFocusRingNeedsDisplayInRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.setKeyboardFocusRingNeedsDisplayInRect(r); }))
+      .Rects("NSView::AddToolTipRectOwnerUserData", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.RemoveToolTip(view.AddToolTipRectOwnerUserData(r, view.Id(), nullptr));
+             }))
+      .Rects("NSView::AddTrackingRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.RemoveTrackingRect(view.AddTrackingRect(r, view.Id(), nullptr, false));
+             }))
+      .Texts("NSView::SetTooltip", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               shown([&](NSView& view) {
+                 view.SetTooltip(fw::New<NSString>(t));
+                 EXPECT_TRUE(Holds(Send<id>(view.Id(), "toolTip"), t));
+               });
+             })
+      .Texts("NSView::RegisterForDraggedTypes", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               shown([&](NSView& view) {
+                 view.RegisterForDraggedTypes(fw::New<NSArray>(std::vector<std::string>{t, "LWSweepType"}));
+                 auto registered = view.RegisteredDraggedTypes();
+                 ASSERT_TRUE(IsValid(registered));
+                 EXPECT_EQ(t.size() > 65535 ? 1u : 2u, registered->Count());
+                 view.UnregisterDraggedTypes();
+               });
+             })
+      .Rects("NSView::ScrollPoint", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollPoint(r.origin); }))
+      .Rects("NSView::ScrollRectToVisible", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollRectToVisible(r); }))
+      .Rects("NSView::ScrollRectBy rect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollRectBy(r, {1, 1}); }))
+      .Rects("NSView::ScrollRectBy offset", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.ScrollRectBy({{0, 0}, {10, 10}}, r.origin); }))
+      .Rects("NSView::TranslateRectsNeedingDisplayInRectBy rect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.TranslateRectsNeedingDisplayInRectBy(r, {1, 1}); }))
+      .Rects("NSView::TranslateRectsNeedingDisplayInRectBy offset", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) {
+               view.TranslateRectsNeedingDisplayInRectBy({{0, 0}, {10, 10}}, r.size);
+             }))
+      .Rects("NSView::AdjustScroll", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.AdjustScroll(r); }))
+      .Rects("NSView::DrawPageBorderWithSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DrawPageBorderWithSize(r.size); }))
+      .Rects("NSView::DrawSheetBorderWithSize", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DrawSheetBorderWithSize(r.size); }))
+      .Rects("NSView::LocationOfPrintRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.LocationOfPrintRect(r); }))
+      .Numbers("NSView::AdjustPageHeightNewTopBottomLimit", Expect::AnswersDefault,
+               turned([](NSView& view, double value) {
+                 double adjusted = 0;
+                 view.AdjustPageHeightNewTopBottomLimit(value, 0, 10, value, &adjusted);
+               }))
+      .Numbers("NSView::AdjustPageWidthNewLeftRightLimit", Expect::AnswersDefault,
+               turned([](NSView& view, double value) {
+                 double adjusted = 0;
+                 view.AdjustPageWidthNewLeftRightLimit(value, 0, 10, value, &adjusted);
+               }))
+      .Rects("NSView::DataWithEPSInsideRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DataWithEPSInsideRect(r); }))
+      .Rects("NSView::DataWithPDFInsideRect", Expect::AnswersDefault,
+             inView([](NSView& view, const NSRect& r) { view.DataWithPDFInsideRect(r); }))
+      .Rects("NSView::WriteEPSInsideRectToPasteboard", Expect::AnswersDefault,
+             inView([&](NSView& view, const NSRect& r) { view.WriteEPSInsideRectToPasteboard(r, pasteboard); }))
+      .Rects("NSView::WritePDFInsideRectToPasteboard", Expect::AnswersDefault,
+             inView([&](NSView& view, const NSRect& r) { view.WritePDFInsideRectToPasteboard(r, pasteboard); }))
+      .Texts("NSWindowController::SetWindowFrameAutosaveName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto other =
+                   fw::New<NSWindow>(NSRect{{0, 0}, {20, 20}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+               NSWindowController controller(other);
+               controller.SetWindowFrameAutosaveName(fw::New<NSString>(t));
+               EXPECT_TRUE(Holds(IdOf(controller.WindowFrameAutosaveName()), t));
+               other->Close();
+             })
+      .Texts("NSWindowController::WindowTitleForDocumentDisplayName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               NSWindowController controller(window);
+               auto title = controller.WindowTitleForDocumentDisplayName(fw::New<NSString>(t));
+               if (t.find('\0') == std::string::npos) {
+                 EXPECT_TRUE(Holds(IdOf(title), t));
+               }
+             });
+  table.Run();
+  NSApplication::App()->OrderedWindows();
+  pasteboard->ReleaseGlobally();
+  window->Close();
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
+  auto app = NSApplication::App();
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {100, 50}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  auto pasteboard = NSPasteboard::GetPasteboard();
+  auto item = fw::New<NSPasteboardItem>();
+  auto screen = NSScreen::MainScreen();
+  auto bundle = NSBundle::MainBundle();
+  NSDockTile tile;
+  NSTableColumn column("LWSweepColumn");
+  // The stand-in printer: the printer tables are asked of it.
+  auto printer = WrapBorrowed<NSPrinter>(Send<id>(NSClassFromString("NSPrinter"), "printerWithType:", "Unknown"));
+  Sweep::Table table;
+  table
+      .Texts("NSApplication::AddWindowsItem", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               app->AddWindowsItem(window, t, false);
+               app->ChangeWindowsItem(window, t, false);
+               app->RemoveWindowsItem(window);
+             })
+      .Texts("NSApplication::ChangeWindowsItem", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               app->ChangeWindowsItem(window, t, false);
+               app->RemoveWindowsItem(window);
+             })
+      .Texts("NSApplication::ValidRequestorForType send", Expect::AnswersDefault,
+             [&](const std::string& t) { app->ValidRequestorForType(t, ""); })
+      .Texts("NSApplication::ValidRequestorForType return", Expect::AnswersDefault,
+             [&](const std::string& t) { app->ValidRequestorForType("", t); })
+      .Texts("NSPasteboard::GetPasteboard(name)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               auto named = NSPasteboard::GetPasteboard(t);
+               if (!IsValid(named)) return;
+               EXPECT_TRUE(t.empty() || Holds(Send<id>(named->Id(), "name"), t));
+               named->ReleaseGlobally();
+             })
+      .Texts("NSPasteboard::GetPasteboard(data, type) data", Expect::AnswersDefault,
+             [](const std::string& t) {
+               if (auto filtered = NSPasteboard::GetPasteboard(t, "NSStringPboardType")) filtered->ReleaseGlobally();
+             })
+      .Texts("NSPasteboard::GetPasteboard(data, type) type", Expect::AnswersDefault,
+             [](const std::string& t) {
+               if (auto filtered = NSPasteboard::GetPasteboard("Sweep", t)) filtered->ReleaseGlobally();
+             })
+      .Texts("NSPasteboard::TypesFilterable", Expect::AnswersDefault,
+             [&](const std::string& t) { pasteboard->TypesFilterable(t); })
+      .Texts("NSPasteboard::AvailableType", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ("", pasteboard->AvailableType({t})); })
+      .Texts("NSPasteboard::CanReadItem", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(pasteboard->CanReadItem({t})); })
+      .Texts("NSPasteboard::DataForType", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(IsValid(pasteboard->DataForType(t))); })
+      .Texts("NSPasteboard::SetData data", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               EXPECT_TRUE(pasteboard->SetData(t, "LWSweepBytes"));
+               auto data = pasteboard->DataForType("LWSweepBytes");
+               ASSERT_TRUE(IsValid(data));
+               EXPECT_EQ(t.size(), data->Length());
+             })
+      .Texts("NSPasteboard::SetData type", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               if (pasteboard->SetData("Sweep", t)) {
+                 EXPECT_TRUE(IsValid(pasteboard->DataForType(t)));
+               }
+             })
+      .Texts("NSPasteboard::StringData", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ("", pasteboard->StringData(t)); })
+      .Texts("NSPasteboard::SetStringData text", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               EXPECT_TRUE(pasteboard->SetStringData(t, "NSStringPboardType"));
+               EXPECT_TRUE(Holds(Send<id>(pasteboard->Id(), "stringForType:", "NSStringPboardType"), t));
+             })
+      .Texts("NSPasteboard::SetStringData type", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               pasteboard->SetStringData("Sweep", t);
+             })
+      .Texts("NSPasteboard::PropertyList", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               EXPECT_EQ(nullptr, pasteboard->PropertyList(t));
+             })
+      .Texts("NSPasteboard::SetPropertyList", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               pasteboard->ClearContents();
+               auto value = fw::New<NSString>("Sweep");
+               pasteboard->SetPropertyList(value->Id(), t);
+             })
+      .Texts("NSPasteboardItem::DataForType", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_FALSE(IsValid(item->DataForType(t))); })
+      .Texts("NSPasteboardItem::SetDataForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->SetDataForType(t, fw::New<NSData>(std::string_view("Sweep"))); })
+      .Texts("NSPasteboardItem::StringForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->StringForType(t); })
+      .Texts("NSPasteboardItem::SetStringForType type", Expect::AnswersDefault,
+             [&](const std::string& t) { item->SetStringForType(t, "Sweep"); })
+      .Texts("NSPasteboardItem::SetStringForType text", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto other = fw::New<NSPasteboardItem>();
+               if (other->SetStringForType("public.utf8-plain-text", t)) {
+                 EXPECT_TRUE(Holds(Send<id>(other->Id(), "stringForType:", "public.utf8-plain-text"), t));
+               }
+             })
+      .Texts("NSPasteboardItem::PropertyList", Expect::AnswersDefault,
+             [&](const std::string& t) { item->PropertyList(t); })
+      .Texts("NSPasteboardItem::PropertyListForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->PropertyListForType(t); })
+      .Texts("NSPasteboardItem::SetPropertyListForType", Expect::AnswersDefault,
+             [&](const std::string& t) { item->SetPropertyListForType(t, fw::New<NSString>("Sweep")); })
+      .Texts("NSPrinter::CreateWithName", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSPrinter::CreateWithName(t)); })
+      .Texts("NSPrinter::Get", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSPrinter::Get(t)); })
+      .Texts("NSPrinter::CreateWithType", Expect::AnswersDefault,
+             [](const std::string& t) { NSPrinter::CreateWithType(t); })
+      .Texts("NSPrinter::PageSize", Expect::AnswersDefault, [&](const std::string& t) { printer->PageSize(t); })
+      .Texts("NSPrinter tables key", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               printer->BooleanValue(t, "PPD");
+               printer->IntegerValue(t, "PPD");
+               printer->SingleValue(t, "PPD");
+               printer->StringValue(t, "PPD");
+               printer->StringListValue(t, "PPD");
+               printer->NSRectValue(t, "PPD");
+               printer->NSSizeValue(t, "PPD");
+               EXPECT_FALSE(printer->IsKeyInTable(t, "PPD"));
+             })
+      .Texts("NSPrinter tables table", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               printer->BooleanValue("DefaultPageSize", t);
+               printer->IntegerValue("DefaultPageSize", t);
+               printer->SingleValue("DefaultPageSize", t);
+               printer->StringValue("DefaultPageSize", t);
+               printer->StringListValue("DefaultPageSize", t);
+               printer->NSRectValue("DefaultPageSize", t);
+               printer->NSSizeValue("DefaultPageSize", t);
+               printer->IsKeyInTable("DefaultPageSize", t);
+               printer->Status(t);
+             })
+      .Rects("NSScreen::ConvertRectToBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { screen->ConvertRectToBacking(r); })
+      .Rects("NSScreen::ConvertRectFromBacking", Expect::AnswersDefault,
+             [&](const NSRect& r) { screen->ConvertRectFromBacking(r); })
+      .Rects("NSScreen::BackingAlignedRect", Expect::AnswersDefault,
+             [&](const NSRect& r) { screen->BackingAlignedRect(r, 0); })
+      .Texts("NSRunningApplication::RunningApplication(bundle identifier)", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSRunningApplication::RunningApplication(t)); })
+      .Texts("NSBundle::LoadFromIdentifier", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSBundle::LoadFromIdentifier(t)); })
+      .Texts("NSBundle::ObjectForInfoDictionaryKey", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, bundle->ObjectForInfoDictionaryKey(t)); })
+      // Without a translation the key answers.
+      .Texts("NSBundle::LocalizedString key", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               const std::string answer = bundle->LocalizedString(t, "", "");
+               if (t.find('\0') == std::string::npos) {
+                 EXPECT_EQ(fw::ToValidUTF8(t), answer);
+               }
+             })
+      .Texts("NSBundle::LocalizedString value", Expect::AnswersDefault,
+             [&](const std::string& t) { bundle->LocalizedString("LWSweepKey", t, ""); })
+      .Texts("NSBundle::ContextHelp", Expect::AnswersDefault,
+             [&](const std::string& t) { EXPECT_EQ(nullptr, bundle->ContextHelp(t)); })
+      .Texts("NSBundle::PreferredLocalizations", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSBundle::PreferredLocalizations({t});
+               NSBundle::PreferredLocalizations({"English"}, {t});
+               NSBundle::PreferredLocalizations({t}, {t});
+             })
+      .Texts("NSDockTile::SetBadgeLabel", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               tile.SetBadgeLabel(t);
+               EXPECT_TRUE(Holds(Send<id>(tile.Id(), "badgeLabel"), t));
+               tile.BadgeValue();
+               tile.Display();
+             })
+      .Texts("NSTableColumn(identifier)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSTableColumn made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "identifier"), t));
+             })
+      .Texts("NSTableColumn::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               column.SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(Send<id>(column.Id(), "headerCell"), "stringValue"), t));
+             })
+      .Numbers("NSTableColumn::SetWidth", Expect::AnswersDefault, [&](const double& width) { column.SetWidth(width); });
+  table.Run();
+  pasteboard->ReleaseGlobally();
+  window->Close();
+}
+
+TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
+  auto menu = fw::New<NSMenu>("Sweep");
+  menu->Append("First", "", "");
+  ASSERT_EQ(1, menu->Count());
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {300, 200}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  window->OrderFront();
+  auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepOddToolbar", nullptr);
+  auto item = fw::New<CocoaToolbar::NSToolbarItem>("LWSweepOddItem");
+  auto image = fw::New<NSImage>(fw::New<fw::Picture>(4, 4));
+  // An item added with the odd value is in the menu, and goes again. The
+  // menu is never laid out: under the sanitizers GNUstep lays a megabyte of
+  // text out for minutes, its glyph arrays growing a little at a time.
+  auto added = [&](const fw::Ref<NSMenuItem>& appended) {
+    ASSERT_TRUE(IsValid(appended));
+    EXPECT_EQ(2, menu->Count());
+    menu->Remove(appended);
+    EXPECT_EQ(1, menu->Count());
+  };
+  // A toolbar of the identifiers shows in the window and goes again.
+  auto shown = [&](const fw::Ref<CocoaToolbar::NSToolbar>& bar) {
+    bar->ApplyConfiguration();
+    window->SetWindowToolbar(bar);
+    window->Display();
+    window->SetWindowToolbar(nullptr);
+  };
+  Sweep::Table table;
+  table
+      .Texts("NSMenu(title)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSMenu made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "title"), t));
+             })
+      .Texts("NSMenu::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               menu->SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(menu->Id(), "title"), t));
+               menu->SetTitle("Sweep");
+             })
+      .Texts("NSMenu::Append title", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto appended = menu->Append(t, "", "");
+               EXPECT_TRUE(Holds(Send<id>(IdOf(appended), "title"), t));
+               added(appended);
+             })
+      .Texts("NSMenu::Append key equivalent", Expect::AnswersDefault,
+             [&](const std::string& t) { added(menu->Append("Keyed", "", t)); })
+      .Texts("NSMenu::Insert title", Expect::AnswersDefault,
+             [&](const std::string& t) { added(menu->Insert(t, 0, "", "")); })
+      .Texts("NSMenu::Insert key equivalent", Expect::AnswersDefault,
+             [&](const std::string& t) { added(menu->Insert("Keyed", 1, "", t)); })
+      .Each<std::string>("NSMenu::ItemWithTitle", Expect::AnswersDefault, OddNames("First"),
+                         [&](const std::string& t) { EXPECT_EQ(nullptr, menu->ItemWithTitle(t)); })
+      .Each<std::string>("NSMenu::IndexOfItemWithTitle", Expect::AnswersDefault, OddNames("First"),
+                         [&](const std::string& t) { EXPECT_EQ(-1, menu->IndexOfItemWithTitle(t)); })
+      .Numbers("NSMenu::SetMinimumWidth", Expect::AnswersDefault,
+               [](const double& width) {
+                 NSMenu sized("Sized");
+                 sized.Append("Item", "", "");
+                 sized.SetMinimumWidth(width);
+                 sized.Size();
+               })
+      .Texts("NSMenuItem(title, action, key equivalent) title", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<NSMenuItem>(t, "", "");
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "title"), t));
+               menu->Append(made);
+               added(made);
+             })
+      .Texts("NSMenuItem(title, action, key equivalent) key equivalent", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<NSMenuItem>("Keyed", "", t);
+               menu->Append(made);
+               added(made);
+             })
+      .Texts("NSMenuItem(title, tag)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<NSMenuItem>(t, 7);
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "title"), t));
+               menu->Append(made);
+               added(made);
+             })
+      // An item in no menu: one in a menu has the menu lay the text out.
+      .Texts("NSMenuItem::SetTitle", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSMenuItem item("Item", 0);
+               item.SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(item.Id(), "title"), t));
+             })
+      .Texts("NSMenuItem::SetKeyEquivalent", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSMenuItem item("Item", 0);
+               item.SetKeyEquivalent(t);
+             })
+      .Texts("NSMenuItem::SetToolTip", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSMenuItem item("Item", 0);
+               item.SetToolTip(t);
+               EXPECT_TRUE(Holds(Send<id>(item.Id(), "toolTip"), t));
+             })
+      .Texts("NSToolbar(identifier)", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               auto made = fw::New<CocoaToolbar::NSToolbar>(t, nullptr);
+               if (t.empty()) {
+                 EXPECT_FALSE(made->Id());
+                 return;
+               }
+               EXPECT_TRUE(Holds(Send<id>(made->Id(), "identifier"), t));
+               made->SetAllowedItems({"NSToolbarSpaceItem"});
+               made->SetDefaultItems({"NSToolbarSpaceItem"});
+               shown(made);
+             })
+      .Texts("NSToolbar::SetAllowedItems", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               toolbar->SetAllowedItems({t});
+               toolbar->SetDefaultItems({t});
+               toolbar->SetSelectableItems({t});
+               shown(toolbar);
+             })
+      .Texts("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               toolbar->SetAllowedItems({t});
+               toolbar->InsertItemWithItemIdentifierAtIndex(t, 0);
+               shown(toolbar);
+             })
+      .Texts("NSToolbar::SetSelectedItemIdentifier", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               toolbar->SetSelectableItems({t});
+               toolbar->SetSelectedItemIdentifier(t);
+             })
+      .Texts("ToolbarExtensions::AddButton identifier", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               ToolbarExtensions::AddButton(toolbar, t, image, "Label", "", "Tip", false);
+               toolbar->SetAllowedItems({t});
+               toolbar->SetDefaultItems({t});
+               shown(toolbar);
+             })
+      // The labels are not drawn (see the menu items above).
+      .Texts("ToolbarExtensions::AddButton labels", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               ToolbarExtensions::AddButton(toolbar, "LWSweepLabelled", image, t, t, t, false);
+               auto labelled = toolbar->ToolbarItems()
+                                   .Lookup("LWSweepLabelled", nullptr)
+                                   .ObjectValue<CocoaToolbar::NSToolbarItem>();
+               ASSERT_TRUE(IsValid(labelled));
+               EXPECT_TRUE(Holds(Send<id>(labelled->Id(), "label"), t));
+             })
+      .Texts("NSToolbarItem(identifier)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               CocoaToolbar::NSToolbarItem made(t);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "itemIdentifier"), t));
+             })
+      .Texts("NSToolbarButtonItem(identifier)", Expect::AnswersDefault,
+             [](const std::string& t) { CocoaToolbar::NSToolbarButtonItem made(t, nullptr); })
+      .Texts("NSToolbarItem::SetItemLabel", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               item->SetItemLabel(t);
+               EXPECT_TRUE(Holds(Send<id>(item->Id(), "label"), t));
+             })
+      .Texts("NSToolbarItem::SetPaletteLabel", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               item->SetPaletteLabel(t);
+               EXPECT_TRUE(Holds(Send<id>(item->Id(), "paletteLabel"), t));
+             })
+      .Texts("NSToolbarItem::SetToolTip", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               item->SetToolTip(t);
+               EXPECT_TRUE(Holds(Send<id>(item->Id(), "toolTip"), t));
+             })
+      .Rects("NSToolbarItem::SetMaxSize", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               auto sized = fw::New<CocoaToolbar::NSToolbarButtonItem>("LWSweepSized", nullptr);
+               sized->SetView(Send<id>(Send<id>(NSClassFromString("NSView"), "alloc"), "initWithFrame:",
+                                       NSRect{{0, 0}, {20, 20}}));
+               Send<void>(sized->View(), "release");
+               sized->SetMaxSize(r.size);
+               sized->SetMinSize(r.size);
+               toolbar->AddItem(sized);
+               toolbar->SetAllowedItems({"LWSweepSized"});
+               toolbar->SetDefaultItems({"LWSweepSized"});
+               shown(toolbar);
+             });
+  table.Run();
+  EXPECT_EQ(1, menu->Count());
+  window->Close();
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the attributed-string tests: fonts, attribute dictionaries and
-// file URLs made natively.
+// Helpers of the text tests: fonts, attribute dictionaries, file URLs made
+// natively, and whether a native string holds a text whole.
 #include <string>
 
 #include "appkit/NSFont.h"
@@ -25,6 +25,13 @@ inline bool IsBold(const fw::Ref<NSFont>& font) {
 // A dictionary of one attribute, its key given by the constant's name.
 inline fw::Ref<NSDictionary> OneAttribute(const std::string& constantName, id value) {
   return NSDictionary::CreateFromObject(fw::New<NSString>(StringConstant(constantName))->Id(), value);
+}
+
+// Whether the native string holds the whole text: NULs included, bytes that
+// are no UTF-8 as the bridge converts them; nil holds the empty text.
+inline bool Holds(id native, const std::string& text) {
+  if (!native) return text.empty();
+  return WrapBorrowed<NSString>(native)->IsEqual(fw::New<NSString>(text));
 }
 
 inline fw::Ref<NSURL> FileURL(const std::string& path) {

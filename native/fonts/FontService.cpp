@@ -37,12 +37,17 @@ FaceTable& Table() {
   return *table;
 }
 
+// The UTF-8 text of the string; "" for one holding a NUL, which fontconfig's C
+// strings cannot carry: cut there, it would name another font.
 std::string TextOf(CFStringRef string) {
   const CFIndex size = CFStringGetMaximumSizeForEncoding(CFStringGetLength(string), kCFStringEncodingUTF8) + 1;
   std::string text(size_t(size), '\0');
   if (!CFStringGetCString(string, text.data(), size, kCFStringEncodingUTF8)) return {};
   text.resize(std::strlen(text.c_str()));
-  return text;
+  CFStringRef cut = CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8);
+  const bool whole = cut && CFStringGetLength(cut) == CFStringGetLength(string);
+  if (cut) CFRelease(cut);
+  return whole ? text : std::string();
 }
 
 std::string StringProperty(FcPattern* pattern, const char* property) {

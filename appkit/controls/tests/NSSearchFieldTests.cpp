@@ -394,6 +394,11 @@ TEST_F(NSSearchFieldTest, PropertiesReachTheFieldAndItsCell) {
   EXPECT_EQ(field->RecentSearches(), (std::vector<std::string>{"elf", "orc"}));
   field->SetRecentsAutosaveName("Finds");
   EXPECT_EQ(field->RecentsAutosaveName(), "Finds");
+  // An empty name keeps the searches nowhere; they still change.
+  field->SetRecentsAutosaveName("");
+  EXPECT_EQ(field->RecentsAutosaveName(), "");
+  field->SetRecentSearches({"imp"});
+  EXPECT_EQ(field->RecentSearches(), std::vector<std::string>{"imp"});
   window->Close();
 }
 

@@ -1,6 +1,11 @@
 // Every member of the native controls and alerts that takes an object, called
-// with Nil, and every count called with -1 and a number past 32 bits, on
-// controls whose native control is open in a window.
+// with Nil, every count called with -1 and a number past 32 bits, and every
+// text, number or rect called with the sweep's odd values, on controls whose
+// native control is open in a window.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSImage.h"
@@ -10,6 +15,7 @@
 #include "appkit/controls/NSButton.h"
 #include "appkit/controls/NSSearchField.h"
 #include "appkit/controls/tests/ControlTesting.h"
+#include "appkit/tests/TextTesting.h"
 #include "bridge/services/NSError.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSFormatter.h"
@@ -90,6 +96,129 @@ TEST_F(ControlsSweepTest, ControlsAndAlerts) {
       .Row("NSAlert::SetIcon", Expect::NilObject, [&] { alert->SetIcon(nullptr); })
       .Row("NSAlert::SetInformativeText", Expect::NilObject, [&] { alert->SetInformativeText(nullptr); })
       .Row("NSAlert::SetMessageText", Expect::NilObject, [&] { alert->SetMessageText(nullptr); });
+  table.Run();
+  window->Close();
+}
+
+TEST_F(ControlsSweepTest, OddValuesOfControlsAndAlerts) {
+  auto button = fw::New<NSButton>("Sweep");
+  auto field = fw::New<NSSearchField>("Search");
+  auto window = fw::Window::Create<controls_testing::ControlWindow>(std::vector<fw::Ref<fw::Control>>{button, field});
+  ASSERT_TRUE(button->Id() && field->Id());
+  auto alert = fw::New<NSAlert>();
+  const NSRect frame = button->Frame();
+  // The control took the odd value and draws, and goes back as it was. (Texts
+  // are not drawn: under the sanitizers GNUstep lays a megabyte out for
+  // minutes, its glyph arrays growing a little at a time.)
+  auto shown = [&](NSControl& control, const std::function<void()>& call) {
+    try {
+      call();
+    } catch (...) {
+      control.SetFrame(frame);
+      throw;
+    }
+    Send<void>(window->Handle(), "display");
+    control.SetFrame(frame);
+  };
+  Sweep::Table table;
+  table
+      .Texts("NSControl::TextFont", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               button->TextFont = t;
+               shown(*button, [&] { button->InvalidateFont(); });
+               button->TextFont = "System";
+             })
+      .Rects("NSControl::SetFrame", Expect::AnswersDefault,
+             [&](const NSRect& r) { shown(*button, [&] { button->SetFrame(r); }); })
+      .Rects("NSControl::SetNativeBounds", Expect::AnswersDefault,
+             [&](const NSRect& r) {
+               shown(*button, [&] { button->SetNativeBounds(r); });
+               button->SetNativeBounds({{0, 0}, frame.size});
+             })
+      .Numbers("NSControl::SetDoubleValue", Expect::AnswersDefault,
+               [&](const double& value) { shown(*field, [&] { field->SetDoubleValue(value); }); })
+      .Texts("NSControl::SetStringValue", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               field->SetStringValue(t);
+               EXPECT_TRUE(Holds(Send<id>(field->Id(), "stringValue"), t));
+             })
+      .Texts("NSButton::SetTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               button->SetTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(button->Id(), "title"), t));
+             })
+      .Texts("NSButton::SetAlternateTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               button->SetAlternateTitle(t);
+               EXPECT_TRUE(Holds(Send<id>(button->Id(), "alternateTitle"), t));
+             })
+      .Texts("NSSearchField::SetPlaceholderText", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               field->SetPlaceholderText(t);
+               EXPECT_TRUE(Holds(Send<id>(field->Cell(), "placeholderString"), t));
+             })
+      .Texts("NSSearchField::AddMenuItem", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               field->SetShowMenu(false);
+               field->AddMenuItem(t);
+               id templateMenu = Send<id>(field->Cell(), "searchMenuTemplate");
+               ASSERT_EQ(1, Send<int64_t>(templateMenu, "numberOfItems"));
+               EXPECT_TRUE(Holds(Send<id>(Send<id>(templateMenu, "itemAtIndex:", int64_t{0}), "title"), t));
+               field->SetShowMenu(false);
+             })
+      .Texts("NSSearchField::SetRecentsAutosaveName", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               field->SetRecentsAutosaveName(t);
+               field->SetRecentSearches({"Sweep"});
+               field->SetRecentsAutosaveName("");
+             })
+      .Texts("NSSearchField::SetRecentSearches", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               field->SetShowRecentSearches(true);
+               field->SetRecentSearches({t});
+               EXPECT_EQ(1u, field->RecentSearches().size());
+               field->SetRecentSearches({});
+             })
+      .Texts("NSAlert(message)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               NSAlert made(fw::New<NSString>(t));
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "messageText"), t));
+             })
+      .Texts("NSAlert(texts)", Expect::AnswersDefault,
+             [](const std::string& t) {
+               auto text = fw::New<NSString>(t);
+               NSAlert made(text, text, text, text, text);
+               EXPECT_TRUE(Holds(Send<id>(made.Id(), "informativeText"), t));
+             })
+      .Texts("NSAlert::AddButtonWithTitle", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               NSAlert made;
+               auto added = made.AddButtonWithTitle(fw::New<NSString>(t));
+               ASSERT_TRUE(IsValid(added));
+               EXPECT_TRUE(Holds(Send<id>(added->Id(), "title"), t));
+             })
+      .Texts("NSAlert::SetHelpAnchor", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               alert->SetHelpAnchor(fw::New<NSString>(t));
+               EXPECT_TRUE(Holds(Send<id>(alert->Id(), "helpAnchor"), t));
+             })
+      .Texts("NSAlert::SetInformativeText", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               alert->SetInformativeText(fw::New<NSString>(t));
+               EXPECT_TRUE(Holds(Send<id>(alert->Id(), "informativeText"), t));
+             })
+      .Texts("NSAlert::SetMessageText", Expect::AnswersDefault, [&](const std::string& t) {
+        alert->SetMessageText(fw::New<NSString>(t));
+        EXPECT_TRUE(Holds(Send<id>(alert->Id(), "messageText"), t));
+      });
+  table
+      .Numbers("NSControl::SetFloatValue", Expect::AnswersDefault,
+               [&](const double& value) { shown(*field, [&] { field->SetFloatValue(value); }); })
+      .Numbers("NSControl::TextSize", Expect::AnswersDefault, [&](const double& size) {
+        button->TextSize = size;
+        shown(*button, [&] { button->InvalidateFont(); });
+        button->TextSize = 0;
+      });
   table.Run();
   window->Close();
 }
