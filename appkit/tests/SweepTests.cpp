@@ -2479,9 +2479,7 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
              [&](const std::string& t) {
                NSWindowController controller(window);
                auto title = controller.WindowTitleForDocumentDisplayName(fw::New<NSString>(t));
-               if (t.find('\0') == std::string::npos) {
-                 EXPECT_TRUE(Holds(IdOf(title), t));
-               }
+               EXPECT_TRUE(Holds(IdOf(title), t));
              });
   table.Run();
   NSApplication::App()->OrderedWindows();
@@ -2645,10 +2643,7 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
       // Without a translation the key answers.
       .Texts("NSBundle::LocalizedString key", Expect::AnswersDefault,
              [&](const std::string& t) {
-               const std::string answer = bundle->LocalizedString(t, "", "");
-               if (t.find('\0') == std::string::npos) {
-                 EXPECT_EQ(fw::ToValidUTF8(t), answer);
-               }
+               EXPECT_EQ(fw::ToValidUTF8(t), bundle->LocalizedString(t, "", ""));
              })
       .Texts("NSBundle::LocalizedString value", Expect::AnswersDefault,
              [&](const std::string& t) { bundle->LocalizedString("LWSweepKey", t, ""); })
