@@ -18,10 +18,10 @@ namespace {
 
 // Parsed in place from the bytes, decoded from the file's encoding. Whitespace between elements is dropped
 // while parsing; the layout adds its own and the spell merge counts child
-// nodes.
+// nodes. At the program's end a large file stops on the way.
 fw::Ref<fw::XmlDocument> Parse(std::string contents) {
   const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
-  document->LoadFileContents(std::move(contents));
+  document->LoadFileContents(std::move(contents), nullptr, fw::ProgramEnd::StopPoint);
   document->SetPreserveWhitespace(true);
   return document;
 }
