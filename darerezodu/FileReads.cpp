@@ -11,7 +11,6 @@
 #include <functional>
 #include <limits>
 #include <new>
-#include <string_view>
 #include <utility>
 
 namespace {
@@ -38,13 +37,6 @@ std::string AsReason(std::string message) {
   if (message.ends_with('.')) message.pop_back();
   if (!message.empty()) message[0] = char(std::tolower(static_cast<unsigned char>(message[0])));
   return message;
-}
-
-// A fast digest of a file's bytes: the standard library's 64-bit string hash
-// (a Murmur hash), ample to tell a model's files apart.
-uint64_t Digest(std::string_view bytes) {
-  static_assert(sizeof(size_t) == sizeof(uint64_t));
-  return std::hash<std::string_view>{}(bytes);
 }
 
 // An error number as the user reads it.
@@ -269,7 +261,7 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file, Purpose purpose, E
 FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, ElementShelf* shelf) const {
   try {
     std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())));
-    const uint64_t digest = Digest(contents);
+    const ContentDigest digest = ContentDigest::Of(contents);
     const bool shelved = shelf && contents.size() < kShelvedFileBytes;
     fw::Ref<fw::XmlDocument> document;
     try {

@@ -49,7 +49,7 @@ struct FileRead {
   // file in one load. They may share their document with other files'.
   std::shared_ptr<const std::vector<fw::XmlNode>> Elements;
   // Of its bytes; none when they were not read.
-  std::optional<uint64_t> Digest;
+  std::optional<ContentDigest> Digest;
   // Its bytes that were no character of its encoding and the characters XML
   // cannot hold, each read as U+FFFD.
   size_t ReplacedCharacters = 0;
@@ -65,7 +65,7 @@ struct FileRead {
 class FileReads {
   struct Parsed {
     std::shared_ptr<const std::vector<fw::XmlNode>> elements;
-    std::optional<uint64_t> digest;
+    std::optional<ContentDigest> digest;
     size_t replacedCharacters = 0;
     std::string failure;
     std::string parseError;
@@ -164,7 +164,7 @@ private:
   // A file accepted, not yet among mLoaded.
   struct Accepted {
     fw::FileVersion version;
-    std::optional<uint64_t> digest;
+    std::optional<ContentDigest> digest;
     bool namesEntries;
   };
 
