@@ -69,11 +69,17 @@ void FileReads::Accept(const FileRead& read, bool namesEntries) {
   if (mAccepted.size() >= kAcceptedBatch) HandOverAccepted();
 }
 
-bool FileReads::IsLoaded(const FileRead& read) const {
-  return mLoadedBefore.Holds(read) || mLoaded.Holds(read) ||
-         std::any_of(mAccepted.begin(), mAccepted.end(), [&read](const Accepted& accepted) {
-           return accepted.version == *read.Version || (read.Digest && accepted.digest == read.Digest);
-         });
+ContentHeld FileReads::Holds(const FileRead& read) const {
+  const fw::FileVersion& version = *read.Version;
+  if (mLoadedBefore.Holds(version) || mLoaded.Holds(version) ||
+      std::any_of(mAccepted.begin(), mAccepted.end(),
+                  [&version](const Accepted& accepted) { return accepted.version == version; }))
+    return ContentHeld::TheFile;
+  if (read.Digest && (mLoadedBefore.HoldsBytes(*read.Digest) || mLoaded.HoldsBytes(*read.Digest) ||
+                      std::any_of(mAccepted.begin(), mAccepted.end(),
+                                  [&read](const Accepted& accepted) { return accepted.digest == read.Digest; })))
+    return ContentHeld::ItsBytes;
+  return ContentHeld::None;
 }
 
 void FileReads::Finish() {

@@ -94,9 +94,8 @@ public:
   // Counts a file handed over as loaded, by its version and its bytes: it
   // is not read again unchanged.
   void Accept(const FileRead& read, bool namesEntries);
-  // Whether the model has the file's content, from an earlier load or this
-  // one: the file as it is, or its bytes.
-  bool IsLoaded(const FileRead& read) const;
+  // How the model has the file's content, from an earlier load or this one.
+  ContentHeld Holds(const FileRead& read) const;
   // Whether an earlier load brought it.
   bool LoadedBefore(const FileRead& read) const { return mLoadedBefore.Holds(read); }
   // Ends the threads and counts every file accepted among those the load

@@ -23,6 +23,10 @@ struct ContentDigest {
   auto operator<=>(const ContentDigest&) const = default;
 };
 
+// How a model holds a file's content: not at all, the file itself as it
+// is, or only its bytes, which another file brought.
+enum class ContentHeld { None, TheFile, ItsBytes };
+
 // The files whose content a model holds: by version, the quick look that
 // spares reading a file unchanged since, and by the digest of their bytes,
 // so that a file new by its version (copied over, written again, touched)
