@@ -8,11 +8,11 @@ namespace BusyWork {
 
 namespace {
 
-// While it lives: the wheel shows and the window's push buttons that were
-// on are off; any that were off stay off.
+// While it lives: the wheel, if any, shows and the window's push buttons
+// that were on are off; any that were off stay off.
 class BusyState {
 public:
-  BusyState(fw::Window& window, fw::ProgressWheel& wheel) : mWheel(wheel) {
+  BusyState(fw::Window& window, fw::ProgressWheel* wheel) : mWheel(wheel) {
     for (const auto& control : window.Controls())
       if (std::dynamic_pointer_cast<fw::PushButton>(control) && control->Enabled()) mTurnedOff.push_back(control);
     Show(true);
@@ -28,21 +28,21 @@ public:
 
 private:
   void Show(bool busy) {
-    mWheel.SetVisible(busy);
+    if (mWheel) mWheel->SetVisible(busy);
     for (const auto& control : mTurnedOff) control->SetEnabled(!busy);
   }
-  fw::ProgressWheel& mWheel;
+  fw::ProgressWheel* mWheel;
   std::vector<fw::Ref<fw::Control>> mTurnedOff;
 };
 
 } // namespace
 
-void Run(fw::Window& window, fw::ProgressWheel& wheel, const std::function<void()>& work,
+void Run(fw::Window& window, fw::ProgressWheel* wheel, const std::function<void()>& work,
          const std::function<void()>& turned) {
   BusyState busy(window, wheel);
   fw::BackgroundWork background;
   background.Turned = turned;
-  background.DialogShown = [&wheel](bool shown) { wheel.SetVisible(!shown); };
+  if (wheel) background.DialogShown = [wheel](bool shown) { wheel->SetVisible(!shown); };
   background.Run(work);
 }
 

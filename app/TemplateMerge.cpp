@@ -4,6 +4,7 @@
 #include "darerezodu/ArrayExtensions.h"
 #include "darerezodu/Helpers.h"
 #include "darerezodu/XMLExtensions.h"
+#include "framework/Exceptions.h"
 #include "framework/Text.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ TemplateMerge::TemplateMerge() : mOutput(fw::New<fw::XmlDocument>()) {
 }
 
 void TemplateMerge::MergeTemplates(const fw::Ref<fw::XmlDocument>& templates, const std::vector<fw::XmlNode>& items) {
+  if (!templates) throw fw::NilObjectException("No template document to merge");
   // The root element, also when a comment or processing instruction (a
   // licence header, say) stands in front of it.
   const fw::XmlNode root = templates->DocumentElement();

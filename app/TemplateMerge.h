@@ -19,7 +19,8 @@ public:
 
   // Every template of the document with every base item among `items`, in
   // that order. A document whose root element has no children holds no
-  // templates; that is logged as "no xroot".
+  // templates; that is logged as "no xroot". No document at all raises
+  // NilObjectException, nothing merged.
   void MergeTemplates(const fw::Ref<fw::XmlDocument>& templates, const std::vector<fw::XmlNode>& items);
   // One template with every base item among `items`.
   void MergeTemplate(const ItemTemplate& itemTemplate, const std::vector<fw::XmlNode>& items);

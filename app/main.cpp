@@ -1,6 +1,7 @@
 // Lorewright: builds darerezodu files for Fight Club 5e.
 #include "app/Startup.h"
 #include "bridge/AutoreleasePool.h"
+#include "framework/FolderItem.h"
 #include "gui/TerminationSignals.h"
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 int main() {
   // Before anything starts a thread, so that every thread inherits the mask.
   fw::TerminationSignals::Hold();
+  // A save past `ulimit -f` goes to the error reporter, the old file whole.
+  fw::FailWritesPastTheFileSizeLimit();
   // Left in place while the process ends: the objects held in statics let go
   // of their native objects during exit, and GNUstep autoreleases into it.
   Cocoa::AutoreleasePool pool;

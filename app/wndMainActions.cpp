@@ -71,7 +71,7 @@ void wndMain::Hold(const fw::Ref<Darerezodu>& model) {
 }
 
 void wndMain::RunWork(const std::function<void()>& work, const std::function<void()>& turned) {
-  BusyWork::Run(*this, *ProgressWheel1(), work, turned);
+  BusyWork::Run(*this, ProgressWheel1().get(), work, turned);
 }
 
 LoadReport wndMain::LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file) {
@@ -140,8 +140,9 @@ void wndMain::btnSaveDarerezodu_Action() {
   }
   model->Formatting = CheckBox1()->Value();
   const auto folder = PanelFolders::SaveFolder();
-  // Its save dialog comes back to the main thread.
-  RunWork([&] { model->Save(folder); });
+  // No wheel: saving shows nothing. Its save dialog comes back to the main
+  // thread; the buttons are off while it writes.
+  BusyWork::Run(*this, nullptr, [&] { model->Save(folder); });
 }
 
 // With nothing loaded the templates meet no items: the empty output is

@@ -187,10 +187,10 @@ bool Darerezodu::LoadCollectionFile(DarerezoduLoad& load, const FileRead& read) 
   }
   // Its entries are tried again: what failed before or changed since
   // arrives.
-  if (HoldsContentOf(load, read)) {
+  if (const ContentHeld held = HoldsContentOf(load, read); held != ContentHeld::None) {
     const size_t files = mLoadedFileCount;
     LoadEntries(load, read, true);
-    if (mLoadedFileCount == files) PassOver(load, read);
+    if (mLoadedFileCount == files) PassOver(load, read, held);
     return true;
   }
   TimeFunction timer("LoadCollection( " + read.File->Name() + " )");
@@ -219,7 +219,7 @@ void Darerezodu::LoadEntries(DarerezoduLoad& load, const FileRead& read, bool ag
       continue;
     }
     const FileRead entry = entryReads.Next();
-    if (!again || !entry.Version || !HoldsContentOf(load, entry)) LoadEntry(load, entry);
+    if (!again || !entry.Version || HoldsContentOf(load, entry) == ContentHeld::None) LoadEntry(load, entry);
   }
 }
 
@@ -255,8 +255,8 @@ bool Darerezodu::LoadContentFile(DarerezoduLoad& load, const FileRead& read) {
     load.Skipped.Add({read.File, read.Failure});
     return false;
   }
-  if (HoldsContentOf(load, read)) {
-    PassOver(load, read);
+  if (const ContentHeld held = HoldsContentOf(load, read); held != ContentHeld::None) {
+    PassOver(load, read, held);
     return true;
   }
   Accept(load, read);
@@ -274,15 +274,15 @@ std::vector<fw::Ref<fw::FolderItem>> Darerezodu::TakeUndoneLoads() { return std:
 
 size_t Darerezodu::TakeLoadedBeforeCount() { return std::exchange(mLoadedBeforeCount, 0); }
 
-bool Darerezodu::HoldsContentOf(DarerezoduLoad& load, const FileRead& read) {
-  if (!load.Reads.IsLoaded(read)) return false;
-  if (read.Digest) load.Reads.Accept(read, NamesEntries(*read.Elements));
-  return true;
+ContentHeld Darerezodu::HoldsContentOf(DarerezoduLoad& load, const FileRead& read) {
+  const ContentHeld held = load.Reads.Holds(read);
+  if (held != ContentHeld::None && read.Digest) load.Reads.Accept(read, NamesEntries(*read.Elements));
+  return held;
 }
 
-void Darerezodu::PassOver(DarerezoduLoad& load, const FileRead& read) {
+void Darerezodu::PassOver(DarerezoduLoad& load, const FileRead& read, ContentHeld held) {
   Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
-  load.FoundLoaded(read);
+  load.FoundLoaded(read, held);
 }
 
 void Darerezodu::Accept(DarerezoduLoad& load, const FileRead& read) {

@@ -114,8 +114,9 @@ public:
   // another included.
   size_t ElementsFiled() const { return mElementsFiled; }
   // How many files named since the last call an earlier load had brought,
-  // and were not added again; within one load a file counts once however
-  // often it is named, and one the load itself brought does not count.
+  // or whose bytes another file had, and were not added again; within one
+  // load a file counts once however often it is named, and one the load
+  // itself brought does not count (a copy of it does).
   size_t TakeLoadedBeforeCount();
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation. With Formatting, the
@@ -205,12 +206,12 @@ private:
   // load can be undone.
   fw::XmlNode Changeable(std::vector<fw::XmlNode>& list, size_t position);
 
-  // Whether the model has the file's content, by its version or its bytes;
+  // How the model has the file's content, by its version or its bytes;
   // one known by its bytes is known by its version from now on.
-  bool HoldsContentOf(DarerezoduLoad& load, const FileRead& read);
+  ContentHeld HoldsContentOf(DarerezoduLoad& load, const FileRead& read);
   // A file whose content the model has: logged, and counted when an earlier
-  // load brought it.
-  void PassOver(DarerezoduLoad& load, const FileRead& read);
+  // load brought it or another file its bytes.
+  void PassOver(DarerezoduLoad& load, const FileRead& read, ContentHeld held);
   // Counts the file as loaded; logs the characters its reading replaced.
   void Accept(DarerezoduLoad& load, const FileRead& read);
 

@@ -9,8 +9,8 @@ DarerezoduLoad::DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const Loade
   for (std::vector<fw::XmlNode>* list : lists) mMarks.push_back({list, list->size()});
 }
 
-void DarerezoduLoad::FoundLoaded(const FileRead& read) {
-  if (Reads.LoadedBefore(read)) mFoundLoadedBefore.insert(*read.Version);
+void DarerezoduLoad::FoundLoaded(const FileRead& read, ContentHeld held) {
+  if (held == ContentHeld::ItsBytes || Reads.LoadedBefore(read)) mFoundLoadedBefore.insert(*read.Version);
 }
 
 DarerezoduLoad::HandedEntry::HandedEntry(DarerezoduLoad& load, const FileRead& read)

@@ -36,10 +36,10 @@ public:
   // memory runs out.
   fw::Ref<fw::FolderItem> Given;
 
-  // Counts a file found loaded when an earlier load brought its content,
-  // once however often it is named; a file this load brought is no such
-  // file.
-  void FoundLoaded(const FileRead& read);
+  // Counts a file found loaded when an earlier load brought its content or
+  // another file its bytes, once however often it is named; a file this
+  // load brought, named again, is no such file.
+  void FoundLoaded(const FileRead& read, ContentHeld held);
   size_t LoadedBeforeCount() const { return mFoundLoadedBefore.size(); }
 
   // While it lives, the entry's read made ahead is what Read hands out for

@@ -11,17 +11,16 @@
 #include <functional>
 #include <limits>
 #include <new>
-#include <string_view>
 #include <utility>
 
 namespace {
 
 // Parsed in place from the bytes, decoded from the file's encoding. Whitespace between elements is dropped
 // while parsing; the layout adds its own and the spell merge counts child
-// nodes.
+// nodes. At the program's end a large file stops on the way.
 fw::Ref<fw::XmlDocument> Parse(std::string contents) {
   const fw::Ref<fw::XmlDocument> document = fw::New<fw::XmlDocument>();
-  document->LoadFileContents(std::move(contents));
+  document->LoadFileContents(std::move(contents), nullptr, fw::ProgramEnd::StopPoint);
   document->SetPreserveWhitespace(true);
   return document;
 }
@@ -38,13 +37,6 @@ std::string AsReason(std::string message) {
   if (message.ends_with('.')) message.pop_back();
   if (!message.empty()) message[0] = char(std::tolower(static_cast<unsigned char>(message[0])));
   return message;
-}
-
-// A fast digest of a file's bytes: the standard library's 64-bit string hash
-// (a Murmur hash), ample to tell a model's files apart.
-uint64_t Digest(std::string_view bytes) {
-  static_assert(sizeof(size_t) == sizeof(uint64_t));
-  return std::hash<std::string_view>{}(bytes);
 }
 
 // An error number as the user reads it.
@@ -77,11 +69,17 @@ void FileReads::Accept(const FileRead& read, bool namesEntries) {
   if (mAccepted.size() >= kAcceptedBatch) HandOverAccepted();
 }
 
-bool FileReads::IsLoaded(const FileRead& read) const {
-  return mLoadedBefore.Holds(read) || mLoaded.Holds(read) ||
-         std::any_of(mAccepted.begin(), mAccepted.end(), [&read](const Accepted& accepted) {
-           return accepted.version == *read.Version || (read.Digest && accepted.digest == read.Digest);
-         });
+ContentHeld FileReads::Holds(const FileRead& read) const {
+  const fw::FileVersion& version = *read.Version;
+  if (mLoadedBefore.Holds(version) || mLoaded.Holds(version) ||
+      std::any_of(mAccepted.begin(), mAccepted.end(),
+                  [&version](const Accepted& accepted) { return accepted.version == version; }))
+    return ContentHeld::TheFile;
+  if (read.Digest && (mLoadedBefore.HoldsBytes(*read.Digest) || mLoaded.HoldsBytes(*read.Digest) ||
+                      std::any_of(mAccepted.begin(), mAccepted.end(),
+                                  [&read](const Accepted& accepted) { return accepted.digest == read.Digest; })))
+    return ContentHeld::ItsBytes;
+  return ContentHeld::None;
 }
 
 void FileReads::Finish() {
@@ -269,7 +267,7 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file, Purpose purpose, E
 FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, ElementShelf* shelf) const {
   try {
     std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())));
-    const uint64_t digest = Digest(contents);
+    const ContentDigest digest = ContentDigest::Of(contents);
     const bool shelved = shelf && contents.size() < kShelvedFileBytes;
     fw::Ref<fw::XmlDocument> document;
     try {

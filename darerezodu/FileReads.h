@@ -49,7 +49,7 @@ struct FileRead {
   // file in one load. They may share their document with other files'.
   std::shared_ptr<const std::vector<fw::XmlNode>> Elements;
   // Of its bytes; none when they were not read.
-  std::optional<uint64_t> Digest;
+  std::optional<ContentDigest> Digest;
   // Its bytes that were no character of its encoding and the characters XML
   // cannot hold, each read as U+FFFD.
   size_t ReplacedCharacters = 0;
@@ -65,7 +65,7 @@ struct FileRead {
 class FileReads {
   struct Parsed {
     std::shared_ptr<const std::vector<fw::XmlNode>> elements;
-    std::optional<uint64_t> digest;
+    std::optional<ContentDigest> digest;
     size_t replacedCharacters = 0;
     std::string failure;
     std::string parseError;
@@ -94,9 +94,8 @@ public:
   // Counts a file handed over as loaded, by its version and its bytes: it
   // is not read again unchanged.
   void Accept(const FileRead& read, bool namesEntries);
-  // Whether the model has the file's content, from an earlier load or this
-  // one: the file as it is, or its bytes.
-  bool IsLoaded(const FileRead& read) const;
+  // How the model has the file's content, from an earlier load or this one.
+  ContentHeld Holds(const FileRead& read) const;
   // Whether an earlier load brought it.
   bool LoadedBefore(const FileRead& read) const { return mLoadedBefore.Holds(read); }
   // Ends the threads and counts every file accepted among those the load
@@ -164,7 +163,7 @@ private:
   // A file accepted, not yet among mLoaded.
   struct Accepted {
     fw::FileVersion version;
-    std::optional<uint64_t> digest;
+    std::optional<ContentDigest> digest;
     bool namesEntries;
   };
 

@@ -2,13 +2,25 @@
 
 #include "darerezodu/FileReads.h"
 
-void LoadedFiles::Add(const fw::FileVersion& version, std::optional<uint64_t> digest, bool namesEntries) {
+#include <nettle/sha2.h>
+
+ContentDigest ContentDigest::Of(std::string_view bytes) {
+  ContentDigest digest;
+  digest.size = bytes.size();
+  sha256_ctx context;
+  sha256_init(&context);
+  sha256_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+  sha256_digest(&context, digest.sha256.size(), digest.sha256.data());
+  return digest;
+}
+
+void LoadedFiles::Add(const fw::FileVersion& version, const std::optional<ContentDigest>& digest, bool namesEntries) {
   mVersions.emplace(version, namesEntries);
   if (digest) mDigests.insert(*digest);
 }
 
 bool LoadedFiles::Holds(const FileRead& read) const {
-  return Holds(*read.Version) || (read.Digest && mDigests.contains(*read.Digest));
+  return Holds(*read.Version) || (read.Digest && HoldsBytes(*read.Digest));
 }
 
 bool LoadedFiles::NamesEntries(const fw::FileVersion& version) const {

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kOKButton = 1, kReportButton = 3, kOtherWay = 0;
-constexpr int64_t kErrorLevel = 2;
 
 // Marks a report as running while it lives. The dialog and the window run
 // modal loops: an exception raised inside them (a handler that always
@@ -34,7 +33,7 @@ private:
 };
 
 void LogInsteadOfReporting(const std::string& what) {
-  Helpers::Log("Zo_clsBugReporter: while reporting an error, another one: " + what, kErrorLevel);
+  Helpers::Log("Zo_clsBugReporter: while reporting an error, another one: " + what, 0);
 }
 
 } // namespace

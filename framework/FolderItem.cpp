@@ -20,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -407,6 +408,15 @@ void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& wri
     ::fsync(folder);
     ::close(folder);
   }
+}
+
+// Caught, not ignored: an ignored signal would stay so in the programs
+// started from here, a caught one is reset as they start.
+void FailWritesPastTheFileSizeLimit() {
+  struct sigaction action = {};
+  action.sa_handler = [](int) {};
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGXFSZ, &action, nullptr);
 }
 
 namespace SpecialFolder {

@@ -88,6 +88,12 @@ private:
   std::string mPath;
 };
 
+// Once, as the program starts: from then on a write past the process's
+// file-size limit (`ulimit -f`) fails with EFBIG, raising IOException as a
+// full disk does, where SIGXFSZ would end the process. The programs it
+// starts have the signal's default.
+void FailWritesPastTheFileSizeLimit();
+
 namespace SpecialFolder {
 // $XDG_DOCUMENTS_DIR, else XDG_DOCUMENTS_DIR from $XDG_CONFIG_HOME/user-dirs.dirs,
 // else ~/Documents.

@@ -1,8 +1,9 @@
 #pragma once
-// The program's end, asked for from any thread (a termination signal). Long
-// work that may stop halfway (a load) looks at its natural points (between
-// two files) and ends there; work that must not be left halfway (a save)
-// never looks, and finishes first.
+// The program's end, asked for from any thread (a termination signal, a
+// quit). Long work that may stop halfway (a load) looks at its natural
+// points (between two files, within a large file's parse) and ends there;
+// work that must not be left halfway (a save) never looks, and finishes
+// first.
 namespace fw::ProgramEnd {
 
 // From now on, for the rest of the process, Requested() answers true.

@@ -806,8 +806,11 @@ void XmlDocument::LoadXml(std::string_view text) {
 
 void XmlDocument::LoadXml(const FolderItem& file) { LoadFileContents(file.ReadAllText(), &file); }
 
-void XmlDocument::LoadFileContents(std::string contents, const FolderItem* source) {
+void XmlDocument::LoadFileContents(std::string contents, const FolderItem* source,
+                                   const std::function<void()>& stopPoint) {
   const std::string inFile = source ? " in \"" + source->NativePath() + "\"" : "";
+  // Decoding and parsing each take a while in a large file.
+  if (stopPoint) stopPoint();
   DecodedXml decoded;
   try {
     decoded = DecodeXml(std::move(contents));
@@ -818,6 +821,7 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
     error.SetMessage(message + inFile + (source ? "." : ""));
     throw;
   }
+  if (stopPoint) stopPoint();
   auto tree = std::make_unique<Tree>();
   tree->source = std::move(decoded.text);
   const ReferencesInText references = ScanReferences(tree->source);
@@ -828,16 +832,16 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
   // The parse has rewritten what it read (decoded references, joined CR LF),
   // so the error's line is counted in the rewritten bytes: near enough.
   const std::string_view text = tree->source;
-  Adopt(std::move(tree), result, options, text, source);
+  Adopt(std::move(tree), result, options, text, source, stopPoint);
   mReplacedCharacters =
       decoded.replaced + (references.toNonXmlCharacters ? ReplaceReferencedNonXmlCharacters(*mDocument) : 0);
 }
 
-void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result,
-                        unsigned options, std::string_view text, const FolderItem* source) {
+void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result, unsigned options,
+                        std::string_view text, const FolderItem* source, const std::function<void()>& stopPoint) {
   if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
   if (!result) RefuseAsNotXml({result.description(), result.offset}, text, source);
-  if (const std::optional<XmlProblem> problem = ReadStrictly(*tree)) RefuseAsNotXml(*problem, text, source);
+  if (const std::optional<XmlProblem> problem = ReadStrictly(*tree, stopPoint)) RefuseAsNotXml(*problem, text, source);
   if (!mPreserveWhitespace && (options & pugi::parse_ws_pcdata)) DropLayoutWhitespace(*tree);
   ApplyDeferred(); // for the handles that stay in the old tree
   BeforeChange({});

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <new>
 #include <tuple>
@@ -16,6 +17,21 @@ namespace {
 
 // Any number past U+10FFFF: a reference's digits are added up to it at most.
 constexpr uint32_t kPastUnicode = 0x110000;
+
+// Calls a walk's stop point, when it has one, at its first node and every
+// few thousand after: a file of millions of nodes takes seconds to walk.
+class StopPoints {
+public:
+  explicit StopPoints(const std::function<void()>& stopPoint) : mStopPoint(stopPoint) {}
+  void Pass() {
+    constexpr size_t kNodesBetweenStopPoints = 4096;
+    if (mStopPoint && mNodes++ % kNodesBetweenStopPoints == 0) mStopPoint();
+  }
+
+private:
+  const std::function<void()>& mStopPoint;
+  size_t mNodes = 0;
+};
 
 bool IsXmlCharacter(uint32_t code) {
   return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code <= 0xD7FF) ||
@@ -121,8 +137,10 @@ std::string NotANamespaceName(std::string_view name) { return Quoted(name) + " i
 // walk, in document order: a declaration is in force from its element
 // down. Each prefix has its own stack of bindings, so that the work grows
 // with the document and not with the prefixes in force.
-std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
+std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root, StopPoints& stopPoints) {
   struct Settler : pugi::xml_tree_walker {
+    explicit Settler(StopPoints& stopPoints) : stopPoints(stopPoints) {}
+    StopPoints& stopPoints;
     struct Binding {
       int depth;
       std::string_view prefix;
@@ -168,6 +186,7 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
     }
 
     bool for_each(pugi::xml_node& node) override {
+      stopPoints.Pass();
       if (node.type() != pugi::node_element) return true;
       ++elements;
       while (!declared.empty() && declared.back().first >= depth()) {
@@ -223,7 +242,7 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root) {
       }
       return true;
     }
-  } settler;
+  } settler(stopPoints);
   root.traverse(settler);
   return settler.problem;
 }
@@ -310,8 +329,10 @@ size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root) {
   return replacer.replaced;
 }
 
-std::optional<XmlProblem> ReadStrictly(pugi::xml_node root) {
+std::optional<XmlProblem> ReadStrictly(pugi::xml_node root, const std::function<void()>& stopPoint) {
   struct Checker : pugi::xml_tree_walker {
+    explicit Checker(StopPoints& stopPoints) : stopPoints(stopPoints) {}
+    StopPoints& stopPoints;
     std::optional<XmlProblem> problem;
     // A name holds a colon, or an attribute declares the default namespace.
     bool mayUseNamespaces = false;
@@ -325,6 +346,7 @@ std::optional<XmlProblem> ReadStrictly(pugi::xml_node root) {
       return false;
     }
     bool for_each(pugi::xml_node& node) override {
+      stopPoints.Pass();
       if (node.type() != pugi::node_element && node.type() != pugi::node_pi) return true;
       const char* name = node.name();
       if (!IsName(name)) return Refuse(Quoted(name) + " is not an XML name", node.offset_debug());
@@ -349,10 +371,13 @@ std::optional<XmlProblem> ReadStrictly(pugi::xml_node root) {
       if (twice == names.end()) return true;
       return Refuse("Attribute " + Quoted(*twice) + " given twice", node.offset_debug());
     }
-  } checker;
+  };
+  StopPoints stopPoints(stopPoint);
+  stopPoints.Pass(); // before the walk: the parse took a while
+  Checker checker(stopPoints);
   root.traverse(checker);
   if (checker.problem || !checker.mayUseNamespaces) return checker.problem;
-  return SettleNamespaces(root);
+  return SettleNamespaces(root, stopPoints);
 }
 
 } // namespace fw

@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -79,7 +80,9 @@ size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root);
 // namespace-aware readers take it. Each element that uses a prefix declared
 // on an element around it is given the declaration itself, so that a copy
 // of it taken anywhere still reads (a document refused may hold a few such
-// declarations: it is dropped).
-std::optional<XmlProblem> ReadStrictly(pugi::xml_node root);
+// declarations: it is dropped). `stopPoint`, when given, is called as the
+// reading begins and every few thousand nodes after: what it throws ends
+// the reading there.
+std::optional<XmlProblem> ReadStrictly(pugi::xml_node root, const std::function<void()>& stopPoint = {});
 
 } // namespace fw

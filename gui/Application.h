@@ -37,7 +37,8 @@ public:
   // given to Quit.
   int Run();
   // Leaves the event loop after the current event with `status`. A dialog
-  // open then ends as Cancel would end it, and an open menu closes.
+  // open then ends as Cancel would end it, and an open menu closes; work
+  // under way on a worker is asked to stop (BackgroundWork).
   void Quit(int status = 0);
   // Brings the application to the front with the keyboard focus, so that
   // the first click on its window acts.
@@ -47,13 +48,17 @@ public:
   // From now on SIGTERM, SIGINT and SIGHUP end the event loop as Quit(0)
   // does, handed to the main thread through its run loop in every mode the
   // user meets (under a dialog and an open menu too); a load under way stops
-  // at its next file (ProgramEnd). The process must hold them from its start
-  // (TerminationSignals::Hold). Called after Initialize.
+  // at its next stop point (ProgramEnd), whatever the main thread is doing.
+  // The process must hold them from its start (TerminationSignals::Hold).
+  // Called after Initialize.
   void QuitOnTerminationSignals();
   // The observer method the signals' thread has the main thread run.
   void HandleTerminationSignal(id);
   // The observer method Quit has run until the event loop has ended.
   void HandleStillRunning(id);
+  // Whether Run is turning the event loop, and whether Quit was asked since
+  // it started.
+  bool Running() const { return mRunning; }
   bool Quitting() const { return mQuitting; }
   // The posted calls' observer method: runs the calls other threads handed
   // to the main thread (framework/PostedCalls.h). Their errors go to

@@ -3,6 +3,8 @@
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "framework/Dialogs.h"
+#include "framework/ProgramEnd.h"
+#include "gui/Application.h"
 #include "gui/Native.h"
 
 #include <atomic>
@@ -149,6 +151,8 @@ void BackgroundWork::Run(const std::function<void()>& work) {
       if (!loopError) loopError = std::current_exception();
     }
     calls.Serve();
+    if (const Application* app = Application::Current(); app && app->Running() && app->Quitting())
+      ProgramEnd::Request();
   }
   worker.join();
   if (Turned && !loopError) Turned();

@@ -3,7 +3,10 @@
 // main thread keeps turning the event loop, so windows repaint, resize and
 // animate meanwhile. Native objects belong to the main thread: the work must
 // not touch them. A dialog the work shows is shown on the main thread while
-// the work waits for its answer.
+// the work waits for its answer. A quit of the running event loop meanwhile
+// (Ctrl+Q, closing the main window) asks for the program's end, as a
+// termination signal does (ProgramEnd): work that looks for it (a load)
+// stops at its next stop point, and the loop ends once the work has.
 #include <functional>
 
 namespace fw {

@@ -535,6 +535,18 @@ protected:
         << "no save; the output:\n" << ReadFile(Output());
   }
 
+  // An item of the File menu chosen by a click, as a hand does: the menu
+  // opened first, the item `top` points below the content's top once the
+  // menu shows. GNUstep loses a click that comes within a few milliseconds
+  // of the one that opened the menu.
+  void ClickFileMenuItem(int top) {
+    const int shown = mDisplay.ShownCount();
+    mDisplay.Click(mWindow, 17, ContentTop() / 2);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the File menu did not open";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ClickContent(34, top);
+  }
+
   // A collection of `entries` content files, each with an item.
   fs::path WriteCollection(const std::string& name, int entries) {
     const fs::path folder = mFolder / name;
@@ -785,20 +797,34 @@ TEST_P(LorewrightBinary, AfterAQuickClickControlQAndSigtermEndItWithStatusZero) 
 
 // Each termination signal ends it with status 0 while a dialog waits for
 // the user and while a long load runs: the dialog as if cancelled, the load
-// at its next file; a file it was to replace stays as it was.
-TEST_P(LorewrightBinary, TerminationSignalsEndDialogsAndLoadsWithStatusZero) {
-  // The dialogs and the load run the same without one; nine starts cost enough once.
+// at once; a file it was to replace stays as it was. Ctrl+Q, File > Quit and
+// the close box end a long load as a signal does, and quietly.
+TEST_P(LorewrightBinary, EveryWayOutEndsDialogsAndLoadsWithStatusZero) {
+  // The dialogs and the load run the same without one; the starts cost enough once.
   if (!GetParam()) GTEST_SKIP() << "run under a window manager only";
   // Large enough that the load still runs when the test looks at the files it has open.
   const fs::path small = WriteCollection("small", 2), large = WriteCollection("large", 20000);
   const fs::path existing = mFolder / "existing.xml";
   const std::string kept = "<compendium/>\n";
   std::ofstream(existing) << kept;
-  const std::vector<std::pair<std::string, std::function<void()>>> situations = {
+  using Way = std::pair<std::string, std::function<void()>>;
+  std::vector<Way> signals;
+  for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    signals.push_back({strsignal(signal), [this, signal] { ASSERT_EQ(kill(mApplication->Pid(), signal), 0); }});
+  const std::vector<Way> quits = {
+      {"Ctrl+Q", [this] { mDisplay.Key(XK_q, true); }},
+      {"File > Quit", [this] { ClickFileMenuItem(80); }}, // under Print…
+      {"the close box", [this] { mDisplay.RequestClose(mWindow); }},
+  };
+  const struct {
+    std::string name;
+    std::function<void()> reach;
+    bool loads;
+  } situations[] = {
       {"the Load panel open", [&] {
          mDisplay.Key(XK_Return);
          ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
-       }},
+       }, false},
       {"the Replace alert open", [&] {
          ASSERT_NO_FATAL_FAILURE(LoadCollection(small));
          ASSERT_NO_FATAL_FAILURE(ClickSave());
@@ -806,21 +832,26 @@ TEST_P(LorewrightBinary, TerminationSignalsEndDialogsAndLoadsWithStatusZero) {
          ASSERT_NE(panel, 0u) << "no Save panel";
          Choose(existing);
          ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no alert";
-       }},
+       }, false},
       {"a long load running", [&] {
          mDisplay.Key(XK_Return);
          ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
          Choose(large);
          ASSERT_TRUE(WaitFor([&] { return HasOpenIn(large.parent_path() / "entries"); })) << "no load";
-       }},
+       }, true},
   };
-  for (const auto& [situation, reach] : situations) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-      SCOPED_TRACE(situation + ", " + strsignal(signal));
+  for (const auto& situation : situations) {
+    std::vector<Way> ways = signals;
+    if (situation.loads) ways.insert(ways.end(), quits.begin(), quits.end());
+    for (const auto& [way, leave] : ways) {
+      SCOPED_TRACE(situation.name + ", " + way);
+      std::error_code ignored;
+      fs::remove(Output(), ignored);
       ASSERT_NO_FATAL_FAILURE(Launch());
-      ASSERT_NO_FATAL_FAILURE(reach());
-      ASSERT_EQ(kill(mApplication->Pid(), signal), 0);
+      ASSERT_NO_FATAL_FAILURE(situation.reach());
+      ASSERT_NO_FATAL_FAILURE(leave());
       EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+      EXPECT_EQ(ReadFile(Output()).find("XIO"), std::string::npos) << ReadFile(Output());
       EXPECT_EQ(ReadFile(existing), kept);
     }
   }
@@ -851,15 +882,7 @@ TEST_P(LorewrightBinary, PrintWithoutAPrinterSaysSoAndPrintsNothing) {
   const auto jobsBefore = PrintJobs();
   const std::vector<std::pair<std::string, std::function<void()>>> ways = {
       {"Ctrl+P", [this] { mDisplay.Key(XK_p, true); }},
-      {"File > Print…", [this] {
-         const int shown = mDisplay.ShownCount();
-         mDisplay.Click(mWindow, 17, ContentTop() / 2); // the File menu
-         ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the File menu did not open";
-         // The hand goes to the item once the menu shows: GNUstep loses a
-         // click that comes within a few milliseconds of the one that opened it.
-         std::this_thread::sleep_for(std::chrono::milliseconds(200));
-         ClickContent(34, 54); // Print…, under Close and Page Setup…
-       }},
+      {"File > Print…", [this] { ClickFileMenuItem(54); }}, // under Close and Page Setup…
   };
   ASSERT_NO_FATAL_FAILURE(Launch());
   for (const auto& [name, choose] : ways) {

@@ -54,6 +54,21 @@ TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
   fs::permissions(folder.Path() / "closed", fs::perms::owner_all);
 }
 
+// A copy of a file in the same folder brings nothing of its own, and the
+// report counts it with the files loaded before: every file is accounted for.
+TEST(FolderLoad, ACopyOfAFileInTheSameLoadIsCountedWithTheFilesLoadedBefore) {
+  TempFolder folder;
+  const std::string items = "<c><item><name>Sword</name></item></c>";
+  folder.Write("items.xml", items);
+  folder.Write("items-copy.xml", items);
+  LogCapture log;
+  Darerezodu model;
+  EXPECT_EQ(LogText(model, folder, FolderLoad::Which::AllXMLFiles),
+            "items-copy.xml\n"
+            "1 file was loaded before and was not added again.\n");
+  EXPECT_EQ(NamesOf(model.Items), Strings{"Sword"});
+}
+
 TEST(FolderLoad, LoadOnlyClassesTakesTheClassFilesAndNamesThoseThatCannotBeLoaded) {
   TempFolder folder;
   folder.Write("class-a.xml", "<c><class><name>A</name><hd>8</hd></class></c>");

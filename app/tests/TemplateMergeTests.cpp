@@ -1,6 +1,7 @@
 #include "app/TemplateMerge.h"
 
 #include "app/tests/MergeFixtures.h"
+#include "framework/Exceptions.h"
 #include "framework/System.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +166,14 @@ TEST_F(TemplateMergeRun, AFileWithoutTemplateRootLogsAndLeavesTheOutputEmpty) {
     EXPECT_NE(mLog.front().find("] no xroot"), std::string::npos) << mLog.front();
     EXPECT_EQ(merge.Report(), "Skipped matched items without value:\n\n");
   }
+}
+
+// The member is public: given no document it raises, nothing merged.
+TEST_F(TemplateMergeRun, NoTemplateDocumentRaisesAndMergesNothing) {
+  TemplateMerge merge;
+  EXPECT_THROW(merge.MergeTemplates(nullptr, mBaseItems), fw::NilObjectException);
+  EXPECT_EQ(merge.OutputRoot().ChildCount(), 0u);
+  EXPECT_TRUE(merge.Skipped().empty());
 }
 
 TEST_F(TemplateMergeRun, SaveWritesAnIndentedItemsDarerezodu) {

@@ -17,6 +17,7 @@
 #include "foundation/NSString.h"
 #include "framework/Dialogs.h"
 #include "gui/Native.h"
+#include "gui/tests/CloseRequest.h"
 #include "settings/KyrSmartPreferences.h"
 #include "settings/tests/ToolbarClick.h"
 #include "settings/wndPreferences.h"
@@ -209,6 +210,13 @@ TEST_F(WindowManagerTest, ZoomMaximisesAndZoomAgainGoesBack) {
 
 TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWindowBack) {
   id window = mWindow->Handle();
+  // The window manager gives a window it has just mapped the focus, and
+  // tells it so (WM_TAKE_FOCUS): read after the window asked to be
+  // minimised, that would bring it back. So the window manager's focus is
+  // waited for, and then for the window to have read all it was sent.
+  ASSERT_TRUE(TurnUntil([&] { return mDisplay.ActiveWindow() == mMain; }));
+  mDisplay.Settle();
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
   // Window > Minimize and Ctrl+M.
   Cocoa::Send<void>(window, "performMiniaturize:", nullptr);
   // The window manager iconifies first; the window learns of it from the

@@ -1069,7 +1069,8 @@ TEST_F(WndMainTest, AnAddFollowsTheTextAndTheTextShowsItsEnd) {
   EXPECT_GE(visible.origin.y + visible.size.height, whole.size.height - 1);
 }
 
-// Waits, after each file it loads, until the window has painted.
+// Waits, after each file it loads and before it saves, until the window
+// has painted.
 class PausingDarerezodu : public Darerezodu {
 public:
   fw::testing::Signal Painted;
@@ -1081,38 +1082,62 @@ public:
       if (!Painted.Wait()) PaintedInTime = false;
     });
   }
+  fw::Ref<fw::FolderItem> Save(const fw::Ref<fw::FolderItem>& initialFolder) override {
+    if (!Painted.Wait()) PaintedInTime = false;
+    return Darerezodu::Save(initialFolder);
+  }
 };
+
+// Holds `model` and runs `press` (a button's work) while a canvas of the
+// window is asked to paint every 50 ms, which only a turning event loop
+// does; the model waits for a paint made while the work runs (the buttons
+// off). Answers whether the wheel showed then.
+bool WheelShownWhileWorking(wndMain& window, const fw::Ref<PausingDarerezodu>& model,
+                            const std::function<void()>& press) {
+  window.CompiledDarerezodu = model;
+  const auto probe = fw::New<fw::Canvas>("Probe");
+  window.Add(probe);
+  probe->SetBounds({0, 0, 10, 10});
+  bool seen = false, wheelShown = false;
+  probe->Paint = [&](fw::Graphics&, const fw::Bounds&) {
+    if (window.btnLoadFolder()->Enabled() || window.btnSaveDarerezodu()->Enabled()) return;
+    seen = true;
+    wheelShown = window.ProgressWheel1()->Visible();
+    model->Painted.Raise();
+  };
+  id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(),
+                             "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:", 0.05,
+                             probe->NativeView(), sel_registerName("display"), nullptr, true);
+  press();
+  Cocoa::Send<void>(timer, "invalidate");
+  probe->Paint = nullptr;
+  EXPECT_TRUE(seen && model->PaintedInTime) << "no paint while the work ran";
+  EXPECT_FALSE(window.ProgressWheel1()->Visible());
+  EXPECT_TRUE(window.btnLoadFolder()->Enabled() && window.btnSaveDarerezodu()->Enabled());
+  return wheelShown;
+}
 
 TEST_F(WndMainTest, TheWindowAnswersWhileAFolderLoads) {
   File("tree/a.xml", kContent);
   File("tree/b.xml", kClasses);
   const auto model = fw::New<PausingDarerezodu>();
-  mWindow->CompiledDarerezodu = model;
-  const auto probe = fw::New<fw::Canvas>("Probe");
-  mWindow->Add(probe);
-  probe->SetBounds({0, 0, 10, 10});
-  bool buttonsOff = false;
-  // Counts the paints while the wheel shows (a click paints the window too).
-  probe->Paint = [&](fw::Graphics&, const fw::Bounds&) {
-    if (!mWindow->ProgressWheel1()->Visible()) return;
-    buttonsOff = !mWindow->btnLoadFolder()->Enabled() && !mWindow->btnSaveDarerezodu()->Enabled();
-    model->Painted.Raise();
-  };
-  // Repaint requests that only a turning event loop answers.
-  id timer = Cocoa::Send<id>(Cocoa::CachedClass<"NSTimer">(),
-                             "scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:", 0.05,
-                             probe->NativeView(), sel_registerName("display"), nullptr, true);
   mDialogs->Answers = {Missing("tree")};
-  mWindow->btnLoadFolderAddition()->Press();
-  Cocoa::Send<void>(timer, "invalidate");
-  EXPECT_TRUE(model->PaintedInTime);
-  EXPECT_TRUE(buttonsOff);
+  EXPECT_TRUE(WheelShownWhileWorking(*mWindow, model, [this] { mWindow->btnLoadFolderAddition()->Press(); }));
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
       "them.# Added to the darerezodu: (Creating new darerezodu if none existed):\na.xml\nb.xml\n"));
   EXPECT_EQ(model->Items.size(), 1u);
   EXPECT_EQ(model->Classes.size(), 2u);
-  EXPECT_FALSE(mWindow->ProgressWheel1()->Visible());
-  EXPECT_TRUE(mWindow->btnLoadFolder()->Enabled());
+}
+
+// Saving shows no wheel and writes nothing into the log; the buttons are
+// off while it writes, and on again after.
+TEST_F(WndMainTest, SavingShowsNoWheelAndLeavesTheLogAsItWas) {
+  const std::string text = mWindow->TextArea1()->Text();
+  mDialogs->Answers = {Missing("saved.xml")};
+  EXPECT_FALSE(WheelShownWhileWorking(*mWindow, fw::New<PausingDarerezodu>(),
+                                      [this] { mWindow->btnSaveDarerezodu()->Press(); }));
+  EXPECT_TRUE(Missing("saved.xml")->Exists());
+  EXPECT_EQ(mWindow->TextArea1()->Text(), text);
 }
 
 // Posts a left click on the middle of `control`, as the X server would

@@ -9,9 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <new>
 #include <regex>
+#include <string_view>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -702,6 +705,29 @@ TEST(DarerezoduLoading, AFileTakingALoadedFilesInodeLoads) {
   // Unchanged, it is loaded once.
   EXPECT_TRUE(model.LoadCollection(b));
   EXPECT_EQ(NamesOf(model.Items), (Strings{"A", "B"}));
+}
+
+// Two files of one length written so that the standard library's string
+// hash, seeded alike in every process, takes their bytes for the same: as
+// one load's files and in two loads, neither passes for the other.
+TEST(DarerezoduLoading, FilesWrittenToShareAStringHashBothLoad) {
+  const auto fixture = [](const char* name) {
+    return fw::FolderItem::FromNativePath((std::filesystem::path(DZ_TEST_DATA) / "colliding" / name).string());
+  };
+  const auto alpha = fixture("alpha.xml"), bravo = fixture("bravo.xml");
+  const std::string alphaBytes = alpha->ReadAllText(), bravoBytes = bravo->ReadAllText();
+  ASSERT_EQ(alphaBytes.size(), bravoBytes.size());
+  ASSERT_EQ(std::hash<std::string_view>{}(alphaBytes), std::hash<std::string_view>{}(bravoBytes))
+      << "the fixtures no longer collide";
+  LogCapture log;
+  Darerezodu together, apart;
+  together.LoadCollections({alpha, bravo}, nullptr);
+  apart.LoadCollection(alpha);
+  apart.LoadCollection(bravo);
+  for (Darerezodu* model : {&together, &apart}) {
+    EXPECT_EQ(NamesOf(model->Items), (Strings{"Alpha Sword", "Bravo Sword"}));
+    EXPECT_EQ(model->TakeLoadedBeforeCount(), 0u);
+  }
 }
 
 // A collection loaded before is read again and its entries tried: one that

@@ -224,8 +224,11 @@ TEST_F(BugReporterTest, AnErrorRaisedWhileAReportRunsIsOnlyLogged) {
   Zo_clsBugReporter().Report(fw::NilObjectException("first"), "", "");
   EXPECT_EQ(mDialogs->Messages.size(), 1u);
   ASSERT_FALSE(Helpers::LogMessages().empty());
-  EXPECT_TRUE(Helpers::LogMessages().back().ends_with("another one: IOException: second"))
-      << Helpers::LogMessages().back();
+  // At the level every log line of the program has.
+  const std::string line = Helpers::LogMessages().back();
+  EXPECT_TRUE(line.starts_with("<debug>   [") && line.ends_with("] Zo_clsBugReporter: while reporting an error, "
+                                                                "another one: IOException: second"))
+      << line;
   // The next error is reported again.
   mDialogs->DuringMessage = nullptr;
   Zo_clsBugReporter().Report(fw::NilObjectException("third"), "", "");

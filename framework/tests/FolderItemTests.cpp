@@ -29,6 +29,18 @@ protected:
     const std::string command = "rm -rf '" + root->NativePath() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
   }
+  // A write of 1000 bytes into `file`, which holds "old content", under a
+  // file-size limit of 16: it raises EFBIG and leaves the old file whole.
+  void ExpectAWritePastTheLimitKeepsTheOldFile(const Ref<FolderItem>& file) {
+    try {
+      file->WriteAllText(std::string(1000, 'x'));
+      ADD_FAILURE() << "no exception";
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.ErrorNumber(), EFBIG);
+    }
+    EXPECT_EQ(file->ReadAllText(), "old content");
+    EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
+  }
   Ref<FolderItem> root;
 };
 
@@ -107,17 +119,25 @@ TEST_F(FolderItemTest, FailedWriteLeavesTheOldFileWhole) {
   auto file = root->Child("keep.xml");
   file->WriteAllText("old content");
   // A file-size limit makes the write fail half-way, even for root.
-  {
-    testing_support::ScopedFileSizeLimit limit(16);
-    try {
-      file->WriteAllText(std::string(1000, 'x'));
-      ADD_FAILURE() << "no exception";
-    } catch (const IOException& error) {
-      EXPECT_EQ(error.ErrorNumber(), EFBIG);
-    }
-  }
-  EXPECT_EQ(file->ReadAllText(), "old content");
-  EXPECT_EQ(root->Count(), 1u); // no temporary file left behind
+  testing_support::ScopedFileSizeLimit limit(16);
+  ExpectAWritePastTheLimitKeepsTheOldFile(file);
+}
+
+// Held to `ulimit -f` from its start, a program that made writes past it
+// fail (as Lorewright does as it starts) sees such a write raise as a full
+// disk's does, the old file whole; SIGXFSZ would end it. In a child process.
+TEST_F(FolderItemTest, PastTheFileSizeLimitAWriteRaisesAndKeepsTheOldFile) {
+  auto file = root->Child("kept.xml");
+  file->WriteAllText("old content");
+  testing_support::InChild(
+      [] {
+        FailWritesPastTheFileSizeLimit();
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = 16;
+        return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+      },
+      [this, &file] { ExpectAWritePastTheLimitKeepsTheOldFile(file); });
 }
 
 // A folder that is there but takes no files (/proc) is named as such, not as missing.

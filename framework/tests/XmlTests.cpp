@@ -192,6 +192,39 @@ TEST(XmlTest, FileContentsAreParsedInPlace) {
   EXPECT_EQ(root.GetAttribute("a"), "1"); // a failed load keeps the content
 }
 
+// A file's load looks at its stop point before decoding, before the parse
+// and on the walks after it (the namespace walk among them); what the stop
+// point throws ends the load there and the document keeps its content.
+TEST(XmlTest, ALoadOfFileContentsEndsAtAStopPointThatThrowsAndKeepsTheContent) {
+  struct Stopped {};
+  std::string large = "<r xmlns:p=\"urn:p\">";
+  for (int element = 0; element < 20000; ++element) large += "<e/>";
+  large += "<p:e/></r>";
+  size_t points = 0;
+  New<XmlDocument>()->LoadFileContents(large, nullptr, [&points] { ++points; });
+  EXPECT_GT(points, 3u) << "no stop point within the walks";
+  const struct {
+    std::string contents;
+    size_t stopAt;
+  } cases[] = {
+      {"<r><unclosed></r>", 1}, // before decoding
+      {"<r><unclosed></r>", 2}, // before the parse, which would refuse it
+      {large, 3},               // as the walks begin
+      {large, points},          // the last, in the namespace walk
+  };
+  for (const auto& [contents, stopAt] : cases) {
+    SCOPED_TRACE(stopAt);
+    auto document = XmlDocument::FromText("<old/>");
+    size_t calls = 0;
+    EXPECT_THROW(document->LoadFileContents(contents, nullptr,
+                                            [&] {
+                                              if (++calls == stopAt) throw Stopped();
+                                            }),
+                 Stopped);
+    EXPECT_EQ(document->ToString(), std::string(kDeclaration) + "<old/>");
+  }
+}
+
 TEST(XmlTest, BuildingATreeAndEditingIt) {
   auto doc = New<XmlDocument>();
   XmlNode root = doc->AppendChild(doc->CreateElement("darerezodu"));

@@ -3,12 +3,17 @@
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/Dialogs.h"
+#include "framework/PostedCalls.h"
+#include "framework/ProgramEnd.h"
 #include "gui/Controls.h"
 #include "gui/Window.h"
+#include "gui/tests/GuiTestApp.h"
 #include "gui/tests/Signal.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -88,6 +93,41 @@ TEST_F(BackgroundWorkTest, DialogsOfTheWorkAreShownOnTheMainThread) {
   EXPECT_EQ(dialogs->ShownOn, std::this_thread::get_id());
   EXPECT_EQ(shown, (std::vector<bool>{true, false}));
   EXPECT_EQ(&fw::CurrentDialogResponder(), dialogs.get()); // put back afterwards
+}
+
+// Quits the running event loop while work runs on a worker, as a user does
+// during a load; the work looks for the program's end as a load does. 0 when
+// a quit with no work under way had asked for no end, the work heard of the
+// one asked meanwhile, and the loop ended with its status.
+int QuitWhileWorkRuns() {
+  auto& app = fw::testing::GuiTestApp::Get();
+  app.Quit(1); // before the loop: it starts afresh
+  if (fw::ProgramEnd::Requested()) return 1;
+  bool heard = false;
+  fw::PostedCalls::Post([&app, &heard] {
+    fw::BackgroundWork work;
+    work.Turned = [&app] {
+      if (!app.Quitting()) app.Quit(0);
+    };
+    work.Run([&heard] {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      try {
+        while (std::chrono::steady_clock::now() < limit) {
+          fw::ProgramEnd::StopPoint();
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+      } catch (const fw::ThreadEndException&) {
+        heard = true;
+      }
+    });
+  });
+  return app.Run() == 0 && heard ? 0 : 2;
+}
+
+// In a process of its own: the end, once asked, holds for the rest of it.
+TEST_F(BackgroundWorkTest, AQuitOfTheRunningEventLoopEndsTheWorkAsATerminationSignalDoes) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(QuitWhileWorkRuns()), ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
