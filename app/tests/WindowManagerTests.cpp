@@ -209,11 +209,11 @@ TEST_F(WindowManagerTest, ZoomMaximisesAndZoomAgainGoesBack) {
 
 TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWindowBack) {
   id window = mWindow->Handle();
-  // The window manager gives a window it has just mapped the focus, and
-  // tells it so (WM_TAKE_FOCUS): read after the window asked to be
-  // minimised, that would bring it back. So the window manager's focus is
-  // waited for, and then for the window to have read all it was sent.
-  ASSERT_TRUE(TurnUntil([&] { return mDisplay.ActiveWindow() == mMain; }));
+  // The window manager offers a window it has just mapped the focus
+  // (WM_TAKE_FOCUS): read after the window asked to be minimised, that
+  // would bring it back. Whether the window takes the focus or not, the
+  // window manager is waited for to have sent all it sends, and the window
+  // to have read it.
   mDisplay.Settle();
   ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
   // Window > Minimize and Ctrl+M.

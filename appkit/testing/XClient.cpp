@@ -73,11 +73,6 @@ bool XClient::StandsAbove(unsigned long upper, unsigned long lower) {
   return up != stack.end() && low != stack.end() && up > low;
 }
 
-unsigned long XClient::ActiveWindow() {
-  const auto active = Property(DefaultRootWindow(mDisplay), "_NET_ACTIVE_WINDOW", XA_WINDOW);
-  return active.empty() ? 0 : active[0];
-}
-
 long XClient::WmState(unsigned long window) {
   const auto state = Property(window, "WM_STATE", AtomNamed("WM_STATE"));
   return state.empty() ? 0 : long(state[0]);

@@ -32,9 +32,6 @@ public:
   bool Managed(unsigned long window);
   // True when `upper` stands above `lower` in the window manager's stacking order.
   bool StandsAbove(unsigned long upper, unsigned long lower);
-  // The window the window manager has made active (_NET_ACTIVE_WINDOW); 0
-  // for none.
-  unsigned long ActiveWindow();
   // The ICCCM state (WM_STATE: 1 normal, 3 iconic); 0 when it has none.
   long WmState(unsigned long window);
   // True when _NET_WM_STATE holds the atom of that name.
