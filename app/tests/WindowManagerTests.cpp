@@ -8,6 +8,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/controls/NSAlert.h"
 #include "appkit/testing/ModalHarness.h"
+#include "appkit/testing/XClient.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
@@ -34,16 +35,14 @@
 
 namespace {
 
-using app_testing::XClient;
+using appkit_testing::XClient;
 using Cocoa::NSRect;
 
 std::array<double, 4> Edges(const NSRect& rect) {
   return {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
 }
 std::array<double, 4> Edges(const fw::Bounds& area) { return {area.Left, area.Top, area.Width, area.Height}; }
-std::array<int, 4> Edges(const app_testing::ScreenRect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
-
-unsigned long XWindow(id window) { return XClient::WindowOf(Cocoa::Send<void*>(window, "windowRef")); }
+std::array<int, 4> Edges(const appkit_testing::ScreenRect& rect) { return {rect.Left, rect.Top, rect.Width, rect.Height}; }
 
 // Handles the application's events until `done` holds; false when it did not in time.
 bool TurnUntil(const std::function<bool()>& done) {
@@ -78,7 +77,7 @@ protected:
     id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
     Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame wndMain"));
     mWindow = fw::Window::Create<wndMain>();
-    mMain = XWindow(mWindow->Handle());
+    mMain = XClient::WindowOf(mWindow->Handle());
     ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(mMain) && mDisplay.WmState(mMain) == 1; }));
   }
   void TearDown() override {
@@ -156,7 +155,7 @@ TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
   for (const Case& c : cases) {
     appkit_testing::ModalHarness user({c.dismiss});
     user.BeforePress = [&](id window) {
-      const unsigned long dialog = XWindow(window);
+      const unsigned long dialog = XClient::WindowOf(window);
       ExpectStaysAboveMainWindow(dialog, c.what);
       if (!c.screenshot.empty()) {
         EXPECT_TRUE(app_testing::SaveScreenshot(dialog, LOREWRIGHT_ARTEFACT_DIR "/" + c.screenshot));
@@ -182,7 +181,7 @@ TEST_F(WindowManagerTest, ThePageSetupPanelSaysWhatItAsksFor) {
 // The About window is no dialog: a click on the main window brings that to the front.
 TEST_F(WindowManagerTest, TheAboutWindowIsIndependentOfTheMainWindow) {
   auto about = fw::Window::Create<wndAbout>();
-  const unsigned long window = XWindow(about->Handle());
+  const unsigned long window = XClient::WindowOf(about->Handle());
   ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(window) && mDisplay.WmState(window) == 1; }));
   EXPECT_EQ(mDisplay.TransientFor(window), 0ul);
   ClickMainWindowBeside(window);
@@ -210,11 +209,11 @@ TEST_F(WindowManagerTest, ZoomMaximisesAndZoomAgainGoesBack) {
 
 TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWindowBack) {
   id window = mWindow->Handle();
-  // The window manager gives a window it has just mapped the focus, and
-  // tells it so (WM_TAKE_FOCUS): read after the window asked to be
-  // minimised, that would bring it back. So the window manager's focus is
-  // waited for, and then for the window to have read all it was sent.
-  ASSERT_TRUE(TurnUntil([&] { return mDisplay.ActiveWindow() == mMain; }));
+  // The window manager offers a window it has just mapped the focus
+  // (WM_TAKE_FOCUS): read after the window asked to be minimised, that
+  // would bring it back. Whether the window takes the focus or not, the
+  // window manager is waited for to have sent all it sends, and the window
+  // to have read it.
   mDisplay.Settle();
   ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
   // Window > Minimize and Ctrl+M.
@@ -247,7 +246,7 @@ TEST_F(WindowManagerTest, FilePanelsKeepTheirSizeFromOneShowingToTheNext) {
     for (int showing = 0; showing < 2; ++showing) {
       appkit_testing::ModalHarness user({"Cancel"});
       user.BeforePress = [&](id window) {
-        const unsigned long panel = XWindow(window);
+        const unsigned long panel = XClient::WindowOf(window);
         EXPECT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.Managed(panel); })) << what;
         mDisplay.Settle();
         frames.push_back(Edges(mDisplay.Frame(panel)));
@@ -265,7 +264,7 @@ TEST_F(WindowManagerTest, FilePanelsKeepTheirSizeFromOneShowingToTheNext) {
 TEST_F(WindowManagerTest, ThePreferencesWindowKeepsItsPlaceAndWidthThroughPageSwitches) {
   AlertExtensions::Prefs()->Remove("LastPrefSelection");
   auto preferences = wndPreferences::Shared();
-  const unsigned long window = XWindow(preferences->Handle());
+  const unsigned long window = XClient::WindowOf(preferences->Handle());
   ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(window) && mDisplay.WmState(window) == 1; }));
   const fw::Bounds first = preferences->Frame();
   const auto placed = mDisplay.Frame(window);
@@ -304,7 +303,7 @@ TEST_F(WindowManagerTest, WindowsOpenWhereTheyWereClosed) {
   id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
   Cocoa::Send<void>(defaults, "removeObjectForKey:", std::string("NSWindow Frame wndPreferences"));
   const auto placed = [&](fw::Window& window) {
-    const unsigned long x = XWindow(window.Handle());
+    const unsigned long x = XClient::WindowOf(window.Handle());
     EXPECT_TRUE(TurnUntil([&] { return mDisplay.Managed(x) && mDisplay.WmState(x) == 1; }));
     mDisplay.Settle();
     return Edges(mDisplay.Frame(x));
@@ -328,7 +327,7 @@ TEST_F(WindowManagerTest, WindowsOpenWhereTheyWereClosed) {
     main.push_back(placed(*mWindow));
     mWindow->Close();
     mWindow = fw::Window::Create<wndMain>();
-    mMain = XWindow(mWindow->Handle());
+    mMain = XClient::WindowOf(mWindow->Handle());
   }
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_NE(preferences[0], opened[0]) << "the preferences window did not move";

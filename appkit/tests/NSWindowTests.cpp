@@ -12,7 +12,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/tests/AppKitTestSupport.h"
-#include "appkit/tests/XClient.h"
+#include "appkit/testing/XClient.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/DelegateClass.h"

@@ -39,10 +39,19 @@ bool HandleEventsUntilQuiet() {
     if (std::chrono::steady_clock::now() > limit) return false;
     XSync(display, False);
     handled = false;
-    while (id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~uint64_t(0), past,
-                                      std::string("NSDefaultRunLoopMode"), true)) {
+    // A call that finds the application's queue empty reads what the server
+    // sent into it, yet answers none: only a second empty answer in a row
+    // shows that nothing came.
+    for (int empty = 0; empty < 2;) {
+      id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", ~uint64_t(0), past,
+                                 std::string("NSDefaultRunLoopMode"), true);
+      if (!event) {
+        ++empty;
+        continue;
+      }
       Cocoa::Send<void>(app, "sendEvent:", event);
       handled = true;
+      empty = 0;
     }
   }
   return true;
