@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+
 using namespace ZoXMLExtensions;
 
 TEST(ZoXMLExtensions, ValueOfNodeWithNameTakesTheFirstFilledField) {
@@ -93,6 +97,17 @@ TEST(XMLExtensions, IndentLaysOutElementsOnly) {
                                   "  <item>\n    <name>A</name>\n  </item>\n"
                                   "  <item><!--c-->\n    <name>B</name>\n  </item>\n"
                                   "</root>");
+}
+
+// Indentation stops growing 64 levels down: a depth past that, up to the
+// largest, lays out as 64 does.
+TEST(XMLExtensions, IndentAtTheLargestDepthLaysOutAsTheDeepest) {
+  const std::string deepest = std::string("<r>\n") + std::string(64, ' ') + "<a/>\n" + std::string(64, ' ') + "</r>";
+  for (int64_t depth : {int64_t{64}, int64_t{65}, std::numeric_limits<int64_t>::max()}) {
+    const fw::XmlNode root = Element("<r><a/></r>");
+    XMLExtensions::Indent(root, depth, " ");
+    EXPECT_EQ(root.ToString(), deepest) << depth;
+  }
 }
 
 TEST(XMLExtensions, IndentKeepsExistingWhitespaceAndLeavesTextOnlyRoots) {
