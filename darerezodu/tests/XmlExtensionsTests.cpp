@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace ZoXMLExtensions;
 
@@ -86,6 +87,20 @@ TEST(XMLExtensions, AppendSimpleChildByKind) {
   EXPECT_EQ(root.LastChild().ChildCount(), 1u);
   EXPECT_EQ(root.Child(4).ChildCount(), 0u);
   EXPECT_THROW(XMLExtensions::AppendNewChild(fw::XmlNode(), "x"), fw::NilObjectException);
+}
+
+// A name that is no XML name would leave the document unreadable: it is
+// refused and nothing is appended. Names XML allows, past ASCII and with a
+// colon, are taken.
+TEST(XMLExtensions, AppendNewChildTakesOnlyXmlNames) {
+  const fw::XmlNode root = Element("<r/>");
+  for (const std::string& name : std::vector<std::string>{"", "a b", "1x", "-x", "a<b", "a&b", std::string("a\0b", 3), "Caf\xC3\x28"}) {
+    EXPECT_THROW(XMLExtensions::AppendNewChild(root, name), fw::XmlException) << name;
+    EXPECT_THROW(XMLExtensions::AppendSimpleChild(root, name, std::string("v")), fw::XmlException) << name;
+  }
+  EXPECT_EQ(root.ChildCount(), 0u);
+  for (const char* name : {"x", "_x1", "x-y.z", "\u00C4rger", "dz:item"}) XMLExtensions::AppendNewChild(root, name);
+  EXPECT_EQ(root.ToString(), "<r><x/><_x1/><x-y.z/><\u00C4rger/><dz:item/></r>");
 }
 
 TEST(XMLExtensions, IndentLaysOutElementsOnly) {
