@@ -16,11 +16,13 @@ namespace {
 id AllocatedSet() { return NSObject::Allocate("NSSet"); }
 
 // GNUstep copies a key onto the stack eightfold, once for each element asked:
-// a key far longer than any property's name would overflow it. It is refused.
+// a key far longer than any property's name would overflow it. It is refused,
+// and so is one holding a NUL, which GNUstep would read as the key before it.
 std::string_view PropertyKey(std::string_view key) {
   constexpr size_t kLongest = 4096;
   if (key.size() > kLongest)
     throw fw::OutOfBoundsException("A key of " + std::to_string(key.size()) + " bytes names no property.");
+  if (key.find('\0') != std::string_view::npos) throw fw::KeyNotFoundException("A key holding a NUL names no property.");
   return key;
 }
 

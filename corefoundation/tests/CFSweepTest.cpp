@@ -437,7 +437,9 @@ TEST_F(CFSweepTest, Texts) {
   table.Texts("CFTypeFromVariant(text)", Expect::AnswersDefault, [](const std::string& text) {
     EXPECT_EQ(CFTypeFromVariant(fw::Variant(text))->VariantValue().StringValue(), Converted(text));
   });
-  table.Texts("CFUUID(text)", Expect::AnswersDefault, [](const std::string& text) { EXPECT_FALSE(CFUUID(text)); });
+  // A UUID's text followed by a NUL and more is no UUID's text.
+  table.Each<std::string>("CFUUID(text)", Expect::AnswersDefault, OddNames("00010203-0405-0607-0809-0A0B0C0D0E0F"),
+                          [](const std::string& text) { EXPECT_FALSE(CFUUID(text)); });
   // Bytes, not text: all of them, NULs included.
   table.Texts("CFMutableData::Append(text)", Expect::AnswersDefault, [](const std::string& text) {
     CFMutableData data;

@@ -803,8 +803,11 @@ TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
   auto dictionary = NSMutableDictionary::Create();
   auto array = NSMutableArray::Create();
   Sweep::Table table;
-  table.Texts("NSSet::SetValue", Expect::Raises, [&](const std::string& key) { set->SetValue(key, Word("x")); });
-  table.Texts("NSSet::Value", Expect::Raises, [&](const std::string& key) { set->Value(key); });
+  // "length" followed by a NUL and more is no key of a string.
+  table.Each<std::string>("NSSet::SetValue", Expect::Raises, OddNames("length"),
+                          [&](const std::string& key) { set->SetValue(key, Word("x")); });
+  table.Each<std::string>("NSSet::Value", Expect::Raises, OddNames("length"),
+                          [&](const std::string& key) { set->Value(key); });
   table.Row("NSDictionary::WriteToURL(holding itself)", Expect::AnswersDefault, [&] {
     dictionary->SetValue(Word("self")->Id(), dictionary->Id());
     EXPECT_FALSE(dictionary->WriteToURL(url, true));
