@@ -93,6 +93,12 @@ std::vector<NSRange> SweptRanges() {
   return ranges;
 }
 
+fw::Ref<NSIndexSet> IndexSetOf(std::initializer_list<int64_t> indexes) {
+  auto set = NSMutableIndexSet::Create();
+  for (int64_t index : indexes) set->Add(index);
+  return set;
+}
+
 bool HasNegativeField(const NSRange& range) { return range.location < 0 || range.length < 0; }
 
 // A range passed on to the native object: a negative field is refused before
@@ -170,9 +176,21 @@ TEST_F(FoundationSweepTest, Arrays) {
             [&] { mutableArray->Insert(fw::Ref<NSObject>(), 0u); });
   table.Row("NSMutableArray::Insert(object, 2^32-1)", Expect::Raises,
             [&] { mutableArray->Insert(Word("c"), kLargest32); });
-  table.Row("NSMutableArray::Insert(Nil array, Nil indexes)", Expect::SendsNilOn, [&] {
-    mutableArray->Insert(fw::Ref<NSArray>(), fw::Ref<NSIndexSet>());
-    unchanged();
+  // The edits by index set do all or nothing: a Nil set, a count that is
+  // not the objects' and an index past the end change nothing.
+  table.Row("NSMutableArray::Insert(Nil array, Nil indexes)", Expect::NilObject,
+            [&] { mutableArray->Insert(fw::Ref<NSArray>(), fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableArray::Insert(objects, Nil indexes)", Expect::NilObject,
+            [&] { mutableArray->Insert(NSArray::CreateFromArrayOfStrings({"x", "y"}), fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableArray::Insert(2 objects, 1 index)", Expect::Raises,
+            [&] { mutableArray->Insert(NSArray::CreateFromArrayOfStrings({"x", "y"}), IndexSetOf({0})); });
+  table.Row("NSMutableArray::Insert(2 objects, index past the end)", Expect::OutOfBounds,
+            [&] { mutableArray->Insert(NSArray::CreateFromArrayOfStrings({"x", "y"}), IndexSetOf({0, 4})); });
+  // The array itself as the source gives its elements as they stood.
+  table.Row("NSMutableArray::Insert(itself, indexes)", Expect::AnswersDefault, [] {
+    auto scratch = fw::New<NSMutableArray>(std::vector<std::string>{"a", "b"});
+    scratch->Insert(scratch, IndexSetOf({1, 2}));
+    EXPECT_EQ(scratch->StringValues(), (std::vector<std::string>{"a", "a", "b", "b"}));
   });
   table.Row("NSMutableArray::Remove(Nil array)", Expect::SendsNilOn, [&] {
     mutableArray->Remove(fw::Ref<NSArray>());
@@ -208,9 +226,22 @@ TEST_F(FoundationSweepTest, Arrays) {
     scratch->Replace(fw::Ref<NSArray>());
     EXPECT_EQ(scratch->Count(), 0u);
   });
-  table.Row("NSMutableArray::Replace(Nil indexes, Nil objects)", Expect::SendsNilOn, [&] {
-    mutableArray->Replace(fw::Ref<NSIndexSet>(), fw::Ref<NSArray>());
+  table.Row("NSMutableArray::Replace(Nil indexes, Nil objects)", Expect::NilObject,
+            [&] { mutableArray->Replace(fw::Ref<NSIndexSet>(), fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Replace(Nil indexes, objects)", Expect::NilObject,
+            [&] { mutableArray->Replace(fw::Ref<NSIndexSet>(), NSArray::CreateFromArrayOfStrings({"x"})); });
+  table.Row("NSMutableArray::Replace(1 index, 2 objects)", Expect::Raises,
+            [&] { mutableArray->Replace(IndexSetOf({0}), NSArray::CreateFromArrayOfStrings({"x", "y"})); });
+  table.Row("NSMutableArray::Replace(index past the end, objects)", Expect::OutOfBounds,
+            [&] { mutableArray->Replace(IndexSetOf({0, 2}), NSArray::CreateFromArrayOfStrings({"x", "y"})); });
+  table.Row("NSMutableArray::Replace(itself)", Expect::AnswersDefault, [&] {
+    mutableArray->Replace(fw::Ref<NSArray>(mutableArray));
     unchanged();
+  });
+  table.Row("NSMutableArray::Replace(range, itself)", Expect::AnswersDefault, [] {
+    auto scratch = fw::New<NSMutableArray>(std::vector<std::string>{"a", "b"});
+    scratch->Replace(NSMakeRange(0, 1), scratch);
+    EXPECT_EQ(scratch->StringValues(), (std::vector<std::string>{"a", "b", "b"}));
   });
   table.Row("NSMutableArray::Replace(0, Nil)", Expect::NilObject,
             [&] { mutableArray->Replace(0u, fw::Ref<NSObject>()); });
@@ -301,6 +332,10 @@ TEST_F(FoundationSweepTest, DictionariesAndSets) {
   table.Row("NSMutableDictionary::Remove(nil)", Expect::NilObject, [&] { dictionary->Remove(id(nullptr)); });
   table.Row("NSMutableDictionary::Replace(Nil)", Expect::AnswersDefault, [&] {
     dictionary->Replace(nullptr);
+    dictionaryCount();
+  });
+  table.Row("NSMutableDictionary::Replace(itself)", Expect::AnswersDefault, [&] {
+    dictionary->Replace(dictionary);
     dictionaryCount();
   });
   table.Row("NSMutableDictionary::SetValue(nil, value)", Expect::NilObject,
