@@ -826,6 +826,29 @@ TEST_F(FoundationSweepTest, CanonicalLocaleIdentifiersOfEveryLength) {
   table.Run();
 }
 
+// Text GNUstep's property-list reader cannot take: nesting it would descend
+// into until the stack overflows, and an integer past 64 bits, which it would
+// read as its nearest end. Both are refused as malformed; what lies within
+// the bounds reads back.
+TEST_F(FoundationSweepTest, PropertyListTexts) {
+  const auto read = [](const std::string& text) { return fw::New<NSString>(std::string_view(text))->PropertyList(); };
+  const auto integer = [](const std::string& digits) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><integer>" + digits + "</integer></plist>";
+  };
+  Sweep::Table table;
+  table.Row("NSString::PropertyList(100 KB of \"(\")", Expect::Raises, [&] { read(std::string(100000, '(')); });
+  table.Row("NSString::PropertyList(integer past 64 bits)", Expect::Raises,
+            [&] { read(integer("9223372036854775808")); });
+  table.Row("NSString::PropertyList(512 levels)", Expect::AnswersDefault, [&] {
+    id list = read(std::string(512, '(') + std::string(512, ')'));
+    EXPECT_EQ(Send<uint64_t>(list, "count"), 1u);
+  });
+  table.Row("NSString::PropertyList(largest 64-bit integer)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(Send<int64_t>(read(integer("9223372036854775807")), "longLongValue"), INT64_MAX);
+  });
+  table.Run();
+}
+
 // Sizes GNUstep cannot take: a key it would copy onto the stack eightfold,
 // a collection that holds itself, which its property-list writer would
 // descend into until the stack overflows. Keys naming no property raise.
