@@ -264,9 +264,18 @@ TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
     array->Append(dictionary);
     EXPECT_FALSE(written(*array));
   });
+  // Its description has no end, nor has a comparison with another that
+  // holds itself; the same object is equal to itself.
+  auto other = fw::New<CFMutableDictionary>();
+  other->SetValue(SweptText("self"), other);
+  table.Row("CFType::Description(holding itself)", Expect::Raises, [&] { array->Description(); });
+  table.Row("CFType::Show(holding itself)", Expect::Raises, [&] { array->Show(); });
+  table.Row("CFType::Equals(another holding itself)", Expect::Raises, [&] { array->Equals(other.get()); });
+  table.Row("CFType::Equals(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(array->Equals(array.get())); });
   table.Run();
   // The cycles go, and the collections with them.
   dictionary->Clear();
+  other->Clear();
 }
 
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {

@@ -888,6 +888,62 @@ TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
   array->Remove(NSMakeRange(0, int64_t(array->Count())));
 }
 
+// A collection that holds itself has no end: describing it, comparing two
+// that reach one, making a set of two or storing one in the defaults would
+// descend into it until the stack overflows, and is refused. A comparison
+// with what ends is answered.
+TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
+  const auto endlessArray = [] {
+    auto array = NSMutableArray::CreateWithObject(Word("x"));
+    array->Append(fw::Ref<NSObject>(array));
+    return array;
+  };
+  const auto endlessDictionary = [] {
+    auto dictionary = NSMutableDictionary::Create();
+    dictionary->SetValue(Word("self")->Id(), dictionary->Id());
+    return dictionary;
+  };
+  auto endless = endlessArray(), other = endlessArray();
+  auto dictionary = endlessDictionary(), otherDictionary = endlessDictionary();
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  Sweep::Table table;
+  table.Row("NSObject::Description(holding itself)", Expect::Raises, [&] { endless->Description(); });
+  table.Row("NSArray::Join(holding itself)", Expect::Raises, [&] { endless->Join(", "); });
+  table.Row("NSArray::IsEqual(another holding itself)", Expect::Raises, [&] { endless->IsEqual(other); });
+  table.Row("NSArray::IsEqual(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(endless->IsEqual(endless)); });
+  table.Row("NSArray::IndexOf(another holding itself)", Expect::Raises, [&] { endless->IndexOf(other); });
+  table.Row("NSArray::IndexOf(another holding itself, range)", Expect::Raises,
+            [&] { endless->IndexOf(other, NSMakeRange(0, 2)); });
+  table.Row("NSArray::IndexOf(text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(endless->IndexOf(Word("y")), NSArray::NotFound); });
+  table.Row("NSArray::ContainsObject(another holding itself)", Expect::Raises,
+            [&] { endless->ContainsObject(other); });
+  table.Row("NSDictionary::IsEqual(another holding itself)", Expect::Raises,
+            [&] { dictionary->IsEqual(otherDictionary); });
+  table.Row("NSSet(two arrays holding themselves)", Expect::Raises, [&] { NSSet({endless, other}); });
+  table.Row("NSSet::CreateWithArray(two arrays holding themselves)", Expect::Raises,
+            [&] { NSSet::CreateWithArray(NSArray::CreateWithObjects({endless, other})); });
+  table.Row("NSSet::SetByAddingObject(another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->SetByAddingObject(other); });
+  table.Row("NSSet(an array holding itself and a text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NSSet({endless, Word("x")}).Count(), 2u); });
+  table.Row("NSSet::IsEqual(a set of another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->IsEqual(NSSet::CreateWithObject(other)); });
+  table.Row("NSSet::ContainsObject(another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->ContainsObject(other); });
+  table.Row("NSSet::Description(holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->Description(nullptr); });
+  table.Row("NSUserDefaults::SetObjectValue(holding itself)", Expect::Raises,
+            [&] { defaults->SetObjectValue("SweepEndless", endless); });
+  table.Row("NSUserDefaults::SetDictionaryValue(holding itself)", Expect::Raises,
+            [&] { defaults->SetDictionaryValue("SweepEndless", dictionary); });
+  table.Run();
+  EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
+  // The cycles go, and the collections with them.
+  for (const auto& array : {endless, other}) array->RemoveAll();
+  for (const auto& each : {dictionary, otherDictionary}) each->RemoveAll();
+}
+
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
   auto url = fw::New<NSURL>(std::string_view("file:///tmp/"));
   auto defaults = NSUserDefaults::StandardUserDefaults();
