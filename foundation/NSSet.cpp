@@ -23,7 +23,8 @@ std::string_view PropertyKey(std::string_view key) {
   constexpr size_t kLongest = 4096;
   if (key.size() > kLongest)
     throw fw::OutOfBoundsException("A key of " + std::to_string(key.size()) + " bytes names no property.");
-  if (key.find('\0') != std::string_view::npos) throw fw::KeyNotFoundException("A key holding a NUL names no property.");
+  if (key.find('\0') != std::string_view::npos)
+    throw fw::KeyNotFoundException("A key holding a NUL names no property.");
   return key;
 }
 

@@ -94,7 +94,8 @@ TEST(XMLExtensions, AppendSimpleChildByKind) {
 // colon, are taken.
 TEST(XMLExtensions, AppendNewChildTakesOnlyXmlNames) {
   const fw::XmlNode root = Element("<r/>");
-  for (const std::string& name : std::vector<std::string>{"", "a b", "1x", "-x", "a<b", "a&b", std::string("a\0b", 3), "Caf\xC3\x28"}) {
+  const std::vector<std::string> names{"", "a b", "1x", "-x", "a<b", "a&b", std::string("a\0b", 3), "Caf\xC3\x28"};
+  for (const std::string& name : names) {
     EXPECT_THROW(XMLExtensions::AppendNewChild(root, name), fw::XmlException) << name;
     EXPECT_THROW(XMLExtensions::AppendSimpleChild(root, name, std::string("v")), fw::XmlException) << name;
   }
