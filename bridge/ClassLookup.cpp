@@ -25,9 +25,10 @@ Class NSClassFromString(std::string_view name) {
   return found;
 }
 
-// A selector's name is a C string: one holding a NUL names none.
+bool IsRuntimeName(std::string_view name) { return !name.empty() && name.find('\0') == std::string_view::npos; }
+
 SEL SelectorNamed(std::string_view name) {
-  if (name.empty() || name.find('\0') != std::string_view::npos) return nullptr;
+  if (!IsRuntimeName(name)) return nullptr;
   return sel_registerName(std::string(name).c_str());
 }
 

@@ -13,8 +13,13 @@ namespace Cocoa {
 // The class of that name, nil when the running system has none.
 Class NSClassFromString(std::string_view name);
 
-// The selector of that name; an empty name, or one holding a NUL, means none
-// (nil), never a selector named "" or by the part before the NUL.
+// Whether the runtime can take the text as the name of a class, protocol or
+// selector: it takes names as C strings, so one holding a NUL would name the
+// one before the NUL, and an empty one names none.
+bool IsRuntimeName(std::string_view name);
+
+// The selector of that name; nil for a name the runtime cannot take, never
+// a selector named "" or by the part before the NUL.
 SEL SelectorNamed(std::string_view name);
 
 // Names of the object's class and of each superclass, most derived first;

@@ -13,16 +13,16 @@ Class MakeDelegateClass(std::string_view name, std::string_view superclassName,
   if (!superclass)
     throw fw::InvalidArgumentException("Cannot create ObjC class " + className + ": no superclass " +
                                        std::string(superclassName));
-  Class cls = objc_allocateClassPair(superclass, className.c_str(), 0);
+  Class cls = IsRuntimeName(className) ? objc_allocateClassPair(superclass, className.c_str(), 0) : nullptr;
   if (!cls) throw quenblatException("Could not create new class " + className);
   objc_registerClassPair(cls);
   for (const std::string& protocol : protocols) {
-    if (!class_addProtocol(cls, objc_getProtocol(protocol.c_str())))
+    if (!IsRuntimeName(protocol) || !class_addProtocol(cls, objc_getProtocol(protocol.c_str())))
       throw quenblatException("Could not add protocol " + protocol + " to class " + className);
   }
   for (const MethodDescription& method : methods) {
-    if (!class_addMethod(cls, sel_registerName(method.selector.c_str()), method.implementation,
-                         method.encoding.c_str()))
+    SEL selector = SelectorNamed(method.selector);
+    if (!selector || !class_addMethod(cls, selector, method.implementation, method.encoding.c_str()))
       throw quenblatException("Could not add delegate method(s) to new class " + className);
   }
   return cls;

@@ -47,9 +47,11 @@ struct MethodDescription {
 };
 
 // Creates and registers a subclass of `superclassName` with the methods and
-// protocols; raises quenblatException when the name is taken, a protocol or a
-// method is refused, and fw::InvalidArgumentException for a superclass that
-// does not exist (a root class would crash on alloc).
+// protocols; raises quenblatException when the name is taken or is no name
+// the runtime can take (IsRuntimeName), a protocol or a method is refused
+// (so is a protocol or selector name the runtime cannot take), and
+// fw::InvalidArgumentException for a superclass that does not exist (a root
+// class would crash on alloc).
 Class MakeDelegateClass(std::string_view name, std::string_view superclassName,
                         const std::vector<MethodDescription>& methods,
                         const std::vector<std::string>& protocols = {});

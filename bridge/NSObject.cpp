@@ -1,5 +1,6 @@
 #include "bridge/NSObject.h"
 
+#include "bridge/ConversionGuard.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
@@ -14,7 +15,10 @@ NSObject::~NSObject() {
   if (mId) ReleaseQuietly(ConvertedId());
 }
 
-std::string NSObject::Description() const { return Send<std::string>("description"); }
+std::string NSObject::Description() const {
+  RefuseEndless(mId);
+  return Send<std::string>("description");
+}
 
 fw::Ref<NSObject> NSObject::Retain() {
   if (!mId) return nullptr;

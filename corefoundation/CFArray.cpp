@@ -6,7 +6,7 @@
 #include "corefoundation/CFString.h"
 #include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
-#include "foundation/ConversionGuard.h"
+#include "bridge/ConversionGuard.h"
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 #include "native/corefoundation/CoreFoundation.h"

@@ -3,7 +3,7 @@
 #include "corefoundation/CarbonBundle.h"
 #include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
-#include "foundation/ConversionGuard.h"
+#include "bridge/ConversionGuard.h"
 #include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
 

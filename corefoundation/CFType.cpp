@@ -1,5 +1,6 @@
 #include "corefoundation/CFType.h"
 
+#include "bridge/ConversionGuard.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "corefoundation/SystemFrameworks.h"
 #include "framework/Exceptions.h"
@@ -7,6 +8,13 @@
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
+
+namespace {
+
+// The reference as the native object it is, for the walks of its collections.
+id ObjectOf(CFTypeRef ref) { return static_cast<id>(const_cast<void*>(ref.ref)); }
+
+} // namespace
 
 CFType::CFType(CFTypeRef ref, bool owned) : CFType(ref, owned, 0) {}
 
@@ -52,6 +60,7 @@ std::string CFType::TypeDescription(uint64_t typeID) {
 
 std::string CFType::Description() const {
   if (!*this) return {};
+  Cocoa::RefuseEndless(ObjectOf(mRef));
   auto copy = Cocoa::SoftCall<::CFStringRef(::CFTypeRef)>("CFCopyDescription", kCoreFoundationFramework, mRef.ref);
   std::string text = NotRetainedStringValue(copy);
   if (copy != nullptr) CFRelease(copy);
@@ -61,6 +70,7 @@ std::string CFType::Description() const {
 bool CFType::Equals(const CFType* other) const {
   if (!*this) return !IsValid(other);
   if (!IsValid(other)) return false;
+  Cocoa::RefuseEndlessComparison({ObjectOf(mRef), ObjectOf(other->Handle())});
   return Cocoa::SoftCall<Boolean(::CFTypeRef, ::CFTypeRef)>("CFEqual", kCarbonFramework, mRef.ref, other->Handle().ref);
 }
 
@@ -88,7 +98,9 @@ void CFType::Release() {
 }
 
 void CFType::Show() const {
-  if (*this) Cocoa::SoftCall<void(::CFTypeRef)>("CFShow", kCoreFoundationFramework, mRef.ref);
+  if (!*this) return;
+  Cocoa::RefuseEndless(ObjectOf(mRef));
+  Cocoa::SoftCall<void(::CFTypeRef)>("CFShow", kCoreFoundationFramework, mRef.ref);
 }
 
 uint64_t CFType::TypeID() const { return *this ? CFGetTypeID(mRef.ref) : 0; }

@@ -10,7 +10,8 @@
 
 namespace XMLExtensions {
 
-// A new empty element appended to the parent; returned for filling.
+// A new empty element appended to the parent; returned for filling. A name
+// that is no XML name raises fw::XmlException and appends nothing.
 fw::XmlNode AppendNewChild(const fw::XmlNode& parent, std::string_view name);
 
 // A new element holding the value as text: integers in plain digits, doubles

@@ -110,7 +110,10 @@ public:
 
   // Search. The indexes are the low 32 bits of the native answer, so
   // NotFound when the object does not occur or is absent.
-  // NilObjectException with a message for an absent object.
+  // NilObjectException with a message for an absent object. The searches by
+  // equality and IsEqual raise InvalidArgumentException when the array and
+  // the object are distinct and both reach a collection containing itself
+  // (RefuseEndlessComparison), Join when the array reaches one.
   virtual bool ContainsObject(const fw::Ref<NSObject>& object) const;
   // Overloads: a subclass overriding one adds `using NSArray::IndexOf;` to keep the others.
   virtual uint32_t IndexOf(const fw::Ref<NSObject>& object) const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/ConversionGuard.h"
 #include "bridge/FileManager.h"
 #include "bridge/FileRoad.h"
 #include "bridge/NativeString.h"
@@ -146,7 +147,8 @@ fw::Ref<NSURL> NSDictionary::NSURLValue(const fw::Ref<NSObject>& key) const {
 }
 
 bool NSDictionary::IsEqual(const fw::Ref<NSDictionary>& other) const {
-  return Send<bool>("isEqualToDictionary:", IsValid(other) ? other->Id() : nullptr);
+  RefuseEndlessComparison({Id(), IdOf(other)});
+  return Send<bool>("isEqualToDictionary:", IdOf(other));
 }
 
 fw::Ref<NSEnumerator> NSDictionary::KeyEnumerator() const {

@@ -71,6 +71,8 @@ public:
   // The stored object, whatever its class, or Nil when the key is missing.
   virtual fw::Ref<NSString> NSStringValue(const fw::Ref<NSObject>& key) const;
   virtual fw::Ref<NSURL> NSURLValue(const fw::Ref<NSObject>& key) const;
+  // InvalidArgumentException for two distinct dictionaries that both reach
+  // a collection containing itself (RefuseEndlessComparison).
   virtual bool IsEqual(const fw::Ref<NSDictionary>& other) const;
   virtual fw::Ref<NSEnumerator> KeyEnumerator() const;
   virtual fw::Ref<NSEnumerator> ValueEnumerator() const;

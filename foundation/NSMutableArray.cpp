@@ -7,6 +7,8 @@
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
 
+#include <string>
+
 namespace Cocoa {
 
 namespace {
@@ -34,6 +36,30 @@ id InitWithContents(const std::vector<fw::Ref<NSObject>>& objects) {
 void CheckRange(const NSArray& array, const NSRange& range) {
   if (array.Id() && !NSRangeIsWithin(range, int64_t(array.Count())))
     throw fw::OutOfBoundsException("NSMutableArray: the range lies outside the array.");
+}
+
+// All or nothing: GNUstep inserts or replaces one element at a time, for a
+// Nil set or a count other than the objects' as well, and stops at an index
+// past the end with part of the work done. An insert may name the indexes
+// up to the end of the array it makes, a replace those of the array.
+void CheckIndexes(const NSArray& array, const fw::Ref<NSIndexSet>& indexes, const fw::Ref<NSArray>& objects,
+                  bool inserting) {
+  if (!array.Id()) return;
+  if (!IsValid(indexes)) throw fw::NilObjectException("NSMutableArray: the index set is Nil.");
+  const int64_t count = IsValid(objects) ? int64_t(objects->Count()) : 0;
+  if (indexes->Count() != count)
+    throw fw::InvalidArgumentException("NSMutableArray: " + std::to_string(indexes->Count()) + " indexes for " +
+                                       std::to_string(count) + " objects.");
+  const int64_t end = int64_t(array.Count()) + (inserting ? count : 0);
+  if (count > 0 && indexes->LastIndex() >= end)
+    throw fw::OutOfBoundsException("NSMutableArray: an index lies past the array.");
+}
+
+// The source as it stands: GNUstep reads a source that is the array itself
+// while it changes it, and repeats or loses elements (setting an array to
+// itself empties it).
+fw::Ref<NSArray> AsItStands(const NSArray& array, const fw::Ref<NSArray>& source) {
+  return IsValid(source) && source->Id() == array.Id() ? source->Copy() : source;
 }
 
 } // namespace
@@ -101,7 +127,8 @@ void NSMutableArray::Append(const fw::Ref<NSArray>& other) { Send<void>("addObje
 void NSMutableArray::Append(const fw::Ref<NSObject>& object) { Send<void>("addObject:", ElementId(object)); }
 
 void NSMutableArray::Insert(const fw::Ref<NSArray>& objects, const fw::Ref<NSIndexSet>& indexes) {
-  Send<void>("insertObjects:atIndexes:", IdOf(objects), IsValid(indexes) ? indexes->Id() : nullptr);
+  CheckIndexes(*this, indexes, objects, true);
+  Send<void>("insertObjects:atIndexes:", IdOf(AsItStands(*this, objects)), IsValid(indexes) ? indexes->Id() : nullptr);
 }
 
 void NSMutableArray::Insert(const fw::Ref<NSObject>& object, uint32_t index) {
@@ -141,16 +168,19 @@ void NSMutableArray::RemoveIdentical(const fw::Ref<NSObject>& object, const NSRa
 void NSMutableArray::RemoveLast() { Send<void>("removeLastObject"); }
 
 void NSMutableArray::Replace(const NSRange& range, const fw::Ref<NSArray>& source) {
-  Send<void>("replaceObjectsInRange:withObjectsFromArray:", range, IdOf(source));
+  Send<void>("replaceObjectsInRange:withObjectsFromArray:", range, IdOf(AsItStands(*this, source)));
 }
 
 void NSMutableArray::Replace(const NSRange& range, const fw::Ref<NSArray>& source, const NSRange& sourceRange) {
   Send<void>("replaceObjectsInRange:withObjectsFromArray:range:", range, IdOf(source), sourceRange);
 }
 
-void NSMutableArray::Replace(const fw::Ref<NSArray>& contents) { Send<void>("setArray:", IdOf(contents)); }
+void NSMutableArray::Replace(const fw::Ref<NSArray>& contents) {
+  Send<void>("setArray:", IdOf(AsItStands(*this, contents)));
+}
 
 void NSMutableArray::Replace(const fw::Ref<NSIndexSet>& indexes, const fw::Ref<NSArray>& objects) {
+  CheckIndexes(*this, indexes, objects, false);
   Send<void>("replaceObjectsAtIndexes:withObjects:", IsValid(indexes) ? indexes->Id() : nullptr, IdOf(objects));
 }
 

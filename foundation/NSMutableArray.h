@@ -35,9 +35,13 @@ public:
   static fw::Ref<NSMutableArray> CreateWithObjects(const std::vector<fw::Ref<NSObject>>& objects);
   static fw::Ref<NSMutableArray> CreateWithURL(const fw::Ref<NSURL>& url);
 
-  // Editing. Absent arrays and index sets are sent as nil; an absent object
-  // to store raises NilObjectException (native arrays hold no nil). Indexes
-  // and ranges are the native array's to check.
+  // Editing. Absent arrays are sent as nil; an absent object to store raises
+  // NilObjectException (native arrays hold no nil). Indexes and ranges are
+  // the native array's to check, but for the edits by index set, which do
+  // all or nothing: NilObjectException for an absent set,
+  // InvalidArgumentException for as many indexes as there are not objects,
+  // OutOfBoundsException for an index past the end. The array itself as a
+  // source gives its elements as they stood before the edit.
   // Overloads: a subclass overriding one adds `using NSMutableArray::Append;` to keep the others.
   virtual void Append(const fw::Ref<NSArray>& other);
   virtual void Append(const fw::Ref<NSObject>& object);

@@ -147,8 +147,10 @@ void NSMutableDictionary::Remove(id key) {
   Send<void>("removeObjectForKey:", key);
 }
 
+// The dictionary itself already holds exactly its entries: GNUstep would
+// empty it before reading them.
 void NSMutableDictionary::Replace(const fw::Ref<NSDictionary>& d) {
-  if (IsValid(d)) Send<void>("setDictionary:", d->Id());
+  if (IsValid(d) && d->Id() != Id()) Send<void>("setDictionary:", d->Id());
 }
 
 void NSMutableDictionary::SetValue(id key, id value) {

@@ -58,8 +58,9 @@ public:
   virtual fw::Ref<NSSet> SetByAddingObjectsFromArray(const fw::Ref<NSArray>& array) const;
   virtual fw::Ref<NSSet> SetByAddingObjectsFromSet(const fw::Ref<NSSet>& other) const;
   virtual fw::Ref<NSArray> SortedArray(const fw::Ref<NSArray>& sortDescriptors) const;
-  // The set of the members' values for the key, as a plain NSObject wrapper;
-  // InvalidArgumentException, with nothing sent, for a key over 64 KB.
+  // The set of the members' values for the key, as a plain NSObject wrapper.
+  // Both forms raise, with nothing sent, OutOfBoundsException for a key over
+  // 4 KB and KeyNotFoundException for one holding a NUL.
   virtual fw::Ref<NSObject> Value(std::string_view key) const;
   virtual void SetValue(std::string_view key, const fw::Ref<NSObject>& value);
 };

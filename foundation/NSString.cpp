@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "bridge/NativeString.h"
+#include "corefoundation/CFStringRef.h"
 #include "foundation/ContentComparison.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSCharacterSet.h"
@@ -10,6 +11,7 @@
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
 #include "framework/Text.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -250,7 +252,14 @@ double NSString::DoubleValue() const { return Send<double>("doubleValue"); }
 int64_t NSString::Int64Value() const { return Send<int64_t>("longLongValue"); }
 int64_t NSString::IntegerValue() const { return Send<int64_t>("integerValue"); }
 double NSString::SingleValue() const { return Send<float>("floatValue"); }
-id NSString::PropertyList() const { return Send<id>("propertyList"); }
+// GNUstep's reader descends into nesting until the stack overflows and reads
+// an integer past 64 bits as its nearest end: the text reaches it only when
+// the CF reader, which refuses both as malformed, lets it through.
+id NSString::PropertyList() const {
+  const auto* fault = static_cast<const void*>(LWCFCopyPropertyListTextFault(reinterpret_cast<CFStringRef>(Id())));
+  if (fault) throw fw::UnsupportedFormatException(CoreFoundation::CFStringRef::Adopt(fault).Text());
+  return Send<id>("propertyList");
+}
 
 fw::Ref<NSString> NSString::decomposedStringWithCanonicalMapping() const {
   return fw::New<NSString>(Send<id>("decomposedStringWithCanonicalMapping"), false);

@@ -145,7 +145,9 @@ public:
   int64_t Int64Value() const;
   int64_t IntegerValue() const;
   double SingleValue() const;
-  // The parsed object, borrowed and not wrapped.
+  // The parsed object, borrowed and not wrapped. Text nesting deeper than
+  // the CF reader reads, or holding an XML integer past 64 bits, raises
+  // UnsupportedFormatException, as malformed text raises GNUstep's exception.
   virtual id PropertyList() const;
   // Always a wrapper, without an object when the answer is nil.
   virtual fw::Ref<NSString> decomposedStringWithCanonicalMapping() const;

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "bridge/ConversionGuard.h"
 #include "bridge/NativeString.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"
@@ -99,8 +100,12 @@ void NSUserDefaults::SetIntegerValue(std::string_view key, int64_t value) {
   Send<void>("setInteger:forKey:", value, key);
 }
 
+// GNUstep checks a value for a property list all the way down: one that
+// reaches a collection containing itself would be checked for ever.
 void NSUserDefaults::SetObjectValue(std::string_view key, const fw::Ref<NSObject>& value) {
-  if (IsValid(value)) Send<void>("setObject:forKey:", value->Id(), key);
+  if (!IsValid(value)) return;
+  RefuseEndless(value->Id());
+  Send<void>("setObject:forKey:", value->Id(), key);
 }
 
 void NSUserDefaults::SetStringValue(std::string_view key, std::string_view value) {

@@ -5,7 +5,7 @@
 // convert recursively; a collection that contains itself is refused instead
 // of recursing without end (ConversionGuard).
 #include "bridge/NSObject.h"
-#include "foundation/ConversionGuard.h"
+#include "bridge/ConversionGuard.h"
 #include "framework/Variant.h"
 
 namespace Cocoa {

@@ -185,8 +185,10 @@ int Date::DayOfYear() const {
   return static_cast<int>(days - kDaysFrom1904To1970 - DaysFromCivil(fields.year, 1, 1) + 1);
 }
 
+// An offset that is no finite number names no clock to move the fields to:
+// they stay as they read, as they do for a date made with such an offset.
 void Date::SetGMTOffset(double hours) {
-  mTotalSeconds += (hours - mGMTOffset) * 3600.0;
+  if (std::isfinite(hours) && std::isfinite(mGMTOffset)) mTotalSeconds += (hours - mGMTOffset) * 3600.0;
   mGMTOffset = hours;
 }
 

@@ -45,7 +45,8 @@ public:
   int DayOfYear() const;
 
   double GMTOffset() const { return mGMTOffset; }
-  // Keeps the moment: the fields move to the new offset.
+  // Keeps the moment: the fields move to the new offset. To or from an
+  // offset that is no finite number the fields stay as they are.
   void SetGMTOffset(double hours);
 
   double TotalSeconds() const { return mTotalSeconds; }

@@ -165,7 +165,9 @@ void DropLayoutWhitespace(pugi::xml_node document) {
 // `hidden` (the document's holder of unattached nodes) is passed over.
 void IndentTree(pugi::xml_node node, int64_t depth, std::string_view unit, pugi::xml_node hidden) {
   Leads leads(unit);
-  std::vector<std::pair<pugi::xml_node, int64_t>> pending{{node, depth}};
+  // Deeper than the deepest indentation lays out as it; the levels below
+  // then count up without overflowing.
+  std::vector<std::pair<pugi::xml_node, int64_t>> pending{{node, std::min(depth, kDeepestIndentation)}};
   while (!pending.empty()) {
     auto [parent, level] = pending.back();
     pending.pop_back();

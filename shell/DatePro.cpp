@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
+#include "framework/Variant.h"
 #include "shell/Keywords.h"
 
 #include <array>
@@ -68,9 +69,12 @@ void DatePro::SubtractDays(int64_t days) { SetTotalSeconds(TotalSeconds() - stat
 int64_t DatePro::DaysFromNow() const {
   const DatePro now;
   // Moments, so a date kept in another zone than the local one counts right.
-  const double seconds =
-      std::trunc((TotalSeconds() - GMTOffset() * 3600.0) - (now.TotalSeconds() - now.GMTOffset() * 3600.0));
-  const double days = seconds / 60.0 / 60.0 / 24.0;
+  // The framework's cut to 64 bits reads a moment of no number as none
+  // and holds an infinite one at the end of the range.
+  const int64_t seconds =
+      fw::Variant((TotalSeconds() - GMTOffset() * 3600.0) - (now.TotalSeconds() - now.GMTOffset() * 3600.0))
+          .Int64Value();
+  const double days = static_cast<double>(seconds) / 60.0 / 60.0 / 24.0;
   return static_cast<int64_t>(seconds < 0 ? std::floor(days) : std::ceil(days));
 }
 

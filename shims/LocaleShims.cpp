@@ -265,6 +265,28 @@ UDate DefaultGregorianChange() {
   return change;
 }
 
+constexpr double kDayMilliseconds = 86400000.0;
+
+// ICU 72 takes the days since 1970 of a change date it is given for the
+// change's Julian day number: given 1 January 2100 it counts every date after
+// 3683 BC as Gregorian. Handed the date whose days since 1970 are the
+// change's Julian day number instead, it changes calendars on the right day.
+// How far that date lies from the change; 0 for an ICU that reads the change
+// right (the day before its own change is then 4 October 1582, not the 14th).
+UDate GregorianChangeShift() {
+  static const UDate shift = [] {
+    constexpr double kJulianDayOf1970 = 2440588;
+    UErrorCode status = U_ZERO_ERROR;
+    Calendar probe{ucal_open(u"UTC", -1, "@calendar=gregorian", UCAL_GREGORIAN, &status), &ucal_close};
+    if (U_FAILURE(status)) return 0.0;
+    ucal_setGregorianChange(probe.get(), DefaultGregorianChange(), &status);
+    ucal_setMillis(probe.get(), DefaultGregorianChange() - kDayMilliseconds, &status);
+    const bool readsJulianDay = ucal_get(probe.get(), UCAL_DATE, &status) == 14;
+    return U_SUCCESS(status) && readsJulianDay ? kJulianDayOf1970 * kDayMilliseconds : 0.0;
+  }();
+  return shift;
+}
+
 // The formatter's Gregorian start date: nil while ICU's own one holds, as
 // before a date is set; nil too for a calendar that has none.
 id FormatterGregorianStartDate(id self, SEL) {
@@ -274,14 +296,15 @@ id FormatterGregorianStartDate(id self, SEL) {
   UErrorCode status = U_ZERO_ERROR;
   const UDate change = ucal_getGregorianChange(calendar, &status);
   if (U_FAILURE(status) || change == DefaultGregorianChange()) return nullptr;
-  return Send<id>(CachedClass<"NSDate">(), "dateWithTimeIntervalSince1970:", change / 1000.0);
+  return Send<id>(CachedClass<"NSDate">(), "dateWithTimeIntervalSince1970:",
+                  (change - GregorianChangeShift()) / 1000.0);
 }
 
 // A Gregorian calendar as the formatter's (zone, locale, rules) with ICU's
-// own change date. ICU 72 counts a change date it is given from the wrong
-// day, so that every date after 3683 BC is Gregorian, even once its own date
-// is given back: only a calendar that was never given one keeps the Julian
-// dates before 1582.
+// own change date. Only a calendar never given a change date holds it
+// wholly: one given a date, even shifted as above, takes the years up to the
+// shifted date's for Julian ones when it measures them, and would count the
+// weeks at the end of 1700, 1800 and 1900 as in a leap year.
 Calendar UnchangedGregorian(const UCalendar* current) {
   UErrorCode status = U_ZERO_ERROR;
   const int32_t length = ucal_getTimeZoneID(current, nullptr, 0, &status);
@@ -297,13 +320,15 @@ Calendar UnchangedGregorian(const UCalendar* current) {
   return fresh;
 }
 
-// Nil sets ICU's own date back; a date of no moment, or a calendar that has
-// no change date, changes nothing.
+// Nil sets ICU's own date back; a date of no moment or beyond ICU's calendar
+// (whose day count ICU would cut to 32 bits), or a calendar that has no
+// change date, changes nothing.
 void FormatterSetGregorianStartDate(id self, SEL, id date) {
+  constexpr double kEarliest = -184303902528000000.0, kLatest = 183882168921600000.0; // ICU's range
   UDateFormat* formatter = FormatterOf(self);
   const UCalendar* current = formatter ? udat_getCalendar(formatter) : nullptr;
   const UDate change = date ? Send<double>(date, "timeIntervalSince1970") * 1000.0 : DefaultGregorianChange();
-  if (!current || !std::isfinite(change)) return;
+  if (!current || !(change >= kEarliest && change <= kLatest)) return;
   UErrorCode status = U_ZERO_ERROR;
   ucal_getGregorianChange(current, &status);
   if (U_FAILURE(status)) return;
@@ -312,7 +337,7 @@ void FormatterSetGregorianStartDate(id self, SEL, id date) {
     changed = UnchangedGregorian(current);
   } else {
     changed.reset(ucal_clone(current, &status));
-    if (changed) ucal_setGregorianChange(changed.get(), change, &status);
+    if (changed) ucal_setGregorianChange(changed.get(), change + GregorianChangeShift(), &status);
   }
   if (changed && U_SUCCESS(status)) udat_setCalendar(formatter, changed.get());
 }

@@ -141,8 +141,17 @@ TEST_F(DelegateClassTest, CreationFailures) {
   };
   auto scale = EntryPoint<&Recorder::Scale>::Method("scale:");
   const std::string twice = FreshClassName("LorewrightTestTwice"), protocol = FreshClassName("LorewrightTestProtocol");
+  // A name is taken whole or refused: never as the part before a NUL.
+  const std::string cut = FreshClassName("LorewrightTestCut"), method = FreshClassName("LorewrightTestMethod");
+  const std::string withNUL = cut + std::string("\0more", 5);
   const Case cases[] = {
       {"NSObject", {}, {}, "Could not create new class NSObject"},
+      {"", {}, {}, "Could not create new class "},
+      {withNUL, {}, {}, "Could not create new class " + withNUL},
+      {method, {EntryPoint<&Recorder::Scale>::Method(std::string("scale:\0more", 11))}, {},
+       "Could not add delegate method(s) to new class " + method},
+      {method + "Protocol", {}, {std::string("NSObject\0more", 13)},
+       "Could not add protocol " + std::string("NSObject\0more", 13) + " to class " + method + "Protocol"},
       {twice, {scale, scale}, {}, "Could not add delegate method(s) to new class " + twice},
       {protocol, {}, {"LorewrightNoSuchProtocol"},
        "Could not add protocol LorewrightNoSuchProtocol to class " + protocol},
@@ -156,6 +165,8 @@ TEST_F(DelegateClassTest, CreationFailures) {
       EXPECT_EQ(-1, e.ErrorNumber());
     }
   }
+  EXPECT_EQ(nullptr, NSClassFromString(cut));
+  EXPECT_FALSE(class_respondsToSelector(NSClassFromString(method), SelectorNamed("scale:")));
   // The name stays taken after a failure.
   EXPECT_THROW(MakeDelegateClass(twice, "NSObject", {}), quenblatException);
   EXPECT_THROW(MakeDelegateClass(FreshClassName("LorewrightTestRoot"), "LorewrightNoSuchClass", {}),

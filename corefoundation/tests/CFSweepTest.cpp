@@ -264,9 +264,18 @@ TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
     array->Append(dictionary);
     EXPECT_FALSE(written(*array));
   });
+  // Its description has no end, nor has a comparison with another that
+  // holds itself; the same object is equal to itself.
+  auto other = fw::New<CFMutableDictionary>();
+  other->SetValue(SweptText("self"), other);
+  table.Row("CFType::Description(holding itself)", Expect::Raises, [&] { array->Description(); });
+  table.Row("CFType::Show(holding itself)", Expect::Raises, [&] { array->Show(); });
+  table.Row("CFType::Equals(another holding itself)", Expect::Raises, [&] { array->Equals(other.get()); });
+  table.Row("CFType::Equals(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(array->Equals(array.get())); });
   table.Run();
   // The cycles go, and the collections with them.
   dictionary->Clear();
+  other->Clear();
 }
 
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
@@ -437,7 +446,9 @@ TEST_F(CFSweepTest, Texts) {
   table.Texts("CFTypeFromVariant(text)", Expect::AnswersDefault, [](const std::string& text) {
     EXPECT_EQ(CFTypeFromVariant(fw::Variant(text))->VariantValue().StringValue(), Converted(text));
   });
-  table.Texts("CFUUID(text)", Expect::AnswersDefault, [](const std::string& text) { EXPECT_FALSE(CFUUID(text)); });
+  // A UUID's text followed by a NUL and more is no UUID's text.
+  table.Each<std::string>("CFUUID(text)", Expect::AnswersDefault, OddNames("00010203-0405-0607-0809-0A0B0C0D0E0F"),
+                          [](const std::string& text) { EXPECT_FALSE(CFUUID(text)); });
   // Bytes, not text: all of them, NULs included.
   table.Texts("CFMutableData::Append(text)", Expect::AnswersDefault, [](const std::string& text) {
     CFMutableData data;

@@ -58,6 +58,22 @@ TEST(DateExtended, TextFormsWithOddOffsets) {
   }
 }
 
+// An offset of no finite number set on a date keeps its fields: the texts
+// write the date it held, without an offset, and a finite offset set after
+// it stands beside the same fields.
+TEST(DateExtended, OddOffsetSetKeepsTheDate) {
+  using Limits = std::numeric_limits<double>;
+  for (double offset : {Limits::quiet_NaN(), Limits::infinity(), -Limits::infinity()}) {
+    SCOPED_TRACE(offset);
+    DateExtended date = MayFirst(2);
+    date.SetGMTOffset(offset);
+    EXPECT_EQ(date.ISO8601(), "2024-05-01T10:20:30");
+    EXPECT_EQ(date.RFC2822(), "Wed, 1 May 2024 10:20:30");
+    date.SetGMTOffset(-3.5);
+    EXPECT_EQ(date.ISO8601(), "2024-05-01T10:20:30-03:30");
+  }
+}
+
 TEST(DateExtended, CompactForms) {
   DateExtended date(2024, 5, 1, 9, 5, 3, 0);
   EXPECT_EQ(date.FileTimeStamp(), "2024-05-01_09-05-03");

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
 using namespace ZoXMLExtensions;
 
 TEST(ZoXMLExtensions, ValueOfNodeWithNameTakesTheFirstFilledField) {
@@ -84,6 +89,21 @@ TEST(XMLExtensions, AppendSimpleChildByKind) {
   EXPECT_THROW(XMLExtensions::AppendNewChild(fw::XmlNode(), "x"), fw::NilObjectException);
 }
 
+// A name that is no XML name would leave the document unreadable: it is
+// refused and nothing is appended. Names XML allows, past ASCII and with a
+// colon, are taken.
+TEST(XMLExtensions, AppendNewChildTakesOnlyXmlNames) {
+  const fw::XmlNode root = Element("<r/>");
+  const std::vector<std::string> names{"", "a b", "1x", "-x", "a<b", "a&b", std::string("a\0b", 3), "Caf\xC3\x28"};
+  for (const std::string& name : names) {
+    EXPECT_THROW(XMLExtensions::AppendNewChild(root, name), fw::XmlException) << name;
+    EXPECT_THROW(XMLExtensions::AppendSimpleChild(root, name, std::string("v")), fw::XmlException) << name;
+  }
+  EXPECT_EQ(root.ChildCount(), 0u);
+  for (const char* name : {"x", "_x1", "x-y.z", "\u00C4rger", "dz:item"}) XMLExtensions::AppendNewChild(root, name);
+  EXPECT_EQ(root.ToString(), "<r><x/><_x1/><x-y.z/><\u00C4rger/><dz:item/></r>");
+}
+
 TEST(XMLExtensions, IndentLaysOutElementsOnly) {
   const fw::Ref<fw::XmlDocument> document = fw::XmlDocument::FromText(
       "<root><item><name>A</name></item><item><!--c--><name>B</name></item></root>");
@@ -93,6 +113,17 @@ TEST(XMLExtensions, IndentLaysOutElementsOnly) {
                                   "  <item>\n    <name>A</name>\n  </item>\n"
                                   "  <item><!--c-->\n    <name>B</name>\n  </item>\n"
                                   "</root>");
+}
+
+// Indentation stops growing 64 levels down: a depth past that, up to the
+// largest, lays out as 64 does.
+TEST(XMLExtensions, IndentAtTheLargestDepthLaysOutAsTheDeepest) {
+  const std::string deepest = std::string("<r>\n") + std::string(64, ' ') + "<a/>\n" + std::string(64, ' ') + "</r>";
+  for (int64_t depth : {int64_t{64}, int64_t{65}, std::numeric_limits<int64_t>::max()}) {
+    const fw::XmlNode root = Element("<r><a/></r>");
+    XMLExtensions::Indent(root, depth, " ");
+    EXPECT_EQ(root.ToString(), deepest) << depth;
+  }
 }
 
 TEST(XMLExtensions, IndentKeepsExistingWhitespaceAndLeavesTextOnlyRoots) {

@@ -93,6 +93,12 @@ std::vector<NSRange> SweptRanges() {
   return ranges;
 }
 
+fw::Ref<NSIndexSet> IndexSetOf(std::initializer_list<int64_t> indexes) {
+  auto set = NSMutableIndexSet::Create();
+  for (int64_t index : indexes) set->Add(index);
+  return set;
+}
+
 bool HasNegativeField(const NSRange& range) { return range.location < 0 || range.length < 0; }
 
 // A range passed on to the native object: a negative field is refused before
@@ -170,9 +176,21 @@ TEST_F(FoundationSweepTest, Arrays) {
             [&] { mutableArray->Insert(fw::Ref<NSObject>(), 0u); });
   table.Row("NSMutableArray::Insert(object, 2^32-1)", Expect::Raises,
             [&] { mutableArray->Insert(Word("c"), kLargest32); });
-  table.Row("NSMutableArray::Insert(Nil array, Nil indexes)", Expect::SendsNilOn, [&] {
-    mutableArray->Insert(fw::Ref<NSArray>(), fw::Ref<NSIndexSet>());
-    unchanged();
+  // The edits by index set do all or nothing: a Nil set, a count that is
+  // not the objects' and an index past the end change nothing.
+  table.Row("NSMutableArray::Insert(Nil array, Nil indexes)", Expect::NilObject,
+            [&] { mutableArray->Insert(fw::Ref<NSArray>(), fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableArray::Insert(objects, Nil indexes)", Expect::NilObject,
+            [&] { mutableArray->Insert(NSArray::CreateFromArrayOfStrings({"x", "y"}), fw::Ref<NSIndexSet>()); });
+  table.Row("NSMutableArray::Insert(2 objects, 1 index)", Expect::Raises,
+            [&] { mutableArray->Insert(NSArray::CreateFromArrayOfStrings({"x", "y"}), IndexSetOf({0})); });
+  table.Row("NSMutableArray::Insert(2 objects, index past the end)", Expect::OutOfBounds,
+            [&] { mutableArray->Insert(NSArray::CreateFromArrayOfStrings({"x", "y"}), IndexSetOf({0, 4})); });
+  // The array itself as the source gives its elements as they stood.
+  table.Row("NSMutableArray::Insert(itself, indexes)", Expect::AnswersDefault, [] {
+    auto scratch = fw::New<NSMutableArray>(std::vector<std::string>{"a", "b"});
+    scratch->Insert(scratch, IndexSetOf({1, 2}));
+    EXPECT_EQ(scratch->StringValues(), (std::vector<std::string>{"a", "a", "b", "b"}));
   });
   table.Row("NSMutableArray::Remove(Nil array)", Expect::SendsNilOn, [&] {
     mutableArray->Remove(fw::Ref<NSArray>());
@@ -208,9 +226,22 @@ TEST_F(FoundationSweepTest, Arrays) {
     scratch->Replace(fw::Ref<NSArray>());
     EXPECT_EQ(scratch->Count(), 0u);
   });
-  table.Row("NSMutableArray::Replace(Nil indexes, Nil objects)", Expect::SendsNilOn, [&] {
-    mutableArray->Replace(fw::Ref<NSIndexSet>(), fw::Ref<NSArray>());
+  table.Row("NSMutableArray::Replace(Nil indexes, Nil objects)", Expect::NilObject,
+            [&] { mutableArray->Replace(fw::Ref<NSIndexSet>(), fw::Ref<NSArray>()); });
+  table.Row("NSMutableArray::Replace(Nil indexes, objects)", Expect::NilObject,
+            [&] { mutableArray->Replace(fw::Ref<NSIndexSet>(), NSArray::CreateFromArrayOfStrings({"x"})); });
+  table.Row("NSMutableArray::Replace(1 index, 2 objects)", Expect::Raises,
+            [&] { mutableArray->Replace(IndexSetOf({0}), NSArray::CreateFromArrayOfStrings({"x", "y"})); });
+  table.Row("NSMutableArray::Replace(index past the end, objects)", Expect::OutOfBounds,
+            [&] { mutableArray->Replace(IndexSetOf({0, 2}), NSArray::CreateFromArrayOfStrings({"x", "y"})); });
+  table.Row("NSMutableArray::Replace(itself)", Expect::AnswersDefault, [&] {
+    mutableArray->Replace(fw::Ref<NSArray>(mutableArray));
     unchanged();
+  });
+  table.Row("NSMutableArray::Replace(range, itself)", Expect::AnswersDefault, [] {
+    auto scratch = fw::New<NSMutableArray>(std::vector<std::string>{"a", "b"});
+    scratch->Replace(NSMakeRange(0, 1), scratch);
+    EXPECT_EQ(scratch->StringValues(), (std::vector<std::string>{"a", "b", "b"}));
   });
   table.Row("NSMutableArray::Replace(0, Nil)", Expect::NilObject,
             [&] { mutableArray->Replace(0u, fw::Ref<NSObject>()); });
@@ -301,6 +332,10 @@ TEST_F(FoundationSweepTest, DictionariesAndSets) {
   table.Row("NSMutableDictionary::Remove(nil)", Expect::NilObject, [&] { dictionary->Remove(id(nullptr)); });
   table.Row("NSMutableDictionary::Replace(Nil)", Expect::AnswersDefault, [&] {
     dictionary->Replace(nullptr);
+    dictionaryCount();
+  });
+  table.Row("NSMutableDictionary::Replace(itself)", Expect::AnswersDefault, [&] {
+    dictionary->Replace(dictionary);
     dictionaryCount();
   });
   table.Row("NSMutableDictionary::SetValue(nil, value)", Expect::NilObject,
@@ -791,6 +826,29 @@ TEST_F(FoundationSweepTest, CanonicalLocaleIdentifiersOfEveryLength) {
   table.Run();
 }
 
+// Text GNUstep's property-list reader cannot take: nesting it would descend
+// into until the stack overflows, and an integer past 64 bits, which it would
+// read as its nearest end. Both are refused as malformed; what lies within
+// the bounds reads back.
+TEST_F(FoundationSweepTest, PropertyListTexts) {
+  const auto read = [](const std::string& text) { return fw::New<NSString>(std::string_view(text))->PropertyList(); };
+  const auto integer = [](const std::string& digits) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><integer>" + digits + "</integer></plist>";
+  };
+  Sweep::Table table;
+  table.Row("NSString::PropertyList(100 KB of \"(\")", Expect::Raises, [&] { read(std::string(100000, '(')); });
+  table.Row("NSString::PropertyList(integer past 64 bits)", Expect::Raises,
+            [&] { read(integer("9223372036854775808")); });
+  table.Row("NSString::PropertyList(512 levels)", Expect::AnswersDefault, [&] {
+    id list = read(std::string(512, '(') + std::string(512, ')'));
+    EXPECT_EQ(Send<uint64_t>(list, "count"), 1u);
+  });
+  table.Row("NSString::PropertyList(largest 64-bit integer)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(Send<int64_t>(read(integer("9223372036854775807")), "longLongValue"), INT64_MAX);
+  });
+  table.Run();
+}
+
 // Sizes GNUstep cannot take: a key it would copy onto the stack eightfold,
 // a collection that holds itself, which its property-list writer would
 // descend into until the stack overflows. Keys naming no property raise.
@@ -803,8 +861,11 @@ TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
   auto dictionary = NSMutableDictionary::Create();
   auto array = NSMutableArray::Create();
   Sweep::Table table;
-  table.Texts("NSSet::SetValue", Expect::Raises, [&](const std::string& key) { set->SetValue(key, Word("x")); });
-  table.Texts("NSSet::Value", Expect::Raises, [&](const std::string& key) { set->Value(key); });
+  // "length" followed by a NUL and more is no key of a string.
+  table.Each<std::string>("NSSet::SetValue", Expect::Raises, OddNames("length"),
+                          [&](const std::string& key) { set->SetValue(key, Word("x")); });
+  table.Each<std::string>("NSSet::Value", Expect::Raises, OddNames("length"),
+                          [&](const std::string& key) { set->Value(key); });
   table.Row("NSDictionary::WriteToURL(holding itself)", Expect::AnswersDefault, [&] {
     dictionary->SetValue(Word("self")->Id(), dictionary->Id());
     EXPECT_FALSE(dictionary->WriteToURL(url, true));
@@ -825,6 +886,62 @@ TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
   // The cycles go, and the collections with them.
   dictionary->RemoveAll();
   array->Remove(NSMakeRange(0, int64_t(array->Count())));
+}
+
+// A collection that holds itself has no end: describing it, comparing two
+// that reach one, making a set of two or storing one in the defaults would
+// descend into it until the stack overflows, and is refused. A comparison
+// with what ends is answered.
+TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
+  const auto endlessArray = [] {
+    auto array = NSMutableArray::CreateWithObject(Word("x"));
+    array->Append(fw::Ref<NSObject>(array));
+    return array;
+  };
+  const auto endlessDictionary = [] {
+    auto dictionary = NSMutableDictionary::Create();
+    dictionary->SetValue(Word("self")->Id(), dictionary->Id());
+    return dictionary;
+  };
+  auto endless = endlessArray(), other = endlessArray();
+  auto dictionary = endlessDictionary(), otherDictionary = endlessDictionary();
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  Sweep::Table table;
+  table.Row("NSObject::Description(holding itself)", Expect::Raises, [&] { endless->Description(); });
+  table.Row("NSArray::Join(holding itself)", Expect::Raises, [&] { endless->Join(", "); });
+  table.Row("NSArray::IsEqual(another holding itself)", Expect::Raises, [&] { endless->IsEqual(other); });
+  table.Row("NSArray::IsEqual(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(endless->IsEqual(endless)); });
+  table.Row("NSArray::IndexOf(another holding itself)", Expect::Raises, [&] { endless->IndexOf(other); });
+  table.Row("NSArray::IndexOf(another holding itself, range)", Expect::Raises,
+            [&] { endless->IndexOf(other, NSMakeRange(0, 2)); });
+  table.Row("NSArray::IndexOf(text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(endless->IndexOf(Word("y")), NSArray::NotFound); });
+  table.Row("NSArray::ContainsObject(another holding itself)", Expect::Raises,
+            [&] { endless->ContainsObject(other); });
+  table.Row("NSDictionary::IsEqual(another holding itself)", Expect::Raises,
+            [&] { dictionary->IsEqual(otherDictionary); });
+  table.Row("NSSet(two arrays holding themselves)", Expect::Raises, [&] { NSSet({endless, other}); });
+  table.Row("NSSet::CreateWithArray(two arrays holding themselves)", Expect::Raises,
+            [&] { NSSet::CreateWithArray(NSArray::CreateWithObjects({endless, other})); });
+  table.Row("NSSet::SetByAddingObject(another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->SetByAddingObject(other); });
+  table.Row("NSSet(an array holding itself and a text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NSSet({endless, Word("x")}).Count(), 2u); });
+  table.Row("NSSet::IsEqual(a set of another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->IsEqual(NSSet::CreateWithObject(other)); });
+  table.Row("NSSet::ContainsObject(another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->ContainsObject(other); });
+  table.Row("NSSet::Description(holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->Description(nullptr); });
+  table.Row("NSUserDefaults::SetObjectValue(holding itself)", Expect::Raises,
+            [&] { defaults->SetObjectValue("SweepEndless", endless); });
+  table.Row("NSUserDefaults::SetDictionaryValue(holding itself)", Expect::Raises,
+            [&] { defaults->SetDictionaryValue("SweepEndless", dictionary); });
+  table.Run();
+  EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
+  // The cycles go, and the collections with them.
+  for (const auto& array : {endless, other}) array->RemoveAll();
+  for (const auto& each : {dictionary, otherDictionary}) each->RemoveAll();
 }
 
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {

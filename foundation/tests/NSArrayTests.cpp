@@ -8,6 +8,7 @@
 #include "foundation/NSArray.h"
 #include "foundation/NSEnumerator.h"
 #include "foundation/NSIndexSet.h"
+#include "foundation/NSMutableIndexSet.h"
 #include "foundation/NSMutableArray.h"
 #include "foundation/tests/CollectionTesting.h"
 #include "framework/Exceptions.h"
@@ -178,6 +179,22 @@ TEST_F(NSMutableArrayTest, Editing) {
   array.Append(NSArray::CreateFromArrayOfStrings({"y", "z"}));
   array.Replace(fw::Ref<NSArray>());
   EXPECT_EQ(array.Count(), 0u);
+}
+
+// An index of an insert may reach the end of the array it makes.
+TEST_F(NSMutableArrayTest, EditingByIndexSet) {
+  NSMutableArray array(std::vector<std::string>{"a", "b"});
+  auto indexes = NSMutableIndexSet::Create();
+  indexes->Add(1);
+  indexes->Add(3);
+  array.Insert(NSArray::CreateFromArrayOfStrings({"x", "y"}), indexes);
+  EXPECT_EQ(array.StringValues(), (std::vector<std::string>{"a", "x", "b", "y"}));
+  indexes->Remove(1);
+  indexes->Add(0);
+  array.Replace(indexes, NSArray::CreateFromArrayOfStrings({"p", "q"}));
+  EXPECT_EQ(array.StringValues(), (std::vector<std::string>{"p", "x", "b", "q"}));
+  array.Replace(NSIndexSet::Create(), fw::Ref<NSArray>());
+  EXPECT_EQ(array.Count(), 4u);
 }
 
 TEST_F(NSMutableArrayTest, NilObjectsAndBadIndexesAreRefused) {

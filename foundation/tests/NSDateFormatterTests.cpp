@@ -126,6 +126,22 @@ TEST_F(NSDateFormatterTest, GregorianStartDateReadsBackAndDecidesTheCalendarOfEa
   EXPECT_EQ("1500-06-24", formatter->StringValue(date));
 }
 
+// A later start keeps the Julian calendar until it: 15 December 2026 of the
+// Gregorian calendar is 2 December of the Julian one, and 1 January 2100
+// follows 18 December 2099. Text reads back as the calendar it names.
+TEST_F(NSDateFormatterTest, GregorianStartDateLaterKeepsTheJulianCalendarUntilIt) {
+  auto formatter = UTCFormatter("yyyy-MM-dd");
+  const double start = UnixTime(2100, 1, 1, 0, 0, 0);
+  formatter->SetGregorianStartDate(NSDate::DateSince1970(start));
+  EXPECT_DOUBLE_EQ(start, formatter->GregorianStartDate()->TimeIntervalSince1970());
+  EXPECT_EQ("2026-12-02", formatter->StringValue(NSDate::DateSince1970(UnixTime(2026, 12, 15, 12, 0, 0))));
+  EXPECT_EQ("2099-12-18", formatter->StringValue(NSDate::DateSince1970(start - 86400)));
+  EXPECT_EQ("2100-01-01", formatter->StringValue(NSDate::DateSince1970(start)));
+  EXPECT_EQ("2200-03-01", formatter->StringValue(NSDate::DateSince1970(UnixTime(2200, 3, 1, 12, 0, 0))));
+  EXPECT_DOUBLE_EQ(UnixTime(2026, 12, 15, 0, 0, 0), formatter->DateValue("2026-12-02")->TimeIntervalSince1970());
+  EXPECT_DOUBLE_EQ(UnixTime(2150, 6, 1, 0, 0, 0), formatter->DateValue("2150-06-01")->TimeIntervalSince1970());
+}
+
 TEST_F(NSDateFormatterTest, DefaultBehaviorBelongsToTheClass) {
   const Behavior saved = NSDateFormatter::DefaultFormatterBehavior();
   NSDateFormatter::SetDefaultFormatterBehavior(Behavior::Behavior10_4);

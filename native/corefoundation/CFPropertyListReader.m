@@ -327,3 +327,9 @@ NSString* LWCFTextPropertyListFault(NSData* data) {
   if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length);
   return OpenStepNestingFits(bytes, length) ? nil : kTooDeep;
 }
+
+CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text) {
+  if (text == NULL) return NULL;
+  return LWCF_GUARDED(NULL, (CFStringRef)[LWCFTextPropertyListFault(
+                                [(NSString*)text dataUsingEncoding:NSUTF8StringEncoding]) copy]);
+}

@@ -11,9 +11,11 @@ CFUUIDRef CFUUIDCreateFromUUIDBytes(CFAllocatorRef alloc, CFUUIDBytes bytes) {
   return (CFUUIDRef)[[NSUUID alloc] initWithUUIDBytes:(unsigned char*)&bytes];
 }
 
+// NSUUID reads the text's C string: a UUID's text followed by a NUL and
+// more would make that UUID.
 CFUUIDRef CFUUIDCreateFromString(CFAllocatorRef alloc, CFStringRef text) {
   (void)alloc;
-  if (text == NULL) return NULL;
+  if (text == NULL || LWCFStringHoldsNUL(text)) return NULL;
   return LWCF_GUARDED(NULL, (CFUUIDRef)[[NSUUID alloc] initWithUUIDString:(NSString*)text]);
 }
 

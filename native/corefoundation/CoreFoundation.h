@@ -462,6 +462,10 @@ Boolean LWCFIsMutable(CFTypeRef cf);
 // Whether the text holds a NUL: as a name (of a symbol, a class) its C string
 // would name a shorter one. True for what is no text: it names nothing either.
 Boolean LWCFStringHoldsNUL(CFStringRef string);
+// Why the property-list reader refuses the text before parsing it (nesting
+// deeper than it reads, an XML integer that is malformed or past 64 bits),
+// a new string; NULL when it lets the text through.
+CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text);
 // Whether the object can be a dictionary key: GNUstep's dictionaries copy
 // their keys, so one that cannot be copied (a run loop, a bundle) is refused.
 Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -203,6 +204,23 @@ TEST_F(DateProTest, DaysFromNowCountsAnyPartOfADayAwayFromZero) {
   DatePro elsewhere;
   elsewhere.SetGMTOffset(5.5);
   EXPECT_EQ(elsewhere.DaysFromNow(), 0);
+}
+
+// A moment of no number is no day away; an infinite one is as far as 64-bit
+// seconds reach, in its direction.
+TEST_F(DateProTest, DaysFromNowOfAMomentThatIsNoFiniteNumber) {
+  using Limits = std::numeric_limits<double>;
+  constexpr int64_t kFarthest = std::numeric_limits<int64_t>::max() / 86400 + 1;
+  const std::pair<double, int64_t> cases[] = {
+      {Limits::quiet_NaN(), 0}, {Limits::infinity(), kFarthest}, {-Limits::infinity(), -kFarthest}};
+  for (const auto& [seconds, days] : cases) {
+    DatePro date;
+    date.SetTotalSeconds(seconds);
+    EXPECT_EQ(date.DaysFromNow(), days) << seconds;
+  }
+  DatePro offsetless;
+  offsetless.SetGMTOffset(Limits::quiet_NaN());
+  EXPECT_EQ(offsetless.DaysFromNow(), 0);
 }
 
 TEST_F(DateProTest, DayArithmeticAndFromDate) {
