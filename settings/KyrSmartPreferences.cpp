@@ -144,6 +144,19 @@ fw::Variant KyrSmartPreferences::Value(const std::string& key, const fw::Variant
   return mPrefsDict->Lookup(key, defaultValue);
 }
 
+fw::Variant KyrSmartPreferences::ValueOfKind(const std::string& key, const fw::Variant& defaultValue) {
+  const fw::Variant stored = Value(key, defaultValue);
+  return defaultValue.IsNil() || IsOfKind(stored, defaultValue) ? stored : defaultValue;
+}
+
+bool KyrSmartPreferences::IsOfKind(const fw::Variant& value, const fw::Variant& like) {
+  const auto kind = [](const fw::Variant& v) -> int32_t {
+    if (v.IsArray()) return fw::Variant::TypeArray;
+    return v.IsNumeric() || v.VarType() == fw::Variant::TypeBoolean ? int32_t(fw::Variant::TypeDouble) : v.VarType();
+  };
+  return kind(value) == kind(like);
+}
+
 fw::Variant KyrSmartPreferences::ValueAsArray(const std::string& key) {
   const fw::Variant stored = Value(key, {});
   if (stored.IsNil()) return fw::Variant::Array(fw::Variant::TypeObject, {});

@@ -142,6 +142,38 @@ TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
   cycle->Remove("inner");
 }
 
+// A setting read by its kind: a stored value of another kind (one written by
+// hand, say) reads as the default, and so does none; Booleans and numbers
+// are one kind, and a Nil default takes any value.
+TEST_F(SystemPreferencesTest, AValueOfAnotherKindReadsAsTheDefault) {
+  const auto dictionary = fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}});
+  const struct {
+    Variant stored, defaultValue, read;
+  } cases[] = {
+      {dictionary, "PrefsGeneral", "PrefsGeneral"},
+      {7, "PrefsGeneral", "PrefsGeneral"},
+      {Variant::Array(Variant::TypeString, {"PrefsAdvanced"}), "PrefsGeneral", "PrefsGeneral"},
+      {"PrefsAdvanced", "PrefsGeneral", "PrefsAdvanced"},
+      {dictionary, false, false},
+      {"True", false, false},
+      {fw::New<fw::Date>(2024, 3, 5, 14, 7, 9), false, false},
+      {true, false, true},
+      {int64_t(5), false, int64_t(5)},
+      {2.5, 0, 2.5},
+      {Variant(), "PrefsGeneral", "PrefsGeneral"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.IsArray() ? Variant::TypeArray : c.stored.VarType());
+    if (c.stored.IsNil()) mApp->Remove("sp.kept");
+    else mApp->SetValue("sp.kept", c.stored);
+    const Variant read = mAlerts.ValueOfKind("sp.kept", c.defaultValue);
+    EXPECT_EQ(read.VarType(), c.read.VarType());
+    EXPECT_EQ(read.StringValue(), c.read.StringValue());
+  }
+  mApp->SetValue("sp.kept", dictionary);
+  EXPECT_EQ(XMLDictionary::StorageDictionary(mAlerts.ValueOfKind("sp.kept", Variant()))->Value("a").StringValue(), "b");
+}
+
 TEST_F(SystemPreferencesTest, AFailedSyncLeavesTheDomainFileWholeAndTheStoreDirty) {
   mApp->SetValue("sp.kept", "on disk");
   mApp->Sync(false);
