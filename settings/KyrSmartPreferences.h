@@ -41,9 +41,10 @@ public:
   // re-reads the file.
   virtual void Sync(bool force);
   // Stores the value unless the same value is stored already. In
-  // system-preferences mode Nil, Single, Currency, Color, other objects and
-  // arrays of such elements raise UnsupportedFormatException (use Remove to
-  // delete); file mode holds any value as it is given.
+  // system-preferences mode Nil, Single, Currency, Color, other objects,
+  // texts and keys holding a NUL, and containers of such raise
+  // UnsupportedFormatException (use Remove to delete); file mode holds any
+  // value as it is given, and its Sync raises for one the file cannot hold.
   virtual void SetValue(const std::string& key, const fw::Variant& value);
   // The stored value, or `defaultValue` when nothing is stored.
   virtual fw::Variant Value(const std::string& key, const fw::Variant& defaultValue);

@@ -130,6 +130,10 @@ TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
       Variant::Array(Variant::TypeColor, {fw::Color{}}),
       Variant::Array(Variant::TypeObject, {Variant("ok"), Variant(1.5f)}),
       Variant(fw::New<fw::Dictionary>(fw::Dictionary{{"nil", Variant()}})),
+      // GNUstep would write the NUL raw into the domain's file and read the text back cut.
+      Variant(std::string("be\0fore", 7)),
+      Variant::Array(Variant::TypeString, {std::string("a\0b", 3)}),
+      Variant(fw::New<fw::Dictionary>(fw::Dictionary{{std::string("k\0ey", 4), "v"}})),
   };
   auto cycle = fw::New<fw::Dictionary>();
   cycle->SetValue("inner", fw::New<fw::Dictionary>(fw::Dictionary{{"outer", cycle}}));
