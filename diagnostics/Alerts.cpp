@@ -41,7 +41,7 @@ bool AlertOKCancelDialog(const std::string& message, const std::string& informat
   if (prefKey.empty()) return alert->RunModal() == kDefaultButton;
 
   alert->SetShowsSuppressionButton(true);
-  // A remembered answer is a Boolean; anything else stored there is none.
+  // A remembered answer is a Boolean; a value of another kind stored there is none.
   if (const fw::Variant remembered = Prefs()->Value(prefKey, fw::Variant());
       KyrSmartPreferences::IsOfKind(remembered, false))
     return remembered.BooleanValue();

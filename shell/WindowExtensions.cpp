@@ -30,7 +30,7 @@ fw::Ref<Cocoa::NSWindow> NSWindowObject(const fw::Ref<fw::Window>& window) {
 bool SetFrameAutosaveName(const fw::Window* window, const std::string& name) {
   // GNUstep would write a NUL of the name raw into the defaults file, which
   // no XML reader reads then: such a name keeps no frame.
-  if (CoreFoundation::NamesNothing(name)) return false;
+  if (!WindowRef(window) || CoreFoundation::NamesNothing(name)) return false;
   // A frame stored as anything but a text is none: GNUstep, which reads it
   // here, would log it as unreadable at every start.
   const std::string key = kFramePrefix + name;
