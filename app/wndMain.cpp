@@ -45,7 +45,7 @@ bool wndMain::OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>& toolbar
 }
 
 void wndMain::OnOpen() {
-  if (AppSettings::Prefs()->Value("KUCheckForUpdatesAtStartUp", false).BooleanValue())
+  if (AppSettings::Prefs()->ValueOfKind("KUCheckForUpdatesAtStartUp", false).BooleanValue())
     AppSettings::CheckForUpdates(false);
 }
 

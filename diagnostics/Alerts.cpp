@@ -41,7 +41,10 @@ bool AlertOKCancelDialog(const std::string& message, const std::string& informat
   if (prefKey.empty()) return alert->RunModal() == kDefaultButton;
 
   alert->SetShowsSuppressionButton(true);
-  if (!Prefs()->Value(prefKey, fw::Variant()).IsNil()) return Prefs()->Value(prefKey, false).BooleanValue();
+  // A remembered answer is a Boolean; a value of another kind stored there is none.
+  if (const fw::Variant remembered = Prefs()->Value(prefKey, fw::Variant());
+      KyrSmartPreferences::IsOfKind(remembered, false))
+    return remembered.BooleanValue();
   const bool answer = alert->RunModal() == kDefaultButton;
   // The button wrapper holds a count of its own until it is released.
   auto suppression = alert->SuppressionButton();

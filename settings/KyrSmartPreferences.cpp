@@ -58,6 +58,14 @@ private:
   std::vector<const void*>& mPath;
 };
 
+// GNUstep writes a NUL of a text raw into the domain's file, which no XML
+// reader reads then, and reads the text back cut there: the domain holds
+// no text with one.
+fw::Ref<CoreFoundation::CFString> NativeText(const std::string& text) {
+  if (text.find('\0') != std::string::npos) throw fw::UnsupportedFormatException();
+  return fw::New<CoreFoundation::CFString>(text);
+}
+
 // Raises UnsupportedFormatException for what the domain cannot hold; an
 // array of such elements too, rather than storing it empty.
 fw::Ref<CFType> NativeValue(const fw::Variant& value, std::vector<const void*>& path) {
@@ -74,7 +82,7 @@ fw::Ref<CFType> NativeValue(const fw::Variant& value, std::vector<const void*>& 
   case fw::Variant::TypeInt32:
   case fw::Variant::TypeInt64: return fw::New<CoreFoundation::CFNumber>(fw::Variant(value.Int64Value()));
   case fw::Variant::TypeDouble: return fw::New<CoreFoundation::CFNumber>(value);
-  case fw::Variant::TypeString: return fw::New<CoreFoundation::CFString>(value.StringValue());
+  case fw::Variant::TypeString: return NativeText(value.StringValue());
   case fw::Variant::TypeDate: return CoreFoundation::CFDate::FromDate(value.DateValue());
   case fw::Variant::TypeObject:
     if (auto dictionary = value.ObjectValue<fw::Dictionary>()) {
@@ -82,7 +90,7 @@ fw::Ref<CFType> NativeValue(const fw::Variant& value, std::vector<const void*>& 
       auto native = fw::New<CoreFoundation::CFMutableDictionary>();
       for (const auto& key : dictionary->Keys()) {
         const std::string keyText = key.StringValue();
-        native->SetValue(fw::New<CoreFoundation::CFString>(keyText), NativeValue(dictionary->Value(keyText), path));
+        native->SetValue(NativeText(keyText), NativeValue(dictionary->Value(keyText), path));
       }
       return native;
     }
@@ -142,6 +150,19 @@ void KyrSmartPreferences::SetValue(const std::string& key, const fw::Variant& va
 fw::Variant KyrSmartPreferences::Value(const std::string& key, const fw::Variant& defaultValue) {
   if (!mUseAppSupportFolder) return CFPreferences::VariantValue(key, defaultValue);
   return mPrefsDict->Lookup(key, defaultValue);
+}
+
+fw::Variant KyrSmartPreferences::ValueOfKind(const std::string& key, const fw::Variant& defaultValue) {
+  const fw::Variant stored = Value(key, defaultValue);
+  return defaultValue.IsNil() || IsOfKind(stored, defaultValue) ? stored : defaultValue;
+}
+
+bool KyrSmartPreferences::IsOfKind(const fw::Variant& value, const fw::Variant& like) {
+  const auto kind = [](const fw::Variant& v) -> int32_t {
+    if (v.IsArray()) return fw::Variant::TypeArray;
+    return v.IsNumeric() || v.VarType() == fw::Variant::TypeBoolean ? int32_t(fw::Variant::TypeDouble) : v.VarType();
+  };
+  return kind(value) == kind(like);
 }
 
 fw::Variant KyrSmartPreferences::ValueAsArray(const std::string& key) {

@@ -41,12 +41,21 @@ public:
   // re-reads the file.
   virtual void Sync(bool force);
   // Stores the value unless the same value is stored already. In
-  // system-preferences mode Nil, Single, Currency, Color, other objects and
-  // arrays of such elements raise UnsupportedFormatException (use Remove to
-  // delete); file mode holds any value as it is given.
+  // system-preferences mode Nil, Single, Currency, Color, other objects,
+  // texts and keys holding a NUL, and containers of such raise
+  // UnsupportedFormatException (use Remove to delete); file mode holds any
+  // value as it is given, and its Sync raises for one the file cannot hold.
   virtual void SetValue(const std::string& key, const fw::Variant& value);
   // The stored value, or `defaultValue` when nothing is stored.
   virtual fw::Variant Value(const std::string& key, const fw::Variant& defaultValue);
+  // The stored value when it is of the default's kind; `defaultValue` when
+  // nothing is stored or a value of another kind is (one written by hand or
+  // by another program), as though nothing were. A Nil default takes any value.
+  fw::Variant ValueOfKind(const std::string& key, const fw::Variant& defaultValue);
+  // Whether the value is of the kind of `like`: Booleans and numbers are one
+  // kind (the domain keeps both as numbers), arrays of any element another,
+  // and texts, dates, colours, objects and Nil each one of their own.
+  static bool IsOfKind(const fw::Variant& value, const fw::Variant& like);
   // The stored array; an empty one when nothing is stored, Nil for a stored non-array.
   virtual fw::Variant ValueAsArray(const std::string& key);
   // The stored dictionary (in file mode the store's own object); a new empty

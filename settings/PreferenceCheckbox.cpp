@@ -7,7 +7,7 @@ void PreferenceCheckbox::OnOpen() {
   fw::CheckBox::OnOpen();
   SettingDefaultValue = true;
   const bool designed = Value();
-  SetValue(DefaultsName.empty() ? designed : AppSettings::Prefs()->Value(DefaultsName, designed).BooleanValue());
+  SetValue(DefaultsName.empty() ? designed : AppSettings::Prefs()->ValueOfKind(DefaultsName, designed).BooleanValue());
   SettingDefaultValue = false;
 }
 

@@ -21,11 +21,16 @@
 namespace XMLDictionary {
 
 // A new document holding the dictionary. NilObjectException for Nil.
+// A dictionary its reader could not read back as it stands (one nesting
+// deeper than kMaxNesting, a key or text that is no UTF-8 or holds a
+// character XML cannot hold, NUL among them) raises
+// UnsupportedFormatException.
 fw::Ref<fw::XmlDocument> ExportXML(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent);
 // The document's text, its DOCTYPE on the second line.
 std::string ExportXMLString(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent);
 // Replaces the file with the text, atomically: a failed write raises
-// IOException and leaves the old file whole. False for a Nil file.
+// IOException, a refused dictionary UnsupportedFormatException, and either
+// leaves the old file whole. False for a Nil file.
 bool SaveXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file, bool propertyList,
              bool indent);
 
@@ -41,9 +46,18 @@ fw::Variant StorageValue(const fw::Variant& storage, int64_t index);
 // A dictionary's value under the key; Nil when absent or not a dictionary.
 fw::Variant StorageByKey(const fw::Variant& storage, const fw::Variant& key);
 
+// How deep a document's nodes may nest under its root: each level is read
+// by a level of the reader, and a file nested deeper would exhaust the
+// stack. No real preferences come near it.
+constexpr int kMaxNesting = 256;
+// Whether the nodes under `root` nest no deeper than kMaxNesting, walked
+// without recursion. A text node that holds nothing is not written, and
+// does not count.
+bool NestingFits(const fw::XmlNode& root);
+
 // Add the document's entries to the dictionary (never clearing it; a nested
 // dictionary it already holds is filled further). False when the text is not
-// well-formed XML, nests deeper than 256 levels (nothing is then added), the
+// well-formed XML, nests deeper than kMaxNesting (nothing is then added), the
 // root, the first element of a "plist" or the version is not accepted, or a
 // date cannot be read (what came before it stays added). The file form lets
 // IOException through; a Nil dictionary raises NilObjectException once the

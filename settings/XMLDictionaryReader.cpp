@@ -16,30 +16,6 @@ namespace {
 
 bool IsNamed(const fw::XmlNode& node, std::string_view name) { return fw::Equals(node.Name(), name); }
 
-// Values nest one element per level and are read level by level; no real
-// preferences come near this, and a file nested deeper would exhaust the stack.
-constexpr int kMaxDepth = 256;
-
-// Whether the elements under `root` nest no deeper than kMaxDepth, walked
-// without recursion.
-bool NestingFits(const fw::XmlNode& root) {
-  int depth = 0;
-  fw::XmlNode node = root;
-  for (;;) {
-    if (fw::XmlNode child = node.FirstChild()) {
-      if (++depth > kMaxDepth) return false;
-      node = child;
-      continue;
-    }
-    while (depth > 0 && !node.NextSibling()) {
-      node = node.Parent();
-      --depth;
-    }
-    if (depth == 0) return true;
-    node = node.NextSibling();
-  }
-}
-
 // A version attribute as a number: its leading decimal number, 0 when none.
 bool VersionAccepted(const fw::XmlNode& root, double highest) { return fw::Val(root.GetAttribute("version")) <= highest; }
 
@@ -174,6 +150,25 @@ void ParseXML(const fw::XmlNode& node, const fw::Variant& storage, bool topLevel
 }
 
 } // namespace
+
+bool NestingFits(const fw::XmlNode& root) {
+  int depth = 0;
+  fw::XmlNode node = root;
+  for (;;) {
+    if (fw::XmlNode child = node.FirstChild()) {
+      node = child;
+      ++depth;
+    } else {
+      while (depth > 0 && !node.NextSibling()) {
+        node = node.Parent();
+        --depth;
+      }
+      if (depth == 0) return true;
+      node = node.NextSibling();
+    }
+    if (depth > kMaxNesting && (node.Type() != fw::XmlNodeType::Text || !node.Value().empty())) return false;
+  }
+}
 
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file) {
   if (!file) throw fw::NilObjectException();

@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
 #include "framework/Text.h"
+#include "framework/XmlEncoding.h"
 
 #include <vector>
 
@@ -18,7 +19,8 @@ constexpr std::string_view kXmldictDoctype =
 
 // Base64 lines are this wide, not the encoder's default.
 constexpr int kBase64LineLength = 45;
-// Indentation off is a start so deep below zero that no real nesting climbs out of it.
+// Indentation off is a start so deep below zero that no nesting the reader
+// reads climbs out of it.
 constexpr int64_t kNoIndentation = -1000;
 
 // Puts EOL and `count` tabs before the node and, when closing, as its last
@@ -39,6 +41,20 @@ bool HoldsLoneArrayEntry(const fw::Variant& storage) {
   return dictionary && dictionary->Count() == 1 && dictionary->HasKey("cfarray");
 }
 
+// A key or text as the reader reads it back, or UnsupportedFormatException:
+// one that is no UTF-8, or holds a character XML cannot hold (a NUL would cut
+// it, a control character would make the file no XML).
+std::string XmlText(std::string text) {
+  size_t found = 0;
+  if (fw::ReplacedNonXmlCharacters(text, found))
+    throw fw::UnsupportedFormatException("The text holds a character XML cannot hold.");
+  return text;
+}
+
+[[noreturn]] void RefuseNesting() {
+  throw fw::UnsupportedFormatException("The dictionary nests deeper than its reader reads.");
+}
+
 // The date's digits: in UTC with "T" and "Z" for the property-list form (so
 // every reader gets the same moment), its own wall-clock time for xmldict.
 std::string DateText(const fw::Date& date, bool propertyList) {
@@ -53,29 +69,32 @@ public:
   EntryWriter(const fw::Ref<fw::XmlDocument>& document, bool propertyList)
       : mDocument(document), mPropertyList(propertyList) {}
 
-  // Appends the storage's entries to the parent. A container already on the
-  // path from the root (one that contains itself) is written empty; one met
-  // again elsewhere is written in full.
-  void Write(const fw::Variant& storage, fw::XmlNode parent, int64_t depth) {
+  // Appends the storage's entries to the parent, which stands `level`
+  // nodes below the root. A container already on the path from the root (one
+  // that contains itself) is written empty; one met again elsewhere is
+  // written in full. Entries deeper than the reader reads raise
+  // UnsupportedFormatException before the stack runs out.
+  void Write(const fw::Variant& storage, fw::XmlNode parent, int64_t depth, int level) {
     for (const auto& open : mPath)
       if (open == storage) return;
     mPath.push_back(storage);
     const int64_t count = StorageCount(storage);
     const bool loneArrayEntry = HoldsLoneArrayEntry(storage);
     for (int64_t i = 0; i < count; i++) {
+      if (level >= kMaxNesting) RefuseNesting();
       const fw::Variant key = StorageKey(storage, i);
       if (!key.IsNil() && !loneArrayEntry) {
         auto keyElement = parent.AppendChild(mDocument->CreateElement("key"));
-        keyElement.AppendChild(mDocument->CreateTextNode(key.StringValue()));
+        keyElement.AppendChild(mDocument->CreateTextNode(XmlText(key.StringValue())));
         IndentNode(keyElement, depth, false);
       }
-      WriteValue(StorageValue(storage, i), parent, depth);
+      WriteValue(StorageValue(storage, i), parent, depth, level);
     }
     mPath.pop_back();
   }
 
 private:
-  void WriteValue(const fw::Variant& value, fw::XmlNode parent, int64_t depth) {
+  void WriteValue(const fw::Variant& value, fw::XmlNode parent, int64_t depth, int level) {
     const std::string unsupported = mPropertyList ? "false" : "null";
     fw::XmlNode element;
     bool closing = false;
@@ -94,7 +113,7 @@ private:
     auto container = [&](std::string_view name) {
       element = mDocument->CreateElement(name);
       closing = true;
-      Write(value, element, depth + 1);
+      Write(value, element, depth + 1, level + 1);
     };
 
     switch (value.IsArray() ? int32_t(fw::Variant::TypeArray) : value.VarType()) {
@@ -104,7 +123,7 @@ private:
     case fw::Variant::TypeInt64: withText("integer", fw::Str(value.Int64Value())); break;
     case fw::Variant::TypeDouble: withText("real", fw::Str(value.DoubleValue())); break;
     case fw::Variant::TypeDate: withText("date", DateText(*value.DateValue(), mPropertyList)); break;
-    case fw::Variant::TypeString: withText("string", value.StringValue()); break;
+    case fw::Variant::TypeString: withText("string", XmlText(value.StringValue())); break;
     case fw::Variant::TypeBoolean: element = mDocument->CreateElement(value.BooleanValue() ? "true" : "false"); break;
     case fw::Variant::TypeColor:
       if (mPropertyList) element = mDocument->CreateElement(unsupported);
@@ -140,9 +159,11 @@ fw::Ref<fw::XmlDocument> ExportXML(const fw::Ref<fw::Dictionary>& dictionary, bo
   fw::XmlNode dict;
   if (propertyList && !HoldsLoneArrayEntry(storage))
     entries = dict = root.AppendChild(document->CreateElement("dict"));
-  EntryWriter(document, propertyList).Write(storage, entries, indent ? 1 : kNoIndentation);
+  EntryWriter(document, propertyList).Write(storage, entries, indent ? 1 : kNoIndentation, dict ? 1 : 0);
   IndentNode(root, 0, true);
   if (dict) IndentNode(dict, 0, true);
+  // The last level's texts may still lie past what the reader reads.
+  if (!NestingFits(root)) RefuseNesting();
   document->AppendChild(document->CreateTextNode(fw::EndOfLine));
   return document;
 }

@@ -87,7 +87,7 @@ bool wndPreferences::OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>& 
                                "", "", false);
   ToolbarExtensions::AddButton(toolbar, kAdvancedPage, Cocoa::NSImage::Advanced(), Keywords::kAdvanced(""), "", "",
                                false);
-  toolbar->SetSelectedItemIdentifier(AppSettings::Prefs()->Value(kLastSelectionKey, kGeneralPage).StringValue());
+  toolbar->SetSelectedItemIdentifier(AppSettings::Prefs()->ValueOfKind(kLastSelectionKey, kGeneralPage).StringValue());
   return true;
 }
 
@@ -99,7 +99,7 @@ void wndPreferences::OnToolbarActions(const std::string& identifier, const fw::R
 void wndPreferences::OnClose() { AlertExtensions::Prefs()->Sync(false); }
 
 void wndPreferences::ppPrefs_Open() {
-  if (auto page = PageOf(AlertExtensions::Prefs()->Value(kLastSelectionKey, kGeneralPage).StringValue()))
+  if (auto page = PageOf(AlertExtensions::Prefs()->ValueOfKind(kLastSelectionKey, kGeneralPage).StringValue()))
     PanelFlipper(*page);
 }
 

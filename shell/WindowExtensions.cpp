@@ -4,12 +4,22 @@
 #include "appkit/NSWindow.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "corefoundation/ModuleFunctions.h"
 #include "framework/Exceptions.h"
+#include "settings/AppSettings.h"
+#include "settings/KyrSmartPreferences.h"
 #include "shell/WindowGeometry.h"
 
 #include <cmath>
 
 namespace WindowExtensions {
+
+namespace {
+
+// The system's defaults key of a frame is this and the frame's name.
+const std::string kFramePrefix = "NSWindow Frame ";
+
+} // namespace
 
 id WindowRef(const fw::Window* window) { return window ? window->Handle() : nullptr; }
 
@@ -18,6 +28,14 @@ fw::Ref<Cocoa::NSWindow> NSWindowObject(const fw::Ref<fw::Window>& window) {
 }
 
 bool SetFrameAutosaveName(const fw::Window* window, const std::string& name) {
+  // GNUstep would write a NUL of the name raw into the defaults file, which
+  // no XML reader reads then: such a name keeps no frame.
+  if (!WindowRef(window) || CoreFoundation::NamesNothing(name)) return false;
+  // A frame stored as anything but a text is none: GNUstep, which reads it
+  // here, would log it as unreadable at every start.
+  const std::string key = kFramePrefix + name;
+  if (!KyrSmartPreferences::IsOfKind(AppSettings::Prefs()->Value(key, std::string()), std::string()))
+    AppSettings::Prefs()->Remove(key);
   // GNUstep takes no frame saved under the name, and saves the present one
   // over it: the saved frame is taken first, as the name promises.
   Cocoa::Send<bool>(WindowRef(window), "setFrameUsingName:", name);
@@ -35,7 +53,7 @@ void EndFrameAutosave(const fw::Window* window) {
   if (name.empty()) return;
   Cocoa::Send<void>(native, "saveFrameUsingName:", name);
   id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
-  const std::string key = "NSWindow Frame " + name;
+  const std::string key = kFramePrefix + name;
   const std::string frame = Cocoa::Send<std::string>(defaults, "stringForKey:", key);
   Cocoa::Send<bool>(native, "setFrameAutosaveName:", std::string());
   Cocoa::Send<void>(defaults, "setObject:forKey:", frame, key);

@@ -17,7 +17,9 @@ id WindowRef(const fw::Window* window);
 // nil window.
 fw::Ref<Cocoa::NSWindow> NSWindowObject(const fw::Ref<fw::Window>& window);
 // Has the system keep the window's frame under `name`, the window taking the
-// frame saved under it before; the system's answer (false for a nil window).
+// frame saved under it before (a stored frame that is no text is removed); the
+// system's answer (false for a nil window, and for a name holding a NUL,
+// which keeps nothing).
 bool SetFrameAutosaveName(const fw::Window* window, const std::string& name);
 // As the window closes: its frame is saved under its name as it is now,
 // and no later change of it is (nothing for a window without a name).

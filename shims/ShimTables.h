@@ -27,9 +27,10 @@ std::span<const Shim> LocaleShims();
 // service reads from the font's file.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
-// direction, paragraph-style equality that counts the direction, and
-// NSTextView's validation of the spelling commands, and the spell checker's quiet
-// answer where no server serves the language.
+// direction, paragraph-style equality that counts the direction,
+// NSTextView's validation of the spelling commands and its caret timer,
+// stopped where no caret is drawn, and the spell checker's quiet answer where
+// no server serves the language.
 std::span<const Shim> TextShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing.
 std::span<const Shim> TextBlockShims();

@@ -1,8 +1,8 @@
 // NSAttributedString: the link at a position as a URL; NSText: the base
 // writing direction. GNUstep lacks both. NSParagraphStyle: equality that
 // counts the writing direction. NSTextView: spelling commands enabled only
-// where they can work; NSSpellChecker: no checking where no server serves
-// the language.
+// where they can work, and a caret timer that stops where no caret is drawn;
+// NSSpellChecker: no checking where no server serves the language.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
@@ -115,6 +115,22 @@ unsigned char ValidateUserInterfaceItem(id self, SEL selector, id item) {
   return Validate(gValidateUserInterfaceItem, self, selector, item);
 }
 
+// GNUstep's caret timer ticks on, twice a second, where the text view draws
+// no caret: while it holds a selection, and after the keyboard left it with
+// one, until the program ends. Such a tick stops it; the view starts a new
+// one as soon as it has a caret to draw again.
+IMP gBlink = nullptr;
+
+void Blink(id self, SEL selector, id timer) {
+  AsFunction<void(id, SEL, id)>(gBlink)(self, selector, timer);
+  if (!Send<bool>(self, "shouldDrawInsertionPoint")) Send<void>(self, "_stopInsertionTimer");
+}
+
+const PrivateDetail kCaretTimer[] = {
+    {PrivateDetail::InstanceMethod, "NSTextView", "_blink:", "v@:@"},
+    {PrivateDetail::InstanceMethod, "NSTextView", "_stopInsertionTimer", "v@:"},
+};
+
 } // namespace
 
 std::span<const Shim> TextShims() {
@@ -126,6 +142,7 @@ std::span<const Shim> TextShims() {
       {"NSTextView", "validateMenuItem:", "C@:@", GuardedIMP<&ValidateMenuItem>(), false, true, &gValidateMenuItem},
       {"NSTextView", "validateUserInterfaceItem:", "C@:@", GuardedIMP<&ValidateUserInterfaceItem>(), false, true,
        &gValidateUserInterfaceItem},
+      {"NSTextView", "_blink:", "v@:@", GuardedIMP<&Blink>(), false, true, &gBlink, kCaretTimer},
       {"NSSpellChecker", "checkSpellingOfString:startingAt:language:wrap:inSpellDocumentWithTag:wordCount:",
        "{_NSRange=QQ}@:@i@Ci^i", GuardedIMP<&CheckSpelling>(), false, true, &gCheckSpelling},
   };

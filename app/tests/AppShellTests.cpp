@@ -478,6 +478,8 @@ TEST_F(AppShellTest, WindowExtensionsReachTheNativeWindowAndToleratePassingNoWin
   EXPECT_EQ(first->Id(), second->Id());
   EXPECT_EQ(first->Id(), debug->Handle());
   EXPECT_TRUE(WindowExtensions::SetFrameAutosaveName(debug.get(), "AppShellTestDebug"));
+  // A name holding a NUL keeps no frame (the defaults file would hold it raw).
+  EXPECT_FALSE(WindowExtensions::SetFrameAutosaveName(debug.get(), std::string("AppShellTest\0Other", 18)));
   EXPECT_EQ(Cocoa::Send<std::string>(debug->Handle(), "frameAutosaveName"), "AppShellTestDebug");
 
   // Anchored at the top-left corner; native y counts up from the bottom of screen 0.

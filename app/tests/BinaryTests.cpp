@@ -127,6 +127,15 @@ public:
     return ticks;
   }
 
+  // How often its main thread has waited and been woken (its voluntary
+  // context switches): still while nothing calls on it.
+  long Wakeups() const {
+    std::istringstream status(ReadFile("/proc/" + std::to_string(mPid) + "/task/" + std::to_string(mPid) + "/status"));
+    for (std::string line; std::getline(status, line);)
+      if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+  }
+
 private:
   pid_t mPid = -1;
   std::optional<int> mStatus;
@@ -709,6 +718,22 @@ TEST_P(LorewrightBinary, IdleItUsesUnderFivePercentOfACore) {
   std::this_thread::sleep_for(seconds);
   const long used = mApplication->CpuTicks() - before;
   EXPECT_LT(used, sysconf(_SC_CLK_TCK) * seconds.count() * 5 / 100) << used << " ticks in " << seconds.count() << " s";
+}
+
+// Idle, nothing wakes it: after Select All in the log and Tab out of it the
+// log draws no caret, and nothing of it ticks on.
+TEST_P(LorewrightBinary, AfterSelectAllInTheLogAndTabOutNothingWakesIt) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ClickContent(480, 180); // into the log
+  mDisplay.Key(XK_a, true);
+  mDisplay.Key(XK_Tab);
+  long before = 0, after = 0;
+  EXPECT_TRUE(WaitFor([&] {
+    before = mApplication->Wakeups();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    after = mApplication->Wakeups();
+    return after == before;
+  })) << after - before << " wake-ups in the last 2 s; the output:\n" << ReadFile(Output());
 }
 
 // Typing never kills it: capitals and lower case into the log and into the

@@ -6,6 +6,8 @@
 #include "bridge/Messaging.h"
 #include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
+#include "settings/AppSettings.h"
+#include "settings/KyrSmartPreferences.h"
 #include "settings/wndPreferences.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +108,30 @@ TEST_F(WindowProTest, AFrameNameKeepsTheFrameForTheNextWindowOfThatName) {
   EXPECT_EQ(Cocoa::Send<std::string>(blank->Handle(), "frameAutosaveName"), "");
   blank->Close();
   Cocoa::Send<void>(defaults, "removeObjectForKey:", key);
+}
+
+// A frame stored under the name as anything but a text (by hand, say) is
+// none: the window opens with nothing logged, and its frame is kept as a text
+// again. A name holding a NUL keeps no frame: GNUstep would write the NUL raw
+// into the defaults file, which no XML reader reads then.
+TEST_F(WindowProTest, AFrameOfAnotherKindIsNoneAndANameHoldingANulKeepsNone) {
+  if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  const std::string key = "NSWindow Frame LWTestWindowProKind";
+  AppSettings::Prefs()->SetValue(key, fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}}));
+  ::testing::internal::CaptureStderr();
+  auto window = fw::Window::Create<FramedWindow>("LWTestWindowProKind");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(Cocoa::Send<std::string>(window->Handle(), "frameAutosaveName"), "LWTestWindowProKind");
+  window->Close();
+  EXPECT_NE(Cocoa::Send<std::string>(defaults, "stringForKey:", key), "");
+  Cocoa::Send<void>(defaults, "removeObjectForKey:", key);
+
+  const std::string name("LWTestWindowPro\0Frame", 21);
+  auto unnamed = fw::Window::Create<FramedWindow>(name);
+  EXPECT_EQ(Cocoa::Send<std::string>(unnamed->Handle(), "frameAutosaveName"), "");
+  unnamed->Close();
+  EXPECT_EQ(Cocoa::Send<id>(defaults, "objectForKey:", "NSWindow Frame " + name), nullptr);
 }
 
 TEST_F(WindowProTest, ToolbarIsBuiltInstalledAndReportsClicks) {

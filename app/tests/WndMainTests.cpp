@@ -494,6 +494,27 @@ TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSetAndSaysNoth
   EXPECT_TRUE(mDialogs->Messages.empty());
 }
 
+// A stored preference of another kind than a Boolean is as none: opening
+// asks for no check and reports nothing. Without a checker a check asked for
+// raises, which the error dialog shows: so it does for a stored true.
+TEST_F(WndMainTest, OpeningTakesAnUpdatePreferenceOfAnotherKindAsNone) {
+  const auto checker = AppSettings::UpdateChecker;
+  AppSettings::UpdateChecker = nullptr;
+  const fw::Variant others[] = {fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}}), "True",
+                                fw::Variant::Array(fw::Variant::TypeString, {"True"}),
+                                fw::New<fw::Date>(2024, 3, 5, 14, 7, 9)};
+  for (const auto& stored : others) {
+    AppSettings::Prefs()->SetValue("KUCheckForUpdatesAtStartUp", stored);
+    fw::Window::Create<wndMain>()->Close();
+    EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{}) << stored.VarType();
+  }
+  AppSettings::Prefs()->SetValue("KUCheckForUpdatesAtStartUp", true);
+  fw::Window::Create<wndMain>()->Close();
+  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
+  AppSettings::Prefs()->Remove("KUCheckForUpdatesAtStartUp");
+  AppSettings::UpdateChecker = checker;
+}
+
 TEST_F(WndMainTest, TheWindowDrawsOnTheScreen) {
   const Picture picture = Grab(mWindow->Handle(), "wndMain.png");
   // The X window covers the whole frame, the menu bar GNUstep draws in it included.

@@ -12,11 +12,13 @@
 #include "appkit/tests/FontTesting.h"
 #include "appkit/tests/TextTesting.h"
 #include "bridge/testing/RecordingDouble.h"
+#include "bridge/testing/RunLoopUntil.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "framework/Exceptions.h"
 #include "gui/Controls.h"
+#include "shims/PrivateDetails.h"
 
 namespace Cocoa {
 namespace {
@@ -277,6 +279,39 @@ TEST_F(TextViewTest, SpellingInALanguageNoServerServesFindsNothingQuietly) {
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(found.location, uint64_t(INT64_MAX));
   EXPECT_EQ(said, "");
+}
+
+// The caret's timer ticks twice a second while a caret is drawn, and only
+// then: a selection stops it, so does the keyboard leaving the text with
+// one, and an empty selection with the keyboard starts it again. A timer
+// left ticking keeps an idle program waking for as long as it runs.
+TEST_F(TextViewTest, TheCaretTimerTicksOnlyWhileACaretIsDrawn) {
+  id window = Send<id>(Send<id>(NSClassFromString("NSWindow"), "alloc"), "initWithContentRect:styleMask:backing:defer:",
+                       NSRect{{60, 60}, {300, 200}}, uint64_t(15), uint64_t(2), false);
+  auto area = fw::New<fw::TextArea>("Log");
+  area->SetText("Loaded 3 files.");
+  NSTextView view(area);
+  Send<void>(window, "setContentView:", area->NativeView());
+  Send<void>(window, "makeKeyAndOrderFront:", nullptr);
+  id* timer = Shims::InstanceVariable<id>(view.Id(), "_insertionPointTimer");
+  ASSERT_NE(timer, nullptr);
+  const auto ticking = [&] { return *timer != nullptr; };
+  const auto stopped = [&] { return *timer == nullptr; };
+
+  ASSERT_TRUE(Send<bool>(window, "makeFirstResponder:", view.Id()));
+  view.SetSelectedRange({3, 0});
+  EXPECT_TRUE(RunLoopUntil(ticking)) << "no caret blinks";
+  view.SelectAll();
+  EXPECT_TRUE(RunLoopUntil(stopped)) << "the caret ticks on under a selection";
+  view.SetSelectedRange({3, 0});
+  EXPECT_TRUE(RunLoopUntil(ticking)) << "the caret did not come back";
+  view.SelectAll();
+  ASSERT_TRUE(Send<bool>(window, "makeFirstResponder:", window));
+  EXPECT_TRUE(RunLoopUntil(stopped)) << "the caret ticks on after the keyboard left";
+  ASSERT_TRUE(Send<bool>(window, "makeFirstResponder:", view.Id()));
+  view.SetSelectedRange({0, 0});
+  EXPECT_TRUE(RunLoopUntil(ticking)) << "the caret did not come back with the keyboard";
+  Send<void>(window, "close");
 }
 
 } // namespace

@@ -175,6 +175,21 @@ TEST_F(AlertsTest, AValueStoredElsewhereCountsAsTheAnswer) {
   AlertExtensions::Prefs()->Remove(key);
 }
 
+// What is stored under the key as another kind than a Boolean (by hand, say)
+// is no answer: the alert asks, and reports nothing.
+TEST_F(AlertsTest, AValueOfAnotherKindIsNoAnswer) {
+  const std::string key = "AlertsTest.OtherKind";
+  for (const fw::Variant& stored : {fw::Variant(fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}})),
+                                    fw::Variant("True"), fw::Variant::Array(fw::Variant::TypeBoolean, {true})}) {
+    SCOPED_TRACE(stored.VarType());
+    AppSettings::Prefs()->SetValue(key, stored);
+    size_t pressed = 99;
+    EXPECT_FALSE(Ask(key, {"Cancel"}, &pressed));
+    EXPECT_EQ(1u, pressed);
+  }
+  AlertExtensions::Prefs()->Remove(key);
+}
+
 TEST_F(AlertsTest, TheInformativeTextIsShownAsItStands) {
   for (const std::string key : {"", "AlertsTest.Percent"}) {
     ModalHarness harness({"OK"});

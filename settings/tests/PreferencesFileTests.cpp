@@ -208,6 +208,24 @@ TEST_F(PreferencesFileTest, AFailedSaveLeavesTheFileWholeAndTheStoreDirty) {
   EXPECT_EQ(KyrSmartPreferences("LoreTest", true).Value("large", "").StringValue().size(), 100000u);
 }
 
+// A value the file cannot hold (a NUL, which would cut the text) raises out
+// of Sync: the file stays as it was and the store dirty, and once the value
+// is gone the next Sync writes.
+TEST_F(PreferencesFileTest, AValueTheFileCannotHoldLeavesItWholeAndTheStoreDirty) {
+  KyrSmartPreferences store("LoreTest", true);
+  store.SetValue("kept", "on disk");
+  store.Sync(false);
+  const std::string before = PrefsFile()->ReadAllText();
+  store.SetValue("cut", std::string("be\0fore", 7));
+  EXPECT_THROW(store.Sync(false), fw::UnsupportedFormatException);
+  EXPECT_EQ(PrefsFile()->ReadAllText(), before);
+  EXPECT_TRUE(store.IsDirty());
+  store.SetValue("cut", "before");
+  store.Sync(false);
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_EQ(KyrSmartPreferences("LoreTest", true).Value("cut", "").StringValue(), "before");
+}
+
 TEST_F(PreferencesFileTest, AppSupportFolder) {
   EXPECT_THROW(KyrSmartPreferences::AppSupportFolder("", false), fw::RuntimeException);
   EXPECT_THROW(KyrSmartPreferences("", true), fw::RuntimeException);

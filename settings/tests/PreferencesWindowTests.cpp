@@ -7,6 +7,8 @@
 #include "bridge/Messaging.h"
 #include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
+#include "framework/Date.h"
+#include "gui/tests/GuiTestApp.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
 #include "settings/tests/ToolbarClick.h"
@@ -125,6 +127,39 @@ TEST_F(PreferencesWindowTest, AnUnknownRememberedPageKeepsTheDesignedPageAndHeig
   EXPECT_EQ(window->Toolbar->SelectedItemIdentifier(), "");
   EXPECT_FALSE(Prefs().IsDirty());
   window->Close();
+}
+
+// A remembered page that is no text, or a check box value that is neither a
+// Boolean nor a number, is as none (one written by hand, say): the window
+// opens on General at its height with the box unchecked, reports nothing and
+// writes nothing. A number is the box's value.
+TEST_F(PreferencesWindowTest, StoredValuesOfAnotherKindAreAsNone) {
+  auto& errors = fw::testing::GuiTestApp::Get().Errors;
+  errors.clear();
+  const struct {
+    fw::Variant selection, checkForUpdates;
+    bool checked;
+  } cases[] = {
+      {fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}}), fw::New<fw::Dictionary>(fw::Dictionary{{"x", "y"}}), false},
+      {7, "True", false},
+      {fw::Variant::Array(fw::Variant::TypeString, {"PrefsAdvanced"}), fw::New<fw::Date>(2024, 3, 5, 14, 7, 9), false},
+      {true, 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.checkForUpdates.VarType());
+    Cocoa::AutoreleasePool events; // what the window's events left behind goes before it reopens
+    Prefs().SetValue(kSelection, c.selection);
+    Prefs().SetValue(kCheckForUpdates, c.checkForUpdates);
+    Prefs().Sync(false);
+    auto window = wndPreferences::Shared();
+    EXPECT_EQ(errors, std::vector<std::string>{});
+    EXPECT_EQ(window->ppPrefs()->Value(), 0);
+    EXPECT_EQ(window->Frame().Height, 84);
+    EXPECT_EQ(window->Toolbar->SelectedItemIdentifier(), "PrefsGeneral");
+    EXPECT_EQ(window->chkAutomaticUpdates()->Value(), c.checked);
+    EXPECT_FALSE(Prefs().IsDirty());
+    window->Close();
+  }
 }
 
 TEST_F(PreferencesWindowTest, TheCheckBoxShowsTheStoredValueAndStoresOnlyTheUsersChanges) {

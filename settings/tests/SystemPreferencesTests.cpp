@@ -130,6 +130,10 @@ TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
       Variant::Array(Variant::TypeColor, {fw::Color{}}),
       Variant::Array(Variant::TypeObject, {Variant("ok"), Variant(1.5f)}),
       Variant(fw::New<fw::Dictionary>(fw::Dictionary{{"nil", Variant()}})),
+      // GNUstep would write the NUL raw into the domain's file and read the text back cut.
+      Variant(std::string("be\0fore", 7)),
+      Variant::Array(Variant::TypeString, {std::string("a\0b", 3)}),
+      Variant(fw::New<fw::Dictionary>(fw::Dictionary{{std::string("k\0ey", 4), "v"}})),
   };
   auto cycle = fw::New<fw::Dictionary>();
   cycle->SetValue("inner", fw::New<fw::Dictionary>(fw::Dictionary{{"outer", cycle}}));
@@ -140,6 +144,38 @@ TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
   }
   EXPECT_THROW(mApp->SetValue("sp.bad", cycle), fw::UnsupportedFormatException); // not an endless descent
   cycle->Remove("inner");
+}
+
+// A setting read by its kind: a stored value of another kind (one written by
+// hand, say) reads as the default, and so does none; Booleans and numbers
+// are one kind, and a Nil default takes any value.
+TEST_F(SystemPreferencesTest, AValueOfAnotherKindReadsAsTheDefault) {
+  const auto dictionary = fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}});
+  const struct {
+    Variant stored, defaultValue, read;
+  } cases[] = {
+      {dictionary, "PrefsGeneral", "PrefsGeneral"},
+      {7, "PrefsGeneral", "PrefsGeneral"},
+      {Variant::Array(Variant::TypeString, {"PrefsAdvanced"}), "PrefsGeneral", "PrefsGeneral"},
+      {"PrefsAdvanced", "PrefsGeneral", "PrefsAdvanced"},
+      {dictionary, false, false},
+      {"True", false, false},
+      {fw::New<fw::Date>(2024, 3, 5, 14, 7, 9), false, false},
+      {true, false, true},
+      {int64_t(5), false, int64_t(5)},
+      {2.5, 0, 2.5},
+      {Variant(), "PrefsGeneral", "PrefsGeneral"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored.IsArray() ? Variant::TypeArray : c.stored.VarType());
+    if (c.stored.IsNil()) mApp->Remove("sp.kept");
+    else mApp->SetValue("sp.kept", c.stored);
+    const Variant read = mAlerts.ValueOfKind("sp.kept", c.defaultValue);
+    EXPECT_EQ(read.VarType(), c.read.VarType());
+    EXPECT_EQ(read.StringValue(), c.read.StringValue());
+  }
+  mApp->SetValue("sp.kept", dictionary);
+  EXPECT_EQ(XMLDictionary::StorageDictionary(mAlerts.ValueOfKind("sp.kept", Variant()))->Value("a").StringValue(), "b");
 }
 
 TEST_F(SystemPreferencesTest, AFailedSyncLeavesTheDomainFileWholeAndTheStoreDirty) {

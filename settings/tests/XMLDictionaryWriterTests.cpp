@@ -194,6 +194,116 @@ TEST(XMLDictionaryWriter, SaveReplacesTheFileAndAFailedSaveLeavesItWhole) {
   EXPECT_EQ(fw::FolderItem::FromNativePath(folder.Path().string())->Count(), 1u); // no temporary file left behind
 }
 
+// Dictionaries nested `levels` deep under the key "a", the innermost
+// holding `inner` under "a".
+fw::Ref<Dictionary> Nested(int levels, const Variant& inner) {
+  auto top = fw::New<Dictionary>(Dictionary{{"a", inner}});
+  for (int level = 0; level < levels; ++level) top = fw::New<Dictionary>(Dictionary{{"a", top}});
+  return top;
+}
+
+// Taken apart from the top, so that letting go of a deep one does not
+// descend level by level.
+void Dismantle(fw::Ref<Dictionary> top) {
+  while (auto inner = XMLDictionary::StorageDictionary(top->Value("a"))) {
+    top->Remove("a");
+    top = inner;
+  }
+}
+
+// What the reader reads back is written, and what it would refuse (nesting
+// past its limit) raises instead, also far past the limit, where writing it
+// level by level would exhaust the stack. A text that holds nothing is not
+// written, and does not count.
+TEST(XMLDictionaryWriter, NestingIsWrittenAsDeepAsTheReaderReadsAndNoDeeper) {
+  struct Row {
+    bool propertyList, indent;
+    Variant inner;
+    int deepest;
+  };
+  const Variant emptyInArray = Variant::Array(Variant::TypeString, {""});
+  const Row rows[] = {{true, true, "x", 253},  {true, false, "x", 253},        {false, true, "x", 254},
+                      {false, false, "x", 254}, {true, false, emptyInArray, 253}, {false, true, emptyInArray, 254}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.propertyList) + std::to_string(row.indent) + std::to_string(row.deepest));
+    auto deepest = Nested(row.deepest, row.inner);
+    const std::string text = XMLDictionary::ExportXMLString(deepest, row.propertyList, row.indent);
+    auto back = fw::New<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXML(back, std::string_view(text)));
+    Variant inner = back->Value("a");
+    for (int level = 0; level < row.deepest; ++level) inner = XMLDictionary::StorageByKey(inner, "a");
+    EXPECT_EQ(inner.IsArray() ? inner.ArrayValue().at(0).StringValue() : inner.StringValue(),
+              row.inner.IsArray() ? "" : "x");
+    auto deeper = Nested(row.deepest + 1, row.inner);
+    EXPECT_THROW(XMLDictionary::ExportXML(deeper, row.propertyList, row.indent), fw::UnsupportedFormatException);
+    if (!row.indent && !row.inner.IsArray()) { // the same text a level deeper is what the reader refuses
+      const std::string inmost = "<key>a</key><string>x</string>";
+      std::string deeperText = text;
+      deeperText.replace(deeperText.rfind(inmost), inmost.size(), "<key>a</key><dict>" + inmost + "</dict>");
+      EXPECT_FALSE(XMLDictionary::LoadXML(fw::New<Dictionary>(), std::string_view(deeperText)));
+    }
+    Dismantle(deepest);
+    Dismantle(deeper);
+  }
+  auto far = Nested(20000, "x");
+  EXPECT_THROW(XMLDictionary::ExportXMLString(far, true, true), fw::UnsupportedFormatException);
+  Dismantle(far);
+  auto inArrays = fw::New<Dictionary>(Dictionary{{"a", "x"}});
+  for (int level = 0; level < 20000; ++level)
+    inArrays->SetValue("a", Variant::Array(Variant::TypeObject, {inArrays->Value("a")}));
+  EXPECT_THROW(XMLDictionary::ExportXMLString(inArrays, false, false), fw::UnsupportedFormatException);
+  for (Variant array = inArrays->Value("a"); array.IsArray();) {
+    const Variant inner = array.ArrayValue().front();
+    inArrays->SetValue("a", inner);
+    array = inner;
+  }
+}
+
+// A key or text the reader could not read back as it stands is refused: a
+// NUL (which would cut it), a control character or U+FFFE (which XML cannot
+// hold), bytes that are no UTF-8. Tabs, line feeds and every other
+// character are written and read back.
+TEST(XMLDictionaryWriter, TextsXmlCannotHoldAreRefusedAndTheOthersComeBack) {
+  const std::string refused[] = {std::string("a\0b", 3), "a\x01" "b", "a\x0B" "b",     "a\x1F" "b",
+                                 "a\xEF\xBF\xBE" "b",       "a\xEF\xBF\xBF" "b", "a\xED\xA0\x80" "b", "a\xFF" "b",
+                                 "a\xC3"};
+  for (const std::string& text : refused) {
+    SCOPED_TRACE(text);
+    for (const auto& dictionary : {fw::New<Dictionary>(Dictionary{{"v", text}}),
+                                   fw::New<Dictionary>(Dictionary{{text, "v"}})}) {
+      EXPECT_THROW(XMLDictionary::ExportXML(dictionary, true, true), fw::UnsupportedFormatException);
+      EXPECT_THROW(XMLDictionary::ExportXMLString(dictionary, false, false), fw::UnsupportedFormatException);
+    }
+  }
+  const std::string kept[] = {"a\tb\nc", "a\x7F\xC2\x80" "b", "\xC3\xA9\xF0\x9F\x97\xA1\xEF\xBF\xBD", "a<&>\"'b", ""};
+  for (const std::string& text : kept) {
+    SCOPED_TRACE(text);
+    for (bool propertyList : {true, false}) {
+      auto back = fw::New<Dictionary>();
+      ASSERT_TRUE(XMLDictionary::LoadXML(
+          back, std::string_view(XMLDictionary::ExportXMLString(
+                    fw::New<Dictionary>(Dictionary{{"v", text}, {"k" + text, 1}}), propertyList, true))));
+      EXPECT_EQ(back->Value("v").StringValue(), text);
+      EXPECT_TRUE(back->HasKey("k" + text));
+    }
+  }
+}
+
+// A refused dictionary leaves the file as it was.
+TEST(XMLDictionaryWriter, ARefusedDictionaryLeavesTheFileWhole) {
+  TempFolder folder;
+  auto file = folder.Item("Preferences.plist");
+  ASSERT_TRUE(XMLDictionary::SaveXML(NameAndCount(), file, true, true));
+  const std::string saved = file->ReadAllText();
+  auto deep = Nested(300, Variant("x"));
+  for (const auto& refused : {fw::New<Dictionary>(Dictionary{{"v", std::string("a\0b", 3)}}), deep}) {
+    EXPECT_THROW(XMLDictionary::SaveXML(refused, file, true, true), fw::UnsupportedFormatException);
+    EXPECT_EQ(file->ReadAllText(), saved);
+  }
+  EXPECT_EQ(fw::FolderItem::FromNativePath(folder.Path().string())->Count(), 1u);
+  Dismantle(deep);
+}
+
 TEST(XMLDictionaryWriter, StorageFunctions) {
   EXPECT_EQ(XMLDictionary::StorageCount(Variant()), 0);
   EXPECT_EQ(XMLDictionary::StorageCount("text"), 0);
