@@ -162,6 +162,10 @@ bool KyrSmartPreferences::IsOfKind(const fw::Variant& value, const fw::Variant& 
     if (v.IsArray()) return fw::Variant::TypeArray;
     return v.IsNumeric() || v.VarType() == fw::Variant::TypeBoolean ? int32_t(fw::Variant::TypeDouble) : v.VarType();
   };
+  // A Boolean is read by converting what is stored, so a text ("True", "1")
+  // stored by hand counts as one, as it always did.
+  if (kind(like) == fw::Variant::TypeDouble && value.VarType() == fw::Variant::TypeString && !value.IsArray())
+    return true;
   return kind(value) == kind(like);
 }
 

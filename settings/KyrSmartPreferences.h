@@ -53,8 +53,9 @@ public:
   // by another program), as though nothing were. A Nil default takes any value.
   fw::Variant ValueOfKind(const std::string& key, const fw::Variant& defaultValue);
   // Whether the value is of the kind of `like`: Booleans and numbers are one
-  // kind (the domain keeps both as numbers), arrays of any element another,
-  // and texts, dates, colours, objects and Nil each one of their own.
+  // kind (the domain keeps both as numbers), which a text also reads as (it
+  // converts), arrays of any element another, and texts, dates, colours,
+  // objects and Nil each one of their own.
   static bool IsOfKind(const fw::Variant& value, const fw::Variant& like);
   // The stored array; an empty one when nothing is stored, Nil for a stored non-array.
   virtual fw::Variant ValueAsArray(const std::string& key);

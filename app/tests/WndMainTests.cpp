@@ -494,13 +494,13 @@ TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSetAndSaysNoth
   EXPECT_TRUE(mDialogs->Messages.empty());
 }
 
-// A stored preference of another kind than a Boolean is as none: opening
+// A stored preference that is no Boolean and no text is as none: opening
 // asks for no check and reports nothing. Without a checker a check asked for
 // raises, which the error dialog shows: so it does for a stored true.
 TEST_F(WndMainTest, OpeningTakesAnUpdatePreferenceOfAnotherKindAsNone) {
   const auto checker = AppSettings::UpdateChecker;
   AppSettings::UpdateChecker = nullptr;
-  const fw::Variant others[] = {fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}}), "True",
+  const fw::Variant others[] = {fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}}),
                                 fw::Variant::Array(fw::Variant::TypeString, {"True"}),
                                 fw::New<fw::Date>(2024, 3, 5, 14, 7, 9)};
   for (const auto& stored : others) {
@@ -508,9 +508,13 @@ TEST_F(WndMainTest, OpeningTakesAnUpdatePreferenceOfAnotherKindAsNone) {
     fw::Window::Create<wndMain>()->Close();
     EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{}) << stored.VarType();
   }
-  AppSettings::Prefs()->SetValue("KUCheckForUpdatesAtStartUp", true);
-  fw::Window::Create<wndMain>()->Close();
-  EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog});
+  // A text that converts to true (stored by hand) still asks, as a stored true does.
+  for (const fw::Variant& set : {fw::Variant(true), fw::Variant("True")}) {
+    mDialogs->Messages.clear();
+    AppSettings::Prefs()->SetValue("KUCheckForUpdatesAtStartUp", set);
+    fw::Window::Create<wndMain>()->Close();
+    EXPECT_EQ(mDialogs->Messages, std::vector<std::string>{kErrorDialog}) << set.StringValue();
+  }
   AppSettings::Prefs()->Remove("KUCheckForUpdatesAtStartUp");
   AppSettings::UpdateChecker = checker;
 }

@@ -180,7 +180,7 @@ TEST_F(AlertsTest, AValueStoredElsewhereCountsAsTheAnswer) {
 TEST_F(AlertsTest, AValueOfAnotherKindIsNoAnswer) {
   const std::string key = "AlertsTest.OtherKind";
   for (const fw::Variant& stored : {fw::Variant(fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}})),
-                                    fw::Variant("True"), fw::Variant::Array(fw::Variant::TypeBoolean, {true})}) {
+                                    fw::Variant::Array(fw::Variant::TypeBoolean, {true})}) {
     SCOPED_TRACE(stored.VarType());
     AppSettings::Prefs()->SetValue(key, stored);
     size_t pressed = 99;

@@ -148,7 +148,8 @@ TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
 
 // A setting read by its kind: a stored value of another kind (one written by
 // hand, say) reads as the default, and so does none; Booleans and numbers
-// are one kind, and a Nil default takes any value.
+// are one kind, a text reads as a Boolean (it converts), and a Nil default
+// takes any value.
 TEST_F(SystemPreferencesTest, AValueOfAnotherKindReadsAsTheDefault) {
   const auto dictionary = fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}});
   const struct {
@@ -159,7 +160,7 @@ TEST_F(SystemPreferencesTest, AValueOfAnotherKindReadsAsTheDefault) {
       {Variant::Array(Variant::TypeString, {"PrefsAdvanced"}), "PrefsGeneral", "PrefsGeneral"},
       {"PrefsAdvanced", "PrefsGeneral", "PrefsAdvanced"},
       {dictionary, false, false},
-      {"True", false, false},
+      {"True", false, "True"},
       {fw::New<fw::Date>(2024, 3, 5, 14, 7, 9), false, false},
       {true, false, true},
       {int64_t(5), false, int64_t(5)},
