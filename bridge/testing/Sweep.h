@@ -2,10 +2,12 @@
 // A sweep of a wrapper library's edges: a table of rows, each a member called
 // on a real native object with an odd value a caller may hand it: Nil for an
 // object parameter, -1 and a number past 32 bits for an index or count, and
-// for a text, number, rect, URL or file the values of the lists below. Each
-// row says what the member does then; a crash or a sanitizer report fails the
-// run by itself, and a row that does not return within its bound ends the
-// process naming the row, so a hang fails the test and never holds up the run.
+// for a text, number, rect, URL or file the values of the lists below (a
+// file's odd values beside their ordinary twins, which a member must read or
+// write as any caller would). Each row says what the member does then; a
+// crash or a sanitizer report fails the run by itself, and a row that does
+// not return within its bound ends the process naming the row, so a hang
+// fails the test and never holds up the run.
 //   Cocoa::Sweep::Table table;
 //   table.Row("NSMenu::AddItem", Expect::NilObject, [&] { menu->AddItem(nullptr); });
 //   table.Index("NSMenu::ItemAtIndex", Expect::AnswersDefault, [&](int64_t i) { EXPECT_FALSE(menu->ItemAtIndex(i)); });
