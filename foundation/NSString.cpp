@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "bridge/FileRoad.h"
 #include "bridge/NativeString.h"
 #include "corefoundation/CFStringRef.h"
 #include "foundation/ContentComparison.h"
@@ -201,9 +202,11 @@ std::string NSString::AppendPathExtension(std::string_view extension) const {
   return Send<std::string>("stringByAppendingPathExtension:", extension);
 }
 std::string NSString::ExpandedPath() const { return Send<std::string>("stringByExpandingTildeInPath"); }
+// The representation is a C string: of a path holding a NUL it would end
+// there and name another file, so such a path has none.
 std::string NSString::FileSystemRepresentation() const {
   const char* path = Send<const char*>("fileSystemRepresentation");
-  return path ? path : "";
+  return path && FileRoad::PathOfText(Id()) ? path : "";
 }
 std::string NSString::LastPathComponent() const { return Send<std::string>("lastPathComponent"); }
 std::vector<std::string> NSString::PathComponents() const { return NSArray::StringsOf(Send<id>("pathComponents")); }

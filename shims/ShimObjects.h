@@ -12,7 +12,7 @@ namespace Cocoa::Shims {
 id AutoreleasedString(std::string_view text);
 id FileURL(const std::string& path);
 // The path of the file a URL names, through the road; "" for nil, a URL of
-// another scheme and one that names no file (a %00, a NUL, a "..").
+// another scheme and one that names no file (a %00, a %2F, a NUL).
 std::string FilePath(id url);
 id ErrorWith(const std::string& domain, int64_t code, const std::string& description);
 // Stores the error through `error` when the caller passed an address.

@@ -32,6 +32,7 @@
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "gui/Picture.h"
 
 namespace Cocoa {
 namespace {
@@ -52,6 +53,23 @@ protected:
 };
 
 fw::Ref<NSURL> URL(const std::string& text) { return fw::New<NSURL>(text); }
+fw::Ref<NSURL> URL(const Sweep::URLText& url) {
+  return url.base.empty() ? URL(url.text) : fw::New<NSURL>(url.text, URL(url.base));
+}
+
+// Whether the path names the ordinary file or folder `name` of the places.
+bool NamesOrdinary(const Sweep::Places& places, const std::string& path, const std::string& name) {
+  std::error_code error;
+  return std::filesystem::equivalent(path, places.Ordinary(name), error);
+}
+
+// An ordinary bundle, its identifier in its Info.
+void MakeOrdinaryBundle(const Sweep::Places& places) {
+  std::filesystem::create_directories(places.Ordinary("Ordinary.bundle/Resources"));
+  std::ofstream(places.Ordinary("Ordinary.bundle/Resources/Info-gnustep.plist"))
+      << "{ CFBundleIdentifier = \"lorewright.ordinary\"; }";
+}
+std::string IdentifierOf(const fw::Ref<NSBundle>& bundle) { return bundle ? bundle->BundleIdentifier() : ""; }
 
 // Texts and URLs whose part before a NUL or %00 names the folder of the places.
 std::vector<Sweep::Case<std::string>> FolderBeforeNUL(const Sweep::Places& places) {
@@ -85,6 +103,24 @@ TEST_F(AppKitFileRoadTest, ABundleIsTheFolderTheCallerNamed) {
       .Each("NSBundle(URL before a NUL)", Expect::AnswersDefault, FolderURLsBeforeNUL(places), [](const std::string& url) {
         EXPECT_FALSE(NSBundle(URL(url)).Id());
         EXPECT_FALSE(NSBundle::LoadFromURL(URL(url)));
+      });
+  MakeOrdinaryBundle(places);
+  table
+      .OrdinaryPaths("NSBundle(path)", places, "Ordinary.bundle",
+                     [](const std::string& path) { EXPECT_EQ(IdentifierOf(fw::New<NSBundle>(path)), "lorewright.ordinary"); })
+      .OrdinaryItems("NSBundle(file)", places, "Ordinary.bundle",
+                     [](const Item& file) { EXPECT_EQ(IdentifierOf(fw::New<NSBundle>(file)), "lorewright.ordinary"); })
+      .OrdinaryURLs("NSBundle(URL)", places, "Ordinary.bundle", [](const Sweep::URLText& url) {
+        EXPECT_EQ(IdentifierOf(fw::New<NSBundle>(URL(url))), "lorewright.ordinary");
+      })
+      .OrdinaryPaths("NSBundle::LoadFromPath", places, "Ordinary.bundle", [](const std::string& path) {
+        EXPECT_EQ(IdentifierOf(NSBundle::LoadFromPath(path)), "lorewright.ordinary");
+      })
+      .OrdinaryItems("NSBundle::LoadFromFile", places, "Ordinary.bundle", [](const Item& file) {
+        EXPECT_EQ(IdentifierOf(NSBundle::LoadFromFile(file)), "lorewright.ordinary");
+      })
+      .OrdinaryURLs("NSBundle::LoadFromURL", places, "Ordinary.bundle", [](const Sweep::URLText& url) {
+        EXPECT_EQ(IdentifierOf(NSBundle::LoadFromURL(URL(url))), "lorewright.ordinary");
       });
   table.Run();
 }
@@ -151,6 +187,25 @@ TEST_F(AppKitFileRoadTest, FileWrappersReadAndWriteOnlyWhatTheURLNames) {
   table.Row("NSFileWrapper::Write(child ../../escaped)", Expect::AnswersDefault, [&] {
     EXPECT_FALSE(escaping->Write(URL("file://" + places.Root() + "/written"), 0, nullptr, error));
   });
+  std::filesystem::create_directory(places.Ordinary("wrapped"));
+  std::ofstream(places.Ordinary("wrapped/child.txt")) << "child";
+  const auto childOf = [](const NSFileWrapper& wrapper) {
+    const auto children = wrapper.Id() ? wrapper.FileWrappers() : nullptr;
+    id child = children ? children->Value(fw::New<NSString>(std::string_view("child.txt"))->Id()) : nullptr;
+    return child ? NSFileWrapper(child, false).RegularFileContents()->StringValue() : "";
+  };
+  table.OrdinaryURLs("NSFileWrapper(URL, options, error)", places, "wrapped", [&](const Sweep::URLText& url) {
+    EXPECT_EQ(childOf(NSFileWrapper(URL(url), 0, error)), "child");
+  });
+  table.OrdinaryURLs("NSFileWrapper::Read", places, "wrapped", [&](const Sweep::URLText& url) {
+    const auto wrapper = fw::New<NSFileWrapper>(NSDictionary::Create());
+    EXPECT_TRUE(wrapper->Read(URL(url), 0, error));
+    EXPECT_EQ(childOf(*wrapper), "child");
+  });
+  table.OrdinaryURLs("NSFileWrapper::Write", places, "written.txt", [&](const Sweep::URLText& url) {
+    EXPECT_TRUE(file->Write(URL(url), 0, nullptr, error));
+    EXPECT_EQ(places.OrdinaryBytes("written.txt"), "hello");
+  });
   table.Run();
 }
 
@@ -183,6 +238,37 @@ TEST_F(AppKitFileRoadTest, ImagesAndDocumentsReadOnlyARegularFileOrARTFDFolder) 
       })
       .Items("NSPasteboard::GetPasteboard(file)", places, Expect::AnswersDefault,
              [](const Item& file) { EXPECT_FALSE(NSPasteboard::GetPasteboard(file)); });
+  // A 2 × 2 picture as TIFF, and a line of RTF.
+  const auto picture = fw::New<fw::Picture>(2, 2);
+  std::ofstream(places.Ordinary("picture.tiff"), std::ios::binary)
+      << NSImage::CreateWithPicture(picture)->TIFFRepresentation()->StringValue();
+  std::ofstream(places.Ordinary("notes.rtf")) << "{\\rtf1\\ansi ordinary}";
+  const auto sizeOf = [](const auto& image) { return image && image->Id() ? image->Size() : NSSize{0, 0}; };
+  const NSSize two{2, 2};
+  table.OrdinaryItems("NSImage(file)", places, "picture.tiff",
+                      [&](const Item& file) { EXPECT_EQ(sizeOf(fw::New<NSImage>(file)), two); })
+      .OrdinaryURLs("NSImage(URL)", places, "picture.tiff",
+                    [&](const Sweep::URLText& url) { EXPECT_EQ(sizeOf(fw::New<NSImage>(URL(url))), two); })
+      .OrdinaryItems("NSImageRep::CreateWithFile", places, "picture.tiff",
+                     [&](const Item& file) { EXPECT_EQ(sizeOf(NSImageRep::CreateWithFile(file)), two); })
+      .OrdinaryItems("NSImageRep::CreatesWithFile", places, "picture.tiff",
+                     [](const Item& file) { EXPECT_EQ(NSImageRep::CreatesWithFile(file).size(), 1u); })
+      .OrdinaryURLs("NSImageRep::CreateWithURL", places, "picture.tiff",
+                    [&](const Sweep::URLText& url) { EXPECT_EQ(sizeOf(NSImageRep::CreateWithURL(URL(url))), two); })
+      .OrdinaryURLs("NSImageRep::CreatesWithURL", places, "picture.tiff",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(NSImageRep::CreatesWithURL(URL(url)).size(), 1u); })
+      .OrdinaryURLs("NSAttributedString::CreateFromURL", places, "notes.rtf", [&](const Sweep::URLText& url) {
+        const auto text = NSAttributedString::CreateFromURL(URL(url), attributes);
+        EXPECT_EQ(text ? text->StringValue() : "", "ordinary");
+      })
+      .OrdinaryItems("NSAttributedString::CreateFromFile", places, "notes.rtf", [&](const Item& file) {
+        const auto text = NSAttributedString::CreateFromFile(file, attributes);
+        EXPECT_EQ(text ? text->StringValue() : "", "ordinary");
+      })
+      .OrdinaryItems("NSPasteboard::GetPasteboard(file)", places, "notes.rtf", [](const Item& file) {
+        const auto pasteboard = NSPasteboard::GetPasteboard(file);
+        EXPECT_TRUE(pasteboard && !pasteboard->Types().empty());
+      });
   table.Run();
 }
 
@@ -205,6 +291,19 @@ TEST_F(AppKitFileRoadTest, RTFDIsReadAndWrittenOnlyAsTheFolderTheCallerNamed) {
     std::ofstream(plain) << "plain";
     EXPECT_FALSE(text.WriteRTFD(fw::FolderItem::FromNativePath(plain), false));
   });
+  ASSERT_TRUE(text.WriteRTFD(fw::FolderItem::FromNativePath(places.Ordinary("read.rtfd")), false));
+  table.OrdinaryItems("NSText::ReadRTFD", places, "read.rtfd", [&](const Item& file) {
+    text.SetStringValue("other");
+    EXPECT_TRUE(text.ReadRTFD(file));
+    EXPECT_EQ(text.StringValue(), "hello");
+  });
+  for (bool atomically : {false, true})
+    table.OrdinaryItems(std::string("NSText::WriteRTFD") + (atomically ? "(atomically)" : ""), places, "written.rtfd",
+                        [&, atomically](const Item& file) {
+                          text.SetStringValue("hello");
+                          EXPECT_TRUE(text.WriteRTFD(file, atomically));
+                          EXPECT_NE(places.OrdinaryBytes("written.rtfd/TXT.rtf").find("hello"), std::string::npos);
+                        });
   table.Run();
 }
 
@@ -224,11 +323,39 @@ TEST_F(AppKitFileRoadTest, ADragOffersOnlyAPathThatNamesAFile) {
   const auto drag = [&](const std::string& path) {
     return view->DragFile(fw::New<NSString>(std::string_view(path)), {{0, 0}, {8, 8}}, false, keyDown);
   };
+  std::ofstream(places.Ordinary("dragged.txt")) << "dragged";
   Sweep::Table table;
   table.Row("NSView::DragFile(a file)", Expect::AnswersDefault, [&] { EXPECT_TRUE(drag(places.Decoy())); })
-      .Each<std::string>("NSView::DragFile", Expect::AnswersDefault,
-                         {places.Paths()[0], places.Paths()[1]},
-                         [&](const std::string& path) { EXPECT_FALSE(drag(path)); });
+      .Each<std::string>("NSView::DragFile", Expect::AnswersDefault, {places.Paths()[0]},
+                         [&](const std::string& path) { EXPECT_FALSE(drag(path)); })
+      .OrdinaryPaths("NSView::DragFile", places, "dragged.txt",
+                     [&](const std::string& path) { EXPECT_TRUE(drag(path)); });
+  table.Run();
+  window->Close();
+}
+
+// A window represents the file a file URL names; one that names none
+// represents none (never the file before a NUL or %00).
+TEST_F(AppKitFileRoadTest, AWindowRepresentsTheFileTheURLNames) {
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+  std::ofstream(places.Ordinary("represented.txt")) << "represented";
+  Sweep::Table table;
+  table.FileURLs("NSWindow::SetRepresentedURL", places, Expect::AnswersDefault, [&](const std::string& text) {
+    window->SetRepresentedURL(URL("file://" + places.Folder()));
+    window->SetRepresentedURL(URL(text));
+    const std::string file = window->RepresentedFilename();
+    EXPECT_NE(file, places.Decoy());
+    if (text.starts_with("file://") && text.find("%") == std::string::npos && text.find('\0') == std::string::npos)
+      EXPECT_EQ(file, text.substr(7, text.ends_with('/') ? text.size() - 8 : std::string::npos));
+    else if (!text.starts_with("http:"))
+      EXPECT_EQ(file, "");
+  });
+  table.OrdinaryURLs("NSWindow::SetRepresentedURL", places, "represented.txt", [&](const Sweep::URLText& url) {
+    window->SetRepresentedURL(URL(url));
+    const auto represented = window->RepresentedURL();
+    ASSERT_TRUE(represented);
+    EXPECT_TRUE(NamesOrdinary(places, represented->Path(), "represented.txt")) << represented->Path();
+  });
   table.Run();
   window->Close();
 }

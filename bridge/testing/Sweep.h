@@ -2,10 +2,12 @@
 // A sweep of a wrapper library's edges: a table of rows, each a member called
 // on a real native object with an odd value a caller may hand it: Nil for an
 // object parameter, -1 and a number past 32 bits for an index or count, and
-// for a text, number, rect, URL or file the values of the lists below. Each
-// row says what the member does then; a crash or a sanitizer report fails the
-// run by itself, and a row that does not return within its bound ends the
-// process naming the row, so a hang fails the test and never holds up the run.
+// for a text, number, rect, URL or file the values of the lists below (a
+// file's odd values beside their ordinary twins, which a member must read or
+// write as any caller would). Each row says what the member does then; a
+// crash or a sanitizer report fails the run by itself, and a row that does
+// not return within its bound ends the process naming the row, so a hang
+// fails the test and never holds up the run.
 //   Cocoa::Sweep::Table table;
 //   table.Row("NSMenu::AddItem", Expect::NilObject, [&] { menu->AddItem(nullptr); });
 //   table.Index("NSMenu::ItemAtIndex", Expect::AnswersDefault, [&](int64_t i) { EXPECT_FALSE(menu->ItemAtIndex(i)); });
@@ -34,6 +36,7 @@
 #include "bridge/Structures.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/tests/WorkingFolder.h"
 
 namespace Cocoa::Sweep {
 
@@ -99,15 +102,27 @@ inline std::vector<Case<std::string>> OddURLTexts() {
           {"not a file URL", "http://example.org/tmp/file.txt"}};
 }
 
+// A URL's text and the URL it is relative to ("" for none).
+struct URLText {
+  std::string text;
+  std::string base;
+};
+
 // A folder of its own holding the places a file member must not be misled
 // by: a file ("decoy") that a path cut at a NUL or %00 would name instead, a
 // fifo with no peer, a sub-folder, a path to nothing and one no write can
 // reach (below a plain file, so even root cannot). Its paths and URLs are
 // the cases of Paths and FileURLs; Untouched says no row changed the decoy
-// or wrote beside the folder.
+// or wrote beside the folder. Each odd case has its ordinary twins, the
+// ways a caller writes the path or URL of a file the test made there
+// (Ordinary), which a member must find.
 class Places {
 public:
   static constexpr const char* kDecoyBytes = "AAAA";
+  // The folder the ordinary files lie in: its name holds é, 日本 and a
+  // space, as written in a path and escaped in a URL.
+  static constexpr const char* kOrdinaryFolder = "Café 日本 notes";
+  static constexpr const char* kOrdinaryFolderInURL = "Caf%C3%A9%20%E6%97%A5%E6%9C%AC%20notes";
 
   Places() {
     char pattern[] = "/tmp/lorewright-sweep-XXXXXX";
@@ -116,6 +131,7 @@ public:
     std::filesystem::create_directory(mRoot);
     std::ofstream(Decoy()) << kDecoyBytes;
     std::filesystem::create_directory(Folder());
+    std::filesystem::create_directory(mRoot + "/" + kOrdinaryFolder);
     mkfifo(Fifo().c_str(), 0600);
   }
   ~Places() {
@@ -131,12 +147,20 @@ public:
   std::string Folder() const { return mRoot + "/folder"; }
   std::string Missing() const { return mRoot + "/missing"; }
   std::string Unwritable() const { return Decoy() + "/below-a-file"; }
-  // Where a name with ".." would lead: beside the folder, not in it.
+  // Where a URL's one name holding escaped slashes and ".." would lead, were
+  // they taken for separators: beside the folder, not in it.
   std::string Escaped() const { return mOuter + "/escaped"; }
+  // The file or folder `name` (one that needs no escape in a URL) of the
+  // ordinary twins; the test makes it (or, for a write, leaves it missing).
+  std::string Ordinary(const std::string& name) const { return mRoot + "/" + kOrdinaryFolder + "/" + name; }
+  // The bytes of the ordinary file `name`; "" when none lies there.
+  std::string OrdinaryBytes(const std::string& name) const {
+    std::ifstream file(Ordinary(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
 
   std::vector<Case<std::string>> Paths() const {
     return {{"NUL inside", Decoy() + std::string("\0/b", 3)},
-            {"..", mRoot + "/folder/../../escaped"},
             {"fifo", Fifo()},
             {"folder", Folder()},
             {"missing", Missing()},
@@ -146,11 +170,23 @@ public:
     return {{"%00", "file://" + Decoy() + "%00b"},
             {"raw NUL", "file://" + Decoy() + std::string("\0/b", 3)},
             {"not a file URL", "http://localhost" + Decoy()},
-            {"..", "file://" + mRoot + "/folder/../../escaped"},
+            {"%2F", "file://" + mRoot + "/folder%2F..%2F..%2Fescaped"},
             {"fifo", "file://" + Fifo()},
             {"folder", "file://" + Folder() + "/"},
             {"missing", "file://" + Missing()},
             {"unwritable", "file://" + Unwritable()}};
+  }
+  // The ways a caller writes the path of Ordinary(name), the working folder
+  // being Folder(): as it is, through "..", and relative.
+  std::vector<Case<std::string>> OrdinaryPaths(const std::string& name) const {
+    const std::string inRoot = std::string(kOrdinaryFolder) + "/" + name;
+    return {{"é 日本 space", Ordinary(name)}, {"..", Folder() + "/../" + inRoot}, {"relative", "../" + inRoot}};
+  }
+  std::vector<Case<URLText>> OrdinaryURLs(const std::string& name) const {
+    const std::string inRoot = std::string(kOrdinaryFolderInURL) + "/" + name;
+    return {{"é 日本 space", {"file://" + mRoot + "/" + inRoot, ""}},
+            {"..", {"file://" + Folder() + "/../" + inRoot, ""}},
+            {"relative on a base", {"../" + inRoot, "file://" + Folder() + "/"}}};
   }
 
   void ExpectUntouched() const {
@@ -236,7 +272,27 @@ public:
     for (const Case<std::string>& each : places.Paths())
       if (each.value.find('\0') == std::string::npos) paths.push_back(each);
     return Each(member, expect, paths,
-                Checked(places, [call](const std::string& path) { call(fw::FolderItem::FromNativePath(path)); }));
+                Checked<std::string>(places, [call](const std::string& path) { call(fw::FolderItem::FromNativePath(path)); }));
+  }
+
+  // The ordinary twins of a member's odd rows: each way a caller writes the
+  // path, folder item or URL of the places' Ordinary(name), run from the
+  // places' folder as the working folder. The call asserts what the member
+  // read there, or wrote: where nothing lay before a row (a write's
+  // target), what the row left is removed after it.
+  Table& OrdinaryPaths(const std::string& member, const Places& places, const std::string& name,
+                       const std::function<void(const std::string&)>& call) {
+    return Each(member, Expect::AnswersDefault, places.OrdinaryPaths(name), Ordinary(places, name, call));
+  }
+  Table& OrdinaryItems(const std::string& member, const Places& places, const std::string& name,
+                       const std::function<void(const fw::Ref<fw::FolderItem>&)>& call) {
+    return Each(member, Expect::AnswersDefault, places.OrdinaryPaths(name),
+                Ordinary<std::string>(places, name,
+                                      [call](const std::string& path) { call(fw::FolderItem::FromNativePath(path)); }));
+  }
+  Table& OrdinaryURLs(const std::string& member, const Places& places, const std::string& name,
+                      const std::function<void(const URLText&)>& call) {
+    return Each(member, Expect::AnswersDefault, places.OrdinaryURLs(name), Ordinary(places, name, call));
   }
 
   void Run() const {
@@ -309,9 +365,9 @@ private:
     std::thread mThread;
   };
 
-  static std::function<void(const std::string&)> Checked(const Places& places,
-                                                         const std::function<void(const std::string&)>& call) {
-    return [&places, call](const std::string& value) {
+  template <typename Value>
+  static std::function<void(const Value&)> Checked(const Places& places, const std::function<void(const Value&)>& call) {
+    return [&places, call](const Value& value) {
       try {
         call(value);
       } catch (...) {
@@ -319,6 +375,22 @@ private:
         throw;
       }
       places.ExpectUntouched();
+    };
+  }
+
+  template <typename Value>
+  static std::function<void(const Value&)> Ordinary(const Places& places, const std::string& name,
+                                                    const std::function<void(const Value&)>& call) {
+    const auto checked = Checked(places, call);
+    return [&places, name, checked](const Value& value) {
+      const std::string target = places.Ordinary(name);
+      const bool nothingLay = !std::filesystem::exists(std::filesystem::symlink_status(target));
+      {
+        fw::testing_support::WorkingFolder in(places.Folder());
+        checked(value);
+      }
+      std::error_code ignored;
+      if (nothingLay) std::filesystem::remove_all(target, ignored);
     };
   }
 

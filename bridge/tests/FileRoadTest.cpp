@@ -2,6 +2,8 @@
 // must not be misled by: each row says which file, if any, the road finds.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -22,40 +24,57 @@ protected:
 };
 
 id URL(const std::string& text) { return Send<id>(NSClassFromString("NSURL"), "URLWithString:", text); }
+id URL(const Sweep::URLText& url) {
+  return Send<id>(NSClassFromString("NSURL"), "URLWithString:relativeToURL:", url.text,
+                  url.base.empty() ? id(nullptr) : URL(url.base));
+}
 
-// The path each of the places' paths names, or none for those that name no file.
+// The path each of the places' paths names, or none for one that names no file.
 std::optional<std::string> Named(const std::string& path) {
-  if (path.find('\0') != std::string::npos || path.find("/../") != std::string::npos) return std::nullopt;
+  if (path.find('\0') != std::string::npos) return std::nullopt;
   return path;
 }
 
-TEST_F(FileRoadTest, APathHoldingANulOrLeavingItsFolderNamesNoFile) {
+// A path goes to the system as written: ".." and a relative path are the system's to resolve.
+TEST_F(FileRoadTest, APathHoldingANulNamesNoFile) {
+  std::ofstream(places.Ordinary("f.txt")) << "f";
   Sweep::Table table;
   table.Paths("FileRoad::PathOf(text)", places, Expect::AnswersDefault,
               [&](const std::string& path) { EXPECT_EQ(FileRoad::PathOf(path), Named(path)); });
   table.Each<std::string>("FileRoad::PathOf(text)", Expect::AnswersDefault,
                           {{"empty", ""}, {"invalid UTF-8", places.Root() + "/Caf\xC3\x28"}},
                           [](const std::string& path) { EXPECT_EQ(FileRoad::PathOf(path), std::nullopt); });
+  table.OrdinaryPaths("FileRoad::PathOf(text)", places, "f.txt",
+                      [](const std::string& path) { EXPECT_EQ(FileRoad::PathOf(path), path); });
   table.Run();
   EXPECT_EQ(FileRoad::PathOf("relative/name"), "relative/name");
   EXPECT_EQ(FileRoad::PathOf(places.Root() + "/./a..b"), places.Root() + "/./a..b");
 }
 
-// %00 and a raw NUL would be cut by GNUstep, leaving the decoy's path.
+// %00 and a raw NUL would be cut by GNUstep, leaving the decoy's path; %2F
+// would split one name into steps leading out of the folder.
 TEST_F(FileRoadTest, AURLNamesTheFileOfItsPathOnlyWhenItIsAWholeFileURL) {
+  std::ofstream(places.Ordinary("f.txt")) << "f";
   Sweep::Table table;
   table.FileURLs("FileRoad::PathOf(URL)", places, Expect::AnswersDefault, [](const std::string& text) {
     std::optional<std::string> named;
-    if (text.starts_with("file://") && text.find("%00") == std::string::npos) {
+    if (text.starts_with("file://") && text.find("%00") == std::string::npos && text.find("%2F") == std::string::npos) {
       named = Named(text.substr(7));
       if (named && named->ends_with('/')) named->pop_back();
     }
     EXPECT_EQ(FileRoad::PathOf(URL(text)), named);
   });
+  table.OrdinaryURLs("FileRoad::PathOf(URL)", places, "f.txt", [&](const Sweep::URLText& url) {
+    const std::optional<std::string> path = FileRoad::PathOf(URL(url));
+    ASSERT_TRUE(path);
+    EXPECT_TRUE(std::filesystem::equivalent(*path, places.Ordinary("f.txt"))) << *path;
+  });
   table.Run();
   EXPECT_EQ(FileRoad::PathOf(URL("file://" + places.Decoy())), places.Decoy());
   EXPECT_EQ(FileRoad::PathOf(URL("file://localhost" + places.Decoy())), places.Decoy());
   EXPECT_EQ(FileRoad::PathOf(URL("file://elsewhere" + places.Decoy())), std::nullopt);
+  EXPECT_EQ(FileRoad::PathOf(URL("file://" + places.Root() + "/a%2fb")), std::nullopt);
+  EXPECT_EQ(FileRoad::PathOf(URL("file://" + places.Root() + "/a%252Fb")), places.Root() + "/a%2Fb");
   EXPECT_EQ(FileRoad::PathOf(URL("folder/file.txt")), std::nullopt);
   EXPECT_EQ(FileRoad::PathOf(id(nullptr)), std::nullopt);
 }
@@ -69,6 +88,11 @@ TEST_F(FileRoadTest, AReadOpensOnlyAFileOfItsKindAndNeverBlocks) {
   table.Paths("FileRoad::ReadablePath(folder)", places, Expect::AnswersDefault, [&](const std::string& path) {
     EXPECT_EQ(FileRoad::ReadablePath(path, FileRoad::Folder).has_value(), path == places.Folder());
   });
+  std::ofstream(places.Ordinary("f.txt")) << "f";
+  table.OrdinaryPaths("FileRoad::ReadablePath(file)", places, "f.txt",
+                      [](const std::string& path) { EXPECT_EQ(FileRoad::ReadablePath(path), path); });
+  table.OrdinaryURLs("FileRoad::ReadablePath(file URL)", places, "f.txt",
+                     [](const Sweep::URLText& url) { EXPECT_TRUE(FileRoad::ReadablePath(URL(url))); });
   table.Run();
   EXPECT_EQ(FileRoad::ReadablePath(places.Decoy()), places.Decoy());
   EXPECT_EQ(FileRoad::ReadablePath(URL("file://" + places.Decoy())), places.Decoy());
@@ -90,6 +114,10 @@ TEST_F(FileRoadTest, AWriteGoesOnlyWhereAFileOfItsKindOrNothingLies) {
     EXPECT_EQ(FileRoad::WritablePath(path, FileRoad::Folder).has_value(),
               path == places.Missing() || path == places.Folder());
   });
+  table.OrdinaryPaths("FileRoad::WritablePath(file)", places, "new.txt",
+                      [](const std::string& path) { EXPECT_EQ(FileRoad::WritablePath(path), path); });
+  table.OrdinaryURLs("FileRoad::WritablePath(file URL)", places, "new.txt",
+                     [](const Sweep::URLText& url) { EXPECT_TRUE(FileRoad::WritablePath(URL(url))); });
   table.Run();
   EXPECT_EQ(FileRoad::WritablePath(places.Decoy()), places.Decoy());
   EXPECT_EQ(FileRoad::WritablePath("/dev/null"), std::nullopt);

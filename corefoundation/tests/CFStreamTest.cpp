@@ -11,6 +11,7 @@
 #include "bridge/AutoreleasePool.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFBoolean.h"
+#include "corefoundation/CFNumber.h"
 #include "corefoundation/CFStream.h"
 #include "corefoundation/CFURL.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
@@ -107,6 +108,24 @@ TEST_F(CFStreamTest, AppendKeepsEarlierBytesAndPlainWritingReplacesThem) {
     writer.Write("new");
   }
   EXPECT_EQ(Contents("log.txt"), "new");
+}
+
+// The offset is the stream's place in its file while the stream is open.
+TEST_F(CFStreamTest, AFileReadStreamsOffsetIsItsPlaceInTheFile) {
+  mFolder.WriteFile("letters.txt", "abcdef");
+  CFReadStream reader(FileURL("letters.txt"));
+  const auto offset = [&] {
+    const auto value = std::dynamic_pointer_cast<CFNumber>(reader.GetProperty(CFStream::kPropertyFileCurrentOffset()));
+    return value ? value->Int64Value() : -1;
+  };
+  EXPECT_EQ(offset(), -1);
+  ASSERT_TRUE(reader.Open());
+  EXPECT_EQ(offset(), 0);
+  EXPECT_TRUE(reader.SetProperty(CFStream::kPropertyFileCurrentOffset(), fw::New<CFNumber>(int64_t(2))));
+  std::string bytes;
+  ASSERT_TRUE(reader.Read(2, bytes));
+  EXPECT_EQ(bytes, "cd");
+  EXPECT_EQ(offset(), 4);
 }
 
 TEST_F(CFStreamTest, MemoryReadsSeeLaterChangesToTheBlock) {

@@ -4,19 +4,29 @@
 // over the decoy or beside the folder.
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFBundle.h"
+#include "corefoundation/CFData.h"
 #include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFPreferences.h"
 #include "corefoundation/CFPropertyList.h"
+#include "corefoundation/CFStream.h"
 #include "corefoundation/CFString.h"
+#include "corefoundation/CFStringRef.h"
 #include "corefoundation/CFURL.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
@@ -35,32 +45,155 @@ protected:
 
 // The text of the URL as it was written; the raw NUL stays in it.
 fw::Ref<CFURL> URL(const std::string& text) { return fw::New<CFURL>(text); }
+fw::Ref<CFURL> URL(const Sweep::URLText& url) {
+  return fw::New<CFURL>(url.base.empty() ? nullptr : URL(url.base), url.text);
+}
 
-// The places a URL names a file of: a file URL of this host without %00, a raw NUL or "..".
+// The places a URL names a file of: a file URL of this host without %00, %2F or a raw NUL.
 bool NamesAFile(const std::string& text) {
   return text.starts_with("file://") && text.find('\0') == std::string::npos && text.find("%00") == std::string::npos &&
-         text.find("/../") == std::string::npos;
+         text.find("%2F") == std::string::npos;
+}
+
+// Whether the path names the file or folder at `expected`.
+bool Names(const std::string& path, const std::string& expected) {
+  std::error_code error;
+  return std::filesystem::equivalent(path, expected, error);
+}
+
+// A bundle in the folder, whose Info names its executable and identifier.
+std::string BundleIn(const std::string& folder, const std::string& name, const std::string& executable) {
+  const std::string bundle = folder + "/" + name + ".bundle";
+  std::filesystem::create_directories(bundle + "/Resources");
+  std::ofstream(bundle + "/Resources/Info-gnustep.plist")
+      << "{ NSExecutable = \"" << executable << "\"; CFBundleIdentifier = \"lorewright." << name << "\"; }";
+  return bundle;
+}
+std::string BundleNaming(const Sweep::Places& places, const std::string& name, const std::string& executable) {
+  return BundleIn(places.Root(), name, executable);
 }
 
 TEST_F(FileRoadSweepTest, URLsAndBundles) {
+  BundleIn(places.Ordinary(""), "Ordinary", "Code");
+  BundleIn(places.Ordinary("Plug-ins"), "Plugged", "Code");
   Sweep::Table table;
   table.FileURLs("CFURL::Item", places, Expect::AnswersDefault,
                  [](const std::string& text) { EXPECT_EQ(URL(text)->Item() != nullptr, NamesAFile(text)); });
+  table.OrdinaryURLs("CFURL::Item", places, "Ordinary.bundle", [&](const Sweep::URLText& url) {
+    const auto item = URL(url)->Item();
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(Names(item->NativePath(), places.Ordinary("Ordinary.bundle"))) << item->NativePath();
+  });
   // Every folder is a bundle to GNUstep; nothing else is.
   table.FileURLs("CFBundle::NewCFBundleFromURL", places, Expect::AnswersDefault, [&](const std::string& text) {
     EXPECT_EQ(CFBundle::NewCFBundleFromURL(URL(text)) != nullptr, text == "file://" + places.Folder() + "/");
   });
+  table.OrdinaryURLs("CFBundle::NewCFBundleFromURL", places, "Ordinary.bundle", [](const Sweep::URLText& url) {
+    const auto bundle = CFBundle::NewCFBundleFromURL(URL(url));
+    ASSERT_TRUE(bundle);
+    EXPECT_EQ(bundle->Identifier(), "lorewright.Ordinary");
+  });
   table.FileURLs("CFBundle::NewCFBundlesFromFolder", places, Expect::AnswersDefault,
                  [](const std::string& text) { EXPECT_EQ(CFBundle::NewCFBundlesFromFolder(URL(text))->Count(), 0); });
+  table.OrdinaryURLs("CFBundle::NewCFBundlesFromFolder", places, "Plug-ins", [](const Sweep::URLText& url) {
+    EXPECT_EQ(CFBundle::NewCFBundlesFromFolder(URL(url))->Count(), 1);
+  });
   table.Run();
 }
 
-// A bundle of the places whose Info names its executable.
-std::string BundleNaming(const Sweep::Places& places, const std::string& name, const std::string& executable) {
-  const std::string bundle = places.Root() + "/" + name + ".bundle";
-  std::filesystem::create_directories(bundle + "/Resources");
-  std::ofstream(bundle + "/Resources/Info-gnustep.plist") << "{ NSExecutable = \"" << executable << "\"; }";
-  return bundle;
+// The path a URL gives is the file the road finds: none at another host,
+// and none for a name holding an escaped slash, which no file's name holds
+// (decoded, its steps would lead beside the folder).
+TEST_F(FileRoadSweepTest, AURLsPathIsTheFileTheRoadFinds) {
+  std::ofstream(places.Ordinary("notes.txt")) << "notes";
+  const auto copiedPath = [](const fw::Ref<CFURL>& url) {
+    const auto* native = static_cast<::CFURLRef>(url->Handle().ref);
+    return CFStringRef::Adopt(native ? CFURLCopyFileSystemPath(native, kCFURLPOSIXPathStyle) : nullptr).Text();
+  };
+  Sweep::Table table;
+  table.FileURLs("CFURL::Path", places, Expect::AnswersDefault, [&](const std::string& text) {
+    const auto url = URL(text);
+    EXPECT_EQ(url->Path(true).empty(), !NamesAFile(text));
+    EXPECT_EQ(copiedPath(url), url->Path(true));
+  });
+  table.Each<std::string>("CFURL::Path", Expect::AnswersDefault,
+                          {{"another host", "file://elsewhere" + places.Decoy()},
+                           {"%2f", "file://" + places.Root() + "/folder%2f..%2fa"}},
+                          [&](const std::string& text) {
+                            EXPECT_EQ(URL(text)->Path(true), "");
+                            EXPECT_EQ(copiedPath(URL(text)), "");
+                          });
+  table.OrdinaryURLs("CFURL::Path", places, "notes.txt", [&](const Sweep::URLText& url) {
+    EXPECT_TRUE(Names(URL(url)->Path(true), places.Ordinary("notes.txt"))) << URL(url)->Path(true);
+    EXPECT_EQ(copiedPath(URL(url)), URL(url)->Path(true));
+  });
+  table.Run();
+}
+
+// The file streams open through the road: never a device, even through a
+// link (reading /dev/zero would never end), nor a fifo.
+TEST_F(FileRoadSweepTest, AFileStreamOpensOnlyAFileTheRoadFinds) {
+  std::ofstream(places.Ordinary("notes.txt")) << "notes";
+  std::filesystem::create_symlink("/dev/zero", places.Root() + "/zero");
+  const auto readAll = [](CFReadStream& stream) {
+    std::string all, chunk;
+    while (stream.Read(64, chunk) && !chunk.empty() && all.size() < 1024) all += chunk;
+    return all;
+  };
+  Sweep::Table table;
+  table.FileURLs("CFReadStream(URL)", places, Expect::AnswersDefault, [&](const std::string& text) {
+    CFReadStream stream(URL(text));
+    EXPECT_EQ(stream.Open(), text == "file://" + places.Folder() + "/");
+    EXPECT_EQ(readAll(stream), "");
+  });
+  table.Each<std::string>("CFReadStream(URL)", Expect::AnswersDefault,
+                          {{"device", "file:///dev/zero"}, {"device through a link", "file://" + places.Root() + "/zero"}},
+                          [&](const std::string& text) {
+                            CFReadStream stream(URL(text));
+                            EXPECT_FALSE(stream.Open());
+                            EXPECT_EQ(readAll(stream), "");
+                          });
+  table.OrdinaryURLs("CFReadStream(URL)", places, "notes.txt", [&](const Sweep::URLText& url) {
+    CFReadStream stream(URL(url));
+    ASSERT_TRUE(stream.Open());
+    EXPECT_EQ(readAll(stream), "notes");
+  });
+  table.Each<std::string>("CFWriteStream(URL)", Expect::AnswersDefault,
+                          {{"fifo", "file://" + places.Fifo()}, {"device", "file:///dev/null"},
+                           {"%2F", "file://" + places.Root() + "/folder%2F..%2F..%2Fescaped"}},
+                          [](const std::string& text) {
+                            CFWriteStream stream(URL(text), false);
+                            EXPECT_FALSE(stream.Open());
+                            EXPECT_EQ(stream.Write("x"), -1);
+                          });
+  table.OrdinaryURLs("CFWriteStream(URL)", places, "written.txt", [&](const Sweep::URLText& url) {
+    {
+      CFWriteStream stream(URL(url), false);
+      ASSERT_TRUE(stream.Open());
+      EXPECT_EQ(stream.Write("hello"), 5);
+    }
+    EXPECT_EQ(places.OrdinaryBytes("written.txt"), "hello");
+  });
+  table.Run();
+}
+
+// A bookmark names the file by path: the one the caller's path names.
+TEST_F(FileRoadSweepTest, ABookmarkNamesTheFileTheCallerNamed) {
+  std::ofstream(places.Ordinary("notes.txt")) << "notes";
+  std::filesystem::create_symlink("notes.txt", places.Ordinary("alias"));
+  const auto resolved = [](const fw::Ref<CFData>& bookmark) {
+    bool stale = false;
+    const auto url = bookmark ? CFURL::CreateByResolvingBookmarkData(bookmark, stale, 0, {}, nullptr) : nullptr;
+    return url ? url->Path(true) : "";
+  };
+  Sweep::Table table;
+  table.OrdinaryItems("CFURL::CreateBookmarkData", places, "notes.txt", [&](const fw::Ref<fw::FolderItem>& file) {
+    EXPECT_TRUE(Names(resolved(CFURL::CreateBookmarkData(file, 0, {}, nullptr)), places.Ordinary("notes.txt")));
+  });
+  table.OrdinaryItems("CFURL::CreateBookmarkDataFromFile", places, "alias", [&](const fw::Ref<fw::FolderItem>& file) {
+    EXPECT_TRUE(Names(resolved(CFURL::CreateBookmarkDataFromFile(file)), places.Ordinary("notes.txt")));
+  });
+  table.Run();
 }
 
 // Loading opens the executable: a fifo with no writer would hold it for good.
@@ -108,6 +241,16 @@ TEST_F(FileRoadSweepTest, PropertyListFiles) {
               [](const fw::Ref<fw::FolderItem>& file) { CFType::CreateFromPListFile(file, 0); });
   table.Items("CFType::WriteToFile", places, Expect::AnswersDefault, [&](const fw::Ref<fw::FolderItem>& file) {
     EXPECT_EQ(dictionary->WriteToFile(file, true), file->NativePath() == places.Missing());
+  });
+  std::ofstream(places.Ordinary("list.plist")) << "<?xml version=\"1.0\"?><plist><string>listed</string></plist>";
+  table.OrdinaryItems("CFType::CreateFromPListFile", places, "list.plist", [](const fw::Ref<fw::FolderItem>& file) {
+    const auto list = CFType::CreateFromPListFile(file, 0);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->VariantValue().StringValue(), "listed");
+  });
+  table.OrdinaryItems("CFType::WriteToFile", places, "written.plist", [&](const fw::Ref<fw::FolderItem>& file) {
+    EXPECT_TRUE(dictionary->WriteToFile(file, true));
+    EXPECT_NE(places.OrdinaryBytes("written.plist").find("<string>value</string>"), std::string::npos);
   });
   table.Run();
   struct stat status {};
@@ -185,6 +328,49 @@ TEST_F(PreferencesDomainTest, AnApplicationIdThatIsNotOneNameNamesNoDomain) {
   EXPECT_FALSE(std::filesystem::exists(outside));
   CFRelease(key);
   CFRelease(value);
+}
+
+// The application's own settings go to GNUstep's defaults folder as its
+// configuration names it, here through "..": run in a process of its own
+// (below) whose configuration names it so, the synchronize writes the
+// domain, answers true and leaves nothing pending.
+TEST_F(PreferencesDomainTest, TheDomainIsWrittenToADefaultsFolderNamedThroughDotDot) {
+  std::filesystem::create_directory(places.Root() + "/defaults");
+  const std::string configuration = places.Root() + "/GNUstep.conf";
+  {
+    std::ifstream ours(std::getenv("GNUSTEP_CONFIG_FILE"));
+    std::ofstream theirs(configuration);
+    for (std::string line; std::getline(ours, line);)
+      if (!line.starts_with("GNUSTEP_USER_DEFAULTS_DIR=")) theirs << line << '\n';
+    theirs << "GNUSTEP_USER_DEFAULTS_DIR=" << places.Folder() << "/../defaults\n";
+  }
+  const std::string variables[] = {"GNUSTEP_CONFIG_FILE=" + configuration, "LOREWRIGHT_DEFAULTS_THROUGH_DOTDOT=1"};
+  std::vector<char*> environment;
+  for (const std::string& variable : variables) environment.push_back(const_cast<char*>(variable.c_str()));
+  for (char** entry = environ; *entry; ++entry)
+    if (!std::string_view(*entry).starts_with("GNUSTEP_CONFIG_FILE=")) environment.push_back(*entry);
+  environment.push_back(nullptr);
+  // Started by its own name, which names the domain.
+  std::string self = std::filesystem::read_symlink("/proc/self/exe"), filter = "--gtest_filter=PreferencesThroughDotDot.*";
+  char* arguments[] = {self.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  ASSERT_EQ(posix_spawn(&child, self.c_str(), nullptr, nullptr, arguments, environment.data()), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  std::ifstream domain(places.Root() + "/defaults/" + program_invocation_short_name + ".plist");
+  EXPECT_NE(std::string(std::istreambuf_iterator<char>(domain), {}).find("through dot-dot"), std::string::npos);
+}
+
+// The process of the test above; it does nothing on its own.
+class PreferencesThroughDotDot : public Cocoa::PooledTest {};
+TEST_F(PreferencesThroughDotDot, SyncWritesTheDomain) {
+  if (!std::getenv("LOREWRIGHT_DEFAULTS_THROUGH_DOTDOT"))
+    GTEST_SKIP() << "run by PreferencesDomainTest.TheDomainIsWrittenToADefaultsFolderNamedThroughDotDot";
+  CFPreferences::SetValue("FileRoadThroughDotDot", fw::New<CFString>("through dot-dot"));
+  ASSERT_TRUE(CFPreferences::Dirty());
+  EXPECT_TRUE(CFPreferences::Sync());
+  EXPECT_FALSE(CFPreferences::Dirty());
 }
 
 // Its description, a process address, would be written and read back as text.

@@ -4,6 +4,7 @@
 #include "framework/Exceptions.h"
 #include "framework/ProgramEnd.h"
 #include "framework/tests/ProcessLimits.h"
+#include "framework/tests/WorkingFolder.h"
 #include "framework/Text.h"
 
 #include <gtest/gtest.h>
@@ -461,20 +462,7 @@ TEST(DarerezoduLoading, NamelessSpellsAreReportedOncePerSpell) {
   EXPECT_EQ(messages.size(), 2 * kSpells);
 }
 
-// Changes the working folder for the life of the object.
-class WorkingFolder {
-public:
-  explicit WorkingFolder(const std::filesystem::path& path)
-      : mPrevious(std::filesystem::current_path()) {
-    std::filesystem::current_path(path);
-  }
-  ~WorkingFolder() { std::filesystem::current_path(mPrevious); }
-  WorkingFolder(const WorkingFolder&) = delete;
-  WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-  std::filesystem::path mPrevious;
-};
+using fw::testing_support::WorkingFolder;
 
 TEST(DarerezoduLoading, RelativeEntriesResolveAgainstTheCollectionsFolder) {
   TempFolder folder;

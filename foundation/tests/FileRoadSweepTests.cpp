@@ -7,9 +7,14 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <utility>
 
+#include "bridge/NativeString.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/Frameworks.h"
@@ -48,9 +53,41 @@ protected:
 };
 
 fw::Ref<NSURL> URL(const std::string& text) { return fw::New<NSURL>(text); }
+fw::Ref<NSURL> URL(const Sweep::URLText& url) {
+  return url.base.empty() ? URL(url.text) : fw::New<NSURL>(url.text, URL(url.base));
+}
 fw::Ref<NSString> Text(const std::string& text) { return fw::New<NSString>(std::string_view(text)); }
 
+// What a reader found in the ordinary files: the bytes, the dictionary's
+// value for "key", the array's one element; "" for nothing.
+std::string Found(const NSData& data) { return data.Id() ? data.StringValue() : ""; }
+std::string Found(const fw::Ref<NSData>& data) { return data ? Found(*data) : ""; }
+std::string Found(const NSDictionary& dictionary) {
+  return dictionary.Id() && dictionary.Count() == 1 ? dictionary.NSStringValue(Text("key"))->StringValue() : "";
+}
+std::string Found(const fw::Ref<NSDictionary>& dictionary) { return dictionary ? Found(*dictionary) : ""; }
+std::string Found(const NSArray& array) {
+  return array.Id() && array.Count() == 1 ? StringFromNative(array.Value(0)) : "";
+}
+std::string Found(const fw::Ref<NSArray>& array) { return array ? Found(*array) : ""; }
+std::string Found(const fw::Ref<NSCharacterSet>& set) {
+  return set && set->CharacterIsMember("A") && !set->CharacterIsMember("B") ? "A" : "";
+}
+
+// The ordinary files: data, a dictionary and an array as property lists, a
+// character set's bitmap holding "A" only.
+void MakeOrdinaryFiles(const Sweep::Places& places) {
+  std::ofstream(places.Ordinary("data.bin")) << "ordinary";
+  std::ofstream(places.Ordinary("dictionary.plist")) << "{ key = value; }";
+  std::ofstream(places.Ordinary("array.plist")) << "( value )";
+  std::string bitmap(8192, '\0');
+  bitmap['A' / 8] = char(1 << ('A' % 8));
+  std::ofstream(places.Ordinary("set.bitmap"), std::ios::binary) << bitmap;
+  std::ofstream(places.Ordinary("handle.bin")) << "..........";
+}
+
 TEST_F(FoundationFileRoadTest, ReadsFindNoFileButARegularOne) {
+  MakeOrdinaryFiles(places);
   Sweep::Table table;
   table.Items("NSData(file)", places, Expect::AnswersDefault, [](const Item& file) { EXPECT_FALSE(NSData(file).Id()); })
       .Items("NSData::CreateWithFile", places, Expect::AnswersDefault,
@@ -109,6 +146,71 @@ TEST_F(FoundationFileRoadTest, ReadsFindNoFileButARegularOne) {
              [](const std::string& path) { EXPECT_FALSE(NSFileHandle::NewWriteHandle(path)); })
       .Paths("NSFileHandle::NewReadWriteHandle", places, Expect::AnswersDefault,
              [](const std::string& path) { EXPECT_FALSE(NSFileHandle::NewReadWriteHandle(path)); });
+  table.OrdinaryItems("NSData(file)", places, "data.bin", [](const Item& file) { EXPECT_EQ(Found(NSData(file)), "ordinary"); })
+      .OrdinaryItems("NSData::CreateWithFile", places, "data.bin",
+                     [](const Item& file) { EXPECT_EQ(Found(NSData::CreateWithFile(file)), "ordinary"); })
+      .OrdinaryURLs("NSData(URL)", places, "data.bin",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(Found(NSData(URL(url))), "ordinary"); })
+      .OrdinaryURLs("NSData::CreateWithURL", places, "data.bin",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(Found(NSData::CreateWithURL(URL(url))), "ordinary"); })
+      .OrdinaryPaths("NSDictionary(path)", places, "dictionary.plist",
+                     [](const std::string& path) { EXPECT_EQ(Found(NSDictionary(Text(path))), "value"); })
+      .OrdinaryURLs("NSDictionary(URL)", places, "dictionary.plist",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(Found(NSDictionary(URL(url))), "value"); })
+      .OrdinaryItems("NSDictionary::CreateFromFile", places, "dictionary.plist",
+                     [](const Item& file) { EXPECT_EQ(Found(NSDictionary::CreateFromFile(file)), "value"); })
+      .OrdinaryURLs("NSDictionary::CreateFromURL", places, "dictionary.plist", [](const Sweep::URLText& url) {
+        EXPECT_EQ(Found(NSDictionary::CreateFromURL(URL(url))), "value");
+      })
+      .OrdinaryPaths("NSMutableDictionary(path)", places, "dictionary.plist",
+                     [](const std::string& path) { EXPECT_EQ(Found(NSMutableDictionary(Text(path))), "value"); })
+      .OrdinaryItems("NSMutableDictionary(file)", places, "dictionary.plist",
+                     [](const Item& file) { EXPECT_EQ(Found(NSMutableDictionary(file)), "value"); })
+      .OrdinaryURLs("NSMutableDictionary(URL)", places, "dictionary.plist",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(Found(NSMutableDictionary(URL(url))), "value"); })
+      .OrdinaryItems("NSMutableDictionary::CreateWithFile", places, "dictionary.plist",
+                     [](const Item& file) { EXPECT_EQ(Found(NSMutableDictionary::CreateWithFile(file)), "value"); })
+      .OrdinaryURLs("NSMutableDictionary::CreateWithURL", places, "dictionary.plist", [](const Sweep::URLText& url) {
+        EXPECT_EQ(Found(NSMutableDictionary::CreateWithURL(URL(url))), "value");
+      })
+      .OrdinaryItems("NSArray(file)", places, "array.plist",
+                     [](const Item& file) { EXPECT_EQ(Found(NSArray(file)), "value"); })
+      .OrdinaryURLs("NSArray(URL)", places, "array.plist",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(Found(NSArray(URL(url))), "value"); })
+      .OrdinaryItems("NSArray::CreateWithFile", places, "array.plist",
+                     [](const Item& file) { EXPECT_EQ(Found(NSArray::CreateWithFile(file)), "value"); })
+      .OrdinaryURLs("NSArray::CreateWithURL", places, "array.plist",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(Found(NSArray::CreateWithURL(URL(url))), "value"); })
+      .OrdinaryItems("NSMutableArray(file)", places, "array.plist",
+                     [](const Item& file) { EXPECT_EQ(Found(NSMutableArray(file)), "value"); })
+      .OrdinaryURLs("NSMutableArray(URL)", places, "array.plist",
+                    [](const Sweep::URLText& url) { EXPECT_EQ(Found(NSMutableArray(URL(url))), "value"); })
+      .OrdinaryItems("NSMutableArray::CreateWithFile", places, "array.plist",
+                     [](const Item& file) { EXPECT_EQ(Found(NSMutableArray::CreateWithFile(file)), "value"); })
+      .OrdinaryURLs("NSMutableArray::CreateWithURL", places, "array.plist", [](const Sweep::URLText& url) {
+        EXPECT_EQ(Found(NSMutableArray::CreateWithURL(URL(url))), "value");
+      })
+      .OrdinaryItems("NSCharacterSet::CreateFromFile", places, "set.bitmap",
+                     [](const Item& file) { EXPECT_EQ(Found(NSCharacterSet::CreateFromFile(file)), "A"); })
+      .OrdinaryItems("NSMutableCharacterSet::CharacterSetWithContentsOfFile", places, "set.bitmap",
+                     [](const Item& file) {
+                       EXPECT_EQ(Found(NSMutableCharacterSet::CharacterSetWithContentsOfFile(file)), "A");
+                     })
+      .OrdinaryPaths("NSFileHandle::NewReadHandle", places, "data.bin", [](const std::string& path) {
+        const auto handle = NSFileHandle::NewReadHandle(path);
+        ASSERT_TRUE(handle);
+        EXPECT_EQ(Found(handle->ReadAll()), "ordinary");
+      });
+  for (const auto& [member, open] : {std::pair{"NSFileHandle::NewWriteHandle", &NSFileHandle::NewWriteHandle},
+                                     std::pair{"NSFileHandle::NewReadWriteHandle", &NSFileHandle::NewReadWriteHandle}})
+    table.OrdinaryPaths(member, places, "handle.bin", [&, open](const std::string& path) {
+      std::ofstream(places.Ordinary("handle.bin")) << "..........";
+      const auto handle = open(path);
+      ASSERT_TRUE(handle);
+      handle->Write(fw::New<NSData>(std::string_view("written")));
+      handle->Close();
+      EXPECT_EQ(places.OrdinaryBytes("handle.bin"), "written...");
+    });
   table.Run();
   EXPECT_EQ(NSData(fw::FolderItem::FromNativePath(places.Decoy())).StringValue(), Sweep::Places::kDecoyBytes);
   EXPECT_EQ(NSData::CreateWithURL(URL("file://" + places.Decoy()))->StringValue(), Sweep::Places::kDecoyBytes);
@@ -134,15 +236,30 @@ TEST_F(FoundationFileRoadTest, WritesGoOnlyWhereNothingLiesYet) {
   for (const auto& writer : writers)
     for (bool atomically : {false, true}) {
       const std::string how = atomically ? "(atomically)" : "";
+      // What the writer writes where a caller names the file plainly.
+      const std::string plain = places.Root() + "/plain";
+      ASSERT_TRUE(writer.toFile(fw::FolderItem::FromNativePath(plain), atomically));
+      std::ifstream file(plain, std::ios::binary);
+      const std::string written(std::istreambuf_iterator<char>(file), {});
       table
           .Items(writer.member + "::WriteToFile" + how, places, Expect::AnswersDefault,
                  [&, atomically](const Item& file) {
                    EXPECT_EQ(writer.toFile(file, atomically), TakesAWrite(file->NativePath()));
                  })
+          .OrdinaryItems(writer.member + "::WriteToFile" + how, places, "written",
+                         [&, atomically, written](const Item& file) {
+                           EXPECT_TRUE(writer.toFile(file, atomically));
+                           EXPECT_EQ(places.OrdinaryBytes("written"), written);
+                         })
           .FileURLs(writer.member + "::WriteToURL" + how, places, Expect::AnswersDefault,
                     [&, atomically](const std::string& url) {
                       EXPECT_EQ(writer.toURL(URL(url), atomically), TakesAWriteAt(url));
-                    });
+                    })
+          .OrdinaryURLs(writer.member + "::WriteToURL" + how, places, "written",
+                        [&, atomically, written](const Sweep::URLText& url) {
+                          EXPECT_TRUE(writer.toURL(URL(url), atomically));
+                          EXPECT_EQ(places.OrdinaryBytes("written"), written);
+                        });
     }
   table.Run();
   struct stat status {};
@@ -165,11 +282,17 @@ TEST_F(FoundationFileRoadTest, OnlyAPropertyListIsWrittenAsOne) {
 }
 
 TEST_F(FoundationFileRoadTest, AURLNamesAFolderItemOnlyWhenItNamesAFile) {
+  std::ofstream(places.Ordinary("notes.txt")) << "notes";
   Sweep::Table table;
   table.FileURLs("NSURL::Item", places, Expect::AnswersDefault, [](const std::string& url) {
     const bool names = url.starts_with("file://") && url.find('\0') == std::string::npos &&
-                       url.find("%00") == std::string::npos && url.find("/../") == std::string::npos;
+                       url.find("%00") == std::string::npos && url.find("%2F") == std::string::npos;
     EXPECT_EQ(URL(url)->Item() != nullptr, names);
+  });
+  table.OrdinaryURLs("NSURL::Item", places, "notes.txt", [&](const Sweep::URLText& url) {
+    const auto item = URL(url)->Item();
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(std::filesystem::equivalent(item->NativePath(), places.Ordinary("notes.txt"))) << item->NativePath();
   });
   table.Run();
 }

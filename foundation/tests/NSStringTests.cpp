@@ -161,6 +161,14 @@ TEST_F(NSStringTest, Paths) {
   EXPECT_EQ(Str("a%20b")->UnescapedURL(Encoding::UTF8), "a b");
 }
 
+// The representation is a C string: one of "/a\0b" would end at "/a", another file.
+TEST_F(NSStringTest, APathHoldingANulHasNoFileSystemRepresentation) {
+  EXPECT_EQ(Str(std::string_view("/a\0b", 4))->FileSystemRepresentation(), "");
+  EXPECT_EQ(Str(std::string_view("\0", 1))->FileSystemRepresentation(), "");
+  for (const char* path : {"/tmp/sub/../f.txt", "../f.txt", "/tmp/Café 日本 notes/f"})
+    EXPECT_EQ(Str(path)->FileSystemRepresentation(), path);
+}
+
 // GNUstep's list has 4-byte entries; reading 8-byte ones pairs them up.
 TEST_F(NSStringTest, AvailableEncodingsAreTheNativeList) {
   const auto encodings = NSString::AvailableStringEncodings();

@@ -30,7 +30,7 @@ fw::Ref<fw::FolderItem> ItemAtAnsweredPath(const std::string& path) {
 }
 
 // A file or folder the road finds for the item: an opener is handed no
-// missing file, fifo or device, and no path holding "..".
+// missing file, fifo or device.
 std::optional<std::string> OpenablePath(const fw::Ref<fw::FolderItem>& file) {
   if (!file) return std::nullopt;
   return FileRoad::ReadablePath(FileManager::POSIXPath(file), FileRoad::RegularFile | FileRoad::Folder);

@@ -115,11 +115,22 @@ CFURLRef CFBundleCopyResourcesDirectoryURL(CFBundleRef bundle) { return CopyURL(
 // GNUstep bundles are flat: their support files lie in the bundle's own folder.
 CFURLRef CFBundleCopySupportFilesDirectoryURL(CFBundleRef bundle) { return CopyURL(bundle, @selector(bundleURL)); }
 
+// Whether each name the bundle's Info gives its executable is one name in
+// the bundle: GNUstep joins it whatever it holds ("../x" too).
+static BOOL ExecutableIsNamedInside(NSBundle* bundle) {
+  NSString* const keys[] = {@"NSExecutable", @"CFBundleExecutable"};
+  for (size_t i = 0; i < sizeof keys / sizeof keys[0]; i++) {
+    id name = [bundle objectForInfoDictionaryKey:keys[i]];
+    if (name != nil && (![name isKindOfClass:[NSString class]] || !LWCFIsOneName((CFStringRef)name))) return NO;
+  }
+  return YES;
+}
+
 // The path of the bundle's executable where there is such a file, a regular
 // one (loading opens it, and a fifo would hold the load for good); GNUstep
 // answers the path its Info names whether or not a file lies there.
 static NSString* ExecutablePath(NSBundle* bundle) {
-  NSString* path = [bundle executablePath];
+  NSString* path = ExecutableIsNamedInside(bundle) ? [bundle executablePath] : nil;
   return LWCFFileIsReadable((CFStringRef)path, kLWCFRegularFile) ? path : nil;
 }
 

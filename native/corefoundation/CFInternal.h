@@ -77,10 +77,10 @@ NSString* LWCFPreferencesCurrentApplication(void);
 void* LWCFExportedDataSymbol(void* image, const char* name);
 // The address GNUstep exports for a Cocoa data symbol, under the Cocoa or the GNUstep spelling.
 void* LWCFCocoaDataSymbol(const char* name);
-// The POSIX path of a file URL, or of a URL with neither scheme nor host
-// (autoreleased); nil for any other URL and for a path that holds a NUL,
-// raw or as %00. The URL's path as text; which file a URL names is asked of
-// the road (FileRoad.h), which also refuses ".." in it.
+// The path a URL's text decodes to, against its base (autoreleased); nil
+// when the text holds a raw NUL, %00 or an escaped slash, which would make
+// it name another file. Which file a URL names is asked of the road
+// (FileRoad.h): this is its first step.
 NSString* LWCFFilePathOfURL(CFURLRef url);
 // The path of the file a URL names (LWCFCopyPathOfURL), autoreleased; nil when it names none.
 static inline NSString* LWCFFileOfURL(CFURLRef url) { return [(NSString*)LWCFCopyPathOfURL(url) autorelease]; }

@@ -1,8 +1,9 @@
-// Streams: NSInputStream and NSOutputStream. Two kinds are ours: the file
-// write stream (GNUstep fixes "append" when the stream is made and ignores
-// unknown properties, so ours records the property and opens at Open) and the
-// streams on a caller's descriptor (blocking, status kept here, the
-// descriptor never closed).
+// Streams: NSInputStream and NSOutputStream. The streams on a descriptor
+// are ours (blocking, status kept here): on a caller's descriptor, never
+// closed, and on a file, opened through the road at Open (so never a device,
+// and never waiting on a fifo; GNUstep's own opened the path as it found
+// it) and closed with the stream. A file write stream records "append"
+// until Open, which GNUstep fixes when the stream is made.
 #import "CFInternal.h"
 #import <GNUstepBase/NSStream+GNUstepBase.h>
 #include <errno.h>
@@ -38,73 +39,54 @@ void LWCFRegisterStreamSymbols(void) {
   -(void)scheduleInRunLoop : (NSRunLoop*)loop forMode : (NSString*)mode { (void)loop; (void)mode; } \
   -(void)removeFromRunLoop : (NSRunLoop*)loop forMode : (NSString*)mode { (void)loop; (void)mode; }
 
-// A file write stream that opens its file (appending or truncating) at open.
-@interface LWCFFileOutputStream : NSOutputStream {
-  NSString* _path;
-  BOOL _append;
-  NSOutputStream* _file;
-  NSStreamStatus _status;
-}
-- (id)initWithPath:(NSString*)path;
-@end
-
-@implementation LWCFFileOutputStream
-- (id)initWithPath:(NSString*)path {
-  if ((self = [super init]) != nil) _path = [path copy];
-  return self;
-}
-- (void)dealloc {
-  [_file close];
-  [_file release];
-  [_path release];
-  [super dealloc];
-}
-- (void)open {
-  if (_status != NSStreamStatusNotOpen) return;
-  _file = [[NSOutputStream alloc] initToFileAtPath:_path append:_append];
-  [_file open];
-  _status = [_file streamStatus];
-}
-- (void)close {
-  [_file close];
-  _status = NSStreamStatusClosed;
-}
-- (NSStreamStatus)streamStatus {
-  return _status == NSStreamStatusClosed || _file == nil ? _status : [_file streamStatus];
-}
-- (NSError*)streamError { return [_file streamError]; }
-- (NSInteger)write:(const uint8_t*)buffer maxLength:(NSUInteger)length {
-  return [self streamStatus] == NSStreamStatusOpen ? [_file write:buffer maxLength:length] : -1;
-}
-- (BOOL)hasSpaceAvailable { return [self streamStatus] == NSStreamStatusOpen && [_file hasSpaceAvailable]; }
-- (id)propertyForKey:(NSString*)key {
-  if ([key isEqual:sAppendToFile]) return [NSNumber numberWithBool:_append];
-  return [_file propertyForKey:key];
-}
-- (BOOL)setProperty:(id)property forKey:(NSString*)key {
-  if (![key isEqual:sAppendToFile]) return [_file setProperty:property forKey:key];
-  if (_status != NSStreamStatusNotOpen) return NO;
-  _append = [property boolValue];
-  return YES;
-}
-LWCF_UNSCHEDULED_STREAM_METHODS
-@end
-
-// What the two descriptor streams share: the descriptor and the state.
+// What the two descriptor streams share: the descriptor and the state. A
+// file stream opens its descriptor at open, through the road, and closes it
+// with the stream; a caller's descriptor is never closed.
 typedef struct {
   int descriptor;
   NSStreamStatus status;
   int failure;
+  NSString* path;  // the file's, for a file stream; nil on a caller's descriptor
+  BOOL append;     // a file write stream's kCFStreamPropertyAppendToFile
+  BOOL forWriting;
 } DescriptorState;
+
+// The file's descriptor, open for the stream: a write truncates the file
+// unless it appends. -1 with errno set when the road opens no file there (a
+// device, a fifo or a folder to write) or the file cannot be prepared.
+static int OpenFile(const DescriptorState* state) {
+  if (!state->forWriting) return LWCFOpenFileForReading((CFStringRef)state->path, kLWCFRegularFile | kLWCFFolder);
+  int descriptor = LWCFOpenFileForWriting((CFStringRef)state->path);
+  if (descriptor < 0) return -1;
+  BOOL ready = state->append ? fcntl(descriptor, F_SETFL, fcntl(descriptor, F_GETFL) | O_APPEND) == 0
+                             : ftruncate(descriptor, 0) == 0;
+  if (ready) return descriptor;
+  int failure = errno;
+  close(descriptor);
+  errno = failure;
+  return -1;
+}
 
 static void OpenDescriptor(DescriptorState* state) {
   if (state->status != NSStreamStatusNotOpen) return;
-  if (fcntl(state->descriptor, F_GETFD) == -1) {
+  if (state->path != nil) state->descriptor = OpenFile(state);
+  if (state->descriptor < 0 || fcntl(state->descriptor, F_GETFD) == -1) {
     state->failure = errno;
     state->status = NSStreamStatusError;
   } else {
     state->status = NSStreamStatusOpen;
   }
+}
+
+static void CloseDescriptor(DescriptorState* state) {
+  if (state->path != nil && state->descriptor >= 0) close(state->descriptor);
+  if (state->path != nil) state->descriptor = -1;
+  state->status = NSStreamStatusClosed;
+}
+
+static void EndDescriptor(DescriptorState* state) {
+  CloseDescriptor(state);
+  [state->path release];
 }
 
 static BOOL DescriptorIsReady(const DescriptorState* state, short events) {
@@ -118,25 +100,52 @@ static NSError* DescriptorError(const DescriptorState* state) {
                                               : nil;
 }
 
+// A caller's descriptor answers its handle; a file stream its offset while
+// open, and a write stream whether it appends.
 static id DescriptorProperty(const DescriptorState* state, NSString* key) {
-  return [key isEqual:sSocketNativeHandle] ? [NSNumber numberWithInt:state->descriptor] : nil;
+  if (state->path == nil) return [key isEqual:sSocketNativeHandle] ? [NSNumber numberWithInt:state->descriptor] : nil;
+  if (state->forWriting && [key isEqual:sAppendToFile]) return [NSNumber numberWithBool:state->append];
+  off_t offset = [key isEqual:sFileCurrentOffset] && state->descriptor >= 0 ? lseek(state->descriptor, 0, SEEK_CUR) : -1;
+  return offset >= 0 ? [NSNumber numberWithLongLong:offset] : nil;
+}
+
+// Whether to append is fixed at open; the offset moves while open.
+static BOOL SetDescriptorProperty(DescriptorState* state, id property, NSString* key) {
+  if (state->path == nil) return NO;
+  if (state->forWriting && [key isEqual:sAppendToFile] && state->status == NSStreamStatusNotOpen) {
+    state->append = [property boolValue];
+    return YES;
+  }
+  return [key isEqual:sFileCurrentOffset] && state->status == NSStreamStatusOpen &&
+         [property respondsToSelector:@selector(longLongValue)] &&
+         lseek(state->descriptor, (off_t)[property longLongValue], SEEK_SET) >= 0;
 }
 
 // What both descriptor streams answer alike, on their DescriptorState.
-#define LWCF_DESCRIPTOR_STREAM_METHODS                                                     \
+#define LWCF_DESCRIPTOR_STREAM_METHODS(writing)                                            \
   -(id)initWithDescriptor : (int)descriptor {                                              \
     if ((self = [super init]) != nil) _state.descriptor = descriptor;                      \
     return self;                                                                           \
   }                                                                                        \
+  -(id)initWithPath : (NSString*)path {                                                    \
+    if ((self = [super init]) != nil) {                                                    \
+      _state.descriptor = -1;                                                              \
+      _state.path = [path copy];                                                           \
+      _state.forWriting = writing;                                                         \
+    }                                                                                      \
+    return self;                                                                           \
+  }                                                                                        \
+  -(void)dealloc {                                                                         \
+    EndDescriptor(&_state);                                                                \
+    [super dealloc];                                                                       \
+  }                                                                                        \
   -(void)open { OpenDescriptor(&_state); }                                                 \
-  -(void)close { _state.status = NSStreamStatusClosed; }                                   \
+  -(void)close { CloseDescriptor(&_state); }                                               \
   -(NSStreamStatus)streamStatus { return _state.status; }                                  \
   -(NSError*)streamError { return DescriptorError(&_state); }                              \
   -(id)propertyForKey : (NSString*)key { return DescriptorProperty(&_state, key); }         \
   -(BOOL)setProperty : (id)property forKey : (NSString*)key {                              \
-    (void)property;                                                                        \
-    (void)key;                                                                             \
-    return NO;                                                                             \
+    return SetDescriptorProperty(&_state, property, key);                                  \
   }                                                                                        \
   LWCF_UNSCHEDULED_STREAM_METHODS
 
@@ -144,10 +153,11 @@ static id DescriptorProperty(const DescriptorState* state, NSString* key) {
   DescriptorState _state;
 }
 - (id)initWithDescriptor:(int)descriptor;
+- (id)initWithPath:(NSString*)path;
 @end
 
 @implementation LWCFDescriptorInputStream
-LWCF_DESCRIPTOR_STREAM_METHODS
+LWCF_DESCRIPTOR_STREAM_METHODS(NO)
 - (NSInteger)read:(uint8_t*)buffer maxLength:(NSUInteger)length {
   if (_state.status != NSStreamStatusOpen) return _state.status == NSStreamStatusAtEnd ? 0 : -1;
   ssize_t count;
@@ -173,10 +183,11 @@ LWCF_DESCRIPTOR_STREAM_METHODS
   DescriptorState _state;
 }
 - (id)initWithDescriptor:(int)descriptor;
+- (id)initWithPath:(NSString*)path;
 @end
 
 @implementation LWCFDescriptorOutputStream
-LWCF_DESCRIPTOR_STREAM_METHODS
+LWCF_DESCRIPTOR_STREAM_METHODS(YES)
 - (NSInteger)write:(const uint8_t*)buffer maxLength:(NSUInteger)length {
   if (_state.status != NSStreamStatusOpen) return -1;
   ssize_t count;
@@ -191,22 +202,24 @@ LWCF_DESCRIPTOR_STREAM_METHODS
 - (BOOL)hasSpaceAvailable { return DescriptorIsReady(&_state, POLLOUT); }
 @end
 
-// A stream (+1) on the file a URL names; nil for a URL that names none.
+// A stream (+1) on the file a URL names, opened through the road at open;
+// nil for a URL that names none.
 static id NewFileStream(CFURLRef fileURL, Class kind) {
   NSString* path = LWCFFileOfURL(fileURL);
-  if (path == nil) return nil;
-  return kind == [NSInputStream class] ? [[NSInputStream alloc] initWithFileAtPath:path]
-                                       : [[LWCFFileOutputStream alloc] initWithPath:path];
+  return path != nil ? [[kind alloc] initWithPath:path] : nil;
 }
 
 CFReadStreamRef CFReadStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL) {
   (void)alloc;
-  return fileURL != NULL ? LWCF_GUARDED(NULL, (CFReadStreamRef)NewFileStream(fileURL, [NSInputStream class])) : NULL;
+  return fileURL != NULL ? LWCF_GUARDED(NULL, (CFReadStreamRef)NewFileStream(fileURL, [LWCFDescriptorInputStream class]))
+                         : NULL;
 }
 
 CFWriteStreamRef CFWriteStreamCreateWithFile(CFAllocatorRef alloc, CFURLRef fileURL) {
   (void)alloc;
-  return fileURL != NULL ? LWCF_GUARDED(NULL, (CFWriteStreamRef)NewFileStream(fileURL, [NSOutputStream class])) : NULL;
+  return fileURL != NULL
+             ? LWCF_GUARDED(NULL, (CFWriteStreamRef)NewFileStream(fileURL, [LWCFDescriptorOutputStream class]))
+             : NULL;
 }
 
 static NSInputStream* NewStreamOnBytes(const uint8_t* bytes, CFIndex length) {

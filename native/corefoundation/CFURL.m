@@ -80,17 +80,22 @@ static BOOL WrittenWithNUL(NSURL* url) {
   return NO;
 }
 
-// The path a file URL, or a URL without scheme or host, names; nil for any
-// other URL and for a path that holds a NUL, raw or as %00, which GNUstep
-// would cut short and so name another file.
+// Whether the path written in the text holds the escape.
+static BOOL PathHoldsEscape(NSString* text, NSString* escape) {
+  NSRange written = PartsOfText(text).path;
+  return [text rangeOfString:escape options:NSCaseInsensitiveSearch range:written].location != NSNotFound;
+}
+
+// The path the URL's text decodes to; nil when that names another file than
+// the text: GNUstep cuts a path at a NUL, raw or as %00, and decodes %2F into
+// a slash, which splits the one name it was written in (no file's name holds
+// a slash, so such a URL names none).
 static NSString* PathOfURL(NSURL* url) {
   NSURL* absolute = [url absoluteURL];
   NSString* path = [absolute path];
-  BOOL local = [absolute isFileURL] || ([absolute scheme] == nil && [[absolute host] length] == 0);
-  if (!local || path == nil || LWCFStringHoldsNUL((CFStringRef)path) || WrittenWithNUL(url)) return nil;
+  if (path == nil || LWCFStringHoldsNUL((CFStringRef)path) || WrittenWithNUL(url)) return nil;
   NSString* text = [absolute absoluteString];
-  NSRange written = PartsOfText(text).path;
-  return [text rangeOfString:@"%00" options:0 range:written].location == NSNotFound ? path : nil;
+  return PathHoldsEscape(text, @"%00") || PathHoldsEscape(text, @"%2F") ? nil : path;
 }
 
 NSString* LWCFFilePathOfURL(CFURLRef url) {
@@ -113,9 +118,9 @@ CFURLRef CFURLCreateWithFileSystemPath(CFAllocatorRef alloc, CFStringRef path, C
   return LWCF_GUARDED(NULL, (CFURLRef)[[NSURL alloc] initFileURLWithPath:(NSString*)path isDirectory:isDirectory ? YES : NO]);
 }
 
+// The path is the file the road finds at the URL: none for another host's.
 CFStringRef CFURLCopyFileSystemPath(CFURLRef url, CFURLPathStyle style) {
-  if (style != kCFURLPOSIXPathStyle) return NULL;
-  return url != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[LWCFFilePathOfURL(url) copy]) : NULL;
+  return style == kCFURLPOSIXPathStyle ? LWCFCopyPathOfURL(url) : NULL;
 }
 
 // GNUstep keeps the text the URL was made from, so it is borrowed from the URL.
@@ -217,7 +222,7 @@ CFURLRef CFURLCreateFromFSRef(CFAllocatorRef alloc, const void* fsRef) {
 }
 
 static Boolean CopyPath(CFURLRef url, uint8_t* buffer, CFIndex size) {
-  const char* path = [LWCFFilePathOfURL(url) UTF8String];
+  const char* path = [LWCFFileOfURL(url) fileSystemRepresentation];
   size_t length = path != NULL ? strlen(path) : 0;
   if (path == NULL || length >= (size_t)size) return false;
   memcpy(buffer, path, length + 1);

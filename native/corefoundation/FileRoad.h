@@ -1,11 +1,12 @@
 #pragma once
 // The one road from a caller's text or URL to a file, for every layer that
 // names, opens or writes one: our C layers, the shims and the wrappers.
-// - A path names a file only when it is not empty, holds no NUL (the system
-//   would cut it there and name another file) and has no ".." component (it
-//   would lead out of the folder it names).
+// - A path names a file only when it is not empty and holds no NUL (the
+//   system would cut it there and name another file); it goes to the system
+//   as written, and the system resolves its "." and ".." steps.
 // - A URL names the file of its path only when it is a file URL of this
-//   host and its text holds neither %00 nor a raw NUL.
+//   host and its text holds neither a raw NUL nor an escape no file name can
+//   hold: %00, or %2F, which would split the one name it was written in.
 // - A name joined under a folder is one name: not empty, "." or "..", and
 //   without "/" or NUL.
 // - A file is read only when it is of a kind the reader asks for, and opened

@@ -8,13 +8,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-static BOOL NamesFile(NSString* path) {
-  if (LWCFStringHoldsNUL((CFStringRef)path) || [path length] == 0) return NO;
-  NSArray* components = [path componentsSeparatedByString:@"/"];
-  for (NSUInteger i = 0; i < [components count]; i++)
-    if ([[components objectAtIndex:i] isEqualToString:@".."]) return NO;
-  return YES;
-}
+// A whole path goes to the system as its caller wrote it, "." and ".."
+// steps and all: the system resolves them as for any program.
+static BOOL NamesFile(NSString* path) { return [path length] > 0 && !LWCFStringHoldsNUL((CFStringRef)path); }
 
 Boolean LWCFPathNamesFile(CFStringRef path) { return path != NULL && LWCF_GUARDED(NO, NamesFile((NSString*)path)); }
 

@@ -25,6 +25,7 @@
 #include "foundation/services/AVAsset.h"
 #include "foundation/services/AVAssetTrack.h"
 #include "foundation/services/AVMetadataItem.h"
+#include "foundation/services/tests/WaveFile.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSString.h"
@@ -37,30 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string LittleEndian(uint32_t value, int bytes) {
-  std::string out;
-  for (int i = 0; i < bytes; i++) out += char((value >> (8 * i)) & 0xFF);
-  return out;
-}
-
 std::string BigEndian(uint32_t value) {
   return {char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
-}
-
-std::string Chunk(const std::string& id, const std::string& body) {
-  std::string padded = body;
-  if (padded.size() % 2) padded += '\0';
-  return id + LittleEndian(uint32_t(body.size()), 4) + padded;
-}
-
-// One second of 8 kHz mono 16-bit silence with RIFF INFO tags.
-std::string TaggedWave() {
-  std::string format = LittleEndian(1, 2) + LittleEndian(1, 2) + LittleEndian(8000, 4) + LittleEndian(16000, 4) +
-                       LittleEndian(2, 2) + LittleEndian(16, 2);
-  std::string info = "INFO" + Chunk("INAM", std::string("Wave Title") + '\0') +
-                     Chunk("IART", std::string("Wave Artist") + '\0') + Chunk("ICRD", std::string("2019-05-04") + '\0');
-  std::string body = "WAVE" + Chunk("fmt ", format) + Chunk("LIST", info) + Chunk("data", std::string(16000, '\0'));
-  return "RIFF" + LittleEndian(uint32_t(body.size()), 4) + body;
 }
 
 // A 2 × 3 opaque red PNG.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,14 +24,27 @@ using Item = fw::Ref<fw::FolderItem>;
 
 class WorkspaceFileRoadTest : public RecordingOpenerTest {
 protected:
+  void SetUp() override {
+    RecordingOpenerTest::SetUp();
+    std::filesystem::create_directory(places.Ordinary("box"));
+    std::ofstream(places.Ordinary("box/notes.txt")) << "notes";
+  }
   bool Opened(const std::string& target) const { return std::find(opened.begin(), opened.end(), target) != opened.end(); }
+  // Whether the opener was last handed the ordinary file or folder `name`, by whichever path.
+  bool LastOpened(const std::string& name) const {
+    std::error_code error;
+    return !opened.empty() && std::filesystem::equivalent(opened.back(), places.Ordinary(name), error);
+  }
 
   Sweep::Places places;
 };
 
-bool LeavesTheFolder(const std::string& path) { return path.find("/../") != std::string::npos; }
+fw::Ref<NSURL> URL(const Sweep::URLText& url) {
+  return url.base.empty() ? fw::New<NSURL>(url.text) : fw::New<NSURL>(url.text, fw::New<NSURL>(url.base));
+}
 
-// Only a file or a folder is opened: a missing file, the fifo and a path out of its folder are not.
+// Only a file or a folder is opened: a missing file and the fifo are not.
+// (With an application named, a file opens only where it is installed.)
 TEST_F(WorkspaceFileRoadTest, OpeningOpensOnlyTheFileOrFolderTheCallerNamed) {
   Sweep::Table table;
   table.Items("NSWorkspace::OpenFile", places, Expect::AnswersDefault, [&](const Item& file) {
@@ -54,6 +69,22 @@ TEST_F(WorkspaceFileRoadTest, OpeningOpensOnlyTheFileOrFolderTheCallerNamed) {
     const std::string path = file->NativePath();
     EXPECT_EQ(NSWorkspace::SelectFile(file), path == places.Fifo() || path == places.Folder());
   });
+  table.OrdinaryItems("NSWorkspace::OpenFile", places, "box/notes.txt", [&](const Item& file) {
+    EXPECT_TRUE(NSWorkspace::OpenFile(file));
+    EXPECT_TRUE(LastOpened("box/notes.txt"));
+  });
+  table.OrdinaryItems("NSWorkspace::OpenFile(image)", places, "box/notes.txt", [&](const Item& file) {
+    EXPECT_TRUE(NSWorkspace::OpenFile(file, nullptr, {0, 0}, nullptr));
+    EXPECT_TRUE(LastOpened("box/notes.txt"));
+  });
+  table.OrdinaryURLs("NSWorkspace::OpenURL", places, "box/notes.txt", [&](const Sweep::URLText& url) {
+    EXPECT_TRUE(NSWorkspace::OpenURL(URL(url)));
+    EXPECT_TRUE(LastOpened("box/notes.txt"));
+  });
+  table.OrdinaryItems("NSWorkspace::SelectFile", places, "box/notes.txt", [&](const Item& file) {
+    EXPECT_TRUE(NSWorkspace::SelectFile(file));
+    EXPECT_TRUE(LastOpened("box"));
+  });
   table.Run();
   EXPECT_FALSE(Opened(places.Decoy()));
   EXPECT_FALSE(Opened(places.Fifo()));
@@ -73,9 +104,13 @@ TEST_F(WorkspaceFileRoadTest, FileInformationNeverWaitsOnAFifo) {
               [](const Item& file) { EXPECT_FALSE(NSWorkspace::IsFilePackage(file)); });
   table.Items("NSWorkspace::UTIOfFile", places, Expect::AnswersDefault, [&](const Item& file) {
     error = nullptr;
-    EXPECT_EQ(NSWorkspace::UTIOfFile(file, error).empty(), LeavesTheFolder(file->NativePath()) ||
-                                                              file->NativePath() == places.Missing() ||
-                                                              file->NativePath() == places.Unwritable());
+    EXPECT_EQ(NSWorkspace::UTIOfFile(file, error).empty(),
+              file->NativePath() == places.Missing() || file->NativePath() == places.Unwritable());
+  });
+  table.OrdinaryItems("NSWorkspace::UTIOfFile", places, "box/notes.txt", [&](const Item& file) {
+    error = nullptr;
+    EXPECT_EQ(NSWorkspace::UTIOfFile(file, error), "public.plain-text");
+    EXPECT_FALSE(error);
   });
   table.Run();
 }
@@ -88,7 +123,35 @@ TEST_F(WorkspaceFileRoadTest, AFileOperationActsOnlyOnNamesInItsFolder) {
     EXPECT_FALSE(NSWorkspace::PerformFileOperation("destroy", root, nullptr, {name}, tag)) << name;
     EXPECT_EQ(tag, -1) << name;
   }
-  EXPECT_FALSE(NSWorkspace::PerformDestroy(fw::FolderItem::FromNativePath(places.Root() + "/folder/.."), {"a"}));
+  places.ExpectUntouched();
+}
+
+// The twins: the folder, or the file of a URL, named as a caller writes it.
+TEST_F(WorkspaceFileRoadTest, AFileOperationActsInTheFolderTheCallerNamed) {
+  Sweep::Table table;
+  table.OrdinaryItems("NSWorkspace::PerformFileOperation(duplicate)", places, "box", [&](const Item& folder) {
+    int64_t tag = -1;
+    EXPECT_TRUE(NSWorkspace::PerformFileOperation("duplicate", folder, nullptr, {"notes.txt"}, tag));
+    EXPECT_EQ(tag, 0);
+    EXPECT_EQ(places.OrdinaryBytes("box/notes copy.txt"), "notes");
+    std::filesystem::remove(places.Ordinary("box/notes copy.txt"));
+  });
+  table.OrdinaryItems("NSWorkspace::PerformDestroy", places, "box", [&](const Item& folder) {
+    std::ofstream(places.Ordinary("box/gone.txt")) << "gone";
+    EXPECT_TRUE(NSWorkspace::PerformDestroy(folder, {"gone.txt"}));
+    EXPECT_FALSE(std::filesystem::exists(places.Ordinary("box/gone.txt")));
+  });
+  table.OrdinaryURLs("NSWorkspace::DuplicateURLs", places, "box/notes.txt", [&](const Sweep::URLText& url) {
+    NSWorkspace::DuplicateURLs({URL(url)});
+    EXPECT_EQ(places.OrdinaryBytes("box/notes copy.txt"), "notes");
+    std::filesystem::remove(places.Ordinary("box/notes copy.txt"));
+  });
+  table.OrdinaryURLs("NSWorkspace::RecycleURLs", places, "box/recycled.txt", [&](const Sweep::URLText& url) {
+    std::ofstream(places.Ordinary("box/recycled.txt")) << "recycled";
+    NSWorkspace::RecycleURLs({URL(url)});
+    EXPECT_FALSE(std::filesystem::exists(places.Ordinary("box/recycled.txt")));
+  });
+  table.Run();
   places.ExpectUntouched();
 }
 
