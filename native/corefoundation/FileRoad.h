@@ -49,6 +49,8 @@ int LWCFOpenRegularFile(CFStringRef path, int access);
 // to kLWCFGeneratedFileLimit bytes.
 enum { kLWCFGeneratedFileLimit = 1 << 24 };
 CFDataRef LWCFCopyFileContents(CFStringRef path);
+// Whether every byte went to the descriptor, a write cut short taken up again.
+Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length);
 // Writes the bytes into the regular file the path names, made when nothing
 // lies there yet, through one open that never waits; the file then holds
 // exactly these bytes. Whether every byte was written.

@@ -152,22 +152,22 @@ static NSData* NewContents(CFStringRef path) {
 
 CFDataRef LWCFCopyFileContents(CFStringRef path) { return (CFDataRef)LWCF_GUARDED(nil, NewContents(path)); }
 
-// Whether all the bytes went to the descriptor.
-static BOOL WroteAll(int descriptor, const char* bytes, size_t length) {
+Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length) {
+  const char* next = bytes;
   while (length > 0) {
-    ssize_t written = write(descriptor, bytes, length);
+    ssize_t written = write(descriptor, next, length);
     if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return NO;
-    bytes += written;
+    if (written <= 0) return false;
+    next += written;
     length -= (size_t)written;
   }
-  return YES;
+  return true;
 }
 
 static BOOL WriteContents(CFStringRef path, NSData* contents) {
   int descriptor = LWCFOpenFileForWriting(path);
   if (descriptor < 0) return NO;
-  BOOL written = ftruncate(descriptor, 0) == 0 && WroteAll(descriptor, [contents bytes], [contents length]);
+  BOOL written = ftruncate(descriptor, 0) == 0 && LWCFWriteAll(descriptor, [contents bytes], [contents length]);
   return close(descriptor) == 0 && written;
 }
 
