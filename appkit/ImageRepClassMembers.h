@@ -90,7 +90,8 @@ public:
     return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithPasteboard:", IdOf(pasteboard)));
   }
   static std::vector<fw::Ref<Rep>> CreatesWithURL(const fw::Ref<NSURL>& url) {
-    if (!IdOf(url)) return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfURL:", nullptr));
+    if (!IdOf(url))
+      return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfURL:", nullptr));
     return WrappedElementsOf<Rep>(MadeFromURL(IdOf(url), "imageRepsWithData:"));
   }
 

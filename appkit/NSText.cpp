@@ -59,7 +59,8 @@ bool NSText::ReadRTFD(const fw::Ref<fw::FolderItem>& file) {
 // place, out of the folder, or block on a fifo.
 bool NSText::WriteRTFD(const fw::Ref<fw::FolderItem>& file, bool) {
   const auto path = file ? FileRoad::WritablePath(FileManager::POSIXPath(file), FileRoad::Folder) : std::nullopt;
-  return path && Send<bool>("writeRTFDToFile:atomically:", *path, true) && FileRoad::ReadablePath(*path, FileRoad::Folder);
+  return path && Send<bool>("writeRTFDToFile:atomically:", *path, true) &&
+         FileRoad::ReadablePath(*path, FileRoad::Folder);
 }
 
 void NSText::ReplaceWithRTF(const NSRange& range, const fw::Ref<NSData>& data) {

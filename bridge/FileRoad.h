@@ -38,9 +38,10 @@ std::optional<std::string> ReadablePath(id url, int kinds = RegularFile);
 std::optional<std::string> WritablePath(std::string_view path, int kinds = RegularFile);
 std::optional<std::string> WritablePath(id url, int kinds = RegularFile);
 
-// The road's look and the open are one step in these: a fifo put in the
-// file's place after the look is found by the open, never waited on, so a
-// member hands the kit what they give rather than the name again.
+// In these the file read or written is the one the road's own open found
+// (an open that never waits, then asked its kind): a fifo put in the file's
+// place after the look is found there, never waited on. A member hands the
+// kit what they give rather than the name again.
 // The bytes (an NSData) of the regular file the path or URL names; Nil when
 // there is none, or it cannot be read.
 fw::Ref<NSObject> Contents(std::string_view path);

@@ -55,10 +55,14 @@ NSDictionary::NSDictionary(const std::vector<fw::Ref<NSObject>>& keys, const std
     : NSObject(InitWithObjectsForKeys(keys, objects), true) {}
 
 NSDictionary::NSDictionary(const fw::Ref<NSString>& path)
-    : NSObject((RequireNonNilArgument(path.get(), "path"), InitDictionaryWith(PropertyListFiles::ListInFile(path->StringValue(), "NSDictionary"))), true) {}
+    : NSObject((RequireNonNilArgument(path.get(), "path"),
+                InitDictionaryWith(PropertyListFiles::ListInFile(path->StringValue(), "NSDictionary"))),
+               true) {}
 
 NSDictionary::NSDictionary(const fw::Ref<NSURL>& aURL)
-    : NSObject((RequireNonNilArgument(aURL.get(), "aURL"), InitDictionaryWith(PropertyListFiles::ListInFile(aURL->Id(), "NSDictionary"))), true) {}
+    : NSObject((RequireNonNilArgument(aURL.get(), "aURL"),
+                InitDictionaryWith(PropertyListFiles::ListInFile(aURL->Id(), "NSDictionary"))),
+               true) {}
 
 Class NSDictionary::ClassRef() { return CachedClass<"NSDictionary">(); }
 

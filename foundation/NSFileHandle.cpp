@@ -17,7 +17,8 @@ Class HandleClass() { return NSClassFromString("NSFileHandle"); }
 fw::Ref<NSFileHandle> HandleAt(std::string_view path, int access) {
   const int descriptor = FileRoad::OpenRegularFile(path, access);
   if (descriptor < 0) return nullptr;
-  id handle = Cocoa::Send<id>(NSObject::Allocate("NSFileHandle"), "initWithFileDescriptor:closeOnDealloc:", descriptor, true);
+  id handle =
+      Cocoa::Send<id>(NSObject::Allocate("NSFileHandle"), "initWithFileDescriptor:closeOnDealloc:", descriptor, true);
   if (!handle) close(descriptor);
   return WrapOwned<NSFileHandle>(handle);
 }
@@ -30,9 +31,7 @@ NSFileHandle::NSFileHandle(int64_t descriptor, bool closeOnDealloc)
 
 fw::Ref<NSFileHandle> NSFileHandle::NewNSFileHandle(id handle) { return WrapBorrowed<NSFileHandle>(handle); }
 
-fw::Ref<NSFileHandle> NSFileHandle::NewReadHandle(std::string_view path) {
-  return HandleAt(path, O_RDONLY);
-}
+fw::Ref<NSFileHandle> NSFileHandle::NewReadHandle(std::string_view path) { return HandleAt(path, O_RDONLY); }
 fw::Ref<NSFileHandle> NSFileHandle::NewWriteHandle(std::string_view path) { return HandleAt(path, O_WRONLY); }
 fw::Ref<NSFileHandle> NSFileHandle::NewReadWriteHandle(std::string_view path) { return HandleAt(path, O_RDWR); }
 fw::Ref<NSFileHandle> NSFileHandle::Null() {

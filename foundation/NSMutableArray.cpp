@@ -20,7 +20,8 @@ id InitMutableArrayWithList(const fw::Ref<NSObject>& list) {
 }
 
 id InitMutableArrayWithFile(const fw::Ref<fw::FolderItem>& file) {
-  return InitMutableArrayWithList(file ? PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSArray") : nullptr);
+  return InitMutableArrayWithList(file ? PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSArray")
+                                       : nullptr);
 }
 
 id InitMutableArrayWithURL(const fw::Ref<NSURL>& url) {

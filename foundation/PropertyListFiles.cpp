@@ -44,9 +44,8 @@ bool WriteInPlace(id list, const std::optional<std::string>& path) {
 
 fw::Ref<NSObject> ListInFile(std::string_view path, const char* className) {
   const auto named = FileRoad::PathOf(path);
-  return named ? OfClass(LWCFCopyPropertyListInFile(reinterpret_cast<CFStringRef>(NativeString(*named).Get())),
-                         className)
-               : nullptr;
+  if (!named) return nullptr;
+  return OfClass(LWCFCopyPropertyListInFile(reinterpret_cast<CFStringRef>(NativeString(*named).Get())), className);
 }
 
 fw::Ref<NSObject> ListInFile(id url, const char* className) {

@@ -116,7 +116,8 @@ id InitWrapperOf(id allocated, const std::string& path) {
   Send<void>(wrapper, "setFilename:", path);
   Send<void>(wrapper, "setPreferredFilename:", std::filesystem::path(path).filename().string());
   id manager = Send<id>(NSClassFromString("NSFileManager"), "defaultManager");
-  Send<void>(wrapper, "setFileAttributes:", Send<id>(manager, "attributesOfItemAtPath:error:", path, static_cast<id*>(nullptr)));
+  id attributes = Send<id>(manager, "attributesOfItemAtPath:error:", path, static_cast<id*>(nullptr));
+  Send<void>(wrapper, "setFileAttributes:", attributes);
   return wrapper;
 }
 
@@ -238,8 +239,9 @@ unsigned char WriteToURL(id self, SEL selector, id url, uint64_t options, id ori
     using Write = unsigned char(id, SEL, id, uint64_t, id, id*);
     const bool inPlace = Send<bool>(self, "isRegularFile") && !(options & kWritingAtomic);
     if (Send<bool>(self, "isDirectory")) options |= kWritingAtomic;
-    const bool written = inPlace ? WriteInPlace(self, path, options)
-                                 : gWriteToURL && AsFunction<Write>(gWriteToURL)(self, selector, url, options, original, error);
+    const bool written =
+        inPlace ? WriteInPlace(self, path, options)
+                : gWriteToURL && AsFunction<Write>(gWriteToURL)(self, selector, url, options, original, error);
     if (!written) return 0;
     if (IsWritten(self, path)) return 1;
     Report(url, error, kFileWriteUnknownError);

@@ -233,8 +233,8 @@ Read Told(const NSFileWrapper& wrapper) {
 
 // A PNG of 4 by 2 pixels.
 std::string PNG() {
-  auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 2, 8, 4, true, false,
-                                          "NSDeviceRGBColorSpace", 0, 0);
+  auto bitmap =
+      fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 2, 8, 4, true, false, "NSDeviceRGBColorSpace", 0, 0);
   return bitmap->Representation(NSBitmapImageRep::NSBitmapImageFileType(4), nullptr)->StringValue();
 }
 
@@ -249,8 +249,11 @@ TEST_F(AppKitFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsARead) {
   fw::Ref<NSError> error;
   NSText text(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
   Sweep::Table table;
-  table.SwappedReads("NSImage(file)", places, "image.png", png, "4x2", [](auto& path) { return Told(NSImage(ItemAt(path))); })
-      .SwappedReads("NSImage(URL)", places, "image.png", png, "4x2", [](auto& path) { return Told(NSImage(URLOf(path))); })
+  table
+      .SwappedReads("NSImage(file)", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImage(ItemAt(path))); })
+      .SwappedReads("NSImage(URL)", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImage(URLOf(path))); })
       .SwappedReads("NSImageRep::CreateWithFile", places, "image.png", png, "4x2",
                     [](auto& path) { return Told(NSImageRep::CreateWithFile(ItemAt(path))); })
       .SwappedReads("NSImageRep::CreatesWithFile", places, "image.png", png, "4x2",

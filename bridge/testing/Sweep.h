@@ -336,13 +336,15 @@ public:
   static constexpr int kSwapAttempts = 200;
   Table& Swapped(const std::string& member, const Places& places, const std::string& name, const std::string& bytes,
                  const std::function<void(const std::string& path, bool standing)>& call) {
-    return Row(member + "(file and fifo taking turns)", Expect::AnswersDefault, [path = places.Swapped(name), bytes, call] {
-      {
-        Places::Swap swap(path, bytes);
-        for (int attempt = 0; attempt < kSwapAttempts && !::testing::Test::HasFailure(); ++attempt) call(path, false);
-      }
-      call(path, true);
-    });
+    return Row(member + "(file and fifo taking turns)", Expect::AnswersDefault,
+               [path = places.Swapped(name), bytes, call] {
+                 {
+                   Places::Swap swap(path, bytes);
+                   for (int attempt = 0; attempt < kSwapAttempts && !::testing::Test::HasFailure(); ++attempt)
+                     call(path, false);
+                 }
+                 call(path, true);
+               });
   }
   // A Swapped row of a reader: `read(path)` answers what it read, told as a
   // text, or none; what it reads is `expected`, and once the file stands it

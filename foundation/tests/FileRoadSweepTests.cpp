@@ -170,9 +170,7 @@ Read Told(const fw::Ref<NSArray>& array) {
   for (const std::string& each : array->StringValues()) joined += each;
   return joined;
 }
-Read Told(const fw::Ref<NSCharacterSet>& set) {
-  return IsValid(set) ? Read(set->AllowedCharacters()) : std::nullopt;
-}
+Read Told(const fw::Ref<NSCharacterSet>& set) { return IsValid(set) ? Read(set->AllowedCharacters()) : std::nullopt; }
 Read Told(const fw::Ref<NSFileHandle>& handle) { return handle ? Told(handle->ReadAll()) : std::nullopt; }
 // What a constructor made, told as above.
 template <class W> Read ToldMade(W&& made) {
@@ -189,10 +187,13 @@ TEST_F(FoundationFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsARead) {
   const std::string bytes = "SWAPPED", dictionary = "{ key = value; }", array = "(value)";
   const std::string bitmap = NSCharacterSet::CreateFromString("abc")->BitmapRepresentation()->StringValue();
   Sweep::Table table;
-  table.SwappedReads("NSData(file)", places, "data", bytes, bytes, [](auto& path) { return ToldMade(NSData(ItemAt(path))); })
+  table
+      .SwappedReads("NSData(file)", places, "data", bytes, bytes,
+                    [](auto& path) { return ToldMade(NSData(ItemAt(path))); })
       .SwappedReads("NSData::CreateWithFile", places, "data", bytes, bytes,
                     [](auto& path) { return Told(NSData::CreateWithFile(ItemAt(path))); })
-      .SwappedReads("NSData(URL)", places, "data", bytes, bytes, [](auto& path) { return ToldMade(NSData(URLOf(path))); })
+      .SwappedReads("NSData(URL)", places, "data", bytes, bytes,
+                    [](auto& path) { return ToldMade(NSData(URLOf(path))); })
       .SwappedReads("NSData::CreateWithURL", places, "data", bytes, bytes,
                     [](auto& path) { return Told(NSData::CreateWithURL(URLOf(path))); })
       .SwappedReads("NSDictionary(path)", places, "list", dictionary, "value",
@@ -213,8 +214,10 @@ TEST_F(FoundationFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsARead) {
                     [](auto& path) { return Told(NSMutableDictionary::CreateWithFile(ItemAt(path))); })
       .SwappedReads("NSMutableDictionary::CreateWithURL", places, "list", dictionary, "value",
                     [](auto& path) { return Told(NSMutableDictionary::CreateWithURL(URLOf(path))); })
-      .SwappedReads("NSArray(file)", places, "list", array, "value", [](auto& path) { return ToldMade(NSArray(ItemAt(path))); })
-      .SwappedReads("NSArray(URL)", places, "list", array, "value", [](auto& path) { return ToldMade(NSArray(URLOf(path))); })
+      .SwappedReads("NSArray(file)", places, "list", array, "value",
+                    [](auto& path) { return ToldMade(NSArray(ItemAt(path))); })
+      .SwappedReads("NSArray(URL)", places, "list", array, "value",
+                    [](auto& path) { return ToldMade(NSArray(URLOf(path))); })
       .SwappedReads("NSArray::CreateWithFile", places, "list", array, "value",
                     [](auto& path) { return Told(NSArray::CreateWithFile(ItemAt(path))); })
       .SwappedReads("NSArray::CreateWithURL", places, "list", array, "value",
@@ -229,10 +232,9 @@ TEST_F(FoundationFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsARead) {
                     [](auto& path) { return Told(NSMutableArray::CreateWithURL(URLOf(path))); })
       .SwappedReads("NSCharacterSet::CreateFromFile", places, "set.bitmap", bitmap, "abc",
                     [](auto& path) { return Told(NSCharacterSet::CreateFromFile(ItemAt(path))); })
-      .SwappedReads("NSMutableCharacterSet::CharacterSetWithContentsOfFile", places, "set.bitmap", bitmap, "abc",
-                    [](auto& path) {
-                      return Told(NSMutableCharacterSet::CharacterSetWithContentsOfFile(ItemAt(path)));
-                    })
+      .SwappedReads(
+          "NSMutableCharacterSet::CharacterSetWithContentsOfFile", places, "set.bitmap", bitmap, "abc",
+          [](auto& path) { return Told(NSMutableCharacterSet::CharacterSetWithContentsOfFile(ItemAt(path))); })
       .SwappedReads("NSFileHandle::NewReadHandle", places, "data", bytes, bytes,
                     [](auto& path) { return Told(NSFileHandle::NewReadHandle(path)); })
       .SwappedReads("NSFileHandle::NewReadWriteHandle", places, "data", bytes, bytes,
