@@ -20,4 +20,8 @@ template <class W> std::vector<fw::Ref<W>> WrappedElementsOf(id array) {
 // the class lacks the method.
 std::vector<std::string> TypeList(Class cls, const char* selector);
 
+// The image type a file's name gives, as the kit finds the representation
+// class of a file: its extension, in lower case.
+std::string FileTypeOf(const std::string& path);
+
 } // namespace Cocoa

@@ -68,35 +68,50 @@ public:
   static std::vector<std::string> ImageUnfilteredTypes() { return TypeList(Rep::ClassRef(), "imageUnfilteredTypes"); }
 
   // The representation the system chooses, retained; Nil for a nil answer
-  // and, with nothing sent, for a Nil file and where the road finds no
-  // regular file (GNUstep would block on a fifo, and read the file before a
-  // NUL or %00).
+  // and, with nothing sent, for a Nil file and where the road reads no
+  // regular file (GNUstep would read the file before a NUL or %00).
   static fw::Ref<Rep> CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-    const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-    if (!path) return nullptr;
-    return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfFile:", *path));
+    return WrapBorrowed<Rep>(MadeFromFile(file, "imageRepWithData:"));
   }
   static fw::Ref<Rep> CreateWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
     return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithPasteboard:", IdOf(pasteboard)));
   }
   // Nil goes on to the class; a URL naming no regular file gives Nil, sending nothing.
   static fw::Ref<Rep> CreateWithURL(const fw::Ref<NSURL>& url) {
-    if (IdOf(url) && !FileRoad::ReadablePath(IdOf(url))) return nullptr;
-    return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfURL:", IdOf(url)));
+    if (!IdOf(url)) return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfURL:", nullptr));
+    return WrapBorrowed<Rep>(MadeFromURL(IdOf(url), "imageRepWithData:"));
   }
   // Every representation, in order, each retained; empty for a nil answer
   // and, with nothing sent, for a Nil file and where the road finds no regular file.
   static std::vector<fw::Ref<Rep>> CreatesWithFile(const fw::Ref<fw::FolderItem>& file) {
-    const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-    if (!path) return {};
-    return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfFile:", *path));
+    return WrappedElementsOf<Rep>(MadeFromFile(file, "imageRepsWithData:"));
   }
   static std::vector<fw::Ref<Rep>> CreatesWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
     return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithPasteboard:", IdOf(pasteboard)));
   }
   static std::vector<fw::Ref<Rep>> CreatesWithURL(const fw::Ref<NSURL>& url) {
-    if (IdOf(url) && !FileRoad::ReadablePath(IdOf(url))) return {};
-    return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfURL:", IdOf(url)));
+    if (!IdOf(url))
+      return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfURL:", nullptr));
+    return WrappedElementsOf<Rep>(MadeFromURL(IdOf(url), "imageRepsWithData:"));
+  }
+
+private:
+  // What `selector` ("imageRepWithData:" or "imageRepsWithData:") makes of
+  // the bytes the road reads, sent to the class the kit chooses for the
+  // file's type or the URL's bytes; GNUstep's own reading would open the name
+  // again, and block on a fifo put in the file's place meanwhile.
+  static id MadeFromFile(const fw::Ref<fw::FolderItem>& file, const char* selector) {
+    const std::string path = file ? FileManager::POSIXPath(file) : "";
+    const auto bytes = path.empty() ? nullptr : FileRoad::Contents(path);
+    Class cls = bytes ? ClassForFileType(FileTypeOf(path)) : nullptr;
+    return cls ? Cocoa::Send<id>(AsId(cls), selector, bytes->Id()) : nullptr;
+  }
+  // The abstract class sent "imageRepWithData:" itself never answers: the
+  // class for the bytes is asked first.
+  static id MadeFromURL(id url, const char* selector) {
+    const auto bytes = FileRoad::Contents(url);
+    Class cls = bytes ? Cocoa::Send<Class>(Rep::ClassRef(), "imageRepClassForData:", bytes->Id()) : nullptr;
+    return cls ? Cocoa::Send<id>(AsId(cls), selector, bytes->Id()) : nullptr;
   }
 };
 

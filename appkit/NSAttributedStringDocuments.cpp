@@ -2,6 +2,9 @@
 // ranges of them as documents.
 #include "appkit/NSAttributedString.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "appkit/NSFileWrapper.h"
 #include "bridge/FileManager.h"
 #include "bridge/FileRoad.h"
@@ -111,37 +114,56 @@ fw::Ref<NSAttributedString> NSAttributedString::CreateFromRTFD(const fw::Ref<NSF
   return ImportFrom("initWithRTFDFileWrapper:documentAttributes:", IdOf(wrapper), documentAttributes);
 }
 
+namespace {
+
 // A document (a file, or an RTFD folder) is read only where the road finds
-// one: GNUstep would block on a fifo, and read the file before a NUL or %00.
-// Nil goes on to the kit.
-bool NamesNoDocument(id url) {
-  return url && !FileRoad::ReadablePath(url, FileRoad::RegularFile | FileRoad::Folder);
+// one (GNUstep would read the file before a NUL or %00), and from what the
+// road reads: a regular file's bytes, its type found in them as the text
+// system finds it or named by the options, or the file wrapper of a folder,
+// whose reading goes through the road too. GNUstep's own reading would open
+// the name again, and block on a fifo put in the file's place meanwhile.
+fw::Ref<NSAttributedString> ImportDocument(const std::optional<std::string>& path, id options,
+                                           fw::Ref<NSDictionary>& documentAttributes) {
+  if (!path) return nullptr;
+  if (const auto bytes = FileRoad::Contents(*path))
+    return Import(documentAttributes, [&](id object, id* attributes) {
+      return Cocoa::Send<id>(object, "initWithData:options:documentAttributes:error:", bytes->Id(), options, attributes,
+                             static_cast<id*>(nullptr));
+    });
+  // A wrapper keeps a link as a link: the folder is the one it leads to.
+  std::error_code missing;
+  const std::string folderPath = std::filesystem::canonical(*path, missing).string();
+  if (missing) return nullptr;
+  fw::Ref<NSError> ignored;
+  const auto folder = fw::New<NSFileWrapper>(
+      WrapBorrowed<NSURL>(Cocoa::Send<id>(CachedClass<"NSURL">(), "fileURLWithPath:", folderPath)), 0u, ignored);
+  if (!folder->Id() || !Cocoa::Send<bool>(folder->Id(), "isDirectory")) return nullptr;
+  return ImportFrom("initWithRTFDFileWrapper:documentAttributes:", folder->Id(), documentAttributes);
 }
 
+} // namespace
+
+// Nil goes on to the kit.
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,
                                                               fw::Ref<NSDictionary>& documentAttributes) {
-  if (NamesNoDocument(IdOf(url))) return nullptr;
-  return ImportFrom("initWithURL:documentAttributes:", IdOf(url), documentAttributes);
+  if (!IdOf(url)) return ImportFrom("initWithURL:documentAttributes:", nullptr, documentAttributes);
+  return ImportDocument(FileRoad::PathOf(IdOf(url)), nullptr, documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromURL(const fw::Ref<NSURL>& url,
                                                               const fw::Ref<NSDictionary>& options,
                                                               fw::Ref<NSDictionary>& documentAttributes) {
-  if (NamesNoDocument(IdOf(url))) return nullptr;
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithURL:options:documentAttributes:error:", IdOf(url), IdOf(options),
-                           attributes, static_cast<id*>(nullptr));
-  });
+  if (!IdOf(url))
+    return Import(documentAttributes, [&](id object, id* attributes) {
+      return Cocoa::Send<id>(object, "initWithURL:options:documentAttributes:error:", nullptr, IdOf(options),
+                             attributes, static_cast<id*>(nullptr));
+    });
+  return ImportDocument(FileRoad::PathOf(IdOf(url)), IdOf(options), documentAttributes);
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromFile(const fw::Ref<fw::FolderItem>& file,
                                                                fw::Ref<NSDictionary>& documentAttributes) {
-  const auto path =
-      file ? FileRoad::ReadablePath(FileManager::POSIXPath(file), FileRoad::RegularFile | FileRoad::Folder) : std::nullopt;
-  if (!path) return nullptr;
-  return Import(documentAttributes, [&](id object, id* attributes) {
-    return Cocoa::Send<id>(object, "initWithPath:documentAttributes:", *path, attributes);
-  });
+  return file ? ImportDocument(FileRoad::PathOf(FileManager::POSIXPath(file)), nullptr, documentAttributes) : nullptr;
 }
 
 fw::Ref<NSAttributedString> NSAttributedString::CreateFromHTML(const fw::Ref<NSData>& data,

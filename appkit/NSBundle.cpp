@@ -20,7 +20,9 @@ std::string CheckedPath(const fw::Ref<fw::FolderItem>& folder) {
 }
 
 // A bundle is the folder the road finds: GNUstep would take the folder
-// before a NUL or %00 for it.
+// before a NUL or %00 for it. The kit is then handed the folder's name: it
+// opens no folder in a way that waits, and takes what is put in the
+// folder's place meanwhile (a fifo) for no bundle.
 id BundleAtPath(const std::string& path) {
   const auto folder = FileRoad::ReadablePath(path, FileRoad::Folder);
   return folder ? Send<id>(NSObject::Allocate(NSBundle::ClassRef()), "initWithPath:", *folder) : nullptr;

@@ -41,12 +41,19 @@ id InitWithPicture(const fw::Ref<fw::Picture>& picture) {
   return InitWithCGImage(image, NSSize{});
 }
 
-// An image is read only from the regular file the road finds: GNUstep would
-// block on a fifo, and read the file before a NUL or %00.
+// An image is read from the bytes the road reads of the regular file:
+// GNUstep would read the file before a NUL or %00, and its reading would
+// open the name again and block on a fifo put in the file's place meanwhile.
+// A file is an image only when its type names a representation class, as
+// the kit reads one.
+id InitWithContents(const fw::Ref<NSObject>& bytes) {
+  return bytes ? Cocoa::Send<id>(AllocateImage(), "initWithData:", bytes->Id()) : nullptr;
+}
+
 id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
   if (!file) RefuseNil("Folderitem");
-  const auto path = FileRoad::ReadablePath(FileManager::POSIXPath(file));
-  return path ? Cocoa::Send<id>(AllocateImage(), "initWithContentsOfFile:", *path) : nullptr;
+  const std::string path = FileManager::POSIXPath(file);
+  return NSImageRep::ClassForFileType(FileTypeOf(path)) ? InitWithContents(FileRoad::Contents(path)) : nullptr;
 }
 
 // Native-object arguments are refused when Nil or without an object.
@@ -57,7 +64,7 @@ template <class W> id InitWithObject(const fw::Ref<W>& object, const char* argum
 
 id InitWithURL(const fw::Ref<NSURL>& url) {
   if (!IsValid(url)) RefuseNil("NSURL");
-  return FileRoad::ReadablePath(url->Id()) ? InitWithObject(url, "NSURL", "initWithContentsOfURL:") : nullptr;
+  return InitWithContents(FileRoad::Contents(url->Id()));
 }
 
 bool UsableSide(double side) { return std::isfinite(side) && side >= 0; }

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
+#include "appkit/NSAttributedString.h"
 #include "appkit/NSColor.h"
 #include "appkit/NSFont.h"
 #include "bridge/FileManager.h"
 #include "bridge/FileRoad.h"
 #include "foundation/NSData.h"
+#include "foundation/NSDictionary.h"
 
 namespace Cocoa {
 
@@ -34,20 +36,30 @@ void NSText::Underline() { SendAction("underline:"); }
 void NSText::Unscript() { SendAction("unscript:"); }
 void NSText::SizeToFit() { Send<void>("sizeToFit"); }
 
-// RTFD is a folder (or, read, a single RTF file), taken where the road finds
-// one: GNUstep would block on a fifo and take the file before a NUL.
+// RTFD is a folder (or, read, a single RTF file), read as the document the
+// attributed string reads through the road (GNUstep would take the file
+// before a NUL, and its reading would open the name again and block on a
+// fifo put in the file's place meanwhile), and put in the text as GNUstep
+// puts a file it reads.
 bool NSText::ReadRTFD(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file), FileRoad::RegularFile | FileRoad::Folder)
-                         : std::nullopt;
-  return path && Send<bool>("readRTFDFromFile:", *path);
+  fw::Ref<NSDictionary> ignored;
+  const auto document = file ? NSAttributedString::CreateFromFile(file, ignored) : nullptr;
+  if (!IsValid(document)) return false;
+  if (!Send<bool>("isRichText")) Send<void>("setRichText:", true);
+  const auto length = Cocoa::Send<int64_t>(Send<id>("string"), "length");
+  Send<void>("replaceCharactersInRange:withAttributedString:", NSRange{0, length}, document->Id());
+  return true;
 }
 
 // GNUstep writes RTFD as a folder and answers YES even when it could not
 // (over a plain file, onto a fifo): it goes only where a folder or nothing
-// lies, and YES holds only when the folder is there afterwards.
-bool NSText::WriteRTFD(const fw::Ref<fw::FolderItem>& file, bool atomically) {
+// lies, and YES holds only when the folder is there afterwards. Its files
+// are always written as new files renamed into place (GNUstep's atomic
+// writing): written in place, they would go through a link lying in their
+// place, out of the folder, or block on a fifo.
+bool NSText::WriteRTFD(const fw::Ref<fw::FolderItem>& file, bool) {
   const auto path = file ? FileRoad::WritablePath(FileManager::POSIXPath(file), FileRoad::Folder) : std::nullopt;
-  return path && Send<bool>("writeRTFDToFile:atomically:", *path, atomically) &&
+  return path && Send<bool>("writeRTFDToFile:atomically:", *path, true) &&
          FileRoad::ReadablePath(*path, FileRoad::Folder);
 }
 

@@ -57,4 +57,28 @@ std::optional<std::string> WritablePath(std::string_view path, int kinds) {
 }
 std::optional<std::string> WritablePath(id url, int kinds) { return Accepted(PathOf(url), &LWCFFileIsWritable, kinds); }
 
+fw::Ref<NSObject> Contents(std::string_view path) {
+  const auto named = PathOf(path);
+  CFDataRef contents = named ? LWCFCopyFileContents(AsText(NativeString(*named))) : nullptr;
+  return contents ? fw::New<NSObject>(reinterpret_cast<id>(const_cast<__CFData*>(contents)), true) : nullptr;
+}
+fw::Ref<NSObject> Contents(id url) {
+  const auto path = PathOf(url);
+  return path ? Contents(*path) : nullptr;
+}
+
+bool WriteContents(std::string_view path, id data) {
+  const auto named = PathOf(path);
+  return named && data && LWCFWriteFileContents(AsText(NativeString(*named)), reinterpret_cast<CFDataRef>(data));
+}
+bool WriteContents(id url, id data) {
+  const auto path = PathOf(url);
+  return path && WriteContents(*path, data);
+}
+
+int OpenRegularFile(std::string_view path, int access) {
+  const auto named = PathOf(path);
+  return named ? LWCFOpenRegularFile(AsText(NativeString(*named)), access) : -1;
+}
+
 } // namespace Cocoa::FileRoad

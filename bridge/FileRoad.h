@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/NSObject.h"
 #include "bridge/ObjCRuntime.h"
 #include "framework/FolderItem.h"
 #include "framework/Ref.h"
@@ -36,5 +37,22 @@ std::optional<std::string> ReadablePath(id url, int kinds = RegularFile);
 // The path when a write may go there: a file of one of the kinds, or nothing yet.
 std::optional<std::string> WritablePath(std::string_view path, int kinds = RegularFile);
 std::optional<std::string> WritablePath(id url, int kinds = RegularFile);
+
+// In these the file read or written is the one the road's own open found
+// (an open that never waits, then asked its kind): a fifo put in the file's
+// place after the look is found there, never waited on. A member hands the
+// kit what they give rather than the name again.
+// The bytes (an NSData) of the regular file the path or URL names; Nil when
+// there is none, or it cannot be read.
+fw::Ref<NSObject> Contents(std::string_view path);
+fw::Ref<NSObject> Contents(id url);
+// Writes the NSData's bytes into the regular file the path or URL names,
+// made when nothing lies there yet; whether every byte was written.
+bool WriteContents(std::string_view path, id data);
+bool WriteContents(id url, id data);
+// A descriptor the caller closes, open with the access (O_RDONLY, O_WRONLY
+// or O_RDWR) on the regular file the path names, which is there already; -1
+// when there is none.
+int OpenRegularFile(std::string_view path, int access);
 
 } // namespace Cocoa::FileRoad

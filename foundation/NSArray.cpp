@@ -19,8 +19,8 @@
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
 #include "foundation/ObjectFactory.h"
+#include "foundation/PropertyListFiles.h"
 #include "framework/Exceptions.h"
-#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -31,12 +31,15 @@ id CFArrayId(const fw::Ref<CoreFoundation::CFArray>& cf) {
   return static_cast<id>(const_cast<void*>(cf->Reference()));
 }
 
-// Read only where the road finds a regular file: GNUstep would block on a
-// fifo, and read the file before a NUL or %00.
+// Read from the bytes the road reads (PropertyListFiles.h): GNUstep would
+// read the file before a NUL or %00, and block on a fifo.
+id InitArrayWithList(const fw::Ref<NSObject>& list) {
+  return list ? Cocoa::Send<id>(NSObject::Allocate("NSArray"), "initWithArray:", list->Id()) : nullptr;
+}
+
 id InitWithFile(const fw::Ref<fw::FolderItem>& file) {
   if (!file) throw fw::NilObjectException("NSArray.Constructor: FolderItem argument cannot be nil.");
-  const auto path = FileRoad::ReadablePath(FileManager::POSIXPath(file));
-  return path ? Cocoa::Send<id>(NSObject::Allocate("NSArray"), "initWithContentsOfFile:", *path) : nullptr;
+  return InitArrayWithList(PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSArray"));
 }
 
 // The argument is checked before anything is allocated.
@@ -52,8 +55,7 @@ id InitWithArray(const fw::Ref<NSArray>& other, bool copyItems) {
 
 id InitWithURL(const fw::Ref<NSURL>& url) {
   if (!IsValid(url)) throw fw::NilObjectException("NSArray.Constructor: NSURL argument cannot be nil.");
-  if (!FileRoad::ReadablePath(url->Id())) return nullptr;
-  return Cocoa::Send<id>(NSObject::Allocate("NSArray"), "initWithContentsOfURL:", url->Id());
+  return InitArrayWithList(PropertyListFiles::ListInFile(url->Id(), "NSArray"));
 }
 
 id InitWithNonEmptyObjects(const std::vector<fw::Ref<NSObject>>& objects) {
@@ -95,9 +97,9 @@ fw::Ref<NSArray> NSArray::CreateWithArray(const fw::Ref<NSArray>& other) {
 }
 
 fw::Ref<NSArray> NSArray::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  if (!path) return nullptr;
-  return WrapBorrowed<NSArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfFile:", *path));
+  const auto list = file ? PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSArray") : nullptr;
+  if (!list) return nullptr;
+  return WrapBorrowed<NSArray>(Cocoa::Send<id>(ClassRef(), "arrayWithArray:", list->Id()));
 }
 
 fw::Ref<NSArray> NSArray::CreateWithObject(const fw::Ref<NSObject>& object) {
@@ -112,8 +114,9 @@ fw::Ref<NSArray> NSArray::CreateWithObjects(const std::vector<fw::Ref<NSObject>>
 }
 
 fw::Ref<NSArray> NSArray::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
-  return WrapBorrowed<NSArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfURL:", url->Id()));
+  const auto list = IsValid(url) ? PropertyListFiles::ListInFile(url->Id(), "NSArray") : nullptr;
+  if (!list) return nullptr;
+  return WrapBorrowed<NSArray>(Cocoa::Send<id>(ClassRef(), "arrayWithArray:", list->Id()));
 }
 
 // GNUstep hangs on "objectsAtIndexes:" with nil, so an index set without an
@@ -297,13 +300,11 @@ fw::Ref<NSEnumerator> NSArray::ReverseEnumerator() const {
 // property list (as NSDictionary::WriteToFile).
 bool NSArray::Write(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
   const auto path = file ? FileRoad::WritablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  return path && CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
-         Send<bool>("writeToFile:atomically:", *path, atomically);
+  return path && PropertyListFiles::WriteToFile(Id(), *path, atomically);
 }
 
 bool NSArray::Write(const fw::Ref<NSURL>& url, bool atomically) const {
-  return FileRoad::WritablePath(IdOf(url)) && CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
-         Send<bool>("writeToURL:atomically:", IdOf(url), atomically);
+  return FileRoad::WritablePath(IdOf(url)) && PropertyListFiles::WriteToURL(Id(), IdOf(url), atomically);
 }
 
 id NSArray::ElementId(const fw::Ref<NSObject>& object) {

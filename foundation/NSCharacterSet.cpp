@@ -5,6 +5,7 @@
 
 #include "bridge/FileManager.h"
 #include "bridge/FileRoad.h"
+#include "bridge/NativeString.h"
 #include "foundation/NSData.h"
 #include "foundation/NSMutableCharacterSet.h"
 #include "framework/Exceptions.h"
@@ -72,11 +73,19 @@ fw::Ref<NSCharacterSet> NSCharacterSet::CharacterSetWithRange(const NSRange& ran
   return WrapBorrowed<NSCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithRange:", range));
 }
 
-// Read only where the road finds a regular file: GNUstep would block on a fifo.
+// The kit takes only a file named as a bitmap; its bytes are those the road
+// reads, for GNUstep would open the name again and block on a fifo put in
+// the file's place meanwhile.
+id NSCharacterSet::SetOfBitmapFile(Class cls, const fw::Ref<fw::FolderItem>& file) {
+  const std::string path = file ? FileManager::POSIXPath(file) : "";
+  const auto bitmap = !path.empty() && Cocoa::Send<std::string>(NativeString(path).Get(), "pathExtension") == "bitmap"
+                          ? FileRoad::Contents(path)
+                          : nullptr;
+  return bitmap ? Cocoa::Send<id>(cls, "characterSetWithBitmapRepresentation:", bitmap->Id()) : nullptr;
+}
+
 fw::Ref<NSCharacterSet> NSCharacterSet::CreateFromFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  if (!path) return nullptr;
-  return WrapBorrowed<NSCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithContentsOfFile:", *path));
+  return WrapBorrowed<NSCharacterSet>(SetOfBitmapFile(ClassRef(), file));
 }
 
 fw::Ref<NSCharacterSet> NSCharacterSet::CreateFromString(std::string_view characters) {

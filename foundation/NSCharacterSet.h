@@ -59,6 +59,12 @@ public:
   // A separate native set, owned.
   virtual fw::Ref<NSMutableCharacterSet> MakeMutableCopy() const;
 
+protected:
+  // The set of the class (an autoreleased object) whose bitmap the file
+  // holds; nil, with nothing sent, for a Nil file and where the road reads no
+  // regular file with the extension "bitmap".
+  static id SetOfBitmapFile(Class cls, const fw::Ref<fw::FolderItem>& file);
+
 private:
   static Class ClassRef();
   static fw::Ref<NSCharacterSet> StandardSet(const char* selector);

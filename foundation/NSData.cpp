@@ -33,15 +33,10 @@ template <class... A> id InitData(const char* selector, const A&... arguments) {
   return Send<id>(NSObject::Allocate("NSData"), selector, arguments...);
 }
 
-// Read only where the road finds a regular file: GNUstep would block on a
-// fifo, and read the file before a NUL or %00.
-id InitDataWithFile(const fw::FolderItem& file) {
-  const auto path = FileRoad::ReadablePath(file.NativePath());
-  return path ? InitData("initWithContentsOfFile:", *path) : nullptr;
-}
-
-id InitDataWithURL(const NSURL& url) {
-  return FileRoad::ReadablePath(url.Id()) ? InitData("initWithContentsOfURL:", url.Id()) : nullptr;
+// The bytes the road reads (+1): GNUstep's own reading would open the name
+// again, and block on a fifo put in the file's place meanwhile.
+id RetainedContents(const fw::Ref<NSObject>& contents) {
+  return contents ? Send<id>(contents->Id(), "retain") : nullptr;
 }
 
 id InitWithBytes(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
@@ -53,7 +48,8 @@ id InitWithBytes(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
 
 Class NSData::ClassRef() { return CachedClass<"NSData">(); }
 
-NSData::NSData(const fw::Ref<fw::FolderItem>& file) : NSObject(InitDataWithFile(Checked(file)), true) {}
+NSData::NSData(const fw::Ref<fw::FolderItem>& file)
+    : NSObject(RetainedContents(FileRoad::Contents(Checked(file).NativePath())), true) {}
 
 NSData::NSData(const fw::Ref<fw::MemoryBlock>& block, uint32_t length)
     : NSObject(InitWithBytes(block, length), true) {}
@@ -61,7 +57,7 @@ NSData::NSData(const fw::Ref<fw::MemoryBlock>& block, uint32_t length)
 NSData::NSData(const fw::Ref<NSData>& other)
     : NSObject(InitData("initWithData:", Checked(other).Id()), true) {}
 
-NSData::NSData(const fw::Ref<NSURL>& url) : NSObject(InitDataWithURL(Checked(url)), true) {}
+NSData::NSData(const fw::Ref<NSURL>& url) : NSObject(RetainedContents(FileRoad::Contents(Checked(url).Id())), true) {}
 
 NSData::NSData(std::string_view bytes) : NSData(fw::New<fw::MemoryBlock>(bytes), uint32_t(0)) {}
 
@@ -84,10 +80,8 @@ fw::Ref<NSData> NSData::CreateWithData(const fw::Ref<NSData>& other) {
 }
 
 fw::Ref<NSData> NSData::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(file->NativePath()) : std::nullopt;
-  if (!path)
-    return nullptr;
-  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithContentsOfFile:", *path));
+  const auto contents = file ? FileRoad::Contents(file->NativePath()) : nullptr;
+  return contents ? WrapBorrowed<NSData>(contents->Id()) : nullptr;
 }
 
 fw::Ref<NSData> NSData::CreateWithMemoryBlock(const fw::Ref<fw::MemoryBlock>& block, uint32_t length) {
@@ -102,9 +96,8 @@ fw::Ref<NSData> NSData::CreateWithString(std::string_view bytes) {
 }
 
 fw::Ref<NSData> NSData::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id()))
-    return nullptr;
-  return WrapBorrowed<NSData>(Cocoa::Send<id>(ClassRef(), "dataWithContentsOfURL:", url->Id()));
+  const auto contents = IsValid(url) ? FileRoad::Contents(url->Id()) : nullptr;
+  return contents ? WrapBorrowed<NSData>(contents->Id()) : nullptr;
 }
 
 fw::Ref<fw::MemoryBlock> NSData::Data() const { return Data(uint64_t(Length())); }
@@ -150,15 +143,18 @@ fw::Ref<NSData> NSData::Subdata(const NSRange& range) const {
 fw::Variant NSData::VariantValue() { return Data(); }
 
 // Written only where the road finds a regular file or nothing: GNUstep would
-// block on a fifo, put its atomic file in the place of anything, and write
-// the file before a NUL or %00.
+// put its atomic file in the place of anything, and write the file before a
+// NUL or %00. Written in place, the bytes go through the road's own open:
+// GNUstep's would open the name again, and block on a fifo put there meanwhile.
 bool NSData::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
   const auto path = file ? FileRoad::WritablePath(file->NativePath()) : std::nullopt;
-  return path && Send<bool>("writeToFile:atomically:", *path, atomically);
+  if (!path) return false;
+  return atomically ? Send<bool>("writeToFile:atomically:", *path, true) : FileRoad::WriteContents(*path, Id());
 }
 
 bool NSData::WriteToURL(const fw::Ref<NSURL>& url, bool atomically) const {
-  return IsValid(url) && FileRoad::WritablePath(url->Id()) && Send<bool>("writeToURL:atomically:", url->Id(), atomically);
+  if (!IsValid(url) || !FileRoad::WritablePath(url->Id())) return false;
+  return atomically ? Send<bool>("writeToURL:atomically:", url->Id(), true) : FileRoad::WriteContents(url->Id(), Id());
 }
 
 } // namespace Cocoa

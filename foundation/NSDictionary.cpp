@@ -5,7 +5,6 @@
 #include "bridge/ConversionGuard.h"
 #include "bridge/FileManager.h"
 #include "bridge/FileRoad.h"
-#include "bridge/NativeString.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/NSArray.h"
@@ -16,8 +15,8 @@
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
 #include "foundation/ObjectFactory.h"
+#include "foundation/PropertyListFiles.h"
 #include "framework/Exceptions.h"
-#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -31,15 +30,10 @@ id WithObjectsForKeys(const fw::Ref<NSArray>& keys, const fw::Ref<NSArray>& obje
 
 id InitWith(const char* selector, id argument) { return Cocoa::Send<id>(NSObject::Allocate("NSDictionary"), selector, argument); }
 
-// Read only where the road finds a regular file: GNUstep would block on a
-// fifo, and read the file before a NUL or %00.
-id InitDictionaryWithFile(const NSString& path) {
-  const auto readable = FileRoad::ReadablePath(path.StringValue());
-  return readable ? InitWith("initWithContentsOfFile:", NativeString(*readable)) : nullptr;
-}
-
-id InitDictionaryWithURL(const NSURL& url) {
-  return FileRoad::ReadablePath(url.Id()) ? InitWith("initWithContentsOfURL:", url.Id()) : nullptr;
+// Read from the bytes the road reads (PropertyListFiles.h): GNUstep would
+// read the file before a NUL or %00, and block on a fifo.
+id InitDictionaryWith(const fw::Ref<NSObject>& list) {
+  return list ? InitWith("initWithDictionary:", list->Id()) : nullptr;
 }
 
 id InitWithObjectsForKeys(const std::vector<fw::Ref<NSObject>>& keys, const std::vector<fw::Ref<NSObject>>& objects) {
@@ -62,10 +56,14 @@ NSDictionary::NSDictionary(const std::vector<fw::Ref<NSObject>>& keys, const std
     : NSObject(InitWithObjectsForKeys(keys, objects), true) {}
 
 NSDictionary::NSDictionary(const fw::Ref<NSString>& path)
-    : NSObject((RequireNonNilArgument(path.get(), "path"), InitDictionaryWithFile(*path)), true) {}
+    : NSObject((RequireNonNilArgument(path.get(), "path"),
+                InitDictionaryWith(PropertyListFiles::ListInFile(path->StringValue(), "NSDictionary"))),
+               true) {}
 
 NSDictionary::NSDictionary(const fw::Ref<NSURL>& aURL)
-    : NSObject((RequireNonNilArgument(aURL.get(), "aURL"), InitDictionaryWithURL(*aURL)), true) {}
+    : NSObject((RequireNonNilArgument(aURL.get(), "aURL"),
+                InitDictionaryWith(PropertyListFiles::ListInFile(aURL->Id(), "NSDictionary"))),
+               true) {}
 
 Class NSDictionary::ClassRef() { return CachedClass<"NSDictionary">(); }
 
@@ -91,10 +89,10 @@ fw::Ref<NSDictionary> NSDictionary::CreateFromDictionary(const fw::Ref<fw::Dicti
 }
 
 fw::Ref<NSDictionary> NSDictionary::CreateFromFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  if (!path) return nullptr;
+  const auto list = file ? PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSDictionary") : nullptr;
+  if (!list) return nullptr;
   return WrapBorrowed<NSDictionary>(
-      Cocoa::Send<id>(NSClassFromString("NSDictionary"), "dictionaryWithContentsOfFile:", *path));
+      Cocoa::Send<id>(NSClassFromString("NSDictionary"), "dictionaryWithDictionary:", list->Id()));
 }
 
 fw::Ref<NSDictionary> NSDictionary::CreateFromObject(id key, id value) {
@@ -111,8 +109,9 @@ fw::Ref<NSDictionary> NSDictionary::CreateFromObjects(const std::vector<fw::Ref<
 }
 
 fw::Ref<NSDictionary> NSDictionary::CreateFromURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
-  return WrapBorrowed<NSDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithContentsOfURL:", url->Id()));
+  const auto list = IsValid(url) ? PropertyListFiles::ListInFile(url->Id(), "NSDictionary") : nullptr;
+  if (!list) return nullptr;
+  return WrapBorrowed<NSDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithDictionary:", list->Id()));
 }
 
 int64_t NSDictionary::Count() const { return Send<int64_t>("count"); }
@@ -162,20 +161,18 @@ fw::Ref<NSEnumerator> NSDictionary::ValueEnumerator() const {
 fw::Ref<NSDictionary> NSDictionary::Copy() const { return fw::New<NSDictionary>(Send<id>("copy"), true); }
 
 // Written only where the road finds a regular file or nothing (GNUstep would
-// block on a fifo, put its atomic file in the place of anything, and write
-// the file before a NUL or %00), and only a property list: GNUstep writes any
-// other value as its description, which reads back as text.
+// put its atomic file in the place of anything, and write the file before a
+// NUL or %00), and only a property list: GNUstep writes any other value as
+// its description, which reads back as text.
 bool NSDictionary::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool atomically) const {
   RequireNonNilArgument(file.get(), "file");
   const auto path = FileRoad::WritablePath(FileManager::POSIXPath(file));
-  return path && CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
-         Send<bool>("writeToFile:atomically:", *path, atomically);
+  return path && PropertyListFiles::WriteToFile(Id(), *path, atomically);
 }
 
 bool NSDictionary::WriteToURL(const fw::Ref<NSURL>& url, bool atomically) const {
   return IsValid(url) && FileRoad::WritablePath(url->Id()) &&
-         CFPropertyListIsValid(Id(), kCFPropertyListXMLFormat_v1_0) &&
-         Send<bool>("writeToURL:atomically:", url->Id(), atomically);
+         PropertyListFiles::WriteToURL(Id(), url->Id(), atomically);
 }
 
 fw::Ref<NSDate> NSDictionary::FileCreationDate() const { return WrapBorrowed<NSDate>(Send<id>("fileCreationDate")); }

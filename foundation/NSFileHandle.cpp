@@ -1,5 +1,8 @@
 #include "foundation/NSFileHandle.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "bridge/FileRoad.h"
 #include "foundation/NSData.h"
 
@@ -8,10 +11,16 @@ namespace Cocoa {
 namespace {
 Class HandleClass() { return NSClassFromString("NSFileHandle"); }
 
-// A handle on the regular file the road finds at the path; GNUstep's opening
-// would block on a fifo with no peer, and open the file before a NUL.
-id HandleAt(const std::optional<std::string>& path, const char* selector) {
-  return path ? Cocoa::Send<id>(HandleClass(), selector, *path) : nullptr;
+// A handle on the descriptor the road opens on the regular file at the path,
+// which must be there; GNUstep's opening would open the file before a NUL,
+// and block on a fifo put in the file's place after the road looked.
+fw::Ref<NSFileHandle> HandleAt(std::string_view path, int access) {
+  const int descriptor = FileRoad::OpenRegularFile(path, access);
+  if (descriptor < 0) return nullptr;
+  id handle =
+      Cocoa::Send<id>(NSObject::Allocate("NSFileHandle"), "initWithFileDescriptor:closeOnDealloc:", descriptor, true);
+  if (!handle) close(descriptor);
+  return WrapOwned<NSFileHandle>(handle);
 }
 } // namespace
 
@@ -22,15 +31,9 @@ NSFileHandle::NSFileHandle(int64_t descriptor, bool closeOnDealloc)
 
 fw::Ref<NSFileHandle> NSFileHandle::NewNSFileHandle(id handle) { return WrapBorrowed<NSFileHandle>(handle); }
 
-fw::Ref<NSFileHandle> NSFileHandle::NewReadHandle(std::string_view path) {
-  return NewNSFileHandle(HandleAt(FileRoad::ReadablePath(path), "fileHandleForReadingAtPath:"));
-}
-fw::Ref<NSFileHandle> NSFileHandle::NewWriteHandle(std::string_view path) {
-  return NewNSFileHandle(HandleAt(FileRoad::WritablePath(path), "fileHandleForWritingAtPath:"));
-}
-fw::Ref<NSFileHandle> NSFileHandle::NewReadWriteHandle(std::string_view path) {
-  return NewNSFileHandle(HandleAt(FileRoad::WritablePath(path), "fileHandleForUpdatingAtPath:"));
-}
+fw::Ref<NSFileHandle> NSFileHandle::NewReadHandle(std::string_view path) { return HandleAt(path, O_RDONLY); }
+fw::Ref<NSFileHandle> NSFileHandle::NewWriteHandle(std::string_view path) { return HandleAt(path, O_WRONLY); }
+fw::Ref<NSFileHandle> NSFileHandle::NewReadWriteHandle(std::string_view path) { return HandleAt(path, O_RDWR); }
 fw::Ref<NSFileHandle> NSFileHandle::Null() {
   return NewNSFileHandle(Cocoa::Send<id>(HandleClass(), "fileHandleWithNullDevice"));
 }

@@ -2,9 +2,9 @@
 
 #include "bridge/NativeNumbers.h"
 #include "bridge/FileManager.h"
-#include "bridge/FileRoad.h"
 #include "foundation/NSIndexSet.h"
 #include "foundation/NSURL.h"
+#include "foundation/PropertyListFiles.h"
 #include "framework/Exceptions.h"
 
 #include <string>
@@ -15,16 +15,19 @@ namespace {
 
 id AllocatedMutableArray() { return NSObject::Allocate("NSMutableArray"); }
 
-// Read only where the road finds a regular file: GNUstep would block on a
-// fifo, and read the file before a NUL or %00.
+// Read from the bytes the road reads (PropertyListFiles.h): GNUstep would
+// read the file before a NUL or %00, and block on a fifo.
+id InitMutableArrayWithList(const fw::Ref<NSObject>& list) {
+  return list ? Cocoa::Send<id>(AllocatedMutableArray(), "initWithArray:", list->Id()) : nullptr;
+}
+
 id InitMutableArrayWithFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  return path ? Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfFile:", *path) : nullptr;
+  return InitMutableArrayWithList(file ? PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSArray")
+                                       : nullptr);
 }
 
 id InitMutableArrayWithURL(const fw::Ref<NSURL>& url) {
-  if (!FileRoad::ReadablePath(IdOf(url))) return nullptr;
-  return Cocoa::Send<id>(AllocatedMutableArray(), "initWithContentsOfURL:", IdOf(url));
+  return InitMutableArrayWithList(IdOf(url) ? PropertyListFiles::ListInFile(IdOf(url), "NSArray") : nullptr);
 }
 
 id InitWithContents(const std::vector<fw::Ref<NSObject>>& objects) {
@@ -100,9 +103,9 @@ fw::Ref<NSMutableArray> NSMutableArray::CreateWithCapacity(uint32_t capacity) {
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  if (!path) return nullptr;
-  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfFile:", *path));
+  const auto list = file ? PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSArray") : nullptr;
+  if (!list) return nullptr;
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithArray:", list->Id()));
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithObject(const fw::Ref<NSObject>& object) {
@@ -118,8 +121,9 @@ fw::Ref<NSMutableArray> NSMutableArray::CreateWithObjects(const std::vector<fw::
 }
 
 fw::Ref<NSMutableArray> NSMutableArray::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
-  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithContentsOfURL:", url->Id()));
+  const auto list = IsValid(url) ? PropertyListFiles::ListInFile(url->Id(), "NSArray") : nullptr;
+  if (!list) return nullptr;
+  return WrapBorrowed<NSMutableArray>(Cocoa::Send<id>(ClassRef(), "arrayWithArray:", list->Id()));
 }
 
 void NSMutableArray::Append(const fw::Ref<NSArray>& other) { Send<void>("addObjectsFromArray:", IdOf(other)); }

@@ -1,7 +1,5 @@
 #include "foundation/NSMutableCharacterSet.h"
 
-#include "bridge/FileManager.h"
-#include "bridge/FileRoad.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
@@ -63,11 +61,8 @@ fw::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithCharacters
   return WrapBorrowed<NSMutableCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithCharactersInString:", characters));
 }
 
-// Read only where the road finds a regular file: GNUstep would block on a fifo.
 fw::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithContentsOfFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  if (!path) return nullptr;
-  return WrapBorrowed<NSMutableCharacterSet>(Cocoa::Send<id>(ClassRef(), "characterSetWithContentsOfFile:", *path));
+  return WrapBorrowed<NSMutableCharacterSet>(SetOfBitmapFile(ClassRef(), file));
 }
 
 fw::Ref<NSMutableCharacterSet> NSMutableCharacterSet::CharacterSetWithRange(const NSRange& range) {

@@ -2,11 +2,11 @@
 
 #include "bridge/NativeNumbers.h"
 #include "bridge/FileManager.h"
-#include "bridge/FileRoad.h"
 #include "bridge/NativeString.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
+#include "foundation/PropertyListFiles.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
@@ -38,11 +38,14 @@ id InitMutableDictionaryWithObjectsForKeys(const std::vector<fw::Ref<NSObject>>&
   return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithObjects:forKeys:", nativeObjects.Id(), nativeKeys.Id());
 }
 
-// Read only where the road finds a regular file: GNUstep would block on a
-// fifo, and read the file before a NUL or %00.
+// Read from the bytes the road reads (PropertyListFiles.h): GNUstep would
+// read the file before a NUL or %00, and block on a fifo.
+id InitMutableDictionaryWithList(const fw::Ref<NSObject>& list) {
+  return list ? Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithDictionary:", list->Id()) : nullptr;
+}
+
 id InitWithPath(const std::string& path) {
-  const auto readable = FileRoad::ReadablePath(path);
-  return readable ? Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithContentsOfFile:", *readable) : nullptr;
+  return InitMutableDictionaryWithList(PropertyListFiles::ListInFile(path, "NSDictionary"));
 }
 
 id InitWithPath(const fw::Ref<NSString>& path) {
@@ -52,8 +55,7 @@ id InitWithPath(const fw::Ref<NSString>& path) {
 
 id InitMutableDictionaryWithURL(const fw::Ref<NSURL>& url) {
   if (!url) throw fw::NilObjectException();
-  if (!FileRoad::ReadablePath(url->Id())) return nullptr;
-  return Cocoa::Send<id>(AllocatedMutableDictionary(), "initWithContentsOfURL:", url->Id());
+  return InitMutableDictionaryWithList(PropertyListFiles::ListInFile(url->Id(), "NSDictionary"));
 }
 
 id InitMutableDictionaryWithFile(const fw::Ref<fw::FolderItem>& file) {
@@ -106,9 +108,9 @@ fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithDictionary(const fw:
 }
 
 fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-  const auto path = file ? FileRoad::ReadablePath(FileManager::POSIXPath(file)) : std::nullopt;
-  if (!path) return nullptr;
-  return WrapBorrowed<NSMutableDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithContentsOfFile:", *path));
+  const auto list = file ? PropertyListFiles::ListInFile(FileManager::POSIXPath(file), "NSDictionary") : nullptr;
+  if (!list) return nullptr;
+  return WrapBorrowed<NSMutableDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithDictionary:", list->Id()));
 }
 
 fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithObject(id key, id value) {
@@ -125,8 +127,9 @@ fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithObjects(const std::v
 }
 
 fw::Ref<NSMutableDictionary> NSMutableDictionary::CreateWithURL(const fw::Ref<NSURL>& url) {
-  if (!IsValid(url) || !FileRoad::ReadablePath(url->Id())) return nullptr;
-  return WrapBorrowed<NSMutableDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithContentsOfURL:", url->Id()));
+  const auto list = IsValid(url) ? PropertyListFiles::ListInFile(url->Id(), "NSDictionary") : nullptr;
+  if (!list) return nullptr;
+  return WrapBorrowed<NSMutableDictionary>(Cocoa::Send<id>(ClassRef(), "dictionaryWithDictionary:", list->Id()));
 }
 
 void NSMutableDictionary::AddEntries(const fw::Ref<NSDictionary>& d) {

@@ -8,12 +8,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSAttributedString.h"
 #include "appkit/NSEvent.h"
+#include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSBundle.h"
 #include "appkit/NSFileWrapper.h"
 #include "appkit/NSImage.h"
@@ -304,6 +307,148 @@ TEST_F(AppKitFileRoadTest, RTFDIsReadAndWrittenOnlyAsTheFolderTheCallerNamed) {
                           EXPECT_TRUE(text.WriteRTFD(file, atomically));
                           EXPECT_NE(places.OrdinaryBytes("written.rtfd/TXT.rtf").find("hello"), std::string::npos);
                         });
+  table.Run();
+}
+
+using Read = std::optional<std::string>;
+
+Item ItemAt(const std::string& path) { return fw::FolderItem::FromNativePath(path); }
+fw::Ref<NSURL> URLOf(const std::string& path) { return URL("file://" + path); }
+
+// What a member read, told as a text: an image's or representation's size,
+// an attributed string's text, a wrapper's bytes.
+Read Told(NSSize size) { return std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)); }
+Read Told(const fw::Ref<NSImageRep>& rep) { return IsValid(rep) ? Told(rep->Size()) : std::nullopt; }
+Read Told(const std::vector<fw::Ref<NSImageRep>>& reps) {
+  return reps.size() == 1 ? Told(reps[0]) : reps.empty() ? std::nullopt : Read("several");
+}
+Read Told(const NSImage& image) { return image.Id() ? Told(image.Size()) : std::nullopt; }
+Read Told(const fw::Ref<NSAttributedString>& text) { return IsValid(text) ? Read(text->StringValue()) : std::nullopt; }
+Read Told(const NSFileWrapper& wrapper) {
+  if (!wrapper.Id()) return std::nullopt;
+  auto contents = wrapper.RegularFileContents();
+  return IsValid(contents) ? Read(contents->StringValue()) : Read("no contents");
+}
+
+// A PNG of 4 by 2 pixels.
+std::string PNG() {
+  auto bitmap =
+      fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 4, 2, 8, 4, true, false, "NSDeviceRGBColorSpace", 0, 0);
+  return bitmap->Representation(NSBitmapImageRep::NSBitmapImageFileType(4), nullptr)->StringValue();
+}
+
+constexpr const char* kRTF = "{\\rtf1\\ansi hello}";
+
+// A file and a fifo with no peer take turns at one path: a member that
+// looked at the path and then let GNUstep open it again by name met the fifo
+// now and then, and waited for good. Each reads the file or fails, at once.
+TEST_F(AppKitFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsARead) {
+  const std::string png = PNG();
+  fw::Ref<NSDictionary> attributes;
+  fw::Ref<NSError> error;
+  NSText text(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+  Sweep::Table table;
+  table
+      .SwappedReads("NSImage(file)", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImage(ItemAt(path))); })
+      .SwappedReads("NSImage(URL)", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImage(URLOf(path))); })
+      .SwappedReads("NSImageRep::CreateWithFile", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImageRep::CreateWithFile(ItemAt(path))); })
+      .SwappedReads("NSImageRep::CreatesWithFile", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImageRep::CreatesWithFile(ItemAt(path))); })
+      .SwappedReads("NSImageRep::CreateWithURL", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImageRep::CreateWithURL(URLOf(path))); })
+      .SwappedReads("NSImageRep::CreatesWithURL", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSImageRep::CreatesWithURL(URLOf(path))); })
+      .SwappedReads("NSBitmapImageRep::CreateWithFile", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSBitmapImageRep::CreateWithFile(ItemAt(path))); })
+      .SwappedReads("NSBitmapImageRep::CreateWithURL", places, "image.png", png, "4x2",
+                    [](auto& path) { return Told(NSBitmapImageRep::CreateWithURL(URLOf(path))); })
+      .SwappedReads("NSAttributedString::CreateFromFile", places, "text.rtf", kRTF, "hello",
+                    [&](auto& path) { return Told(NSAttributedString::CreateFromFile(ItemAt(path), attributes)); })
+      .SwappedReads("NSAttributedString::CreateFromURL", places, "text.rtf", kRTF, "hello",
+                    [&](auto& path) { return Told(NSAttributedString::CreateFromURL(URLOf(path), attributes)); })
+      .SwappedReads("NSAttributedString::CreateFromURL(options)", places, "text.rtf", kRTF, "hello",
+                    [&](auto& path) {
+                      return Told(NSAttributedString::CreateFromURL(URLOf(path), NSDictionary::Create(), attributes));
+                    })
+      .SwappedReads("NSText::ReadRTFD", places, "text.rtf", kRTF, "hello",
+                    [&](auto& path) {
+                      text.SetStringValue("");
+                      return text.ReadRTFD(ItemAt(path)) ? Read(text.StringValue()) : std::nullopt;
+                    })
+      .SwappedReads("NSFileWrapper(URL, options, error)", places, "wrapped", "bytes", "bytes",
+                    [&](auto& path) { return Told(NSFileWrapper(URLOf(path), 0, error)); })
+      .SwappedReads("NSFileWrapper::Read", places, "wrapped", "bytes", "bytes", [&](auto& path) {
+        NSFileWrapper wrapper(NSDictionary::Create());
+        return wrapper.Read(URLOf(path), 0, error) ? Told(wrapper) : std::nullopt;
+      });
+  table.Run();
+}
+
+// A folder is read through the road too: a fifo in it (or put in a file's
+// place meanwhile) is not read, and the folder with it.
+TEST_F(AppKitFileRoadTest, AFolderHoldingAFifoIsNotRead) {
+  const std::string folder = places.Root() + "/holding.rtfd";
+  std::filesystem::create_directory(folder);
+  std::ofstream(folder + "/TXT.rtf") << kRTF;
+  ASSERT_EQ(mkfifo((folder + "/other").c_str(), 0600), 0);
+  NSText text(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+  fw::Ref<NSDictionary> attributes;
+  fw::Ref<NSError> error;
+  Sweep::Table table;
+  table.Row("NSFileWrapper(URL of a folder holding a fifo)", Expect::AnswersDefault, [&] {
+    error = nullptr;
+    EXPECT_FALSE(NSFileWrapper(URLOf(folder), 0, error).Id());
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Code(), 256);
+  });
+  table.Row("NSAttributedString::CreateFromFile(RTFD holding a fifo)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(NSAttributedString::CreateFromFile(ItemAt(folder), attributes)); });
+  table.Row("NSText::ReadRTFD(RTFD holding a fifo)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(text.ReadRTFD(ItemAt(folder))); });
+  table.Run();
+  std::filesystem::remove(folder + "/other");
+  EXPECT_TRUE(text.ReadRTFD(ItemAt(folder)));
+  EXPECT_EQ(text.StringValue(), "hello");
+}
+
+// A folder written without the atomic option wrote each file in place, and
+// through a link lying in a child's place, out of the folder. Each child is
+// now a new file renamed into place; a lone file is written in place
+// through the road's own open.
+TEST_F(AppKitFileRoadTest, AFolderWriteReplacesALinkInAChildsPlace) {
+  auto wrapper = fw::New<NSFileWrapper>(NSDictionary::Create());
+  wrapper->AddRegularFile(fw::New<NSData>(std::string_view("child")), "c");
+  auto lone = fw::New<NSFileWrapper>(fw::New<NSData>(std::string_view("lone")));
+  NSText text(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+  text.SetStringValue("hello");
+  fw::Ref<NSError> error;
+  const auto holds = [](const std::string& path, const std::string& bytes) {
+    struct stat status {};
+    std::ifstream file(path);
+    return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           std::string(std::istreambuf_iterator<char>(file), {}) == bytes;
+  };
+  Sweep::Table table;
+  for (const uint32_t options : {0u, 1u}) {
+    const std::string how = options ? "(atomically)" : "";
+    table.LinkingOut("NSFileWrapper::Write" + how, places, {"c"}, [&, options](const std::string& folder) {
+      EXPECT_TRUE(wrapper->Write(URLOf(folder), options, nullptr, error));
+      EXPECT_TRUE(holds(folder + "/c", "child"));
+    });
+    table.LinkingOut("NSText::WriteRTFD" + how, places, {"TXT.rtf"}, [&, options](const std::string& folder) {
+      EXPECT_TRUE(text.WriteRTFD(ItemAt(folder), options != 0));
+      struct stat status {};
+      EXPECT_TRUE(lstat((folder + "/TXT.rtf").c_str(), &status) == 0 && S_ISREG(status.st_mode));
+    });
+    table.Swapped("NSFileWrapper::Write(a lone file)" + how, places, "wrapped", "old",
+                  [&, options](const std::string& path, bool standing) {
+                    const bool written = lone->Write(URLOf(path), options, nullptr, error);
+                    if (standing) EXPECT_TRUE(written && holds(path, "lone"));
+                  });
+  }
   table.Run();
 }
 

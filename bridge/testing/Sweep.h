@@ -14,9 +14,12 @@
 //   table.Texts("NSMenu::SetTitle", Expect::AnswersDefault, [&](const std::string& t) { menu->SetTitle(t); });
 //   table.Run();
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -28,6 +31,7 @@
 #include <iterator>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -189,6 +193,77 @@ public:
             {"relative on a base", {"../" + inRoot, "file://" + Folder() + "/"}}};
   }
 
+  // Places of other kinds the hostile review used, in the folder too: a
+  // socket, which no member opens or writes; its path and URL.
+  std::vector<Case<std::string>> OtherKinds() const {
+    MakeSocket(Socket());
+    return {{"socket", Socket()}};
+  }
+  std::vector<Case<std::string>> OtherKindURLs() const {
+    MakeSocket(Socket());
+    return {{"socket", "file://" + Socket()}};
+  }
+  std::string Socket() const { return mRoot + "/socket"; }
+
+  // A folder in the folder whose children of these names are links to a
+  // file beside the folder ("outside.txt"), which a write of the folder must
+  // replace, never write through; its path. ExpectOutsideUntouched tells.
+  static constexpr const char* kOutsideBytes = "OUTSIDE";
+  std::string FolderLinkingOut(const std::vector<std::string>& children) const {
+    const std::string folder = mRoot + "/linking-out";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directory(folder);
+    std::ofstream(Outside(), std::ios::trunc) << kOutsideBytes;
+    for (const std::string& child : children) std::filesystem::create_symlink(Outside(), folder + "/" + child);
+    return folder;
+  }
+  std::string Outside() const { return mOuter + "/outside.txt"; }
+  void ExpectOutsideUntouched() const {
+    std::ifstream outside(Outside());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), kOutsideBytes)
+        << "a write went through a link out of its folder";
+  }
+
+  // A path in the folder over which a regular file and a fifo with no peer
+  // take turns while a Swap lives, as fast as they can: a member that looks
+  // at the path and then opens it again by name meets the fifo sometimes,
+  // and waits for good. The file holds the bytes when the turns start, and
+  // lies there when they end.
+  std::string Swapped(const std::string& name) const { return mRoot + "/" + name; }
+  class Swap {
+  public:
+    Swap(std::string path, const std::string& bytes)
+        : mPath(std::move(path)), mFile(mPath + ".file"), mFifo(mPath + ".fifo"), mNext(mPath + ".next") {
+      std::ofstream(mFile, std::ios::trunc | std::ios::binary) << bytes;
+      if (access(mFifo.c_str(), F_OK) != 0) mkfifo(mFifo.c_str(), 0600);
+      Place(mFile);
+      mTurns = std::thread([this] {
+        while (!mEnded) {
+          Place(mFifo);
+          Place(mFile);
+        }
+      });
+    }
+    ~Swap() {
+      mEnded = true;
+      mTurns.join();
+      Place(mFile);
+    }
+    Swap(const Swap&) = delete;
+    Swap& operator=(const Swap&) = delete;
+
+  private:
+    // The file or the fifo at the path, in one rename.
+    void Place(const std::string& what) const {
+      unlink(mNext.c_str());
+      if (link(what.c_str(), mNext.c_str()) == 0) rename(mNext.c_str(), mPath.c_str());
+    }
+
+    std::string mPath, mFile, mFifo, mNext;
+    std::atomic<bool> mEnded = false;
+    std::thread mTurns;
+  };
+
   void ExpectUntouched() const {
     std::ifstream decoy(Decoy());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(decoy), {}), kDecoyBytes) << "the decoy was overwritten";
@@ -196,6 +271,17 @@ public:
   }
 
 private:
+  // A socket at the path (kept once its descriptor is closed), made once.
+  static void MakeSocket(const std::string& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (access(path.c_str(), F_OK) == 0 || path.size() >= sizeof address.sun_path) return;
+    path.copy(address.sun_path, path.size());
+    const int descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    bind(descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    close(descriptor);
+  }
+
   std::string mOuter;
   std::string mRoot;
 };
@@ -258,17 +344,19 @@ public:
   // folder's surroundings must be as they were.
   Table& Paths(const std::string& member, const Places& places, Expect expect,
                const std::function<void(const std::string&)>& call) {
+    Each(member, expect, places.OtherKinds(), Checked(places, call));
     return Each(member, expect, places.Paths(), Checked(places, call));
   }
   Table& FileURLs(const std::string& member, const Places& places, Expect expect,
                   const std::function<void(const std::string&)>& call) {
+    Each(member, expect, places.OtherKindURLs(), Checked(places, call));
     return Each(member, expect, places.FileURLs(), Checked(places, call));
   }
   // The paths as folder items, for members that take one; a folder item
   // holds no NUL (the framework refuses one), so that case has no row.
   Table& Items(const std::string& member, const Places& places, Expect expect,
                const std::function<void(const fw::Ref<fw::FolderItem>&)>& call) {
-    std::vector<Case<std::string>> paths;
+    std::vector<Case<std::string>> paths = places.OtherKinds();
     for (const Case<std::string>& each : places.Paths())
       if (each.value.find('\0') == std::string::npos) paths.push_back(each);
     return Each(member, expect, paths,
@@ -293,6 +381,47 @@ public:
   Table& OrdinaryURLs(const std::string& member, const Places& places, const std::string& name,
                       const std::function<void(const URLText&)>& call) {
     return Each(member, Expect::AnswersDefault, places.OrdinaryURLs(name), Ordinary(places, name, call));
+  }
+
+  // A row: the member called kSwapAttempts times on the path of the name
+  // over which a file holding the bytes and a fifo take turns
+  // (Places::Swap), `call(path, false)` each time: it answers what the file
+  // holds or its failure, and never waits (a row that waits ends by the
+  // bound). Then, the turns over and the file lying there, once more as
+  // `call(path, true)`, which must succeed.
+  static constexpr int kSwapAttempts = 200;
+  Table& Swapped(const std::string& member, const Places& places, const std::string& name, const std::string& bytes,
+                 const std::function<void(const std::string& path, bool standing)>& call) {
+    return Row(member + "(file and fifo taking turns)", Expect::AnswersDefault,
+               [path = places.Swapped(name), bytes, call] {
+                 {
+                   Places::Swap swap(path, bytes);
+                   for (int attempt = 0; attempt < kSwapAttempts && !::testing::Test::HasFailure(); ++attempt)
+                     call(path, false);
+                 }
+                 call(path, true);
+               });
+  }
+  // A Swapped row of a reader: `read(path)` answers what it read, told as a
+  // text, or none; what it reads is `expected`, and once the file stands it
+  // reads it.
+  Table& SwappedReads(const std::string& member, const Places& places, const std::string& name,
+                      const std::string& bytes, const std::string& expected,
+                      const std::function<std::optional<std::string>(const std::string& path)>& read) {
+    return Swapped(member, places, name, bytes, [read, expected](const std::string& path, bool standing) {
+      const std::optional<std::string> answer = read(path);
+      if (answer || standing) EXPECT_EQ(answer, expected) << (standing ? "the file standing" : "taking turns");
+    });
+  }
+  // A row: the member writes a folder at the path of Places::FolderLinkingOut
+  // whose children of these names are links out of it; the file they lead
+  // to must be as it was.
+  Table& LinkingOut(const std::string& member, const Places& places, const std::vector<std::string>& children,
+                    const std::function<void(const std::string& folder)>& call) {
+    return Row(member + "(children linking out)", Expect::AnswersDefault, [&places, children, call] {
+      call(places.FolderLinkingOut(children));
+      places.ExpectOutsideUntouched();
+    });
   }
 
   void Run() const {

@@ -2,6 +2,9 @@
 // must not be misled by: each row says which file, if any, the road finds.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -121,6 +124,59 @@ TEST_F(FileRoadTest, AWriteGoesOnlyWhereAFileOfItsKindOrNothingLies) {
   table.Run();
   EXPECT_EQ(FileRoad::WritablePath(places.Decoy()), places.Decoy());
   EXPECT_EQ(FileRoad::WritablePath("/dev/null"), std::nullopt);
+}
+
+id Data(const std::string& bytes) {
+  return Send<id>(NSClassFromString("NSData"), "dataWithBytes:length:", static_cast<const void*>(bytes.data()),
+                  uint64_t(bytes.size()));
+}
+
+std::optional<std::string> Bytes(const fw::Ref<NSObject>& contents) {
+  if (!contents) return std::nullopt;
+  return std::string(static_cast<const char*>(Send<const void*>(contents->Id(), "bytes")),
+                     Send<uint64_t>(contents->Id(), "length"));
+}
+
+std::optional<std::string> BytesRead(int descriptor) {
+  if (descriptor < 0) return std::nullopt;
+  std::string bytes(64, '\0');
+  const ssize_t count = pread(descriptor, bytes.data(), bytes.size(), 0);
+  close(descriptor);
+  bytes.resize(count > 0 ? size_t(count) : 0);
+  return bytes;
+}
+
+// The road's look and open are one step: what is read or written is the
+// file the open found, and a fifo taking the file's place meanwhile is
+// found by the open, never waited on.
+TEST_F(FileRoadTest, TheBytesAndTheDescriptorAreThoseOfTheFileTheOpenFound) {
+  Sweep::Table table;
+  table.Paths("FileRoad::Contents(path)", places, Expect::AnswersDefault,
+              [](const std::string& path) { EXPECT_FALSE(FileRoad::Contents(path)); });
+  table.FileURLs("FileRoad::Contents(URL)", places, Expect::AnswersDefault,
+                 [](const std::string& text) { EXPECT_FALSE(FileRoad::Contents(URL(text))); });
+  table.Paths("FileRoad::OpenRegularFile", places, Expect::AnswersDefault, [](const std::string& path) {
+    for (int access : {O_RDONLY, O_WRONLY, O_RDWR}) EXPECT_EQ(FileRoad::OpenRegularFile(path, access), -1);
+  });
+  table.SwappedReads("FileRoad::Contents", places, "swapped", "SWAPPED", "SWAPPED",
+                     [](const std::string& path) { return Bytes(FileRoad::Contents(path)); });
+  table.SwappedReads("FileRoad::OpenRegularFile", places, "swapped", "SWAPPED", "SWAPPED",
+                     [](const std::string& path) { return BytesRead(FileRoad::OpenRegularFile(path, O_RDONLY)); });
+  table.Swapped("FileRoad::WriteContents", places, "written", "old bytes", [](const std::string& path, bool standing) {
+    const bool written = FileRoad::WriteContents(path, Data("new"));
+    if (standing) EXPECT_TRUE(written && Bytes(FileRoad::Contents(path)) == "new");
+  });
+  table.Paths("FileRoad::WriteContents(path)", places, Expect::AnswersDefault, [&](const std::string& path) {
+    EXPECT_EQ(FileRoad::WriteContents(path, Data("written")), path == places.Missing());
+  });
+  table.Run();
+  EXPECT_EQ(Bytes(FileRoad::Contents(places.Missing())), "written");
+  EXPECT_EQ(Bytes(FileRoad::Contents(URL("file://" + places.Decoy()))), Sweep::Places::kDecoyBytes);
+  EXPECT_EQ(FileRoad::OpenRegularFile(places.Decoy(), O_RDONLY | O_CREAT), -1);
+  // A file that says it is empty, as the kernel's generated files do, is read to its end.
+  const auto status = Bytes(FileRoad::Contents("/proc/self/status"));
+  ASSERT_TRUE(status);
+  EXPECT_NE(status->find("Name:"), std::string::npos);
 }
 
 TEST_F(FileRoadTest, ANameJoinedUnderAFolderIsOneName) {

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -256,6 +258,29 @@ TEST_F(FileRoadSweepTest, PropertyListFiles) {
   struct stat status {};
   ASSERT_EQ(stat(places.Fifo().c_str(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "the fifo was replaced";
+}
+
+// A file and a fifo take turns at one path: the framework's reader opens
+// once without waiting, and the write is renamed over whatever lies there.
+TEST_F(FileRoadSweepTest, AFifoTakingTheFilesPlaceNeverHoldsAPropertyListFile) {
+  const std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\"><string>value</string></plist>";
+  auto text = fw::New<CFString>("written");
+  Sweep::Table table;
+  table.SwappedReads("CFType::CreateFromPListFile", places, "list.plist", xml, "value",
+                     [](const std::string& path) -> std::optional<std::string> {
+                       try {
+                         auto list = CFType::CreateFromPListFile(fw::FolderItem::FromNativePath(path), 0);
+                         auto string = std::dynamic_pointer_cast<CFString>(list);
+                         return string ? std::optional(string->StringValue()) : std::nullopt;
+                       } catch (const fw::RuntimeException&) {
+                         return std::nullopt;
+                       }
+                     });
+  table.Swapped("CFType::WriteToFile", places, "list.plist", xml, [&](const std::string& path, bool standing) {
+    const bool written = text->WriteToFile(fw::FolderItem::FromNativePath(path), true);
+    if (standing) EXPECT_TRUE(written);
+  });
+  table.Run();
 }
 
 // GNUstep's reader takes an integer past 64 bits for the nearest end and

@@ -11,7 +11,9 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 #include "bridge/NativeString.h"
@@ -265,6 +267,143 @@ TEST_F(FoundationFileRoadTest, WritesGoOnlyWhereNothingLiesYet) {
   struct stat status {};
   ASSERT_EQ(stat(places.Fifo().c_str(), &status), 0);
   EXPECT_TRUE(S_ISFIFO(status.st_mode)) << "an atomic write replaced the fifo";
+}
+
+using Read = std::optional<std::string>;
+
+// What a member read, told as a text: the bytes, the dictionary's value for
+// "key", the array's elements joined, the handle's bytes.
+Read Told(const fw::Ref<NSData>& data) { return IsValid(data) ? Read(data->StringValue()) : std::nullopt; }
+Read Told(const fw::Ref<NSDictionary>& dictionary) {
+  if (!IsValid(dictionary)) return std::nullopt;
+  auto value = dictionary->NSStringValue(Text("key"));
+  return IsValid(value) ? Read(value->StringValue()) : Read("");
+}
+Read Told(const fw::Ref<NSArray>& array) {
+  if (!IsValid(array)) return std::nullopt;
+  std::string joined;
+  for (const std::string& each : array->StringValues()) joined += each;
+  return joined;
+}
+Read Told(const fw::Ref<NSCharacterSet>& set) { return IsValid(set) ? Read(set->AllowedCharacters()) : std::nullopt; }
+Read Told(const fw::Ref<NSFileHandle>& handle) { return handle ? Told(handle->ReadAll()) : std::nullopt; }
+// What a constructor made, told as above.
+template <class W> Read ToldMade(W&& made) {
+  return Told(made.Id() ? WrapBorrowed<std::remove_cvref_t<W>>(made.Id()) : nullptr);
+}
+
+Item ItemAt(const std::string& path) { return fw::FolderItem::FromNativePath(path); }
+fw::Ref<NSURL> URLOf(const std::string& path) { return URL("file://" + path); }
+
+// A file and a fifo with no peer take turns at one path: a member that
+// looked at the path and then let GNUstep open it again by name met the fifo
+// now and then, and waited for good. Each reads the file or fails, at once.
+TEST_F(FoundationFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsARead) {
+  const std::string bytes = "SWAPPED", dictionary = "{ key = value; }", array = "(value)";
+  const std::string bitmap = NSCharacterSet::CreateFromString("abc")->BitmapRepresentation()->StringValue();
+  Sweep::Table table;
+  table
+      .SwappedReads("NSData(file)", places, "data", bytes, bytes,
+                    [](auto& path) { return ToldMade(NSData(ItemAt(path))); })
+      .SwappedReads("NSData::CreateWithFile", places, "data", bytes, bytes,
+                    [](auto& path) { return Told(NSData::CreateWithFile(ItemAt(path))); })
+      .SwappedReads("NSData(URL)", places, "data", bytes, bytes,
+                    [](auto& path) { return ToldMade(NSData(URLOf(path))); })
+      .SwappedReads("NSData::CreateWithURL", places, "data", bytes, bytes,
+                    [](auto& path) { return Told(NSData::CreateWithURL(URLOf(path))); })
+      .SwappedReads("NSDictionary(path)", places, "list", dictionary, "value",
+                    [](auto& path) { return ToldMade(NSDictionary(Text(path))); })
+      .SwappedReads("NSDictionary(URL)", places, "list", dictionary, "value",
+                    [](auto& path) { return ToldMade(NSDictionary(URLOf(path))); })
+      .SwappedReads("NSDictionary::CreateFromFile", places, "list", dictionary, "value",
+                    [](auto& path) { return Told(NSDictionary::CreateFromFile(ItemAt(path))); })
+      .SwappedReads("NSDictionary::CreateFromURL", places, "list", dictionary, "value",
+                    [](auto& path) { return Told(NSDictionary::CreateFromURL(URLOf(path))); })
+      .SwappedReads("NSMutableDictionary(path)", places, "list", dictionary, "value",
+                    [](auto& path) { return ToldMade(NSMutableDictionary(Text(path))); })
+      .SwappedReads("NSMutableDictionary(file)", places, "list", dictionary, "value",
+                    [](auto& path) { return ToldMade(NSMutableDictionary(ItemAt(path))); })
+      .SwappedReads("NSMutableDictionary(URL)", places, "list", dictionary, "value",
+                    [](auto& path) { return ToldMade(NSMutableDictionary(URLOf(path))); })
+      .SwappedReads("NSMutableDictionary::CreateWithFile", places, "list", dictionary, "value",
+                    [](auto& path) { return Told(NSMutableDictionary::CreateWithFile(ItemAt(path))); })
+      .SwappedReads("NSMutableDictionary::CreateWithURL", places, "list", dictionary, "value",
+                    [](auto& path) { return Told(NSMutableDictionary::CreateWithURL(URLOf(path))); })
+      .SwappedReads("NSArray(file)", places, "list", array, "value",
+                    [](auto& path) { return ToldMade(NSArray(ItemAt(path))); })
+      .SwappedReads("NSArray(URL)", places, "list", array, "value",
+                    [](auto& path) { return ToldMade(NSArray(URLOf(path))); })
+      .SwappedReads("NSArray::CreateWithFile", places, "list", array, "value",
+                    [](auto& path) { return Told(NSArray::CreateWithFile(ItemAt(path))); })
+      .SwappedReads("NSArray::CreateWithURL", places, "list", array, "value",
+                    [](auto& path) { return Told(NSArray::CreateWithURL(URLOf(path))); })
+      .SwappedReads("NSMutableArray(file)", places, "list", array, "value",
+                    [](auto& path) { return ToldMade(NSMutableArray(ItemAt(path))); })
+      .SwappedReads("NSMutableArray(URL)", places, "list", array, "value",
+                    [](auto& path) { return ToldMade(NSMutableArray(URLOf(path))); })
+      .SwappedReads("NSMutableArray::CreateWithFile", places, "list", array, "value",
+                    [](auto& path) { return Told(NSMutableArray::CreateWithFile(ItemAt(path))); })
+      .SwappedReads("NSMutableArray::CreateWithURL", places, "list", array, "value",
+                    [](auto& path) { return Told(NSMutableArray::CreateWithURL(URLOf(path))); })
+      .SwappedReads("NSCharacterSet::CreateFromFile", places, "set.bitmap", bitmap, "abc",
+                    [](auto& path) { return Told(NSCharacterSet::CreateFromFile(ItemAt(path))); })
+      .SwappedReads(
+          "NSMutableCharacterSet::CharacterSetWithContentsOfFile", places, "set.bitmap", bitmap, "abc",
+          [](auto& path) { return Told(NSMutableCharacterSet::CharacterSetWithContentsOfFile(ItemAt(path))); })
+      .SwappedReads("NSFileHandle::NewReadHandle", places, "data", bytes, bytes,
+                    [](auto& path) { return Told(NSFileHandle::NewReadHandle(path)); })
+      .SwappedReads("NSFileHandle::NewReadWriteHandle", places, "data", bytes, bytes,
+                    [](auto& path) { return Told(NSFileHandle::NewReadWriteHandle(path)); })
+      .Swapped("NSFileHandle::NewWriteHandle", places, "data", bytes, [](const std::string& path, bool standing) {
+        auto handle = NSFileHandle::NewWriteHandle(path);
+        if (standing) EXPECT_TRUE(handle);
+        if (handle) handle->Write(fw::New<NSData>(std::string_view("W")));
+      });
+  table.Run();
+  std::ifstream written(places.Swapped("data"));
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), "WWAPPED") << "the handle wrote elsewhere";
+}
+
+// Written in place, the bytes go through the road's own open: GNUstep's
+// would meet the fifo now and then. Atomically, GNUstep's file is renamed
+// over whatever lies there.
+TEST_F(FoundationFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsAWrite) {
+  auto data = fw::New<NSData>(std::string_view("hello"));
+  auto dictionary = NSDictionary::CreateFromObject(Text("key")->Id(), Text("value")->Id());
+  auto array = NSArray::CreateWithObject(Text("value"));
+  const struct {
+    std::string member;
+    std::function<bool(const std::string&, bool)> write;
+    std::function<Read(const std::string&)> readBack;
+    std::string expected;
+  } writers[] = {
+      {"NSData::WriteToFile", [&](auto& path, bool atomically) { return data->WriteToFile(ItemAt(path), atomically); },
+       [](auto& path) { return Told(NSData::CreateWithFile(ItemAt(path))); }, "hello"},
+      {"NSData::WriteToURL", [&](auto& path, bool atomically) { return data->WriteToURL(URLOf(path), atomically); },
+       [](auto& path) { return Told(NSData::CreateWithFile(ItemAt(path))); }, "hello"},
+      {"NSDictionary::WriteToFile",
+       [&](auto& path, bool atomically) { return dictionary->WriteToFile(ItemAt(path), atomically); },
+       [](auto& path) { return Told(NSDictionary::CreateFromFile(ItemAt(path))); }, "value"},
+      {"NSDictionary::WriteToURL",
+       [&](auto& path, bool atomically) { return dictionary->WriteToURL(URLOf(path), atomically); },
+       [](auto& path) { return Told(NSDictionary::CreateFromFile(ItemAt(path))); }, "value"},
+      {"NSArray::Write(file)", [&](auto& path, bool atomically) { return array->Write(ItemAt(path), atomically); },
+       [](auto& path) { return Told(NSArray::CreateWithFile(ItemAt(path))); }, "value"},
+      {"NSArray::Write(URL)", [&](auto& path, bool atomically) { return array->Write(URLOf(path), atomically); },
+       [](auto& path) { return Told(NSArray::CreateWithFile(ItemAt(path))); }, "value"},
+  };
+  Sweep::Table table;
+  for (const auto& writer : writers)
+    for (bool atomically : {false, true})
+      table.Swapped(writer.member + (atomically ? "(atomically)" : ""), places, "written", "old",
+                    [&, atomically](const std::string& path, bool standing) {
+                      const bool written = writer.write(path, atomically);
+                      if (standing) {
+                        EXPECT_TRUE(written);
+                        EXPECT_EQ(writer.readBack(path), writer.expected);
+                      }
+                    });
+  table.Run();
 }
 
 // GNUstep writes a URL or a locale as its description, which reads back as text.

@@ -54,8 +54,10 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
 // either. The domain's file is therefore read back: when it does not hold the
 // domain, the domain is written to it here, atomically (a failed write leaves
 // the old file whole and answers NO, so the change stays pending).
-// Only a regular file is read or replaced there: a fifo would hold the read,
-// and the atomic write would put a file in the place of anything.
+// Only a regular file is read or replaced there: the file is read from the
+// bytes the road reads (a fifo, even one put there after a look, would hold
+// GNUstep's own reading), and the atomic write would put a file in the
+// place of anything.
 static BOOL Synchronize(CFStringRef applicationID) {
   NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
   NSString* name = DomainName(applicationID);
@@ -66,8 +68,9 @@ static BOOL Synchronize(CFStringRef applicationID) {
     NSString* path = [(NSString*)LWCFCopyPathInFolder((CFStringRef)GSDefaultsRootForUser(NSUserName()),
                                                       (CFStringRef)[name stringByAppendingPathExtension:@"plist"])
         autorelease];
-    BOOL held = LWCFFileIsReadable((CFStringRef)path, kLWCFRegularFile) &&
-                [[NSDictionary dictionaryWithContentsOfFile:path] isEqual:domain];
+    id stored = (id)LWCFCopyPropertyListInFile((CFStringRef)path);
+    BOOL held = [stored isEqual:domain];
+    [stored release];
     if (!held) {
       written = LWCFFileIsWritable((CFStringRef)path, kLWCFRegularFile) && [domain writeToFile:path atomically:YES];
       if (written) chmod([path fileSystemRepresentation], S_IRUSR | S_IWUSR);

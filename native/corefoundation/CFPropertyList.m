@@ -37,6 +37,37 @@ CFPropertyListRef CFPropertyListCreateFromXMLData(CFAllocatorRef alloc, CFDataRe
   return (CFPropertyListRef)plist;
 }
 
+// Text in UTF-16 starts with its byte-order mark; any other is UTF-8.
+static NSString* NewText(NSData* data) {
+  const uint8_t* bytes = [data bytes];
+  BOOL wide = [data length] >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF));
+  return [[NSString alloc] initWithData:data encoding:wide ? NSUnicodeStringEncoding : NSUTF8StringEncoding];
+}
+
+static id NewPropertyListInFile(CFStringRef path) {
+  NSData* data = (NSData*)LWCFCopyFileContents(path);
+  if (data == nil) return nil;
+  id plist = [NSPropertyListSerialization propertyListWithData:data
+                                                       options:NSPropertyListMutableContainers
+                                                        format:NULL
+                                                         error:NULL];
+  if (plist == nil) {
+    NSString* text = NewText(data);
+    @try {
+      plist = [text propertyList];
+    } @catch (id malformed) {
+      (void)malformed;
+    }
+    [text release];
+  }
+  [data release];
+  return [plist retain];
+}
+
+CFPropertyListRef LWCFCopyPropertyListInFile(CFStringRef path) {
+  return path != NULL ? (CFPropertyListRef)LWCF_GUARDED(nil, NewPropertyListInFile(path)) : NULL;
+}
+
 // The depth bound also refuses a collection that holds itself, which the
 // writers would descend into until the stack overflows.
 static BOOL IsPropertyList(id value, unsigned depth) {

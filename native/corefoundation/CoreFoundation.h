@@ -469,6 +469,12 @@ CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text);
 // Whether the object can be a dictionary key: GNUstep's dictionaries copy
 // their keys, so one that cannot be copied (a run loop, a bundle) is refused.
 Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);
+// The property list (+1) in the regular file the path names, read through
+// the file road (FileRoad.h) and taken as GNUstep's readers of dictionaries
+// and arrays from files take it: any property-list form, or text (UTF-8, or
+// UTF-16 with its mark) in the old style or a strings file's; its
+// containers mutable. NULL when the road reads no file or it holds none.
+CFPropertyListRef LWCFCopyPropertyListInFile(CFStringRef path);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
 void LWCFAutoreleasePoolPop(void* pool);

@@ -38,6 +38,24 @@ int LWCFOpenFileForReading(CFStringRef path, int kinds);
 // A descriptor open for writing (blocking again) on the regular file the
 // path names, made when nothing lies there yet; -1 with errno set otherwise.
 int LWCFOpenFileForWriting(CFStringRef path);
+// A descriptor open with the access (O_RDONLY, O_WRONLY or O_RDWR, blocking
+// again) on the regular file the path names, which is there already; -1
+// with errno set otherwise.
+int LWCFOpenRegularFile(CFStringRef path, int access);
+// The bytes (+1) of the regular file the path names, read through one open,
+// so a file put in its place after the look is never taken for it; NULL
+// with errno set otherwise. A file is read to its end, but no further than
+// the size it had when opened (one that grows as it is read would never
+// end); one that says it is empty, as the kernel's generated files do, up
+// to kLWCFGeneratedFileLimit bytes.
+enum { kLWCFGeneratedFileLimit = 1 << 24 };
+CFDataRef LWCFCopyFileContents(CFStringRef path);
+// Whether every byte went to the descriptor, a write cut short taken up again.
+Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length);
+// Writes the bytes into the regular file the path names, made when nothing
+// lies there yet, through one open that never waits; the file then holds
+// exactly these bytes. Whether every byte was written.
+Boolean LWCFWriteFileContents(CFStringRef path, CFDataRef contents);
 // Whether a read may open the path: it leads to a file of one of the kinds.
 Boolean LWCFFileIsReadable(CFStringRef path, int kinds);
 // Whether a write may go to the path: it names a file that is of one of the

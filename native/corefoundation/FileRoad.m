@@ -99,6 +99,78 @@ int LWCFOpenFileForReading(CFStringRef path, int kinds) { return Opened(path, O_
 
 int LWCFOpenFileForWriting(CFStringRef path) { return Opened(path, O_WRONLY | O_CREAT, kLWCFRegularFile, YES); }
 
+int LWCFOpenRegularFile(CFStringRef path, int access) {
+  if (access != O_RDONLY && access != O_WRONLY && access != O_RDWR) {
+    errno = EINVAL;
+    return -1;
+  }
+  return Opened(path, access, kLWCFRegularFile, NO);
+}
+
+// The bytes (+1) read from the descriptor up to its end or the limit; nil
+// with errno set when a read fails.
+static NSData* NewBytesRead(int descriptor, size_t limit) {
+  size_t capacity = limit < 65536 ? limit : 65536, count = 0;
+  char* bytes = malloc(capacity > 0 ? capacity : 1);
+  while (bytes != NULL && count < limit) {
+    if (count == capacity) {
+      capacity = capacity < limit / 2 ? capacity * 2 : limit;
+      char* larger = realloc(bytes, capacity);
+      if (larger == NULL) break;
+      bytes = larger;
+    }
+    ssize_t got = read(descriptor, bytes + count, capacity - count);
+    if (got == 0) return [[NSData alloc] initWithBytesNoCopy:bytes length:count freeWhenDone:YES];
+    if (got > 0) count += (size_t)got;
+    else if (errno != EINTR) break;
+  }
+  if (bytes != NULL && count == limit) return [[NSData alloc] initWithBytesNoCopy:bytes length:count freeWhenDone:YES];
+  int failure = bytes != NULL ? errno : ENOMEM;
+  free(bytes);
+  errno = failure;
+  return nil;
+}
+
+static NSData* NewContents(CFStringRef path) {
+  int descriptor = LWCFOpenFileForReading(path, kLWCFRegularFile);
+  if (descriptor < 0) return nil;
+  struct stat status;
+  NSData* contents = nil;
+  if (fstat(descriptor, &status) == 0) {
+    BOOL generated = status.st_size == 0;
+    contents = NewBytesRead(descriptor, generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size);
+  }
+  int failure = errno;
+  close(descriptor);
+  errno = failure;
+  return contents;
+}
+
+CFDataRef LWCFCopyFileContents(CFStringRef path) { return (CFDataRef)LWCF_GUARDED(nil, NewContents(path)); }
+
+Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length) {
+  const char* next = bytes;
+  while (length > 0) {
+    ssize_t written = write(descriptor, next, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    next += written;
+    length -= (size_t)written;
+  }
+  return true;
+}
+
+static BOOL WriteContents(CFStringRef path, NSData* contents) {
+  int descriptor = LWCFOpenFileForWriting(path);
+  if (descriptor < 0) return NO;
+  BOOL written = ftruncate(descriptor, 0) == 0 && LWCFWriteAll(descriptor, [contents bytes], [contents length]);
+  return close(descriptor) == 0 && written;
+}
+
+Boolean LWCFWriteFileContents(CFStringRef path, CFDataRef contents) {
+  return contents != NULL && LWCF_GUARDED(NO, WriteContents(path, (NSData*)contents));
+}
+
 Boolean LWCFFileIsReadable(CFStringRef path, int kinds) {
   int descriptor = LWCFOpenFileForReading(path, kinds);
   if (descriptor < 0) return false;

@@ -420,23 +420,12 @@ static size_t FileHeader(BOOL aiff, uint32_t size, uint8_t* header) {
   return kAiffHeaderBytes;
 }
 
-static BOOL WriteAll(int descriptor, const uint8_t* bytes, size_t length) {
-  while (length > 0) {
-    ssize_t written = write(descriptor, bytes, length);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return NO;
-    bytes += written;
-    length -= (size_t)written;
-  }
-  return YES;
-}
-
 // The header for the samples written so far: at the start of the file, or
 // over the one there once they are all written.
 static BOOL WriteHeader(LWSpeechJob* job, BOOL over) {
   uint8_t header[kAiffHeaderBytes];
   const size_t length = FileHeader(job->aiff, (uint32_t)job->sampleBytes, header);
-  if (!over) return WriteAll(job->descriptor, header, length);
+  if (!over) return LWCFWriteAll(job->descriptor, header, length);
   return pwrite(job->descriptor, header, length, 0) == (ssize_t)length;
 }
 
@@ -453,7 +442,7 @@ static BOOL WriteSamples(LWSpeechJob* job, const short* wave, int count) {
       if (job->aiff) PutBigEndian(bytes + 2 * i, sample, 2);
       else PutLittleEndian(bytes + 2 * i, sample, 2);
     }
-    if (!WriteAll(job->descriptor, bytes, (size_t)chunk * 2)) return NO;
+    if (!LWCFWriteAll(job->descriptor, bytes, (size_t)chunk * 2)) return NO;
     start += chunk;
   }
   job->sampleBytes += (uint64_t)count * 2;

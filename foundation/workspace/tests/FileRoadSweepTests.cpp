@@ -67,7 +67,8 @@ TEST_F(WorkspaceFileRoadTest, OpeningOpensOnlyTheFileOrFolderTheCallerNamed) {
   // A file is shown in its folder when it is there.
   table.Items("NSWorkspace::SelectFile", places, Expect::AnswersDefault, [&](const Item& file) {
     const std::string path = file->NativePath();
-    EXPECT_EQ(NSWorkspace::SelectFile(file), path == places.Fifo() || path == places.Folder());
+    EXPECT_EQ(NSWorkspace::SelectFile(file),
+              path == places.Fifo() || path == places.Socket() || path == places.Folder());
   });
   table.OrdinaryItems("NSWorkspace::OpenFile", places, "box/notes.txt", [&](const Item& file) {
     EXPECT_TRUE(NSWorkspace::OpenFile(file));
