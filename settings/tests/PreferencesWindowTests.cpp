@@ -130,9 +130,10 @@ TEST_F(PreferencesWindowTest, AnUnknownRememberedPageKeepsTheDesignedPageAndHeig
 }
 
 // A remembered page that is no text, or a check box value that is neither a
-// Boolean nor a number, is as none (one written by hand, say): the window
-// opens on General at its height with the box unchecked, reports nothing and
-// writes nothing. A number is the box's value.
+// Boolean, a number nor a text, is as none (one written by hand, say): the
+// window opens on General at its height with the box unchecked, reports
+// nothing and writes nothing. A number or a text is the box's value, as it
+// converts.
 TEST_F(PreferencesWindowTest, StoredValuesOfAnotherKindAreAsNone) {
   auto& errors = fw::testing::GuiTestApp::Get().Errors;
   errors.clear();
@@ -141,7 +142,7 @@ TEST_F(PreferencesWindowTest, StoredValuesOfAnotherKindAreAsNone) {
     bool checked;
   } cases[] = {
       {fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}}), fw::New<fw::Dictionary>(fw::Dictionary{{"x", "y"}}), false},
-      {7, "True", false},
+      {7, "True", true},
       {fw::Variant::Array(fw::Variant::TypeString, {"PrefsAdvanced"}), fw::New<fw::Date>(2024, 3, 5, 14, 7, 9), false},
       {true, 1, true},
   };
