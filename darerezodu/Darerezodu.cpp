@@ -91,9 +91,7 @@ bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
 
 std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Darerezodu::Preparation() const {
   return [removeYearTags = Remove2024Tags](const fw::Ref<fw::XmlDocument>& document) {
-    std::vector<fw::XmlNode> elements = GetXMLDocChildren(document).value_or(std::vector<fw::XmlNode>{});
-    if (removeYearTags) std::for_each(elements.begin(), elements.end(), RemoveYearTags);
-    return elements;
+    return GetXMLDocChildren(document, removeYearTags);
   };
 }
 
@@ -307,14 +305,19 @@ fw::XmlNode Darerezodu::Changeable(std::vector<fw::XmlNode>& list, size_t positi
   return copy;
 }
 
-std::optional<std::vector<fw::XmlNode>>
-Darerezodu::GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document) {
-  if (!document || document->ChildCount() == 0) return std::nullopt;
+std::vector<fw::XmlNode> Darerezodu::GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document, bool removeYearTags) {
+  std::vector<fw::XmlNode> children;
+  if (!document || document->ChildCount() == 0) return children;
   // The root element, also when a comment or processing instruction
   // stands in front of it.
   const fw::XmlNode root = document->DocumentElement();
-  if (root.IsNil() || root.FirstChild().IsNil()) return std::nullopt;
-  return ZoXMLExtensions::Children(root);
+  if (root.IsNil()) return children;
+  for (fw::XmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
+    StopPointAt(children.size());
+    if (removeYearTags) RemoveYearTags(child);
+    children.push_back(child);
+  }
+  return children;
 }
 
 void Darerezodu::Append(const fw::XmlNode& node) {

@@ -186,8 +186,9 @@ private:
   void Append(const fw::XmlNode& node);
   // Files an element as it stands (a prepared one).
   void File(const fw::XmlNode& node);
-  static std::optional<std::vector<fw::XmlNode>>
-  GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
+  // The root element's children, each without its year tags when asked;
+  // at the program's end the walk stops within a few thousand of them.
+  static std::vector<fw::XmlNode> GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document, bool removeYearTags);
   void MergeClasses(const fw::XmlNode& node);
   // Whether the merged class may take a donor in place: a load changes only
   // what it made itself.
