@@ -274,7 +274,7 @@ size_t Darerezodu::TakeLoadedBeforeCount() { return std::exchange(mLoadedBeforeC
 
 ContentHeld Darerezodu::HoldsContentOf(DarerezoduLoad& load, const FileRead& read) {
   const ContentHeld held = load.Reads.Holds(read);
-  if (held != ContentHeld::None && read.Digest) load.Reads.Accept(read, NamesEntries(*read.Elements));
+  if (held != ContentHeld::None && read.Digest) load.Accept(read, NamesEntries(*read.Elements));
   return held;
 }
 
@@ -284,7 +284,7 @@ void Darerezodu::PassOver(DarerezoduLoad& load, const FileRead& read, ContentHel
 }
 
 void Darerezodu::Accept(DarerezoduLoad& load, const FileRead& read) {
-  load.Reads.Accept(read, NamesEntries(*read.Elements));
+  load.Accept(read, NamesEntries(*read.Elements));
   ++mLoadedFileCount;
   if (const size_t replaced = read.ReplacedCharacters) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +

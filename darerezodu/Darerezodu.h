@@ -115,8 +115,9 @@ public:
   size_t ElementsFiled() const { return mElementsFiled; }
   // How many files named since the last call an earlier load had brought,
   // or whose bytes another file had, and were not added again; within one
-  // load a file counts once however often it is named, and one the load
-  // itself brought does not count (a copy of it does).
+  // load a name counts once however often it is named, and a file the load
+  // itself brought does not count (a copy of it does, and so does the file
+  // itself under another name: a hard or symbolic link to it).
   size_t TakeLoadedBeforeCount();
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation. With Formatting, the

@@ -684,8 +684,9 @@ TEST(DarerezoduLoading, AFileIsLoadedOnceHoweverItIsReached) {
     <doc href="../c/d.xml"/><doc href="../b/collection.xml"/><doc href="../c/e.xml"/></c>)");
   Darerezodu model;
   EXPECT_TRUE(model.LoadCollection(collection));
-  // Named again within its own load, a file is no file loaded before.
-  EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
+  // Named again within its own load, a file is no file loaded before; under
+  // a second name (hard.xml, soft.xml) it is, as a copy of it would be.
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 2u);
   // A folder load finds the collection's files again; a second model reads them afresh.
   EXPECT_TRUE(model.LoadCollection(folder.Item("c/e.xml")));
   EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);
