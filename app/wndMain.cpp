@@ -10,6 +10,14 @@
 #include <string>
 #include <utility>
 
+namespace {
+
+void QuitApplication() {
+  if (auto* app = fw::Application::Current()) app->Quit(0);
+}
+
+} // namespace
+
 void wndMain::Layout(fw::WindowSettings& settings) { MainWindowLayout::Apply(settings); }
 
 void wndMain::CreateControls() {
@@ -49,9 +57,23 @@ void wndMain::OnOpen() {
     AppSettings::CheckForUpdates(false);
 }
 
-void wndMain::OnClose() {
-  if (auto* app = fw::Application::Current()) app->Quit(0);
+// The close box and File > Close end the program as File > Quit does: the
+// window stays until the program has ended, so that what the end still does
+// (a load stopping, the preferences written) never outlives it, and with it,
+// perhaps, the display.
+bool wndMain::Event_CancelClose() {
+  QuitApplication();
+  return true;
 }
+
+void wndMain::AddMenuHandlers() {
+  AddMenuHandler("FileClose", [] {
+    QuitApplication();
+    return true;
+  });
+}
+
+void wndMain::OnClose() { QuitApplication(); }
 
 fw::Ref<fw::PushButton> wndMain::btnLoadCollection() const { return ControlNamed<fw::PushButton>("btnLoadCollection"); }
 fw::Ref<fw::ProgressWheel> wndMain::ProgressWheel1() const { return ControlNamed<fw::ProgressWheel>("ProgressWheel1"); }

@@ -83,6 +83,10 @@ protected:
   bool OnConstructToolbar(const fw::Ref<CocoaToolbar::NSToolbar>& toolbar) override;
   // Checks for updates when the user asked for it at start-up.
   void OnOpen() override;
+  // Asked to close (its close box, File > Close), it ends the program as
+  // File > Quit does, and goes with it.
+  bool Event_CancelClose() override;
+  void AddMenuHandlers() override;
   void OnClose() override;
 
 private:

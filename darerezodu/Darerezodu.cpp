@@ -91,9 +91,7 @@ bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
 
 std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Darerezodu::Preparation() const {
   return [removeYearTags = Remove2024Tags](const fw::Ref<fw::XmlDocument>& document) {
-    std::vector<fw::XmlNode> elements = GetXMLDocChildren(document).value_or(std::vector<fw::XmlNode>{});
-    if (removeYearTags) std::for_each(elements.begin(), elements.end(), RemoveYearTags);
-    return elements;
+    return GetXMLDocChildren(document, removeYearTags);
   };
 }
 
@@ -276,7 +274,7 @@ size_t Darerezodu::TakeLoadedBeforeCount() { return std::exchange(mLoadedBeforeC
 
 ContentHeld Darerezodu::HoldsContentOf(DarerezoduLoad& load, const FileRead& read) {
   const ContentHeld held = load.Reads.Holds(read);
-  if (held != ContentHeld::None && read.Digest) load.Reads.Accept(read, NamesEntries(*read.Elements));
+  if (held != ContentHeld::None && read.Digest) load.Accept(read, NamesEntries(*read.Elements));
   return held;
 }
 
@@ -286,7 +284,7 @@ void Darerezodu::PassOver(DarerezoduLoad& load, const FileRead& read, ContentHel
 }
 
 void Darerezodu::Accept(DarerezoduLoad& load, const FileRead& read) {
-  load.Reads.Accept(read, NamesEntries(*read.Elements));
+  load.Accept(read, NamesEntries(*read.Elements));
   ++mLoadedFileCount;
   if (const size_t replaced = read.ReplacedCharacters) {
     Helpers::Log("Read " + read.File->Name() + " with " + std::to_string(replaced) +
@@ -307,14 +305,19 @@ fw::XmlNode Darerezodu::Changeable(std::vector<fw::XmlNode>& list, size_t positi
   return copy;
 }
 
-std::optional<std::vector<fw::XmlNode>>
-Darerezodu::GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document) {
-  if (!document || document->ChildCount() == 0) return std::nullopt;
+std::vector<fw::XmlNode> Darerezodu::GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document, bool removeYearTags) {
+  std::vector<fw::XmlNode> children;
+  if (!document || document->ChildCount() == 0) return children;
   // The root element, also when a comment or processing instruction
   // stands in front of it.
   const fw::XmlNode root = document->DocumentElement();
-  if (root.IsNil() || root.FirstChild().IsNil()) return std::nullopt;
-  return ZoXMLExtensions::Children(root);
+  if (root.IsNil()) return children;
+  for (fw::XmlNode child = root.FirstChild(); child; child = child.NextSibling()) {
+    StopPointAt(children.size());
+    if (removeYearTags) RemoveYearTags(child);
+    children.push_back(child);
+  }
+  return children;
 }
 
 void Darerezodu::Append(const fw::XmlNode& node) {

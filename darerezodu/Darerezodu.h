@@ -115,8 +115,9 @@ public:
   size_t ElementsFiled() const { return mElementsFiled; }
   // How many files named since the last call an earlier load had brought,
   // or whose bytes another file had, and were not added again; within one
-  // load a file counts once however often it is named, and one the load
-  // itself brought does not count (a copy of it does).
+  // load a name counts once however often it is named, and a file the load
+  // itself brought does not count (a copy of it does, and so does the file
+  // itself under another name: a hard or symbolic link to it).
   size_t TakeLoadedBeforeCount();
   // A new document: root "darerezodu" holding copies of every list's
   // elements, laid out with two-space indentation. With Formatting, the
@@ -186,8 +187,9 @@ private:
   void Append(const fw::XmlNode& node);
   // Files an element as it stands (a prepared one).
   void File(const fw::XmlNode& node);
-  static std::optional<std::vector<fw::XmlNode>>
-  GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document);
+  // The root element's children, each without its year tags when asked;
+  // at the program's end the walk stops within a few thousand of them.
+  static std::vector<fw::XmlNode> GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document, bool removeYearTags);
   void MergeClasses(const fw::XmlNode& node);
   // Whether the merged class may take a donor in place: a load changes only
   // what it made itself.

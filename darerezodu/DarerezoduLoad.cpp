@@ -9,8 +9,16 @@ DarerezoduLoad::DarerezoduLoad(unsigned threads, uint64_t sizeLimit, const Loade
   for (std::vector<fw::XmlNode>* list : lists) mMarks.push_back({list, list->size()});
 }
 
+void DarerezoduLoad::Accept(const FileRead& read, bool namesEntries) {
+  Reads.Accept(read, namesEntries);
+  mAcceptedAs.emplace(*read.Version, read.File);
+}
+
 void DarerezoduLoad::FoundLoaded(const FileRead& read, ContentHeld held) {
-  if (held == ContentHeld::ItsBytes || Reads.LoadedBefore(read)) mFoundLoadedBefore.insert(*read.Version);
+  const std::string path = read.File->NativePath();
+  const auto accepted = mAcceptedAs.find(*read.Version);
+  const bool anotherName = accepted != mAcceptedAs.end() && accepted->second->NativePath() != path;
+  if (held == ContentHeld::ItsBytes || Reads.LoadedBefore(read) || anotherName) mFoundLoadedBefore.insert(path);
 }
 
 DarerezoduLoad::HandedEntry::HandedEntry(DarerezoduLoad& load, const FileRead& read)

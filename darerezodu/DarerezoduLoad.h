@@ -17,6 +17,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -36,9 +37,13 @@ public:
   // memory runs out.
   fw::Ref<fw::FolderItem> Given;
 
-  // Counts a file found loaded when an earlier load brought its content or
-  // another file its bytes, once however often it is named; a file this
-  // load brought, named again, is no such file.
+  // Hands the file over to the reads as loaded (FileReads::Accept), under
+  // the name it came by.
+  void Accept(const FileRead& read, bool namesEntries);
+  // Counts a file found loaded when an earlier load brought its content,
+  // another file its bytes, or this load the file itself under another name
+  // (a hard or symbolic link to it); each name once however often it is
+  // named. A file this load brought, named again, is no such file.
   void FoundLoaded(const FileRead& read, ContentHeld held);
   size_t LoadedBeforeCount() const { return mFoundLoadedBefore.size(); }
 
@@ -89,7 +94,9 @@ private:
     size_t size;
   };
 
-  std::set<fw::FileVersion> mFoundLoadedBefore;
+  // The name each file this load accepted came by first.
+  std::map<fw::FileVersion, fw::Ref<fw::FolderItem>> mAcceptedAs;
+  std::set<std::string> mFoundLoadedBefore; // their paths
   HandedEntry* mEntry = nullptr;
   std::vector<Mark> mMarks;
   // The elements held before the load in the places it put others in.

@@ -266,8 +266,9 @@ FileReads::Opened FileReads::Open(const fw::FolderItem& file, Purpose purpose, E
 
 FileReads::Parsed FileReads::ReadAndParse(fw::OpenedFile& file, ElementShelf* shelf) const {
   try {
-    std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())));
-    const ContentDigest digest = ContentDigest::Of(contents);
+    std::string contents = file.ReadAll(size_t(std::min<uint64_t>(mSizeLimit, std::numeric_limits<size_t>::max())),
+                                        fw::ProgramEnd::StopPoint);
+    const ContentDigest digest = ContentDigest::Of(contents, fw::ProgramEnd::StopPoint);
     const bool shelved = shelf && contents.size() < kShelvedFileBytes;
     fw::Ref<fw::XmlDocument> document;
     try {

@@ -4,12 +4,17 @@
 
 #include <nettle/sha2.h>
 
-ContentDigest ContentDigest::Of(std::string_view bytes) {
+ContentDigest ContentDigest::Of(std::string_view bytes, const std::function<void()>& stopPoint) {
+  constexpr size_t kPieceBytes = size_t{4} << 20;
   ContentDigest digest;
   digest.size = bytes.size();
   sha256_ctx context;
   sha256_init(&context);
-  sha256_update(&context, bytes.size(), reinterpret_cast<const uint8_t*>(bytes.data()));
+  for (size_t start = 0; start < bytes.size(); start += kPieceBytes) {
+    if (stopPoint) stopPoint();
+    const std::string_view piece = bytes.substr(start, kPieceBytes);
+    sha256_update(&context, piece.size(), reinterpret_cast<const uint8_t*>(piece.data()));
+  }
   sha256_digest(&context, digest.sha256.size(), digest.sha256.data());
   return digest;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -19,7 +20,9 @@ struct ContentDigest {
   uint64_t size = 0;
   std::array<unsigned char, 32> sha256{};
 
-  static ContentDigest Of(std::string_view bytes);
+  // `stopPoint`, when given, is called before each few megabytes are
+  // digested: what it throws ends the digest there.
+  static ContentDigest Of(std::string_view bytes, const std::function<void()>& stopPoint = {});
   auto operator<=>(const ContentDigest&) const = default;
 };
 

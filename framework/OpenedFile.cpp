@@ -2,6 +2,7 @@
 
 #include "framework/Exceptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -100,19 +101,25 @@ OpenedFile::OpenedFile(OpenedFile&& other) noexcept
     : mPath(std::move(other.mPath)), mDescriptor(std::exchange(other.mDescriptor, -1)), mVersion(other.mVersion),
       mFolder(other.mFolder), mRegular(other.mRegular) {}
 
-std::string OpenedFile::ReadAll(size_t limit) {
+std::string OpenedFile::ReadAll(size_t limit, const std::function<void()>& stopPoint) {
   if (!mRegular) throw ReadFailure(mPath, "not a regular file", mFolder ? EISDIR : EINVAL);
   if (Size() > limit) throw TooLarge(mPath, limit);
-  // One allocation of the file's size, read into directly; files that say
-  // they are empty (as those under /proc do) or grow meanwhile read on.
-  std::string contents(static_cast<size_t>(Size()), '\0');
-  contents.resize(ReadUpTo(mDescriptor, mPath, contents.data(), contents.size()));
-  char more[65536];
-  while (const size_t count = ReadUpTo(mDescriptor, mPath, more, sizeof more)) {
-    if (count > limit - contents.size()) throw TooLarge(mPath, limit);
-    contents.append(more, count);
+  // One allocation of the file's size and a byte more, which finds its end,
+  // read into directly a piece at a time; files that say they are empty (as
+  // those under /proc do) or grow meanwhile read on past it.
+  constexpr size_t kPieceBytes = size_t{4} << 20, kGrowthBytes = size_t{64} << 10;
+  std::string contents;
+  contents.reserve(static_cast<size_t>(Size()) + 1);
+  for (;;) {
+    if (stopPoint) stopPoint();
+    const size_t start = contents.size(), room = contents.capacity() - start;
+    const size_t piece = room > 0 ? std::min(room, kPieceBytes) : kGrowthBytes;
+    contents.resize(start + piece);
+    const size_t count = ReadUpTo(mDescriptor, mPath, contents.data() + start, piece);
+    contents.resize(start + count);
+    if (count > limit - start) throw TooLarge(mPath, limit);
+    if (count < piece) return contents;
   }
-  return contents;
 }
 
 } // namespace fw

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -49,8 +50,11 @@ public:
   // read (a device such as /dev/zero never ends): anything else raises
   // IOException (EISDIR for a folder, EINVAL otherwise) before a byte is
   // read, and so does a file larger than `limit` bytes (EFBIG), checked
-  // again as it is read in case it grows.
-  std::string ReadAll(size_t limit = std::numeric_limits<size_t>::max());
+  // again as it is read in case it grows. `stopPoint`, when given, is
+  // called before each few megabytes are read: what it throws ends the read
+  // there (a load at the program's end), that of a file that keeps growing
+  // too.
+  std::string ReadAll(size_t limit = std::numeric_limits<size_t>::max(), const std::function<void()>& stopPoint = {});
 
 private:
   std::string mPath;

@@ -8,7 +8,9 @@
 #include "framework/XmlStrictReading.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -60,6 +62,55 @@ void Print(pugi::xml_node node, std::string& out) {
 }
 
 std::string Text(std::string_view text) { return std::string(text); }
+
+// pugixml parses a document in one call that takes no callback; what it
+// does all along is take pages of memory for the nodes (32 KB each) through
+// the allocation function it is given. A parse with a stop point asks it as
+// each page is taken: what the stop point throws is kept, the page refused,
+// and the parse ends as out of memory would end it, cleanly; the exception
+// then takes the failure's place. One parse at a time on each thread.
+class ParseStopPoints {
+public:
+  explicit ParseStopPoints(const std::function<void()>& stopPoint)
+      : mStopPoint(stopPoint), mOuter(std::exchange(tParse, this)) {}
+  ~ParseStopPoints() { tParse = mOuter; }
+  ParseStopPoints(const ParseStopPoints&) = delete;
+  ParseStopPoints& operator=(const ParseStopPoints&) = delete;
+
+  // Once the parse has returned: raises what the stop point threw, if it did.
+  void RaiseStop() const {
+    if (mStopped) std::rethrow_exception(mStopped);
+  }
+
+  static void* Allocate(size_t size) {
+    if (ParseStopPoints* parse = tParse; parse && parse->mStopPoint) {
+      if (!parse->mStopped) {
+        try {
+          parse->mStopPoint();
+        } catch (...) {
+          parse->mStopped = std::current_exception();
+        }
+      }
+      if (parse->mStopped) return nullptr;
+    }
+    return std::malloc(size);
+  }
+
+private:
+  static thread_local ParseStopPoints* tParse;
+  const std::function<void()>& mStopPoint;
+  ParseStopPoints* mOuter;
+  std::exception_ptr mStopped;
+};
+
+thread_local ParseStopPoints* ParseStopPoints::tParse = nullptr;
+
+// pugixml's own functions are malloc and free as well, so memory taken
+// before this is installed is given back alike.
+[[maybe_unused]] const bool kParseStopPointsInstalled = [] {
+  pugi::set_memory_management_functions(&ParseStopPoints::Allocate, &std::free);
+  return true;
+}();
 
 // The lead of every level a layout reaches, each built once: a document has
 // a few levels and many elements on each. A deque, so that a lead handed out
@@ -140,9 +191,10 @@ bool MayHoldMixedContent(std::string_view text) {
 // elements, as the parse does by default, but keeps them in an element
 // that holds text and everywhere inside it, and where one is its element's
 // only child.
-void DropLayoutWhitespace(pugi::xml_node document) {
+void DropLayoutWhitespace(pugi::xml_node document, StopPoints& stopPoints) {
   std::vector<std::pair<pugi::xml_node, bool>> pending{{document, false}};
   while (!pending.empty()) {
+    stopPoints.Pass();
     auto [element, inText] = pending.back();
     pending.pop_back();
     inText = inText || HoldsText(element);
@@ -829,8 +881,12 @@ void XmlDocument::LoadFileContents(std::string contents, const FolderItem* sourc
   const ReferencesInText references = ScanReferences(tree->source);
   if (references.toCheck) CapReferencesPastUnicode(tree->source, ReferencesToCap(tree->source, source));
   const unsigned options = ParseOptions(tree->source);
-  const pugi::xml_parse_result result = tree->load_buffer_inplace(
-      tree->source.data(), tree->source.size(), options, pugi::encoding_utf8);
+  pugi::xml_parse_result result;
+  {
+    const ParseStopPoints stopPoints(stopPoint);
+    result = tree->load_buffer_inplace(tree->source.data(), tree->source.size(), options, pugi::encoding_utf8);
+    stopPoints.RaiseStop();
+  }
   // The parse has rewritten what it read (decoded references, joined CR LF),
   // so the error's line is counted in the rewritten bytes: near enough.
   const std::string_view text = tree->source;
@@ -844,7 +900,10 @@ void XmlDocument::Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result
   if (result.status == pugi::status_out_of_memory) throw std::bad_alloc();
   if (!result) RefuseAsNotXml({result.description(), result.offset}, text, source);
   if (const std::optional<XmlProblem> problem = ReadStrictly(*tree, stopPoint)) RefuseAsNotXml(*problem, text, source);
-  if (!mPreserveWhitespace && (options & pugi::parse_ws_pcdata)) DropLayoutWhitespace(*tree);
+  if (!mPreserveWhitespace && (options & pugi::parse_ws_pcdata)) {
+    StopPoints stopPoints(stopPoint);
+    DropLayoutWhitespace(*tree, stopPoints);
+  }
   ApplyDeferred(); // for the handles that stay in the old tree
   BeforeChange({});
   if (!mDocument->empty() || mDetached) mRetired.push_back(std::move(mDocument));

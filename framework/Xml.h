@@ -196,9 +196,10 @@ public:
   // parsed in place and kept by the document, whose names and texts point
   // into them. Raises XmlEncodingException for an encoding that is not
   // known. An error names `source` when given. `stopPoint`, when given, is
-  // called before decoding, before parsing and every few thousand nodes of
-  // the reading after the parse: what it throws ends the load there (a load
-  // of a large file at the program's end), the document as it was.
+  // called before decoding, before parsing, within the parse as it takes
+  // memory for its nodes (every 32 KB of them) and every few thousand nodes
+  // of the walks after it: what it throws ends the load there (a load of a
+  // large file at the program's end), the document as it was.
   void LoadFileContents(std::string contents, const FolderItem* source = nullptr,
                         const std::function<void()>& stopPoint = {});
   // Of the file last loaded: its bytes that were no character of its
@@ -275,8 +276,8 @@ private:
   struct Tree;
   unsigned ParseOptions(std::string_view text) const;
   // Makes the parsed tree the document's content, or raises XmlException
-  // (naming `source` when the text came from a file). The strict reading
-  // calls `stopPoint`, when given (see LoadFileContents).
+  // (naming `source` when the text came from a file). The walks call
+  // `stopPoint`, when given (see LoadFileContents).
   void Adopt(std::unique_ptr<Tree> tree, const pugi::xml_parse_result& result, unsigned options,
              std::string_view text, const FolderItem* source = nullptr, const std::function<void()>& stopPoint = {});
   bool IsHidden(pugi::xml_node node) const { return node == mDetached; }

@@ -18,21 +18,6 @@ namespace {
 // Any number past U+10FFFF: a reference's digits are added up to it at most.
 constexpr uint32_t kPastUnicode = 0x110000;
 
-// Calls a walk's stop point, when it has one, at its first node and every
-// few thousand after: a file of millions of nodes takes seconds to walk.
-class StopPoints {
-public:
-  explicit StopPoints(const std::function<void()>& stopPoint) : mStopPoint(stopPoint) {}
-  void Pass() {
-    constexpr size_t kNodesBetweenStopPoints = 4096;
-    if (mStopPoint && mNodes++ % kNodesBetweenStopPoints == 0) mStopPoint();
-  }
-
-private:
-  const std::function<void()>& mStopPoint;
-  size_t mNodes = 0;
-};
-
 bool IsXmlCharacter(uint32_t code) {
   return code == '\t' || code == '\n' || code == '\r' || (code >= 0x20 && code <= 0xD7FF) ||
          (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code < kPastUnicode);

@@ -15,6 +15,21 @@
 
 namespace fw {
 
+// Calls a walk's stop point, when it has one, at its first node and every
+// few thousand after: a file of millions of nodes takes seconds to walk.
+class StopPoints {
+public:
+  explicit StopPoints(const std::function<void()>& stopPoint) : mStopPoint(stopPoint) {}
+  void Pass() {
+    constexpr size_t kNodesBetweenStopPoints = 4096;
+    if (mStopPoint && mNodes++ % kNodesBetweenStopPoints == 0) mStopPoint();
+  }
+
+private:
+  const std::function<void()>& mStopPoint;
+  size_t mNodes = 0;
+};
+
 // What XML refuses, and the offset in the parsed text where it stands.
 struct XmlProblem {
   std::string what;

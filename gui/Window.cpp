@@ -29,7 +29,8 @@ Class DelegateClass() {
   return cls.Get([] {
     return Cocoa::MakeDelegateClass(
         "LWWindowDelegate", "NSObject",
-        {Cocoa::EntryPoint<&Window::HandleWillClose>::Method("windowWillClose:"),
+        {Cocoa::EntryPoint<&Window::HandleShouldClose>::Method("windowShouldClose:"),
+         Cocoa::EntryPoint<&Window::HandleWillClose>::Method("windowWillClose:"),
          Cocoa::EntryPoint<&Window::HandleBecameKey>::Method("windowDidBecomeKey:")});
   });
 }
@@ -209,6 +210,12 @@ void Window::Close() {
   if (mClosed) return;
   Cocoa::Send<void>(mWindow, "close");
   HandleWillClose(nullptr); // in case the native window closed without telling its delegate
+}
+
+bool Window::HandleShouldClose(id) {
+  bool cancel = false;
+  RaiseGuarded([&] { cancel = Event_CancelClose(); });
+  return !cancel;
 }
 
 void Window::HandleWillClose(id) {

@@ -125,7 +125,9 @@ public:
   // OutOfBoundsException outside 0 to OpenWindowCount() - 1.
   static Ref<Window> OpenWindow(int64_t index);
 
-  // The native delegate's windowWillClose: and windowDidBecomeKey:.
+  // The native delegate's windowShouldClose:, windowWillClose: and
+  // windowDidBecomeKey:.
+  bool HandleShouldClose(id window);
   void HandleWillClose(id notification);
   void HandleBecameKey(id notification);
 
@@ -136,6 +138,10 @@ protected:
   // Attaches the window's menu handlers (AddMenuHandler), after CreateControls.
   virtual void AddMenuHandlers() {}
   virtual void Event_Open() {}
+  // The user asks to close the window (its close box, the Close command;
+  // Close() asks nothing): true keeps it open; false, the default, closes
+  // it, raising Close.
+  virtual bool Event_CancelClose() { return false; }
   virtual void Event_Close() {}
 
 private:

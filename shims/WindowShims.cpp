@@ -16,6 +16,11 @@
 // frame. The loop turns until then, for at most the animation's time and a
 // little more (a window manager may place the window elsewhere).
 //
+// The window manager's close box reaches GNUstep's performClose:, which
+// beeps when the window's delegate keeps the window open (Cocoa's does so
+// for the Close command). Cocoa's close box asks the delegate and, refused,
+// leaves the window as it is, quietly: so does the window manager's now.
+//
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
 // next step went by the field editor's own key views (past a field, or
@@ -41,7 +46,7 @@ using BOOL = unsigned char;
 constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
-    gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr;
+    gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gPerformClose = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -117,6 +122,35 @@ void SelectPreviousKeyView(id self, SEL selector, id sender) {
   StepKeyView(self, selector, sender, gSelectPreviousKeyView, "selectKeyViewPrecedingView:");
 }
 
+// The event GNUstep makes of the window manager's close request (NSEvent.h).
+constexpr uint64_t kAppKitDefinedEvent = 13; // NSAppKitDefined
+constexpr int16_t kWindowCloseSubtype = 3;  // GSAppKitWindowClose
+constexpr uint64_t kClosableWindowStyle = 2; // NSClosableWindowMask
+
+// Whether the window answers the window manager's close box now (the
+// event GNUstep makes of it has the window close for the application), as a
+// closable window that no other window's modal session holds back.
+bool AnswersTheCloseBox(id window, id sender) {
+  id application = Application();
+  if (sender != application) return false;
+  id event = Send<id>(application, "currentEvent");
+  if (!event || Send<uint64_t>(event, "type") != kAppKitDefinedEvent ||
+      Send<int16_t>(event, "subtype") != kWindowCloseSubtype || Send<id>(event, "window") != window)
+    return false;
+  id modal = Send<id>(application, "modalWindow");
+  return (!modal || modal == window) && (Send<uint64_t>(window, "styleMask") & kClosableWindowStyle);
+}
+
+void PerformClose(id self, SEL selector, id sender) {
+  const bool kept = Guarded<bool>([&] {
+    if (!AnswersTheCloseBox(self, sender)) return false;
+    id delegate = Send<id>(self, "delegate");
+    return delegate && Send<bool>(delegate, "respondsToSelector:", sel_registerName("windowShouldClose:")) &&
+           !Send<bool>(delegate, "windowShouldClose:", self);
+  });
+  if (!kept) AsFunction<void(id, SEL, id)>(gPerformClose)(self, selector, sender);
+}
+
 void WindowDealloc(id self, SEL selector) {
   UserFrames().erase(self);
   ForgetColorSpace(self);
@@ -164,6 +198,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "selectPreviousKeyView:", "v@:@", AsIMP(&SelectPreviousKeyView), false, true,
        &gSelectPreviousKeyView},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
+      {"NSWindow", "performClose:", "v@:@", AsIMP(&PerformClose), false, true, &gPerformClose},
   };
   return shims;
 }

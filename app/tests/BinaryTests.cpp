@@ -9,6 +9,7 @@
 #include <X11/keysym.h>
 
 #include "app/tests/ForgetWindowManager.h"
+#include "gui/tests/Bells.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -379,8 +381,11 @@ private:
 
 // A fresh home and GNUstep configuration for every test: the user's first
 // start. The daemons of the run stay reachable (their names live in TEMP).
-class LorewrightBinary : public ::testing::TestWithParam<bool> {
+class BinarySession : public ::testing::Test {
 protected:
+  // Whether openbox manages the windows.
+  virtual bool UnderWindowManager() const = 0;
+
   void SetUp() override {
     const char* temp = std::getenv("TEMP");
     std::string pattern = (fs::path(temp ? temp : "/tmp") / "lorewright-binary.XXXXXX").string();
@@ -402,7 +407,7 @@ protected:
     ASSERT_FALSE(mDisplay.ManagerRunning()) << "another window manager runs on this display";
     // A display as a fresh server has it, whatever ran on it before.
     mDisplay.ForgetManager();
-    if (GetParam()) {
+    if (UnderWindowManager()) {
       mManager.emplace(std::vector<std::string>{"openbox", "--sm-disable"}, Environment(), mFolder / "openbox.log");
       ASSERT_TRUE(mManager->Started()) << "openbox could not be started";
       ASSERT_TRUE(WaitFor([this] { return mDisplay.ManagerRunning(); })) << ReadFile(mFolder / "openbox.log");
@@ -572,6 +577,14 @@ protected:
     return folder / "collection.xml";
   }
 
+  // Whether the process still holds its files: it has not begun to end
+  // (which lets them go before the X server learns of it).
+  bool HoldsFiles() const {
+    std::error_code ignored;
+    return fs::directory_iterator("/proc/" + std::to_string(mApplication->Pid()) + "/fd", ignored) !=
+           fs::directory_iterator();
+  }
+
   // Whether the process has a file of `folder` open.
   bool HasOpenIn(const fs::path& folder) const {
     std::error_code ignored;
@@ -585,6 +598,11 @@ protected:
   std::optional<Process> mManager;
   std::optional<Process> mApplication;
   Window mWindow = 0; // the main window, once launched
+};
+
+class LorewrightBinary : public BinarySession, public ::testing::WithParamInterface<bool> {
+protected:
+  bool UnderWindowManager() const override { return GetParam(); }
 };
 
 TEST_P(LorewrightBinary, ControlQEndsItWithStatusZeroAndNoNoise) {
@@ -820,67 +838,115 @@ TEST_P(LorewrightBinary, AfterAQuickClickControlQAndSigtermEndItWithStatusZero) 
   }
 }
 
+// What the user is in the middle of when the program is told to end, and
+// how it is told; `moment`: how long into the load it is told.
+enum class Situation { LoadPanel, ReplaceAlert, LongLoad };
+enum class WayOut { Sigterm, Sigint, Sighup, ControlQ, FileQuit, FileClose, CloseBox };
+struct Ending {
+  Situation situation;
+  WayOut way;
+  std::chrono::milliseconds moment{0};
+};
+
+std::string NameOf(const Ending& ending) {
+  static const char* const kSituations[] = {"LoadPanel", "ReplaceAlert", "LongLoad"};
+  static const char* const kWays[] = {"Sigterm", "Sigint", "Sighup", "ControlQ", "FileQuit", "FileClose", "CloseBox"};
+  return std::string(kSituations[int(ending.situation)]) + "_" + kWays[int(ending.way)] +
+         (ending.moment.count() ? "_" + std::to_string(ending.moment.count()) + "ms" : "");
+}
+
+void PrintTo(const Ending& ending, std::ostream* out) { *out << NameOf(ending); }
+
+// The end runs the same without a window manager; the starts cost enough once.
+class LorewrightEnd : public BinarySession, public ::testing::WithParamInterface<Ending> {
+protected:
+  bool UnderWindowManager() const override { return true; }
+};
+
+// The end comes at once (well within this on a machine under load): the
+// dialog is ended as if cancelled, the load at its next stop point.
+constexpr auto kEndsWithin = std::chrono::seconds(5);
+
 // Each termination signal ends it with status 0 while a dialog waits for
 // the user and while a long load runs: the dialog as if cancelled, the load
-// at once; a file it was to replace stays as it was. Ctrl+Q, File > Quit and
-// the close box end a long load as a signal does, and quietly.
-TEST_P(LorewrightBinary, EveryWayOutEndsDialogsAndLoadsWithStatusZero) {
-  // The dialogs and the load run the same without one; the starts cost enough once.
-  if (!GetParam()) GTEST_SKIP() << "run under a window manager only";
-  // Large enough that the load still runs when the test looks at the files it has open.
-  const fs::path small = WriteCollection("small", 2), large = WriteCollection("large", 20000);
+// at once; a file it was to replace stays as it was. Ctrl+Q, File > Quit,
+// File > Close and the close box end a long load as a signal does, and
+// quietly. The window goes with the program, never before it: nothing of
+// the end outlives it, when the display may go with it (a session ending).
+TEST_P(LorewrightEnd, EndsItWithStatusZeroAtOnce) {
+  const Ending ending = GetParam();
   const fs::path existing = mFolder / "existing.xml";
   const std::string kept = "<compendium/>\n";
   std::ofstream(existing) << kept;
-  using Way = std::pair<std::string, std::function<void()>>;
-  std::vector<Way> signals;
-  for (int signal : {SIGTERM, SIGINT, SIGHUP})
-    signals.push_back({strsignal(signal), [this, signal] { ASSERT_EQ(kill(mApplication->Pid(), signal), 0); }});
-  const std::vector<Way> quits = {
-      {"Ctrl+Q", [this] { mDisplay.Key(XK_q, true); }},
-      {"File > Quit", [this] { ClickFileMenuItem(80); }}, // under Print…
-      {"the close box", [this] { mDisplay.RequestClose(mWindow); }},
-  };
-  const struct {
-    std::string name;
-    std::function<void()> reach;
-    bool loads;
-  } situations[] = {
-      {"the Load panel open", [&] {
-         mDisplay.Key(XK_Return);
-         ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
-       }, false},
-      {"the Replace alert open", [&] {
-         ASSERT_NO_FATAL_FAILURE(LoadCollection(small));
-         ASSERT_NO_FATAL_FAILURE(ClickSave());
-         const Window panel = NextFocus({mWindow});
-         ASSERT_NE(panel, 0u) << "no Save panel";
-         Choose(existing);
-         ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no alert";
-       }, false},
-      {"a long load running", [&] {
-         mDisplay.Key(XK_Return);
-         ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
-         Choose(large);
-         ASSERT_TRUE(WaitFor([&] { return HasOpenIn(large.parent_path() / "entries"); })) << "no load";
-       }, true},
-  };
-  for (const auto& situation : situations) {
-    std::vector<Way> ways = signals;
-    if (situation.loads) ways.insert(ways.end(), quits.begin(), quits.end());
-    for (const auto& [way, leave] : ways) {
-      SCOPED_TRACE(situation.name + ", " + way);
-      std::error_code ignored;
-      fs::remove(Output(), ignored);
-      ASSERT_NO_FATAL_FAILURE(Launch());
-      ASSERT_NO_FATAL_FAILURE(situation.reach());
-      ASSERT_NO_FATAL_FAILURE(leave());
-      EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
-      EXPECT_EQ(ReadFile(Output()).find("XIO"), std::string::npos) << ReadFile(Output());
-      EXPECT_EQ(ReadFile(existing), kept);
-    }
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  switch (ending.situation) {
+  case Situation::LoadPanel:
+    mDisplay.Key(XK_Return);
+    ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
+    break;
+  case Situation::ReplaceAlert: {
+    ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+    ASSERT_NO_FATAL_FAILURE(ClickSave());
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Save panel";
+    Choose(existing);
+    ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no alert";
+    break;
   }
+  case Situation::LongLoad: {
+    // Large enough that the load still runs when the test looks at the files it has open.
+    const fs::path large = WriteCollection("large", 20000);
+    mDisplay.Key(XK_Return);
+    ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
+    Choose(large);
+    ASSERT_TRUE(WaitFor([&] { return HasOpenIn(large.parent_path() / "entries"); })) << "no load";
+    std::this_thread::sleep_for(ending.moment);
+    break;
+  }
+  }
+  fw::testing::Bells bells;
+  switch (ending.way) {
+  case WayOut::Sigterm: ASSERT_EQ(kill(mApplication->Pid(), SIGTERM), 0); break;
+  case WayOut::Sigint: ASSERT_EQ(kill(mApplication->Pid(), SIGINT), 0); break;
+  case WayOut::Sighup: ASSERT_EQ(kill(mApplication->Pid(), SIGHUP), 0); break;
+  case WayOut::ControlQ: mDisplay.Key(XK_q, true); break;
+  case WayOut::FileQuit: ASSERT_NO_FATAL_FAILURE(ClickFileMenuItem(80)); break; // under Print…
+  case WayOut::FileClose: mDisplay.Key(XK_w, true); break;
+  case WayOut::CloseBox: mDisplay.RequestClose(mWindow); break;
+  }
+  const auto asked = Clock::now();
+  bool windowWentFirst = false;
+  WaitFor([&] {
+    if (mApplication->Ended()) return true;
+    if (!mDisplay.Shown(mWindow) && HoldsFiles()) windowWentFirst = true;
+    return false;
+  });
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_LT(took, kEndsWithin) << "the end took " << took.count() << " ms";
+  EXPECT_FALSE(windowWentFirst) << "the window went while the program still ran";
+  EXPECT_EQ(bells.Rung(), 0) << "it beeped";
+  const std::string output = ReadFile(Output());
+  EXPECT_EQ(output.find("XIO"), std::string::npos) << output;
+  EXPECT_EQ(output.find("X connection"), std::string::npos) << output;
+  EXPECT_EQ(ReadFile(existing), kept);
 }
+
+std::vector<Ending> Endings() {
+  std::vector<Ending> endings;
+  for (const Situation situation : {Situation::LoadPanel, Situation::ReplaceAlert, Situation::LongLoad})
+    for (const WayOut way : {WayOut::Sigterm, WayOut::Sigint, WayOut::Sighup}) endings.push_back({situation, way});
+  for (const WayOut way : {WayOut::ControlQ, WayOut::FileQuit, WayOut::FileClose})
+    endings.push_back({Situation::LongLoad, way});
+  // The close box at several moments of the load: it once ended the
+  // program through Xlib's I/O error in one run of four.
+  for (const int moment : {0, 250, 500, 750, 1000})
+    endings.push_back({Situation::LongLoad, WayOut::CloseBox, std::chrono::milliseconds(moment)});
+  return endings;
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, LorewrightEnd, ::testing::ValuesIn(Endings()),
+                         [](const auto& info) { return NameOf(info.param); });
 
 // The jobs GNUstep's stand-in printer writes: into the temporary folder, in
 // a folder of the user's there (TEMP, or /tmp).

@@ -54,19 +54,31 @@ TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
   fs::permissions(folder.Path() / "closed", fs::perms::owner_all);
 }
 
-// A copy of a file in the same folder brings nothing of its own, and the
-// report counts it with the files loaded before: every file is accounted for.
-TEST(FolderLoad, ACopyOfAFileInTheSameLoadIsCountedWithTheFilesLoadedBefore) {
-  TempFolder folder;
-  const std::string items = "<c><item><name>Sword</name></item></c>";
-  folder.Write("items.xml", items);
-  folder.Write("items-copy.xml", items);
-  LogCapture log;
-  Darerezodu model;
-  EXPECT_EQ(LogText(model, folder, FolderLoad::Which::AllXMLFiles),
-            "items-copy.xml\n"
-            "1 file was loaded before and was not added again.\n");
-  EXPECT_EQ(NamesOf(model.Items), Strings{"Sword"});
+// A copy of a file in the same folder, or the file itself under a second
+// name, brings nothing of its own, and the report counts it with the files
+// loaded before: every file is accounted for. (The second name comes first.)
+TEST(FolderLoad, ACopyOrASecondNameOfAFileInTheSameLoadIsCountedWithTheFilesLoadedBefore) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& file, const fs::path& second)> make;
+  } rows[] = {
+      {"a copy", [](const fs::path& file, const fs::path& second) { fs::copy_file(file, second); }},
+      {"a hard link", [](const fs::path& file, const fs::path& second) { fs::create_hard_link(file, second); }},
+      {"a symbolic link",
+       [](const fs::path& file, const fs::path& second) { fs::create_symlink(file.filename(), second); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempFolder folder;
+    folder.Write("items.xml", "<c><item><name>Sword</name></item></c>");
+    row.make(folder.Path() / "items.xml", folder.Path() / "items-2.xml");
+    LogCapture log;
+    Darerezodu model;
+    EXPECT_EQ(LogText(model, folder, FolderLoad::Which::AllXMLFiles),
+              "items-2.xml\n"
+              "1 file was loaded before and was not added again.\n");
+    EXPECT_EQ(NamesOf(model.Items), Strings{"Sword"});
+  }
 }
 
 TEST(FolderLoad, LoadOnlyClassesTakesTheClassFilesAndNamesThoseThatCannotBeLoaded) {

@@ -1,4 +1,5 @@
 #include "darerezodu/Darerezodu.h"
+#include "darerezodu/LoadedFiles.h"
 #include "darerezodu/tests/DarerezoduInternals.h"
 #include "darerezodu/tests/TestSupport.h"
 #include "framework/Exceptions.h"
@@ -10,14 +11,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <new>
 #include <regex>
 #include <string_view>
+#include <thread>
 
 #include <malloc.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -195,6 +203,106 @@ int WalkUntilTheProgramsEnd() {
 TEST(DarerezoduLoading, ALoadStopsWithinALargeCollectionOnceTheProgramsEndIsAsked) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(std::exit(WalkUntilTheProgramsEnd()), ::testing::ExitedWithCode(0), "");
+}
+
+// The processor time a thread has used: the work it has done, which a
+// loaded machine does not stretch as it stretches the time on the clock.
+double ProcessorSeconds(clockid_t thread) {
+  timespec time{};
+  ::clock_gettime(thread, &time);
+  return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+}
+
+// Loads one large content file three times, its read and parse on the
+// loading thread alone: whole twice (the first takes the memory all take, a
+// sanitizer's quarantine makes the next ones cheaper), then with the
+// program's end asked once that thread has done `part` of the lesser whole
+// load's work, by its processor time. 0 when the third load stopped within
+// a small part of the work a whole one takes; the measures on standard
+// error otherwise.
+int StopPartWayThroughALargeFile(double part) {
+  constexpr size_t kItems = 400000; // about 32 MB
+  TempFolder folder;
+  const auto file = folder.Write(
+      "large.xml", "<compendium>\n" +
+                       Repeated("<item><name>Sword</name><type>M</type><text>A plain blade.</text></item>\n", kItems) +
+                       "</compendium>\n");
+  const auto load = [&file](Darerezodu& model) {
+    model.LoadThreads = 1;
+    model.LoadCollection(file);
+  };
+  clockid_t loader{};
+  if (::pthread_getcpuclockid(::pthread_self(), &loader) != 0) return 2;
+  double whole = HUGE_VAL;
+  for (int time = 0; time < 2; ++time) {
+    const double before = ProcessorSeconds(loader);
+    Darerezodu model;
+    load(model);
+    if (model.Items.size() != kItems) return 2;
+    whole = std::min(whole, ProcessorSeconds(loader) - before);
+  }
+  const double start = ProcessorSeconds(loader);
+  std::atomic<bool> done = false;
+  std::atomic<double> askedAt = -1;
+  std::thread ender([&] {
+    while (!done && ProcessorSeconds(loader) - start < part * whole)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (done) return;
+    askedAt = ProcessorSeconds(loader);
+    fw::ProgramEnd::Request();
+  });
+  Darerezodu model;
+  bool stopped = false;
+  try {
+    load(model);
+  } catch (const fw::ThreadEndException&) {
+    stopped = true;
+  }
+  const double after = ProcessorSeconds(loader) - askedAt;
+  done = true;
+  ender.join();
+  if (!stopped) {
+    std::fprintf(stderr, "the load ended whole (%.3f s)\n", whole);
+    return 3;
+  }
+  std::fprintf(stderr, "whole load %.3f s, after the end was asked %.3f s\n", whole, after);
+  return after < whole / 8 ? 0 : 1;
+}
+
+// At the program's end a large file's load stops at any moment within a
+// small part of its work, whether it is reading the file, taking its
+// digest, parsing it or walking what the parse made (with no stop point
+// there it went on for seconds); each moment in a fresh process.
+TEST(DarerezoduLoading, ALargeFilesLoadStopsWithinASmallPartOfItsWorkOnceTheProgramsEndIsAsked) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the thread sanitizer's clearing of its records of every block let go outweighs the work measured";
+#endif
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const double part : {0.05, 0.25, 0.45}) {
+    SCOPED_TRACE(part);
+    EXPECT_EXIT(std::exit(StopPartWayThroughALargeFile(part)), ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// A file's digest looks at its stop point before each few megabytes of the
+// bytes and ends where it throws; taken a piece at a time, it is the
+// SHA-256 of the whole.
+TEST(DarerezoduLoading, AFilesDigestLooksAtItsStopPointEveryFewMegabytes) {
+  struct Stopped {};
+  const std::string zeros(size_t{10} << 20, '\0');
+  size_t points = 0;
+  const ContentDigest digest = ContentDigest::Of(zeros, [&points] { ++points; });
+  EXPECT_GE(points, 3u);
+  std::string hex;
+  for (const unsigned char byte : digest.sha256) hex += "0123456789abcdef"[byte >> 4], hex += "0123456789abcdef"[byte & 15];
+  EXPECT_EQ(hex, "e5b844cc57f57094ea4585e235f36c78c1cd222262bb89d53c94dcb4d6b3e55d"); // as sha256sum has it
+  EXPECT_EQ(digest.size, zeros.size());
+  size_t calls = 0;
+  EXPECT_THROW(ContentDigest::Of(zeros,
+                                 [&calls] {
+                                   if (++calls == 2) throw Stopped();
+                                 }),
+               Stopped);
 }
 
 // A model of its own: every entry whose file could be read reaches its
@@ -564,8 +672,9 @@ TEST(DarerezoduLoading, AFileIsLoadedOnceHoweverItIsReached) {
     <doc href="../c/d.xml"/><doc href="../b/collection.xml"/><doc href="../c/e.xml"/></c>)");
   Darerezodu model;
   EXPECT_TRUE(model.LoadCollection(collection));
-  // Named again within its own load, a file is no file loaded before.
-  EXPECT_EQ(model.TakeLoadedBeforeCount(), 0u);
+  // Named again within its own load, a file is no file loaded before; under
+  // a second name (hard.xml, soft.xml) it is, as a copy of it would be.
+  EXPECT_EQ(model.TakeLoadedBeforeCount(), 2u);
   // A folder load finds the collection's files again; a second model reads them afresh.
   EXPECT_TRUE(model.LoadCollection(folder.Item("c/e.xml")));
   EXPECT_EQ(model.TakeLoadedBeforeCount(), 1u);

@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -68,6 +71,52 @@ TEST_F(OpenedFileTest, AFileLargerThanTheLimitIsRefused) {
   OpenedFile status(FolderItem("/proc/self/status"));
   EXPECT_EQ(status.Size(), 0u);
   EXPECT_EQ(ErrorOf([&] { status.ReadAll(10); }), EFBIG);
+}
+
+// How far this process has read the file `path` names, by the position of
+// the descriptor it has open on it; -1 when it has none.
+int64_t ReadPosition(const fs::path& path) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator("/proc/self/fd", ignored)) {
+    if (fs::read_symlink(entry.path(), ignored) != path) continue;
+    std::ifstream info("/proc/self/fdinfo/" + entry.path().filename().string());
+    for (std::string field; info >> field;) {
+      int64_t position = -1;
+      if (field == "pos:" && info >> position) return position;
+    }
+  }
+  return -1;
+}
+
+// A read looks at its stop point before each few megabytes of the file,
+// also of one that has grown since it was opened (which would otherwise be
+// read on up to the limit), and ends where the stop point throws.
+TEST_F(OpenedFileTest, AReadLooksAtItsStopPointEveryFewMegabytesAndEndsWhereItThrows) {
+  struct Stopped {};
+  constexpr int64_t kSize = int64_t{40} << 20, kFewMegabytes = int64_t{4} << 20;
+  for (const bool grown : {false, true}) {
+    SCOPED_TRACE(grown ? "grown since it was opened" : "as large as it was opened");
+    const fs::path path = mRoot / "large.xml";
+    Write("large.xml", "<");
+    if (!grown) fs::resize_file(path, kSize);
+    OpenedFile file((FolderItem(path.string())));
+    if (grown) fs::resize_file(path, kSize);
+    std::vector<int64_t> positions;
+    EXPECT_EQ(file.ReadAll(std::numeric_limits<size_t>::max(), [&] { positions.push_back(ReadPosition(path)); }).size(),
+              size_t(kSize));
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.front(), 0);
+    for (size_t at = 1; at < positions.size(); ++at)
+      EXPECT_LE(positions[at] - positions[at - 1], kFewMegabytes) << "between stop points " << at - 1 << " and " << at;
+    EXPECT_GE(positions.back(), kSize - kFewMegabytes);
+
+    OpenedFile again((FolderItem(path.string())));
+    EXPECT_THROW(again.ReadAll(std::numeric_limits<size_t>::max(),
+                               [&] {
+                                 if (ReadPosition(path) >= kSize / 4) throw Stopped();
+                               }),
+                 Stopped);
+  }
 }
 
 TEST_F(OpenedFileTest, OnlyARegularFileIsRead) {

@@ -192,25 +192,37 @@ TEST(XmlTest, FileContentsAreParsedInPlace) {
   EXPECT_EQ(root.GetAttribute("a"), "1"); // a failed load keeps the content
 }
 
-// A file's load looks at its stop point before decoding, before the parse
-// and on the walks after it (the namespace walk among them); what the stop
-// point throws ends the load there and the document keeps its content.
+// A file's load looks at its stop point before decoding, before the parse,
+// within the parse (as it takes memory for its nodes) and on the walks after
+// it (the namespace walk among them); what the stop point throws ends the
+// load there and the document keeps its content.
 TEST(XmlTest, ALoadOfFileContentsEndsAtAStopPointThatThrowsAndKeepsTheContent) {
   struct Stopped {};
   std::string large = "<r xmlns:p=\"urn:p\">";
   for (int element = 0; element < 20000; ++element) large += "<e/>";
   large += "<p:e/></r>";
-  size_t points = 0;
-  New<XmlDocument>()->LoadFileContents(large, nullptr, [&points] { ++points; });
-  EXPECT_GT(points, 3u) << "no stop point within the walks";
+  // Unfinished: a parse that reached its end would refuse it.
+  const std::string unfinished = large.substr(0, large.size() - 4);
+  const auto count = [](const std::string& contents) {
+    size_t points = 0;
+    try {
+      New<XmlDocument>()->LoadFileContents(contents, nullptr, [&points] { ++points; });
+    } catch (const XmlException&) {
+    }
+    return points;
+  };
+  const size_t points = count(large), uptoTheParsesEnd = count(unfinished);
+  EXPECT_GT(uptoTheParsesEnd, 3u) << "no stop point within the parse";
+  EXPECT_GT(points, uptoTheParsesEnd + 1) << "no stop point within the walks";
   const struct {
     std::string contents;
     size_t stopAt;
   } cases[] = {
-      {"<r><unclosed></r>", 1}, // before decoding
-      {"<r><unclosed></r>", 2}, // before the parse, which would refuse it
-      {large, 3},               // as the walks begin
-      {large, points},          // the last, in the namespace walk
+      {"<r><unclosed></r>", 1},         // before decoding
+      {"<r><unclosed></r>", 2},         // before the parse, which would refuse it
+      {unfinished, 3},                  // as the parse takes its first memory
+      {unfinished, uptoTheParsesEnd},   // the last time it does
+      {large, points},                  // the last, in the namespace walk
   };
   for (const auto& [contents, stopAt] : cases) {
     SCOPED_TRACE(stopAt);
@@ -223,6 +235,8 @@ TEST(XmlTest, ALoadOfFileContentsEndsAtAStopPointThatThrowsAndKeepsTheContent) {
                  Stopped);
     EXPECT_EQ(document->ToString(), std::string(kDeclaration) + "<old/>");
   }
+  // A parse that ended at its stop point leaves the next one whole.
+  EXPECT_EQ(count(large), points);
 }
 
 TEST(XmlTest, BuildingATreeAndEditingIt) {

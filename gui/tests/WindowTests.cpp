@@ -13,6 +13,7 @@
 #include "gui/Picture.h"
 #include "gui/NativeDialogs.h"
 #include "gui/Window.h"
+#include "gui/tests/Bells.h"
 #include "gui/tests/CloseRequest.h"
 #include "gui/tests/DuringModal.h"
 #include "gui/tests/GuiTestApp.h"
@@ -48,6 +49,19 @@ protected:
     Drawing->SetBounds({10, 10, 50, 40});
   }
   void Event_Close() override { ++Closes; }
+};
+
+// A window that answers a close request itself.
+class KeptWindow : public CanvasWindow {
+public:
+  bool Keep = true;
+  int Asked = 0;
+
+protected:
+  bool Event_CancelClose() override {
+    ++Asked;
+    return Keep;
+  }
 };
 
 class WindowTest : public Cocoa::PooledTest {
@@ -185,6 +199,39 @@ TEST_F(WindowTest, CallsPostedFromAWorkerRunInTheEventLoopAlsoDuringAModalWindow
   window->ShowModal();
   EXPECT_EQ(ran, (std::vector<std::string>{"idle", "modal"}));
   window->Close();
+}
+
+// The close box asks the window first: one that keeps itself open stays,
+// quietly (GNUstep beeps at a refused close, as Cocoa's Close command does,
+// and still does for that command); one that lets it go closes, once.
+TEST_F(WindowTest, TheCloseBoxAsksTheWindowWhichMayStayOpenQuietly) {
+  fw::testing::Bells bells;
+  auto window = fw::Window::Create<KeptWindow>();
+  window->Show();
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  bells.Rung();
+  fw::testing::RequestClose(window->Handle());
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  EXPECT_EQ(window->Asked, 1);
+  EXPECT_EQ(window->Closes, 0);
+  EXPECT_TRUE(window->Visible());
+  EXPECT_EQ(bells.Rung(), 0);
+
+  id close = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSMenuItem"), "initWithTitle:action:keyEquivalent:",
+                             std::string("Close"), sel_registerName("performClose:"), std::string("w"));
+  Cocoa::Send<void>(window->Handle(), "performClose:", close);
+  Cocoa::ReleaseQuietly(close);
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  EXPECT_EQ(window->Asked, 2);
+  EXPECT_EQ(window->Closes, 0);
+  EXPECT_EQ(bells.Rung(), 1);
+
+  window->Keep = false;
+  fw::testing::RequestClose(window->Handle());
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  EXPECT_EQ(window->Closes, 1);
+  EXPECT_FALSE(window->Visible());
+  EXPECT_EQ(bells.Rung(), 0);
 }
 
 // The event loop, about to wait, finds X events that Xlib read while the
