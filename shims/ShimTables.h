@@ -61,7 +61,8 @@ std::span<const Shim> AlertShims();
 // NSOpenPanel's choice of a typed path; NSPageLayout's window title.
 std::span<const Shim> PanelShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom
-// under a window manager, and its key-view steps from a field being edited.
+// under a window manager, its key-view steps from a field being edited, and
+// the key-view loop the caller set kept as the window is made key.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped

@@ -20,12 +20,17 @@
 // responder, which while a text field is edited is the field editor: the
 // next step went by the field editor's own key views (past a field, or
 // back), the previous one crashed. They step from the field being edited.
+// A window made key with no initial first responder builds a loop of its own
+// from the views' places, over the one the caller set: the caller's links
+// are put back (the first responder GNUstep chose stays).
 
 #include "shims/WindowShims.h"
 
 #include <dlfcn.h>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -41,7 +46,7 @@ using BOOL = unsigned char;
 constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
-    gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr;
+    gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -117,6 +122,39 @@ void SelectPreviousKeyView(id self, SEL selector, id sender) {
   StepKeyView(self, selector, sender, gSelectPreviousKeyView, "selectKeyViewPrecedingView:");
 }
 
+// Each view of the window's content with the view after it in the key-view
+// loop, where GNUstep is about to build a loop of its own and the caller
+// linked some view; empty otherwise.
+std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
+  id responder = Send<id>(window, "firstResponder");
+  if ((responder && responder != window) || Send<id>(window, "initialFirstResponder") ||
+      Send<bool>(window, "autorecalculatesKeyViewLoop"))
+    return {};
+  std::vector<std::pair<id, id>> links;
+  bool linked = false;
+  std::vector<id> pending{Send<id>(window, "contentView")};
+  while (!pending.empty()) {
+    id view = pending.back();
+    pending.pop_back();
+    if (!view) continue;
+    id next = Send<id>(view, "nextKeyView");
+    linked = linked || next;
+    links.emplace_back(view, next);
+    id subviews = Send<id>(view, "subviews");
+    const auto count = Send<uint64_t>(subviews, "count");
+    for (uint64_t index = 0; index < count; ++index) pending.push_back(Send<id>(subviews, "objectAtIndex:", index));
+  }
+  return linked ? links : std::vector<std::pair<id, id>>{};
+}
+
+void BecomeKeyWindow(id self, SEL selector) {
+  const auto links = Guarded<std::vector<std::pair<id, id>>>([&] { return CallersKeyViewLinks(self); });
+  AsFunction<void(id, SEL)>(gBecomeKeyWindow)(self, selector);
+  Guarded<void>([&] {
+    for (const auto& [view, next] : links) Send<void>(view, "setNextKeyView:", next);
+  });
+}
+
 void WindowDealloc(id self, SEL selector) {
   UserFrames().erase(self);
   ForgetColorSpace(self);
@@ -163,6 +201,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "selectNextKeyView:", "v@:@", AsIMP(&SelectNextKeyView), false, true, &gSelectNextKeyView},
       {"NSWindow", "selectPreviousKeyView:", "v@:@", AsIMP(&SelectPreviousKeyView), false, true,
        &gSelectPreviousKeyView},
+      {"NSWindow", "becomeKeyWindow", "v@:", AsIMP(&BecomeKeyWindow), false, true, &gBecomeKeyWindow},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
   };
   return shims;
