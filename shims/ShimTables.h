@@ -31,6 +31,8 @@ std::span<const Shim> FontShims();
 // NSTextView's validation of the spelling commands, and the spell checker's quiet
 // answer where no server serves the language.
 std::span<const Shim> TextShims();
+// NSTextView's change of text container from outside the text system.
+std::span<const Shim> TextContainerShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing.
 std::span<const Shim> TextBlockShims();
 // NSFileWrapper's reading from and writing to URLs, through the road.
