@@ -354,6 +354,20 @@ TEST_F(AppKitSweepTest, Text) {
            [&] { text->AppendAttributedString(nullptr); })
       .Row("NSMutableAttributedString::InsertAttributedString", Expect::NilObject,
            [&] { text->InsertAttributedString(nullptr, 0); })
+      .Row("NSMutableAttributedString::AppendAttributedString(itself)", Expect::AnswersDefault,
+           [] {
+             auto own = fw::New<NSMutableAttributedString>();
+             own->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+             own->AppendAttributedString(own);
+             EXPECT_EQ("abab", own->StringValue());
+           })
+      .Row("NSMutableAttributedString::InsertAttributedString(itself)", Expect::AnswersDefault,
+           [] {
+             auto own = fw::New<NSMutableAttributedString>();
+             own->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+             own->InsertAttributedString(own, 1);
+             EXPECT_EQ("aabb", own->StringValue());
+           })
       .Index("NSMutableAttributedString::InsertAttributedString index", Expect::Raises,
              [&](int64_t index) { text->InsertAttributedString(fw::New<NSAttributedString>("x"), index); })
       .Index("NSMutableAttributedString::DeleteCharactersInRange", Expect::Raises,
@@ -459,6 +473,17 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
   view->AddSubview(child);
   window->SetContentView(view);
   auto oneChild = [&] { EXPECT_EQ(1u, view->Subviews()->Count()); };
+  // Calls the refused call with a view below the child, which stays there.
+  const auto withViewBelowChild = [&](const std::function<void(const fw::Ref<NSView>&)>& refused) {
+    auto below = fw::New<NSView>(0, 0, 5, 5);
+    child->AddSubview(below);
+    CheckedOnRaise([&] { refused(below); },
+                   [&] {
+                     oneChild();
+                     EXPECT_EQ(child->Id(), below->Superview()->Id());
+                     below->RemoveFromSuperview();
+                   });
+  };
   Sweep::Table table;
   table.Row("NSWindow(framework window)", Expect::NilObject, [] { NSWindow(fw::Ref<fw::Window>()); })
       .Row("NSWindow(screen)", Expect::SendsNilOn,
@@ -557,7 +582,19 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
            [&] { view->AddSubviewPositionedRelativeTo(nullptr, NSWindow::NSWindowOrderingMode::Above, child); })
       .Row("NSView::ReplaceSubviewWith old", Expect::NilObject, [&] { view->ReplaceSubviewWith(nullptr, child); })
       .Row("NSView::ReplaceSubviewWith new", Expect::NilObject, [&] { view->ReplaceSubviewWith(child, nullptr); })
+      // GNUstep's replacement by the view itself or one above it never returned.
+      .Row("NSView::ReplaceSubviewWith(the view itself)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { view->ReplaceSubviewWith(child, view); }, oneChild); })
+      .Row("NSView::ReplaceSubviewWith(a view above)", Expect::Raises,
+           [&] { withViewBelowChild([&](const fw::Ref<NSView>& below) { child->ReplaceSubviewWith(below, view); }); })
       .Row("NSView::SetSubviews", Expect::NilObject, [&] { view->SetSubviews(nullptr); })
+      // GNUstep raised with the old subviews already gone.
+      .Row("NSView::SetSubviews(a view above)", Expect::Raises,
+           [&] {
+             withViewBelowChild([&](const fw::Ref<NSView>&) {
+               child->SetSubviews(fw::New<NSArray>(std::vector<fw::Ref<NSObject>>{view}));
+             });
+           })
       .Row("NSView::IsDescendantOf", Expect::NilObject, [&] { view->IsDescendantOf(nullptr); })
       .Row("NSView::AncestorSharedWithView", Expect::NilObject, [&] { view->AncestorSharedWithView(nullptr); })
       .Row("NSView::DidAddSubview", Expect::NilObject, [&] { view->DidAddSubview(nullptr); })
