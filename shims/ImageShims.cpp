@@ -5,7 +5,8 @@
 // table keyed by the image, as the GNU runtime has no associated objects,
 // carried into a copy and dropped in a replaced dealloc), the type-identifier
 // lists, a bitmap's retagging, conversion to another colour space and
-// colourising, and the memory a bitmap was made with (kept the same way).
+// colourising, and the memory a bitmap was made with (kept the same way); an
+// image let go with its focus locked gives the focus back.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -82,6 +83,20 @@ void* ImageOfRepresentationForRect(id representation, const NSRect* proposed, co
   return Autoreleased(scaled);
 }
 
+struct ImageState {
+  bool isTemplate = false;
+  std::optional<std::string> accessibilityDescription;
+  std::optional<NSRect> alignmentRect;
+  int lockedFocus = 0; // lockFocus calls not yet unlocked
+};
+
+ObjectStates<ImageState>& States() {
+  static auto* states = new ObjectStates<ImageState>;
+  return *states;
+}
+ImageState StateOf(id image) { return States().Of(image); }
+template <class F> void ChangeState(id image, F&& change) { States().Change(image, change); }
+
 // GNUstep's context answers isFlipped, and lays text out, after its focus
 // view; a flipped focus lends the image's cache view a run-time subclass of
 // its class whose isFlipped answers YES, until unlockFocus gives the view its
@@ -131,6 +146,9 @@ void ImageUnlockFocus(id self, SEL selector) {
     if (Class original = view ? OriginalOf(ObjectClass(view)) : nullptr) object_setClass(view, original);
   });
   AsFunction<void(id, SEL)>(gImageUnlockFocus)(self, selector);
+  Guarded<void>([&] {
+    ChangeState(self, [](ImageState& state) { state.lockedFocus = std::max(state.lockedFocus - 1, 0); });
+  });
 }
 
 // Whether the test rectangle covers a pixel that is not fully transparent of
@@ -209,22 +227,19 @@ void* RepresentationCGImageForProposedRect(id self, SEL, NSRect* proposed, id, i
   return Guarded<void*>([&] { return ImageOfRepresentationForRect(self, proposed, Send<NSSize>(self, "size")); });
 }
 
-struct ImageState {
-  bool isTemplate = false;
-  std::optional<std::string> accessibilityDescription;
-  std::optional<NSRect> alignmentRect;
-};
+IMP gImageDealloc = nullptr, gImageLockFocus = nullptr;
 
-ObjectStates<ImageState>& States() {
-  static auto* states = new ObjectStates<ImageState>;
-  return *states;
+void ImageLockFocus(id self, SEL selector) {
+  AsFunction<void(id, SEL)>(gImageLockFocus)(self, selector);
+  Guarded<void>([&] { ChangeState(self, [](ImageState& state) { ++state.lockedFocus; }); });
 }
-ImageState StateOf(id image) { return States().Of(image); }
-template <class F> void ChangeState(id image, F&& change) { States().Change(image, change); }
 
-IMP gImageDealloc = nullptr;
-
+// An image let go with its focus locked left its freed cache view the
+// focus, which the next image's lockFocus drew on: the focus is given back.
 void ImageDealloc(id self, SEL selector) {
+  Guarded<void>([&] {
+    for (int locked = StateOf(self).lockedFocus; locked > 0; --locked) Send<void>(self, "unlockFocus");
+  });
   States().Forget(self);
   AsFunction<void(id, SEL)>(gImageDealloc)(self, selector);
 }
@@ -235,7 +250,10 @@ id ImageCopyWithZone(id self, SEL selector, void* zone) {
   id copy = AsFunction<id(id, SEL, void*)>(gImageCopyWithZone)(self, selector, zone);
   if (copy) {
     const ImageState state = StateOf(self);
-    ChangeState(copy, [&](ImageState& kept) { kept = state; });
+    ChangeState(copy, [&](ImageState& kept) {
+      kept = state;
+      kept.lockedFocus = 0; // the focus stays the original's
+    });
   }
   return copy;
 }
@@ -430,7 +448,7 @@ void BitmapColorizeByMappingGray(id self, SEL, double midPoint, id midColour, id
 }
 
 // Where the flip cannot be lent, the focus is taken unflipped.
-void ImageLockFocus(id self, SEL, unsigned char) { Send<void>(self, "lockFocus"); }
+void ImageLockFocusUnflipped(id self, SEL, unsigned char) { Send<void>(self, "lockFocus"); }
 
 // The flipped class lends the cache view an isFlipped of GNUstep's signature.
 const PrivateDetail kViewFlip[] = {{PrivateDetail::InstanceMethod, "NSView", "isFlipped", "C@:"}};
@@ -445,11 +463,13 @@ const Shim kImageShims[] = {
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&ImageCGImageForProposedRect)},
     {"NSImage", "dealloc", "v@:", AsIMP(&ImageDealloc), false, true, &gImageDealloc},
+    // Counted where unlockFocus counts back.
+    {"NSImage", "lockFocus", "v@:", AsIMP(&ImageLockFocus), false, true, &gImageLockFocus, kViewFlip},
     {"NSImage", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&ImageCopyWithZone), false, true, &gImageCopyWithZone},
     {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
      &gImageRemoveRepresentation},
     {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>(), false, false, nullptr, kViewFlip,
-     GuardedIMP<&ImageLockFocus>()},
+     GuardedIMP<&ImageLockFocusUnflipped>()},
     {"NSImage", "unlockFocus", "v@:", AsIMP(&ImageUnlockFocus), false, true, &gImageUnlockFocus, kViewFlip},
     {"NSImage", "hitTestRect:withImageDestinationRect:context:hints:flipped:", "C@:" LW_RECT LW_RECT "@@C",
      GuardedIMP<&ImageHitTestRect>()},

@@ -32,6 +32,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
@@ -156,6 +157,14 @@ void BecomeKeyWindow(id self, SEL selector) {
 }
 
 void WindowDealloc(id self, SEL selector) {
+  // GNUstep's dealloc lets its toolbar go into objects of the current
+  // autorelease pool that hold the window, which outlive it: the toolbar
+  // goes first, in a pool that ends while the window is still whole.
+  Guarded<void>([&] {
+    if (!Send<id>(self, "toolbar")) return;
+    AutoreleasePool pool;
+    Send<void>(self, "setToolbar:", nullptr);
+  });
   UserFrames().erase(self);
   ForgetColorSpace(self);
   ForgetCollectionBehavior(self);

@@ -54,6 +54,7 @@
 #include "appkit/NSWindowController.h"
 #include "appkit/StandardMenuCommands.h"
 #include "appkit/tests/TextTesting.h"
+#include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -704,6 +705,44 @@ TEST_F(AppKitSweepTest, CallsOutsideTheirContext) {
       });
   table.Run();
   window->Close();
+}
+
+// Objects let go while they are in use, each in a pool of its own that ends
+// with the row.
+TEST_F(AppKitSweepTest, ObjectsLetGoInTheMiddle) {
+  const auto retainCount = [](id object) { return Cocoa::Send<uint64_t>(object, "retainCount"); };
+  Sweep::Table table;
+  // Its freed cache view stayed the focus, which the next lockFocus drew on.
+  table.Row("NSImage released with its focus locked", Expect::AnswersDefault,
+            [] {
+              {
+                AutoreleasePool pool;
+                NSImage locked(NSSize{8, 8});
+                locked.LockFocus();
+                EXPECT_TRUE(IsValid(NSView::FocusView()));
+              }
+              EXPECT_FALSE(IsValid(NSView::FocusView()));
+              NSImage next(NSSize{8, 8});
+              next.LockFocus();
+              EXPECT_TRUE(IsValid(NSView::FocusView()));
+              next.UnlockFocus();
+              EXPECT_FALSE(IsValid(NSView::FocusView()));
+            })
+      // GNUstep's window let its toolbar go into objects of the pool that
+      // held the window past its end.
+      .Row("NSWindow released with its toolbar showing", Expect::AnswersDefault, [&] {
+        auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepLetGoToolbar", nullptr);
+        const uint64_t alone = retainCount(toolbar->Id());
+        {
+          AutoreleasePool pool;
+          auto shown = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+          shown->SetWindowToolbar(toolbar);
+          shown->MakeKeyAndOrderFront();
+          EXPECT_EQ(toolbar->Id(), Cocoa::Send<id>(shown->Id(), "toolbar"));
+        }
+        EXPECT_EQ(alone, retainCount(toolbar->Id()));
+      });
+  table.Run();
 }
 
 TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
