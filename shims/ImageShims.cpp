@@ -6,11 +6,13 @@
 // carried into a copy and dropped in a replaced dealloc), the type-identifier
 // lists, a bitmap's retagging, conversion to another colour space and
 // colourising, and the memory a bitmap was made with (kept the same way); an
-// image let go with its focus locked gives the focus back.
+// image let go with its focus locked gives the focus back; the PDF, EPS
+// and ImageMagick representations' answer for data they cannot read.
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -265,6 +267,33 @@ void ImageRemoveRepresentation(id self, SEL selector, id representation) {
   if (representation) AsFunction<void(id, SEL, id)>(gImageRemoveRepresentation)(self, selector, representation);
 }
 
+// The representation classes GNUstep asks whether they read some data.
+IMP gPDFCanInitWithData = nullptr, gEPSCanInitWithData = nullptr, gMagickCanInitWithData = nullptr;
+
+// GNUstep's PDF and EPS representations take the first four bytes of any
+// data, and raised for less: an image from three bytes raised instead of
+// being none.
+template <IMP* Original> unsigned char CanInitWithFourBytes(id self, SEL selector, id data) {
+  if (Guarded<bool>([&] { return Send<uint64_t>(data, "length") < 4; })) return 0;
+  return AsFunction<unsigned char(id, SEL, id)>(*Original)(self, selector, data);
+}
+
+bool StartsAsTIFF(id data) {
+  if (Send<uint64_t>(data, "length") < 4) return false;
+  const std::string_view head(static_cast<const char*>(Send<const void*>(data, "bytes")), 4);
+  using namespace std::string_view_literals;
+  return head == "II*\0"sv || head == "MM\0*"sv || head == "II+\0"sv || head == "MM\0+"sv;
+}
+
+// GNUstep's ImageMagick representation reads the data to answer: a TIFF
+// that libtiff refused left ImageMagick's TIFF reader a freed exception, and
+// the next one ended the process. The bitmap representation reads TIFF on
+// the same libtiff: ImageMagick is not asked for what it refused.
+unsigned char MagickCanInitWithData(id self, SEL selector, id data) {
+  if (Guarded<bool>([&] { return StartsAsTIFF(data); })) return 0;
+  return AsFunction<unsigned char(id, SEL, id)>(gMagickCanInitWithData)(self, selector, data);
+}
+
 // GNUstep draws no template images; the flag is only kept.
 unsigned char ImageIsTemplate(id self, SEL) { return StateOf(self).isTemplate; }
 void ImageSetTemplate(id self, SEL, unsigned char isTemplate) {
@@ -486,6 +515,12 @@ const Shim kImageShims[] = {
     {"NSImageRep", "imageRepClassForType:", "#@:@", GuardedIMP<&ClassImageRepForType>(), true},
     {"NSImageRep", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&RepresentationCGImageForProposedRect)},
+    {"NSPDFImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gPDFCanInitWithData>), true, true,
+     &gPDFCanInitWithData},
+    {"NSEPSImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gEPSCanInitWithData>), true, true,
+     &gEPSCanInitWithData},
+    {"GSImageMagickImageRep", "canInitWithData:", "C@:@", AsIMP(&MagickCanInitWithData), true, true,
+     &gMagickCanInitWithData},
     {"NSBitmapImageRep",
      "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:"
      "bitmapFormat:bytesPerRow:bitsPerPixel:",

@@ -767,6 +767,19 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
   table.Row("NSImage(CGImage)", Expect::NilObject, [] { NSImage(fw::Ref<CoreGraphics::CGImage>(), NSSize{}); })
       .Row("NSImage(file)", Expect::NilObject, [] { NSImage(fw::Ref<fw::FolderItem>()); })
       .Row("NSImage(data)", Expect::NilObject, [] { NSImage(fw::Ref<NSData>()); })
+      // GNUstep's PDF and EPS representations raised for data of fewer than
+      // four bytes; a TIFF header libtiff refused, handed on to ImageMagick,
+      // ended the process the second time. Data that is no image gives none.
+      .Each<std::string>("NSImage(data)", Expect::AnswersDefault, {{"empty", ""}, {"1 byte", "I"}, {"3 bytes", "%PD"}},
+                         [](const std::string& bytes) {
+                           EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
+                         })
+      .Row("NSImage(data of a TIFF header alone), twice", Expect::AnswersDefault,
+           [] {
+             const std::string header("II*\0", 4);
+             for (int time = 0; time < 2; ++time)
+               EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(header))).Id());
+           })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
       .Row("NSImage(url)", Expect::NilObject, [] { NSImage(fw::Ref<NSURL>()); })
       .Row("NSImage(picture)", Expect::NilObject, [] { NSImage(fw::Ref<fw::Picture>()); })
