@@ -7,7 +7,10 @@
 // lists, a bitmap's retagging, conversion to another colour space and
 // colourising, and the memory a bitmap was made with (kept the same way); an
 // image let go with its focus locked gives the focus back; the PDF, EPS
-// and ImageMagick representations' answer for data they cannot read.
+// and ImageMagick representations' answer for data they cannot read; and
+// NSBundle's image search, not started for a name no file has.
+#include <limits.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -21,6 +24,7 @@
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
+#include "bridge/NativeString.h"
 #include "bridge/Structures.h"
 #include "native/workspace/TypeIdentifiers.h"
 #include "shims/ImagePixels.h"
@@ -265,6 +269,26 @@ IMP gImageRemoveRepresentation = nullptr;
 // GNUstep's removes, for nil, every representation that is not a cache of another.
 void ImageRemoveRepresentation(id self, SEL selector, id representation) {
   if (representation) AsFunction<void(id, SEL, id)>(gImageRemoveRepresentation)(self, selector, representation);
+}
+
+// Whether a part of the name between slashes is longer than any file's name.
+bool HoldsOverlongName(std::string_view name) {
+  for (size_t start = 0; start <= name.size();) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    if (end - start > NAME_MAX) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+IMP gBundlePathForImageResource = nullptr;
+
+// No file has a name longer than NAME_MAX bytes: GNUstep's search for one,
+// with each image extension in each folder, took minutes for a megabyte. Its
+// images by name are searched for here too, after the names images were given.
+id BundlePathForImageResource(id self, SEL selector, id name) {
+  if (Guarded<bool>([&] { return HoldsOverlongName(StringFromNative(name)); })) return nullptr;
+  return AsFunction<id(id, SEL, id)>(gBundlePathForImageResource)(self, selector, name);
 }
 
 // The representation classes GNUstep asks whether they read some data.
@@ -515,6 +539,8 @@ const Shim kImageShims[] = {
     {"NSImageRep", "imageRepClassForType:", "#@:@", GuardedIMP<&ClassImageRepForType>(), true},
     {"NSImageRep", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&RepresentationCGImageForProposedRect)},
+    {"NSBundle", "pathForImageResource:", "@@:@", AsIMP(&BundlePathForImageResource), false, true,
+     &gBundlePathForImageResource},
     {"NSPDFImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gPDFCanInitWithData>), true, true,
      &gPDFCanInitWithData},
     {"NSEPSImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gEPSCanInitWithData>), true, true,

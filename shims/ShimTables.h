@@ -7,10 +7,13 @@
 
 namespace Cocoa::Shims {
 
-// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, flipped focus, hit
-// testing, the removal of no representation, the template flag, the accessibility
-// description, the alignment rectangle, the type-identifier lists and a bitmap's
-// retagging with and conversion to another colour space, and its colourising.
+// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, flipped focus (and
+// the focus a released image held), hit testing, the removal of no
+// representation, the template flag, the accessibility description, the
+// alignment rectangle, the type-identifier lists and a bitmap's retagging with
+// and conversion to another colour space, and its colourising; the answer of the
+// representations for data they cannot read, and NSBundle's image search for a
+// name no file has.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();

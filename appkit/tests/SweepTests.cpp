@@ -1473,16 +1473,6 @@ void TransformStillDraws(const std::function<void(NSAffineTransform&)>& change) 
   });
 }
 
-// The odd texts with one longer than any path in place of the megabyte, for
-// members the kit answers by looking for a file of that name in each of its
-// folders: that takes seconds for a megabyte.
-std::vector<Sweep::Case<std::string>> TextsLongerThanAPath() {
-  std::vector<Sweep::Case<std::string>> cases = Sweep::OddTexts();
-  for (Sweep::Case<std::string>& each : cases)
-    if (each.value.size() > PATH_MAX) each = {"longer than a path", std::string(PATH_MAX + 1, 'W')};
-  return cases;
-}
-
 // The odd texts, the one with a NUL naming `known` before it: a member that
 // cut the text at the NUL would find what `known` names.
 std::vector<Sweep::Case<std::string>> OddNames(const std::string& known) {
@@ -1757,8 +1747,8 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
              [&](const std::string& t) { image->SetAccessibilityDescription(t); })
       .Rects("NSImage::SetAlignmentRect", Expect::AnswersDefault,
              [&](const NSRect& r) { image->SetAlignmentRect(r); })
-      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault, TextsLongerThanAPath(),
-                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      .Texts("NSImage::LoadByName", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
       // The image is found by that name from then on.
       .Texts("NSImage::SetName", Expect::AnswersDefault,
              [&](const std::string& t) {
@@ -2738,6 +2728,14 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
              [&](const std::string& t) { bundle->LocalizedString("LWSweepKey", t, ""); })
       .Texts("NSBundle::ContextHelp", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_EQ(nullptr, bundle->ContextHelp(t)); })
+      // GNUstep searched each folder for a megabyte's name, with each image
+      // extension, for minutes.
+      .Texts("NSBundle::PathForImageResource", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               EXPECT_EQ("", bundle->PathForImageResource(t));
+               EXPECT_EQ(nullptr, bundle->URLForImageResource(t));
+               EXPECT_EQ(nullptr, bundle->FileForImageResource(t));
+             })
       .Texts("NSBundle::PreferredLocalizations", Expect::AnswersDefault,
              [](const std::string& t) {
                NSBundle::PreferredLocalizations({t});
