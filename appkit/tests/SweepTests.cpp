@@ -735,7 +735,8 @@ TEST_F(AppKitSweepTest, ObjectsLetGoInTheMiddle) {
         const uint64_t alone = retainCount(toolbar->Id());
         {
           AutoreleasePool pool;
-          auto shown = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+          auto shown =
+              fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
           shown->SetWindowToolbar(toolbar);
           shown->MakeKeyAndOrderFront();
           EXPECT_EQ(toolbar->Id(), Cocoa::Send<id>(shown->Id(), "toolbar"));
