@@ -60,8 +60,14 @@ bool NSMutableAttributedString::AddAttribute(std::string_view name, const fw::Va
   return true;
 }
 
+fw::Ref<NSAttributedString> NSMutableAttributedString::Unshared(const fw::Ref<NSAttributedString>& s) const {
+  // Handed itself, GNUstep raised half-way and left attribute runs past its text.
+  if (!s || !Id() || s->Id() != Id()) return s;
+  return fw::New<NSAttributedString>(Copy_(), true);
+}
+
 void NSMutableAttributedString::AppendAttributedString(const fw::Ref<NSAttributedString>& s) {
-  Send<void>("appendAttributedString:", s);
+  Send<void>("appendAttributedString:", Unshared(s));
 }
 
 void NSMutableAttributedString::BeginEditing() {
@@ -91,7 +97,7 @@ void NSMutableAttributedString::FixAttributes(NSRange range) {
 }
 
 void NSMutableAttributedString::InsertAttributedString(const fw::Ref<NSAttributedString>& s, int64_t index) {
-  Send<void>("insertAttributedString:atIndex:", s, index);
+  Send<void>("insertAttributedString:atIndex:", Unshared(s), index);
 }
 
 bool NSMutableAttributedString::RemoveAttribute(std::string_view name, NSRange range) {
@@ -102,7 +108,7 @@ bool NSMutableAttributedString::RemoveAttribute(std::string_view name, NSRange r
 
 void NSMutableAttributedString::ReplaceCharactersInRange(const NSRange& range,
                                                          const fw::Ref<NSAttributedString>& s) {
-  Send<void>("replaceCharactersInRange:withAttributedString:", range, s);
+  Send<void>("replaceCharactersInRange:withAttributedString:", range, Unshared(s));
 }
 
 void NSMutableAttributedString::ReplaceCharactersInRange(const NSRange& range, const fw::Ref<NSString>& s) {
@@ -110,7 +116,7 @@ void NSMutableAttributedString::ReplaceCharactersInRange(const NSRange& range, c
 }
 
 void NSMutableAttributedString::SetAttributedString(const fw::Ref<NSAttributedString>& s) {
-  Send<void>("setAttributedString:", s);
+  Send<void>("setAttributedString:", Unshared(s));
 }
 
 void NSMutableAttributedString::SetAttributes(const fw::Ref<NSDictionary>& attributes, const NSRange& range) {

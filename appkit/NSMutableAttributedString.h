@@ -27,6 +27,8 @@ public:
   NSMutableAttributedString();
 
   // Object arguments: NilObjectException for Nil, before anything is sent.
+  // The receiver itself as the string to add or to become is taken as it
+  // stands before the change: appended to itself, it holds its text twice.
 
   // The value: a wrapper as it is, any other Variant converted by
   // NSObjectFromVariant (TypeMismatchException where it has no native form).
@@ -61,6 +63,9 @@ public:
 
 private:
   NSRange WholeStringDefault(NSRange range) const;
+  // `s`, or a copy of it where it is this very string, which GNUstep reads
+  // while changing it.
+  fw::Ref<NSAttributedString> Unshared(const fw::Ref<NSAttributedString>& s) const;
   void ApplyScript(const char* selector, NSRange range);
   // The font at the range's start converted to have the trait; Nil when
   // there is no font or no converted font.

@@ -3,8 +3,20 @@
 
 #include "appkit/NSMenuItem.h"
 #include "foundation/NSArray.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
+
+namespace {
+
+// A view may not go below itself. GNUstep's replacement by such a view never
+// returned; its new subviews raised with the old ones already gone.
+void RefuseLoop(id view, id subview) {
+  if (view && subview && Cocoa::Send<bool>(view, "isDescendantOf:", subview))
+    throw fw::InvalidArgumentException("A view cannot be a subview of itself or of a view below it");
+}
+
+} // namespace
 
 NSView::NSView(const NSRect& frame)
     : NSResponder(Cocoa::Send<id>(Allocate("NSView"), "initWithFrame:", frame), true) {}
@@ -22,10 +34,16 @@ void NSView::AddSubviewPositionedRelativeTo(const fw::Ref<NSView>& view, NSWindo
 void NSView::RemoveFromSuperview() { Send<void>("removeFromSuperview"); }
 void NSView::RemoveFromSuperviewWithoutNeedingDisplay() { Send<void>("removeFromSuperviewWithoutNeedingDisplay"); }
 void NSView::ReplaceSubviewWith(const fw::Ref<NSView>& oldView, const fw::Ref<NSView>& newView) {
+  RefuseLoop(Id(), IdOf(newView));
   Send<void>("replaceSubview:with:", oldView, newView);
 }
 fw::Ref<NSArray> NSView::Subviews() const { return WrapAlways<NSArray>(Send<id>("subviews")); }
-void NSView::SetSubviews(const fw::Ref<NSArray>& views) { Send<void>("setSubviews:", views); }
+void NSView::SetSubviews(const fw::Ref<NSArray>& views) {
+  if (IsValid(views))
+    for (uint64_t index = 0; index < views->Count(); ++index)
+      RefuseLoop(Id(), Cocoa::Send<id>(views->Id(), "objectAtIndex:", index));
+  Send<void>("setSubviews:", views);
+}
 fw::Ref<NSView> NSView::Superview() const { return WrapAlways<NSView>(Send<id>("superview")); }
 fw::Ref<NSWindow> NSView::Window() const { return WrapAlways<NSWindow>(Send<id>("window")); }
 bool NSView::IsDescendantOf(const fw::Ref<NSView>& view) const { return Send<bool>("isDescendantOf:", view); }

@@ -59,6 +59,8 @@ public:
                                               const fw::Ref<NSView>& other);
   virtual void RemoveFromSuperview();
   virtual void RemoveFromSuperviewWithoutNeedingDisplay();
+  // ReplaceSubviewWith and SetSubviews refuse the view itself or a view
+  // above it as a subview: InvalidArgumentException, the tree unchanged.
   virtual void ReplaceSubviewWith(const fw::Ref<NSView>& oldView, const fw::Ref<NSView>& newView);
   fw::Ref<NSArray> Subviews() const;
   void SetSubviews(const fw::Ref<NSArray>& views);

@@ -1,10 +1,22 @@
 #include "shell/WindowGeometry.h"
 
+#include "shell/GeneralExtensions.h"
+
 namespace WindowExtensions {
+
+namespace {
+
+constexpr double kLargestSide = 32767;
+
+} // namespace
 
 std::optional<Cocoa::NSRect> SmoothResizeFrame(const ContentArea& content, int64_t newWidth, int64_t newHeight,
                                                int64_t anchor, double mainScreenHeight,
                                                const std::function<Cocoa::NSRect(const Cocoa::NSRect&)>& frameOfContent) {
+  // No window of the X server is larger: GNUstep animated towards 100,000 for good.
+  if (!GeneralExtensions::InRange(double(newWidth), 0, kLargestSide) ||
+      !GeneralExtensions::InRange(double(newHeight), 0, kLargestSide))
+    return std::nullopt;
   double x = static_cast<double>(content.Left);
   double y = static_cast<double>(content.Top);
   const double dw = static_cast<double>(newWidth - content.Width);

@@ -33,7 +33,8 @@ enum class ResizeAnchor : int64_t {
 
 // The native frame (origin at the bottom left of the main screen, y growing
 // upward) for a content area of newWidth × newHeight that keeps the anchor's
-// point where it is; nothing for an anchor outside 0…8. `frameOfContent`
+// point where it is; nothing for an anchor outside 0…8 or a side outside
+// 0…32767, more than any window of the X server has. `frameOfContent`
 // answers the frame a window has around a content rectangle (the native
 // frameRectForContentRect:), so the decorations on every side (a window
 // manager's borders as well as its title bar) stay outside the content.

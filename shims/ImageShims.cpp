@@ -5,11 +5,17 @@
 // table keyed by the image, as the GNU runtime has no associated objects,
 // carried into a copy and dropped in a replaced dealloc), the type-identifier
 // lists, a bitmap's retagging, conversion to another colour space and
-// colourising, and the memory a bitmap was made with (kept the same way).
+// colourising, and the memory a bitmap was made with (kept the same way); an
+// image let go with its focus locked gives the focus back; the PDF, EPS
+// and ImageMagick representations' answer for data they cannot read; and
+// NSBundle's image search, not started for a name no file has.
+#include <limits.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +24,7 @@
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
+#include "bridge/NativeString.h"
 #include "bridge/Structures.h"
 #include "native/workspace/TypeIdentifiers.h"
 #include "shims/ImagePixels.h"
@@ -82,6 +89,20 @@ void* ImageOfRepresentationForRect(id representation, const NSRect* proposed, co
   return Autoreleased(scaled);
 }
 
+struct ImageState {
+  bool isTemplate = false;
+  std::optional<std::string> accessibilityDescription;
+  std::optional<NSRect> alignmentRect;
+  int lockedFocus = 0; // lockFocus calls not yet unlocked
+};
+
+ObjectStates<ImageState>& States() {
+  static auto* states = new ObjectStates<ImageState>;
+  return *states;
+}
+ImageState StateOf(id image) { return States().Of(image); }
+template <class F> void ChangeState(id image, F&& change) { States().Change(image, change); }
+
 // GNUstep's context answers isFlipped, and lays text out, after its focus
 // view; a flipped focus lends the image's cache view a run-time subclass of
 // its class whose isFlipped answers YES, until unlockFocus gives the view its
@@ -131,6 +152,9 @@ void ImageUnlockFocus(id self, SEL selector) {
     if (Class original = view ? OriginalOf(ObjectClass(view)) : nullptr) object_setClass(view, original);
   });
   AsFunction<void(id, SEL)>(gImageUnlockFocus)(self, selector);
+  Guarded<void>([&] {
+    ChangeState(self, [](ImageState& state) { state.lockedFocus = std::max(state.lockedFocus - 1, 0); });
+  });
 }
 
 // Whether the test rectangle covers a pixel that is not fully transparent of
@@ -209,22 +233,19 @@ void* RepresentationCGImageForProposedRect(id self, SEL, NSRect* proposed, id, i
   return Guarded<void*>([&] { return ImageOfRepresentationForRect(self, proposed, Send<NSSize>(self, "size")); });
 }
 
-struct ImageState {
-  bool isTemplate = false;
-  std::optional<std::string> accessibilityDescription;
-  std::optional<NSRect> alignmentRect;
-};
+IMP gImageDealloc = nullptr, gImageLockFocus = nullptr;
 
-ObjectStates<ImageState>& States() {
-  static auto* states = new ObjectStates<ImageState>;
-  return *states;
+void ImageLockFocus(id self, SEL selector) {
+  AsFunction<void(id, SEL)>(gImageLockFocus)(self, selector);
+  Guarded<void>([&] { ChangeState(self, [](ImageState& state) { ++state.lockedFocus; }); });
 }
-ImageState StateOf(id image) { return States().Of(image); }
-template <class F> void ChangeState(id image, F&& change) { States().Change(image, change); }
 
-IMP gImageDealloc = nullptr;
-
+// An image let go with its focus locked left its freed cache view the
+// focus, which the next image's lockFocus drew on: the focus is given back.
 void ImageDealloc(id self, SEL selector) {
+  Guarded<void>([&] {
+    for (int locked = StateOf(self).lockedFocus; locked > 0; --locked) Send<void>(self, "unlockFocus");
+  });
   States().Forget(self);
   AsFunction<void(id, SEL)>(gImageDealloc)(self, selector);
 }
@@ -235,7 +256,10 @@ id ImageCopyWithZone(id self, SEL selector, void* zone) {
   id copy = AsFunction<id(id, SEL, void*)>(gImageCopyWithZone)(self, selector, zone);
   if (copy) {
     const ImageState state = StateOf(self);
-    ChangeState(copy, [&](ImageState& kept) { kept = state; });
+    ChangeState(copy, [&](ImageState& kept) {
+      kept = state;
+      kept.lockedFocus = 0; // the focus stays the original's
+    });
   }
   return copy;
 }
@@ -245,6 +269,53 @@ IMP gImageRemoveRepresentation = nullptr;
 // GNUstep's removes, for nil, every representation that is not a cache of another.
 void ImageRemoveRepresentation(id self, SEL selector, id representation) {
   if (representation) AsFunction<void(id, SEL, id)>(gImageRemoveRepresentation)(self, selector, representation);
+}
+
+// Whether a part of the name between slashes is longer than any file's name.
+bool HoldsOverlongName(std::string_view name) {
+  for (size_t start = 0; start <= name.size();) {
+    const size_t end = std::min(name.find('/', start), name.size());
+    if (end - start > NAME_MAX) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+IMP gBundlePathForImageResource = nullptr;
+
+// No file has a name longer than NAME_MAX bytes: GNUstep's search for one,
+// with each image extension in each folder, took minutes for a megabyte. Its
+// images by name are searched for here too, after the names images were given.
+id BundlePathForImageResource(id self, SEL selector, id name) {
+  if (Guarded<bool>([&] { return HoldsOverlongName(StringFromNative(name)); })) return nullptr;
+  return AsFunction<id(id, SEL, id)>(gBundlePathForImageResource)(self, selector, name);
+}
+
+// The representation classes GNUstep asks whether they read some data.
+IMP gPDFCanInitWithData = nullptr, gEPSCanInitWithData = nullptr, gMagickCanInitWithData = nullptr;
+
+// GNUstep's PDF and EPS representations take the first four bytes of any
+// data, and raised for less: an image from three bytes raised instead of
+// being none.
+template <IMP* Original> unsigned char CanInitWithFourBytes(id self, SEL selector, id data) {
+  if (Guarded<bool>([&] { return Send<uint64_t>(data, "length") < 4; })) return 0;
+  return AsFunction<unsigned char(id, SEL, id)>(*Original)(self, selector, data);
+}
+
+bool StartsAsTIFF(id data) {
+  if (Send<uint64_t>(data, "length") < 4) return false;
+  const std::string_view head(static_cast<const char*>(Send<const void*>(data, "bytes")), 4);
+  using namespace std::string_view_literals;
+  return head == "II*\0"sv || head == "MM\0*"sv || head == "II+\0"sv || head == "MM\0+"sv;
+}
+
+// GNUstep's ImageMagick representation reads the data to answer: a TIFF
+// that libtiff refused left ImageMagick's TIFF reader a freed exception, and
+// the next one ended the process. The bitmap representation reads TIFF on
+// the same libtiff: ImageMagick is not asked for what it refused.
+unsigned char MagickCanInitWithData(id self, SEL selector, id data) {
+  if (Guarded<bool>([&] { return StartsAsTIFF(data); })) return 0;
+  return AsFunction<unsigned char(id, SEL, id)>(gMagickCanInitWithData)(self, selector, data);
 }
 
 // GNUstep draws no template images; the flag is only kept.
@@ -430,7 +501,7 @@ void BitmapColorizeByMappingGray(id self, SEL, double midPoint, id midColour, id
 }
 
 // Where the flip cannot be lent, the focus is taken unflipped.
-void ImageLockFocus(id self, SEL, unsigned char) { Send<void>(self, "lockFocus"); }
+void ImageLockFocusUnflipped(id self, SEL, unsigned char) { Send<void>(self, "lockFocus"); }
 
 // The flipped class lends the cache view an isFlipped of GNUstep's signature.
 const PrivateDetail kViewFlip[] = {{PrivateDetail::InstanceMethod, "NSView", "isFlipped", "C@:"}};
@@ -445,11 +516,13 @@ const Shim kImageShims[] = {
     {"NSImage", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&ImageCGImageForProposedRect)},
     {"NSImage", "dealloc", "v@:", AsIMP(&ImageDealloc), false, true, &gImageDealloc},
+    // Counted where unlockFocus counts back.
+    {"NSImage", "lockFocus", "v@:", AsIMP(&ImageLockFocus), false, true, &gImageLockFocus, kViewFlip},
     {"NSImage", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&ImageCopyWithZone), false, true, &gImageCopyWithZone},
     {"NSImage", "removeRepresentation:", "v@:@", AsIMP(&ImageRemoveRepresentation), false, true,
      &gImageRemoveRepresentation},
     {"NSImage", "lockFocusFlipped:", "v@:C", GuardedIMP<&ImageLockFocusFlipped>(), false, false, nullptr, kViewFlip,
-     GuardedIMP<&ImageLockFocus>()},
+     GuardedIMP<&ImageLockFocusUnflipped>()},
     {"NSImage", "unlockFocus", "v@:", AsIMP(&ImageUnlockFocus), false, true, &gImageUnlockFocus, kViewFlip},
     {"NSImage", "hitTestRect:withImageDestinationRect:context:hints:flipped:", "C@:" LW_RECT LW_RECT "@@C",
      GuardedIMP<&ImageHitTestRect>()},
@@ -466,6 +539,14 @@ const Shim kImageShims[] = {
     {"NSImageRep", "imageRepClassForType:", "#@:@", GuardedIMP<&ClassImageRepForType>(), true},
     {"NSImageRep", "CGImageForProposedRect:context:hints:", "^v@:^" LW_RECT "@@",
      AsIMP(&RepresentationCGImageForProposedRect)},
+    {"NSBundle", "pathForImageResource:", "@@:@", AsIMP(&BundlePathForImageResource), false, true,
+     &gBundlePathForImageResource},
+    {"NSPDFImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gPDFCanInitWithData>), true, true,
+     &gPDFCanInitWithData},
+    {"NSEPSImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gEPSCanInitWithData>), true, true,
+     &gEPSCanInitWithData},
+    {"GSImageMagickImageRep", "canInitWithData:", "C@:@", AsIMP(&MagickCanInitWithData), true, true,
+     &gMagickCanInitWithData},
     {"NSBitmapImageRep",
      "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:"
      "bitmapFormat:bytesPerRow:bitsPerPixel:",

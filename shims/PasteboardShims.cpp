@@ -24,7 +24,7 @@ namespace Cocoa::Shims {
 
 namespace {
 
-constexpr uint64_t kNotFound = uint64_t(INT64_MAX);
+constexpr uint64_t kNoItemIndex = uint64_t(INT64_MAX);
 
 id StringType() {
   static id type = ExportedString("NSStringPboardType");
@@ -237,7 +237,7 @@ id PasteboardItems(id self, SEL) {
 }
 
 uint64_t IndexOfPasteboardItem(id self, SEL, id item) {
-  return Guarded<uint64_t>([&] { return item && item == CurrentItem(self) ? 0 : kNotFound; });
+  return Guarded<uint64_t>([&] { return item && item == CurrentItem(self) ? 0 : kNoItemIndex; });
 }
 
 // An item's value as the pasteboard's own kind: text, data or property list.

@@ -19,7 +19,7 @@ namespace {
 
 // Every group's table; a group adds its table here.
 std::vector<std::span<const Shim>> AllTables() {
-  return {ImageShims(),     GraphicsContextShims(), FontShims(),      TextShims(),
+  return {ImageShims(),     GraphicsContextShims(), FontShims(),      TextShims(),      TextContainerShims(),
           FileWrapperShims(), URLShims(),           ScreenShims(),    PasteboardShims(),
           RunLoopShims(),     WorkspaceShims(),     RunningApplicationShims(), NetServiceShims(),
           AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),

@@ -7,10 +7,13 @@
 
 namespace Cocoa::Shims {
 
-// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, flipped focus, hit
-// testing, the removal of no representation, the template flag, the accessibility
-// description, the alignment rectangle, the type-identifier lists and a bitmap's
-// retagging with and conversion to another colour space, and its colourising.
+// NSImage, NSImageRep, NSBitmapImageRep: CoreGraphics images, flipped focus (and
+// the focus a released image held), hit testing, the removal of no
+// representation, the template flag, the accessibility description, the
+// alignment rectangle, the type-identifier lists and a bitmap's retagging with
+// and conversion to another colour space, and its colourising; the answer of the
+// representations for data they cannot read, and NSBundle's image search for a
+// name no file has.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
@@ -32,6 +35,8 @@ std::span<const Shim> FontShims();
 // stopped where no caret is drawn, and the spell checker's quiet answer where
 // no server serves the language.
 std::span<const Shim> TextShims();
+// NSTextView's change of text container from outside the text system.
+std::span<const Shim> TextContainerShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing.
 std::span<const Shim> TextBlockShims();
 // NSFileWrapper's reading from and writing to URLs, through the road.
@@ -62,8 +67,9 @@ std::span<const Shim> AlertShims();
 // NSOpenPanel's choice of a typed path; NSPageLayout's window title.
 std::span<const Shim> PanelShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom
-// under a window manager, its key-view steps from a field being edited, and
-// the window manager's close box refused quietly.
+// under a window manager, its key-view steps from a field being edited, the
+// key-view loop the caller set kept as the window is made key, and the window
+// manager's close box refused quietly.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped

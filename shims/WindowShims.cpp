@@ -25,13 +25,19 @@
 // responder, which while a text field is edited is the field editor: the
 // next step went by the field editor's own key views (past a field, or
 // back), the previous one crashed. They step from the field being edited.
+// A window made key with no initial first responder builds a loop of its own
+// from the views' places, over the one the caller set: the caller's links
+// are put back (the first responder GNUstep chose stays).
 
 #include "shims/WindowShims.h"
 
 #include <dlfcn.h>
 
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
@@ -46,7 +52,8 @@ using BOOL = unsigned char;
 constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
-    gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gPerformClose = nullptr;
+    gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
+    gPerformClose = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -122,6 +129,39 @@ void SelectPreviousKeyView(id self, SEL selector, id sender) {
   StepKeyView(self, selector, sender, gSelectPreviousKeyView, "selectKeyViewPrecedingView:");
 }
 
+// Each view of the window's content with the view after it in the key-view
+// loop, where GNUstep is about to build a loop of its own and the caller
+// linked some view; empty otherwise.
+std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
+  id responder = Send<id>(window, "firstResponder");
+  if ((responder && responder != window) || Send<id>(window, "initialFirstResponder") ||
+      Send<bool>(window, "autorecalculatesKeyViewLoop"))
+    return {};
+  std::vector<std::pair<id, id>> links;
+  bool linked = false;
+  std::vector<id> pending{Send<id>(window, "contentView")};
+  while (!pending.empty()) {
+    id view = pending.back();
+    pending.pop_back();
+    if (!view) continue;
+    id next = Send<id>(view, "nextKeyView");
+    linked = linked || next;
+    links.emplace_back(view, next);
+    id subviews = Send<id>(view, "subviews");
+    const auto count = Send<uint64_t>(subviews, "count");
+    for (uint64_t index = 0; index < count; ++index) pending.push_back(Send<id>(subviews, "objectAtIndex:", index));
+  }
+  return linked ? links : std::vector<std::pair<id, id>>{};
+}
+
+void BecomeKeyWindow(id self, SEL selector) {
+  const auto links = Guarded<std::vector<std::pair<id, id>>>([&] { return CallersKeyViewLinks(self); });
+  AsFunction<void(id, SEL)>(gBecomeKeyWindow)(self, selector);
+  Guarded<void>([&] {
+    for (const auto& [view, next] : links) Send<void>(view, "setNextKeyView:", next);
+  });
+}
+
 // The event GNUstep makes of the window manager's close request (NSEvent.h).
 constexpr uint64_t kAppKitDefinedEvent = 13; // NSAppKitDefined
 constexpr int16_t kWindowCloseSubtype = 3;  // GSAppKitWindowClose
@@ -152,6 +192,14 @@ void PerformClose(id self, SEL selector, id sender) {
 }
 
 void WindowDealloc(id self, SEL selector) {
+  // GNUstep's dealloc lets its toolbar go into objects of the current
+  // autorelease pool that hold the window, which outlive it: the toolbar
+  // goes first, in a pool that ends while the window is still whole.
+  Guarded<void>([&] {
+    if (!Send<id>(self, "toolbar")) return;
+    AutoreleasePool pool;
+    Send<void>(self, "setToolbar:", nullptr);
+  });
   UserFrames().erase(self);
   ForgetColorSpace(self);
   ForgetCollectionBehavior(self);
@@ -197,6 +245,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "selectNextKeyView:", "v@:@", AsIMP(&SelectNextKeyView), false, true, &gSelectNextKeyView},
       {"NSWindow", "selectPreviousKeyView:", "v@:@", AsIMP(&SelectPreviousKeyView), false, true,
        &gSelectPreviousKeyView},
+      {"NSWindow", "becomeKeyWindow", "v@:", AsIMP(&BecomeKeyWindow), false, true, &gBecomeKeyWindow},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
       {"NSWindow", "performClose:", "v@:@", AsIMP(&PerformClose), false, true, &gPerformClose},
   };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appkit/NSMutableAttributedString.h"
@@ -113,6 +115,54 @@ TEST_F(NSMutableAttributedStringTest, SumIsANewMutableStringAndLeavesTheOperands
 }
 
 // What reaches the native object, seen by a run-time class that notes its messages.
+// The runs of the font attribute: where each starts, and its font's size.
+std::vector<std::pair<uint64_t, double>> FontRuns(const NSAttributedString& text) {
+  std::vector<std::pair<uint64_t, double>> runs;
+  for (uint64_t index = 0; index < text.Length();) {
+    NSRange run;
+    auto font = text.AttributeAtIndex("NSFontAttributeName", index, run).ObjectValue<NSFont>();
+    runs.emplace_back(run.location, IsValid(font) ? font->PointSize() : 0);
+    index = run.location + run.length;
+  }
+  return runs;
+}
+
+// GNUstep read the string it was handed while changing it: handed itself, it
+// raised half-way and left attribute runs past its text.
+TEST_F(NSMutableAttributedStringTest, TheStringItselfIsTakenAsItStoodBeforeTheChange) {
+  using Runs = std::vector<std::pair<uint64_t, double>>;
+  struct Case {
+    const char* label;
+    std::function<void(NSMutableAttributedString&, const fw::Ref<NSAttributedString>&)> change;
+    std::string text;
+    Runs runs;
+  };
+  const Case cases[] = {
+      {"append", [](auto& text, auto& itself) { text.AppendAttributedString(itself); }, "AAAABBBBAAAABBBB",
+       {{0, 12}, {4, 18}, {8, 12}, {12, 18}}},
+      {"insert at 2", [](auto& text, auto& itself) { text.InsertAttributedString(itself, 2); }, "AAAAAABBBBAABBBB",
+       {{0, 12}, {6, 18}, {10, 12}, {12, 18}}},
+      {"replace 1…3",
+       [](auto& text, auto& itself) { text.ReplaceCharactersInRange({1, 2}, itself); }, "AAAAABBBBABBBB",
+       {{0, 12}, {5, 18}, {9, 12}, {10, 18}}},
+      {"set", [](auto& text, auto& itself) { text.SetAttributedString(itself); }, "AAAABBBB", {{0, 12}, {4, 18}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    auto text = TextOf("AAAABBBB");
+    text->AddAttribute("NSFontAttributeName", TextFont(12), {0, 4});
+    text->AddAttribute("NSFontAttributeName", TextFont(18), {4, 4});
+    // Another wrapper of the same native string is the string itself too.
+    c.change(*text, fw::New<NSAttributedString>(text->Id(), false));
+    EXPECT_EQ(text->StringValue(), c.text);
+    EXPECT_EQ(FontRuns(*text), c.runs);
+  }
+  // Another string of the same text is added as before.
+  auto text = TextOf("AB");
+  text->AppendAttributedString(TextOf("AB"));
+  EXPECT_EQ(text->StringValue(), "ABAB");
+}
+
 TEST_F(NSMutableAttributedStringTest, ScriptsGroupTheirEditsOnce) {
   const char* range = "v@:{_NSRange=QQ}";
   RecordingDouble spy("LorewrightRecordingMutableText", {{"beginEditing", "v@:"},

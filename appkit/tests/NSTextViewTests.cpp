@@ -11,6 +11,10 @@
 #include "appkit/NSTextView.h"
 #include "appkit/tests/FontTesting.h"
 #include "appkit/tests/TextTesting.h"
+#include "bridge/AutoreleasePool.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/ObjCRuntime.h"
+#include "bridge/testing/InstanceCount.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/RunLoopUntil.h"
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
@@ -259,6 +263,74 @@ TEST_F(TextViewTest, ATextViewsContainerLeadsBackToTheView) {
   EXPECT_EQ(container->LayoutManager()->TextStorage()->Id(), view.TextStorage()->Id());
   container->SetLineFragmentPadding(7);
   EXPECT_EQ(container->LineFragmentPadding(), 7);
+}
+
+// GNUstep's view took a container set from outside as its text system's
+// word that it moved, and let go of the text system it had built: its
+// release then ended the process. A free container replaces the view's own;
+// Nil and a container in use elsewhere leave the view as it was.
+TEST_F(TextViewTest, ASetContainerKeepsTheViewWholeAndItsReleaseFreesIt) {
+  // Text views of a class of the test's own, so that only they are counted.
+  static const char* const kCounted = [] {
+    const char* name = "LWCountedTextView";
+    Class counted = objc_allocateClassPair(CachedClass<"NSTextView">(), name, 0);
+    objc_registerClassPair(counted);
+    return name;
+  }();
+  const auto newView = [] {
+    return fw::New<NSTextView>(Send<id>(NSObject::Allocate(kCounted), "initWithFrame:", NSRect{{0, 0}, {200, 100}}),
+                               true);
+  };
+  auto other = newView();
+  struct Case {
+    const char* label;
+    std::function<fw::Ref<NSTextContainer>(NSTextView&)> set; // the container the view then holds
+  };
+  const Case cases[] = {
+      {"Nil",
+       [](NSTextView& view) {
+         auto own = view.TextContainer();
+         view.SetTextContainer(nullptr);
+         return own;
+       }},
+      {"a new container",
+       [](NSTextView& view) {
+         auto fresh = fw::New<NSTextContainer>(NSSize{50, 50});
+         view.SetTextContainer(fresh);
+         return fresh;
+       }},
+      {"a new container, then the old one back",
+       [](NSTextView& view) {
+         auto own = view.TextContainer();
+         view.SetTextContainer(fw::New<NSTextContainer>(NSSize{50, 50}));
+         view.SetTextContainer(own);
+         return own;
+       }},
+      {"another view's container",
+       [&](NSTextView& view) {
+         auto own = view.TextContainer();
+         view.SetTextContainer(other->TextContainer());
+         return own;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    InstanceCount views(kCounted);
+    {
+      AutoreleasePool pool;
+      auto view = newView();
+      view->SetStringValue("Bless");
+      auto manager = view->TextContainer()->LayoutManager();
+      auto held = c.set(*view);
+      EXPECT_EQ(view->TextContainer()->Id(), held->Id());
+      EXPECT_EQ(held->TextView()->Id(), view->Id());
+      EXPECT_EQ(held->LayoutManager()->Id(), manager->Id());
+      EXPECT_EQ(view->StringValue(), "Bless");
+      EXPECT_EQ(other->TextContainer()->TextView()->Id(), other->Id());
+    }
+    // The view's text system holds it until its layout is dropped, from the run loop.
+    EXPECT_TRUE(RunLoopUntil([&] { return views.Added() == 0; }, 5));
+  }
 }
 
 TEST_F(TextViewTest, InheritedConstructorsMakeAttributedStringsNotTextStorages) {

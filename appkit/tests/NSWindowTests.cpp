@@ -489,11 +489,8 @@ TEST_F(NSWindowTest, AVisibleWindowIsOnTheOnlySpace) {
   window->Close();
 }
 
-// Three text fields in a loop 0 -> 1 -> 2 -> 0; the field being edited is
-// the field editor's delegate. GNUstep's own steps went by the field
-// editor's key views, and back from a field being edited crashed.
-TEST_F(NSWindowTest, TheKeyViewStepsFromTheTextFieldBeingEdited) {
-  auto window = NewNativeWindow();
+// Three text fields in the window's content, the first at the bottom.
+std::vector<id> ThreeTextFields(const fw::Ref<NSWindow>& window) {
   id content = Cocoa::Send<id>(window->Id(), "contentView");
   std::vector<id> fields;
   for (int index = 0; index < 3; ++index) {
@@ -503,35 +500,59 @@ TEST_F(NSWindowTest, TheKeyViewStepsFromTheTextFieldBeingEdited) {
     Cocoa::Send<void>(field, "release");
     fields.push_back(field);
   }
-  for (size_t index = 0; index < 3; ++index)
-    Cocoa::Send<void>(fields[index], "setNextKeyView:", fields[(index + 1) % 3]);
-  // A window shown without an initial first responder makes its own loop.
-  window->SetInitialFirstResponder(fw::New<Cocoa::NSView>(fields[0], false));
-  window->MakeKeyAndOrderFront();
-  const auto edited = [&] {
-    id responder = Cocoa::Send<id>(window->Id(), "firstResponder");
-    return responder && Cocoa::Send<bool>(responder, "respondsToSelector:", Cocoa::SelectorNamed("isFieldEditor")) &&
-                   Cocoa::Send<bool>(responder, "isFieldEditor")
-               ? Cocoa::Send<id>(responder, "delegate")
-               : responder;
-  };
-  struct Step {
-    size_t from;
-    void (NSWindow::*step)();
-    size_t to;
-  };
-  for (const Step& s : {Step{1, &NSWindow::SelectPreviousKeyView, 0}, Step{0, &NSWindow::SelectPreviousKeyView, 2},
-                        Step{0, &NSWindow::SelectNextKeyView, 1}, Step{1, &NSWindow::SelectNextKeyView, 2},
-                        Step{2, &NSWindow::SelectNextKeyView, 0}}) {
-    SCOPED_TRACE(std::to_string(s.from) + " -> " + std::to_string(s.to));
-    // A field already being edited refuses to become the first responder again.
-    if (edited() != fields[s.from]) {
-      ASSERT_TRUE(window->MakeFirstResponder(fw::New<Cocoa::NSResponder>(fields[s.from], false)));
+  return fields;
+}
+
+// Three text fields in a loop 0 -> 1 -> 2 -> 0; the field being edited is
+// the field editor's delegate. GNUstep's own steps went by the field
+// editor's key views, and back from a field being edited crashed. A window
+// shown without an initial first responder built a loop of its own from
+// the fields' places (2 -> 1 -> 0), over the caller's.
+TEST_F(NSWindowTest, TheKeyViewStepsFromTheTextFieldBeingEdited) {
+  for (const bool initialResponder : {true, false}) {
+    SCOPED_TRACE(initialResponder ? "with an initial first responder" : "without an initial first responder");
+    auto window = NewNativeWindow();
+    const std::vector<id> fields = ThreeTextFields(window);
+    for (size_t index = 0; index < 3; ++index)
+      Cocoa::Send<void>(fields[index], "setNextKeyView:", fields[(index + 1) % 3]);
+    if (initialResponder) window->SetInitialFirstResponder(fw::New<Cocoa::NSView>(fields[0], false));
+    window->MakeKeyAndOrderFront();
+    const auto edited = [&] {
+      id responder = Cocoa::Send<id>(window->Id(), "firstResponder");
+      return responder &&
+                     Cocoa::Send<bool>(responder, "respondsToSelector:", Cocoa::SelectorNamed("isFieldEditor")) &&
+                     Cocoa::Send<bool>(responder, "isFieldEditor")
+                 ? Cocoa::Send<id>(responder, "delegate")
+                 : responder;
+    };
+    struct Step {
+      size_t from;
+      void (NSWindow::*step)();
+      size_t to;
+    };
+    for (const Step& s : {Step{1, &NSWindow::SelectPreviousKeyView, 0}, Step{0, &NSWindow::SelectPreviousKeyView, 2},
+                          Step{0, &NSWindow::SelectNextKeyView, 1}, Step{1, &NSWindow::SelectNextKeyView, 2},
+                          Step{2, &NSWindow::SelectNextKeyView, 0}}) {
+      SCOPED_TRACE(std::to_string(s.from) + " -> " + std::to_string(s.to));
+      // A field already being edited refuses to become the first responder again.
+      if (edited() != fields[s.from]) {
+        ASSERT_TRUE(window->MakeFirstResponder(fw::New<Cocoa::NSResponder>(fields[s.from], false)));
+      }
+      ASSERT_EQ(edited(), fields[s.from]);
+      (window.get()->*s.step)();
+      EXPECT_EQ(edited(), fields[s.to]);
     }
-    ASSERT_EQ(edited(), fields[s.from]);
-    (window.get()->*s.step)();
-    EXPECT_EQ(edited(), fields[s.to]);
+    window->Close();
   }
+}
+
+// Fields the caller linked into no loop get the window's own, top to bottom.
+TEST_F(NSWindowTest, AWindowMadeKeyLinksFieldsTheCallerLeftUnlinked) {
+  auto window = NewNativeWindow();
+  const std::vector<id> fields = ThreeTextFields(window);
+  window->MakeKeyAndOrderFront();
+  EXPECT_EQ(Cocoa::Send<id>(fields[2], "nextKeyView"), fields[1]);
+  EXPECT_EQ(Cocoa::Send<id>(fields[1], "nextKeyView"), fields[0]);
   window->Close();
 }
 
@@ -848,3 +869,4 @@ TEST_F(NSWindowTest, WindowController) {
 }
 
 } // namespace
+

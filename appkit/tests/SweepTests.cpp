@@ -54,6 +54,7 @@
 #include "appkit/NSWindowController.h"
 #include "appkit/StandardMenuCommands.h"
 #include "appkit/tests/TextTesting.h"
+#include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -354,6 +355,20 @@ TEST_F(AppKitSweepTest, Text) {
            [&] { text->AppendAttributedString(nullptr); })
       .Row("NSMutableAttributedString::InsertAttributedString", Expect::NilObject,
            [&] { text->InsertAttributedString(nullptr, 0); })
+      .Row("NSMutableAttributedString::AppendAttributedString(itself)", Expect::AnswersDefault,
+           [] {
+             auto own = fw::New<NSMutableAttributedString>();
+             own->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+             own->AppendAttributedString(own);
+             EXPECT_EQ("abab", own->StringValue());
+           })
+      .Row("NSMutableAttributedString::InsertAttributedString(itself)", Expect::AnswersDefault,
+           [] {
+             auto own = fw::New<NSMutableAttributedString>();
+             own->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+             own->InsertAttributedString(own, 1);
+             EXPECT_EQ("aabb", own->StringValue());
+           })
       .Index("NSMutableAttributedString::InsertAttributedString index", Expect::Raises,
              [&](int64_t index) { text->InsertAttributedString(fw::New<NSAttributedString>("x"), index); })
       .Index("NSMutableAttributedString::DeleteCharactersInRange", Expect::Raises,
@@ -459,6 +474,17 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
   view->AddSubview(child);
   window->SetContentView(view);
   auto oneChild = [&] { EXPECT_EQ(1u, view->Subviews()->Count()); };
+  // Calls the refused call with a view below the child, which stays there.
+  const auto withViewBelowChild = [&](const std::function<void(const fw::Ref<NSView>&)>& refused) {
+    auto below = fw::New<NSView>(0, 0, 5, 5);
+    child->AddSubview(below);
+    CheckedOnRaise([&] { refused(below); },
+                   [&] {
+                     oneChild();
+                     EXPECT_EQ(child->Id(), below->Superview()->Id());
+                     below->RemoveFromSuperview();
+                   });
+  };
   Sweep::Table table;
   table.Row("NSWindow(framework window)", Expect::NilObject, [] { NSWindow(fw::Ref<fw::Window>()); })
       .Row("NSWindow(screen)", Expect::SendsNilOn,
@@ -557,7 +583,19 @@ TEST_F(AppKitSweepTest, WindowsAndViews) {
            [&] { view->AddSubviewPositionedRelativeTo(nullptr, NSWindow::NSWindowOrderingMode::Above, child); })
       .Row("NSView::ReplaceSubviewWith old", Expect::NilObject, [&] { view->ReplaceSubviewWith(nullptr, child); })
       .Row("NSView::ReplaceSubviewWith new", Expect::NilObject, [&] { view->ReplaceSubviewWith(child, nullptr); })
+      // GNUstep's replacement by the view itself or one above it never returned.
+      .Row("NSView::ReplaceSubviewWith(the view itself)", Expect::Raises,
+           [&] { CheckedOnRaise([&] { view->ReplaceSubviewWith(child, view); }, oneChild); })
+      .Row("NSView::ReplaceSubviewWith(a view above)", Expect::Raises,
+           [&] { withViewBelowChild([&](const fw::Ref<NSView>& below) { child->ReplaceSubviewWith(below, view); }); })
       .Row("NSView::SetSubviews", Expect::NilObject, [&] { view->SetSubviews(nullptr); })
+      // GNUstep raised with the old subviews already gone.
+      .Row("NSView::SetSubviews(a view above)", Expect::Raises,
+           [&] {
+             withViewBelowChild([&](const fw::Ref<NSView>&) {
+               child->SetSubviews(fw::New<NSArray>(std::vector<fw::Ref<NSObject>>{view}));
+             });
+           })
       .Row("NSView::IsDescendantOf", Expect::NilObject, [&] { view->IsDescendantOf(nullptr); })
       .Row("NSView::AncestorSharedWithView", Expect::NilObject, [&] { view->AncestorSharedWithView(nullptr); })
       .Row("NSView::DidAddSubview", Expect::NilObject, [&] { view->DidAddSubview(nullptr); })
@@ -669,6 +707,45 @@ TEST_F(AppKitSweepTest, CallsOutsideTheirContext) {
   window->Close();
 }
 
+// Objects let go while they are in use, each in a pool of its own that ends
+// with the row.
+TEST_F(AppKitSweepTest, ObjectsLetGoInTheMiddle) {
+  const auto retainCount = [](id object) { return Cocoa::Send<uint64_t>(object, "retainCount"); };
+  Sweep::Table table;
+  // Its freed cache view stayed the focus, which the next lockFocus drew on.
+  table.Row("NSImage released with its focus locked", Expect::AnswersDefault,
+            [] {
+              {
+                AutoreleasePool pool;
+                NSImage locked(NSSize{8, 8});
+                locked.LockFocus();
+                EXPECT_TRUE(IsValid(NSView::FocusView()));
+              }
+              EXPECT_FALSE(IsValid(NSView::FocusView()));
+              NSImage next(NSSize{8, 8});
+              next.LockFocus();
+              EXPECT_TRUE(IsValid(NSView::FocusView()));
+              next.UnlockFocus();
+              EXPECT_FALSE(IsValid(NSView::FocusView()));
+            })
+      // GNUstep's window let its toolbar go into objects of the pool that
+      // held the window past its end.
+      .Row("NSWindow released with its toolbar showing", Expect::AnswersDefault, [&] {
+        auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepLetGoToolbar", nullptr);
+        const uint64_t alone = retainCount(toolbar->Id());
+        {
+          AutoreleasePool pool;
+          auto shown =
+              fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+          shown->SetWindowToolbar(toolbar);
+          shown->MakeKeyAndOrderFront();
+          EXPECT_EQ(toolbar->Id(), Cocoa::Send<id>(shown->Id(), "toolbar"));
+        }
+        EXPECT_EQ(alone, retainCount(toolbar->Id()));
+      });
+  table.Run();
+}
+
 TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
   auto picture = fw::New<fw::Picture>(4, 4);
   auto bitmap = fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
@@ -691,6 +768,19 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
   table.Row("NSImage(CGImage)", Expect::NilObject, [] { NSImage(fw::Ref<CoreGraphics::CGImage>(), NSSize{}); })
       .Row("NSImage(file)", Expect::NilObject, [] { NSImage(fw::Ref<fw::FolderItem>()); })
       .Row("NSImage(data)", Expect::NilObject, [] { NSImage(fw::Ref<NSData>()); })
+      // GNUstep's PDF and EPS representations raised for data of fewer than
+      // four bytes; a TIFF header libtiff refused, handed on to ImageMagick,
+      // ended the process the second time. Data that is no image gives none.
+      .Each<std::string>("NSImage(data)", Expect::AnswersDefault, {{"empty", ""}, {"1 byte", "I"}, {"3 bytes", "%PD"}},
+                         [](const std::string& bytes) {
+                           EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
+                         })
+      .Row("NSImage(data of a TIFF header alone), twice", Expect::AnswersDefault,
+           [] {
+             const std::string header("II*\0", 4);
+             for (int time = 0; time < 2; ++time)
+               EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(header))).Id());
+           })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
       .Row("NSImage(url)", Expect::NilObject, [] { NSImage(fw::Ref<NSURL>()); })
       .Row("NSImage(picture)", Expect::NilObject, [] { NSImage(fw::Ref<fw::Picture>()); })
@@ -1384,16 +1474,6 @@ void TransformStillDraws(const std::function<void(NSAffineTransform&)>& change) 
   });
 }
 
-// The odd texts with one longer than any path in place of the megabyte, for
-// members the kit answers by looking for a file of that name in each of its
-// folders: that takes seconds for a megabyte.
-std::vector<Sweep::Case<std::string>> TextsLongerThanAPath() {
-  std::vector<Sweep::Case<std::string>> cases = Sweep::OddTexts();
-  for (Sweep::Case<std::string>& each : cases)
-    if (each.value.size() > PATH_MAX) each = {"longer than a path", std::string(PATH_MAX + 1, 'W')};
-  return cases;
-}
-
 // The odd texts, the one with a NUL naming `known` before it: a member that
 // cut the text at the NUL would find what `known` names.
 std::vector<Sweep::Case<std::string>> OddNames(const std::string& known) {
@@ -1668,8 +1748,8 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
              [&](const std::string& t) { image->SetAccessibilityDescription(t); })
       .Rects("NSImage::SetAlignmentRect", Expect::AnswersDefault,
              [&](const NSRect& r) { image->SetAlignmentRect(r); })
-      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault, TextsLongerThanAPath(),
-                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      .Texts("NSImage::LoadByName", Expect::AnswersDefault,
+             [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
       // The image is found by that name from then on.
       .Texts("NSImage::SetName", Expect::AnswersDefault,
              [&](const std::string& t) {
@@ -2649,6 +2729,14 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
              [&](const std::string& t) { bundle->LocalizedString("LWSweepKey", t, ""); })
       .Texts("NSBundle::ContextHelp", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_EQ(nullptr, bundle->ContextHelp(t)); })
+      // GNUstep searched each folder for a megabyte's name, with each image
+      // extension, for minutes.
+      .Texts("NSBundle::PathForImageResource", Expect::AnswersDefault,
+             [&](const std::string& t) {
+               EXPECT_EQ("", bundle->PathForImageResource(t));
+               EXPECT_EQ(nullptr, bundle->URLForImageResource(t));
+               EXPECT_EQ(nullptr, bundle->FileForImageResource(t));
+             })
       .Texts("NSBundle::PreferredLocalizations", Expect::AnswersDefault,
              [](const std::string& t) {
                NSBundle::PreferredLocalizations({t});

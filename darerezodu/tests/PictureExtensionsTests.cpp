@@ -85,6 +85,13 @@ TEST_F(FolderItemIconTest, TheIconComesAtTheAskedSizeAndNoFileGivesNone) {
   EXPECT_EQ(nullptr, MacOSFolderItemExtension::Icon(nullptr, 64));
 }
 
+// An icon of 20,000 points took minutes and gigabytes to render.
+TEST_F(FolderItemIconTest, NoIconIsDrawnLargerThan4096Points) {
+  const auto home = fw::FolderItem::FromNativePath(std::getenv("HOME"));
+  for (int64_t size : {int64_t(4097), int64_t(20000), INT64_MAX})
+    EXPECT_EQ(nullptr, MacOSFolderItemExtension::Icon(home, size)) << size;
+}
+
 TEST_F(FolderItemIconTest, TheWorkspacesSharedImagesKeepTheirSize) {
   const auto home = fw::FolderItem::FromNativePath(std::getenv("HOME"));
   const std::vector<fw::Ref<Cocoa::NSImage>> shared{Cocoa::NSWorkspace::IconForFile(home),

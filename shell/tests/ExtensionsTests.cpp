@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -71,6 +72,21 @@ TEST(SmoothResize, HalvesKeepTheirFractionAndTheSameSizeStaysPut) {
   auto back = SmoothResizeFrame({100, 200, 400, 420}, 400, 300, 4, 1000, &FrameAround);
   ASSERT_TRUE(back);
   EXPECT_EQ(*back, *same);
+}
+
+// GNUstep animated towards a window of 100,000 points for good.
+TEST(SmoothResize, SidesNoWindowHasDoNothing) {
+  const ContentArea content{100, 200, 400, 300};
+  int asked = 0;
+  auto count = [&](const Cocoa::NSRect& content) { return ++asked, content; };
+  for (int64_t side : {int64_t(100000), int64_t(32768), int64_t(-1), INT64_MAX, INT64_MIN}) {
+    EXPECT_FALSE(SmoothResizeFrame(content, side, 300, 0, 1000, count)) << side;
+    EXPECT_FALSE(SmoothResizeFrame(content, 400, side, 0, 1000, count)) << side;
+  }
+  EXPECT_EQ(asked, 0);
+  auto largest = SmoothResizeFrame(content, 32767, 32767, 0, 1000, count);
+  ASSERT_TRUE(largest);
+  EXPECT_EQ(largest->size, (Cocoa::NSSize{32767, 32767}));
 }
 
 TEST(SmoothResize, AnchorsOutsideTheNineDoNothing) {
