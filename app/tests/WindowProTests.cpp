@@ -111,9 +111,9 @@ TEST_F(WindowProTest, AFrameNameKeepsTheFrameForTheNextWindowOfThatName) {
 }
 
 // A frame stored under the name as anything but a text (by hand, say) is
-// none: the window opens with nothing logged, and its frame is kept as a text
-// again. A name holding a NUL keeps no frame: GNUstep would write the NUL raw
-// into the defaults file, which no XML reader reads then.
+// none: the window opens with no bad frame logged, and its frame is kept as
+// a text again. A name holding a NUL keeps no frame: GNUstep would write the
+// NUL raw into the defaults file, which no XML reader reads then.
 TEST_F(WindowProTest, AFrameOfAnotherKindIsNoneAndANameHoldingANulKeepsNone) {
   if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
   id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
@@ -121,7 +121,10 @@ TEST_F(WindowProTest, AFrameOfAnotherKindIsNoneAndANameHoldingANulKeepsNone) {
   AppSettings::Prefs()->SetValue(key, fw::New<fw::Dictionary>(fw::Dictionary{{"a", "b"}}));
   ::testing::internal::CaptureStderr();
   auto window = fw::Window::Create<FramedWindow>("LWTestWindowProKind");
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  // GNUstep logs other things as windows come and go: only its word on the
+  // frame matters here.
+  const std::string logged = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(logged.find("frame format"), std::string::npos) << logged;
   EXPECT_EQ(Cocoa::Send<std::string>(window->Handle(), "frameAutosaveName"), "LWTestWindowProKind");
   window->Close();
   EXPECT_NE(Cocoa::Send<std::string>(defaults, "stringForKey:", key), "");
