@@ -1,8 +1,4 @@
 // Colour spaces and colours: plain data; data providers.
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "native/coregraphics/CGInternal.h"
 #include "native/corefoundation/FileRoad.h"
 
@@ -105,27 +101,14 @@ CGDataProviderRef CGDataProviderCreateWithCFData(CFDataRef data) {
   return Make<CGDataProviderRef>(new DataProvider{Retained<CFDataRef>(data)});
 }
 
-// Only a regular file is read: a fifo or a device could block or never end.
+// Only a regular file is read, through the file road's one open: a fifo or
+// a device could block or never end.
 CGDataProviderRef CGDataProviderCreateWithURL(CFURLRef url) {
   CFStringRef path = url != nullptr ? LWCFCopyPathOfURL(url) : nullptr;
   if (path == nullptr) return nullptr;
-  const int descriptor = LWCFOpenFileForReading(path, kLWCFRegularFile);
+  CFDataRef data = LWCFCopyFileContents(path);
   CFRelease(path);
-  if (descriptor < 0) return nullptr;
-  bool whole = true;
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[65536];
-  while (whole) {
-    const ssize_t n = read(descriptor, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n > 0)
-      bytes.insert(bytes.end(), buffer, buffer + n);
-    else if (errno != EINTR)
-      whole = false;
-  }
-  close(descriptor);
-  if (!whole) return nullptr;
-  CFDataRef data = CFDataCreate(nullptr, bytes.data(), static_cast<CFIndex>(bytes.size()));
+  if (data == nullptr) return nullptr;
   return Make<CGDataProviderRef>(new DataProvider{Retained<CFDataRef>(data, true)});
 }
 
