@@ -253,6 +253,21 @@ public:
     Moment();
   }
 
+  // Where the window's top-left corner lies on the screen.
+  std::pair<int, int> Position(Window window) const {
+    Window child = 0;
+    int left = 0, top = 0;
+    XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), 0, 0, &left, &top, &child);
+    return {left, top};
+  }
+
+  // Asks for the window to move, as a program may: a window manager places
+  // its frame there.
+  void Move(Window window, int left, int top) {
+    XMoveWindow(mDisplay, window, left, top);
+    XFlush(mDisplay);
+  }
+
   int Height(Window window) const {
     XWindowAttributes attributes;
     return XGetWindowAttributes(mDisplay, window, &attributes) ? attributes.height : 0;
@@ -736,6 +751,31 @@ TEST_P(LorewrightBinary, IdleItUsesUnderFivePercentOfACore) {
   std::this_thread::sleep_for(seconds);
   const long used = mApplication->CpuTicks() - before;
   EXPECT_LT(used, sysconf(_SC_CLK_TCK) * seconds.count() * 5 / 100) << used << " ticks in " << seconds.count() << " s";
+}
+
+// The close box ends the program, and the window goes with it: where the
+// user had moved it, it opens at the next start.
+TEST_P(LorewrightBinary, MovedThenClosedByItsCloseBoxItOpensThereAtTheNextStart) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const auto opened = mDisplay.Position(mWindow);
+  mDisplay.Move(mWindow, opened.first - 200, opened.second - 150);
+  std::pair<int, int> moved;
+  ASSERT_TRUE(WaitFor([&] {
+    moved = mDisplay.Position(mWindow);
+    return moved != opened;
+  })) << "the window did not move";
+  // The window hears of its move before it hears of the close request.
+  mDisplay.RequestClose(mWindow);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> reopened;
+  EXPECT_TRUE(WaitFor([&] {
+    reopened = mDisplay.Position(mWindow);
+    return reopened == moved;
+  })) << "opened at " << reopened.first << "," << reopened.second << ", moved to " << moved.first << ","
+      << moved.second;
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
 
 // Idle, nothing wakes it: after Select All in the log and Tab out of it the
