@@ -47,7 +47,7 @@ int LWCFOpenRegularFile(CFStringRef path, int access);
 // with errno set otherwise. A file is read to its end, but no further than
 // the size it had when opened (one that grows as it is read would never
 // end); one that says it is empty, as the kernel's generated files do, up
-// to kLWCFGeneratedFileLimit bytes.
+// to kLWCFGeneratedFileLimit bytes: one holding more is not read (EFBIG).
 enum { kLWCFGeneratedFileLimit = 1 << 24 };
 CFDataRef LWCFCopyFileContents(CFStringRef path);
 // Whether every byte went to the descriptor, a write cut short taken up again.

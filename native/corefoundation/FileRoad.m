@@ -131,6 +131,15 @@ static NSData* NewBytesRead(int descriptor, size_t limit) {
   return nil;
 }
 
+// Whether a read of the descriptor finds a byte more.
+static BOOL HasMore(int descriptor) {
+  char byte;
+  ssize_t got;
+  do got = read(descriptor, &byte, 1);
+  while (got < 0 && errno == EINTR);
+  return got != 0;
+}
+
 static NSData* NewContents(CFStringRef path) {
   int descriptor = LWCFOpenFileForReading(path, kLWCFRegularFile);
   if (descriptor < 0) return nil;
@@ -138,7 +147,13 @@ static NSData* NewContents(CFStringRef path) {
   NSData* contents = nil;
   if (fstat(descriptor, &status) == 0) {
     BOOL generated = status.st_size == 0;
-    contents = NewBytesRead(descriptor, generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size);
+    size_t limit = generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size;
+    contents = NewBytesRead(descriptor, limit);
+    if (contents != nil && generated && [contents length] == limit && HasMore(descriptor)) {
+      [contents release];
+      contents = nil;
+      errno = EFBIG;
+    }
   }
   int failure = errno;
   close(descriptor);
