@@ -51,16 +51,12 @@ bool NSText::ReadRTFD(const fw::Ref<fw::FolderItem>& file) {
   return true;
 }
 
-// GNUstep writes RTFD as a folder and answers YES even when it could not
-// (over a plain file, onto a fifo): it goes only where a folder or nothing
-// lies, and YES holds only when the folder is there afterwards. Its files
-// are always written as new files renamed into place (GNUstep's atomic
-// writing): written in place, they would go through a link lying in their
-// place, out of the folder, or block on a fifo.
-bool NSText::WriteRTFD(const fw::Ref<fw::FolderItem>& file, bool) {
-  const auto path = file ? FileRoad::WritablePath(FileManager::POSIXPath(file), FileRoad::Folder) : std::nullopt;
-  return path && Send<bool>("writeRTFDToFile:atomically:", *path, true) &&
-         FileRoad::ReadablePath(*path, FileRoad::Folder);
+// RTFD is a folder, which the shim of the selector writes as a file
+// wrapper's folder is written (shims/FileWrapperShims.cpp): whole or not at
+// all, only where a folder or nothing lies, answering whether it was.
+bool NSText::WriteRTFD(const fw::Ref<fw::FolderItem>& file, bool atomically) {
+  const auto path = file ? FileRoad::PathOf(FileManager::POSIXPath(file)) : std::nullopt;
+  return path && Send<bool>("writeRTFDToFile:atomically:", *path, atomically);
 }
 
 void NSText::ReplaceWithRTF(const NSRange& range, const fw::Ref<NSData>& data) {

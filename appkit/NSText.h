@@ -63,8 +63,9 @@ public:
   virtual void ToggleRuler();
   virtual void Underline();
   virtual void Unscript();
-  // False, with nothing sent, for a Nil file. The folder's files are new
-  // files renamed into place however `atomically` is set (NSText.cpp).
+  // False, with nothing sent, for a Nil file. The folder is written whole
+  // beside its place and then put there however `atomically` is set
+  // (NSText.cpp).
   virtual bool WriteRTFD(const fw::Ref<fw::FolderItem>& file, bool atomically);
 
   NSTextAlignment Alignment() const;

@@ -13,6 +13,10 @@ CFStringRef AsText(const NativeString& text) { return reinterpret_cast<CFStringR
 
 bool IsUTF8(std::string_view text) { return fw::ToValidUTF8(text) == text; }
 
+fw::Ref<NSObject> Adopted(CFDataRef contents) {
+  return contents ? fw::New<NSObject>(reinterpret_cast<id>(const_cast<__CFData*>(contents)), true) : nullptr;
+}
+
 std::optional<std::string> Accepted(const std::optional<std::string>& path, Boolean (*test)(CFStringRef, int),
                                     int kinds) {
   if (!path || !test(AsText(NativeString(*path)), kinds)) return std::nullopt;
@@ -59,13 +63,14 @@ std::optional<std::string> WritablePath(id url, int kinds) { return Accepted(Pat
 
 fw::Ref<NSObject> Contents(std::string_view path) {
   const auto named = PathOf(path);
-  CFDataRef contents = named ? LWCFCopyFileContents(AsText(NativeString(*named))) : nullptr;
-  return contents ? fw::New<NSObject>(reinterpret_cast<id>(const_cast<__CFData*>(contents)), true) : nullptr;
+  return Adopted(named ? LWCFCopyFileContents(AsText(NativeString(*named))) : nullptr);
 }
 fw::Ref<NSObject> Contents(id url) {
   const auto path = PathOf(url);
   return path ? Contents(*path) : nullptr;
 }
+
+fw::Ref<NSObject> Contents(int descriptor) { return Adopted(LWCFCopyContentsOfFile(descriptor)); }
 
 bool WriteContents(std::string_view path, id data) {
   const auto named = PathOf(path);
@@ -79,6 +84,10 @@ bool WriteContents(id url, id data) {
 int OpenRegularFile(std::string_view path, int access) {
   const auto named = PathOf(path);
   return named ? LWCFOpenRegularFile(AsText(NativeString(*named)), access) : -1;
+}
+
+int OpenInFolder(int folder, std::string_view name, int kinds) {
+  return IsOneName(name) ? LWCFOpenInFolderForReading(folder, AsText(NativeString(name)), kinds) : -1;
 }
 
 } // namespace Cocoa::FileRoad

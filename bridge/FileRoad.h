@@ -46,6 +46,9 @@ std::optional<std::string> WritablePath(id url, int kinds = RegularFile);
 // there is none, or it cannot be read.
 fw::Ref<NSObject> Contents(std::string_view path);
 fw::Ref<NSObject> Contents(id url);
+// The bytes (an NSData) of the regular file just opened for reading at the
+// descriptor; Nil when it cannot be read.
+fw::Ref<NSObject> Contents(int descriptor);
 // Writes the NSData's bytes into the regular file the path or URL names,
 // made when nothing lies there yet; whether every byte was written.
 bool WriteContents(std::string_view path, id data);
@@ -54,5 +57,9 @@ bool WriteContents(id url, id data);
 // or O_RDWR) on the regular file the path names, which is there already; -1
 // when there is none.
 int OpenRegularFile(std::string_view path, int access);
+// A descriptor the caller closes, open for reading on what lies under the
+// one name in the folder open at `folder`, when it is of one of the kinds; a
+// link lying there is not followed. -1 when there is none.
+int OpenInFolder(int folder, std::string_view name, int kinds = RegularFile);
 
 } // namespace Cocoa::FileRoad

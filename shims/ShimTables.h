@@ -39,7 +39,8 @@ std::span<const Shim> TextShims();
 std::span<const Shim> TextContainerShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing.
 std::span<const Shim> TextBlockShims();
-// NSFileWrapper's reading from and writing to URLs, through the road.
+// NSFileWrapper's reading from and writing to URLs, through the road, each
+// node written whole; NSText's RTFD written by the same writer.
 std::span<const Shim> FileWrapperShims();
 // NSWorkspace: opening, revealing, launching, file operations, type identifiers.
 std::span<const Shim> WorkspaceShims();

@@ -8,7 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
+#include "framework/tests/FileSizeLimit.h"
 #include "gui/Picture.h"
 
 namespace Cocoa {
@@ -315,6 +318,21 @@ using Read = std::optional<std::string>;
 Item ItemAt(const std::string& path) { return fw::FolderItem::FromNativePath(path); }
 fw::Ref<NSURL> URLOf(const std::string& path) { return URL("file://" + path); }
 
+using Held = std::map<std::string, std::string>;
+
+// What a folder holds, by name: a file's bytes, "folder" for a folder, "link" for a link.
+Held HeldIn(const std::string& folder) {
+  Held held;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    std::ifstream file(entry.path(), std::ios::binary);
+    held[entry.path().filename().string()] = entry.is_symlink()   ? "link"
+                                             : entry.is_directory() ? "folder"
+                                                                    : std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  return held;
+}
+
 // What a member read, told as a text: an image's or representation's size,
 // an attributed string's text, a wrapper's bytes.
 Read Told(NSSize size) { return std::to_string(int(size.width)) + "x" + std::to_string(int(size.height)); }
@@ -415,12 +433,21 @@ TEST_F(AppKitFileRoadTest, AFolderHoldingAFifoIsNotRead) {
 }
 
 // A folder written without the atomic option wrote each file in place, and
-// through a link lying in a child's place, out of the folder. Each child is
-// now a new file renamed into place; a lone file is written in place
-// through the road's own open.
+// through a link lying in a child's place (a child folder's too), out of the
+// folder. A folder is now written whole beside its place, where nothing lies
+// under it; a lone file is written in place through the road's own open. A
+// path that is itself a link leads the write to what it links to, which is
+// replaced, as CFType's and NSData's writers do; the link stays.
 TEST_F(AppKitFileRoadTest, AFolderWriteReplacesALinkInAChildsPlace) {
   auto wrapper = fw::New<NSFileWrapper>(NSDictionary::Create());
   wrapper->AddRegularFile(fw::New<NSData>(std::string_view("child")), "c");
+  // {sub: {c, d}}
+  auto nested = fw::New<NSFileWrapper>(NSDictionary::Create());
+  auto sub = fw::New<NSFileWrapper>(NSDictionary::Create());
+  sub->AddRegularFile(fw::New<NSData>(std::string_view("child")), "c");
+  sub->AddRegularFile(fw::New<NSData>(std::string_view("child")), "d");
+  sub->SetPreferredFilename("sub");
+  nested->AddFileWrapper(sub);
   auto lone = fw::New<NSFileWrapper>(fw::New<NSData>(std::string_view("lone")));
   NSText text(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
   text.SetStringValue("hello");
@@ -431,23 +458,117 @@ TEST_F(AppKitFileRoadTest, AFolderWriteReplacesALinkInAChildsPlace) {
     return lstat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
            std::string(std::istreambuf_iterator<char>(file), {}) == bytes;
   };
+  // A link in the places' folder to a folder holding "old" there; the link's path.
+  const std::string linkedTo = places.Root() + "/linked-to", link = places.Root() + "/link";
+  const auto makeLink = [&] {
+    std::filesystem::remove_all(linkedTo);
+    std::filesystem::remove(link);
+    std::filesystem::create_directory(linkedTo);
+    std::ofstream(linkedTo + "/old") << "old";
+    std::filesystem::create_directory_symlink(linkedTo, link);
+    return link;
+  };
   Sweep::Table table;
   for (const uint32_t options : {0u, 1u}) {
     const std::string how = options ? "(atomically)" : "";
-    table.LinkingOut("NSFileWrapper::Write" + how, places, {"c"}, [&, options](const std::string& folder) {
+    table.LinkingOut("NSFileWrapper::Write" + how, places, {"c"}, {}, [&, options](const std::string& folder) {
       EXPECT_TRUE(wrapper->Write(URLOf(folder), options, nullptr, error));
       EXPECT_TRUE(holds(folder + "/c", "child"));
     });
-    table.LinkingOut("NSText::WriteRTFD" + how, places, {"TXT.rtf"}, [&, options](const std::string& folder) {
+    table.LinkingOut("NSFileWrapper::Write(a child folder)" + how, places, {}, {"sub"},
+                     [&, options](const std::string& folder) {
+                       EXPECT_TRUE(nested->Write(URLOf(folder), options, nullptr, error));
+                       EXPECT_EQ(HeldIn(folder), (Held{{"sub", "folder"}}));
+                       EXPECT_EQ(HeldIn(folder + "/sub"), (Held{{"c", "child"}, {"d", "child"}}));
+                     });
+    table.LinkingOut("NSText::WriteRTFD" + how, places, {"TXT.rtf"}, {}, [&, options](const std::string& folder) {
       EXPECT_TRUE(text.WriteRTFD(ItemAt(folder), options != 0));
       struct stat status {};
       EXPECT_TRUE(lstat((folder + "/TXT.rtf").c_str(), &status) == 0 && S_ISREG(status.st_mode));
+    });
+    table.Row("NSFileWrapper::Write(a link to a folder)" + how, Expect::AnswersDefault, [&, options] {
+      EXPECT_TRUE(wrapper->Write(URLOf(makeLink()), options, nullptr, error));
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      EXPECT_EQ(HeldIn(linkedTo), (Held{{"c", "child"}}));
+    });
+    table.Row("NSText::WriteRTFD(a link to a folder)" + how, Expect::AnswersDefault, [&, options] {
+      EXPECT_TRUE(text.WriteRTFD(ItemAt(makeLink()), options != 0));
+      EXPECT_TRUE(std::filesystem::is_symlink(link));
+      const Held held = HeldIn(linkedTo);
+      EXPECT_EQ(held.size(), 1u);
+      EXPECT_NE(held.count("TXT.rtf") ? held.at("TXT.rtf").find("hello") : std::string::npos, std::string::npos);
     });
     table.Swapped("NSFileWrapper::Write(a lone file)" + how, places, "wrapped", "old",
                   [&, options](const std::string& path, bool standing) {
                     const bool written = lone->Write(URLOf(path), options, nullptr, error);
                     if (standing) EXPECT_TRUE(written && holds(path, "lone"));
                   });
+  }
+  table.Run();
+}
+
+// A folder written over another went a file at a time into it: one that
+// could not be written (past the file-size limit) left a mix of old and new
+// files. Now the new folder is written whole beside the old one and then
+// takes its place: a failed write leaves the old folder as it was and
+// nothing beside it, and one that succeeds leaves nothing of the old.
+TEST_F(AppKitFileRoadTest, AFolderIsWrittenWholeOrNotAtAll) {
+  // a..z holding "NEW-a" … "NEW-z", but m 200 KB.
+  auto wrapper = fw::New<NSFileWrapper>(NSDictionary::Create());
+  Held written;
+  for (char letter = 'a'; letter <= 'z'; ++letter) {
+    const std::string name(1, letter);
+    written[name] = letter == 'm' ? std::string(200 << 10, 'M') : "NEW-" + name;
+    wrapper->AddRegularFile(fw::New<NSData>(std::string_view(written[name])), name);
+  }
+  // A folder holding a..z as "OLD-a" … "OLD-z" and one more file; what it holds.
+  const auto makeOld = [](const std::string& folder) {
+    Held old{{"stale", "STALE"}};
+    for (char letter = 'a'; letter <= 'z'; ++letter) old[std::string(1, letter)] = "OLD-" + std::string(1, letter);
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, bytes] : old) std::ofstream(folder + "/" + name) << bytes;
+    return old;
+  };
+  NSText text(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+  fw::Ref<NSError> error;
+  // The folder written over lies alone in a folder of its own.
+  const std::string parent = places.Root() + "/parent", old = parent + "/old";
+  const auto limited = [&](const std::function<bool()>& write) {
+    std::filesystem::remove_all(parent);
+    const Held before = makeOld(old);
+    {
+      fw::testing_support::ScopedFileSizeLimit limit(64 << 10);
+      EXPECT_FALSE(write());
+    }
+    EXPECT_EQ(HeldIn(old), before);
+    EXPECT_EQ(HeldIn(parent), (Held{{"old", "folder"}}));
+  };
+  Sweep::Table table;
+  for (const uint32_t options : {0u, 1u}) {
+    const std::string how = options ? "(atomically)" : "";
+    table.Row("NSFileWrapper::Write(a file past the size limit)" + how, Expect::AnswersDefault,
+              [&, options] { limited([&] { return wrapper->Write(URLOf(old), options, nullptr, error); }); });
+    table.OrdinaryURLs("NSFileWrapper::Write(over a folder)" + how, places, "old", [&, options](const Sweep::URLText& url) {
+      makeOld(places.Ordinary("old"));
+      EXPECT_TRUE(wrapper->Write(URL(url), options, nullptr, error));
+      EXPECT_EQ(HeldIn(places.Ordinary("old")), written);
+    });
+    table.OrdinaryURLs("NSFileWrapper::Write(a folder)" + how, places, "new", [&, options](const Sweep::URLText& url) {
+      EXPECT_TRUE(wrapper->Write(URL(url), options, nullptr, error));
+      EXPECT_EQ(HeldIn(places.Ordinary("new")), written);
+    });
+    table.Row("NSText::WriteRTFD(a file past the size limit)" + how, Expect::AnswersDefault, [&, options] {
+      text.SetStringValue(std::string(200 << 10, 'h'));
+      limited([&] { return text.WriteRTFD(ItemAt(old), options != 0); });
+    });
+    table.OrdinaryItems("NSText::WriteRTFD(over a folder)" + how, places, "old.rtfd", [&, options](const Item& file) {
+      makeOld(places.Ordinary("old.rtfd"));
+      text.SetStringValue("hello");
+      EXPECT_TRUE(text.WriteRTFD(file, options != 0));
+      const Held held = HeldIn(places.Ordinary("old.rtfd"));
+      EXPECT_EQ(held.size(), 1u);
+      EXPECT_NE(held.count("TXT.rtf") ? held.at("TXT.rtf").find("hello") : std::string::npos, std::string::npos);
+    });
   }
   table.Run();
 }

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <limits.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -119,6 +124,126 @@ TEST_F(NSFileWrapperTest, RegularFilesKeepTheirNames) {
   auto empty = fw::New<NSFileWrapper>(static_cast<id>(nullptr), false);
   EXPECT_EQ(empty->RegularFileContents(), nullptr);
   EXPECT_FALSE(empty->isRegularFile());
+}
+
+mode_t PermissionsOf(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// A folder written over another takes its place whole, and keeps the
+// permissions the old one had (as an atomic write of data keeps a file's),
+// unless the wrapper's attributes give others: those of a wrapper read from
+// disk are the permissions it was read with.
+TEST_F(NSFileWrapperTest, AFolderWrittenOverAnotherKeepsItsPermissions) {
+  std::filesystem::create_directory(PathOf("private"));
+  chmod(PathOf("private").c_str(), 0700);
+  std::ofstream(PathOf("private/old")) << "old";
+  NSFileWrapper book(NSDictionary::Create());
+  book.AddRegularFile(NSData::CreateWithString("Fireball"), "spells.txt");
+  fw::Ref<NSError> error;
+  ASSERT_TRUE(book.Write(URLOf("private"), 0, nullptr, error));
+  EXPECT_EQ(PermissionsOf(PathOf("private")), 0700u);
+  EXPECT_FALSE(std::filesystem::exists(PathOf("private/old")));
+  EXPECT_EQ(ContentsOf(PathOf("private/spells.txt")), "Fireball");
+
+  chmod(PathOf("private/spells.txt").c_str(), 0640);
+  auto read = fw::New<NSFileWrapper>(URLOf("private"), 0, error);
+  ASSERT_TRUE(IsValid(read));
+  ASSERT_TRUE(read->Write(URLOf("copy"), 0, nullptr, error));
+  EXPECT_EQ(PermissionsOf(PathOf("copy")), 0700u);
+  EXPECT_EQ(PermissionsOf(PathOf("copy/spells.txt")), 0640u);
+}
+
+// A chain of folders, each named `name`, under a folder, with a file "end" at
+// its foot: made, read and removed a name at a time, for its whole path is
+// longer than any the system takes.
+class Chain {
+public:
+  Chain(std::string top, std::string name, int levels) : mTop(std::move(top)), mName(std::move(name)), mLevels(levels) {}
+  ~Chain() {
+    std::vector<int> folders = Open();
+    if (int(folders.size()) == mLevels + 1) {
+      unlinkat(folders.back(), "end", 0);
+      for (int level = mLevels; level > 0; --level) unlinkat(folders[level - 1], mName.c_str(), AT_REMOVEDIR);
+    }
+    for (int folder : folders) close(folder);
+  }
+  Chain(const Chain&) = delete;
+  Chain& operator=(const Chain&) = delete;
+
+  void Make(const std::string& bottom) const {
+    int folder = open(mTop.c_str(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < mLevels; ++level) {
+      mkdirat(folder, mName.c_str(), 0777);
+      const int below = openat(folder, mName.c_str(), O_RDONLY | O_DIRECTORY);
+      close(folder);
+      folder = below;
+    }
+    const int end = openat(folder, "end", O_WRONLY | O_CREAT, 0666);
+    EXPECT_EQ(write(end, bottom.data(), bottom.size()), ssize_t(bottom.size()));
+    close(end);
+    close(folder);
+  }
+  // What the file at its foot holds; none when the chain is not whole.
+  std::optional<std::string> Bottom() const {
+    std::vector<int> folders = Open();
+    std::optional<std::string> bottom;
+    const int end = int(folders.size()) == mLevels + 1 ? openat(folders.back(), "end", O_RDONLY) : -1;
+    if (end >= 0) {
+      char bytes[64];
+      const ssize_t count = read(end, bytes, sizeof bytes);
+      if (count >= 0) bottom = std::string(bytes, size_t(count));
+      close(end);
+    }
+    for (int folder : folders) close(folder);
+    return bottom;
+  }
+
+private:
+  // The chain's folders, the top first, as far down as they go.
+  std::vector<int> Open() const {
+    std::vector<int> folders;
+    for (int folder = open(mTop.c_str(), O_RDONLY | O_DIRECTORY); folder >= 0;
+         folder = int(folders.size()) <= mLevels ? openat(folder, mName.c_str(), O_RDONLY | O_DIRECTORY) : -1)
+      folders.push_back(folder);
+    return folders;
+  }
+
+  std::string mTop;
+  std::string mName;
+  int mLevels;
+};
+
+// Each level of a folder is looked up by its name, not by a path from the
+// top, which costs its length at every level (its square in all) and past
+// PATH_MAX names nothing; and each wrapper holds its name, not such a path.
+// So a chain longer than any path the system takes is read and written
+// whole.
+TEST_F(NSFileWrapperTest, AChainLongerThanAnyPathIsReadAndWrittenWhole) {
+  const std::string name(200, 'l');
+  constexpr int kLevels = 2 * PATH_MAX / 200;
+  std::filesystem::create_directory(PathOf("chain"));
+  std::filesystem::create_directory(PathOf("copy"));
+  Chain chain(PathOf("chain"), name, kLevels), copy(PathOf("copy"), name, kLevels);
+  chain.Make("bottom");
+  fw::Ref<NSError> error;
+  auto read = fw::New<NSFileWrapper>(URLOf("chain"), 0, error);
+  ASSERT_TRUE(IsValid(read));
+  EXPECT_EQ(read->Filename(), "chain");
+  auto node = read;
+  for (int level = 0; level < kLevels && IsValid(node); ++level) {
+    node = WrapBorrowed<NSFileWrapper>(node->FileWrappers()->Value(NativeString(name)));
+    EXPECT_EQ(IsValid(node) ? node->Filename() : "", name) << "level " << level;
+  }
+  ASSERT_TRUE(IsValid(node));
+  auto end = WrapBorrowed<NSFileWrapper>(node->FileWrappers()->Value(NativeString("end")));
+  ASSERT_TRUE(IsValid(end));
+  EXPECT_EQ(end->RegularFileContents()->StringValue(), "bottom");
+
+  auto top = WrapBorrowed<NSFileWrapper>(read->FileWrappers()->Value(NativeString(name)));
+  EXPECT_TRUE(top->Write(URLOf("copy/" + name), 0, nullptr, error));
+  EXPECT_EQ(copy.Bottom(), "bottom");
 }
 
 TEST_F(NSFileWrapperTest, LinkDestinationsAreAskedForFromSnowLeopardOn) {

@@ -205,23 +205,38 @@ public:
   }
   std::string Socket() const { return mRoot + "/socket"; }
 
-  // A folder in the folder whose children of these names are links to a
-  // file beside the folder ("outside.txt"), which a write of the folder must
-  // replace, never write through; its path. ExpectOutsideUntouched tells.
+  // A folder in the folder whose children of these names are links out of
+  // it, which a write of the folder must replace, never write through: the
+  // `files` lead to a file beside the folder ("outside.txt"), the `folders`
+  // to a folder beside it ("outside", holding a file "c" with the same
+  // bytes); its path. ExpectOutsideUntouched tells.
   static constexpr const char* kOutsideBytes = "OUTSIDE";
-  std::string FolderLinkingOut(const std::vector<std::string>& children) const {
+  std::string FolderLinkingOut(const std::vector<std::string>& files, const std::vector<std::string>& folders) const {
     const std::string folder = mRoot + "/linking-out";
     std::filesystem::remove_all(folder);
+    std::filesystem::remove_all(OutsideFolder());
     std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(OutsideFolder());
     std::ofstream(Outside(), std::ios::trunc) << kOutsideBytes;
-    for (const std::string& child : children) std::filesystem::create_symlink(Outside(), folder + "/" + child);
+    std::ofstream(OutsideFolder() + "/c") << kOutsideBytes;
+    for (const std::string& child : files) std::filesystem::create_symlink(Outside(), folder + "/" + child);
+    for (const std::string& child : folders)
+      std::filesystem::create_directory_symlink(OutsideFolder(), folder + "/" + child);
     return folder;
   }
   std::string Outside() const { return mOuter + "/outside.txt"; }
+  std::string OutsideFolder() const { return mOuter + "/outside"; }
   void ExpectOutsideUntouched() const {
-    std::ifstream outside(Outside());
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(outside), {}), kOutsideBytes)
-        << "a write went through a link out of its folder";
+    const auto bytesOf = [](const std::string& path) {
+      std::ifstream file(path);
+      return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    EXPECT_EQ(bytesOf(Outside()), kOutsideBytes) << "a write went through a link out of its folder";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(OutsideFolder()))
+      names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"c"}) << "a write went through a link to a folder out of its folder";
+    EXPECT_EQ(bytesOf(OutsideFolder() + "/c"), kOutsideBytes) << "a write went through a link to a folder";
   }
 
   // A path in the folder over which a regular file and a fifo with no peer
@@ -414,12 +429,12 @@ public:
     });
   }
   // A row: the member writes a folder at the path of Places::FolderLinkingOut
-  // whose children of these names are links out of it; the file they lead
-  // to must be as it was.
-  Table& LinkingOut(const std::string& member, const Places& places, const std::vector<std::string>& children,
-                    const std::function<void(const std::string& folder)>& call) {
-    return Row(member + "(children linking out)", Expect::AnswersDefault, [&places, children, call] {
-      call(places.FolderLinkingOut(children));
+  // whose children of these names are links out of it, to a file or to a
+  // folder; what they lead to must be as it was.
+  Table& LinkingOut(const std::string& member, const Places& places, const std::vector<std::string>& files,
+                    const std::vector<std::string>& folders, const std::function<void(const std::string& folder)>& call) {
+    return Row(member + "(children linking out)", Expect::AnswersDefault, [&places, files, folders, call] {
+      call(places.FolderLinkingOut(files, folders));
       places.ExpectOutsideUntouched();
     });
   }

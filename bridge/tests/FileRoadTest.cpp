@@ -173,10 +173,13 @@ TEST_F(FileRoadTest, TheBytesAndTheDescriptorAreThoseOfTheFileTheOpenFound) {
   EXPECT_EQ(Bytes(FileRoad::Contents(places.Missing())), "written");
   EXPECT_EQ(Bytes(FileRoad::Contents(URL("file://" + places.Decoy()))), Sweep::Places::kDecoyBytes);
   EXPECT_EQ(FileRoad::OpenRegularFile(places.Decoy(), O_RDONLY | O_CREAT), -1);
-  // A file that says it is empty, as the kernel's generated files do, is read to its end.
+  // A file that says it is empty, as the kernel's generated files do, is read to its end; one
+  // holding more than the road reads of such a file (the page map, 8 bytes for each page of the
+  // address space) is not read, for its first bytes would pass for the whole.
   const auto status = Bytes(FileRoad::Contents("/proc/self/status"));
   ASSERT_TRUE(status);
   EXPECT_NE(status->find("Name:"), std::string::npos);
+  EXPECT_FALSE(FileRoad::Contents("/proc/self/pagemap"));
 }
 
 TEST_F(FileRoadTest, ANameJoinedUnderAFolderIsOneName) {

@@ -35,6 +35,10 @@ CFStringRef LWCFCopyPathInFolder(CFStringRef folder, CFStringRef name);
 // A descriptor open for reading (blocking again) on the file the path names,
 // when it is of one of the kinds; -1 with errno set otherwise.
 int LWCFOpenFileForReading(CFStringRef path, int kinds);
+// A descriptor open for reading (blocking again) on what lies under the one
+// name in the folder open at `folder`, when it is of one of the kinds; a link
+// lying there is not followed. -1 with errno set otherwise.
+int LWCFOpenInFolderForReading(int folder, CFStringRef name, int kinds);
 // A descriptor open for writing (blocking again) on the regular file the
 // path names, made when nothing lies there yet; -1 with errno set otherwise.
 int LWCFOpenFileForWriting(CFStringRef path);
@@ -47,9 +51,13 @@ int LWCFOpenRegularFile(CFStringRef path, int access);
 // with errno set otherwise. A file is read to its end, but no further than
 // the size it had when opened (one that grows as it is read would never
 // end); one that says it is empty, as the kernel's generated files do, up
-// to kLWCFGeneratedFileLimit bytes.
+// to kLWCFGeneratedFileLimit bytes: one holding more is not read (EFBIG).
 enum { kLWCFGeneratedFileLimit = 1 << 24 };
 CFDataRef LWCFCopyFileContents(CFStringRef path);
+// The bytes (+1) of the regular file just opened for reading at the
+// descriptor, read as LWCFCopyFileContents reads; NULL with errno set
+// otherwise.
+CFDataRef LWCFCopyContentsOfFile(int descriptor);
 // Whether every byte went to the descriptor, a write cut short taken up again.
 Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length);
 // Writes the bytes into the regular file the path names, made when nothing

@@ -59,20 +59,23 @@ static BOOL IsOfKind(mode_t mode, int kinds) {
   return NO;
 }
 
-// Whether what lies at the path is of one of the kinds; with `orNothing`,
-// a path where nothing lies yet counts too. A device is thus never opened:
-// opening one can act (a tape rewinds, a line rises).
-static BOOL LiesThere(const char* path, int kinds, BOOL orNothing) {
+// Whether what lies at the path, in the folder open at `folder` when it is
+// relative, is of one of the kinds; with `orNothing`, a path where nothing
+// lies yet counts too. A device is thus never opened: opening one can act
+// (a tape rewinds, a line rises). With O_NOFOLLOW among the flags a link is
+// looked at itself, and is of no kind.
+static BOOL LiesThere(int folder, const char* path, int kinds, BOOL orNothing, int flags) {
   struct stat status;
-  if (stat(path, &status) != 0) return orNothing && errno == ENOENT;
+  if (fstatat(folder, path, &status, (flags & O_NOFOLLOW) ? AT_SYMLINK_NOFOLLOW : 0) != 0)
+    return orNothing && errno == ENOENT;
   return IsOfKind(status.st_mode, kinds);
 }
 
 // Opened without blocking, for a fifo would hold a plain open until a peer
 // came; what was opened is asked its kind again, since it may have taken
 // the path's place meanwhile. The descriptor blocks again once open.
-static int OpenOfKind(const char* path, int flags, int kinds) {
-  int descriptor = open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+static int OpenOfKind(int folder, const char* path, int flags, int kinds) {
+  int descriptor = openat(folder, path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
   if (descriptor < 0) return -1;
   struct stat status;
   if (fstat(descriptor, &status) != 0 || !IsOfKind(status.st_mode, kinds)) {
@@ -85,26 +88,37 @@ static int OpenOfKind(const char* path, int flags, int kinds) {
   return descriptor;
 }
 
-static int Opened(CFStringRef path, int flags, int kinds, BOOL orNothing) {
+static int Opened(int folder, CFStringRef path, int flags, int kinds, BOOL orNothing) {
   char* systemPath = SystemPath(path);
   if (systemPath == NULL) return -1;
-  int descriptor = LiesThere(systemPath, kinds, orNothing) ? OpenOfKind(systemPath, flags, kinds) : -1;
+  int descriptor =
+      LiesThere(folder, systemPath, kinds, orNothing, flags) ? OpenOfKind(folder, systemPath, flags, kinds) : -1;
   int failure = errno;
   free(systemPath);
   errno = failure;
   return descriptor;
 }
 
-int LWCFOpenFileForReading(CFStringRef path, int kinds) { return Opened(path, O_RDONLY, kinds, NO); }
+int LWCFOpenFileForReading(CFStringRef path, int kinds) { return Opened(AT_FDCWD, path, O_RDONLY, kinds, NO); }
 
-int LWCFOpenFileForWriting(CFStringRef path) { return Opened(path, O_WRONLY | O_CREAT, kLWCFRegularFile, YES); }
+int LWCFOpenInFolderForReading(int folder, CFStringRef name, int kinds) {
+  if (!LWCFIsOneName(name)) {
+    errno = EINVAL;
+    return -1;
+  }
+  return Opened(folder, name, O_RDONLY | O_NOFOLLOW, kinds, NO);
+}
+
+int LWCFOpenFileForWriting(CFStringRef path) {
+  return Opened(AT_FDCWD, path, O_WRONLY | O_CREAT, kLWCFRegularFile, YES);
+}
 
 int LWCFOpenRegularFile(CFStringRef path, int access) {
   if (access != O_RDONLY && access != O_WRONLY && access != O_RDWR) {
     errno = EINVAL;
     return -1;
   }
-  return Opened(path, access, kLWCFRegularFile, NO);
+  return Opened(AT_FDCWD, path, access, kLWCFRegularFile, NO);
 }
 
 // The bytes (+1) read from the descriptor up to its end or the limit; nil
@@ -131,15 +145,33 @@ static NSData* NewBytesRead(int descriptor, size_t limit) {
   return nil;
 }
 
+// Whether a read of the descriptor finds a byte more.
+static BOOL HasMore(int descriptor) {
+  char byte;
+  ssize_t got;
+  do got = read(descriptor, &byte, 1);
+  while (got < 0 && errno == EINTR);
+  return got != 0;
+}
+
+static NSData* NewContentsOf(int descriptor) {
+  struct stat status;
+  if (fstat(descriptor, &status) != 0 || !IsOfKind(status.st_mode, kLWCFRegularFile)) return nil;
+  BOOL generated = status.st_size == 0;
+  size_t limit = generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size;
+  NSData* contents = NewBytesRead(descriptor, limit);
+  if (contents != nil && generated && [contents length] == limit && HasMore(descriptor)) {
+    [contents release];
+    errno = EFBIG;
+    return nil;
+  }
+  return contents;
+}
+
 static NSData* NewContents(CFStringRef path) {
   int descriptor = LWCFOpenFileForReading(path, kLWCFRegularFile);
   if (descriptor < 0) return nil;
-  struct stat status;
-  NSData* contents = nil;
-  if (fstat(descriptor, &status) == 0) {
-    BOOL generated = status.st_size == 0;
-    contents = NewBytesRead(descriptor, generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size);
-  }
+  NSData* contents = NewContentsOf(descriptor);
   int failure = errno;
   close(descriptor);
   errno = failure;
@@ -147,6 +179,8 @@ static NSData* NewContents(CFStringRef path) {
 }
 
 CFDataRef LWCFCopyFileContents(CFStringRef path) { return (CFDataRef)LWCF_GUARDED(nil, NewContents(path)); }
+
+CFDataRef LWCFCopyContentsOfFile(int descriptor) { return (CFDataRef)LWCF_GUARDED(nil, NewContentsOf(descriptor)); }
 
 Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length) {
   const char* next = bytes;
@@ -181,7 +215,7 @@ Boolean LWCFFileIsReadable(CFStringRef path, int kinds) {
 Boolean LWCFFileIsWritable(CFStringRef path, int kinds) {
   char* systemPath = SystemPath(path);
   if (systemPath == NULL) return false;
-  Boolean writable = LiesThere(systemPath, kinds, YES);
+  Boolean writable = LiesThere(AT_FDCWD, systemPath, kinds, YES, 0);
   free(systemPath);
   return writable;
 }
