@@ -14,6 +14,7 @@
 #include "framework/Variant.h"
 #include "framework/Xml.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,8 +24,8 @@ namespace XMLDictionary {
 // A new document holding the dictionary. NilObjectException for Nil.
 // A dictionary its reader could not read back as it stands (one nesting
 // deeper than kMaxNesting, a key or text that is no UTF-8 or holds a
-// character XML cannot hold, NUL among them) raises
-// UnsupportedFormatException.
+// character XML cannot hold, NUL among them), or whose text would pass
+// kMaxWrittenBytes, raises UnsupportedFormatException.
 fw::Ref<fw::XmlDocument> ExportXML(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent);
 // The document's text, its DOCTYPE on the second line.
 std::string ExportXMLString(const fw::Ref<fw::Dictionary>& dictionary, bool propertyList, bool indent);
@@ -33,6 +34,11 @@ std::string ExportXMLString(const fw::Ref<fw::Dictionary>& dictionary, bool prop
 // leaves the old file whole. False for a Nil file.
 bool SaveXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file, bool propertyList,
              bool indent);
+// How large a written text may grow (its bytes before escapes). A
+// dictionary or array held in several places is written whole at each, so
+// a few levels whose entries share their child would double the text level
+// after level; no real settings come near it.
+constexpr size_t kMaxWrittenBytes = size_t{4} << 20;
 
 // The dictionary a storage holds; Nil for an array or any other value.
 fw::Ref<fw::Dictionary> StorageDictionary(const fw::Variant& storage);

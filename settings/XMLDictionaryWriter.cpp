@@ -55,6 +55,9 @@ std::string XmlText(std::string text) {
   throw fw::UnsupportedFormatException("The dictionary nests deeper than its reader reads.");
 }
 
+// The bytes of an element's start and end tags.
+size_t TagBytes(std::string_view name) { return 2 * name.size() + 5; }
+
 // The date's digits: in UTC with "T" and "Z" for the property-list form (so
 // every reader gets the same moment), its own wall-clock time for xmldict.
 std::string DateText(const fw::Date& date, bool propertyList) {
@@ -72,8 +75,9 @@ public:
   // Appends the storage's entries to the parent, which stands `level`
   // nodes below the root. A container already on the path from the root (one
   // that contains itself) is written empty; one met again elsewhere is
-  // written in full. Entries deeper than the reader reads raise
-  // UnsupportedFormatException before the stack runs out.
+  // written in full. Entries deeper than the reader reads, or a text that
+  // would pass kMaxWrittenBytes, raise UnsupportedFormatException before the
+  // stack runs out or the work grows past the bound.
   void Write(const fw::Variant& storage, fw::XmlNode parent, int64_t depth, int level) {
     for (const auto& open : mPath)
       if (open == storage) return;
@@ -84,9 +88,9 @@ public:
       if (level >= kMaxNesting) RefuseNesting();
       const fw::Variant key = StorageKey(storage, i);
       if (!key.IsNil() && !loneArrayEntry) {
-        auto keyElement = parent.AppendChild(mDocument->CreateElement("key"));
-        keyElement.AppendChild(mDocument->CreateTextNode(XmlText(key.StringValue())));
-        IndentNode(keyElement, depth, false);
+        auto keyElement = parent.AppendChild(Element("key"));
+        keyElement.AppendChild(Text(XmlText(key.StringValue())));
+        Indent(keyElement, depth, false);
       }
       WriteValue(StorageValue(storage, i), parent, depth, level);
     }
@@ -94,39 +98,59 @@ public:
   }
 
 private:
+  // Each node is counted as it is made, before its text is copied, so a
+  // refusal comes after bounded work.
+  void Count(size_t bytes) {
+    mWritten += bytes;
+    if (mWritten > kMaxWrittenBytes)
+      throw fw::UnsupportedFormatException("The dictionary's text would be larger than its writer writes.");
+  }
+  fw::XmlNode Element(std::string_view name) {
+    Count(TagBytes(name));
+    return mDocument->CreateElement(name);
+  }
+  fw::XmlNode Text(std::string_view text) {
+    Count(text.size());
+    return mDocument->CreateTextNode(text);
+  }
+  void Indent(fw::XmlNode node, int64_t depth, bool closing) {
+    if (depth >= 0) Count((fw::EndOfLine.size() + size_t(depth)) * (closing ? 2 : 1));
+    IndentNode(node, depth, closing);
+  }
+
   void WriteValue(const fw::Variant& value, fw::XmlNode parent, int64_t depth, int level) {
     const std::string unsupported = mPropertyList ? "false" : "null";
     fw::XmlNode element;
     bool closing = false;
     auto withText = [&](std::string_view name, std::string_view text) {
-      element = mDocument->CreateElement(name);
-      element.AppendChild(mDocument->CreateTextNode(text));
+      element = Element(name);
+      element.AppendChild(Text(text));
     };
     auto withBase64 = [&](std::string_view name, std::string_view bytes) {
-      element = mDocument->CreateElement(name);
+      element = Element(name);
       closing = true;
       const std::string encoded = fw::EncodeBase64(bytes, kBase64LineLength);
       if (encoded.empty()) return;
       for (const auto& line : fw::Split(encoded, "\r\n"))
-        IndentNode(element.AppendChild(mDocument->CreateTextNode(line)), depth, false);
+        Indent(element.AppendChild(Text(line)), depth, false);
     };
     auto container = [&](std::string_view name) {
-      element = mDocument->CreateElement(name);
+      element = Element(name);
       closing = true;
       Write(value, element, depth + 1, level + 1);
     };
 
     switch (value.IsArray() ? int32_t(fw::Variant::TypeArray) : value.VarType()) {
     case fw::Variant::TypeArray: container("array"); break;
-    case fw::Variant::TypeNil: element = mDocument->CreateElement(unsupported); break;
+    case fw::Variant::TypeNil: element = Element(unsupported); break;
     case fw::Variant::TypeInt32:
     case fw::Variant::TypeInt64: withText("integer", fw::Str(value.Int64Value())); break;
     case fw::Variant::TypeDouble: withText("real", fw::Str(value.DoubleValue())); break;
     case fw::Variant::TypeDate: withText("date", DateText(*value.DateValue(), mPropertyList)); break;
     case fw::Variant::TypeString: withText("string", XmlText(value.StringValue())); break;
-    case fw::Variant::TypeBoolean: element = mDocument->CreateElement(value.BooleanValue() ? "true" : "false"); break;
+    case fw::Variant::TypeBoolean: element = Element(value.BooleanValue() ? "true" : "false"); break;
     case fw::Variant::TypeColor:
-      if (mPropertyList) element = mDocument->CreateElement(unsupported);
+      if (mPropertyList) element = Element(unsupported);
       else withText("color", "#" + fw::Hex(value.ColorValue().Value()));
       break;
     case fw::Variant::TypeObject:
@@ -134,17 +158,18 @@ private:
       else if (auto block = value.ObjectValue<fw::MemoryBlock>()) withBase64("data", block->ToString());
       else if (auto file = value.ObjectValue<fw::FolderItem>(); file && !mPropertyList)
         withBase64("file", file->NativePath());
-      else element = mDocument->CreateElement(unsupported);
+      else element = Element(unsupported);
       break;
-    default: element = mDocument->CreateElement(unsupported); break;
+    default: element = Element(unsupported); break;
     }
     parent.AppendChild(element);
-    IndentNode(element, depth, closing);
+    Indent(element, depth, closing);
   }
 
   fw::Ref<fw::XmlDocument> mDocument;
   bool mPropertyList;
   std::vector<fw::Variant> mPath;
+  size_t mWritten = 0;
 };
 
 } // namespace

@@ -5,12 +5,12 @@
 // windows are not ours to see); the width is what GNUstep's own title bar
 // takes: the title in the title-bar font between the bar's paddings, and
 // beside it the style's buttons. The window is in a live resize when its
-// content view is; the URL stands on the represented filename, so only file
-// URLs can be represented. A window's colour space is its screen's until one
-// is set on it; the one set is kept for the window (in a side table, as the
-// GNU runtime has no associated objects) until the window goes. A visible
-// window is on the active space when it is on the window manager's current
-// desktop.
+// content view is; the URL stands on the represented filename, so only a
+// URL that names a file can be represented. A window's colour space is its
+// screen's until one is set on it; the one set is kept for the window (in a
+// side table, as the GNU runtime has no associated objects) until the
+// window goes. A visible window is on the active space when it is on the
+// window manager's current desktop.
 #include <string>
 #include <utility>
 
@@ -84,10 +84,13 @@ id RepresentedURL(id self, SEL) {
   });
 }
 
+// Nil represents no file; a URL that names none (not a file URL, or one
+// the road refuses) leaves the one represented.
 void SetRepresentedURL(id self, SEL, id url) {
   Guarded<void>([&] {
-    if (url && !Send<bool>(url, "isFileURL")) return;
-    Send<void>(self, "setRepresentedFilename:", FilePath(url));
+    const std::string path = FilePath(url);
+    if (url && path.empty()) return;
+    Send<void>(self, "setRepresentedFilename:", path);
   });
 }
 

@@ -14,7 +14,11 @@
 // GNUstep animates a frame change from the run loop and returns at once,
 // the window still where it was; Cocoa returns once the window has its new
 // frame. The loop turns until then, for at most the animation's time and a
-// little more (a window manager may place the window elsewhere).
+// little more (a window manager may place the window elsewhere). The
+// animation goes straight to the frame the window takes in the end: GNUstep
+// keeps a frame's size within the window's limits and a titled window on its
+// screen, and animating towards a frame past them lasted as long as the
+// distance to it, tens of seconds for one far larger than the screen.
 //
 // The window manager's close box reaches GNUstep's performClose:, which
 // beeps when the window's delegate keeps the window open (Cocoa's does so
@@ -33,6 +37,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,7 +99,24 @@ void Zoom(id self, SEL selector, id sender) {
   if (Send<NSRect>(self, "frame") != before) frames[self] = before;
 }
 
+// The frame GNUstep's setFrame:display: gives the window for `frame`: its
+// size within the window's least and largest, its origin kept, and then a
+// titled window's kept on its screen. A frame that is no finite rectangle
+// is the kit's to judge.
+NSRect FrameTheWindowTakes(id window, NSRect frame) {
+  if (!std::isfinite(frame.origin.x) || !std::isfinite(frame.origin.y) || !std::isfinite(frame.size.width) ||
+      !std::isfinite(frame.size.height))
+    return frame;
+  const NSSize least = Send<NSSize>(window, "minSize"), largest = Send<NSSize>(window, "maxSize");
+  frame.size.width = std::max(least.width, std::min(frame.size.width, largest.width));
+  frame.size.height = std::max(least.height, std::min(frame.size.height, largest.height));
+  if (Send<uint64_t>(window, "styleMask") & kTitledWindowStyle)
+    frame = Send<NSRect>(window, "constrainFrameRect:toScreen:", frame, Send<id>(window, "screen"));
+  return frame;
+}
+
 void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL animate) {
+  if (animate) frame = FrameTheWindowTakes(self, frame);
   AsFunction<void(id, SEL, NSRect, BOOL, BOOL)>(gSetFrameAnimated)(self, selector, frame, display, animate);
   if (!animate) return;
   const double seconds = Send<double>(self, "animationResizeTime:", frame) + 0.25;

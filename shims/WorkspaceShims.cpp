@@ -64,13 +64,16 @@ std::vector<id> Elements(id array) {
 
 // ---- Opening and revealing ----
 
-// A file URL opens the file it names, and none when it names none.
+// A file URL opens the file it names, and none when it names none. A URL
+// without a scheme (a relative one on no base) names nothing: the opener
+// would take it for a file of its own working folder.
 BOOL OpenURL(id self, SEL, id url) {
-  if (url && Send<bool>(url, "isFileURL")) {
+  if (!url) return 0;
+  if (Send<bool>(url, "isFileURL")) {
     const std::string path = FilePath(url);
     return !path.empty() && Send<bool>(self, "openFile:", path);
   }
-  return url ? OpenExternally(Send<std::string>(url, "absoluteString")) : 0;
+  return !Send<std::string>(url, "scheme").empty() && OpenExternally(Send<std::string>(url, "absoluteString"));
 }
 
 // The application GNUstep knows for the file, else (or when that fails) the
@@ -108,6 +111,15 @@ void RevealURLs(id, SEL, id urls) {
 BOOL ShowSearchResults(id, SEL, id) { return 0; }
 
 // ---- Applications ----
+
+IMP gPathForBundleIdentifier = nullptr;
+
+// A bundle identifier holds no "/": GNUstep answered a path given in its
+// place with the path itself, naming any file an application.
+id PathForBundleIdentifier(id self, SEL selector, id bundleIdentifier) {
+  if (StringFromNative(bundleIdentifier).find('/') != std::string::npos) return nullptr;
+  return AsFunction<id(id, SEL, id)>(gPathForBundleIdentifier)(self, selector, bundleIdentifier);
+}
 
 id ApplicationURLForIdentifier(id self, SEL, id bundleIdentifier) {
   const std::string path = Send<std::string>(self, "absolutePathForAppBundleWithIdentifier:", bundleIdentifier);
@@ -215,9 +227,20 @@ BOOL PerformFileOperation(id self, SEL, id operation, id source, id destination,
   return done;
 }
 
+// The file or folder of a URL that an operation acts on, by its one name in
+// its folder: a path whose last step is "." or ".." names the folder the
+// system resolves it to, which goes by its own name in its parent.
+fs::path ItemOfURL(id url) {
+  const fs::path path = FilePath(url);
+  if (path.filename() != "." && path.filename() != "..") return path;
+  std::error_code error;
+  const fs::path folder = fs::canonical(path, error);
+  return error ? fs::path() : folder;
+}
+
 void PerformOnURLs(id self, id urls, const char* operation) {
   for (id url : Elements(urls)) {
-    const fs::path path = FilePath(url);
+    const fs::path path = ItemOfURL(url);
     if (path.empty()) continue;
     id names = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", path.filename().string());
     int64_t tag = 0;
@@ -264,6 +287,8 @@ const Shim kWorkspaceShims[] = {
     {"NSWorkspace", "selectFile:inFileViewerRootedAtPath:", "C@:@@", GuardedIMP<&SelectFile>(), false, true},
     {"NSWorkspace", "activateFileViewerSelectingURLs:", "v@:@", GuardedIMP<&RevealURLs>()},
     {"NSWorkspace", "showSearchResultsForQueryString:", "C@:@", GuardedIMP<&ShowSearchResults>()},
+    {"NSWorkspace", "absolutePathForAppBundleWithIdentifier:", "@@:@", GuardedIMP<&PathForBundleIdentifier>(), false,
+     true, &gPathForBundleIdentifier},
     {"NSWorkspace", "URLForApplicationWithBundleIdentifier:", "@@:@", GuardedIMP<&ApplicationURLForIdentifier>()},
     {"NSWorkspace", "URLForApplicationToOpenURL:", "@@:@", GuardedIMP<&ApplicationURLForDocument>()},
     {"NSWorkspace", "launchApplicationAtURL:options:configuration:error:", "@@:@Q@^@", GuardedIMP<&LaunchAtURL>()},

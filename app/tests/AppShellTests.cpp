@@ -14,6 +14,7 @@
 #include "shell/CanvasLogo.h"
 #include "appkit/NSScreen.h"
 #include "appkit/NSWindow.h"
+#include "appkit/testing/FrameSteps.h"
 #include "shell/MainMenubar.h"
 #include "shell/WindowExtensions.h"
 #include "shell/wndAbout.h"
@@ -499,6 +500,25 @@ TEST_F(AppShellTest, WindowExtensionsReachTheNativeWindowAndToleratePassingNoWin
   EXPECT_EQ(WindowExtensions::WindowRef(nullptr), nullptr);
   EXPECT_FALSE(WindowExtensions::SetFrameAutosaveName(nullptr, "AppShellTestNone"));
   EXPECT_THROW(WindowExtensions::NSWindowObject(nullptr), fw::NilObjectException);
+}
+
+// A resize far past the screen ends filling the screen, where the window
+// was always put, and goes straight there: in no more steps than the kit's
+// animation to the screen can take, where it animated towards 32767 points
+// for some forty seconds.
+TEST_F(AppShellTest, ASmoothResizePastTheScreenGoesStraightToTheScreen) {
+  constexpr double kMostStepsPerSecond = 100;
+  auto debug = fw::Window::Implicit<wndDebug>();
+  auto native = WindowExtensions::NSWindowObject(debug);
+  const auto screens = Cocoa::NSScreen::Screens();
+  ASSERT_FALSE(screens.empty());
+  const Cocoa::NSRect screen = screens.front()->VisibleFrame();
+  const double seconds = native->AnimationResizeTime(screen);
+  appkit_testing::FrameSteps steps;
+  WindowExtensions::SmoothResize(*debug, 32767, 32767, 0);
+  EXPECT_EQ(native->Frame(), screen);
+  EXPECT_LE(steps.Count(), kMostStepsPerSecond * seconds + 2);
+  debug->Close();
 }
 
 } // namespace

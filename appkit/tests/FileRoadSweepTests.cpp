@@ -600,22 +600,32 @@ TEST_F(AppKitFileRoadTest, ADragOffersOnlyAPathThatNamesAFile) {
   window->Close();
 }
 
-// A window represents the file a file URL names; one that names none
-// represents none (never the file before a NUL or %00).
+// A window represents the file a file URL names. A URL that names none,
+// another host's or one the road refuses as well as an http URL, leaves the
+// file it represents (never takes the file before a NUL or %00); no URL
+// (a text with a raw NUL makes none) represents none.
 TEST_F(AppKitFileRoadTest, AWindowRepresentsTheFileTheURLNames) {
   auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
   std::ofstream(places.Ordinary("represented.txt")) << "represented";
+  auto namingNone = [&](const std::string& text) {
+    window->SetRepresentedURL(URL("file://" + places.Folder()));
+    const auto url = URL(text);
+    window->SetRepresentedURL(url);
+    EXPECT_EQ(window->RepresentedFilename(), IsValid(url) ? places.Folder() : "");
+  };
   Sweep::Table table;
   table.FileURLs("NSWindow::SetRepresentedURL", places, Expect::AnswersDefault, [&](const std::string& text) {
-    window->SetRepresentedURL(URL("file://" + places.Folder()));
-    window->SetRepresentedURL(URL(text));
-    const std::string file = window->RepresentedFilename();
-    EXPECT_NE(file, places.Decoy());
-    if (text.starts_with("file://") && text.find("%") == std::string::npos && text.find('\0') == std::string::npos)
-      EXPECT_EQ(file, text.substr(7, text.ends_with('/') ? text.size() - 8 : std::string::npos));
-    else if (!text.starts_with("http:"))
-      EXPECT_EQ(file, "");
+    if (text.starts_with("file://") && text.find("%") == std::string::npos && text.find('\0') == std::string::npos) {
+      window->SetRepresentedURL(URL(text));
+      EXPECT_EQ(window->RepresentedFilename(),
+                text.substr(7, text.ends_with('/') ? text.size() - 8 : std::string::npos));
+    } else {
+      namingNone(text);
+    }
   });
+  table.Each<std::string>("NSWindow::SetRepresentedURL", Expect::AnswersDefault,
+                          {{"another host", "file://example.org" + places.Decoy()}}, namingNone);
+  table.URLTexts("NSWindow::SetRepresentedURL", Expect::AnswersDefault, namingNone);
   table.OrdinaryURLs("NSWindow::SetRepresentedURL", places, "represented.txt", [&](const Sweep::URLText& url) {
     window->SetRepresentedURL(URL(url));
     const auto represented = window->RepresentedURL();

@@ -12,6 +12,7 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "appkit/testing/FrameSteps.h"
 #include "appkit/testing/XClient.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
@@ -380,6 +381,49 @@ TEST_F(NSWindowTest, FramesAreSetAnimatedCentredCascadedAndConstrainedToTheScree
   for (const Case& c : cases) EXPECT_EQ(window->ConstrainFrameRect(c.asked, screen), c.constrained);
   EXPECT_EQ(window->ConstrainFrameRect(cases[0].asked, nullptr), cases[0].asked);
   window->OrderOut();
+}
+
+// An animated change ends where the same change made at once ends, and
+// goes straight there: it takes no more steps than the kit's animation to
+// that frame can, where it animated towards the frame asked for (one of
+// 32767 points for some forty seconds) and then waited for a frame the
+// window never takes.
+TEST_F(NSWindowTest, AnAnimatedFrameGoesStraightToTheFrameTheWindowTakes) {
+  using Cocoa::NSSize;
+  constexpr double kMostStepsPerSecond = 100;
+  constexpr uint32_t kUntitledResizable = 0x8;
+  const NSRect home{{100, 100}, {400, 300}};
+  struct Case {
+    const char* name;
+    uint32_t style;
+    bool limited; // at least 300 × 200, at most 800 × 600
+    NSRect asked;
+  } const cases[] = {
+      {"far past the screen", TitledClosableResizable, false, {{0, 0}, {32767, 32767}}},
+      {"far past the screen, far off it", TitledClosableResizable, false, {{-16000, -16000}, {32767, 32767}}},
+      {"past the largest", TitledClosableResizable, true, {{0, 0}, {32767, 32767}}},
+      {"below the least, off the screen's corner", TitledClosableResizable, true, {{100000, 100000}, {100, 100}}},
+      {"untitled, past the largest", kUntitledResizable, true, {{100, 100}, {32767, 32767}}},
+      {"on the screen, within the limits", TitledClosableResizable, true, {{120, 90}, {500, 350}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto window = NewNativeWindow(c.style);
+    if (c.limited) {
+      window->SetMinSize(NSSize{300, 200});
+      window->SetMaxSize(NSSize{800, 600});
+    }
+    window->OrderFront();
+    window->SetFrame(c.asked, true);
+    const NSRect taken = window->Frame();
+    window->SetFrame(home, true);
+    const double seconds = window->AnimationResizeTime(taken);
+    appkit_testing::FrameSteps steps;
+    window->SetFrame(c.asked, true, true);
+    EXPECT_EQ(window->Frame(), taken);
+    EXPECT_LE(steps.Count(), kMostStepsPerSecond * seconds + 2);
+    window->OrderOut();
+  }
 }
 
 TEST_F(NSWindowTest, LiveResizeIsTheContentViews) {

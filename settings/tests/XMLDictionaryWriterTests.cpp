@@ -289,6 +289,91 @@ TEST(XMLDictionaryWriter, TextsXmlCannotHoldAreRefusedAndTheOthersComeBack) {
   }
 }
 
+// A dictionary that counts the values read from it: the writer's work.
+class CountingDictionary : public Dictionary {
+public:
+  explicit CountingDictionary(int64_t& reads) : mReads(reads) {}
+  Variant Value(const Variant& key) const override {
+    ++mReads;
+    return Dictionary::Value(key);
+  }
+
+private:
+  int64_t& mReads;
+};
+
+// A dictionary holding `leaf` under both "a" and "b", and `levels` more above
+// it, each holding the one below under both.
+fw::Ref<Dictionary> SharedLevels(int levels, const Variant& leaf, int64_t& reads) {
+  fw::Ref<Dictionary> top;
+  Variant child = leaf;
+  for (int level = 0; level <= levels; ++level) {
+    top = fw::New<CountingDictionary>(reads);
+    top->SetValue("a", child);
+    top->SetValue("b", child);
+    child = Variant(top);
+  }
+  return top;
+}
+
+// Every repeat of a shared child is written whole, so keys sharing their
+// child level after level double the text at each level: the writer stops
+// at its bound, having read as many values as the bound allows, however
+// many levels there are.
+TEST(XMLDictionaryWriter, SharedChildrenAreRefusedPastTheBoundAfterBoundedWork) {
+  constexpr int kLevels = 64;
+  const std::string leaf(size_t{64} << 10, 'x');
+  int64_t reads = 0;
+  const auto shared = SharedLevels(kLevels, leaf, reads);
+  // Each leaf written takes 64 KiB of the bound; each is reached through at
+  // most two reads of its own beside those of the path down to it.
+  const int64_t bounded = 2 * int64_t(XMLDictionary::kMaxWrittenBytes / leaf.size() + 1) + 2 * kLevels;
+  for (bool propertyList : {true, false}) {
+    for (bool indent : {true, false}) {
+      SCOPED_TRACE(std::to_string(propertyList) + std::to_string(indent));
+      reads = 0;
+      EXPECT_THROW(XMLDictionary::ExportXML(shared, propertyList, indent), fw::UnsupportedFormatException);
+      EXPECT_LE(reads, bounded);
+      reads = 0;
+      EXPECT_THROW(XMLDictionary::ExportXMLString(shared, propertyList, indent), fw::UnsupportedFormatException);
+      EXPECT_LE(reads, bounded);
+    }
+  }
+  // The shape as a user would meet it, a short text at the bottom: each
+  // value read is written in more than ten bytes of the bound.
+  reads = 0;
+  EXPECT_THROW(XMLDictionary::ExportXMLString(SharedLevels(20, "x", reads), true, true),
+               fw::UnsupportedFormatException);
+  EXPECT_LE(reads, int64_t(XMLDictionary::kMaxWrittenBytes / 10));
+}
+
+// The twins: shared children a few levels deep come back whole at every
+// place, and one large value below the bound is written as it is.
+TEST(XMLDictionaryWriter, SharedChildrenAndLargeValuesBelowTheBoundComeBackWhole) {
+  constexpr int kLevels = 4;
+  int64_t reads = 0;
+  const auto shared = SharedLevels(kLevels, "x", reads);
+  auto large = fw::New<Dictionary>(Dictionary{{"large", std::string(XMLDictionary::kMaxWrittenBytes / 4, 'y')}});
+  TempFolder folder;
+  auto file = folder.Item("Preferences.plist");
+  for (bool propertyList : {true, false}) {
+    SCOPED_TRACE(propertyList);
+    ASSERT_TRUE(XMLDictionary::SaveXML(shared, file, propertyList, true));
+    auto back = fw::New<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXML(back, file));
+    for (int path = 0; path < 1 << (kLevels + 1); ++path) {
+      Variant value(back);
+      for (int level = 0; level <= kLevels; ++level)
+        value = XMLDictionary::StorageByKey(value, (path >> level) & 1 ? "b" : "a");
+      EXPECT_EQ(value.StringValue(), "x") << path;
+    }
+    ASSERT_TRUE(XMLDictionary::SaveXML(large, file, propertyList, false));
+    back = fw::New<Dictionary>();
+    ASSERT_TRUE(XMLDictionary::LoadXML(back, file));
+    EXPECT_EQ(back->Value("large").StringValue(), large->Value("large").StringValue());
+  }
+}
+
 // A refused dictionary leaves the file as it was.
 TEST(XMLDictionaryWriter, ARefusedDictionaryLeavesTheFileWhole) {
   TempFolder folder;
@@ -296,7 +381,9 @@ TEST(XMLDictionaryWriter, ARefusedDictionaryLeavesTheFileWhole) {
   ASSERT_TRUE(XMLDictionary::SaveXML(NameAndCount(), file, true, true));
   const std::string saved = file->ReadAllText();
   auto deep = Nested(300, Variant("x"));
-  for (const auto& refused : {fw::New<Dictionary>(Dictionary{{"v", std::string("a\0b", 3)}}), deep}) {
+  int64_t reads = 0;
+  const auto shared = SharedLevels(64, std::string(size_t{64} << 10, 'x'), reads);
+  for (const auto& refused : {fw::New<Dictionary>(Dictionary{{"v", std::string("a\0b", 3)}}), deep, shared}) {
     EXPECT_THROW(XMLDictionary::SaveXML(refused, file, true, true), fw::UnsupportedFormatException);
     EXPECT_EQ(file->ReadAllText(), saved);
   }

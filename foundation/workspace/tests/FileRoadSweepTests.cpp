@@ -70,6 +70,17 @@ TEST_F(WorkspaceFileRoadTest, OpeningOpensOnlyTheFileOrFolderTheCallerNamed) {
     EXPECT_EQ(NSWorkspace::SelectFile(file),
               path == places.Fifo() || path == places.Socket() || path == places.Folder());
   });
+  // A URL without a scheme names nothing: the opener would take it for a
+  // file of its own working folder.
+  table.Each<std::string>("NSWorkspace::OpenURL", Expect::AnswersDefault,
+                          {{"schemeless", "box/notes.txt"},
+                           {"schemeless, absolute", places.Decoy()},
+                           {"schemeless, with a host", "//localhost" + places.Decoy()}},
+                          [&](const std::string& text) {
+                            const size_t before = opened.size();
+                            EXPECT_FALSE(NSWorkspace::OpenURL(fw::New<NSURL>(text)));
+                            EXPECT_EQ(opened.size(), before);
+                          });
   table.OrdinaryItems("NSWorkspace::OpenFile", places, "box/notes.txt", [&](const Item& file) {
     EXPECT_TRUE(NSWorkspace::OpenFile(file));
     EXPECT_TRUE(LastOpened("box/notes.txt"));
@@ -90,6 +101,26 @@ TEST_F(WorkspaceFileRoadTest, OpeningOpensOnlyTheFileOrFolderTheCallerNamed) {
   EXPECT_FALSE(Opened(places.Decoy()));
   EXPECT_FALSE(Opened(places.Fifo()));
   EXPECT_FALSE(Opened(places.Missing()));
+}
+
+// A bundle identifier holds no "/": a path given in its place, even that of
+// an application, names none, while the kit's own lookup still finds an
+// application by a name without one.
+TEST_F(WorkspaceFileRoadTest, APathIsNoBundleIdentifier) {
+  const Item application = NSWorkspace::BundleFile("GSSpeechServer");
+  ASSERT_TRUE(application);
+  const std::string installed = application->NativePath();
+  EXPECT_TRUE(std::filesystem::is_directory(installed)) << installed;
+  Sweep::Table table;
+  table.Each<std::string>("NSWorkspace::BundleFile, ApplicationURL", Expect::AnswersDefault,
+                          {{"a file's path", places.Decoy()},
+                           {"an application's path", installed},
+                           {"a relative path", "../" + std::filesystem::path(installed).filename().string()}},
+                          [](const std::string& identifier) {
+                            EXPECT_EQ(NSWorkspace::BundleFile(identifier), nullptr);
+                            EXPECT_EQ(NSWorkspace::ApplicationURL(identifier), nullptr);
+                          });
+  table.Run();
 }
 
 // A fifo is looked at, never opened: each answers at once.
@@ -151,6 +182,28 @@ TEST_F(WorkspaceFileRoadTest, AFileOperationActsInTheFolderTheCallerNamed) {
     std::ofstream(places.Ordinary("box/recycled.txt")) << "recycled";
     NSWorkspace::RecycleURLs({URL(url)});
     EXPECT_FALSE(std::filesystem::exists(places.Ordinary("box/recycled.txt")));
+  });
+  // A folder's URL whose path ends in "." or "..", beside the same folder
+  // written plainly: each names the folder "box/shelf", which is duplicated
+  // beside itself or recycled whole.
+  const std::string box = "file://" + places.Root() + "/" + Sweep::Places::kOrdinaryFolderInURL + "/box";
+  const std::vector<Sweep::Case<std::string>> shelves = {
+      {"plainly", box + "/shelf"}, {"ending in /.", box + "/shelf/."}, {"ending in /..", box + "/shelf/inner/.."}};
+  auto makeShelf = [&] {
+    std::filesystem::create_directories(places.Ordinary("box/shelf/inner"));
+    std::ofstream(places.Ordinary("box/shelf/book.txt")) << "book";
+  };
+  table.Each<std::string>("NSWorkspace::DuplicateURLs", Expect::AnswersDefault, shelves, [&](const std::string& text) {
+    makeShelf();
+    NSWorkspace::DuplicateURLs({fw::New<NSURL>(text)});
+    EXPECT_EQ(places.OrdinaryBytes("box/shelf copy/book.txt"), "book");
+    std::filesystem::remove_all(places.Ordinary("box/shelf copy"));
+  });
+  table.Each<std::string>("NSWorkspace::RecycleURLs", Expect::AnswersDefault, shelves, [&](const std::string& text) {
+    makeShelf();
+    NSWorkspace::RecycleURLs({fw::New<NSURL>(text)});
+    EXPECT_FALSE(std::filesystem::exists(places.Ordinary("box/shelf")));
+    EXPECT_EQ(places.OrdinaryBytes("box/notes.txt"), "notes");
   });
   table.Run();
   places.ExpectUntouched();

@@ -1,0 +1,21 @@
+#pragma once
+// Counts the frames the kit sets on its windows while it lives: each step of
+// an animated frame change sets one, so a test counts an animation's steps
+// instead of timing it. The kit's own method comes back at the end.
+//   appkit_testing::FrameSteps steps;
+//   window->SetFrame(frame, true, true);
+//   EXPECT_LE(steps.Count(), most);
+namespace appkit_testing {
+
+class FrameSteps {
+public:
+  FrameSteps();
+  ~FrameSteps();
+  FrameSteps(const FrameSteps&) = delete;
+  FrameSteps& operator=(const FrameSteps&) = delete;
+
+  // The frames set since the counter was made.
+  int Count() const;
+};
+
+} // namespace appkit_testing
