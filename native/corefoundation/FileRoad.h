@@ -50,6 +50,9 @@ int LWCFOpenRegularFile(CFStringRef path, int access);
 // to kLWCFGeneratedFileLimit bytes.
 enum { kLWCFGeneratedFileLimit = 1 << 24 };
 CFDataRef LWCFCopyFileContents(CFStringRef path);
+// The same for a file of at most `limit` bytes; NULL with errno EFBIG for a
+// larger one, which is not read.
+CFDataRef LWCFCopyFileContentsWithin(CFStringRef path, size_t limit);
 // Whether every byte went to the descriptor, a write cut short taken up again.
 Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length);
 // Writes the bytes into the regular file the path names, made when nothing

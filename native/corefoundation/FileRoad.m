@@ -131,14 +131,15 @@ static NSData* NewBytesRead(int descriptor, size_t limit) {
   return nil;
 }
 
-static NSData* NewContents(CFStringRef path) {
+static NSData* NewContents(CFStringRef path, size_t limit) {
   int descriptor = LWCFOpenFileForReading(path, kLWCFRegularFile);
   if (descriptor < 0) return nil;
   struct stat status;
   NSData* contents = nil;
   if (fstat(descriptor, &status) == 0) {
     BOOL generated = status.st_size == 0;
-    contents = NewBytesRead(descriptor, generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size);
+    if ((uint64_t)status.st_size > limit) errno = EFBIG;
+    else contents = NewBytesRead(descriptor, generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size);
   }
   int failure = errno;
   close(descriptor);
@@ -146,7 +147,11 @@ static NSData* NewContents(CFStringRef path) {
   return contents;
 }
 
-CFDataRef LWCFCopyFileContents(CFStringRef path) { return (CFDataRef)LWCF_GUARDED(nil, NewContents(path)); }
+CFDataRef LWCFCopyFileContents(CFStringRef path) { return (CFDataRef)LWCF_GUARDED(nil, NewContents(path, SIZE_MAX)); }
+
+CFDataRef LWCFCopyFileContentsWithin(CFStringRef path, size_t limit) {
+  return (CFDataRef)LWCF_GUARDED(nil, NewContents(path, limit));
+}
 
 Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length) {
   const char* next = bytes;
