@@ -182,6 +182,29 @@ TEST_F(PreferencesFileTest, AFileNestedTooDeeplyIsUnreadable) {
   EXPECT_EQ(store.Value("a", "none").StringValue(), "none");
 }
 
+// A setting holding text that is no UTF-8 (no file can hold it) is left out
+// alone: the others are read, and the first save keeps the file aside and
+// writes them; the store saves again.
+TEST_F(PreferencesFileTest, ASettingThatIsNoUTF8IsLeftOutAlone) {
+  const std::string text = "<plist version=\"1.0\"><dict><key>a</key><string>keep me</string>"
+                           "<key>bad</key><string>\xFF\xFE\xC3\x28</string>"
+                           "<key>b\xFF</key><integer>2</integer><key>c</key><integer>3</integer></dict></plist>";
+  AppFolder()->CreateFolder();
+  PrefsFile()->WriteAllText(text);
+  KyrSmartPreferences store("LoreTest", true);
+  EXPECT_EQ(mLog.Lines, std::vector<std::string>{"Can't read prefs at: " + PrefsFile()->NativePath()});
+  EXPECT_EQ(store.Value("a", "").StringValue(), "keep me");
+  EXPECT_EQ(store.Value("c", 0).Int64Value(), 3);
+  EXPECT_EQ(store.Value("bad", "none").StringValue(), "none");
+  store.SetValue("d", 4);
+  store.Sync(false);
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_EQ(AppFolder()->Child("Preferences.plist.corrupt")->ReadAllText(), text);
+  KyrSmartPreferences reread("LoreTest", true);
+  EXPECT_EQ(reread.Value("a", "").StringValue(), "keep me");
+  EXPECT_EQ(reread.Value("d", 0).Int64Value(), 4);
+}
+
 // A date the reader does not know is an unreadable file too: set aside at
 // the first save, not an exception out of the constructor.
 TEST_F(PreferencesFileTest, AFileWithADateOfAnotherShapeIsKeptAside) {
