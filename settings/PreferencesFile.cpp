@@ -130,7 +130,10 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
     if (!file) throw fw::NilObjectException();
     if (!file->Exists()) continue;
     DomainFile domain{file, CFPreferences::DomainFileContents(file->NativePath())};
-    if (!CFPreferences::DomainMayBeRead(domain.contents)) changed = domain.keptAside = KeepAside(file);
+    if (!CFPreferences::DomainMayBeRead(domain.contents)) {
+      domain.keptAside = KeepAside(file);
+      changed = changed || domain.keptAside;
+    }
     domains.push_back(std::move(domain));
   }
   for (DomainFile& domain : domains) {
@@ -143,8 +146,10 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
     }
     changed = true;
     if (read.state == CFPreferences::Domain::State::Unreadable) continue;
-    if (!CFPreferences::WriteDomainFile(read.mended, path)) fw::System::Log("Can't save prefs at: " + path);
-    else if (!read.dropped.empty()) fw::System::Log("Dropped unreadable prefs " + QuotedList(read.dropped) + " at: " + path);
+    if (!CFPreferences::WriteDomainFile(read.mended, path))
+      fw::System::Log("Can't save prefs at: " + path);
+    else if (!read.dropped.empty())
+      fw::System::Log("Dropped unreadable prefs " + QuotedList(read.dropped) + " at: " + path);
   }
   if (changed) CFPreferences::ReadDomainsAgain();
 }
@@ -153,7 +158,7 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
 // one. The name is not asked of the kit: that would be its first message.
 void KyrSmartPreferences::ReadyDomainFiles() {
   std::vector<fw::Ref<fw::FolderItem>> files;
-  for (const std::string domain : {std::string(program_invocation_short_name), std::string("NSGlobalDomain")}) {
+  for (const std::string& domain : {std::string(program_invocation_short_name), std::string("NSGlobalDomain")}) {
     const std::string path = CoreFoundation::CFPreferences::DomainFilePath(domain);
     if (!path.empty()) files.push_back(fw::FolderItem::FromNativePath(path));
   }

@@ -1008,8 +1008,8 @@ std::vector<StoredDomain> StoredDomains() {
   return {
       {"NotUTF8", kDomainHead + "    <key>Bad</key>\n    <string>\xFF\xFE\xC3\x28</string>\n" + tail, true},
       {"Deep",
-       "{\n    \"Other User Setting\" = \"keep me\";\n    Deep = " + std::string(100000, '(') + std::string(100000, ')') +
-           ";\n}\n",
+       "{\n    \"Other User Setting\" = \"keep me\";\n    Deep = " + std::string(100000, '(') +
+           std::string(100000, ')') + ";\n}\n",
        true},
       {"Huge", kDomainHead + "    <key>Huge</key>\n    <string>" + std::string(64 << 20, 'x') + "</string>\n" + tail,
        true},

@@ -62,7 +62,8 @@ static BOOL WriteDomain(NSDictionary* domain, NSString* path) {
   NSData* data = [NSPropertyListSerialization dataFromPropertyList:domain
                                                             format:NSPropertyListXMLFormat_v1_0
                                                   errorDescription:NULL];
-  if (data == nil || !LWCFFileIsWritable((CFStringRef)path, kLWCFRegularFile) || ![data writeToFile:path atomically:YES])
+  if (data == nil || !LWCFFileIsWritable((CFStringRef)path, kLWCFRegularFile) ||
+      ![data writeToFile:path atomically:YES])
     return NO;
   chmod([path fileSystemRepresentation], S_IRUSR | S_IWUSR);
   return YES;

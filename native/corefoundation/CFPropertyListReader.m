@@ -398,7 +398,9 @@ static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* 
   return NO;
 }
 
-static BOOL IsOpenStepSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v'; }
+static BOOL IsOpenStepSpace(uint8_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
 
 // Where each entry of an OpenStep dictionary starts (the first after its
 // "{", the others after the ";" of the one before) and where its "}" is. NO
