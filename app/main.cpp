@@ -3,10 +3,14 @@
 #include "bridge/AutoreleasePool.h"
 #include "framework/FolderItem.h"
 #include "gui/TerminationSignals.h"
+#include "settings/KyrSmartPreferences.h"
 
 #include <cstdlib>
 
 int main() {
+  // Before the first message to the kit, which has GNUstep's defaults read
+  // the domains' files.
+  KyrSmartPreferences::ReadyDomainFiles();
   // Before anything starts a thread, so that every thread inherits the mask.
   fw::TerminationSignals::Hold();
   // A save past `ulimit -f` goes to the error reporter, the old file whole.

@@ -11,7 +11,7 @@ namespace CoreFoundation {
 
 namespace {
 
-::CFStringRef Domain(const void* application) { return static_cast<::CFStringRef>(application); }
+::CFStringRef NativeDomain(const void* application) { return static_cast<::CFStringRef>(application); }
 
 } // namespace
 
@@ -40,7 +40,7 @@ bool CFPreferences::Dirty() { return DirtyFlag(); }
 fw::Ref<CFPropertyList> CFPreferences::Value(const std::string& key) {
   if (CurrentApplication() == nullptr || NamesNothing(key)) return nullptr;
   CFPropertyListRef value =
-      CFPreferencesCopyAppValue(static_cast<::CFStringRef>(CFStringRef(key).Get()), Domain(CurrentApplication()));
+      CFPreferencesCopyAppValue(static_cast<::CFStringRef>(CFStringRef(key).Get()), NativeDomain(CurrentApplication()));
   if (value == nullptr) return nullptr;
   return std::dynamic_pointer_cast<CFPropertyList>(CFType::NewObject(CFTypeRef{value}, true, Immutable));
 }
@@ -48,7 +48,7 @@ fw::Ref<CFPropertyList> CFPreferences::Value(const std::string& key) {
 void CFPreferences::SetValue(const std::string& key, const fw::Ref<CFPropertyList>& value) {
   if (CurrentApplication() == nullptr || NamesNothing(key)) return;
   CFPreferencesSetAppValue(static_cast<::CFStringRef>(CFStringRef(key).Get()), value ? value->Reference() : nullptr,
-                           Domain(CurrentApplication()));
+                           NativeDomain(CurrentApplication()));
   DirtyFlag() = true;
 }
 
@@ -61,10 +61,55 @@ fw::Variant CFPreferences::VariantValue(const std::string& key, const fw::Varian
 bool CFPreferences::Sync() {
   if (CurrentApplication() == nullptr) return false;
   if (!Cocoa::SoftCall<Boolean(::CFStringRef)>("CFPreferencesAppSynchronize", kCarbonFramework,
-                                               Domain(CurrentApplication())))
+                                               NativeDomain(CurrentApplication())))
     return false;
   DirtyFlag() = false;
   return true;
+}
+
+std::string CFPreferences::DomainFilePath(const std::string& domain) {
+  if (NamesNothing(domain)) return {};
+  const CFStringRef name(domain);
+  return CFStringRef::Adopt(LWCFCopyPreferencesDomainPath(NativeDomain(name.Get()))).Text();
+}
+
+fw::Ref<CFData> CFPreferences::DomainFileContents(const std::string& path) {
+  if (NamesNothing(path)) return nullptr;
+  const CFStringRef native(path);
+  CFDataRef contents = LWCFCopyPreferencesDomainFileContents(static_cast<::CFStringRef>(native.Get()));
+  return contents != nullptr ? fw::New<CFData>(CFTypeRef{contents}, true) : nullptr;
+}
+
+bool CFPreferences::DomainMayBeRead(const fw::Ref<CFData>& contents) {
+  return contents && LWCFPreferencesDomainMayBeRead(static_cast<CFDataRef>(contents->Reference()));
+}
+
+CFPreferences::Domain CFPreferences::ReadDomain(const fw::Ref<CFData>& contents) {
+  Domain domain;
+  if (!contents) return domain;
+  CFDictionaryRef mended = nullptr;
+  CFArrayRef dropped = nullptr;
+  switch (LWCFReadPreferencesDomain(static_cast<CFDataRef>(contents->Reference()), &mended, &dropped)) {
+  case kLWCFDomainFileWhole: domain.state = Domain::State::Whole; break;
+  case kLWCFDomainFileMended: domain.state = Domain::State::Mended; break;
+  case kLWCFDomainFileUnreadable: break;
+  }
+  if (mended != nullptr) domain.mended = fw::New<CFDictionary>(CFTypeRef{mended}, true);
+  if (dropped != nullptr) {
+    for (CFIndex index = 0; index < CFArrayGetCount(dropped); ++index)
+      domain.dropped.push_back(NotRetainedStringValue(CFArrayGetValueAtIndex(dropped, index)));
+    CFRelease(dropped);
+  }
+  return domain;
+}
+
+void CFPreferences::ReadDomainsAgain() { LWCFPreferencesReadDomainsAgain(); }
+
+bool CFPreferences::WriteDomainFile(const fw::Ref<CFDictionary>& domain, const std::string& path) {
+  if (!domain || domain->Reference() == nullptr || NamesNothing(path)) return false;
+  const CFStringRef native(path);
+  return LWCFWritePreferencesDomainFile(static_cast<CFDictionaryRef>(domain->Reference()),
+                                        static_cast<::CFStringRef>(native.Get()));
 }
 
 } // namespace CoreFoundation

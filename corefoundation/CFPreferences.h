@@ -7,7 +7,10 @@
 // reaches the caller and the domain stays unknown for the rest of the
 // process: reads give Nil, assignments do nothing, Sync gives false.
 #include <string>
+#include <vector>
 
+#include "corefoundation/CFData.h"
+#include "corefoundation/CFDictionary.h"
 #include "corefoundation/CFPropertyList.h"
 #include "framework/Ref.h"
 #include "framework/Variant.h"
@@ -31,6 +34,33 @@ public:
   // Writes the domain to its permanent storage; true clears Dirty.
   static bool Sync();
   static bool Dirty();
+
+  // The file the domain named is kept in; "" when the name names none.
+  static std::string DomainFilePath(const std::string& domain);
+  // A domain's file, read before GNUstep's defaults first read it (they
+  // keep nothing of a domain for one value they cannot read, crash on one
+  // nested too deeply; see LWCFReadPreferencesDomain). Its bytes: Nil when
+  // no regular file lies there, or one too large to read.
+  static fw::Ref<CFData> DomainFileContents(const std::string& path);
+  // Whether the defaults may read it at all; asks nothing of the kit that
+  // would have them read it.
+  static bool DomainMayBeRead(const fw::Ref<CFData>& contents);
+  // The domain as the defaults will read it. Whole: they read it whole.
+  // Mended: `mended` is the domain without the values they cannot keep,
+  // `dropped` their keys. Unreadable: no domain can be had from it. Reading
+  // may have the defaults read the domains' files: keep those they may not
+  // read out of their way first.
+  struct Domain {
+    enum class State { Whole, Mended, Unreadable } state = State::Unreadable;
+    fw::Ref<CFDictionary> mended;
+    std::vector<std::string> dropped;
+  };
+  static Domain ReadDomain(const fw::Ref<CFData>& contents);
+  // Has the defaults read the domains' files again at their next use.
+  static void ReadDomainsAgain();
+  // Writes the domain into the file as GNUstep writes one (atomically,
+  // readable by its owner alone); whether it was written.
+  static bool WriteDomainFile(const fw::Ref<CFDictionary>& domain, const std::string& path);
 
 private:
   static const void* GetCurrentApplication();

@@ -18,6 +18,7 @@
 #include "framework/Variant.h"
 
 #include <string>
+#include <vector>
 
 namespace CoreFoundation {
 class CFType;
@@ -70,6 +71,19 @@ public:
   // otherwise. Nil (after a log line) when it cannot be had.
   // RuntimeException for an empty name.
   static fw::Ref<fw::FolderItem> AppSupportFolder(const std::string& name, bool create);
+
+  // The files of the application's domain and the global one, read before
+  // GNUstep's defaults first read them (the first message to the kit does):
+  // they read a domain whole, keep nothing of it for one text that is no
+  // UTF-8 and write what they kept over the file, crash on a value nested
+  // too deeply, and read and write it all at every synchronisation. A file
+  // they cannot read is kept aside as a file of this store's is (".corrupt"
+  // added); one whose values they cannot all keep is kept aside too, and the
+  // domain without those values (one that is no UTF-8 or too deep, the
+  // largest past 1 MB) written in its place. Each is said once in the log.
+  static void ReadyDomainFiles();
+  // The same for the domains kept in the files. NilObjectException for Nil.
+  static void ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderItem>>& files);
 
 private:
   // File mode: saves when dirty, else reloads.

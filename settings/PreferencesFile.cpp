@@ -1,7 +1,9 @@
-// The file side of the preferences store's file mode: "Preferences.plist" in
-// the application's folder of the application-support folder.
+// The files of the preferences store: its own "Preferences.plist" in the
+// application's folder of the application-support folder (file mode), and
+// the files of the system's domains, read before GNUstep's defaults are.
 #include "settings/KyrSmartPreferences.h"
 
+#include "corefoundation/CFPreferences.h"
 #include "framework/Exceptions.h"
 #include "framework/System.h"
 #include "settings/XMLDictionary.h"
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +60,13 @@ bool KeepAside(const fw::Ref<fw::FolderItem>& file) {
   return false;
 }
 
+// The keys, each in quotes, one after the other.
+std::string QuotedList(const std::vector<std::string>& keys) {
+  std::string list;
+  for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+  return list;
+}
+
 } // namespace
 
 void KyrSmartPreferences::SyncPrefsFile() {
@@ -99,4 +109,58 @@ fw::Ref<fw::FolderItem> KyrSmartPreferences::AppSupportFolder(const std::string&
     return nullptr;
   }
   return folder;
+}
+
+// A domain GNUstep's defaults cannot read whole would cost the user every
+// setting in it, or every start. What they may not read at all is kept aside
+// before anything is parsed (a parse of XML has them read the files); then
+// each file is read, and one they would not read whole kept aside, with the
+// values they can keep written in its place. They read the files again after
+// a change: they may have read them in the meantime.
+void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderItem>>& files) {
+  using CoreFoundation::CFPreferences;
+  struct DomainFile {
+    fw::Ref<fw::FolderItem> file;
+    fw::Ref<CoreFoundation::CFData> contents;
+    bool keptAside = false;
+  };
+  std::vector<DomainFile> domains;
+  bool changed = false;
+  for (const auto& file : files) {
+    if (!file) throw fw::NilObjectException();
+    if (!file->Exists()) continue;
+    DomainFile domain{file, CFPreferences::DomainFileContents(file->NativePath())};
+    if (!CFPreferences::DomainMayBeRead(domain.contents)) {
+      domain.keptAside = KeepAside(file);
+      changed = changed || domain.keptAside;
+    }
+    domains.push_back(std::move(domain));
+  }
+  for (DomainFile& domain : domains) {
+    const std::string path = domain.file->NativePath();
+    const CFPreferences::Domain read = CFPreferences::ReadDomain(domain.contents);
+    if (read.state == CFPreferences::Domain::State::Whole) continue;
+    if (!domain.keptAside && !KeepAside(domain.file)) {
+      fw::System::Log("Can't read prefs at: " + path);
+      continue;
+    }
+    changed = true;
+    if (read.state == CFPreferences::Domain::State::Unreadable) continue;
+    if (!CFPreferences::WriteDomainFile(read.mended, path))
+      fw::System::Log("Can't save prefs at: " + path);
+    else if (!read.dropped.empty())
+      fw::System::Log("Dropped unreadable prefs " + QuotedList(read.dropped) + " at: " + path);
+  }
+  if (changed) CFPreferences::ReadDomainsAgain();
+}
+
+// GNUstep's defaults read the domain named after the process and the global
+// one. The name is not asked of the kit: that would be its first message.
+void KyrSmartPreferences::ReadyDomainFiles() {
+  std::vector<fw::Ref<fw::FolderItem>> files;
+  for (const std::string& domain : {std::string(program_invocation_short_name), std::string("NSGlobalDomain")}) {
+    const std::string path = CoreFoundation::CFPreferences::DomainFilePath(domain);
+    if (!path.empty()) files.push_back(fw::FolderItem::FromNativePath(path));
+  }
+  ReadyDomainFiles(files);
 }

@@ -64,8 +64,9 @@ bool NestingFits(const fw::XmlNode& root);
 // Add the document's entries to the dictionary (never clearing it; a nested
 // dictionary it already holds is filled further). False when the text is not
 // well-formed XML, nests deeper than kMaxNesting (nothing is then added), the
-// root, the first element of a "plist" or the version is not accepted, or a
-// date cannot be read (what came before it stays added). The file form lets
+// root, the first element of a "plist" or the version is not accepted, a
+// date cannot be read (what came before it stays added), or an entry's key
+// or value holds text that is no UTF-8 (that entry alone is left out). The file form lets
 // IOException through; a Nil dictionary raises NilObjectException once the
 // input is parsed.
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file);

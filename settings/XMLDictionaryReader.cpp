@@ -90,7 +90,17 @@ void StoreValue(const fw::Variant& key, const fw::Variant& value, const fw::Vari
   if (dictionary && !key.IsNil()) dictionary->SetValue(key, value);
 }
 
-void ParseXML(const fw::XmlNode& node, const fw::Variant& storage, bool topLevel);
+void ParseXML(const fw::XmlNode& node, const fw::Variant& storage, bool topLevel, bool* leftOut = nullptr);
+
+bool IsUTF8(const std::string& text) { return fw::ToValidUTF8(text) == text; }
+
+// Whether every text under the node is UTF-8; the nesting is bounded (NestingFits).
+bool HoldsOnlyUTF8(const fw::XmlNode& node) {
+  if (node.Type() != fw::XmlNodeType::Element) return IsUTF8(node.Value());
+  for (const auto& child : node.Children())
+    if (!HoldsOnlyUTF8(child)) return false;
+  return true;
+}
 
 // Stores the value of one element under the pending key; an element of an
 // unknown name stores nothing.
@@ -130,8 +140,10 @@ void ReadValue(const fw::XmlNode& element, const fw::Variant& key, const fw::Var
 
 // Walks value elements into the storage, each after its optional "key". At
 // the top level a lone value element other than "dict" is stored under "cf"
-// and its name, and its following siblings are read on the same level.
-void ParseXML(const fw::XmlNode& node, const fw::Variant& storage, bool topLevel) {
+// and its name, and its following siblings are read on the same level. With
+// `leftOut`, an entry whose key or value holds text that is no UTF-8 (which
+// no file can hold) is left out, and `leftOut` set.
+void ParseXML(const fw::XmlNode& node, const fw::Variant& storage, bool topLevel, bool* leftOut) {
   fw::Variant pendingKey;
   fw::XmlNode current = node.FirstChild();
   if (topLevel && !IsNamed(node, "dict")) {
@@ -144,7 +156,9 @@ void ParseXML(const fw::XmlNode& node, const fw::Variant& storage, bool topLevel
       pendingKey = NodeContents(current);
       continue;
     }
-    ReadValue(current, pendingKey, storage);
+    if (leftOut && !(HoldsOnlyUTF8(current) && (pendingKey.IsNil() || IsUTF8(pendingKey.StringValue()))))
+      *leftOut = true;
+    else ReadValue(current, pendingKey, storage);
     pendingKey = {};
   }
 }
@@ -190,6 +204,7 @@ bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::XmlDoc
   if (!dictionary || !document) throw fw::NilObjectException();
   document->SetPreserveWhitespace(true);
   const fw::Variant target(dictionary);
+  bool leftOut = false;
   try {
     fw::XmlNode root = document->DocumentElement();
     if (!root || !NestingFits(root)) return false;
@@ -198,20 +213,20 @@ bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::XmlDoc
       while (first && first.Type() != fw::XmlNodeType::Element) first = first.NextSibling();
       if (!first || !(IsNamed(first, "dict") || IsNamed(first, "array"))) return false;
       if (!VersionAccepted(root, 1.0)) return false;
-      ParseXML(first, target, true);
+      ParseXML(first, target, true, &leftOut);
     } else if (IsNamed(root, "xmldict")) {
       if (!VersionAccepted(root, 1.1)) return false;
-      ParseXML(root, target, false);
+      ParseXML(root, target, false, &leftOut);
     } else {
       if (!VersionAccepted(root, 1.1)) return false;
-      ParseXML(root, target, true);
+      ParseXML(root, target, true, &leftOut);
     }
   } catch (const fw::XmlException&) {
     return false;
   } catch (const fw::UnsupportedFormatException&) {
     return false; // a date of another shape
   }
-  return true;
+  return !leftOut;
 }
 
 } // namespace XMLDictionary

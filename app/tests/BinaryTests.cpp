@@ -988,6 +988,99 @@ std::vector<Ending> Endings() {
 INSTANTIATE_TEST_SUITE_P(WaysOut, LorewrightEnd, ::testing::ValuesIn(Endings()),
                          [](const auto& info) { return NameOf(info.param); });
 
+// The stored settings are input like any file: GNUstep's defaults would
+// keep nothing of a domain for one text that is no UTF-8 (and then write the
+// rest over it at the end), crash at every start on a value nested too
+// deeply, and hold the end while they read and write a huge one.
+struct StoredDomain {
+  const char* name;
+  std::string contents;
+  bool readable; // else it is kept aside whole
+};
+
+void PrintTo(const StoredDomain& domain, std::ostream* out) { *out << domain.name; }
+
+const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
+
+std::vector<StoredDomain> StoredDomains() {
+  const std::string tail = "</dict>\n</plist>\n";
+  return {
+      {"NotUTF8", kDomainHead + "    <key>Bad</key>\n    <string>\xFF\xFE\xC3\x28</string>\n" + tail, true},
+      {"Deep",
+       "{\n    \"Other User Setting\" = \"keep me\";\n    Deep = " + std::string(100000, '(') +
+           std::string(100000, ')') + ";\n}\n",
+       true},
+      {"Huge", kDomainHead + "    <key>Huge</key>\n    <string>" + std::string(64 << 20, 'x') + "</string>\n" + tail,
+       true},
+      {"Unreadable", kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF", false},
+  };
+}
+
+class LorewrightSettings : public BinarySession {
+protected:
+  bool UnderWindowManager() const override { return false; }
+  fs::path KeptAside() const { return Preferences().string() + ".corrupt"; }
+};
+
+class LorewrightStoredSettings : public LorewrightSettings, public ::testing::WithParamInterface<StoredDomain> {};
+
+// Whatever the domain holds, the window opens and every way out ends the
+// program with status 0 (GNUstep holds no end over it); the user's other
+// settings stay on disk, and the file as it was is kept aside beside it.
+TEST_P(LorewrightStoredSettings, ItStartsEndsAndKeepsTheOtherSettings) {
+  const StoredDomain& domain = GetParam();
+  const std::vector<std::pair<std::string, std::function<void()>>> waysOut = {
+      {"SIGTERM", [this] { kill(mApplication->Pid(), SIGTERM); }},
+      {"Ctrl+Q", [this] { mDisplay.Key(XK_q, true); }},
+  };
+  for (const auto& [name, leave] : waysOut) {
+    SCOPED_TRACE(name);
+    std::error_code ignored;
+    fs::remove(KeptAside(), ignored);
+    std::ofstream(Preferences(), std::ios::binary) << domain.contents;
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    leave();
+    EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_TRUE(ReadFile(KeptAside()) == domain.contents) << "the domain was not kept aside as it was";
+    const std::string stored = ReadFile(Preferences());
+    EXPECT_EQ(stored.find("keep me") != std::string::npos, domain.readable) << stored.substr(0, 1000);
+    EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << stored.substr(0, 1000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Domains, LorewrightStoredSettings, ::testing::ValuesIn(StoredDomains()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The values kept are the ones GNUstep reads at the start: the frame saved
+// beside a text that is no UTF-8 still places the window.
+TEST_F(LorewrightSettings, AFrameSavedBesideATextThatIsNoUTF8StillPlacesTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const auto opened = mDisplay.Position(mWindow);
+  mDisplay.Move(mWindow, opened.first - 200, opened.second - 150);
+  std::pair<int, int> moved;
+  ASSERT_TRUE(WaitFor([&] {
+    moved = mDisplay.Position(mWindow);
+    return moved != opened;
+  })) << "the window did not move";
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  std::string stored = ReadFile(Preferences());
+  const auto end = stored.rfind("</dict>");
+  ASSERT_NE(end, std::string::npos) << stored;
+  stored.insert(end, "    <key>Bad</key>\n    <string>\xFF\xFE\xC3\x28</string>\n");
+  std::ofstream(Preferences(), std::ios::binary) << stored;
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> reopened;
+  EXPECT_TRUE(WaitFor([&] {
+    reopened = mDisplay.Position(mWindow);
+    return reopened == moved;
+  })) << "opened at " << reopened.first << "," << reopened.second << ", moved to " << moved.first << ","
+      << moved.second;
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
 // The jobs GNUstep's stand-in printer writes: into the temporary folder, in
 // a folder of the user's there (TEMP, or /tmp).
 void CollectPrintJobs(const fs::path& folder, bool usersFolders, std::vector<fs::path>& jobs) {

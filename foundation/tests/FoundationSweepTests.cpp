@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -845,6 +846,40 @@ TEST_F(FoundationSweepTest, PropertyListTexts) {
   });
   table.Row("NSString::PropertyList(largest 64-bit integer)", Expect::AnswersDefault, [&] {
     EXPECT_EQ(Send<int64_t>(read(integer("9223372036854775807")), "longLongValue"), INT64_MAX);
+  });
+  table.Run();
+}
+
+// A list's file is read by the same reader: one nested beyond its bound, in
+// the XML form or the old one, is no list (it crashed the process); one at
+// the bound reads.
+TEST_F(FoundationSweepTest, PropertyListFilesNestedTooDeeply) {
+  Sweep::Places places;
+  const auto arrayIn = [&](const std::string& text) {
+    const std::string path = places.Root() + "/list.plist";
+    std::ofstream(path, std::ios::binary) << text;
+    return NSArray::CreateWithFile(fw::FolderItem::FromNativePath(path));
+  };
+  const auto xml = [](int levels) {
+    std::string text = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int level = 0; level < levels; ++level) text += "<array>";
+    for (int level = 0; level < levels; ++level) text += "</array>";
+    return text + "</plist>";
+  };
+  Sweep::Table table;
+  table.Row("NSArray::CreateWithFile(100,000 levels, old form)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(arrayIn(std::string(100000, '(') + std::string(100000, ')'))); });
+  table.Row("NSArray::CreateWithFile(100,000 levels, XML)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(arrayIn(xml(100000))); });
+  table.Row("NSArray::CreateWithFile(512 levels, old form)", Expect::AnswersDefault, [&] {
+    auto list = arrayIn(std::string(512, '(') + std::string(512, ')'));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 1u);
+  });
+  table.Row("NSArray::CreateWithFile(512 levels with the plist, XML)", Expect::AnswersDefault, [&] {
+    auto list = arrayIn(xml(511));
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->Count(), 1u);
   });
   table.Run();
 }

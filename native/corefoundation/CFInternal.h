@@ -106,3 +106,10 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
 // stack, nor when an XML <integer> is no decimal integer of 64 bits, which
 // the reader would take for another number.
 NSString* LWCFTextPropertyListFault(NSData* data);
+// The entries of the dictionary at the top of a property list in the XML or
+// OpenStep form, as ranges (NSValue) of the data, in order and next to each
+// other: a key and its value each, with what lies before them back to the
+// entry before. The bytes before the first, any one of them and the bytes
+// after the last make a list of that entry alone. Nil (autoreleased result
+// otherwise) when the data holds no such dictionary.
+NSArray* LWCFTextDictionaryEntries(NSData* data);

@@ -44,24 +44,25 @@ static NSString* NewText(NSData* data) {
   return [[NSString alloc] initWithData:data encoding:wide ? NSUnicodeStringEncoding : NSUTF8StringEncoding];
 }
 
+// The property-list forms are read as CFPropertyListCreateFromXMLData reads
+// them; only text they refuse for its form alone may be a strings file.
 static id NewPropertyListInFile(CFStringRef path) {
   NSData* data = (NSData*)LWCFCopyFileContents(path);
   if (data == nil) return nil;
-  id plist = [NSPropertyListSerialization propertyListWithData:data
-                                                       options:NSPropertyListMutableContainers
-                                                        format:NULL
-                                                         error:NULL];
-  if (plist == nil) {
+  CFStringRef reason = NULL;
+  id plist = NewPropertyList(data, NSPropertyListMutableContainers, &reason);
+  if (plist == nil && !LWCFIsBinaryPropertyList(data) && LWCFTextPropertyListFault(data) == nil) {
     NSString* text = NewText(data);
     @try {
-      plist = [text propertyList];
+      plist = [[text propertyList] retain];
     } @catch (id malformed) {
       (void)malformed;
     }
     [text release];
   }
+  if (reason != NULL) CFRelease(reason);
   [data release];
-  return [plist retain];
+  return plist;
 }
 
 CFPropertyListRef LWCFCopyPropertyListInFile(CFStringRef path) {

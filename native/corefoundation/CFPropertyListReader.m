@@ -244,46 +244,87 @@ static BOOL IsTag(const uint8_t* name, NSUInteger length, const char* tag) {
          (length == size || IsXMLSpace(name[size]) || name[size] == '/' || name[size] == '>');
 }
 
-// Element nesting, and the text of each <integer>; comments, processing
-// instructions, CDATA and quoted attribute values hold none. A document type
-// with an internal subset, which could declare entities that expand into
-// elements, is refused.
-static NSString* XMLFault(const uint8_t* bytes, NSUInteger length) {
-  unsigned depth = 0;
-  for (NSUInteger i = 0; i < length;) {
-    if (bytes[i] != '<') {
-      i++;
-    } else if (length - i >= 4 && memcmp(bytes + i, "<!--", 4) == 0) {
-      i = After(bytes, length, i + 4, "-->");
-    } else if (length - i >= 9 && memcmp(bytes + i, "<![CDATA[", 9) == 0) {
-      i = After(bytes, length, i + 9, "]]>");
-    } else if (length - i >= 2 && bytes[i + 1] == '?') {
-      i = After(bytes, length, i + 2, "?>");
-    } else if (length - i >= 2 && bytes[i + 1] == '!') {
-      NSUInteger end = After(bytes, length, i, ">");
-      if (memchr(bytes + i, '[', end - i) != NULL) return kTooDeep;
-      i = end;
+// One tag of an XML text: from its "<" to after its ">" (one past the end
+// of the text when it is not closed). A declaration ("<!DOCTYPE") is a tag
+// too; comments, processing instructions and CDATA are passed over.
+typedef struct {
+  NSUInteger start, end;
+  BOOL closing, empty, declaration;
+} XMLTag;
+
+// The next tag at or after *i, *i then after it; NO at the end of the text.
+// Quoted attribute values hold no ">".
+static BOOL NextXMLTag(const uint8_t* bytes, NSUInteger length, NSUInteger* i, XMLTag* tag) {
+  while (*i < length) {
+    NSUInteger at = *i;
+    if (bytes[at] != '<') {
+      (*i)++;
+    } else if (length - at >= 4 && memcmp(bytes + at, "<!--", 4) == 0) {
+      *i = After(bytes, length, at + 4, "-->");
+    } else if (length - at >= 9 && memcmp(bytes + at, "<![CDATA[", 9) == 0) {
+      *i = After(bytes, length, at + 9, "]]>");
+    } else if (length - at >= 2 && bytes[at + 1] == '?') {
+      *i = After(bytes, length, at + 2, "?>");
+    } else if (length - at >= 2 && bytes[at + 1] == '!') {
+      *tag = (XMLTag){at, After(bytes, length, at, ">"), NO, YES, YES};
+      *i = tag->end;
+      return YES;
     } else {
-      BOOL closing = length - i >= 2 && bytes[i + 1] == '/';
-      BOOL integer = !closing && IsTag(bytes + i + 1, length - i - 1, "integer");
       uint8_t quote = 0;
-      for (i++; i < length && (quote != 0 || bytes[i] != '>'); i++) {
-        if (quote != 0 && bytes[i] == quote) quote = 0;
-        else if (quote == 0 && (bytes[i] == '"' || bytes[i] == '\'')) quote = bytes[i];
+      NSUInteger j = at + 1;
+      for (; j < length && (quote != 0 || bytes[j] != '>'); j++) {
+        if (quote != 0 && bytes[j] == quote) quote = 0;
+        else if (quote == 0 && (bytes[j] == '"' || bytes[j] == '\'')) quote = bytes[j];
       }
-      BOOL empty = i < length && bytes[i - 1] == '/';
-      i++;
-      if (integer) {
-        if (empty || i > length) return kMalformedInteger;
-        NSUInteger end = i;
-        while (end < length && bytes[end] != '<') end++;
-        if (!IsInteger(bytes + i, end - i)) return kMalformedInteger;
-      }
-      if (closing) depth = depth > 0 ? depth - 1 : 0;
-      else if (!empty && ++depth > kMaxNesting) return kTooDeep;
+      *tag = (XMLTag){at, j + 1, length - at >= 2 && bytes[at + 1] == '/', j < length && bytes[j - 1] == '/', NO};
+      *i = tag->end;
+      return YES;
     }
   }
+  return NO;
+}
+
+static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLTag* tag, const char* name) {
+  return !tag->closing && !tag->declaration && IsTag(bytes + tag->start + 1, length - tag->start - 1, name);
+}
+
+// Element nesting, and the text of each <integer>. A document type with an
+// internal subset, which could declare entities that expand into elements,
+// is refused.
+static NSString* XMLFault(const uint8_t* bytes, NSUInteger length) {
+  unsigned depth = 0;
+  XMLTag tag;
+  for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
+    if (tag.declaration) {
+      if (memchr(bytes + tag.start, '[', tag.end - tag.start) != NULL) return kTooDeep;
+      continue;
+    }
+    if (TagIs(bytes, length, &tag, "integer")) {
+      if (tag.empty || tag.end > length) return kMalformedInteger;
+      NSUInteger end = tag.end;
+      while (end < length && bytes[end] != '<') end++;
+      if (!IsInteger(bytes + tag.end, end - tag.end)) return kMalformedInteger;
+    }
+    if (tag.closing) depth = depth > 0 ? depth - 1 : 0;
+    else if (!tag.empty && ++depth > kMaxNesting) return kTooDeep;
+  }
   return nil;
+}
+
+// After the quoted text that starts at i: past its closing quote, or one
+// past the end of the text when it has none.
+static NSUInteger AfterQuoted(const uint8_t* bytes, NSUInteger length, NSUInteger i) {
+  for (i++; i < length && bytes[i] != '"'; i++)
+    if (bytes[i] == '\\') i++;
+  return i + 1;
+}
+
+static BOOL IsOpenStepComment(const uint8_t* bytes, NSUInteger length, NSUInteger i) {
+  return bytes[i] == '/' && i + 1 < length && (bytes[i + 1] == '/' || bytes[i + 1] == '*');
+}
+
+static NSUInteger AfterOpenStepComment(const uint8_t* bytes, NSUInteger length, NSUInteger i) {
+  return bytes[i + 1] == '/' ? After(bytes, length, i + 2, "\n") : After(bytes, length, i + 2, "*/");
 }
 
 // Array and dictionary nesting. Quoted strings and <data> hold none; in a
@@ -294,17 +335,15 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length) {
   BOOL inToken = NO;
   for (NSUInteger i = 0; i < length;) {
     uint8_t c = bytes[i];
-    if (!inToken && c == '/' && i + 1 < length && (bytes[i + 1] == '/' || bytes[i + 1] == '*')) {
-      NSUInteger end = bytes[i + 1] == '/' ? After(bytes, length, i + 2, "\n") : After(bytes, length, i + 2, "*/");
+    if (!inToken && IsOpenStepComment(bytes, length, i)) {
+      NSUInteger end = AfterOpenStepComment(bytes, length, i);
       for (; i < end; i++)
         if ((bytes[i] == '(' || bytes[i] == '{') && ++depth > kMaxNesting) return NO;
       continue;
     }
     inToken = NO;
     if (c == '"') {
-      for (i++; i < length && bytes[i] != '"'; i++)
-        if (bytes[i] == '\\') i++;
-      i++;
+      i = AfterQuoted(bytes, length, i);
     } else if (c == '<') {
       i = After(bytes, length, i, ">");
     } else if (c == '(' || c == '{') {
@@ -319,6 +358,104 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length) {
     }
   }
   return YES;
+}
+
+// ---- The entries of the dictionary at the top of a text property list ----
+
+// Where each entry of the top dictionary of an XML property list starts (the
+// first where the dictionary's start tag ends, the others at their <key>),
+// and where the dictionary's end tag starts. NO when the list's root, or the
+// one element of its root "plist", is no dictionary, or it is not closed.
+static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* starts, NSUInteger* end) {
+  unsigned depth = 0, body = 0; // the depth of the dictionary's entries, once it is open
+  BOOL keyed = NO;
+  XMLTag tag;
+  for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
+    if (tag.declaration) continue;
+    if (tag.end > length) return NO;
+    if (body == 0) {
+      BOOL dictionary = TagIs(bytes, length, &tag, "dict");
+      if (tag.closing || tag.empty || (!dictionary && (depth > 0 || !TagIs(bytes, length, &tag, "plist")))) return NO;
+      depth++;
+      if (dictionary) {
+        body = depth;
+        [starts addObject:[NSNumber numberWithUnsignedLongLong:tag.end]];
+      }
+    } else if (tag.closing) {
+      if (depth == body) {
+        *end = tag.start;
+        return YES;
+      }
+      depth--;
+    } else {
+      if (depth == body && TagIs(bytes, length, &tag, "key")) {
+        if (keyed) [starts addObject:[NSNumber numberWithUnsignedLongLong:tag.start]];
+        keyed = YES;
+      }
+      if (!tag.empty) depth++;
+    }
+  }
+  return NO;
+}
+
+static BOOL IsOpenStepSpace(uint8_t c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+// Where each entry of an OpenStep dictionary starts (the first after its
+// "{", the others after the ";" of the one before) and where its "}" is. NO
+// when the text, comments and space aside, is no dictionary or it is not closed.
+static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* starts, NSUInteger* end) {
+  unsigned depth = 0;
+  BOOL inToken = NO;
+  NSUInteger i = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+  while (i < length) {
+    uint8_t c = bytes[i];
+    if (!inToken && IsOpenStepComment(bytes, length, i)) {
+      i = AfterOpenStepComment(bytes, length, i);
+      continue;
+    }
+    inToken = NO;
+    if (depth == 0 && c != '{') {
+      if (!IsOpenStepSpace(c)) return NO;
+      i++;
+    } else if (c == '"') {
+      i = AfterQuoted(bytes, length, i);
+    } else if (c == '<') {
+      i = After(bytes, length, i, ">");
+    } else if (c == '(' || c == '{') {
+      if (depth++ == 0) [starts addObject:[NSNumber numberWithUnsignedLongLong:i + 1]];
+      i++;
+    } else if (c == ')' || c == '}') {
+      if (--depth == 0) {
+        *end = i;
+        return YES;
+      }
+      i++;
+    } else if (c == ';' && depth == 1) {
+      [starts addObject:[NSNumber numberWithUnsignedLongLong:++i]];
+    } else {
+      inToken = !IsOpenStepSpace(c) && c != ',' && c != ';' && c != '=';
+      i++;
+    }
+  }
+  return NO;
+}
+
+NSArray* LWCFTextDictionaryEntries(NSData* data) {
+  const uint8_t* bytes = [data bytes];
+  NSUInteger length = [data length], end = 0;
+  NSMutableArray* starts = [NSMutableArray array];
+  BOOL found = LooksLikeXML(bytes, length) ? XMLEntries(bytes, length, starts, &end)
+                                           : OpenStepEntries(bytes, length, starts, &end);
+  if (!found) return nil;
+  NSMutableArray* entries = [NSMutableArray arrayWithCapacity:[starts count]];
+  for (NSUInteger i = 0; i < [starts count]; i++) {
+    NSUInteger start = (NSUInteger)[[starts objectAtIndex:i] unsignedLongLongValue];
+    NSUInteger next = i + 1 < [starts count] ? (NSUInteger)[[starts objectAtIndex:i + 1] unsignedLongLongValue] : end;
+    [entries addObject:[NSValue valueWithRange:NSMakeRange(start, next - start)]];
+  }
+  return entries;
 }
 
 NSString* LWCFTextPropertyListFault(NSData* data) {

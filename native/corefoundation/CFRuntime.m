@@ -90,28 +90,30 @@ CFStringRef CFCopyTypeIDDescription(CFTypeID type) {
 }
 
 // The type id of a class: the first known class of its chain, most derived
-// first, so that GNUstep's Boolean class wins over NSNumber.
+// first, so that GNUstep's Boolean class wins over NSNumber. The classes are
+// looked up by name, not messaged: a message would initialise each, and some
+// read GNUstep's defaults as they do, which a program may not want read yet.
 static CFTypeID TypeIDOfClassChain(Class cls) {
   static Class booleanClass;
   if (booleanClass == Nil) booleanClass = [[NSNumber numberWithBool:YES] class];
   struct { Class cls; CFTypeID type; } known[] = {
     {booleanClass, kBooleanTypeID},
-    {[NSNumber class], kNumberTypeID},
-    {[NSString class], kStringTypeID},
-    {[NSNull class], kNullTypeID},
-    {[NSData class], kDataTypeID},
-    {[NSDate class], kDateTypeID},
-    {[NSArray class], kArrayTypeID},
-    {[NSDictionary class], kDictionaryTypeID},
-    {[NSAttributedString class], kAttributedStringTypeID},
-    {[NSError class], kErrorTypeID},
-    {[NSURL class], kURLTypeID},
-    {[NSUUID class], kUUIDTypeID},
-    {[NSBundle class], kBundleTypeID},
-    {[NSLocale class], kLocaleTypeID},
-    {[NSInputStream class], kReadStreamTypeID},
-    {[NSOutputStream class], kWriteStreamTypeID},
-    {[NSRunLoop class], kRunLoopTypeID},
+    {objc_getClass("NSNumber"), kNumberTypeID},
+    {objc_getClass("NSString"), kStringTypeID},
+    {objc_getClass("NSNull"), kNullTypeID},
+    {objc_getClass("NSData"), kDataTypeID},
+    {objc_getClass("NSDate"), kDateTypeID},
+    {objc_getClass("NSArray"), kArrayTypeID},
+    {objc_getClass("NSDictionary"), kDictionaryTypeID},
+    {objc_getClass("NSAttributedString"), kAttributedStringTypeID},
+    {objc_getClass("NSError"), kErrorTypeID},
+    {objc_getClass("NSURL"), kURLTypeID},
+    {objc_getClass("NSUUID"), kUUIDTypeID},
+    {objc_getClass("NSBundle"), kBundleTypeID},
+    {objc_getClass("NSLocale"), kLocaleTypeID},
+    {objc_getClass("NSInputStream"), kReadStreamTypeID},
+    {objc_getClass("NSOutputStream"), kWriteStreamTypeID},
+    {objc_getClass("NSRunLoop"), kRunLoopTypeID},
   };
   for (Class c = cls; c != Nil; c = class_getSuperclass(c))
     for (size_t i = 0; i < sizeof known / sizeof known[0]; i++)

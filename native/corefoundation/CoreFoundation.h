@@ -270,6 +270,34 @@ Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat form
 CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applicationID);
 void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID);
 Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);
+// The path (+1) of the file the domain is kept in, in the user's defaults
+// folder; NULL when the domain names none.
+CFStringRef LWCFCopyPreferencesDomainPath(CFStringRef applicationID);
+// A domain's file, read before GNUstep's defaults first read it: they read
+// a domain whole, keep nothing of it for one text that is no UTF-8 (and
+// then write what they kept over it), exhaust the stack on deep nesting,
+// and read and write it whole at every synchronisation. Its bytes (+1): NULL
+// when no regular file lies there (errno tells), or one past 256 MB.
+CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path);
+// Whether the defaults may read the file at all: false when they would
+// crash on it (nesting too deep, a binary form our reader refuses) or take
+// long over it (past 1 MB). Touches nothing whose first use reads them.
+Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents);
+// The domain the bytes hold, as the defaults will read it. Whole: they read
+// it whole. Mended: *mended (+1) is the domain without the values they
+// cannot keep, and *dropped (+1) their keys: a value that is no UTF-8 or
+// that the property-list reader refuses, and, largest first, those past
+// 1 MB of the file. Unreadable: no domain whose values can be told apart.
+// Reading may have the defaults read the domains' files: first keep those
+// they may not read out of their way.
+typedef enum { kLWCFDomainFileWhole, kLWCFDomainFileMended, kLWCFDomainFileUnreadable } LWCFDomainFileState;
+LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFDictionaryRef* mended, CFArrayRef* dropped);
+// Has the defaults read the domains' files again at their next use.
+void LWCFPreferencesReadDomainsAgain(void);
+// Writes the domain into the regular file the path names, or a new one, as
+// GNUstep writes a domain: atomically, readable by its owner alone. Whether
+// it was written.
+Boolean LWCFWritePreferencesDomainFile(CFDictionaryRef domain, CFStringRef path);
 
 // UUIDs: NSUUID.
 CFUUIDRef CFUUIDCreate(CFAllocatorRef alloc);

@@ -54,6 +54,9 @@ int LWCFOpenRegularFile(CFStringRef path, int access);
 // to kLWCFGeneratedFileLimit bytes: one holding more is not read (EFBIG).
 enum { kLWCFGeneratedFileLimit = 1 << 24 };
 CFDataRef LWCFCopyFileContents(CFStringRef path);
+// The same for a file of at most `limit` bytes; NULL with errno EFBIG for a
+// larger one, which is not read.
+CFDataRef LWCFCopyFileContentsWithin(CFStringRef path, size_t limit);
 // The bytes (+1) of the regular file just opened for reading at the
 // descriptor, read as LWCFCopyFileContents reads; NULL with errno set
 // otherwise.

@@ -154,13 +154,17 @@ static BOOL HasMore(int descriptor) {
   return got != 0;
 }
 
-static NSData* NewContentsOf(int descriptor) {
+static NSData* NewContentsOf(int descriptor, size_t limit) {
   struct stat status;
   if (fstat(descriptor, &status) != 0 || !IsOfKind(status.st_mode, kLWCFRegularFile)) return nil;
+  if ((uint64_t)status.st_size > limit) {
+    errno = EFBIG;
+    return nil;
+  }
   BOOL generated = status.st_size == 0;
-  size_t limit = generated ? (size_t)kLWCFGeneratedFileLimit : (size_t)status.st_size;
-  NSData* contents = NewBytesRead(descriptor, limit);
-  if (contents != nil && generated && [contents length] == limit && HasMore(descriptor)) {
+  size_t most = generated ? MIN(limit, (size_t)kLWCFGeneratedFileLimit) : (size_t)status.st_size;
+  NSData* contents = NewBytesRead(descriptor, most);
+  if (contents != nil && generated && [contents length] == most && HasMore(descriptor)) {
     [contents release];
     errno = EFBIG;
     return nil;
@@ -168,19 +172,25 @@ static NSData* NewContentsOf(int descriptor) {
   return contents;
 }
 
-static NSData* NewContents(CFStringRef path) {
+static NSData* NewContents(CFStringRef path, size_t limit) {
   int descriptor = LWCFOpenFileForReading(path, kLWCFRegularFile);
   if (descriptor < 0) return nil;
-  NSData* contents = NewContentsOf(descriptor);
+  NSData* contents = NewContentsOf(descriptor, limit);
   int failure = errno;
   close(descriptor);
   errno = failure;
   return contents;
 }
 
-CFDataRef LWCFCopyFileContents(CFStringRef path) { return (CFDataRef)LWCF_GUARDED(nil, NewContents(path)); }
+CFDataRef LWCFCopyFileContents(CFStringRef path) { return (CFDataRef)LWCF_GUARDED(nil, NewContents(path, SIZE_MAX)); }
 
-CFDataRef LWCFCopyContentsOfFile(int descriptor) { return (CFDataRef)LWCF_GUARDED(nil, NewContentsOf(descriptor)); }
+CFDataRef LWCFCopyFileContentsWithin(CFStringRef path, size_t limit) {
+  return (CFDataRef)LWCF_GUARDED(nil, NewContents(path, limit));
+}
+
+CFDataRef LWCFCopyContentsOfFile(int descriptor) {
+  return (CFDataRef)LWCF_GUARDED(nil, NewContentsOf(descriptor, SIZE_MAX));
+}
 
 Boolean LWCFWriteAll(int descriptor, const void* bytes, size_t length) {
   const char* next = bytes;

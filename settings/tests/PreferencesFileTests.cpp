@@ -4,9 +4,16 @@
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
 #include "darerezodu/tests/TestSupport.h"
+#include "settings/XMLDictionary.h"
 #include "settings/tests/SettingsTesting.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <string>
 #include <utility>
@@ -175,6 +182,29 @@ TEST_F(PreferencesFileTest, AFileNestedTooDeeplyIsUnreadable) {
   EXPECT_EQ(store.Value("a", "none").StringValue(), "none");
 }
 
+// A setting holding text that is no UTF-8 (no file can hold it) is left out
+// alone: the others are read, and the first save keeps the file aside and
+// writes them; the store saves again.
+TEST_F(PreferencesFileTest, ASettingThatIsNoUTF8IsLeftOutAlone) {
+  const std::string text = "<plist version=\"1.0\"><dict><key>a</key><string>keep me</string>"
+                           "<key>bad</key><string>\xFF\xFE\xC3\x28</string>"
+                           "<key>b\xFF</key><integer>2</integer><key>c</key><integer>3</integer></dict></plist>";
+  AppFolder()->CreateFolder();
+  PrefsFile()->WriteAllText(text);
+  KyrSmartPreferences store("LoreTest", true);
+  EXPECT_EQ(mLog.Lines, std::vector<std::string>{"Can't read prefs at: " + PrefsFile()->NativePath()});
+  EXPECT_EQ(store.Value("a", "").StringValue(), "keep me");
+  EXPECT_EQ(store.Value("c", 0).Int64Value(), 3);
+  EXPECT_EQ(store.Value("bad", "none").StringValue(), "none");
+  store.SetValue("d", 4);
+  store.Sync(false);
+  EXPECT_FALSE(store.IsDirty());
+  EXPECT_EQ(AppFolder()->Child("Preferences.plist.corrupt")->ReadAllText(), text);
+  KyrSmartPreferences reread("LoreTest", true);
+  EXPECT_EQ(reread.Value("a", "").StringValue(), "keep me");
+  EXPECT_EQ(reread.Value("d", 0).Int64Value(), 4);
+}
+
 // A date the reader does not know is an unreadable file too: set aside at
 // the first save, not an exception out of the constructor.
 TEST_F(PreferencesFileTest, AFileWithADateOfAnotherShapeIsKeptAside) {
@@ -224,6 +254,122 @@ TEST_F(PreferencesFileTest, AValueTheFileCannotHoldLeavesItWholeAndTheStoreDirty
   store.Sync(false);
   EXPECT_FALSE(store.IsDirty());
   EXPECT_EQ(KyrSmartPreferences("LoreTest", true).Value("cut", "").StringValue(), "before");
+}
+
+// The files of the system's domains, read before GNUstep's defaults read
+// them: what they would not read whole is kept aside, and the values they
+// can keep written in its place.
+class DomainFileTest : public ::testing::Test {
+protected:
+  fw::Ref<fw::FolderItem> Domain() const { return mFolder.Item("app.plist"); }
+  fw::Ref<fw::FolderItem> KeptAside() const { return mFolder.Item("app.plist.corrupt"); }
+  std::string Contents(const fw::Ref<fw::FolderItem>& file) const {
+    std::ifstream in(file->NativePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  TempFolder mFolder;
+  LogCapture mLog;
+};
+
+const std::string kXMLHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                             "  <key>Other User Setting</key>\n  <string>keep me</string>\n";
+const std::string kXMLTail = "</dict>\n</plist>\n";
+
+std::string XMLArrays(int levels) {
+  std::string text;
+  for (int level = 0; level < levels; ++level) text += "<array>";
+  for (int level = 0; level < levels; ++level) text += "</array>";
+  return text;
+}
+
+// A value the defaults cannot keep goes alone, in the XML form they write and
+// the old form a user may: the file is kept aside and the others stay.
+TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
+  const struct {
+    const char* name;
+    std::string contents;
+  } cases[] = {
+      {"text no UTF-8, XML", kXMLHead + "  <key>Bad</key>\n  <string>\xFF\xFE\xC3\x28</string>\n" + kXMLTail},
+      {"text no UTF-8, old form", "{\n  \"Other User Setting\" = \"keep me\";\n  Bad = \"\xFF\xFE\xC3\x28\";\n}\n"},
+      {"key no UTF-8, old form", "{ \"Other User Setting\" = \"keep me\"; \"Bad\xFF\xFE\" = x; }"},
+      {"nested 100,000 deep, XML", kXMLHead + "  <key>Bad</key>\n  " + XMLArrays(100000) + "\n" + kXMLTail},
+      {"nested 100,000 deep, old form",
+       "{ \"Other User Setting\" = \"keep me\"; Bad = " + std::string(100000, '(') + std::string(100000, ')') + "; }"},
+      {"an integer past 64 bits", kXMLHead + "  <key>Bad</key><integer>99999999999999999999</integer>\n" + kXMLTail},
+      {"past 1 MB", kXMLHead + "  <key>Bad</key><string>" + std::string(2 << 20, 'x') + "</string>\n" + kXMLTail},
+  };
+  for (const auto& [name, contents] : cases) {
+    SCOPED_TRACE(name);
+    mLog.Lines.clear();
+    std::filesystem::remove(KeptAside()->NativePath());
+    mFolder.Write("app.plist", contents);
+    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    EXPECT_EQ(Contents(KeptAside()), contents);
+    auto domain = fw::New<fw::Dictionary>();
+    EXPECT_TRUE(XMLDictionary::LoadXML(domain, Domain()));
+    EXPECT_EQ(domain->Value("Other User Setting").StringValue(), "keep me");
+    EXPECT_FALSE(domain->HasKey("Bad"));
+    ASSERT_EQ(mLog.Lines.size(), 2u);
+    EXPECT_EQ(mLog.Lines[0], "Kept unreadable prefs aside at: " + KeptAside()->NativePath());
+    EXPECT_TRUE(mLog.Lines[1].starts_with("Dropped unreadable prefs \"")) << mLog.Lines[1];
+    EXPECT_TRUE(mLog.Lines[1].ends_with("\" at: " + Domain()->NativePath())) << mLog.Lines[1];
+  }
+}
+
+// A file the defaults cannot read at all (cut short, no dictionary at its
+// top, another kind of file) is kept aside whole, never written over; one
+// they read whole stays as it is, and nothing is said.
+TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
+  const struct {
+    const char* name;
+    std::string contents;
+    bool kept;
+  } cases[] = {
+      {"cut short", kXMLHead + "  <key>Cut</key>\n  <data>\x01", false},
+      {"an array at its top", "<plist version=\"1.0\"><array><string>a</string></array></plist>", false},
+      {"a strings file", "\"Other User Setting\" = \"keep me\";\n", false},
+      {"bytes of no form", std::string("\x00\x01\xFF\xFE bplist", 11), false},
+      {"a binary list cut short", std::string("bplist00\xD1\x01\x02", 11), false},
+      {"XML read whole", kXMLHead + kXMLTail, true},
+      {"the old form read whole", "{ \"Other User Setting\" = \"keep me\"; Deep = " + std::string(511, '(') +
+                                      std::string(511, ')') + "; }",
+       true},
+  };
+  for (const auto& [name, contents, kept] : cases) {
+    SCOPED_TRACE(name);
+    mLog.Lines.clear();
+    std::filesystem::remove(KeptAside()->NativePath());
+    mFolder.Write("app.plist", contents);
+    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    if (kept) {
+      EXPECT_EQ(Contents(Domain()), contents);
+      EXPECT_FALSE(KeptAside()->Exists());
+      EXPECT_TRUE(mLog.Lines.empty());
+    } else {
+      EXPECT_EQ(Contents(KeptAside()), contents);
+      EXPECT_FALSE(Domain()->Exists());
+      EXPECT_EQ(mLog.Lines,
+                std::vector<std::string>{"Kept unreadable prefs aside at: " + KeptAside()->NativePath()});
+    }
+  }
+}
+
+// Nothing in the file's place is left as it is; a fifo there (the defaults
+// would wait on it for good) and a folder are moved aside, unopened.
+TEST_F(DomainFileTest, AnythingButARegularFileIsMovedAside) {
+  KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  EXPECT_FALSE(Domain()->Exists());
+  EXPECT_TRUE(mLog.Lines.empty());
+  ASSERT_EQ(mkfifo(Domain()->NativePath().c_str(), 0600), 0);
+  KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  EXPECT_TRUE(std::filesystem::is_fifo(KeptAside()->NativePath()));
+  EXPECT_FALSE(Domain()->Exists());
+  std::filesystem::create_directory(Domain()->NativePath());
+  KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "app.plist.corrupt-1"));
+  EXPECT_FALSE(Domain()->Exists());
+  EXPECT_THROW(KyrSmartPreferences::ReadyDomainFiles({nullptr}), fw::NilObjectException);
 }
 
 TEST_F(PreferencesFileTest, AppSupportFolder) {
