@@ -9,12 +9,15 @@
 #include "gui/tests/DuringModal.h"
 
 #include <gtest/gtest.h>
+#include <objc/runtime.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,79 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
     EXPECT_EQ(okOn, !c.chosen.empty());
     EXPECT_EQ(title, c.title);
   }
+}
+
+// Counts the icons looked up for files within a folder while it lives. As
+// GNUstep's panel reads a folder into its browser it looks up every entry's
+// icon, a realpath and a stat each.
+class IconLookups {
+public:
+  explicit IconLookups(const fs::path& folder) {
+    sFolder = folder.string() + "/";
+    sCount = 0;
+    sOriginal = class_replaceMethod(Cocoa::CachedClass<"NSWorkspace">(), sel_registerName("iconForFile:"),
+                                    reinterpret_cast<IMP>(&Counted), "@@:@");
+  }
+  ~IconLookups() {
+    class_replaceMethod(Cocoa::CachedClass<"NSWorkspace">(), sel_registerName("iconForFile:"), sOriginal, "@@:@");
+  }
+  IconLookups(const IconLookups&) = delete;
+  IconLookups& operator=(const IconLookups&) = delete;
+
+  int Count() const { return sCount; }
+
+private:
+  static id Counted(id self, SEL selector, id path) {
+    if (path && Cocoa::Send<std::string>(path, "description").starts_with(sFolder)) ++sCount;
+    return reinterpret_cast<id (*)(id, SEL, id)>(sOriginal)(self, selector, path);
+  }
+
+  static inline std::string sFolder;
+  static inline int sCount = 0;
+  static inline IMP sOriginal = nullptr;
+};
+
+// A path typed a key at a time, beside a folder of many files whose name
+// begins the file's ("big" beside "big.xml"): no key reads that folder; the
+// browser goes only to the folders the path names up to a "/", and Return
+// chooses the file.
+TEST_F(FilePanelTest, TypingAPathBesideALargeFolderReadsNoneOfItsEntries) {
+  const fs::path big = mFolder / "tree" / "big";
+  fs::create_directories(big);
+  constexpr int kEntries = 200;
+  for (int entry = 0; entry < kEntries; ++entry)
+    std::ofstream(big / ("e" + std::to_string(entry) + ".xml")) << "<compendium/>";
+  const fs::path file = mFolder / "tree" / "big.xml";
+  std::ofstream(file) << "<compendium/>";
+  const std::string typed = file.string();
+
+  IconLookups lookups(big);
+  std::vector<int> lookedAt; // of the big folder's entries, once each key has been handled
+  size_t next = 0;
+  bool returned = false;
+  fw::testing::DuringModal user(
+      [&] {
+        if (returned || KeysQueued()) return;
+        id panel = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
+        if (next > 0) lookedAt.push_back(lookups.Count());
+        if (next < typed.size()) {
+          Key(panel, typed.substr(next++, 1));
+          return;
+        }
+        Key(panel, "\r");
+        returned = true;
+      },
+      true);
+  fw::OpenFileDialog dialog;
+  dialog.Filter = "text/xml";
+  dialog.InitialFolder = Item(".");
+  const auto chosen = fw::NativeDialogs().OpenFile(dialog, nullptr);
+
+  EXPECT_EQ(chosen ? chosen->NativePath() : "", typed);
+  ASSERT_EQ(lookedAt.size(), typed.size());
+  const auto first = std::find_if(lookedAt.begin(), lookedAt.end(), [](int count) { return count > 0; });
+  EXPECT_EQ(lookedAt.back(), 0) << "of its " << kEntries << " entries, from the key that gave \""
+                                << typed.substr(0, size_t(first - lookedAt.begin()) + 1) << "\"";
 }
 
 } // namespace
