@@ -234,6 +234,40 @@ TEST_F(WindowTest, TheCloseBoxAsksTheWindowWhichMayStayOpenQuietly) {
   EXPECT_EQ(bells.Rung(), 0);
 }
 
+// A panel and an alert have no close box of their own, yet a window manager
+// offers one, and Alt+F4: they take its request, which ends them as Escape
+// does, cancelled. (Without it the window manager ended the program's
+// connection to the X server.)
+TEST_F(WindowTest, APanelOrAnAlertTakesTheWindowManagersCloseRequestAndEndsCancelled) {
+  const struct {
+    const char* name;
+    std::function<bool()> showCancelled;
+  } dialogs[] = {
+      {"open panel", [] { return !fw::NativeDialogs().OpenFile(fw::OpenFileDialog(), nullptr); }},
+      {"alert",
+       [] {
+         fw::MessageDialog box;
+         box.Message = "Asked";
+         return fw::NativeDialogs().ShowMessage(box, nullptr) == -1;
+       }},
+  };
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.name);
+    id shown = nullptr;
+    bool takes = false;
+    fw::testing::DuringModal user([&] {
+      shown = Cocoa::Send<id>(Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"), "retain");
+      takes = fw::testing::TakesCloseRequests(shown);
+      fw::testing::RequestClose(shown);
+    });
+    EXPECT_TRUE(dialog.showCancelled());
+    ASSERT_NE(shown, nullptr) << "it never showed";
+    EXPECT_TRUE(takes);
+    EXPECT_FALSE(Cocoa::Send<bool>(shown, "isVisible"));
+    Cocoa::ReleaseQuietly(shown);
+  }
+}
+
 // The event loop, about to wait, finds X events that Xlib read while the
 // application waited for a reply of its own (here the held keys, which the
 // menus ask for as they update): the close asked for meanwhile is taken at
