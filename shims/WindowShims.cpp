@@ -23,8 +23,10 @@
 // GNUstep's panels and alerts have no close box of their own and do not
 // take the window manager's close request, so the window manager ended the
 // program (Xlib's I/O error, status 1) at Alt+F4 or the title bar's close
-// box on an open panel. The window of a modal session takes the request,
-// which ends the session as Escape does, cancelled.
+// box on an open panel. A titled window without a close box now takes the
+// request, given again each time GNUstep orders it in (it sets the window's
+// protocols anew then); on the window of a modal session the request ends
+// the session as Escape does, cancelled.
 //
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
@@ -55,11 +57,13 @@ namespace {
 
 using BOOL = unsigned char;
 
-constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
+constexpr uint64_t kTitledWindowStyle = 1;   // NSTitledWindowMask
+constexpr uint64_t kClosableWindowStyle = 2; // NSClosableWindowMask
+constexpr uint32_t kOrderedOut = 2;          // GNUstep's NSWindowOut (Cocoa's is 0)
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
-    gPerformClose = nullptr;
+    gPerformClose = nullptr, gOrderWindow = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -84,10 +88,21 @@ void* BeginModalSession(id self, SEL selector, id window) {
   void* session = AsFunction<void*(id, SEL, id)>(gBeginModalSession)(self, selector, window);
   Guarded<bool>([&] {
     MakeTransientFor(window, owner);
-    TakeCloseRequestsFor(window);
     return true;
   });
   return session;
+}
+
+// GNUstep gives the window manager the window's hints anew each time it
+// orders the window in.
+void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
+  AsFunction<void(id, SEL, uint32_t, int64_t)>(gOrderWindow)(self, selector, place, relativeTo);
+  Guarded<void>([&] {
+    if (place == kOrderedOut) return;
+    KeepOnItsDesktops(self);
+    const auto style = Send<uint64_t>(self, "styleMask");
+    if ((style & kTitledWindowStyle) && !(style & kClosableWindowStyle)) TakeCloseRequestsFor(self);
+  });
 }
 
 // The frame each zoomed window had before it was zoomed.
@@ -181,7 +196,6 @@ void BecomeKeyWindow(id self, SEL selector) {
 // The event GNUstep makes of the window manager's close request (NSEvent.h).
 constexpr uint64_t kAppKitDefinedEvent = 13; // NSAppKitDefined
 constexpr int16_t kWindowCloseSubtype = 3;  // GSAppKitWindowClose
-constexpr uint64_t kClosableWindowStyle = 2; // NSClosableWindowMask
 
 constexpr int64_t kModalAborted = -1001;      // NSModalResponseAbort
 
@@ -279,6 +293,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "becomeKeyWindow", "v@:", AsIMP(&BecomeKeyWindow), false, true, &gBecomeKeyWindow},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
       {"NSWindow", "performClose:", "v@:@", AsIMP(&PerformClose), false, true, &gPerformClose},
+      {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
   };
   return shims;
 }
