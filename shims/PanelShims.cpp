@@ -14,6 +14,8 @@
 // thousands of files held the panel for seconds at the key that completed
 // "big". A keystroke now looks once at what the text names: the browser goes
 // to the folder the text names up to its last "/", as that folder changes.
+// The browser's own way to a path reads every folder on it afresh, so OK
+// finds an item of the folder shown among that folder's items, once.
 //
 // GNUstep's page layout panel has no window title: a window manager shows
 // "Unnamed Window". It gets one that says what it asks for.
@@ -111,13 +113,31 @@ void OpenTextDidChange(id self, SEL selector, id notification) {
   });
 }
 
+// Selects the item named `name` in the browser's last column, which shows
+// the folder `folder`; false when it shows another folder or no such item.
+bool SelectInLastColumn(id browser, const std::filesystem::path& folder, const std::string& name) {
+  const auto column = Send<int64_t>(browser, "lastColumn");
+  const std::filesystem::path shown = "/" + Send<std::string>(browser, "pathToColumn:", column);
+  if (shown.lexically_normal() != folder) return false;
+  id cells = Send<id>(Send<id>(browser, "matrixInColumn:", column), "cells");
+  const auto count = Send<uint64_t>(cells, "count");
+  for (uint64_t row = 0; row < count; ++row)
+    if (Send<std::string>(Send<id>(cells, "objectAtIndex:", row), "stringValue") == name) {
+      Send<void>(browser, "selectRow:inColumn:", int64_t(row), column);
+      return true;
+    }
+  return false;
+}
+
 void OpenOK(id self, SEL selector, id sender) {
   Guarded<bool>([&] {
-    const std::string choice = TypedChoice(self);
+    const std::filesystem::path choice = TypedChoice(self);
     if (choice.empty()) return false;
     id browser = FirstViewOfClass(Send<id>(self, "contentView"), CachedClass<"NSBrowser">());
-    if (browser) Send<void>(browser, "setPath:", choice);
-    return browser != nullptr;
+    if (!browser) return false;
+    if (!SelectInLastColumn(browser, choice.parent_path(), choice.filename().string()))
+      Send<void>(browser, "setPath:", choice.string());
+    return true;
   });
   AsFunction<void(id, SEL, id)>(gOpenOK)(self, selector, sender);
 }

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <objc/runtime.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -159,47 +158,56 @@ private:
   static inline IMP sOriginal = nullptr;
 };
 
-// A path typed a key at a time, beside a folder of many files whose name
-// begins the file's ("big" beside "big.xml"): no key reads that folder; the
-// browser goes only to the folders the path names up to a "/", and Return
-// chooses the file.
-TEST_F(FilePanelTest, TypingAPathBesideALargeFolderReadsNoneOfItsEntries) {
+// A path typed a key at a time reads a folder of many files only as it
+// enters it, at the "/" after its name, and once: a file beside it whose name
+// begins with the folder's ("big.xml" beside "big") never; within it no
+// later key does, nor Return, which finds the typed name among the folder's
+// items and chooses it.
+TEST_F(FilePanelTest, ATypedPathReadsALargeFolderOnceAsItEntersIt) {
   const fs::path big = mFolder / "tree" / "big";
   fs::create_directories(big);
   constexpr int kEntries = 200;
   for (int entry = 0; entry < kEntries; ++entry)
     std::ofstream(big / ("e" + std::to_string(entry) + ".xml")) << "<compendium/>";
-  const fs::path file = mFolder / "tree" / "big.xml";
-  std::ofstream(file) << "<compendium/>";
-  const std::string typed = file.string();
+  std::ofstream(mFolder / "tree" / "big.xml") << "<compendium/>";
+  const struct {
+    std::string typed;
+    size_t enters; // the key whose "/" enters the folder; none beside it
+  } cases[] = {
+      {(mFolder / "tree" / "big.xml").string(), std::string::npos},
+      {(big / "e7.xml").string(), big.string().size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    IconLookups lookups(big);
+    std::vector<int> lookedAt; // of the folder's entries, once each key has been handled
+    size_t next = 0;
+    bool returned = false;
+    fw::testing::DuringModal user(
+        [&] {
+          if (returned || KeysQueued()) return;
+          id panel = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
+          if (next > 0) lookedAt.push_back(lookups.Count());
+          if (next < c.typed.size()) {
+            Key(panel, c.typed.substr(next++, 1));
+            return;
+          }
+          Key(panel, "\r");
+          returned = true;
+        },
+        true);
+    fw::OpenFileDialog dialog;
+    dialog.Filter = "text/xml";
+    dialog.InitialFolder = Item(".");
+    const auto chosen = fw::NativeDialogs().OpenFile(dialog, nullptr);
 
-  IconLookups lookups(big);
-  std::vector<int> lookedAt; // of the big folder's entries, once each key has been handled
-  size_t next = 0;
-  bool returned = false;
-  fw::testing::DuringModal user(
-      [&] {
-        if (returned || KeysQueued()) return;
-        id panel = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
-        if (next > 0) lookedAt.push_back(lookups.Count());
-        if (next < typed.size()) {
-          Key(panel, typed.substr(next++, 1));
-          return;
-        }
-        Key(panel, "\r");
-        returned = true;
-      },
-      true);
-  fw::OpenFileDialog dialog;
-  dialog.Filter = "text/xml";
-  dialog.InitialFolder = Item(".");
-  const auto chosen = fw::NativeDialogs().OpenFile(dialog, nullptr);
-
-  EXPECT_EQ(chosen ? chosen->NativePath() : "", typed);
-  ASSERT_EQ(lookedAt.size(), typed.size());
-  const auto first = std::find_if(lookedAt.begin(), lookedAt.end(), [](int count) { return count > 0; });
-  EXPECT_EQ(lookedAt.back(), 0) << "of its " << kEntries << " entries, from the key that gave \""
-                                << typed.substr(0, size_t(first - lookedAt.begin()) + 1) << "\"";
+    EXPECT_EQ(chosen ? chosen->NativePath() : "", c.typed);
+    ASSERT_EQ(lookedAt.size(), c.typed.size());
+    for (size_t key = 0; key < c.typed.size(); ++key)
+      ASSERT_EQ(lookedAt[key], key < c.enters ? 0 : kEntries)
+          << "of its " << kEntries << " entries, once \"" << c.typed.substr(0, key + 1) << "\" was typed";
+    EXPECT_EQ(lookups.Count(), c.enters == std::string::npos ? 0 : kEntries) << "once Return was typed";
+  }
 }
 
 } // namespace
