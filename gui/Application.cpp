@@ -9,6 +9,7 @@
 #include "framework/ProgramEnd.h"
 #include "framework/System.h"
 #include "framework/Text.h"
+#include "gui/BackgroundWork.h"
 #include "gui/DesktopKeys.h"
 #include "gui/MenuBar.h"
 #include "gui/Native.h"
@@ -17,6 +18,7 @@
 #include "gui/WindowManager.h"
 #include "shims/EventShims.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <utility>
@@ -55,6 +57,13 @@ Class PostedCallsObserverClass() {
 id NotificationCentre() {
   return Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
 }
+
+// How long the main thread may take to hear of a termination signal: it
+// turns its event loop many times a second, also under a dialog, a menu or
+// a load, so one that has not heard by then is held inside the kit's own
+// work (a panel reading a folder of thousands of files), where nothing of
+// the user's is being written, and the program ends without it.
+constexpr auto kSignalHeardWithin = std::chrono::seconds(1);
 
 // The run-loop modes the user meets: the event loop's, a modal window's (a
 // panel, an alert) and an open menu's.
@@ -230,16 +239,21 @@ void Application::Activate() { Cocoa::Send<void>(NativeApplication(), "activateI
 void Application::HandleLaunched(id) { Activate(); }
 
 void Application::QuitOnTerminationSignals() {
-  TerminationSignals::Watch([observer = mObserver.Get()] {
-    // A load under way stops at its next file, whatever the main thread is doing.
-    ProgramEnd::Request();
-    Cocoa::AutoreleasePool pool;
-    Cocoa::Send<void>(observer, "performSelectorOnMainThread:withObject:waitUntilDone:modes:",
-                      sel_registerName("terminationSignal:"), nullptr, false, UserModes());
-  });
+  TerminationSignals::Watch(
+      [observer = mObserver.Get()] {
+        // A load under way stops at its next file, whatever the main thread is doing.
+        ProgramEnd::Request();
+        Cocoa::AutoreleasePool pool;
+        Cocoa::Send<void>(observer, "performSelectorOnMainThread:withObject:waitUntilDone:modes:",
+                          sel_registerName("terminationSignal:"), nullptr, false, UserModes());
+      },
+      kSignalHeardWithin,
+      // A save runs on a worker, the main thread turning the event loop meanwhile.
+      [] { return !BackgroundWork::Running(); });
 }
 
 void Application::HandleTerminationSignal(id) {
+  TerminationSignals::Taken();
   // Start-up turns the run loop before Run does, and Run starts afresh:
   // asked again until the loop runs.
   if (mRunning) return Quit(0);

@@ -49,6 +49,9 @@ public:
   // does, handed to the main thread through its run loop in every mode the
   // user meets (under a dialog and an open menu too); a load under way stops
   // at its next stop point (ProgramEnd), whatever the main thread is doing.
+  // A main thread that has not heard of the signal within a second, while no
+  // background work runs, is held inside the kit's own work (a panel reading
+  // a folder of thousands): the program then ends at once with status 0.
   // The process must hold them from its start (TerminationSignals::Hold).
   // Called after Initialize.
   void QuitOnTerminationSignals();

@@ -20,6 +20,9 @@ namespace {
 constexpr double kTurnSeconds = 0.02;
 constexpr unsigned long kAnyEvent = ~0ul;
 
+// How many Runs are under way (a dialog of one may start another).
+std::atomic<int> gRunning = 0;
+
 // Calls from the worker that must run on the main thread, one at a time.
 class MainThreadCalls {
 public:
@@ -128,7 +131,13 @@ void TurnEventLoop() {
 
 } // namespace
 
+bool BackgroundWork::Running() { return gRunning > 0; }
+
 void BackgroundWork::Run(const std::function<void()>& work) {
+  ++gRunning;
+  struct Ended {
+    ~Ended() { --gRunning; }
+  } ended;
   MainThreadCalls calls;
   ScopedDialogResponder dialogs(New<MainThreadDialogs>(CurrentDialogResponder(), calls, DialogShown));
   std::atomic<bool> finished = false;

@@ -24,6 +24,9 @@ public:
   // exception it threw, if any. Events are handled meanwhile. Called on the
   // main thread.
   void Run(const std::function<void()>& work);
+
+  // Whether work runs on a worker now (from any thread).
+  static bool Running();
 };
 
 } // namespace fw

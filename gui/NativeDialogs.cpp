@@ -1,10 +1,12 @@
 #include "gui/NativeDialogs.h"
 
+#include "framework/ProgramEnd.h"
 #include "framework/Text.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/DelegateClass.h"
 #include "bridge/NSObject.h"
+#include "gui/Application.h"
 #include "gui/Native.h"
 #include "gui/Window.h"
 
@@ -136,6 +138,15 @@ id OpenPanel(bool folders) {
   return panel;
 }
 
+// Once the program's end is asked (a termination signal, a quit of the
+// running event loop), a dialog asked for answers as cancelled, unshown:
+// the end would cancel it at once, after a file panel had perhaps read a
+// folder of thousands of files for seconds.
+bool EndAsked() {
+  const Application* app = Application::Current();
+  return ProgramEnd::Requested() || (app && app->Running() && app->Quitting());
+}
+
 } // namespace
 
 std::vector<std::string> FilterExtensions(const std::string& filter) {
@@ -149,6 +160,7 @@ std::vector<std::string> FilterExtensions(const std::string& filter) {
 }
 
 Ref<FolderItem> NativeDialogs::OpenFile(const OpenFileDialog& dialog, const Window*) {
+  if (EndAsked()) return nullptr;
   Cocoa::AutoreleasePool pool;
   id panel = OpenPanel(false);
   Prepare(panel, TitleOr(dialog.Title, kFilePanelTitle), dialog.PromptText, dialog.InitialFolder);
@@ -158,6 +170,7 @@ Ref<FolderItem> NativeDialogs::OpenFile(const OpenFileDialog& dialog, const Wind
 }
 
 Ref<FolderItem> NativeDialogs::SelectFolder(const SelectFolderDialog& dialog, const Window*) {
+  if (EndAsked()) return nullptr;
   Cocoa::AutoreleasePool pool;
   id panel = OpenPanel(true);
   Prepare(panel, TitleOr(dialog.Title, kFolderPanelTitle), dialog.PromptText, dialog.InitialFolder);
@@ -165,6 +178,7 @@ Ref<FolderItem> NativeDialogs::SelectFolder(const SelectFolderDialog& dialog, co
 }
 
 Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Window*) {
+  if (EndAsked()) return nullptr;
   Cocoa::AutoreleasePool pool;
   id panel = NewPanel("NSSavePanel");
   Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
@@ -181,6 +195,7 @@ Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Wind
 }
 
 int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window* parent) {
+  if (EndAsked()) return -1;
   Cocoa::AutoreleasePool pool;
   id alert = Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate("NSAlert"));
   Cocoa::Send<void>(alert, "setMessageText:", dialog.Message);

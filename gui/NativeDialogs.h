@@ -1,6 +1,7 @@
 #pragma once
 // The dialog responder of the running application: real GNUstep panels and
-// alerts, run modally; a message within a parent window is its sheet.
+// alerts, run modally; a message within a parent window is its sheet. Once
+// the program's end is asked, each answers as cancelled without showing.
 // Installed by Application::Initialize.
 #include "framework/Dialogs.h"
 

@@ -5,7 +5,10 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -21,6 +24,16 @@ sigset_t Signals() {
 }
 
 pthread_t gWatcher;
+
+std::mutex gTakenMutex;
+std::condition_variable gTakenChanged;
+bool gTaken = false;
+
+// Waits for the end to be taken; false when `patience` ran out first.
+bool AwaitTaken(std::chrono::milliseconds patience) {
+  std::unique_lock lock(gTakenMutex);
+  return gTakenChanged.wait_for(lock, patience, [] { return gTaken; });
+}
 
 void HandToWatcher(int signal) { pthread_kill(gWatcher, signal); }
 
@@ -68,14 +81,17 @@ void Hold() {
   }();
 }
 
-void Watch(std::function<void()> received) {
-  [[maybe_unused]] static const bool started = [&received] {
-    std::thread watcher([received = std::move(received)] {
+void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd) {
+  [[maybe_unused]] static const bool started = [&] {
+    std::thread watcher([received = std::move(received), patience, mayEnd = std::move(mayEnd)] {
       const sigset_t signals = Signals();
       pthread_sigmask(SIG_BLOCK, &signals, nullptr);
       for (;;) {
         int signal = 0;
-        if (sigwait(&signals, &signal) == 0) received();
+        if (sigwait(&signals, &signal) != 0) continue;
+        received();
+        // Nothing flushed, nothing let go: the main thread is in the middle of its work.
+        if (!AwaitTaken(patience) && mayEnd()) _exit(0);
       }
     });
     gWatcher = watcher.native_handle();
@@ -86,6 +102,14 @@ void Watch(std::function<void()> received) {
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
     return true;
   }();
+}
+
+void Taken() {
+  {
+    std::lock_guard lock(gTakenMutex);
+    gTaken = true;
+  }
+  gTakenChanged.notify_all();
 }
 
 } // namespace fw::TerminationSignals

@@ -8,6 +8,15 @@
 // shown) now turns OK on, and OK (Return) selects it in the browser, as a
 // click would, before the panel goes on as it does after a click.
 //
+// GNUstep sent the panel to the folder named by every keystroke of an
+// absolute path, read afresh each time with a look at every entry (its icon,
+// a realpath each): typing the path of "big.xml" beside a folder "big" of
+// thousands of files held the panel for seconds at the key that completed
+// "big". A keystroke now looks once at what the text names: the browser goes
+// to the folder the text names up to its last "/", as that folder changes.
+// The browser's own way to a path reads every folder on it afresh, so OK
+// finds an item of the folder shown among that folder's items, once.
+//
 // GNUstep's page layout panel has no window title: a window manager shows
 // "Unnamed Window". It gets one that says what it asks for.
 
@@ -49,15 +58,22 @@ bool AllowsType(id panel, const std::filesystem::path& file) {
   return false;
 }
 
+// What `typed` names: from the home folder with "~", or within the folder
+// the panel shows; "a/b/" names a/b.
+std::filesystem::path TypedPath(id panel, const std::string& typed) {
+  std::filesystem::path path(Send<std::string>(AutoreleasedString(typed), "stringByExpandingTildeInPath"));
+  if (path.is_relative()) path = std::filesystem::path(Send<std::string>(panel, "directory")) / path;
+  path = path.lexically_normal();
+  if (path.has_relative_path() && !path.has_filename()) path = path.parent_path();
+  return path;
+}
+
 // The existing item the Name field names whole, when the panel may choose
 // it; "" otherwise.
 std::string TypedChoice(id panel) {
   const std::string typed = Send<std::string>(panel, "nameFieldStringValue");
   if (typed.empty()) return "";
-  std::filesystem::path path(Send<std::string>(AutoreleasedString(typed), "stringByExpandingTildeInPath"));
-  if (path.is_relative()) path = std::filesystem::path(Send<std::string>(panel, "directory")) / path;
-  path = path.lexically_normal();
-  if (path.has_relative_path() && !path.has_filename()) path = path.parent_path(); // "a/b/" names a/b
+  const std::filesystem::path path = TypedPath(panel, typed);
   std::error_code error;
   const auto status = std::filesystem::status(path, error);
   if (error) return "";
@@ -68,7 +84,27 @@ std::string TypedChoice(id panel) {
   return chosen ? path.string() : "";
 }
 
+// A path typed from the root or the home folder: the browser goes to the
+// folder it names up to its last "/" when that is another folder, and OK
+// follows the whole text. A name within the folder shown is GNUstep's to
+// match among the browser's names.
+bool FollowTypedPath(id panel) {
+  const std::string typed = Send<std::string>(panel, "nameFieldStringValue");
+  if (!typed.starts_with('/') && !typed.starts_with('~')) return false;
+  const auto slash = typed.rfind('/');
+  if (slash != std::string::npos) {
+    const std::filesystem::path folder = TypedPath(panel, typed.substr(0, slash + 1));
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error) &&
+        folder != std::filesystem::path(Send<std::string>(panel, "directory")).lexically_normal())
+      Send<void>(panel, "setDirectory:", folder.string());
+  }
+  Send<void>(Send<id>(Send<id>(panel, "defaultButtonCell"), "controlView"), "setEnabled:", !TypedChoice(panel).empty());
+  return true;
+}
+
 void OpenTextDidChange(id self, SEL selector, id notification) {
+  if (Guarded<bool>([&] { return FollowTypedPath(self); })) return;
   AsFunction<void(id, SEL, id)>(gOpenTextDidChange)(self, selector, notification);
   Guarded<bool>([&] {
     if (TypedChoice(self).empty()) return false;
@@ -77,13 +113,31 @@ void OpenTextDidChange(id self, SEL selector, id notification) {
   });
 }
 
+// Selects the item named `name` in the browser's last column, which shows
+// the folder `folder`; false when it shows another folder or no such item.
+bool SelectInLastColumn(id browser, const std::filesystem::path& folder, const std::string& name) {
+  const auto column = Send<int64_t>(browser, "lastColumn");
+  const std::filesystem::path shown = "/" + Send<std::string>(browser, "pathToColumn:", column);
+  if (shown.lexically_normal() != folder) return false;
+  id cells = Send<id>(Send<id>(browser, "matrixInColumn:", column), "cells");
+  const auto count = Send<uint64_t>(cells, "count");
+  for (uint64_t row = 0; row < count; ++row)
+    if (Send<std::string>(Send<id>(cells, "objectAtIndex:", row), "stringValue") == name) {
+      Send<void>(browser, "selectRow:inColumn:", int64_t(row), column);
+      return true;
+    }
+  return false;
+}
+
 void OpenOK(id self, SEL selector, id sender) {
   Guarded<bool>([&] {
-    const std::string choice = TypedChoice(self);
+    const std::filesystem::path choice = TypedChoice(self);
     if (choice.empty()) return false;
     id browser = FirstViewOfClass(Send<id>(self, "contentView"), CachedClass<"NSBrowser">());
-    if (browser) Send<void>(browser, "setPath:", choice);
-    return browser != nullptr;
+    if (!browser) return false;
+    if (!SelectInLastColumn(browser, choice.parent_path(), choice.filename().string()))
+      Send<void>(browser, "setPath:", choice.string());
+    return true;
   });
   AsFunction<void(id, SEL, id)>(gOpenOK)(self, selector, sender);
 }

@@ -69,8 +69,11 @@ std::span<const Shim> AlertShims();
 std::span<const Shim> PanelShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom
 // under a window manager, its key-view steps from a field being edited, the
-// key-view loop the caller set kept as the window is made key, and the window
-// manager's close box refused quietly.
+// key-view loop the caller set kept as the window is made key, the window
+// manager's hints given again as GNUstep orders a window in (its desktops,
+// and the close request for a window without a close box), and the window
+// manager's close box refused quietly, or, on a modal panel or alert, ending
+// it cancelled.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped

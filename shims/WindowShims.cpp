@@ -24,6 +24,13 @@
 // beeps when the window's delegate keeps the window open (Cocoa's does so
 // for the Close command). Cocoa's close box asks the delegate and, refused,
 // leaves the window as it is, quietly: so does the window manager's now.
+// GNUstep's panels and alerts have no close box of their own and do not
+// take the window manager's close request, so the window manager ended the
+// program (Xlib's I/O error, status 1) at Alt+F4 or the title bar's close
+// box on an open panel. A titled window without a close box now takes the
+// request, given again each time GNUstep orders it in (it sets the window's
+// protocols anew then); on the window of a modal session the request ends
+// the session as Escape does, cancelled.
 //
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
@@ -47,6 +54,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
+#include "shims/CloseRequests.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -55,11 +63,13 @@ namespace {
 
 using BOOL = unsigned char;
 
-constexpr uint64_t kTitledWindowStyle = 1; // NSTitledWindowMask
+constexpr uint64_t kTitledWindowStyle = 1;   // NSTitledWindowMask
+constexpr uint64_t kClosableWindowStyle = 2; // NSClosableWindowMask
+constexpr uint32_t kOrderedOut = 2;          // GNUstep's NSWindowOut (Cocoa's is 0)
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
-    gPerformClose = nullptr;
+    gPerformClose = nullptr, gOrderWindow = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -67,6 +77,15 @@ id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplic
 bool CanOwn(id candidate, id window) {
   return candidate && candidate != window && Send<bool>(candidate, "isVisible") &&
          (Send<uint64_t>(candidate, "styleMask") & kTitledWindowStyle) && Send<int64_t>(candidate, "windowNumber") > 0;
+}
+
+// Nothing while the window has no X window yet, or no X server.
+void TakeCloseRequestsFor(id window) {
+  if (Send<int64_t>(window, "windowNumber") <= 0) return;
+  id server = ServerOf(window);
+  void* display = server ? Send<void*>(server, "serverDevice") : nullptr;
+  // GNUstep's window reference is the X window.
+  if (display) TakeCloseRequests(display, reinterpret_cast<unsigned long>(Send<void*>(window, "windowRef")));
 }
 
 void* BeginModalSession(id self, SEL selector, id window) {
@@ -78,6 +97,18 @@ void* BeginModalSession(id self, SEL selector, id window) {
     return true;
   });
   return session;
+}
+
+// GNUstep gives the window manager the window's hints anew each time it
+// orders the window in.
+void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
+  AsFunction<void(id, SEL, uint32_t, int64_t)>(gOrderWindow)(self, selector, place, relativeTo);
+  Guarded<void>([&] {
+    if (place == kOrderedOut) return;
+    KeepOnItsDesktops(self);
+    const auto style = Send<uint64_t>(self, "styleMask");
+    if ((style & kTitledWindowStyle) && !(style & kClosableWindowStyle)) TakeCloseRequestsFor(self);
+  });
 }
 
 // The frame each zoomed window had before it was zoomed.
@@ -188,30 +219,44 @@ void BecomeKeyWindow(id self, SEL selector) {
 // The event GNUstep makes of the window manager's close request (NSEvent.h).
 constexpr uint64_t kAppKitDefinedEvent = 13; // NSAppKitDefined
 constexpr int16_t kWindowCloseSubtype = 3;  // GSAppKitWindowClose
-constexpr uint64_t kClosableWindowStyle = 2; // NSClosableWindowMask
 
-// Whether the window answers the window manager's close box now (the
-// event GNUstep makes of it has the window close for the application), as a
-// closable window that no other window's modal session holds back.
-bool AnswersTheCloseBox(id window, id sender) {
+constexpr int64_t kModalAborted = -1001;      // NSModalResponseAbort
+
+// What the window manager's close box does to the window (the event GNUstep
+// makes of it has the window close for the application).
+enum class CloseBox {
+  AsGNUstep, // not the close box, or a window no other window's modal session holds back and no delegate keeps
+  Kept,      // a closable window whose delegate keeps it open
+  Cancels,   // the window of the modal session, with no close box of its own: a panel, an alert
+};
+
+CloseBox AnswerToTheCloseBox(id window, id sender) {
   id application = Application();
-  if (sender != application) return false;
+  if (sender != application) return CloseBox::AsGNUstep;
   id event = Send<id>(application, "currentEvent");
   if (!event || Send<uint64_t>(event, "type") != kAppKitDefinedEvent ||
       Send<int16_t>(event, "subtype") != kWindowCloseSubtype || Send<id>(event, "window") != window)
-    return false;
+    return CloseBox::AsGNUstep;
   id modal = Send<id>(application, "modalWindow");
-  return (!modal || modal == window) && (Send<uint64_t>(window, "styleMask") & kClosableWindowStyle);
+  const bool closable = Send<uint64_t>(window, "styleMask") & kClosableWindowStyle;
+  if (modal == window && !closable) return CloseBox::Cancels;
+  if ((modal && modal != window) || !closable) return CloseBox::AsGNUstep;
+  id delegate = Send<id>(window, "delegate");
+  return delegate && Send<bool>(delegate, "respondsToSelector:", sel_registerName("windowShouldClose:")) &&
+                 !Send<bool>(delegate, "windowShouldClose:", window)
+             ? CloseBox::Kept
+             : CloseBox::AsGNUstep;
 }
 
 void PerformClose(id self, SEL selector, id sender) {
-  const bool kept = Guarded<bool>([&] {
-    if (!AnswersTheCloseBox(self, sender)) return false;
-    id delegate = Send<id>(self, "delegate");
-    return delegate && Send<bool>(delegate, "respondsToSelector:", sel_registerName("windowShouldClose:")) &&
-           !Send<bool>(delegate, "windowShouldClose:", self);
+  const CloseBox answer = Guarded<CloseBox>([&] { return AnswerToTheCloseBox(self, sender); });
+  if (answer == CloseBox::Kept) return;
+  if (answer == CloseBox::AsGNUstep) return AsFunction<void(id, SEL, id)>(gPerformClose)(self, selector, sender);
+  // As Escape ends it: the session stops once this event is handled.
+  Guarded<void>([&] {
+    Send<void>(Application(), "stopModalWithCode:", kModalAborted);
+    Send<void>(self, "orderOut:", nullptr);
   });
-  if (!kept) AsFunction<void(id, SEL, id)>(gPerformClose)(self, selector, sender);
 }
 
 void WindowDealloc(id self, SEL selector) {
@@ -271,6 +316,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "becomeKeyWindow", "v@:", AsIMP(&BecomeKeyWindow), false, true, &gBecomeKeyWindow},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
       {"NSWindow", "performClose:", "v@:@", AsIMP(&PerformClose), false, true, &gPerformClose},
+      {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
   };
   return shims;
 }

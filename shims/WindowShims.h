@@ -24,4 +24,8 @@ id ServerOf(id window);
 void ForgetColorSpace(id window);
 void ForgetCollectionBehavior(id window);
 
+// Puts `window`, just ordered in, on every desktop when its collection
+// behaviour joins all spaces.
+void KeepOnItsDesktops(id window);
+
 } // namespace Cocoa::Shims

@@ -4,7 +4,8 @@
 // bits one has a meaning on an X desktop: a window that joins all spaces is
 // on every desktop of the window manager, from the moment the bit is set or
 // the window is ordered in (GNUstep makes a deferred window's X window then,
-// and the window manager forgets a window's desktop when it is ordered out).
+// and the window manager forgets a window's desktop when it is ordered out;
+// the window shims' ordering says so).
 #include <utility>
 
 #include "bridge/Messaging.h"
@@ -18,9 +19,6 @@ namespace Cocoa::Shims {
 namespace {
 
 constexpr uint64_t kCanJoinAllSpaces = 0x1;
-constexpr uint32_t kOrderedOut = 2; // GNUstep's NSWindowOut (Cocoa's is 0)
-
-IMP gOrderWindow = nullptr;
 
 ObjectStates<uint64_t>& Behaviors() {
   static auto* behaviors = new ObjectStates<uint64_t>;
@@ -44,22 +42,18 @@ void SetCollectionBehavior(id self, SEL, uint64_t behavior) {
   if ((before ^ behavior) & kCanJoinAllSpaces) PutOnEveryDesktop(self, behavior & kCanJoinAllSpaces);
 }
 
-void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
-  AsFunction<void(id, SEL, uint32_t, int64_t)>(gOrderWindow)(self, selector, place, relativeTo);
-  Guarded<void>([&] {
-    if (place != kOrderedOut && (Behaviors().Of(self) & kCanJoinAllSpaces)) PutOnEveryDesktop(self, true);
-  });
-}
-
 } // namespace
 
 void ForgetCollectionBehavior(id window) { Behaviors().Forget(window); }
+
+void KeepOnItsDesktops(id window) {
+  if (Behaviors().Of(window) & kCanJoinAllSpaces) PutOnEveryDesktop(window, true);
+}
 
 std::span<const Shim> WindowSpaceShims() {
   static const Shim shims[] = {
       {"NSWindow", "collectionBehavior", "Q@:", GuardedIMP<&CollectionBehavior>(), false, true},
       {"NSWindow", "setCollectionBehavior:", "v@:Q", GuardedIMP<&SetCollectionBehavior>(), false, true},
-      {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
   };
   return shims;
 }

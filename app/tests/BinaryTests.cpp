@@ -201,18 +201,21 @@ public:
   // keyboard would: each change a moment after the one before, never all
   // at one instant.
   void Key(KeySym key, bool withControl = false, bool withShift = false) {
-    const KeyCode control = XKeysymToKeycode(mDisplay, XK_Control_L), shift = XKeysymToKeycode(mDisplay, XK_Shift_L);
-    const KeyCode code = XKeysymToKeycode(mDisplay, key);
-    const auto change = [this](KeyCode changed, bool down) {
-      XTestFakeKeyEvent(mDisplay, changed, down, CurrentTime);
+    std::vector<KeySym> held;
+    if (withControl) held.push_back(XK_Control_L);
+    if (withShift) held.push_back(XK_Shift_L);
+    Chord(key, held);
+  }
+  // A key pressed and released with the `held` keys down around it.
+  void Chord(KeySym key, const std::vector<KeySym>& held) {
+    const auto change = [this](KeySym changed, bool down) {
+      XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, changed), down, CurrentTime);
       Moment();
     };
-    if (withControl) change(control, true);
-    if (withShift) change(shift, true);
-    change(code, true);
-    change(code, false);
-    if (withShift) change(shift, false);
-    if (withControl) change(control, false);
+    for (const KeySym modifier : held) change(modifier, true);
+    change(key, true);
+    change(key, false);
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) change(*modifier, false);
   }
 
   // Text typed as a user types it, a key at a time; Shift is held down
@@ -879,9 +882,15 @@ TEST_P(LorewrightBinary, AfterAQuickClickControlQAndSigtermEndItWithStatusZero) 
 }
 
 // What the user is in the middle of when the program is told to end, and
-// how it is told; `moment`: how long into the load it is told.
-enum class Situation { LoadPanel, ReplaceAlert, LongLoad };
-enum class WayOut { Sigterm, Sigint, Sighup, ControlQ, FileQuit, FileClose, CloseBox };
+// how it is told; `moment`: how long into the load it is told. TypedPanel:
+// the Load panel still at the path just typed into it, of a file beside a
+// folder of 20,000 whose name begins the file's. CrowdedPanel: the Load
+// panel opening in a home folder of 20,000 files, which it reads as it
+// opens. AltF4: Alt+F4, through the window manager, on the window that has
+// the keyboard, and again on the next one as a dialog it ended goes, until
+// the main window's ends it.
+enum class Situation { LoadPanel, ReplaceAlert, LongLoad, TypedPanel, CrowdedPanel };
+enum class WayOut { Sigterm, Sigint, Sighup, ControlQ, FileQuit, FileClose, CloseBox, AltF4 };
 struct Ending {
   Situation situation;
   WayOut way;
@@ -889,8 +898,9 @@ struct Ending {
 };
 
 std::string NameOf(const Ending& ending) {
-  static const char* const kSituations[] = {"LoadPanel", "ReplaceAlert", "LongLoad"};
-  static const char* const kWays[] = {"Sigterm", "Sigint", "Sighup", "ControlQ", "FileQuit", "FileClose", "CloseBox"};
+  static const char* const kSituations[] = {"LoadPanel", "ReplaceAlert", "LongLoad", "TypedPanel", "CrowdedPanel"};
+  static const char* const kWays[] = {"Sigterm",  "Sigint",    "Sighup",   "ControlQ",
+                                      "FileQuit", "FileClose", "CloseBox", "AltF4"};
   return std::string(kSituations[int(ending.situation)]) + "_" + kWays[int(ending.way)] +
          (ending.moment.count() ? "_" + std::to_string(ending.moment.count()) + "ms" : "");
 }
@@ -943,6 +953,19 @@ TEST_P(LorewrightEnd, EndsItWithStatusZeroAtOnce) {
     std::this_thread::sleep_for(ending.moment);
     break;
   }
+  case Situation::TypedPanel: {
+    const fs::path beside = WriteCollection("large", 20000).parent_path() / "entries.xml";
+    std::ofstream(beside) << "<compendium/>\n";
+    mDisplay.Key(XK_Return);
+    ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
+    mDisplay.Type(beside.string()); // and at once the way out, the keys perhaps still waiting
+    break;
+  }
+  case Situation::CrowdedPanel:
+    for (int entry = 0; entry < 20000; ++entry)
+      std::ofstream(mFolder / "home" / ("e" + std::to_string(entry) + ".xml")) << "<compendium/>\n";
+    mDisplay.Key(XK_Return); // and at once the way out, the panel perhaps still reading
+    break;
   }
   fw::testing::Bells bells;
   switch (ending.way) {
@@ -953,6 +976,15 @@ TEST_P(LorewrightEnd, EndsItWithStatusZeroAtOnce) {
   case WayOut::FileQuit: ASSERT_NO_FATAL_FAILURE(ClickFileMenuItem(80)); break; // under Print…
   case WayOut::FileClose: mDisplay.Key(XK_w, true); break;
   case WayOut::CloseBox: mDisplay.RequestClose(mWindow); break;
+  case WayOut::AltF4:
+    // A dialog it ends gives the keyboard back to the window below it.
+    for (Window focus = mDisplay.Focus(); focus != mWindow;) {
+      mDisplay.Chord(XK_F4, {XK_Alt_L});
+      focus = NextFocus({focus});
+      ASSERT_NE(focus, 0u) << "Alt+F4 left the dialog as it was; the output:\n" << ReadFile(Output());
+    }
+    mDisplay.Chord(XK_F4, {XK_Alt_L});
+    break;
   }
   const auto asked = Clock::now();
   bool windowWentFirst = false;
@@ -975,9 +1007,16 @@ TEST_P(LorewrightEnd, EndsItWithStatusZeroAtOnce) {
 std::vector<Ending> Endings() {
   std::vector<Ending> endings;
   for (const Situation situation : {Situation::LoadPanel, Situation::ReplaceAlert, Situation::LongLoad})
-    for (const WayOut way : {WayOut::Sigterm, WayOut::Sigint, WayOut::Sighup}) endings.push_back({situation, way});
+    for (const WayOut way : {WayOut::Sigterm, WayOut::Sigint, WayOut::Sighup, WayOut::AltF4})
+      endings.push_back({situation, way});
   for (const WayOut way : {WayOut::ControlQ, WayOut::FileQuit, WayOut::FileClose})
     endings.push_back({Situation::LongLoad, way});
+  // The panel once held the main thread for seconds at the key that named
+  // the folder, and Alt+F4 on it ended the program through Xlib's I/O error.
+  for (const WayOut way : {WayOut::Sigterm, WayOut::ControlQ, WayOut::AltF4})
+    endings.push_back({Situation::TypedPanel, way});
+  // A signal does not wait for a panel that reads a folder for seconds.
+  endings.push_back({Situation::CrowdedPanel, WayOut::Sigterm});
   // The close box at several moments of the load: it once ended the
   // program through Xlib's I/O error in one run of four.
   for (const int moment : {0, 250, 500, 750, 1000})

@@ -9,12 +9,14 @@
 #include "gui/tests/DuringModal.h"
 
 #include <gtest/gtest.h>
+#include <objc/runtime.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +125,88 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
     EXPECT_EQ(chosen ? chosen->NativePath() : "", c.chosen);
     EXPECT_EQ(okOn, !c.chosen.empty());
     EXPECT_EQ(title, c.title);
+  }
+}
+
+// Counts the icons looked up for files within a folder while it lives. As
+// GNUstep's panel reads a folder into its browser it looks up every entry's
+// icon, a realpath and a stat each.
+class IconLookups {
+public:
+  explicit IconLookups(const fs::path& folder) {
+    sFolder = folder.string() + "/";
+    sCount = 0;
+    sOriginal = class_replaceMethod(Cocoa::CachedClass<"NSWorkspace">(), sel_registerName("iconForFile:"),
+                                    reinterpret_cast<IMP>(&Counted), "@@:@");
+  }
+  ~IconLookups() {
+    class_replaceMethod(Cocoa::CachedClass<"NSWorkspace">(), sel_registerName("iconForFile:"), sOriginal, "@@:@");
+  }
+  IconLookups(const IconLookups&) = delete;
+  IconLookups& operator=(const IconLookups&) = delete;
+
+  int Count() const { return sCount; }
+
+private:
+  static id Counted(id self, SEL selector, id path) {
+    if (path && Cocoa::Send<std::string>(path, "description").starts_with(sFolder)) ++sCount;
+    return reinterpret_cast<id (*)(id, SEL, id)>(sOriginal)(self, selector, path);
+  }
+
+  static inline std::string sFolder;
+  static inline int sCount = 0;
+  static inline IMP sOriginal = nullptr;
+};
+
+// A path typed a key at a time reads a folder of many files only as it
+// enters it, at the "/" after its name, and once: a file beside it whose name
+// begins with the folder's ("big.xml" beside "big") never; within it no
+// later key does, nor Return, which finds the typed name among the folder's
+// items and chooses it.
+TEST_F(FilePanelTest, ATypedPathReadsALargeFolderOnceAsItEntersIt) {
+  const fs::path big = mFolder / "tree" / "big";
+  fs::create_directories(big);
+  constexpr int kEntries = 200;
+  for (int entry = 0; entry < kEntries; ++entry)
+    std::ofstream(big / ("e" + std::to_string(entry) + ".xml")) << "<compendium/>";
+  std::ofstream(mFolder / "tree" / "big.xml") << "<compendium/>";
+  const struct {
+    std::string typed;
+    size_t enters; // the key whose "/" enters the folder; none beside it
+  } cases[] = {
+      {(mFolder / "tree" / "big.xml").string(), std::string::npos},
+      {(big / "e7.xml").string(), big.string().size()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    IconLookups lookups(big);
+    std::vector<int> lookedAt; // of the folder's entries, once each key has been handled
+    size_t next = 0;
+    bool returned = false;
+    fw::testing::DuringModal user(
+        [&] {
+          if (returned || KeysQueued()) return;
+          id panel = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
+          if (next > 0) lookedAt.push_back(lookups.Count());
+          if (next < c.typed.size()) {
+            Key(panel, c.typed.substr(next++, 1));
+            return;
+          }
+          Key(panel, "\r");
+          returned = true;
+        },
+        true);
+    fw::OpenFileDialog dialog;
+    dialog.Filter = "text/xml";
+    dialog.InitialFolder = Item(".");
+    const auto chosen = fw::NativeDialogs().OpenFile(dialog, nullptr);
+
+    EXPECT_EQ(chosen ? chosen->NativePath() : "", c.typed);
+    ASSERT_EQ(lookedAt.size(), c.typed.size());
+    for (size_t key = 0; key < c.typed.size(); ++key)
+      ASSERT_EQ(lookedAt[key], key < c.enters ? 0 : kEntries)
+          << "of its " << kEntries << " entries, once \"" << c.typed.substr(0, key + 1) << "\" was typed";
+    EXPECT_EQ(lookups.Count(), c.enters == std::string::npos ? 0 : kEntries) << "once Return was typed";
   }
 }
 

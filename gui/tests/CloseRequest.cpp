@@ -5,7 +5,9 @@
 #include "gui/Native.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <stdexcept>
@@ -28,6 +30,21 @@ void RequestClose(id window) {
   XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
   XSync(display, False);
   XCloseDisplay(display);
+}
+
+bool TakesCloseRequests(id window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) throw std::runtime_error("No X display to read a window's protocols from");
+  const Atom close = XInternAtom(display, "WM_DELETE_WINDOW", False);
+  Atom* protocols = nullptr;
+  int count = 0;
+  bool takes = false;
+  if (XGetWMProtocols(display, reinterpret_cast<Window>(Cocoa::Send<void*>(window, "windowRef")), &protocols, &count)) {
+    takes = std::find(protocols, protocols + count, close) != protocols + count;
+    XFree(protocols);
+  }
+  XCloseDisplay(display);
+  return takes;
 }
 
 bool HandleEventsUntilQuiet() {

@@ -13,6 +13,12 @@ namespace fw::testing {
 // request when the call returns. Throws std::runtime_error without a display.
 void RequestClose(id window);
 
+// Whether `window`, on the screen, lists WM_DELETE_WINDOW among its
+// protocols: a window manager closes a window that does not by ending its
+// program's connection to the X server. Throws std::runtime_error without
+// a display.
+bool TakesCloseRequests(id window);
+
 // Handles the application's events until the X server has nothing more to
 // tell it: until a round trip on the application's connection brings none.
 // False when it still had after ten seconds.

@@ -5,6 +5,7 @@
 #include "bridge/testing/RunLoopUntil.h"
 #include "framework/Dialogs.h"
 #include "framework/PostedCalls.h"
+#include "framework/ProgramEnd.h"
 #include "framework/System.h"
 #include "framework/tests/RecordedMessages.h"
 #include "gui/Controls.h"
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <string>
@@ -232,6 +234,66 @@ TEST_F(WindowTest, TheCloseBoxAsksTheWindowWhichMayStayOpenQuietly) {
   EXPECT_EQ(window->Closes, 1);
   EXPECT_FALSE(window->Visible());
   EXPECT_EQ(bells.Rung(), 0);
+}
+
+// A panel and an alert have no close box of their own, yet a window manager
+// offers one, and Alt+F4: they take its request, which ends them as Escape
+// does, cancelled. (Without it the window manager ended the program's
+// connection to the X server.)
+TEST_F(WindowTest, APanelOrAnAlertTakesTheWindowManagersCloseRequestAndEndsCancelled) {
+  const struct {
+    const char* name;
+    std::function<bool()> showCancelled;
+  } dialogs[] = {
+      {"open panel", [] { return !fw::NativeDialogs().OpenFile(fw::OpenFileDialog(), nullptr); }},
+      {"alert",
+       [] {
+         fw::MessageDialog box;
+         box.Message = "Asked";
+         return fw::NativeDialogs().ShowMessage(box, nullptr) == -1;
+       }},
+  };
+  for (const auto& dialog : dialogs) {
+    SCOPED_TRACE(dialog.name);
+    id shown = nullptr;
+    bool takes = false;
+    fw::testing::DuringModal user([&] {
+      shown = Cocoa::Send<id>(Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow"), "retain");
+      takes = fw::testing::TakesCloseRequests(shown);
+      fw::testing::RequestClose(shown);
+    });
+    EXPECT_TRUE(dialog.showCancelled());
+    ASSERT_NE(shown, nullptr) << "it never showed";
+    EXPECT_TRUE(takes);
+    EXPECT_FALSE(Cocoa::Send<bool>(shown, "isVisible"));
+    Cocoa::ReleaseQuietly(shown);
+  }
+}
+
+// Once the program's end is asked, each dialog asked for answers as
+// cancelled without showing. 0 when so.
+int DialogsOnceTheEndIsAsked() {
+  fw::ProgramEnd::Request();
+  int shown = 0;
+  fw::testing::DuringModal user(
+      [&] {
+        ++shown;
+        fw::gui::CancelModalSession();
+      },
+      true);
+  fw::NativeDialogs dialogs;
+  fw::MessageDialog box;
+  box.Message = "Asked";
+  const bool cancelled = !dialogs.OpenFile(fw::OpenFileDialog(), nullptr) &&
+                         !dialogs.SelectFolder(fw::SelectFolderDialog(), nullptr) &&
+                         !dialogs.SaveFile(fw::SaveFileDialog(), nullptr) && dialogs.ShowMessage(box, nullptr) == -1;
+  return cancelled && shown == 0 ? 0 : 1;
+}
+
+// In a process of its own: the end, once asked, holds for the rest of it.
+TEST_F(WindowTest, OnceTheProgramsEndIsAskedADialogAnswersCancelledUnshown) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(DialogsOnceTheEndIsAsked()), ::testing::ExitedWithCode(0), "");
 }
 
 // The event loop, about to wait, finds X events that Xlib read while the
