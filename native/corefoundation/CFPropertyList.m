@@ -75,7 +75,7 @@ static BOOL IsPropertyList(id value, unsigned depth) {
   if ([value isKindOfClass:[NSString class]] || [value isKindOfClass:[NSNumber class]] ||
       [value isKindOfClass:[NSDate class]] || [value isKindOfClass:[NSData class]])
     return YES;
-  if (depth >= 512) return NO;
+  if (depth >= kMaxNesting) return NO;
   if ([value isKindOfClass:[NSArray class]]) {
     for (NSUInteger i = 0; i < [value count]; i++)
       if (!IsPropertyList([value objectAtIndex:i], depth + 1)) return NO;
