@@ -8,9 +8,11 @@
 
 #include <pthread.h>
 
-// What the walk knows of an object: its height (levels held below it) plus
-// one once walked, kOnTheWay while it is being walked.
-enum { kOnTheWay = -1, kEndless = -1 };
+// What the walk keeps of an object: its height (the levels held below it)
+// plus one once walked, kOnTheWay while it is being walked.
+enum { kOnTheWay = -1 };
+// A height past the room left, or none at all.
+enum { kEndless = -1 };
 
 enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kNotification, kException, kNoHolder };
 
