@@ -29,16 +29,32 @@ static void FindHolderClasses(void) {
   sHolderClasses[kException] = [NSException class];
 }
 
+static enum Holder HolderOfClass(Class cls) {
+  pthread_once(&sHolderClassesFound, FindHolderClasses);
+  for (; cls != Nil; cls = class_getSuperclass(cls))
+    for (int holder = kArray; holder < kNoHolder; holder++)
+      if (cls == sHolderClasses[holder]) return (enum Holder)holder;
+  return kNoHolder;
+}
+
+// The classes met last, each with its kind in the low bits of its address
+// (classes are aligned wider), one word per slot: a look at a large
+// collection walks each class's chain about once, on any thread.
+enum { kKnownClasses = 256, kHolderBits = 7 };
+static uintptr_t sKnownClasses[kKnownClasses];
+
 // Whether the object is of a kind that holds others GNUstep descends into.
 // Classes are told from the runtime, so no message reaches an object that
 // holds none (a proxy would pass it on).
 static enum Holder HolderOf(id object) {
   if (object == nil) return kNoHolder;
-  pthread_once(&sHolderClassesFound, FindHolderClasses);
-  for (Class cls = object_getClass(object); cls != Nil; cls = class_getSuperclass(cls))
-    for (int holder = kArray; holder < kNoHolder; holder++)
-      if (cls == sHolderClasses[holder]) return (enum Holder)holder;
-  return kNoHolder;
+  Class cls = object_getClass(object);
+  uintptr_t* slot = &sKnownClasses[((uintptr_t)cls >> 4) % kKnownClasses];
+  uintptr_t known = __atomic_load_n(slot, __ATOMIC_RELAXED);
+  if ((known & ~(uintptr_t)kHolderBits) == (uintptr_t)cls) return (enum Holder)(known & kHolderBits);
+  enum Holder holder = HolderOfClass(cls);
+  __atomic_store_n(slot, (uintptr_t)cls | (uintptr_t)holder, __ATOMIC_RELAXED);
+  return holder;
 }
 
 // The objects it holds that GNUstep descends into: a collection's members (a
@@ -74,17 +90,17 @@ static NSArray* Held(id object) {
 // reaches itself or nests more than `room` levels deep. `heights` keeps what
 // was walked, for this and later walks of the same look.
 static NSInteger Height(id object, NSInteger room, NSMapTable* heights) {
+  if (HolderOf(object) == kNoHolder) return 0;
   NSInteger known = (NSInteger)(intptr_t)NSMapGet(heights, object);
   if (known == kOnTheWay) return kEndless;
   if (known > 0) return known - 1 <= room ? known - 1 : kEndless;
   NSArray* held = Held(object);
-  NSUInteger count = [held count];
-  if (count == 0) return 0;
+  if ([held count] == 0) return 0;
   if (room == 0) return kEndless;
   NSMapInsert(heights, object, (void*)(intptr_t)kOnTheWay);
   NSInteger height = 0;
-  for (NSUInteger i = 0; i < count; i++) {
-    NSInteger below = Height([held objectAtIndex:i], room - 1, heights);
+  for (id each in held) {
+    NSInteger below = Height(each, room - 1, heights);
     if (below == kEndless) {
       NSMapRemove(heights, object);
       return kEndless;
@@ -133,15 +149,15 @@ static void Meet(Search* search, id member) {
   if (search->ends && member != search->endless && Endless(member, &search->walked)) search->ends = NO;
 }
 
-// The members a search meets: a dictionary's keys (its values when asked),
-// another collection's elements, an attributed string's attribute
-// dictionaries. None for other objects and for nil.
-static NSArray* Members(id collection, BOOL values) {
+// The members a search meets, to be enumerated: a dictionary's keys (its
+// values when asked), another collection's elements, an attributed string's
+// attribute dictionaries. None for other objects and for nil.
+static id Members(id collection, BOOL values) {
   switch (HolderOf(collection)) {
-  case kDictionary: return values ? [collection allValues] : [collection allKeys];
+  case kDictionary: return values ? [collection objectEnumerator] : collection;
   case kArray:
   case kSet:
-  case kOrderedSet:
+  case kOrderedSet: return collection;
   case kAttributedString: return Held(collection);
   default: return nil;
   }
