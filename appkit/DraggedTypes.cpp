@@ -21,7 +21,8 @@ fw::Ref<NSArray> DisplayableDraggedTypes(const fw::Ref<NSArray>& types) {
     if (Cocoa::SendIfResponds<uint64_t>(type->Id(), "lengthOfBytesUsingEncoding:", NSUTF8StringEncoding) <=
         kLongestAtomName)
       kept.push_back(type);
-  return kept.size() == types->Count() ? types : fw::New<NSArray>(kept);
+  if (kept.size() == types->Count()) return types;
+  return kept.empty() ? NSArray::Create() : fw::New<NSArray>(kept);
 }
 
 } // namespace Cocoa

@@ -9,8 +9,8 @@ namespace Cocoa {
 
 class NSArray;
 
-// The array's types in order, without those too long for an atom's name;
-// Nil for Nil.
+// The array's types in order, without those too long for an atom's name
+// (an empty array when none is left); Nil for Nil.
 fw::Ref<NSArray> DisplayableDraggedTypes(const fw::Ref<NSArray>& types);
 
 } // namespace Cocoa

@@ -1,31 +1,26 @@
 #include "bridge/ClassLookup.h"
 
 #include "bridge/Messaging.h"
-#include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
 #include "framework/Text.h"
-#include "native/corefoundation/CoreFoundation.h"
 
 extern "C" Class NSClassFromString(id name); // Foundation
 
 namespace Cocoa {
 
 Class NSClassFromString(std::string_view name) {
+  if (!IsClassName(name)) return nullptr;
   NativeString nativeName(name);
-  // Foundation reads the name's C string, which ends at a NUL.
-  if (LWCFStringHoldsNUL(reinterpret_cast<CFStringRef>(nativeName.Get()))) return nullptr;
-  // It reads it as ASCII and raises for any other character: such a name
-  // names no class.
   Class found = nullptr;
-  try {
-    CallNative([&] { found = ::NSClassFromString(nativeName); });
-  } catch (const NativeException&) {
-    return nullptr;
-  }
+  CallNative([&] { found = ::NSClassFromString(nativeName); });
   return found;
 }
 
 bool IsRuntimeName(std::string_view name) { return !name.empty() && name.find('\0') == std::string_view::npos; }
+
+bool IsClassName(std::string_view name) {
+  return IsRuntimeName(name) && std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+}
 
 SEL SelectorNamed(std::string_view name) {
   if (!IsRuntimeName(name)) return nullptr;

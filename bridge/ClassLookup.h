@@ -10,13 +10,19 @@
 
 namespace Cocoa {
 
-// The class of that name, nil when the running system has none.
+// The class of that name, nil when the running system has none or the
+// name is none the lookup reads (IsClassName).
 Class NSClassFromString(std::string_view name);
 
 // Whether the runtime can take the text as the name of a class, protocol or
 // selector: it takes names as C strings, so one holding a NUL would name the
 // one before the NUL, and an empty one names none.
 bool IsRuntimeName(std::string_view name);
+
+// Whether the text can name a class that NSClassFromString finds: a runtime
+// name in ASCII, as Foundation reads the names of classes (it raises for any
+// other character). The classes made at run time take only such names.
+bool IsClassName(std::string_view name);
 
 // The selector of that name; nil for a name the runtime cannot take, never
 // a selector named "" or by the part before the NUL.

@@ -1,14 +1,14 @@
 #include "bridge/ConversionGuard.h"
 
 #include <cstdint>
-#include <deque>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
-#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
-#include "bridge/Messaging.h"
-#include "bridge/Structures.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 
@@ -19,18 +19,9 @@ std::unordered_set<const void*>& CollectionsInConversion() {
   return collections;
 }
 
-bool IsKindOf(Class cls, Class kind) {
-  for (; cls && kind; cls = class_getSuperclass(cls))
-    if (cls == kind) return true;
-  return false;
-}
-
-void AppendArrayElements(id array, std::vector<id>& elements) {
-  const auto count = Send<uint64_t>(array, "count");
-  const size_t start = elements.size();
-  elements.resize(start + count);
-  Send<void>(array, "getObjects:range:", static_cast<void*>(elements.data() + start),
-             NSMakeRange(0, int64_t(count)));
+[[noreturn]] void RaiseEndless() {
+  throw fw::InvalidArgumentException(
+      "The object reaches itself, or nests too deep, for GNUstep to describe, compare or store it.");
 }
 
 } // namespace
@@ -46,77 +37,196 @@ ConversionGuard::~ConversionGuard() {
   if (mCollection) CollectionsInConversion().erase(mCollection);
 }
 
-std::vector<id> CollectionElements(id object) {
-  std::vector<id> elements;
-  const Class cls = ObjectClass(object);
-  if (IsKindOf(cls, CachedClass<"NSArray">())) {
-    AppendArrayElements(object, elements);
-    return elements;
-  }
-  std::vector<const char*> lists;
-  if (IsKindOf(cls, CachedClass<"NSSet">())) lists = {"allObjects"};
-  else if (IsKindOf(cls, CachedClass<"NSOrderedSet">())) lists = {"array"};
-  else if (IsKindOf(cls, CachedClass<"NSDictionary">())) lists = {"allKeys", "allValues"};
-  if (lists.empty()) return elements;
-  // The arrays the elements come in are autoreleased; the collection holds the elements.
-  AutoreleasePool pool;
-  for (const char* list : lists) AppendArrayElements(Send<id>(object, list), elements);
-  return elements;
+void RefuseEndless(id object) {
+  if (!LWCFEnds(object)) RaiseEndless();
 }
+
+void RefuseEndlessComparison(const std::vector<id>& objects, id collection) {
+  if (!LWCFSearchEnds(reinterpret_cast<const CFTypeRef*>(objects.data()), CFIndex(objects.size()), collection, false))
+    RaiseEndless();
+}
+
+namespace detail {
 
 namespace {
 
-// A walk with a list of its own, not recursion: a collection may nest far
-// deeper than the stack reaches. The guards mark the way from the object
-// down; a collection whose every way has been walked joins `walked` and is
-// not walked again, by this walk or by a later one given the same set.
-void Walk(id object, std::unordered_set<id>& walked) {
-  struct Visit {
-    id collection;
-    std::vector<id> elements;
-    size_t next = 0;
-  };
-  std::deque<ConversionGuard> way;
-  std::vector<Visit> visits;
-  const auto enter = [&](id element) {
-    if (walked.contains(element)) return;
-    std::vector<id> elements = CollectionElements(element);
-    if (elements.empty()) return;
-    way.emplace_back(element);
-    visits.push_back({element, std::move(elements)});
-  };
-  enter(object);
-  while (!visits.empty()) {
-    Visit& visit = visits.back();
-    if (visit.next < visit.elements.size()) {
-      enter(visit.elements[visit.next++]);
-      continue;
-    }
-    walked.insert(visit.collection);
-    visits.pop_back();
-    way.pop_back();
+// The receivers a selector is looked at for: the selectors some classes
+// answer by a comparison or a hash table answer others by none (an array
+// adds an object without a look at the others, a set compares it).
+enum class Receiver : uint8_t { Any, Set, Dictionary, AttributedString, Defaults };
+
+// What the send does with the object it is handed.
+enum class Look : uint8_t {
+  Described,        // describes, joins or writes it: it must end
+  Compared,         // compares the receiver with it
+  Sought,           // compares it with the receiver's members (a dictionary's keys)
+  SoughtAmongValues, // compares it with a dictionary's values
+  Merged,           // compares its members with the receiver's and with each other
+  Gathered,         // hashes its members into a new collection
+  ObjectsGathered,  // hashes a C array of objects (the next argument its count) into a new collection
+  Rehashed,         // hashes the receiver's members into a copy
+};
+
+constexpr int kReceiver = -1;
+
+struct GuardedSend {
+  const char* selector;
+  Receiver receiver;
+  Look look;
+  int argument; // the argument looked at, or kReceiver
+};
+
+constexpr GuardedSend kGuardedSends[] = {
+    {"description", Receiver::Any, Look::Described, kReceiver},
+    {"descriptionWithLocale:", Receiver::Any, Look::Described, kReceiver},
+    {"descriptionWithLocale:indent:", Receiver::Any, Look::Described, kReceiver},
+    {"debugDescription", Receiver::Any, Look::Described, kReceiver},
+    {"componentsJoinedByString:", Receiver::Any, Look::Described, kReceiver},
+    {"writeToFile:atomically:", Receiver::Any, Look::Described, kReceiver},
+    {"writeToURL:atomically:", Receiver::Any, Look::Described, kReceiver},
+    {"dataFromPropertyList:format:errorDescription:", Receiver::Any, Look::Described, 0},
+    {"dataWithPropertyList:format:options:error:", Receiver::Any, Look::Described, 0},
+    {"setObject:forKey:", Receiver::Defaults, Look::Described, 0},
+    {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
+    {"setPersistentDomain:forName:", Receiver::Defaults, Look::Described, 0},
+    {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},
+    {"isEqual:", Receiver::Any, Look::Compared, 0},
+    {"isEqualToArray:", Receiver::Any, Look::Compared, 0},
+    {"isEqualToSet:", Receiver::Any, Look::Compared, 0},
+    {"isEqualToOrderedSet:", Receiver::Any, Look::Compared, 0},
+    {"isEqualToDictionary:", Receiver::Any, Look::Compared, 0},
+    {"isEqualToAttributedString:", Receiver::Any, Look::Compared, 0},
+    {"isSubsetOfSet:", Receiver::Any, Look::Compared, 0},
+    {"intersectsSet:", Receiver::Any, Look::Compared, 0},
+    {"containsObject:", Receiver::Any, Look::Sought, 0},
+    {"indexOfObject:", Receiver::Any, Look::Sought, 0},
+    {"indexOfObject:inRange:", Receiver::Any, Look::Sought, 0},
+    {"removeObject:", Receiver::Any, Look::Sought, 0},
+    {"removeObject:inRange:", Receiver::Any, Look::Sought, 0},
+    {"member:", Receiver::Any, Look::Sought, 0},
+    {"objectForKey:", Receiver::Any, Look::Sought, 0},
+    {"removeObjectForKey:", Receiver::Any, Look::Sought, 0},
+    {"setObject:forKey:", Receiver::Dictionary, Look::Sought, 1},
+    {"addObject:", Receiver::Set, Look::Sought, 0},
+    {"setByAddingObject:", Receiver::Set, Look::Sought, 0},
+    {"setAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
+    {"addAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
+    {"addAttribute:value:range:", Receiver::AttributedString, Look::Sought, 1},
+    {"allKeysForObject:", Receiver::Any, Look::SoughtAmongValues, 0},
+    {"removeObjectsInArray:", Receiver::Any, Look::Merged, 0},
+    {"objectsForKeys:notFoundMarker:", Receiver::Any, Look::Merged, 0},
+    {"removeObjectsForKeys:", Receiver::Any, Look::Merged, 0},
+    {"addEntriesFromDictionary:", Receiver::Any, Look::Merged, 0},
+    {"addObjectsFromArray:", Receiver::Set, Look::Merged, 0},
+    {"unionSet:", Receiver::Any, Look::Merged, 0},
+    {"minusSet:", Receiver::Any, Look::Merged, 0},
+    {"intersectSet:", Receiver::Any, Look::Merged, 0},
+    {"setByAddingObjectsFromArray:", Receiver::Any, Look::Merged, 0},
+    {"setByAddingObjectsFromSet:", Receiver::Any, Look::Merged, 0},
+    {"appendAttributedString:", Receiver::AttributedString, Look::Merged, 0},
+    {"insertAttributedString:atIndex:", Receiver::AttributedString, Look::Merged, 0},
+    {"replaceCharactersInRange:withAttributedString:", Receiver::AttributedString, Look::Merged, 1},
+    {"setAttributedString:", Receiver::AttributedString, Look::Gathered, 0},
+    {"setDictionary:", Receiver::Any, Look::Gathered, 0},
+    {"initWithArray:", Receiver::Set, Look::Gathered, 0},
+    {"initWithSet:", Receiver::Set, Look::Gathered, 0},
+    {"initWithSet:copyItems:", Receiver::Set, Look::Gathered, 0},
+    {"setWithArray:", Receiver::Set, Look::Gathered, 0},
+    {"setWithSet:", Receiver::Set, Look::Gathered, 0},
+    {"initWithDictionary:", Receiver::Dictionary, Look::Gathered, 0},
+    {"initWithDictionary:copyItems:", Receiver::Dictionary, Look::Gathered, 0},
+    {"dictionaryWithDictionary:", Receiver::Dictionary, Look::Gathered, 0},
+    {"initWithObjects:forKeys:", Receiver::Dictionary, Look::Gathered, 1},
+    {"dictionaryWithObjects:forKeys:", Receiver::Dictionary, Look::Gathered, 1},
+    {"initWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
+    {"setWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
+    {"initWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
+    {"dictionaryWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
+    {"copy", Receiver::Set, Look::Rehashed, kReceiver},
+    {"copy", Receiver::Dictionary, Look::Rehashed, kReceiver},
+    {"mutableCopy", Receiver::Set, Look::Rehashed, kReceiver},
+    {"mutableCopy", Receiver::Dictionary, Look::Rehashed, kReceiver},
+};
+
+// The table's rows by selector; built once, read by every thread.
+const std::unordered_multimap<SEL, const GuardedSend*>& GuardedSendsBySelector() {
+  static const auto* const bySelector = [] {
+    auto* rows = new std::unordered_multimap<SEL, const GuardedSend*>;
+    for (const GuardedSend& row : kGuardedSends) rows->emplace(sel_registerName(row.selector), &row);
+    return rows;
+  }();
+  return *bySelector;
+}
+
+bool IsKindOf(Class cls, Class kind) {
+  for (; cls && kind; cls = class_getSuperclass(cls))
+    if (cls == kind) return true;
+  return false;
+}
+
+// A class receives its class methods as its instances receive theirs.
+bool Receives(id receiver, Receiver kind) {
+  Class cls = ObjectClass(receiver);
+  if (class_isMetaClass(cls)) cls = reinterpret_cast<Class>(receiver);
+  switch (kind) {
+  case Receiver::Any: return true;
+  case Receiver::Set: return IsKindOf(cls, CachedClass<"NSSet">()) || IsKindOf(cls, CachedClass<"NSOrderedSet">());
+  case Receiver::Dictionary: return IsKindOf(cls, CachedClass<"NSDictionary">());
+  case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
+  case Receiver::Defaults: return IsKindOf(cls, CachedClass<"NSUserDefaults">());
   }
+  return false;
+}
+
+// The object an argument hands over; nil for a text (a fresh string) and
+// for what is no object.
+id ObjectOf(const Argument& argument) {
+  if (argument.kind == Kind::Object) return argument.object;
+  if (argument.kind != Kind::Pointer) return nullptr;
+  id object;
+  std::memcpy(&object, argument.data, sizeof(object));
+  return object;
+}
+
+uint64_t CountOf(const Argument& argument) {
+  if (argument.kind != Kind::Signed && argument.kind != Kind::Unsigned) return 0;
+  uint64_t count = 0;
+  std::memcpy(&count, argument.data, std::min<size_t>(argument.size, sizeof(count)));
+  return count;
+}
+
+bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t count) {
+  if (row.argument >= int(count)) return true;
+  const id object = row.argument == kReceiver ? receiver : ObjectOf(arguments[row.argument]);
+  const auto sought = [](const id& one) { return reinterpret_cast<const CFTypeRef*>(&one); };
+  switch (row.look) {
+  case Look::Described: return LWCFEnds(object);
+  case Look::Compared: {
+    const id both[] = {receiver, object};
+    return LWCFSearchEnds(reinterpret_cast<const CFTypeRef*>(both), 2, nullptr, false);
+  }
+  case Look::Sought: return LWCFSearchEnds(sought(object), 1, receiver, false);
+  case Look::SoughtAmongValues: return LWCFSearchEnds(sought(object), 1, receiver, true);
+  case Look::Merged: return LWCFMergeEnds(object, receiver);
+  case Look::Gathered:
+  case Look::Rehashed: return LWCFMergeEnds(object, nullptr);
+  case Look::ObjectsGathered: {
+    const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
+    const uint64_t gathered = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;
+    return objects == nullptr || LWCFSearchEnds(objects, CFIndex(gathered), nullptr, false);
+  }
+  }
+  return true;
 }
 
 } // namespace
 
-void RefuseEndless(id object) {
-  std::unordered_set<id> walked;
-  Walk(object, walked);
+void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count) {
+  const auto [first, last] = GuardedSendsBySelector().equal_range(selector);
+  for (auto row = first; row != last; ++row)
+    if (Receives(receiver, row->second->receiver) && !Ends(receiver, *row->second, arguments, count)) RaiseEndless();
 }
 
-void RefuseEndlessComparison(const std::vector<id>& objects) {
-  std::unordered_set<id> walked;
-  id endless = nullptr;
-  for (id object : objects) {
-    if (object == endless) continue;
-    try {
-      Walk(object, walked);
-    } catch (const fw::InvalidArgumentException&) {
-      if (endless) throw;
-      endless = object;
-    }
-  }
-}
+} // namespace detail
 
 } // namespace Cocoa

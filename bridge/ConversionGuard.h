@@ -1,11 +1,16 @@
 #pragma once
-// The guard of walks through collections that may hold themselves: the
+// The guard of walks through objects that may reach themselves: the
 // recursive conversions between framework values and native collections,
-// and the look the members take before Foundation describes, compares or
-// stores a collection, which it would descend into until the stack
-// overflows. A collection that contains itself is refused instead.
+// and the look the send layer takes before GNUstep describes, compares,
+// hashes into a collection or writes as a property list what a caller hands
+// it, which GNUstep would descend into until the stack overflowed. An object
+// that reaches itself, or nests deeper than a property list may, is refused
+// instead (LWCFEnds, LWCFSearchEnds of our CoreFoundation layer: one walk
+// for the C functions and the sends).
+#include <cstddef>
 #include <vector>
 
+#include "bridge/Messaging.h"
 #include "bridge/ObjCRuntime.h"
 
 namespace Cocoa {
@@ -24,18 +29,29 @@ private:
   const void* mCollection;
 };
 
-// The elements of a native collection (array, set, ordered set; a
-// dictionary's keys and values); none for any other object and for nil.
-std::vector<id> CollectionElements(id object);
-
-// Raises fw::InvalidArgumentException when a collection that contains itself
-// can be reached from the object: its description has no end. A collection
-// met twice on different ways (an array holding another twice) is no cycle.
+// Raises fw::InvalidArgumentException when an object that holds others (a
+// collection, an attributed string's attributes) reaches itself from the
+// object, or the object nests deeper than a property list may: its
+// description has no end. An object met twice on different ways (an array
+// holding another twice) is no cycle.
 void RefuseEndless(id object);
 
-// Raises fw::InvalidArgumentException when two distinct objects of the list
-// each reach a collection that contains itself: comparing them could go on
-// for ever, while a comparison with an object that reaches none ends.
-void RefuseEndlessComparison(const std::vector<id>& objects);
+// Raises fw::InvalidArgumentException when two distinct objects each reach
+// themselves or nest too deep, of the list or one of the list and one of the
+// collection's members (a dictionary's keys), which a lookup or an insertion
+// compares them with: comparing them could go on for ever, while a
+// comparison with an object that ends, or with itself, ends.
+void RefuseEndlessComparison(const std::vector<id>& objects, id collection = nullptr);
+
+namespace detail {
+
+// The send layer's look before a send: a selector that hands the receiver or
+// an argument to a description, a comparison, a hash table or a property-list
+// writer (one table of them, by the receiver's kind) is refused as
+// RefuseEndless and RefuseEndlessComparison refuse. Any other send costs one
+// lookup of its selector.
+void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count);
+
+} // namespace detail
 
 } // namespace Cocoa

@@ -13,7 +13,7 @@ Class MakeDelegateClass(std::string_view name, std::string_view superclassName,
   if (!superclass)
     throw fw::InvalidArgumentException("Cannot create ObjC class " + className + ": no superclass " +
                                        std::string(superclassName));
-  Class cls = IsRuntimeName(className) ? objc_allocateClassPair(superclass, className.c_str(), 0) : nullptr;
+  Class cls = IsClassName(className) ? objc_allocateClassPair(superclass, className.c_str(), 0) : nullptr;
   if (!cls) throw quenblatException("Could not create new class " + className);
   objc_registerClassPair(cls);
   for (const std::string& protocol : protocols) {

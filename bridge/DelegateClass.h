@@ -48,7 +48,7 @@ struct MethodDescription {
 
 // Creates and registers a subclass of `superclassName` with the methods and
 // protocols; raises quenblatException when the name is taken or is no name
-// the runtime can take (IsRuntimeName), a protocol or a method is refused
+// the lookup finds a class by (IsClassName), a protocol or a method is refused
 // (so is a protocol or selector name the runtime cannot take), and
 // fw::InvalidArgumentException for a superclass that does not exist (a root
 // class would crash on alloc).

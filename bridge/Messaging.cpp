@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bridge/AutoreleasePool.h"
+#include "bridge/ConversionGuard.h"
 #include "bridge/KnownStubs.h"
 #include "bridge/MethodSignature.h"
 #include "bridge/NSObject.h"
@@ -498,6 +499,7 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
   std::vector<NativeType> types;
   try {
     types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
+    RefuseEndlessSend(receiver, sel, arguments, count);
   } catch (const fw::RuntimeException&) {
     ReleaseRefusedReceiver(receiver, selector);
     throw;

@@ -1,6 +1,5 @@
 #include "bridge/NSObject.h"
 
-#include "bridge/ConversionGuard.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa {
@@ -16,7 +15,6 @@ NSObject::~NSObject() {
 }
 
 std::string NSObject::Description() const {
-  RefuseEndless(mId);
   return Send<std::string>("description");
 }
 

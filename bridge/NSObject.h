@@ -35,8 +35,8 @@ public:
 
   id Id() const { return mId; }
   // The object's description; "" for an empty wrapper.
-  // fw::InvalidArgumentException for a collection that reaches one
-  // containing itself (RefuseEndless): its description has no end.
+  // fw::InvalidArgumentException for an object that reaches itself or nests
+  // too deep (the send layer's RefuseEndless): its description has no end.
   std::string Description() const;
 
   // Sends "retain"; the wrapper itself, or Nil when it holds no object.

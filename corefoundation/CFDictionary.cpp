@@ -22,10 +22,18 @@ const void* ReferenceOrRefuse(const fw::Ref<CFType>& wrapper) {
   return reference;
 }
 
-// The system's dictionaries copy their keys: one that cannot be copied is refused.
-const void* KeyOrRefuse(const void* key) {
-  if (!LWCFCanBeDictionaryKey(key)) throw fw::InvalidArgumentException("The key cannot be copied into a dictionary.");
-  return key;
+// The system's dictionaries copy the keys they are handed and compare them
+// with one another and with their own (the dictionary's, when given). One
+// that cannot be copied is refused, and so are two distinct keys that each
+// reach themselves, which GNUstep would compare for ever: the system's
+// functions would store nothing, a lookup answers them as not found.
+void RefuseKeys(const std::vector<const void*>& keys, const void* dictionary) {
+  std::vector<id> objects;
+  for (const void* key : keys) {
+    if (!LWCFCanBeDictionaryKey(key)) throw fw::InvalidArgumentException("The key cannot be copied into a dictionary.");
+    objects.push_back(static_cast<id>(const_cast<void*>(key)));
+  }
+  Cocoa::RefuseEndlessComparison(objects, static_cast<id>(const_cast<void*>(dictionary)));
 }
 
 } // namespace
@@ -41,9 +49,10 @@ CFDictionary::CFDictionary(const std::vector<fw::Ref<CFType>>& keys, const std::
                static const void* const valueCallbacks = DefaultCallbacks("kCFTypeDictionaryValueCallBacks");
                std::vector<const void*> nativeKeys, nativeValues;
                for (size_t i = 0; i < keys.size(); ++i) {
-                 nativeKeys.push_back(KeyOrRefuse(ReferenceOrRefuse(keys[i])));
+                 nativeKeys.push_back(ReferenceOrRefuse(keys[i]));
                  nativeValues.push_back(ReferenceOrRefuse(values[i]));
                }
+               RefuseKeys(nativeKeys, nullptr);
                return CFDictionaryCreate(nullptr, nativeKeys.data(), nativeValues.data(),
                                          static_cast<CFIndex>(nativeKeys.size()),
                                          static_cast<const CFDictionaryKeyCallBacks*>(keyCallbacks),
@@ -128,8 +137,9 @@ CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictiona
 
 // Through Reference, so that an empty CFNull (a Nil value) is stored as the system's null.
 void CFMutableDictionary::SetValue(const fw::Ref<CFType>& key, const fw::Ref<CFType>& value) {
-  if (*this && ReferenceOf(key) != nullptr && ReferenceOf(value) != nullptr)
-    CFDictionarySetValue(NativeMutableDictionary(MutableReference()), KeyOrRefuse(ReferenceOf(key)), ReferenceOf(value));
+  if (!*this || ReferenceOf(key) == nullptr || ReferenceOf(value) == nullptr) return;
+  RefuseKeys({ReferenceOf(key)}, Handle().ref);
+  CFDictionarySetValue(NativeMutableDictionary(MutableReference()), ReferenceOf(key), ReferenceOf(value));
 }
 
 void CFMutableDictionary::Remove(const fw::Ref<CFType>& key) {

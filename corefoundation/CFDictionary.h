@@ -9,6 +9,12 @@
 // by the constructor from arrays and counts as nil everywhere else; a
 // dictionary wrapper without a reference copies to one without a reference.
 // The system never receives a null pointer.
+//
+// A key (a value, for HasValue) that reaches itself or nests too deep, where
+// a distinct key (value) does too, would be compared for ever: the lookups
+// and Remove answer it as missing, SetValue and the constructor from arrays
+// refuse it (InvalidArgumentException), as they refuse a key that cannot be
+// copied.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -63,12 +63,12 @@ public:
   bool IsNULL() const { return mRef.ref == nullptr; }
 
   // The native object's description; "" for an empty wrapper.
-  // InvalidArgumentException for a collection that reaches one containing
-  // itself (Cocoa::RefuseEndless), here and in Show.
+  // InvalidArgumentException for an object that reaches itself or nests too
+  // deep (Cocoa::RefuseEndless), here and in Show.
   std::string Description() const;
   // Contents equality; two empty wrappers (or an empty one and null) are
   // equal. InvalidArgumentException for two distinct objects that each reach
-  // a collection containing itself (Cocoa::RefuseEndlessComparison).
+  // themselves or nest too deep (Cocoa::RefuseEndlessComparison).
   virtual bool Equals(const CFType* other) const;
   // By reference value: 0 for the same object; against null, 1 when this
   // wrapper holds a reference, else 0.

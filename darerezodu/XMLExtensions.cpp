@@ -2,7 +2,6 @@
 
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
-#include "framework/XmlEncoding.h"
 
 #include <optional>
 #include <string>
@@ -24,13 +23,11 @@ std::optional<std::string> Text(const fw::Variant& value) {
 
 } // namespace
 
-// pugixml makes an element of any name, and writes it as it is: a document
-// holding one that is no XML name ("", "a b", "1x") is read by no XML reader.
+// A document holding a name its reader refuses ("a b", "a:b" where no "a"
+// is declared) would be read by no XML reader: the element is refused.
 fw::XmlNode AppendNewChild(const fw::XmlNode& parent, std::string_view name) {
-  const fw::Ref<fw::XmlDocument> document = parent.OwnerDocument();
-  if (!fw::IsXmlName(name)) throw fw::XmlException("\"" + std::string(name) + "\" is not an XML name.");
   fw::XmlNode parentNode = parent;
-  return parentNode.AppendChild(document->CreateElement(name));
+  return parentNode.AppendElement(name);
 }
 
 void AppendSimpleChild(const fw::XmlNode& parent, std::string_view name, const fw::Variant& value) {

@@ -11,7 +11,9 @@
 namespace XMLExtensions {
 
 // A new empty element appended to the parent; returned for filling. A name
-// that is no XML name raises fw::XmlException and appends nothing.
+// the program's reader refuses there (no XML name, or a namespace prefix
+// declared by no element around it) raises fw::XmlException and appends
+// nothing (fw::XmlNode::AppendElement).
 fw::XmlNode AppendNewChild(const fw::XmlNode& parent, std::string_view name);
 
 // A new element holding the value as text: integers in plain digits, doubles

@@ -226,23 +226,18 @@ fw::Variant NSArray::VariantValue() {
   return fw::Variant::Array(fw::Variant::TypeObject, std::move(values));
 }
 
-// The searches compare the object with the elements, which GNUstep does
-// for ever when both reach a collection containing itself.
 bool NSArray::ContainsObject(const fw::Ref<NSObject>& object) const {
   if (!IsValid(object)) throw fw::NilObjectException("NSArray.ContainsObject: NSObject argument cannot be nil.");
-  RefuseEndlessComparison({Id(), object->Id()});
   return Send<bool>("containsObject:", object->Id());
 }
 
 uint32_t NSArray::IndexOf(const fw::Ref<NSObject>& object) const {
-  RefuseEndlessComparison({Id(), IdOf(object)});
   return uint32_t(Send<uint64_t>("indexOfObject:", IdOf(object)));
 }
 
 // GNUstep crashes on "indexOfObject:inRange:" with nil.
 uint32_t NSArray::IndexOf(const fw::Ref<NSObject>& object, const NSRange& range) const {
   if (!IsValid(object)) return NotFound;
-  RefuseEndlessComparison({Id(), object->Id()});
   return uint32_t(Send<uint64_t>("indexOfObject:inRange:", object->Id(), range));
 }
 
@@ -256,13 +251,10 @@ uint32_t NSArray::IndexOfObjectIdentical(const fw::Ref<NSObject>& object, const 
 }
 
 bool NSArray::IsEqual(const fw::Ref<NSArray>& other) const {
-  RefuseEndlessComparison({Id(), IdOf(other)});
   return Send<bool>("isEqualToArray:", IdOf(other));
 }
 
-// The elements' descriptions joined: one that reaches the array has no end.
 std::string NSArray::Join(std::string_view separator) const {
-  RefuseEndless(Id());
   return Send<std::string>("componentsJoinedByString:", separator);
 }
 

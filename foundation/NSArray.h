@@ -111,9 +111,10 @@ public:
   // Search. The indexes are the low 32 bits of the native answer, so
   // NotFound when the object does not occur or is absent.
   // NilObjectException with a message for an absent object. The searches by
-  // equality and IsEqual raise InvalidArgumentException when the array and
-  // the object are distinct and both reach a collection containing itself
-  // (RefuseEndlessComparison), Join when the array reaches one.
+  // equality raise InvalidArgumentException when the object and a distinct
+  // element both reach themselves or nest too deep, IsEqual when the two
+  // arrays do (the send layer's RefuseEndlessComparison), Join when the
+  // array does (RefuseEndless).
   virtual bool ContainsObject(const fw::Ref<NSObject>& object) const;
   // Overloads: a subclass overriding one adds `using NSArray::IndexOf;` to keep the others.
   virtual uint32_t IndexOf(const fw::Ref<NSObject>& object) const;

@@ -146,7 +146,6 @@ fw::Ref<NSURL> NSDictionary::NSURLValue(const fw::Ref<NSObject>& key) const {
 }
 
 bool NSDictionary::IsEqual(const fw::Ref<NSDictionary>& other) const {
-  RefuseEndlessComparison({Id(), IdOf(other)});
   return Send<bool>("isEqualToDictionary:", IdOf(other));
 }
 

@@ -57,7 +57,10 @@ public:
 
   int64_t Count() const;
 
-  // Access. The arrays and enumerators are always wrappers.
+  // Access. The arrays and enumerators are always wrappers. A key (for
+  // AllKeys, an object) that reaches itself or nests too deep, sought where a
+  // distinct key (value) does too, raises InvalidArgumentException (the send
+  // layer's RefuseEndlessComparison): GNUstep would compare them for ever.
   // Overloads: a subclass overriding one adds `using NSDictionary::AllKeys;` to keep the others.
   virtual fw::Ref<NSArray> AllKeys() const;
   // NilObjectException "anObject cannot be nil." for Nil.
@@ -72,7 +75,7 @@ public:
   virtual fw::Ref<NSString> NSStringValue(const fw::Ref<NSObject>& key) const;
   virtual fw::Ref<NSURL> NSURLValue(const fw::Ref<NSObject>& key) const;
   // InvalidArgumentException for two distinct dictionaries that both reach
-  // a collection containing itself (RefuseEndlessComparison).
+  // themselves or nest too deep (the send layer's RefuseEndlessComparison).
   virtual bool IsEqual(const fw::Ref<NSDictionary>& other) const;
   virtual fw::Ref<NSEnumerator> KeyEnumerator() const;
   virtual fw::Ref<NSEnumerator> ValueEnumerator() const;

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "bridge/ConversionGuard.h"
 #include "bridge/ClassLookup.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSEnumerator.h"
@@ -28,33 +27,19 @@ std::string_view PropertyKey(std::string_view key) {
   return key;
 }
 
-// A set compares the members it takes in with one another, which GNUstep
-// does for ever for two that reach a collection containing itself: they are
-// refused before anything is allocated. `joined` is the set that the
-// collection's members join.
-void RefuseEndlessMembers(id collection, id joined = nullptr) {
-  std::vector<id> members = CollectionElements(collection);
-  if (joined) members.push_back(joined);
-  RefuseEndlessComparison(members);
-}
-
 id InitWithArray(id array) {
-  RefuseEndlessMembers(array);
   return Cocoa::Send<id>(AllocatedSet(), "initWithArray:", array);
 }
 
 id InitWithObjects(const std::vector<fw::Ref<NSObject>>& objects) {
-  RefuseEndlessComparison(NSArray::ObjectIds(objects));
   return NSArray::InitWithObjects(NSClassFromString("NSSet"), objects);
 }
 
 id InitWithSet(id other) {
-  RefuseEndlessMembers(other);
   return Cocoa::Send<id>(AllocatedSet(), "initWithSet:", other);
 }
 
 id InitWithSet(id other, bool copyItems) {
-  RefuseEndlessMembers(other);
   return Cocoa::Send<id>(AllocatedSet(), "initWithSet:copyItems:", other, copyItems);
 }
 
@@ -73,7 +58,6 @@ Class NSSet::ClassRef() { return CachedClass<"NSSet">(); }
 fw::Ref<NSSet> NSSet::Create() { return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "set")); }
 
 fw::Ref<NSSet> NSSet::CreateWithArray(const fw::Ref<NSArray>& array) {
-  RefuseEndlessMembers(IdOf(array));
   return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithArray:", IdOf(array)));
 }
 
@@ -84,12 +68,10 @@ fw::Ref<NSSet> NSSet::CreateWithObject(const fw::Ref<NSObject>& object) {
 fw::Ref<NSSet> NSSet::CreateWithObjects(const std::vector<fw::Ref<NSObject>>& objects) {
   if (objects.empty()) return nullptr;
   std::vector<id> ids = NSArray::ObjectIds(objects);
-  RefuseEndlessComparison(ids);
   return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithObjects:count:", ids.data(), uint64_t(ids.size())));
 }
 
 fw::Ref<NSSet> NSSet::CreateWithSet(const fw::Ref<NSSet>& other) {
-  RefuseEndlessMembers(IdOf(other));
   return WrapBorrowed<NSSet>(Cocoa::Send<id>(ClassRef(), "setWithSet:", IdOf(other)));
 }
 
@@ -98,14 +80,12 @@ fw::Ref<NSArray> NSSet::AllObjects() const { return WrapBorrowed<NSArray>(Send<i
 fw::Ref<NSObject> NSSet::AnyObject() const { return WrapBorrowed<NSObject>(Send<id>("anyObject")); }
 
 bool NSSet::ContainsObject(const fw::Ref<NSObject>& object) const {
-  RefuseEndlessComparison({Id(), IdOf(object)});
   return Send<bool>("containsObject:", IsValid(object) ? object->Id() : nullptr);
 }
 
 uint32_t NSSet::Count() const { return uint32_t(Send<uint64_t>("count")); }
 
 std::string NSSet::Description(const fw::Ref<NSLocale>& locale) const {
-  RefuseEndless(Id());
   return Send<std::string>("descriptionWithLocale:", IsValid(locale) ? locale->Id() : nullptr);
 }
 
@@ -116,17 +96,14 @@ fw::Ref<NSSet> NSSet::FilteredSet(const fw::Ref<NSPredicate>& predicate) const {
 }
 
 bool NSSet::Intersects(const fw::Ref<NSSet>& other) const {
-  RefuseEndlessComparison({Id(), IdOf(other)});
   return Send<bool>("intersectsSet:", IdOf(other));
 }
 
 bool NSSet::IsEqual(const fw::Ref<NSSet>& other) const {
-  RefuseEndlessComparison({Id(), IdOf(other)});
   return Send<bool>("isEqualToSet:", IdOf(other));
 }
 
 bool NSSet::IsSubsetOf(const fw::Ref<NSSet>& other) const {
-  RefuseEndlessComparison({Id(), IdOf(other)});
   return Send<bool>("isSubsetOfSet:", IdOf(other));
 }
 
@@ -139,17 +116,14 @@ void NSSet::MakeObjectsPerformSelector(std::string_view selector, const fw::Ref<
 }
 
 fw::Ref<NSSet> NSSet::SetByAddingObject(const fw::Ref<NSObject>& object) const {
-  RefuseEndlessComparison({Id(), NSArray::ElementId(object)});
   return WrapBorrowed<NSSet>(Send<id>("setByAddingObject:", NSArray::ElementId(object)));
 }
 
 fw::Ref<NSSet> NSSet::SetByAddingObjectsFromArray(const fw::Ref<NSArray>& array) const {
-  RefuseEndlessMembers(IdOf(array), Id());
   return WrapBorrowed<NSSet>(Send<id>("setByAddingObjectsFromArray:", IdOf(array)));
 }
 
 fw::Ref<NSSet> NSSet::SetByAddingObjectsFromSet(const fw::Ref<NSSet>& other) const {
-  RefuseEndlessMembers(IdOf(other), Id());
   return WrapBorrowed<NSSet>(Send<id>("setByAddingObjectsFromSet:", IdOf(other)));
 }
 

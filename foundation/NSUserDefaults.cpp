@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "bridge/ConversionGuard.h"
 #include "bridge/NativeString.h"
 #include "bridge/WrapperRegistry.h"
 #include "foundation/FoundationWrappers.h"
@@ -100,11 +99,8 @@ void NSUserDefaults::SetIntegerValue(std::string_view key, int64_t value) {
   Send<void>("setInteger:forKey:", value, key);
 }
 
-// GNUstep checks a value for a property list all the way down: one that
-// reaches a collection containing itself would be checked for ever.
 void NSUserDefaults::SetObjectValue(std::string_view key, const fw::Ref<NSObject>& value) {
   if (!IsValid(value)) return;
-  RefuseEndless(value->Id());
   Send<void>("setObject:forKey:", value->Id(), key);
 }
 

@@ -138,8 +138,21 @@ pugi::xml_node Made(pugi::xml_node node) {
   return node;
 }
 
-void SetText(pugi::xml_node node, std::string_view text) {
-  if (!node.set_value(text.data(), text.size())) throw std::bad_alloc();
+// A node's or attribute's value. XML has no NUL, and pugixml would end the
+// value at one: it is kept as U+FFFD, as the writer keeps every other
+// character XML cannot hold, so that what follows it stays.
+template <class Item> void SetText(Item item, std::string_view text) {
+  constexpr std::string_view kNul("\0", 1);
+  const bool stored = text.find(kNul) == std::string_view::npos
+                          ? item.set_value(text.data(), text.size())
+                          : item.set_value(ReplaceAll(text, kNul, "\uFFFD", Case::Sensitive).c_str());
+  if (!stored) throw std::bad_alloc();
+}
+
+// A name a strict reader takes (NameFault), or XmlException.
+std::string CheckedName(std::string_view name, bool target = false) {
+  if (std::optional<std::string> fault = NameFault(name, target)) throw XmlException(*fault + ".");
+  return std::string(name);
 }
 
 // Stops at the first other character: a long text is not measured first.
@@ -585,15 +598,11 @@ std::string XmlNode::Value() const {
 
 void XmlNode::SetValue(std::string_view value) {
   RequireChangeableNode();
-  if (mAttribute) {
-    if (!mAttribute.set_value(value.data(), value.size())) throw std::bad_alloc();
-    return;
-  }
+  if (mAttribute) return SetText(mAttribute, value);
   switch (mNode.type()) {
   case pugi::node_element:
   case pugi::node_document: return; // as in the DOM: no effect
-  default:
-    if (!mNode.set_value(value.data(), value.size())) throw std::bad_alloc();
+  default: SetText(mNode, value);
   }
 }
 
@@ -669,10 +678,10 @@ void XmlNode::SetAttribute(std::string_view name, std::string_view value) {
   if (node.type() != pugi::node_element) {
     throw UnsupportedOperationException("Only an XML element has attributes.");
   }
-  std::string key = Text(name);
+  std::string key = CheckedName(name);
   pugi::xml_attribute attribute = node.attribute(key.c_str());
   if (!attribute) attribute = node.append_attribute(key.c_str());
-  if (!attribute.set_value(value.data(), value.size())) throw std::bad_alloc();
+  SetText(attribute, value);
 }
 
 void XmlNode::RemoveAttribute(std::string_view name) {
@@ -691,6 +700,11 @@ void XmlNode::CheckMovable(pugi::xml_node node, const XmlNode& child) const {
   if (child.mDocument != mDocument) {
     throw XmlException("The node belongs to another XML document; import it first.");
   }
+}
+
+XmlNode XmlNode::AppendElement(std::string_view name) {
+  if (std::optional<std::string> fault = ChildNameFault(RequireNode(), name)) throw XmlException(*fault + ".");
+  return AppendChild(mDocument->CreateElement(name));
 }
 
 XmlNode XmlNode::AppendChild(const XmlNode& child) {
@@ -932,7 +946,7 @@ pugi::xml_node XmlDocument::DetachedNodes() {
 }
 
 XmlNode XmlDocument::CreateElement(std::string_view name) {
-  pugi::xml_node node = Made(DetachedNodes().append_child(Text(name).c_str()));
+  pugi::xml_node node = Made(DetachedNodes().append_child(CheckedName(name).c_str()));
   return XmlNode(shared_from_this(), node);
 }
 
@@ -955,8 +969,9 @@ XmlNode XmlDocument::CreateCDataSection(std::string_view text) {
 }
 
 XmlNode XmlDocument::CreateProcessingInstruction(std::string_view target, std::string_view data) {
+  const std::string name = CheckedName(target, true);
   XmlNode node = CreateWithValue(pugi::node_pi, data);
-  node.mNode.set_name(Text(target).c_str());
+  node.mNode.set_name(name.c_str());
   return node;
 }
 

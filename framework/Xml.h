@@ -100,6 +100,11 @@ public:
   void SetAttribute(std::string_view name, std::string_view value);
   void RemoveAttribute(std::string_view name);
 
+  // A new empty element appended as the last child, and returned. A name a
+  // strict reader would refuse there (ChildNameFault in XmlStrictReading.h:
+  // no XML name, or a namespace prefix not declared around it) raises
+  // XmlException, and nothing is made.
+  XmlNode AppendElement(std::string_view name);
   // The child must belong to the same document (see XmlDocument::ImportNode);
   // it is moved from wherever it is. Each returns the inserted child.
   XmlNode AppendChild(const XmlNode& child);
@@ -217,7 +222,12 @@ public:
   XmlNode LastChild();
   XmlNode AppendChild(const XmlNode& child);
 
-  // New unattached nodes of this document.
+  // New unattached nodes of this document. An element's name, and an
+  // attribute's (XmlNode::SetAttribute), is one a strict reader takes where
+  // its namespace prefix is declared (NameFault in XmlStrictReading.h), a
+  // processing instruction's target one without a colon; another raises
+  // XmlException. A NUL in a value, which XML cannot hold, is kept as
+  // U+FFFD, as the writer keeps other such characters.
   XmlNode CreateElement(std::string_view name);
   XmlNode CreateTextNode(std::string_view text);
   XmlNode CreateComment(std::string_view text);

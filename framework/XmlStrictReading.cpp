@@ -100,23 +100,11 @@ template <class Item> void KeepXmlCharacters(Item item, size_t& replaced) {
 constexpr std::string_view kXmlNamespace = "http://www.w3.org/XML/1998/namespace";
 constexpr std::string_view kXmlnsNamespace = "http://www.w3.org/2000/xmlns/";
 
-struct PrefixedName {
-  std::string_view prefix; // empty when there is none
-  std::string_view local;
-};
-
-// A name as XML namespaces read it: a prefix, a colon and a local part,
-// each a name without a colon, or a name without any; nothing for another.
-std::optional<PrefixedName> SplitName(std::string_view name) {
-  const size_t colon = name.find(':');
-  if (colon == std::string_view::npos) return PrefixedName{{}, name};
-  const PrefixedName split{name.substr(0, colon), name.substr(colon + 1)};
-  const auto plain = [](std::string_view part) { return part.find(':') == std::string_view::npos && IsXmlName(part); };
-  if (!plain(split.prefix) || !plain(split.local)) return std::nullopt;
-  return split;
-}
-
 std::string NotANamespaceName(std::string_view name) { return Quoted(name) + " is not a name XML namespaces allow"; }
+
+std::string UndeclaredPrefix(std::string_view prefix, std::string_view name) {
+  return "The namespace prefix " + Quoted(prefix) + " of " + Quoted(name) + " is not declared";
+}
 
 // What ReadStrictly asks of a document whose names may use namespaces. One
 // walk, in document order: a declaration is in force from its element
@@ -194,7 +182,7 @@ std::optional<XmlProblem> SettleNamespaces(pugi::xml_node root, StopPoints& stop
         if (prefix == "xml") return kXmlNamespace;
         Binding* binding = Bound(prefix);
         if (!binding) {
-          Refuse("The namespace prefix " + Quoted(prefix) + " of " + Quoted(name) + " is not declared", node);
+          Refuse(UndeclaredPrefix(prefix, name), node);
           return std::nullopt;
         }
         if (binding->depth < depth() && binding->givenTo != elements) {
@@ -301,6 +289,33 @@ void CapReferencesPastUnicode(std::string& text, const std::vector<ReferenceSpan
   }
 }
 
+std::optional<PrefixedName> SplitName(std::string_view name) {
+  const size_t colon = name.find(':');
+  if (colon == std::string_view::npos) return PrefixedName{{}, name};
+  const PrefixedName split{name.substr(0, colon), name.substr(colon + 1)};
+  const auto plain = [](std::string_view part) { return part.find(':') == std::string_view::npos && IsXmlName(part); };
+  if (!plain(split.prefix) || !plain(split.local)) return std::nullopt;
+  return split;
+}
+
+std::optional<std::string> NameFault(std::string_view name, bool target) {
+  if (!IsXmlName(name)) return Quoted(name) + " is not an XML name";
+  if (target ? name.find(':') != std::string_view::npos : !SplitName(name)) return NotANamespaceName(name);
+  return std::nullopt;
+}
+
+std::optional<std::string> ChildNameFault(pugi::xml_node parent, std::string_view name) {
+  if (std::optional<std::string> fault = NameFault(name)) return fault;
+  const std::string_view prefix = SplitName(name)->prefix;
+  if (prefix.empty() || prefix == "xml") return std::nullopt;
+  const std::string declaration = "xmlns:" + std::string(prefix);
+  for (pugi::xml_node element = parent; element.type() == pugi::node_element; element = element.parent()) {
+    if (const pugi::xml_attribute declared = element.attribute(declaration.c_str()))
+      return *declared.value() != '\0' ? std::nullopt : std::optional(UndeclaredPrefix(prefix, name));
+  }
+  return UndeclaredPrefix(prefix, name);
+}
+
 size_t ReplaceReferencedNonXmlCharacters(pugi::xml_node root) {
   struct Replacer : pugi::xml_tree_walker {
     size_t replaced = 0;
@@ -321,11 +336,6 @@ std::optional<XmlProblem> ReadStrictly(pugi::xml_node root, const std::function<
     std::optional<XmlProblem> problem;
     // A name holds a colon, or an attribute declares the default namespace.
     bool mayUseNamespaces = false;
-    // ASCII names pugixml takes are XML names.
-    static bool IsName(std::string_view name) {
-      return std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }) ||
-             IsXmlName(name);
-    }
     bool Refuse(std::string what, ptrdiff_t offset) {
       problem.emplace(XmlProblem{std::move(what), offset});
       return false;
@@ -334,15 +344,14 @@ std::optional<XmlProblem> ReadStrictly(pugi::xml_node root, const std::function<
       stopPoints.Pass();
       if (node.type() != pugi::node_element && node.type() != pugi::node_pi) return true;
       const char* name = node.name();
-      if (!IsName(name)) return Refuse(Quoted(name) + " is not an XML name", node.offset_debug());
-      const bool colon = std::strchr(name, ':') != nullptr;
-      if (node.type() == pugi::node_pi) return !colon || Refuse(NotANamespaceName(name), node.offset_debug());
-      mayUseNamespaces = mayUseNamespaces || colon;
+      if (std::optional<std::string> fault = NameFault(name, node.type() == pugi::node_pi))
+        return Refuse(std::move(*fault), node.offset_debug());
+      if (node.type() == pugi::node_pi) return true;
+      mayUseNamespaces = mayUseNamespaces || std::strchr(name, ':') != nullptr;
       size_t count = 0;
       for (pugi::xml_attribute attribute : node.attributes()) {
-        if (!IsName(attribute.name())) {
-          return Refuse(Quoted(attribute.name()) + " is not an XML name", node.offset_debug());
-        }
+        if (std::optional<std::string> fault = NameFault(attribute.name()))
+          return Refuse(std::move(*fault), node.offset_debug());
         mayUseNamespaces =
             mayUseNamespaces || std::strchr(attribute.name(), ':') || std::strcmp(attribute.name(), "xmlns") == 0;
         ++count;

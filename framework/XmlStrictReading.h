@@ -30,6 +30,27 @@ private:
   size_t mNodes = 0;
 };
 
+// A name as XML namespaces read it: a prefix, a colon and a local part, each
+// an XML name without a colon, or such a name alone (no prefix).
+struct PrefixedName {
+  std::string_view prefix; // empty when there is none
+  std::string_view local;
+};
+// None for a name namespaces do not allow.
+std::optional<PrefixedName> SplitName(std::string_view name);
+
+// Why a strict, namespace-aware reader refuses the name of an element or an
+// attribute (a processing instruction's target, when `target`) wherever it
+// stands: no XML name, or none namespaces allow (two colons, an empty part;
+// any colon in a target). None when it takes it where its prefix is
+// declared. The reader and the writers of names (XmlDocument, XmlNode)
+// judge by it.
+std::optional<std::string> NameFault(std::string_view name, bool target = false);
+// Why a strict reader refuses an element of this name as a child of
+// `parent`: NameFault, or a prefix ("xml" apart) that neither the parent nor
+// an element around it declares. None when it takes it.
+std::optional<std::string> ChildNameFault(pugi::xml_node parent, std::string_view name);
+
 // What XML refuses, and the offset in the parsed text where it stands.
 struct XmlProblem {
   std::string what;

@@ -2381,6 +2381,12 @@ TEST_F(AppKitSweepTest, OddValuesOfWindows) {
         other.OrderFront();
         other.RegisterForDraggedTypes({t, "LWSweepType"});
         other.Close();
+      })
+      .Row("NSWindow::RegisterForDraggedTypes(only a type of 1 MB)", Expect::AnswersDefault, [] {
+        NSWindow other(NSRect{{0, 0}, {20, 20}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+        other.OrderFront();
+        other.RegisterForDraggedTypes({std::string(1 << 20, 'a')});
+        other.Close();
       });
   table.Run();
   window->Close();
@@ -2506,6 +2512,17 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
                  view.UnregisterDraggedTypes();
                });
              })
+      // A list none of whose types the display can take registers nothing;
+      // the types registered before stay.
+      .Row("NSView::RegisterForDraggedTypes(only a type of 1 MB)", Expect::AnswersDefault,
+           [&] {
+             shown([&](NSView& view) {
+               view.RegisterForDraggedTypes(fw::New<NSArray>(std::vector<std::string>{"LWSweepType"}));
+               view.RegisterForDraggedTypes(fw::New<NSArray>(std::vector<std::string>{std::string(1 << 20, 'a')}));
+               EXPECT_EQ(view.RegisteredDraggedTypes()->StringValues(), std::vector<std::string>{"LWSweepType"});
+               view.UnregisterDraggedTypes();
+             });
+           })
       .Rects("NSView::ScrollPoint", Expect::AnswersDefault,
              inView([](NSView& view, const NSRect& r) { view.ScrollPoint(r.origin); }))
       .Rects("NSView::ScrollRectToVisible", Expect::AnswersDefault,

@@ -1,6 +1,7 @@
-// The walk before Foundation describes or compares a collection: a cycle is
-// refused wherever it is reached, while a collection met on two ways, or
-// nested deeper than any stack, passes.
+// The walk before GNUstep describes or compares an object: a cycle is refused
+// wherever it is reached, through a collection or an attributed string's
+// attributes, and so is nesting deeper than a property list may, while a
+// collection met on two ways passes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "bridge/ConversionGuard.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
+#include "bridge/Structures.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/Exceptions.h"
 
@@ -34,11 +36,12 @@ protected:
     return array;
   }
 
-private:
   id Made(id collection) {
     mMade.push_back(collection);
     return collection;
   }
+
+private:
   std::vector<id> mMade;
 };
 
@@ -59,21 +62,58 @@ TEST_F(ConversionGuardTest, ACycleIsRefusedWhereverItIsReached) {
   }
 }
 
-TEST_F(ConversionGuardTest, SharedAndDeepCollectionsAreNoCycle) {
+// GNUstep describes, compares and writes as deep as a property list nests;
+// deeper (100,000 levels) its recursion would overflow the stack, while the
+// walk that refuses it does not.
+TEST_F(ConversionGuardTest, SharedCollectionsAreNoCycleAndNestingEndsAtTheLimit) {
   id shared = Array();
   id twice = Array();
   Send<void>(twice, "addObject:", shared);
   Send<void>(twice, "addObject:", shared);
   EXPECT_NE(NSObject(twice, false).Description().find("x"), std::string::npos);
-  id deep = Array();
-  for (int level = 0; level < 100000; ++level) {
-    id outer = Array();
-    Send<void>(outer, "addObject:", deep);
-    deep = outer;
+  const auto nested = [&](int levels) {
+    id deep = Array();
+    for (int level = 1; level < levels; ++level) {
+      id outer = Array();
+      Send<void>(outer, "addObject:", deep);
+      deep = outer;
+    }
+    return deep;
+  };
+  id atTheLimit = nested(512), pastIt = nested(513), deep = nested(100000);
+  EXPECT_NO_THROW(RefuseEndless(atTheLimit));
+  EXPECT_NE(NSObject(atTheLimit, false).Description().find("x"), std::string::npos);
+  EXPECT_TRUE(Send<bool>(atTheLimit, "isEqual:", nested(512)));
+  for (id tooDeep : {pastIt, deep}) {
+    EXPECT_THROW(RefuseEndless(tooDeep), fw::InvalidArgumentException);
+    EXPECT_THROW(NSObject(tooDeep, false).Description(), fw::InvalidArgumentException);
   }
-  EXPECT_NO_THROW(RefuseEndless(deep));
+  EXPECT_THROW(Send<bool>(deep, "isEqual:", nested(100000)), fw::InvalidArgumentException);
+  EXPECT_TRUE(Send<bool>(deep, "isEqual:", deep));
   EXPECT_EQ(NSObject(Text("x"), false).Description(), "x");
   EXPECT_EQ(NSObject().Description(), "");
+}
+
+// An attributed string holds its attributes: an array reaches itself
+// through one as through a collection.
+TEST_F(ConversionGuardTest, ACycleThroughAnAttributedStringIsACycle) {
+  const auto attributed = [&](id value) {
+    id text = Send<id>(Send<id>(CachedClass<"NSMutableAttributedString">(), "alloc"), "initWithString:", Text("ab"));
+    Send<void>(text, "addAttribute:value:range:", Text("k"), value, NSMakeRange(0, 1));
+    return Send<id>(text, "autorelease");
+  };
+  id endless = Array();
+  Send<void>(endless, "addObject:", attributed(endless));
+  id other = Array();
+  Send<void>(other, "addObject:", attributed(other));
+  id ending = Array();
+  Send<void>(ending, "addObject:", attributed(Array()));
+  EXPECT_THROW(RefuseEndless(endless), fw::InvalidArgumentException);
+  EXPECT_THROW(NSObject(endless, false).Description(), fw::InvalidArgumentException);
+  EXPECT_THROW(Send<bool>(endless, "isEqual:", other), fw::InvalidArgumentException);
+  EXPECT_TRUE(Send<bool>(endless, "isEqual:", endless));
+  EXPECT_FALSE(Send<bool>(endless, "isEqual:", ending));
+  EXPECT_NE(NSObject(ending, false).Description().find("x"), std::string::npos);
 }
 
 // Comparing ends as soon as one side reaches no cycle; the same object is

@@ -144,10 +144,13 @@ TEST_F(DelegateClassTest, CreationFailures) {
   // A name is taken whole or refused: never as the part before a NUL.
   const std::string cut = FreshClassName("LorewrightTestCut"), method = FreshClassName("LorewrightTestMethod");
   const std::string withNUL = cut + std::string("\0more", 5);
+  // A name past ASCII would make a class the lookup never finds.
+  const std::string accented = FreshClassName("LorewrightTest\u00C4rger");
   const Case cases[] = {
       {"NSObject", {}, {}, "Could not create new class NSObject"},
       {"", {}, {}, "Could not create new class "},
       {withNUL, {}, {}, "Could not create new class " + withNUL},
+      {accented, {}, {}, "Could not create new class " + accented},
       {method, {EntryPoint<&Recorder::Scale>::Method(std::string("scale:\0more", 11))}, {},
        "Could not add delegate method(s) to new class " + method},
       {method + "Protocol", {}, {std::string("NSObject\0more", 13)},
@@ -166,6 +169,7 @@ TEST_F(DelegateClassTest, CreationFailures) {
     }
   }
   EXPECT_EQ(nullptr, NSClassFromString(cut));
+  EXPECT_EQ(nullptr, objc_getClass(accented.c_str()));
   EXPECT_FALSE(class_respondsToSelector(NSClassFromString(method), SelectorNamed("scale:")));
   // The name stays taken after a failure.
   EXPECT_THROW(MakeDelegateClass(twice, "NSObject", {}), quenblatException);
@@ -197,9 +201,11 @@ TEST_F(DelegateClassTest, AClassIsMadeOnceAndAFailedAttemptIsNotRepeated) {
 }
 
 TEST_F(DelegateClassTest, EmptyMethodListGivesAPlainSubclass) {
-  Class cls = MakeDelegateClass(FreshClassName("LorewrightTestEmpty"), "NSObject", {});
+  const std::string name = FreshClassName("LorewrightTestEmpty");
+  Class cls = MakeDelegateClass(name, "NSObject", {});
   ASSERT_NE(nullptr, cls);
   EXPECT_EQ(CachedClass<"NSObject">(), class_getSuperclass(cls));
+  EXPECT_EQ(cls, NSClassFromString(name));
 }
 
 // A wrapper whose handler drops the last reference to it.

@@ -272,10 +272,88 @@ TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
   table.Row("CFType::Show(holding itself)", Expect::Raises, [&] { array->Show(); });
   table.Row("CFType::Equals(another holding itself)", Expect::Raises, [&] { array->Equals(other.get()); });
   table.Row("CFType::Equals(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(array->Equals(array.get())); });
+  // An array that reaches itself through an attributed string's attributes,
+  // and one nested 100,000 deep.
+  auto attributed = fw::New<CFMutableArray>(int64_t(0));
+  auto attributes = fw::New<CFMutableDictionary>();
+  attributes->SetValue(SweptText("k"), attributed);
+  attributed->Append(fw::New<CFAttributedString>("ab", attributes));
+  auto deep = fw::New<CFMutableArray>(int64_t(0));
+  deep->Append(SweptText("x"));
+  for (int level = 1; level < 100000; ++level) {
+    auto outer = fw::New<CFMutableArray>(int64_t(0));
+    outer->Append(deep);
+    deep = outer;
+  }
+  table.Row("CFType::Description(reaching itself through an attribute)", Expect::Raises,
+            [&] { attributed->Description(); });
+  table.Row("CFType::Description(100,000 deep)", Expect::Raises, [&] { deep->Description(); });
+  table.Row("CFType::Equals(an equal dictionary)", Expect::AnswersDefault, [] {
+    const CFDictionary one({SweptText("k")}, {SweptText("v")}), two({SweptText("k")}, {SweptText("v")});
+    EXPECT_TRUE(one.Equals(&two));
+  });
   table.Run();
   // The cycles go, and the collections with them.
   dictionary->Clear();
   other->Clear();
+  attributes->Clear();
+}
+
+// A dictionary compares a key it is handed with its own keys (a value with
+// its values) wherever their hashes meet, which GNUstep does for ever for
+// two that reach themselves. A lookup answers such a key as not found, a
+// write refuses it; a key or value met as itself, and any that ends, is
+// answered as ever.
+TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
+  const auto endlessArray = [] {
+    auto array = fw::New<CFMutableArray>(int64_t(0));
+    array->Append(SweptText("x"));
+    array->Append(array);
+    return array;
+  };
+  auto endless = endlessArray(), other = endlessArray();
+  auto keyed = fw::New<CFMutableDictionary>();
+  keyed->SetValue(endless, SweptText("v"));
+  const fw::Ref<CFType> storedKey = keyed->Keys().at(0); // a copy of the array
+  keyed->SetValue(SweptText("k"), endless);
+  Sweep::Table table;
+  table.Row("CFDictionary::Value(another holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(keyed->Value(other), nullptr); });
+  table.Row("CFDictionary::Value(its own key that holds itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(keyed->Value(storedKey)->VariantValue().StringValue(), "v"); });
+  table.Row("CFDictionary::Value(text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(keyed->Value(SweptText("k"))->Handle().ref, endless->Handle().ref); });
+  table.Row("CFDictionary::Lookup(another holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(keyed->Lookup(other, SweptText("d"))->VariantValue().StringValue(), "d"); });
+  table.Row("CFDictionary::HasKey(another holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(keyed->HasKey(other)); });
+  table.Row("CFDictionary::HasKey(text)", Expect::AnswersDefault, [&] { EXPECT_TRUE(keyed->HasKey(SweptText("k"))); });
+  table.Row("CFDictionary::HasValue(another holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(keyed->HasValue(other)); });
+  table.Row("CFDictionary::HasValue(the value itself)", Expect::AnswersDefault,
+            [&] { EXPECT_TRUE(keyed->HasValue(endless)); });
+  table.Row("CFDictionary::HasValue(text)", Expect::AnswersDefault, [&] {
+    EXPECT_TRUE(keyed->HasValue(SweptText("v")));
+    EXPECT_FALSE(keyed->HasValue(SweptText("w")));
+  });
+  table.Row("CFMutableDictionary::SetValue(another holding itself as key)", Expect::Raises,
+            [&] { keyed->SetValue(other, SweptText("w")); });
+  table.Row("CFMutableDictionary::SetValue(text key)", Expect::AnswersDefault, [&] {
+    keyed->SetValue(SweptText("t"), other);
+    EXPECT_TRUE(keyed->HasKey(SweptText("t")));
+  });
+  table.Row("CFMutableDictionary::Remove(another holding itself)", Expect::AnswersDefault, [&] {
+    keyed->Remove(other);
+    EXPECT_EQ(keyed->Count(), 3);
+  });
+  table.Row("CFDictionary(two keys holding themselves)", Expect::Raises,
+            [&] { CFDictionary({endless, other}, {SweptText("a"), SweptText("b")}); });
+  table.Row("CFDictionary(a key holding itself and a text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(CFDictionary({endless, SweptText("k")}, {SweptText("a"), SweptText("b")}).Count(), 2); });
+  table.Run();
+  EXPECT_EQ(keyed->Count(), 3);
+  // The cycles go, and the collections with them.
+  keyed->Clear();
 }
 
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {

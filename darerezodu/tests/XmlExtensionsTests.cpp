@@ -89,19 +89,36 @@ TEST(XMLExtensions, AppendSimpleChildByKind) {
   EXPECT_THROW(XMLExtensions::AppendNewChild(fw::XmlNode(), "x"), fw::NilObjectException);
 }
 
-// A name that is no XML name would leave the document unreadable: it is
-// refused and nothing is appended. Names XML allows, past ASCII and with a
-// colon, are taken.
-TEST(XMLExtensions, AppendNewChildTakesOnlyXmlNames) {
-  const fw::XmlNode root = Element("<r/>");
-  const std::vector<std::string> names{"", "a b", "1x", "-x", "a<b", "a&b", std::string("a\0b", 3), "Caf\xC3\x28"};
+// A name the program's own reader refuses would leave the saved document
+// unreadable, its good entries with it: it is refused and nothing is
+// appended. That is a name XML does not allow, and one whose namespace
+// prefix no element around declares. Names XML allows, past ASCII and with
+// a declared prefix, are taken, and the document reads back.
+TEST(XMLExtensions, AppendNewChildTakesOnlyNamesItsReaderTakes) {
+  const fw::XmlNode root = Element("<r><s xmlns:dz=\"urn:dz\"/></r>");
+  const std::vector<std::string> names{"",  "a b", "1x", "-x", "a<b", "a&b", std::string("a\0b", 3), "Caf\xC3\x28",
+                                       "a:b", "a:b:c", ":a", "xmlns:a"};
   for (const std::string& name : names) {
     EXPECT_THROW(XMLExtensions::AppendNewChild(root, name), fw::XmlException) << name;
     EXPECT_THROW(XMLExtensions::AppendSimpleChild(root, name, std::string("v")), fw::XmlException) << name;
   }
-  EXPECT_EQ(root.ChildCount(), 0u);
-  for (const char* name : {"x", "_x1", "x-y.z", "\u00C4rger", "dz:item"}) XMLExtensions::AppendNewChild(root, name);
-  EXPECT_EQ(root.ToString(), "<r><x/><_x1/><x-y.z/><\u00C4rger/><dz:item/></r>");
+  EXPECT_THROW(XMLExtensions::AppendNewChild(root, "dz:item"), fw::XmlException);
+  EXPECT_EQ(root.ChildCount(), 1u);
+  for (const char* name : {"x", "_x1", "x-y.z", "\u00C4rger", "xml:x"}) XMLExtensions::AppendNewChild(root, name);
+  XMLExtensions::AppendSimpleChild(root.FirstChild(), "dz:item", std::string("v"));
+  const std::string written = root.OwnerDocument()->ToString();
+  EXPECT_EQ(root.ToString(),
+            "<r><s xmlns:dz=\"urn:dz\"><dz:item>v</dz:item></s><x/><_x1/><x-y.z/><\u00C4rger/><xml:x/></r>");
+  EXPECT_EQ(fw::XmlDocument::FromText(written)->DocumentElement().ChildCount(), 6u);
+}
+
+// A text is taken whole: a NUL, which XML cannot hold, is kept as U+FFFD,
+// and what follows it stays.
+TEST(XMLExtensions, AppendSimpleChildKeepsATextWholeAcrossANul) {
+  const fw::XmlNode root = Element("<r/>");
+  XMLExtensions::AppendSimpleChild(root, "text", std::string("Fire\0bolt", 9));
+  XMLExtensions::AppendSimpleChild(root, "name", std::string("Firebolt"));
+  EXPECT_EQ(root.ToString(), "<r><text>Fire\uFFFDbolt</text><name>Firebolt</name></r>");
 }
 
 TEST(XMLExtensions, IndentLaysOutElementsOnly) {

@@ -924,9 +924,11 @@ TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
 }
 
 // A collection that holds itself has no end: describing it, comparing two
-// that reach one, making a set of two or storing one in the defaults would
-// descend into it until the stack overflows, and is refused. A comparison
-// with what ends is answered.
+// that reach one, making a set of two, looking one up among keys or values
+// that reach one or storing one in the defaults would descend into it until
+// the stack overflows, and is refused. So is an array that reaches itself
+// through an attributed string's attribute, and one nested 100,000 deep. A
+// comparison with what ends, or with the object itself, is answered.
 TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
   const auto endlessArray = [] {
     auto array = NSMutableArray::CreateWithObject(Word("x"));
@@ -938,14 +940,36 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
     dictionary->SetValue(Word("self")->Id(), dictionary->Id());
     return dictionary;
   };
+  // An array whose attributed string's attribute holds the array.
+  const auto throughAttributes = [] {
+    auto array = NSMutableArray::CreateWithObject(Word("x"));
+    id text = Send<id>(NSObject::Allocate("NSMutableAttributedString"), "initWithString:", Word("ab")->Id());
+    Send<void>(text, "addAttribute:value:range:", Word("k")->Id(), array->Id(), NSMakeRange(0, 1));
+    array->Append(fw::New<NSObject>(text, true));
+    return array;
+  };
+  const auto nested = [](int levels) {
+    auto deep = NSMutableArray::CreateWithObject(Word("x"));
+    for (int level = 1; level < levels; ++level) deep = NSMutableArray::CreateWithObject(deep);
+    return deep;
+  };
   auto endless = endlessArray(), other = endlessArray();
   auto dictionary = endlessDictionary(), otherDictionary = endlessDictionary();
+  auto attributed = throughAttributes(), otherAttributed = throughAttributes();
+  auto deep = nested(100000);
+  // Keyed by an array that holds itself, and holding one as a value.
+  auto keyed = NSMutableDictionary::Create();
+  keyed->SetValue(endless->Id(), Word("v")->Id());
+  const id storedKey = keyed->AllKeys()->Value(0); // a copy of the array
+  keyed->SetValue(Word("k")->Id(), endless->Id());
   auto defaults = NSUserDefaults::StandardUserDefaults();
   Sweep::Table table;
   table.Row("NSObject::Description(holding itself)", Expect::Raises, [&] { endless->Description(); });
   table.Row("NSArray::Join(holding itself)", Expect::Raises, [&] { endless->Join(", "); });
   table.Row("NSArray::IsEqual(another holding itself)", Expect::Raises, [&] { endless->IsEqual(other); });
   table.Row("NSArray::IsEqual(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(endless->IsEqual(endless)); });
+  table.Row("NSArray::IsEqual(an equal array)", Expect::AnswersDefault,
+            [&] { EXPECT_TRUE(nested(3)->IsEqual(nested(3))); });
   table.Row("NSArray::IndexOf(another holding itself)", Expect::Raises, [&] { endless->IndexOf(other); });
   table.Row("NSArray::IndexOf(another holding itself, range)", Expect::Raises,
             [&] { endless->IndexOf(other, NSMakeRange(0, 2)); });
@@ -955,6 +979,30 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { endless->ContainsObject(other); });
   table.Row("NSDictionary::IsEqual(another holding itself)", Expect::Raises,
             [&] { dictionary->IsEqual(otherDictionary); });
+  table.Row("NSDictionary::IsEqual(an equal copy)", Expect::AnswersDefault, [&] {
+    auto plain = NSMutableDictionary::Create();
+    plain->SetValue(Word("k")->Id(), nested(3)->Id());
+    EXPECT_TRUE(plain->IsEqual(plain->Copy()));
+  });
+  table.Row("NSDictionary::Value(another holding itself)", Expect::Raises, [&] { keyed->Value(other->Id()); });
+  table.Row("NSDictionary::Value(its own key that holds itself)", Expect::AnswersDefault,
+            [&] { EXPECT_TRUE(Send<bool>(keyed->Value(storedKey), "isEqual:", Word("v")->Id())); });
+  table.Row("NSDictionary::Value(text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(keyed->Value(Word("k")->Id()), endless->Id()); });
+  table.Row("NSDictionary::HasKey(another holding itself)", Expect::Raises, [&] { keyed->HasKey(other); });
+  table.Row("NSDictionary::HasKey(text)", Expect::AnswersDefault, [&] {
+    EXPECT_TRUE(keyed->HasKey(Word("k")));
+    EXPECT_FALSE(keyed->HasKey(Word("y")));
+  });
+  table.Row("NSDictionary::AllKeys(another holding itself)", Expect::Raises, [&] { keyed->AllKeys(other); });
+  table.Row("NSDictionary::AllKeys(the value itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(keyed->AllKeys(endless)->Count(), 1u); });
+  table.Row("NSMutableDictionary::SetValue(another holding itself as key)", Expect::Raises,
+            [&] { keyed->SetValue(other->Id(), Word("w")->Id()); });
+  table.Row("NSMutableDictionary::SetValue(text key)", Expect::AnswersDefault, [&] {
+    keyed->SetValue(Word("t")->Id(), other->Id());
+    EXPECT_EQ(keyed->Value(Word("t")->Id()), other->Id());
+  });
   table.Row("NSSet(two arrays holding themselves)", Expect::Raises, [&] { NSSet({endless, other}); });
   table.Row("NSSet::CreateWithArray(two arrays holding themselves)", Expect::Raises,
             [&] { NSSet::CreateWithArray(NSArray::CreateWithObjects({endless, other})); });
@@ -966,17 +1014,39 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { NSSet::CreateWithObject(endless)->IsEqual(NSSet::CreateWithObject(other)); });
   table.Row("NSSet::ContainsObject(another holding itself)", Expect::Raises,
             [&] { NSSet::CreateWithObject(endless)->ContainsObject(other); });
+  table.Row("NSSet::ContainsObject(the array holding itself it holds)", Expect::AnswersDefault,
+            [&] { EXPECT_TRUE(NSSet({endless, Word("x")}).ContainsObject(endless)); });
   table.Row("NSSet::Description(holding an array holding itself)", Expect::Raises,
             [&] { NSSet::CreateWithObject(endless)->Description(nullptr); });
+  table.Row("NSObject::Description(reaching itself through an attribute)", Expect::Raises,
+            [&] { attributed->Description(); });
+  table.Row("NSArray::IsEqual(another reaching itself through an attribute)", Expect::Raises,
+            [&] { attributed->IsEqual(otherAttributed); });
+  table.Row("NSArray::IsEqual(reaching itself through an attribute, itself)", Expect::AnswersDefault,
+            [&] { EXPECT_TRUE(attributed->IsEqual(attributed)); });
+  table.Row("NSObject::Description(100,000 deep)", Expect::Raises, [&] { deep->Description(); });
+  table.Row("NSObject::Description(3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_NE(nested(3)->Description().find('x'), std::string::npos); });
   table.Row("NSUserDefaults::SetObjectValue(holding itself)", Expect::Raises,
             [&] { defaults->SetObjectValue("SweepEndless", endless); });
+  table.Row("NSUserDefaults::SetObjectValue(reaching itself through an attribute)", Expect::Raises,
+            [&] { defaults->SetObjectValue("SweepEndless", attributed); });
+  table.Row("NSUserDefaults::SetObjectValue(100,000 deep)", Expect::Raises,
+            [&] { defaults->SetObjectValue("SweepEndless", deep); });
   table.Row("NSUserDefaults::SetDictionaryValue(holding itself)", Expect::Raises,
             [&] { defaults->SetDictionaryValue("SweepEndless", dictionary); });
+  table.Row("NSUserDefaults::SetObjectValue(3 deep)", Expect::AnswersDefault, [&] {
+    defaults->SetObjectValue("SweepDeep", nested(3));
+    defaults->Synchronize();
+    EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepDeep")->Id(), "isEqual:", nested(3)->Id()));
+  });
   table.Run();
+  defaults->Synchronize();
   EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
+  defaults->Remove("SweepDeep");
   // The cycles go, and the collections with them.
-  for (const auto& array : {endless, other}) array->RemoveAll();
-  for (const auto& each : {dictionary, otherDictionary}) each->RemoveAll();
+  for (const auto& array : {endless, other, attributed, otherAttributed}) array->RemoveAll();
+  for (const auto& each : {dictionary, otherDictionary, keyed}) each->RemoveAll();
 }
 
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {

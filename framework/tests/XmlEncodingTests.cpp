@@ -97,21 +97,23 @@ TEST(XmlEncodingTest, AnUnknownEncodingIsNamed) {
   }
 }
 
-// Names and values set by the program may hold anything; what is written is
-// UTF-8 of characters XML can hold all the same.
+// Values set by the program may hold anything; what is written is UTF-8 of
+// characters XML can hold all the same. A name must be one the reader
+// takes: one that is no UTF-8 is refused.
 TEST(XmlEncodingTest, WhatIsWrittenIsUTF8OfXmlCharacters) {
   auto document = New<XmlDocument>();
-  XmlNode root = document->AppendChild(document->CreateElement("r\xFF"));
+  EXPECT_THROW(document->CreateElement("r\xFF"), XmlException);
+  XmlNode root = document->AppendChild(document->CreateElement("r"));
   root.SetAttribute("a", "\xC0\xAF|\xED\xA0\x80|\xF4\x90\x80\x80");
   root.AppendChild(document->CreateTextNode("\xC3\xA9\xE2\x82"));
   root.AppendChild(document->CreateComment("\x01\xEF\xBF\xBF"));
   root.AppendChild(document->CreateCDataSection("\xF0\x9F\x98\x80\xBF"));
   const std::string replacement = "\uFFFD";
   const std::string expected =
-      "<r" + replacement + " a=\"" + replacement + replacement + "|" + replacement + replacement +
+      "<r a=\"" + replacement + replacement + "|" + replacement + replacement +
       replacement + "|" + replacement + replacement + replacement + replacement + "\">\u00E9" +
       replacement + "<!--" + replacement + replacement + "--><![CDATA[\U0001F600" + replacement +
-      "]]></r" + replacement + ">";
+      "]]></r>";
   EXPECT_EQ(document->ToString(), std::string(kUTF8Declaration) + expected);
   EXPECT_EQ(root.ToString(), expected);
 }

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -295,14 +296,14 @@ TEST(XmlTest, LayoutWrittenFromTheTreeEqualsTheLayoutInIt) {
   XmlNode root = created->AppendChild(created->CreateElement("r"));
   XmlNode element = root.AppendChild(created->CreateElement("a"));
   element.SetAttribute("b", "\"");
-  element.AppendChild(created->CreateElement(""));
+  element.AppendChild(created->CreateElement("e"));
   created->Indent(" ");
   EXPECT_EQ(created->ToString(), std::string(kDeclaration) +
-                                     "\n<r>\n <a b=\"&quot;\">\n  <:anonymous/>\n </a>\n</r>");
+                                     "\n<r>\n <a b=\"&quot;\">\n  <e/>\n </a>\n</r>");
   element.SetAttribute("b", "&");
   EXPECT_EQ(root.ChildCount(), 3u);
   EXPECT_EQ(created->ToString(), std::string(kDeclaration) +
-                                     "\n<r>\n <a b=\"&amp;\">\n  <:anonymous/>\n </a>\n</r>");
+                                     "\n<r>\n <a b=\"&amp;\">\n  <e/>\n </a>\n</r>");
 }
 
 // An element holding text is laid out as it stands, with all it holds, so a
@@ -573,6 +574,78 @@ TEST(XmlTest, WhatXmlNamespacesForbidIsRefused) {
                           "<r xmlns:p=\"1a:b\"/>", "<r xmlns:p=\"%4g\"/>"}) {
     EXPECT_EQ(RefusalOf(xml), "") << xml;
   }
+}
+
+// A name the reader refuses is refused when a program writes it, with the
+// reader's words: a document is never built that its own reader cannot load.
+// A prefix is judged where the element is put: where no element around
+// declares it, and only there, it is refused.
+TEST(XmlTest, TheWritersRefuseTheNamesTheReaderRefuses) {
+  auto document = XmlDocument::FromText("<r xmlns:p=\"urn:p\"><s/></r>");
+  XmlNode root = document->DocumentElement();
+  const std::pair<std::string, std::string> refused[] = {
+      {"", "\"\" is not an XML name."},
+      {"a b", "\"a b\" is not an XML name."},
+      {"1x", "\"1x\" is not an XML name."},
+      {std::string("a\0b", 3), "\"" + std::string("a\0b", 3) + "\" is not an XML name."},
+      {"n\xC3\x97m", "\"n\xC3\x97m\" is not an XML name."},
+      {"a:b:c", "\"a:b:c\" is not a name XML namespaces allow."},
+      {":a", "\":a\" is not a name XML namespaces allow."},
+      {"a:1b", "\"a:1b\" is not a name XML namespaces allow."},
+  };
+  const auto refusal = [](const std::function<void()>& write) {
+    try {
+      write();
+      return std::string();
+    } catch (const XmlException& error) {
+      return error.Message();
+    }
+  };
+  for (const auto& [name, message] : refused) {
+    EXPECT_EQ(refusal([&] { document->CreateElement(name); }), message) << name;
+    EXPECT_EQ(refusal([&] { root.SetAttribute(name, "v"); }), message) << name;
+    EXPECT_EQ(refusal([&] { root.AppendElement(name); }), message) << name;
+    EXPECT_EQ(refusal([&] { document->CreateProcessingInstruction(name, "v"); }), message) << name;
+  }
+  EXPECT_EQ(refusal([&] { document->CreateProcessingInstruction("a:b", "v"); }),
+            "\"a:b\" is not a name XML namespaces allow.");
+  XmlNode other = root.FirstChild();
+  other.SetAttribute("xmlns:q", "urn:q");
+  EXPECT_EQ(refusal([&] { document->DocumentElement().AppendElement("q:a"); }),
+            "The namespace prefix \"q\" of \"q:a\" is not declared.");
+  EXPECT_EQ(refusal([&] { document->Node().AppendElement("p:a"); }),
+            "The namespace prefix \"p\" of \"p:a\" is not declared.");
+  EXPECT_EQ(refusal([&] { other.AppendElement("xmlns:a"); }),
+            "The namespace prefix \"xmlns\" of \"xmlns:a\" is not declared.");
+  // What was refused left nothing behind; the names the reader takes are taken.
+  EXPECT_EQ(root.ToString(), "<r xmlns:p=\"urn:p\"><s xmlns:q=\"urn:q\"/></r>");
+  other.AppendElement("p:a").SetAttribute("q:b", "1");
+  other.AppendElement("q:c");
+  root.AppendElement("xml:d").SetAttribute("xml:lang", "en");
+  root.AppendElement("\xC3\x84rger").AppendChild(document->CreateProcessingInstruction("pi", "v"));
+  root.AppendChild(document->CreateElement("p:e"));
+  const std::string written = document->ToString();
+  EXPECT_EQ(XmlDocument::FromText(written)->DocumentElement().ChildCount(), 4u) << written;
+}
+
+// XML has no NUL: one in a value is kept as U+FFFD, and what follows it stays.
+TEST(XmlTest, ANulInAValueIsKeptAsAReplacementCharacter) {
+  auto document = New<XmlDocument>();
+  XmlNode root = document->AppendChild(document->CreateElement("r"));
+  const std::string withNul("a\0b", 3);
+  root.SetAttribute("a", withNul);
+  root.AppendChild(document->CreateTextNode(withNul));
+  root.AppendChild(document->CreateComment(withNul));
+  XmlNode text = root.AppendChild(document->CreateTextNode("x"));
+  text.SetValue(withNul + withNul);
+  EXPECT_EQ(root.GetAttribute("a"), "a\uFFFDb");
+  EXPECT_EQ(root.FirstChild().Value(), "a\uFFFDb");
+  EXPECT_EQ(text.Value(), "a\uFFFDba\uFFFDb");
+  const std::string expected = "<r a=\"a\uFFFDb\">a\uFFFDb<!--a\uFFFDb-->a\uFFFDba\uFFFDb</r>";
+  EXPECT_EQ(root.ToString(), expected);
+  EXPECT_EQ(XmlDocument::FromText(document->ToString())->DocumentElement().ToString(), expected);
+  root.AppendChild(document->CreateTextNode("plain"));
+  EXPECT_EQ(root.LastChild().Value(), "plain");
 }
 
 // The darerezodu is made of copies of elements: one that uses a prefix

@@ -1,7 +1,10 @@
 // Arrays and dictionaries: NSArray and NSDictionary. The callback tables are
 // tokens only; values are always retained, as the standard tables say, and
 // keys are copied, as GNUstep's dictionaries do. The editing functions leave
-// an immutable collection as it is.
+// an immutable collection as it is. A dictionary compares the keys it is
+// handed with its own (its values, for a value sought), which GNUstep would
+// do for ever where two that reach themselves meet (LWCFSearchEnds): such a
+// key is not found, stored nor removed.
 #import "CFInternal.h"
 
 static BOOL HoldsNoNull(const void** values, CFIndex count) {
@@ -52,7 +55,7 @@ Boolean LWCFCanBeDictionaryKey(CFTypeRef cf) {
 }
 
 void CFDictionarySetValue(CFMutableDictionaryRef dict, const void* key, const void* value) {
-  if (LWCFIsMutable(dict) && LWCFCanBeDictionaryKey(key) && value != NULL)
+  if (LWCFIsMutable(dict) && LWCFCanBeDictionaryKey(key) && value != NULL && LWCFSearchEnds(&key, 1, dict, false))
     LWCF_GUARD([(NSMutableDictionary*)dict setObject:(id)value forKey:(id)key]);
 }
 
@@ -61,7 +64,7 @@ CFIndex CFDictionaryGetCount(CFDictionaryRef dict) {
 }
 
 const void* CFDictionaryGetValue(CFDictionaryRef dict, const void* key) {
-  if (dict == NULL || key == NULL) return NULL;
+  if (dict == NULL || key == NULL || !LWCFSearchEnds(&key, 1, dict, false)) return NULL;
   return LWCF_GUARDED(NULL, (const void*)[(NSDictionary*)dict objectForKey:(id)key]);
 }
 
@@ -89,6 +92,7 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef alloc, const void** keys, cons
   if (count < 0 || (count > 0 && (keys == NULL || values == NULL)) || !HoldsNoNull(values, count)) return NULL;
   for (CFIndex i = 0; i < count; i++)
     if (!LWCFCanBeDictionaryKey(keys[i])) return NULL;
+  if (!LWCFSearchEnds(keys, count, NULL, false)) return NULL;
   return LWCF_GUARDED(NULL, (CFDictionaryRef)[[NSDictionary alloc] initWithObjects:(id*)values
                                                                            forKeys:(id*)keys
                                                                              count:(NSUInteger)count]);
@@ -96,14 +100,14 @@ CFDictionaryRef CFDictionaryCreate(CFAllocatorRef alloc, const void** keys, cons
 
 CFDictionaryRef CFDictionaryCreateCopy(CFAllocatorRef alloc, CFDictionaryRef dict) {
   (void)alloc;
-  return dict != NULL ? LWCF_GUARDED(NULL, (CFDictionaryRef)[[NSDictionary alloc] initWithDictionary:(NSDictionary*)dict])
-                      : NULL;
+  if (dict == NULL || !LWCFMergeEnds(dict, NULL)) return NULL;
+  return LWCF_GUARDED(NULL, (CFDictionaryRef)[[NSDictionary alloc] initWithDictionary:(NSDictionary*)dict]);
 }
 
 CFMutableDictionaryRef CFDictionaryCreateMutableCopy(CFAllocatorRef alloc, CFIndex capacity, CFDictionaryRef dict) {
   (void)alloc;
   (void)capacity;
-  if (dict == NULL) return NULL;
+  if (dict == NULL || !LWCFMergeEnds(dict, NULL)) return NULL;
   return LWCF_GUARDED(NULL, (CFMutableDictionaryRef)[[NSMutableDictionary alloc] initWithDictionary:(NSDictionary*)dict]);
 }
 
@@ -116,7 +120,7 @@ Boolean CFDictionaryGetValueIfPresent(CFDictionaryRef dict, const void* key, con
 Boolean CFDictionaryContainsKey(CFDictionaryRef dict, const void* key) { return CFDictionaryGetValue(dict, key) != NULL; }
 
 Boolean CFDictionaryContainsValue(CFDictionaryRef dict, const void* value) {
-  if (dict == NULL || value == NULL) return false;
+  if (dict == NULL || value == NULL || !LWCFSearchEnds(&value, 1, dict, true)) return false;
   return LWCF_GUARDED(NO, [[(NSDictionary*)dict allValues] containsObject:(id)value]) ? true : false;
 }
 
@@ -134,7 +138,8 @@ void CFDictionaryGetKeysAndValues(CFDictionaryRef dict, const void** keys, const
 }
 
 void CFDictionaryRemoveValue(CFMutableDictionaryRef dict, const void* key) {
-  if (LWCFIsMutable(dict) && key != NULL) LWCF_GUARD([(NSMutableDictionary*)dict removeObjectForKey:(id)key]);
+  if (LWCFIsMutable(dict) && key != NULL && LWCFSearchEnds(&key, 1, dict, false))
+    LWCF_GUARD([(NSMutableDictionary*)dict removeObjectForKey:(id)key]);
 }
 
 void CFDictionaryRemoveAllValues(CFMutableDictionaryRef dict) {

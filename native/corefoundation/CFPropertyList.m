@@ -69,23 +69,22 @@ CFPropertyListRef LWCFCopyPropertyListInFile(CFStringRef path) {
   return path != NULL ? (CFPropertyListRef)LWCF_GUARDED(nil, NewPropertyListInFile(path)) : NULL;
 }
 
-// The depth bound also refuses a collection that holds itself, which the
-// writers would descend into until the stack overflows.
-static BOOL IsPropertyList(id value, unsigned depth) {
+// Of a value that ends (LWCFEnds): one that holds itself or nests too deep,
+// which the writers would descend into until the stack overflows, is none.
+static BOOL IsPropertyList(id value) {
   if ([value isKindOfClass:[NSString class]] || [value isKindOfClass:[NSNumber class]] ||
       [value isKindOfClass:[NSDate class]] || [value isKindOfClass:[NSData class]])
     return YES;
-  if (depth >= 512) return NO;
   if ([value isKindOfClass:[NSArray class]]) {
     for (NSUInteger i = 0; i < [value count]; i++)
-      if (!IsPropertyList([value objectAtIndex:i], depth + 1)) return NO;
+      if (!IsPropertyList([value objectAtIndex:i])) return NO;
     return YES;
   }
   if (![value isKindOfClass:[NSDictionary class]]) return NO;
   NSArray* keys = [value allKeys];
   for (NSUInteger i = 0; i < [keys count]; i++) {
     id key = [keys objectAtIndex:i];
-    if (![key isKindOfClass:[NSString class]] || !IsPropertyList([value objectForKey:key], depth + 1)) return NO;
+    if (![key isKindOfClass:[NSString class]] || !IsPropertyList([value objectForKey:key])) return NO;
   }
   return YES;
 }
@@ -93,7 +92,7 @@ static BOOL IsPropertyList(id value, unsigned depth) {
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format) {
   if (plist == NULL || (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0))
     return false;
-  return LWCF_GUARDED(NO, IsPropertyList((id)plist, 0));
+  return LWCFEnds(plist) && LWCF_GUARDED(NO, IsPropertyList((id)plist));
 }
 
 static NSString* const kUnwritable = @"The value cannot be written in this format.";

@@ -9,8 +9,6 @@
 #include <math.h>
 #include <string.h>
 
-enum { kMaxNesting = 512 };
-
 // ---- The binary format ("bplist00") ----
 
 typedef struct {

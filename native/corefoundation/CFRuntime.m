@@ -67,18 +67,22 @@ void CFRelease(CFTypeRef cf) { if (cf != NULL) [(id)cf release]; }
 CFIndex CFGetRetainCount(CFTypeRef cf) { return cf != NULL ? (CFIndex)[(id)cf retainCount] : 0; }
 CFHashCode CFHash(CFTypeRef cf) { return cf != NULL ? LWCF_GUARDED((CFHashCode)0, (CFHashCode)[(id)cf hash]) : 0; }
 
+// Two objects that each reach themselves, or nest too deep, are not compared
+// (LWCFSearchEnds), nor is one described (LWCFEnds): GNUstep would descend
+// into them until the stack overflowed.
 Boolean CFEqual(CFTypeRef cf1, CFTypeRef cf2) {
   if (cf1 == cf2) return true;
-  if (cf1 == NULL || cf2 == NULL) return false;
+  const void* both[] = {cf1, cf2};
+  if (cf1 == NULL || cf2 == NULL || !LWCFSearchEnds(both, 2, NULL, false)) return false;
   return LWCF_GUARDED(NO, [(id)cf1 isEqual:(id)cf2]) ? true : false;
 }
 
 CFStringRef CFCopyDescription(CFTypeRef cf) {
-  return cf != NULL ? LWCF_GUARDED(NULL, (CFStringRef)[[(id)cf description] retain]) : NULL;
+  return cf != NULL && LWCFEnds(cf) ? LWCF_GUARDED(NULL, (CFStringRef)[[(id)cf description] retain]) : NULL;
 }
 
 void CFShow(CFTypeRef cf) {
-  LWCF_GUARD(fprintf(stderr, "%s\n", cf != NULL ? [[(id)cf description] UTF8String] : "(null)"));
+  if (LWCFEnds(cf)) LWCF_GUARD(fprintf(stderr, "%s\n", cf != NULL ? [[(id)cf description] UTF8String] : "(null)"));
 }
 
 CFStringRef CFCopyTypeIDDescription(CFTypeID type) {

@@ -497,6 +497,22 @@ CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text);
 // Whether the object can be a dictionary key: GNUstep's dictionaries copy
 // their keys, so one that cannot be copied (a run loop, a bundle) is refused.
 Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);
+// Whether GNUstep may describe the object or write it as a property list:
+// no object that holds others (a collection, an attributed string's
+// attributes, a notification's or exception's information) reaches itself
+// from it, and none nests deeper than 512 levels. GNUstep would descend into
+// one that does until the stack overflowed. True for NULL.
+Boolean LWCFEnds(CFTypeRef cf);
+// Whether GNUstep may compare each of the objects sought with the others and
+// with the members of the collection (a dictionary's keys, or its values when
+// `amongValues`; another collection's elements; none when NULL), as a lookup,
+// an insertion or a comparison does: false when two distinct objects meet
+// that both reach themselves or nest too deep (LWCFEnds). One object met
+// with itself is answered, and one that ends ends the comparison.
+Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collection, Boolean amongValues);
+// As LWCFSearchEnds for the members of `source` (a dictionary's keys) sought
+// in the collection and among themselves, as a merge or a copy does.
+Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection);
 // The property list (+1) in the regular file the path names, read through
 // the file road (FileRoad.h) and taken as GNUstep's readers of dictionaries
 // and arrays from files take it: any property-list form, or text (UTF-8, or

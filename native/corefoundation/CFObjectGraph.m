@@ -1,0 +1,201 @@
+// The look before GNUstep describes, writes or compares an object: its
+// descriptions, comparisons and property-list writers descend into every
+// object held, once per level and without a mark of where they have been, so
+// an object that reaches itself, or nests deep enough, takes them until the
+// stack overflows. The walk here recurses too, but never deeper than the
+// limit, and looks at each object once.
+#import "CFInternal.h"
+
+#include <pthread.h>
+
+// What the walk keeps of an object: its height (the levels held below it)
+// plus one once walked, kOnTheWay while it is being walked.
+enum { kOnTheWay = -1 };
+// A height past the room left, or none at all.
+enum { kEndless = -1 };
+
+enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kNotification, kException, kNoHolder };
+
+static Class sHolderClasses[kNoHolder];
+static pthread_once_t sHolderClassesFound = PTHREAD_ONCE_INIT;
+
+static void FindHolderClasses(void) {
+  sHolderClasses[kArray] = [NSArray class];
+  sHolderClasses[kSet] = [NSSet class];
+  sHolderClasses[kOrderedSet] = [NSOrderedSet class];
+  sHolderClasses[kDictionary] = [NSDictionary class];
+  sHolderClasses[kAttributedString] = [NSAttributedString class];
+  sHolderClasses[kNotification] = [NSNotification class];
+  sHolderClasses[kException] = [NSException class];
+}
+
+static enum Holder HolderOfClass(Class cls) {
+  pthread_once(&sHolderClassesFound, FindHolderClasses);
+  for (; cls != Nil; cls = class_getSuperclass(cls))
+    for (int holder = kArray; holder < kNoHolder; holder++)
+      if (cls == sHolderClasses[holder]) return (enum Holder)holder;
+  return kNoHolder;
+}
+
+// The classes met last, each with its kind in the low bits of its address
+// (classes are aligned wider), one word per slot: a look at a large
+// collection walks each class's chain about once, on any thread.
+enum { kKnownClasses = 256, kHolderBits = 7 };
+static uintptr_t sKnownClasses[kKnownClasses];
+
+// Whether the object is of a kind that holds others GNUstep descends into.
+// Classes are told from the runtime, so no message reaches an object that
+// holds none (a proxy would pass it on).
+static enum Holder HolderOf(id object) {
+  if (object == nil) return kNoHolder;
+  Class cls = object_getClass(object);
+  uintptr_t* slot = &sKnownClasses[((uintptr_t)cls >> 4) % kKnownClasses];
+  uintptr_t known = __atomic_load_n(slot, __ATOMIC_RELAXED);
+  if ((known & ~(uintptr_t)kHolderBits) == (uintptr_t)cls) return (enum Holder)(known & kHolderBits);
+  enum Holder holder = HolderOfClass(cls);
+  __atomic_store_n(slot, (uintptr_t)cls | (uintptr_t)holder, __ATOMIC_RELAXED);
+  return holder;
+}
+
+// The objects it holds that GNUstep descends into: a collection's members (a
+// dictionary's keys and values), an attributed string's attribute
+// dictionaries, a notification's object and information, an exception's
+// information.
+static NSArray* Held(id object) {
+  switch (HolderOf(object)) {
+  case kArray: return object;
+  case kSet: return [object allObjects];
+  case kOrderedSet: return [object array];
+  case kDictionary: return [[object allKeys] arrayByAddingObjectsFromArray:[object allValues]];
+  case kAttributedString: {
+    NSMutableArray* runs = [NSMutableArray array];
+    NSUInteger length = [object length];
+    for (NSRange run = NSMakeRange(0, 0); NSMaxRange(run) < length;)
+      [runs addObject:[object attributesAtIndex:NSMaxRange(run) effectiveRange:&run]];
+    return runs;
+  }
+  case kNotification: {
+    NSMutableArray* held = [NSMutableArray array];
+    if ([object object] != nil) [held addObject:[object object]];
+    if ([object userInfo] != nil) [held addObject:[object userInfo]];
+    return held;
+  }
+  case kException: return [object userInfo] != nil ? [NSArray arrayWithObject:[object userInfo]] : nil;
+  case kNoHolder: return nil;
+  }
+  return nil;
+}
+
+// The levels held below the object (0 when it holds none); kEndless when it
+// reaches itself or nests more than `room` levels deep. `heights` keeps what
+// was walked, for this and later walks of the same look.
+static NSInteger Height(id object, NSInteger room, NSMapTable* heights) {
+  if (HolderOf(object) == kNoHolder) return 0;
+  NSInteger known = (NSInteger)(intptr_t)NSMapGet(heights, object);
+  if (known == kOnTheWay) return kEndless;
+  if (known > 0) return known - 1 <= room ? known - 1 : kEndless;
+  NSArray* held = Held(object);
+  if ([held count] == 0) return 0;
+  if (room == 0) return kEndless;
+  NSMapInsert(heights, object, (void*)(intptr_t)kOnTheWay);
+  NSInteger height = 0;
+  for (id each in held) {
+    NSInteger below = Height(each, room - 1, heights);
+    if (below == kEndless) {
+      NSMapRemove(heights, object);
+      return kEndless;
+    }
+    if (below + 1 > height) height = below + 1;
+  }
+  NSMapInsert(heights, object, (void*)(intptr_t)(height + 1));
+  return height;
+}
+
+// What one look has walked; made when the look first meets an object that
+// holds others, so that a look at texts and numbers costs nothing.
+typedef struct {
+  NSMapTable* heights;
+} Walked;
+
+static BOOL Endless(id object, Walked* walked) {
+  if (HolderOf(object) == kNoHolder) return NO;
+  if (walked->heights == NULL)
+    walked->heights = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSIntegerMapValueCallBacks, 64);
+  return Height(object, kMaxNesting, walked->heights) == kEndless;
+}
+
+static void Forget(Walked* walked) {
+  if (walked->heights != NULL) NSFreeMapTable(walked->heights);
+}
+
+// A search compares each object sought with the others sought and with the
+// members of a collection. A comparison ends when its two sides are one
+// object, or when one side ends: GNUstep answers for identity first, and a
+// side that ends ends the descent. So a search ends unless two distinct
+// endless objects meet.
+typedef struct {
+  Walked walked;
+  id endless; // the endless object sought, nil while none is
+  BOOL ends;
+} Search;
+
+static void Seek(Search* search, id sought) {
+  if (!search->ends || sought == search->endless || !Endless(sought, &search->walked)) return;
+  if (search->endless != nil) search->ends = NO;
+  search->endless = sought;
+}
+
+static void Meet(Search* search, id member) {
+  if (search->ends && member != search->endless && Endless(member, &search->walked)) search->ends = NO;
+}
+
+// The members a search meets, to be enumerated: a dictionary's keys (its
+// values when asked), another collection's elements, an attributed string's
+// attribute dictionaries. None for other objects and for nil.
+static id Members(id collection, BOOL values) {
+  switch (HolderOf(collection)) {
+  case kDictionary: return values ? [collection objectEnumerator] : collection;
+  case kArray:
+  case kSet:
+  case kOrderedSet: return collection;
+  case kAttributedString: return Held(collection);
+  default: return nil;
+  }
+}
+
+static BOOL SearchEnds(Search* search, const CFTypeRef* sought, CFIndex count, id source, id collection,
+                       Boolean amongValues) {
+  for (CFIndex i = 0; i < count; i++) Seek(search, (id)sought[i]);
+  for (id member in Members(source, NO)) Seek(search, member);
+  if (search->endless != nil)
+    for (id member in Members(collection, amongValues)) Meet(search, member);
+  return search->ends;
+}
+
+// A look that GNUstep raises in (an odd collection) answers that the call
+// ends: the call then meets the same exception, which its own guard reports.
+Boolean LWCFEnds(CFTypeRef cf) {
+  if (HolderOf((id)cf) == kNoHolder) return true;
+  Walked walked = {NULL};
+  BOOL endless = LWCF_GUARDED(NO, Endless((id)cf, &walked));
+  Forget(&walked);
+  return !endless;
+}
+
+static Boolean Searched(const CFTypeRef* sought, CFIndex count, CFTypeRef source, CFTypeRef collection,
+                        Boolean amongValues) {
+  Search search = {{NULL}, nil, YES};
+  BOOL ends = LWCF_GUARDED(YES, SearchEnds(&search, sought, count, (id)source, (id)collection, amongValues));
+  Forget(&search.walked);
+  return ends;
+}
+
+Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collection, Boolean amongValues) {
+  CFIndex holder = 0;
+  while (holder < count && HolderOf((id)sought[holder]) == kNoHolder) holder++;
+  return holder == count || Searched(sought, count, NULL, collection, amongValues);
+}
+
+Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
+  return HolderOf((id)source) == kNoHolder || Searched(NULL, 0, source, collection, false);
+}
