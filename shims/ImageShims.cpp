@@ -7,8 +7,9 @@
 // lists, a bitmap's retagging, conversion to another colour space and
 // colourising, and the memory a bitmap was made with (kept the same way); an
 // image let go with its focus locked gives the focus back; the PDF, EPS
-// and ImageMagick representations' answer for data they cannot read; and
-// NSBundle's image search, not started for a name no file has.
+// and ImageMagick representations' answer for data they cannot read (a PDF
+// none reads included); and NSBundle's image search, not started for a name
+// no file has.
 #include <limits.h>
 
 #include <algorithm>
@@ -302,6 +303,16 @@ template <IMP* Original> unsigned char CanInitWithFourBytes(id self, SEL selecto
   return AsFunction<unsigned char(id, SEL, id)>(*Original)(self, selector, data);
 }
 
+IMP gPDFInitWithData = nullptr;
+
+// GNUstep's PDF representation reads PDF only through a filter service that
+// turns it into another type, and raised for any data where none does (and
+// none is installed): a PDF it cannot read makes no representation, so an
+// image of it holds no object, as one of data no class reads.
+id PDFInitWithData(id self, SEL selector, id data) {
+  return Initialized(gPDFInitWithData, self, selector, data).value_or(nullptr);
+}
+
 bool StartsAsTIFF(id data) {
   if (Send<uint64_t>(data, "length") < 4) return false;
   const std::string_view head(static_cast<const char*>(Send<const void*>(data, "bytes")), 4);
@@ -543,6 +554,7 @@ const Shim kImageShims[] = {
      &gBundlePathForImageResource},
     {"NSPDFImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gPDFCanInitWithData>), true, true,
      &gPDFCanInitWithData},
+    {"NSPDFImageRep", "initWithData:", "@@:@", GuardedIMP<&PDFInitWithData>(), false, true, &gPDFInitWithData},
     {"NSEPSImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gEPSCanInitWithData>), true, true,
      &gEPSCanInitWithData},
     {"GSImageMagickImageRep", "canInitWithData:", "C@:@", AsIMP(&MagickCanInitWithData), true, true,

@@ -53,12 +53,16 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/StandardMenuCommands.h"
+#include "appkit/tests/ImageTestSupport.h"
 #include "appkit/tests/TextTesting.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
+#include "coregraphics/CGDataProvider.h"
 #include "coregraphics/CGImage.h"
+#include "coregraphics/CGPDFDocument.h"
+#include "corefoundation/CFData.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
@@ -85,6 +89,14 @@ void CheckedOnRaise(const std::function<void()>& call, const std::function<void(
     check();
     throw;
   }
+}
+
+// The PNG of a transparent bitmap of that size.
+std::string PNGOf(int64_t width, int64_t height) {
+  return fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), width, height, 8, 4, true, false,
+                                   "NSDeviceRGBColorSpace", 0, 0)
+      ->Representation(NSBitmapImageRep::NSBitmapImageFileType(4), nullptr)
+      ->StringValue();
 }
 
 class AppKitSweepTest : public PooledTest {
@@ -781,6 +793,26 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
              for (int time = 0; time < 2; ++time)
                EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(header))).Id());
            })
+      // GNUstep's PDF representation reads PDF only through a filter service
+      // (none is installed) and raised for any: a PDF the kit cannot draw is
+      // no image. EPS and PNG it reads.
+      .Each<std::string>("NSImage(data)", Expect::AnswersDefault,
+                         {{"%PDF alone", "%PDF"},
+                          {"a damaged PDF", OnePagePDF().substr(0, 60)},
+                          {"a PDF", OnePagePDF()}},
+                         [](const std::string& bytes) {
+                           EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
+                         })
+      .Row("NSImage(data) of a PDF our CoreGraphics reads", Expect::AnswersDefault,
+           [] {
+             auto bytes = fw::New<CoreFoundation::CFData>(fw::New<fw::MemoryBlock>(OnePagePDF()));
+             auto provider = fw::New<CoreGraphics::CGDataProvider>(bytes);
+             EXPECT_EQ(1, CoreGraphics::CGPDFDocument::Create(provider)->PageCount());
+           })
+      .Row("NSImage(data) of an EPS", Expect::AnswersDefault,
+           [] { EXPECT_TRUE(NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).Id()); })
+      .Row("NSImage(data) of a PNG", Expect::AnswersDefault,
+           [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(PNGOf(10, 10)))).Size(), (NSSize{10, 10})); })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
       .Row("NSImage(url)", Expect::NilObject, [] { NSImage(fw::Ref<NSURL>()); })
       .Row("NSImage(picture)", Expect::NilObject, [] { NSImage(fw::Ref<fw::Picture>()); })
