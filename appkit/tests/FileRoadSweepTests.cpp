@@ -25,6 +25,7 @@
 #include "appkit/NSText.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
+#include "appkit/tests/ImageTestSupport.h"
 #include "bridge/services/NSError.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -338,6 +339,63 @@ std::string PNG() {
 }
 
 constexpr const char* kRTF = "{\\rtf1\\ansi hello}";
+
+// A file of a kind of image, and whether the kit reads it.
+struct ImageFile {
+  std::string name, bytes;
+  bool read;
+};
+
+// GNUstep's own reading of a file answers an EPS as its one representation,
+// and raised for a PDF, which it draws only through a filter service (none
+// is installed): a file the kit cannot draw is no image, as one of no image
+// type is none.
+TEST_F(AppKitFileRoadTest, EachKindOfImageIsReadOrIsNone) {
+  const std::string tiff =
+      NSImage::CreateWithPicture(fw::New<fw::Picture>(2, 2))->TIFFRepresentation()->StringValue();
+  const std::vector<Sweep::Case<ImageFile>> files = {
+      {"EPS", {"square.eps", kSquareEPS, true}},
+      {"PNG", {"image.png", PNG(), true}},
+      {"TIFF", {"picture.tiff", tiff, true}},
+      {"PDF", {"page.pdf", OnePagePDF(), false}},
+      {"damaged PDF", {"damaged.pdf", OnePagePDF().substr(0, 60), false}},
+      {"%PDF alone", {"percent.pdf", "%PDF", false}}};
+  const auto path = [&](const ImageFile& file) { return places.Root() + "/" + file.name; };
+  for (const auto& file : files) std::ofstream(path(file.value), std::ios::binary) << file.value.bytes;
+  Sweep::Table table;
+  table
+      .Each<ImageFile>("NSImage(file)", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSImage(ItemAt(path(file))).Id() != nullptr, file.read);
+                       })
+      .Each<ImageFile>("NSImage(URL)", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) { EXPECT_EQ(NSImage(URLOf(path(file))).Id() != nullptr, file.read); })
+      .Each<ImageFile>("NSImageRep::CreateWithFile", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(IsValid(NSImageRep::CreateWithFile(ItemAt(path(file)))), file.read);
+                       })
+      .Each<ImageFile>("NSImageRep::CreateWithURL", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(IsValid(NSImageRep::CreateWithURL(URLOf(path(file)))), file.read);
+                       })
+      .Each<ImageFile>("NSImageRep::CreatesWithFile", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSImageRep::CreatesWithFile(ItemAt(path(file))).size(), file.read ? 1u : 0u);
+                       })
+      .Each<ImageFile>("NSImageRep::CreatesWithURL", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSImageRep::CreatesWithURL(URLOf(path(file))).size(), file.read ? 1u : 0u);
+                       })
+      .Each<ImageFile>("NSBitmapImageRep::CreatesWithFile", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSBitmapImageRep::CreatesWithFile(ItemAt(path(file))).size(), file.read ? 1u : 0u);
+                       })
+      .Each<ImageFile>("NSBitmapImageRep::CreatesWithURL", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSBitmapImageRep::CreatesWithURL(URLOf(path(file))).size(), file.read ? 1u : 0u);
+                       });
+  table.Run();
+}
 
 // A file and a fifo with no peer take turns at one path: a member that
 // looked at the path and then let GNUstep open it again by name met the fifo
