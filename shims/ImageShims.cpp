@@ -28,6 +28,7 @@
 #include "bridge/NativeString.h"
 #include "bridge/Structures.h"
 #include "native/workspace/TypeIdentifiers.h"
+#include "shims/BitmapJPEG.h"
 #include "shims/ImagePixels.h"
 #include "shims/ImageShims.h"
 #include "shims/ObjectStates.h"
@@ -511,6 +512,16 @@ void BitmapColorizeByMappingGray(id self, SEL, double midPoint, id midColour, id
   if (mid && black && white) MapGreyLevels(self, midPoint, *mid, *black, *white);
 }
 
+// GNUstep's writer wrote past the end of its buffer whenever the JPEG came
+// out larger than the bitmap's raw samples: JPEG is written by our own. The
+// compression factor is the quality (0 to 1), 0.9 without one.
+id BitmapJPEGRepresentation(id self, SEL, id properties, id* errorMessage) {
+  if (errorMessage) *errorMessage = nullptr;
+  id factor = properties ? Send<id>(properties, "objectForKey:", ExportedString("NSImageCompressionFactor")) : nullptr;
+  const double quality = factor ? Send<double>(factor, "doubleValue") : 0.9;
+  return JPEGOfBitmap(self, std::isnan(quality) ? 0.9 : std::clamp(quality, 0.0, 1.0));
+}
+
 // Where the flip cannot be lent, the focus is taken unflipped.
 void ImageLockFocusUnflipped(id self, SEL, unsigned char) { Send<void>(self, "lockFocus"); }
 
@@ -521,6 +532,9 @@ const PrivateDetail kConverter[] = {
      "_convertToFormatBitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bitmapFormat:bytesPerRow:"
      "bitsPerPixel:",
      "@@:qqCC@Iqq"}};
+
+const PrivateDetail kJPEGWriter[] = {
+    {PrivateDetail::InstanceMethod, "NSBitmapImageRep", "_JPEGRepresentationWithProperties:errorMessage:", "@@:@^@"}};
 
 const Shim kImageShims[] = {
     {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", AsIMP(&ImageInitWithCGImage)},
@@ -565,6 +579,8 @@ const Shim kImageShims[] = {
      "@@:^*qqqqCC@Iqq", AsIMP(&BitmapInitWithPlanes), false, true, &gBitmapInitWithPlanes},
     {"NSBitmapImageRep", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&BitmapCopyWithZone), false, true, &gBitmapCopyWithZone},
     {"NSBitmapImageRep", "dealloc", "v@:", AsIMP(&BitmapDealloc), false, true, &gBitmapDealloc},
+    {"NSBitmapImageRep", "_JPEGRepresentationWithProperties:errorMessage:", "@@:@^@",
+     GuardedIMP<&BitmapJPEGRepresentation>(), false, true, nullptr, kJPEGWriter},
     {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", AsIMP(&BitmapInitWithCGImage)},
     {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},

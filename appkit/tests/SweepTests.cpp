@@ -67,6 +67,7 @@
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSNumber.h"
 #include "foundation/NSSet.h"
 #include "foundation/NSString.h"
 #include "foundation/NSStringDrawing.h"
@@ -91,12 +92,35 @@ void CheckedOnRaise(const std::function<void()>& call, const std::function<void(
   }
 }
 
+constexpr auto kJPEG = NSBitmapImageRep::NSBitmapImageFileType(3);
+
+// A bitmap of side × side pixels of one colour.
+fw::Ref<NSBitmapImageRep> FilledBitmap(int64_t side, fw::Color colour) {
+  auto picture = fw::New<fw::Picture>(side, side);
+  for (int64_t y = 0; y < side; ++y)
+    for (int64_t x = 0; x < side; ++x) picture->SetPixel(x, y, colour);
+  return fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+}
+
 // The PNG of a transparent bitmap of that size.
 std::string PNGOf(int64_t width, int64_t height) {
   return fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), width, height, 8, 4, true, false,
                                    "NSDeviceRGBColorSpace", 0, 0)
       ->Representation(NSBitmapImageRep::NSBitmapImageFileType(4), nullptr)
       ->StringValue();
+}
+
+// JPEG data the kit reads back as a bitmap of that size, whose first pixel
+// has that much red (within JPEG's loss).
+void ExpectJPEGOf(const fw::Ref<NSData>& jpeg, int64_t width, int64_t height, double red) {
+  ASSERT_TRUE(IsValid(jpeg));
+  NSBitmapImageRep read(jpeg);
+  ASSERT_TRUE(read.Id());
+  EXPECT_EQ(read.PixelsWide(), width);
+  EXPECT_EQ(read.PixelsHigh(), height);
+  if (red > 0) {
+    EXPECT_NEAR(read.GetColor(0, 0)->RedComponent(), red, 0.02);
+  }
 }
 
 class AppKitSweepTest : public PooledTest {
@@ -885,6 +909,27 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
            [&] { bitmap->Representation(NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
       .Row("NSBitmapImageRep::Representation(array)", Expect::SendsNilOn,
            [] { NSBitmapImageRep::Representation(nullptr, NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
+      // GNUstep's JPEG writer wrote past the end of its buffer whenever the
+      // JPEG came out larger than the bitmap's samples: a small bitmap (12 ×
+      // 12 pixels or less), a noisy one at full quality.
+      .Each<int64_t>("NSBitmapImageRep::Representation(JPEG) of a side", Expect::AnswersDefault,
+                     {{"1", 1}, {"8", 8}, {"12", 12}, {"16", 16}},
+                     [](const int64_t& side) {
+                       auto red = FilledBitmap(side, fw::Color::RGB(255, 0, 0));
+                       ExpectJPEGOf(red->Representation(kJPEG, nullptr), side, side, 1);
+                       ExpectJPEGOf(NSBitmapImageRep::Representation(NSArray::CreateWithObjects({red}), kJPEG, nullptr),
+                                    side, side, 1);
+                     })
+      .Row("NSBitmapImageRep::Representation(JPEG) of noise at full quality", Expect::AnswersDefault,
+           [] {
+             auto grey = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 64, 64, 8, 1, false, false,
+                                                   "NSDeviceWhiteColorSpace", 0, 0);
+             auto pixels = grey->BitmapData();
+             for (int64_t k = 0; k < pixels->Size(); ++k) pixels->SetByte(k, uint8_t(k * 7919 % 251));
+             auto factor = fw::New<NSString>(NSBitmapImageRep::NSImageCompressionFactor());
+             auto full = NSDictionary::CreateFromObject(factor->Id(), fw::New<NSNumber>(1.0)->Id());
+             ExpectJPEGOf(grey->Representation(kJPEG, full), 64, 64, 0);
+           })
       .Row("NSBitmapImageRep::TIFFRepresentation(array)", Expect::SendsNilOn,
            [] { NSBitmapImageRep::TIFFRepresentation(nullptr); })
       .Row("NSBitmapImageRep::SetProperty", Expect::SendsNilOn,
