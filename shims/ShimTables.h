@@ -30,7 +30,9 @@ std::span<const Shim> LocaleShims();
 // service reads from the font's file.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
-// direction, paragraph-style equality that counts the direction,
+// direction, documents read as plain text that is no UTF-8 or that a reader
+// raised for (serialized RTFD that is none among them), paragraph-style
+// equality that counts the direction,
 // NSTextView's validation of the spelling commands and its caret timer,
 // stopped where no caret is drawn, and the spell checker's quiet answer where
 // no server serves the language.

@@ -1189,6 +1189,34 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
              EXPECT_EQ("weep text", view.StringValue());
              view.SetStringValue("Sweep text");
            })
+      // RTFD data that is none (seven bytes of anything) made GNUstep's
+      // unarchiver raise: as no RTF, it replaces the range with nothing.
+      .Row("NSText::ReplaceWithRTFD(7 bytes)", Expect::AnswersDefault,
+           [&] {
+             view.ReplaceWithRTFD({0, 1}, fw::New<NSData>(std::string_view("junkjun")));
+             EXPECT_EQ("weep text", view.StringValue());
+             view.SetStringValue("Sweep text");
+           })
+      .Row("NSText::ReplaceWithRTFD(RTFD)", Expect::AnswersDefault,
+           [&] {
+             view.ReplaceWithRTFD({0, 1}, view.RTFDData({6, 4}));
+             EXPECT_EQ("textweep text", view.StringValue());
+             view.SetStringValue("Sweep text");
+           })
+      .Row("NSAttributedString::CreateFromRTFD(7 bytes)", Expect::AnswersDefault,
+           [] {
+             fw::Ref<NSDictionary> attributes;
+             const auto junk = fw::New<NSData>(std::string_view("junkjun"));
+             EXPECT_FALSE(NSAttributedString::CreateFromRTFD(junk));
+             EXPECT_FALSE(NSAttributedString::CreateFromRTFD(junk, attributes));
+           })
+      .Row("NSAttributedString::CreateFromRTFD(RTFD)", Expect::AnswersDefault,
+           [&] {
+             fw::Ref<NSDictionary> attributes;
+             const auto rtfd = view.RTFDData({0, 5});
+             EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd)->StringValue(), "Sweep");
+             EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd, attributes)->StringValue(), "Sweep");
+           })
       .Index("NSText::RTFData", Expect::Raises,
              [&](int64_t length) {
                view.RTFData({0, length});
