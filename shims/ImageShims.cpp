@@ -273,8 +273,10 @@ void ImageRemoveRepresentation(id self, SEL selector, id representation) {
   if (representation) AsFunction<void(id, SEL, id)>(gImageRemoveRepresentation)(self, selector, representation);
 }
 
-// Whether a part of the name between slashes is longer than any file's name.
+// Whether the name is longer than any path, or a part of it between slashes
+// longer than any file's name.
 bool HoldsOverlongName(std::string_view name) {
+  if (name.size() >= PATH_MAX) return true;
   for (size_t start = 0; start <= name.size();) {
     const size_t end = std::min(name.find('/', start), name.size());
     if (end - start > NAME_MAX) return true;
@@ -285,9 +287,11 @@ bool HoldsOverlongName(std::string_view name) {
 
 IMP gBundlePathForImageResource = nullptr;
 
-// No file has a name longer than NAME_MAX bytes: GNUstep's search for one,
-// with each image extension in each folder, took minutes for a megabyte. Its
-// images by name are searched for here too, after the names images were given.
+// No file has a name longer than NAME_MAX bytes, nor a path longer than
+// PATH_MAX: GNUstep's search for one, with each image extension in each
+// folder, took minutes for a megabyte (of one part, or of many short ones).
+// Its images by name are searched for here too, after the names images were
+// given.
 id BundlePathForImageResource(id self, SEL selector, id name) {
   if (Guarded<bool>([&] { return HoldsOverlongName(StringFromNative(name)); })) return nullptr;
   return AsFunction<id(id, SEL, id)>(gBundlePathForImageResource)(self, selector, name);

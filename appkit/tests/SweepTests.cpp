@@ -1855,6 +1855,17 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
              [&](const NSRect& r) { image->SetAlignmentRect(r); })
       .Texts("NSImage::LoadByName", Expect::AnswersDefault,
              [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      // No path is longer than PATH_MAX: GNUstep's search for a megabyte
+      // of short parts took seconds in each folder.
+      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault,
+                         {{"1 MB of ab/", [] {
+                             std::string name;
+                             while (name.size() < (size_t{1} << 20)) name += "ab/";
+                             return name;
+                           }()}},
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      .Row("NSImage::LoadByName(a short name)", Expect::AnswersDefault,
+           [] { EXPECT_TRUE(IsValid(NSImage::LoadByName(NSImage::NSImageNameCaution()))); })
       // The image is found by that name from then on.
       .Texts("NSImage::SetName", Expect::AnswersDefault,
              [&](const std::string& t) {
