@@ -23,8 +23,9 @@ std::span<const Shim> GraphicsContextShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
 // Foundation on ICU: NSString's standard comparison, NSCalendar's ordinality
-// and ranges of units, NSDateFormatter's weekday lists, AM and PM symbols and
-// Gregorian start date, and NSLocale's canonical identifiers.
+// and ranges of units and its dates of components within ICU's reach,
+// NSDateFormatter's weekday lists, AM and PM symbols and Gregorian start
+// date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();
 // NSFont's isVertical and verticalFont, and the metrics and glyphs the font
 // service reads from the font's file.
