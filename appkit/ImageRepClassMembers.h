@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "appkit/ImageLists.h"
+#include "bridge/ClassLookup.h"
 #include "bridge/FileManager.h"
 #include "bridge/FileRoad.h"
 #include "bridge/NSObject.h"
@@ -71,7 +72,7 @@ public:
   // and, with nothing sent, for a Nil file and where the road reads no
   // regular file (GNUstep would read the file before a NUL or %00).
   static fw::Ref<Rep> CreateWithFile(const fw::Ref<fw::FolderItem>& file) {
-    return WrapBorrowed<Rep>(MadeFromFile(file, "imageRepWithData:"));
+    return WrapBorrowed<Rep>(MadeFromFile(file, Made::One));
   }
   static fw::Ref<Rep> CreateWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
     return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithPasteboard:", IdOf(pasteboard)));
@@ -79,12 +80,12 @@ public:
   // Nil goes on to the class; a URL naming no regular file gives Nil, sending nothing.
   static fw::Ref<Rep> CreateWithURL(const fw::Ref<NSURL>& url) {
     if (!IdOf(url)) return WrapBorrowed<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepWithContentsOfURL:", nullptr));
-    return WrapBorrowed<Rep>(MadeFromURL(IdOf(url), "imageRepWithData:"));
+    return WrapBorrowed<Rep>(MadeFromURL(IdOf(url), Made::One));
   }
   // Every representation, in order, each retained; empty for a nil answer
   // and, with nothing sent, for a Nil file and where the road finds no regular file.
   static std::vector<fw::Ref<Rep>> CreatesWithFile(const fw::Ref<fw::FolderItem>& file) {
-    return WrappedElementsOf<Rep>(MadeFromFile(file, "imageRepsWithData:"));
+    return WrappedElementsOf<Rep>(MadeFromFile(file, Made::Every));
   }
   static std::vector<fw::Ref<Rep>> CreatesWithPasteboard(const fw::Ref<NSPasteboard>& pasteboard) {
     return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithPasteboard:", IdOf(pasteboard)));
@@ -92,26 +93,36 @@ public:
   static std::vector<fw::Ref<Rep>> CreatesWithURL(const fw::Ref<NSURL>& url) {
     if (!IdOf(url))
       return WrappedElementsOf<Rep>(Cocoa::Send<id>(Rep::ClassRef(), "imageRepsWithContentsOfURL:", nullptr));
-    return WrappedElementsOf<Rep>(MadeFromURL(IdOf(url), "imageRepsWithData:"));
+    return WrappedElementsOf<Rep>(MadeFromURL(IdOf(url), Made::Every));
   }
 
 private:
-  // What `selector` ("imageRepWithData:" or "imageRepsWithData:") makes of
-  // the bytes the road reads, sent to the class the kit chooses for the
-  // file's type or the URL's bytes; GNUstep's own reading would open the name
-  // again, and block on a fifo put in the file's place meanwhile.
-  static id MadeFromFile(const fw::Ref<fw::FolderItem>& file, const char* selector) {
+  enum class Made { One, Every };
+
+  // What the class the kit chooses for the file's type or the URL's bytes
+  // makes of the bytes the road reads; GNUstep's own reading would open the
+  // name again, and block on a fifo put in the file's place meanwhile.
+  static id MadeFromFile(const fw::Ref<fw::FolderItem>& file, Made made) {
     const std::string path = file ? FileManager::POSIXPath(file) : "";
     const auto bytes = path.empty() ? nullptr : FileRoad::Contents(path);
     Class cls = bytes ? ClassForFileType(FileTypeOf(path)) : nullptr;
-    return cls ? Cocoa::Send<id>(AsId(cls), selector, bytes->Id()) : nullptr;
+    return cls ? MadeOf(cls, bytes->Id(), made) : nullptr;
   }
   // The abstract class sent "imageRepWithData:" itself never answers: the
   // class for the bytes is asked first.
-  static id MadeFromURL(id url, const char* selector) {
+  static id MadeFromURL(id url, Made made) {
     const auto bytes = FileRoad::Contents(url);
     Class cls = bytes ? Cocoa::Send<Class>(Rep::ClassRef(), "imageRepClassForData:", bytes->Id()) : nullptr;
-    return cls ? Cocoa::Send<id>(AsId(cls), selector, bytes->Id()) : nullptr;
+    return cls ? MadeOf(cls, bytes->Id(), made) : nullptr;
+  }
+  // The one representation, or every one as an array. A class that makes
+  // only one (GNUstep's EPS and PDF representations) answers that one alone,
+  // as the kit's own reading of a file asks it.
+  static id MadeOf(Class cls, id bytes, Made made) {
+    if (made == Made::Every && Cocoa::Send<bool>(cls, "respondsToSelector:", sel_registerName("imageRepsWithData:")))
+      return Cocoa::Send<id>(cls, "imageRepsWithData:", bytes);
+    id one = Cocoa::Send<id>(cls, "imageRepWithData:", bytes);
+    return made == Made::One || !one ? one : Cocoa::Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", one);
   }
 };
 

@@ -35,3 +35,5 @@ find_package(X11 REQUIRED)
 
 # cairo: the surfaces of framework pictures and the image shims' scaling.
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+# libjpeg: the image shims' JPEG writer.
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)

@@ -1,7 +1,7 @@
 // NSColorSpace: the CoreGraphics space and the list of spaces by model, which
-// GNUstep lacks. Its RGB spaces answer our layer's device RGB space and its
-// grey spaces the device grey one (our layer has no other RGB or grey space
-// to match them); the other models have none.
+// GNUstep lacks. Its RGB, grey and CMYK spaces answer our layer's device
+// space of that model (our layer has no other to match them); the other
+// models have none.
 #include <vector>
 
 #include "bridge/ClassLookup.h"
@@ -14,7 +14,7 @@ namespace Cocoa::Shims {
 namespace {
 
 // The kit's model numbers.
-constexpr int64_t kGrayModel = 0, kRGBModel = 1;
+constexpr int64_t kGrayModel = 0, kRGBModel = 1, kCMYKModel = 2;
 
 // The spaces GNUstep makes, in the order the list answers them.
 constexpr const char* kSpaceFactories[] = {"deviceRGBColorSpace", "genericRGBColorSpace", "deviceGrayColorSpace",
@@ -22,10 +22,12 @@ constexpr const char* kSpaceFactories[] = {"deviceRGBColorSpace", "genericRGBCol
 
 // Made once and kept for the process, as the kit's spaces are: the getter hands them out unretained.
 void* SpaceCGColorSpace(id self, SEL) {
-  static CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB(), gray = CGColorSpaceCreateDeviceGray();
+  static CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB(), gray = CGColorSpaceCreateDeviceGray(),
+                         cmyk = CGColorSpaceCreateDeviceCMYK();
   switch (Send<int64_t>(self, "colorSpaceModel")) {
   case kRGBModel: return rgb;
   case kGrayModel: return gray;
+  case kCMYKModel: return cmyk;
   default: return nullptr;
   }
 }

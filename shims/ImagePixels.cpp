@@ -126,11 +126,15 @@ CGImageRef NewImageOfBitmap(id bitmap) {
   if (width <= 0 || height <= 0 || layout.samples < 1 || layout.samples > 5 || !PixelSizeInMemory(bitmap))
     return nullptr;
   std::vector<uint32_t> pixels(size_t(width * height));
-  uint64_t samples[5] = {};
-  for (int64_t y = 0; y < height; ++y) {
-    for (int64_t x = 0; x < width; ++x) {
-      Send<void>(bitmap, "getPixel:atX:y:", static_cast<void*>(samples), x, y);
-      pixels[size_t(y * width + x)] = ARGBOfSamples(layout, samples);
+  if (HasMeshedBytes(bitmap)) {
+    CopyBitmapToARGB32(bitmap, reinterpret_cast<uint8_t*>(pixels.data()), size_t(width) * 4);
+  } else {
+    uint64_t samples[5] = {};
+    for (int64_t y = 0; y < height; ++y) {
+      for (int64_t x = 0; x < width; ++x) {
+        Send<void>(bitmap, "getPixel:atX:y:", static_cast<void*>(samples), x, y);
+        pixels[size_t(y * width + x)] = ARGBOfSamples(layout, samples);
+      }
     }
   }
   return LWCGImageCreateWithARGB32(size_t(width), size_t(height), pixels.data(), size_t(width) * 4);

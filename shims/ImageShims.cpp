@@ -7,8 +7,9 @@
 // lists, a bitmap's retagging, conversion to another colour space and
 // colourising, and the memory a bitmap was made with (kept the same way); an
 // image let go with its focus locked gives the focus back; the PDF, EPS
-// and ImageMagick representations' answer for data they cannot read; and
-// NSBundle's image search, not started for a name no file has.
+// and ImageMagick representations' answer for data they cannot read (a PDF
+// none reads included); and NSBundle's image search, not started for a name
+// no file has.
 #include <limits.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@
 #include "bridge/NativeString.h"
 #include "bridge/Structures.h"
 #include "native/workspace/TypeIdentifiers.h"
+#include "shims/BitmapJPEG.h"
 #include "shims/ImagePixels.h"
 #include "shims/ImageShims.h"
 #include "shims/ObjectStates.h"
@@ -271,8 +273,10 @@ void ImageRemoveRepresentation(id self, SEL selector, id representation) {
   if (representation) AsFunction<void(id, SEL, id)>(gImageRemoveRepresentation)(self, selector, representation);
 }
 
-// Whether a part of the name between slashes is longer than any file's name.
+// Whether the name is longer than any path, or a part of it between slashes
+// longer than any file's name.
 bool HoldsOverlongName(std::string_view name) {
+  if (name.size() >= PATH_MAX) return true;
   for (size_t start = 0; start <= name.size();) {
     const size_t end = std::min(name.find('/', start), name.size());
     if (end - start > NAME_MAX) return true;
@@ -283,9 +287,11 @@ bool HoldsOverlongName(std::string_view name) {
 
 IMP gBundlePathForImageResource = nullptr;
 
-// No file has a name longer than NAME_MAX bytes: GNUstep's search for one,
-// with each image extension in each folder, took minutes for a megabyte. Its
-// images by name are searched for here too, after the names images were given.
+// No file has a name longer than NAME_MAX bytes, nor a path longer than
+// PATH_MAX: GNUstep's search for one, with each image extension in each
+// folder, took minutes for a megabyte (of one part, or of many short ones).
+// Its images by name are searched for here too, after the names images were
+// given.
 id BundlePathForImageResource(id self, SEL selector, id name) {
   if (Guarded<bool>([&] { return HoldsOverlongName(StringFromNative(name)); })) return nullptr;
   return AsFunction<id(id, SEL, id)>(gBundlePathForImageResource)(self, selector, name);
@@ -300,6 +306,16 @@ IMP gPDFCanInitWithData = nullptr, gEPSCanInitWithData = nullptr, gMagickCanInit
 template <IMP* Original> unsigned char CanInitWithFourBytes(id self, SEL selector, id data) {
   if (Guarded<bool>([&] { return Send<uint64_t>(data, "length") < 4; })) return 0;
   return AsFunction<unsigned char(id, SEL, id)>(*Original)(self, selector, data);
+}
+
+IMP gPDFInitWithData = nullptr;
+
+// GNUstep's PDF representation reads PDF only through a filter service that
+// turns it into another type, and raised for any data where none does (and
+// none is installed): a PDF it cannot read makes no representation, so an
+// image of it holds no object, as one of data no class reads.
+id PDFInitWithData(id self, SEL selector, id data) {
+  return Initialized(gPDFInitWithData, self, selector, data).value_or(nullptr);
 }
 
 bool StartsAsTIFF(id data) {
@@ -500,6 +516,16 @@ void BitmapColorizeByMappingGray(id self, SEL, double midPoint, id midColour, id
   if (mid && black && white) MapGreyLevels(self, midPoint, *mid, *black, *white);
 }
 
+// GNUstep's writer wrote past the end of its buffer whenever the JPEG came
+// out larger than the bitmap's raw samples: JPEG is written by our own. The
+// compression factor is the quality (0 to 1), 0.9 without one.
+id BitmapJPEGRepresentation(id self, SEL, id properties, id* errorMessage) {
+  if (errorMessage) *errorMessage = nullptr;
+  id factor = properties ? Send<id>(properties, "objectForKey:", ExportedString("NSImageCompressionFactor")) : nullptr;
+  const double quality = factor ? Send<double>(factor, "doubleValue") : 0.9;
+  return JPEGOfBitmap(self, std::isnan(quality) ? 0.9 : std::clamp(quality, 0.0, 1.0));
+}
+
 // Where the flip cannot be lent, the focus is taken unflipped.
 void ImageLockFocusUnflipped(id self, SEL, unsigned char) { Send<void>(self, "lockFocus"); }
 
@@ -510,6 +536,9 @@ const PrivateDetail kConverter[] = {
      "_convertToFormatBitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:bitmapFormat:bytesPerRow:"
      "bitsPerPixel:",
      "@@:qqCC@Iqq"}};
+
+const PrivateDetail kJPEGWriter[] = {
+    {PrivateDetail::InstanceMethod, "NSBitmapImageRep", "_JPEGRepresentationWithProperties:errorMessage:", "@@:@^@"}};
 
 const Shim kImageShims[] = {
     {"NSImage", "initWithCGImage:size:", "@@:^v{_NSSize=dd}", AsIMP(&ImageInitWithCGImage)},
@@ -543,6 +572,7 @@ const Shim kImageShims[] = {
      &gBundlePathForImageResource},
     {"NSPDFImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gPDFCanInitWithData>), true, true,
      &gPDFCanInitWithData},
+    {"NSPDFImageRep", "initWithData:", "@@:@", GuardedIMP<&PDFInitWithData>(), false, true, &gPDFInitWithData},
     {"NSEPSImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gEPSCanInitWithData>), true, true,
      &gEPSCanInitWithData},
     {"GSImageMagickImageRep", "canInitWithData:", "C@:@", AsIMP(&MagickCanInitWithData), true, true,
@@ -553,6 +583,8 @@ const Shim kImageShims[] = {
      "@@:^*qqqqCC@Iqq", AsIMP(&BitmapInitWithPlanes), false, true, &gBitmapInitWithPlanes},
     {"NSBitmapImageRep", "copyWithZone:", "@@:" LW_ZONE, AsIMP(&BitmapCopyWithZone), false, true, &gBitmapCopyWithZone},
     {"NSBitmapImageRep", "dealloc", "v@:", AsIMP(&BitmapDealloc), false, true, &gBitmapDealloc},
+    {"NSBitmapImageRep", "_JPEGRepresentationWithProperties:errorMessage:", "@@:@^@",
+     GuardedIMP<&BitmapJPEGRepresentation>(), false, true, nullptr, kJPEGWriter},
     {"NSBitmapImageRep", "initWithCGImage:", "@@:^v", AsIMP(&BitmapInitWithCGImage)},
     {"NSBitmapImageRep", "CGImage", "^v@:", AsIMP(&BitmapCGImage)},
     {"NSBitmapImageRep", "colorSpace", "@@:", AsIMP(&BitmapColorSpace)},

@@ -1,11 +1,12 @@
 // Foundation's answers that depend on a locale or a calendar, on ICU where
 // GNUstep's are missing or wrong: the standard (Finder-like) comparison of
 // strings, which GNUstep lacks; a calendar's ordinality and range of a unit,
-// which it answers with stubs; the date formatter's weekday lists, whose
-// setters shift the names by one and raise on a full list, and whose very
-// short list reads the short one; its AM and PM symbols and its Gregorian
-// start date, whose setters store nothing; and canonical locale identifiers,
-// which it cannot make of hyphenated ones.
+// which it answers with stubs; its dates of components, none past ICU's
+// reach, where GNUstep cut the fields and answered another date; the date
+// formatter's weekday lists, whose setters shift the names by one and raise
+// on a full list, and whose very short list reads the short one; its AM and
+// PM symbols and its Gregorian start date, whose setters store nothing; and
+// canonical locale identifiers, which it cannot make of hyphenated ones.
 #include <unicode/ucal.h>
 #include <unicode/ucol.h>
 #include <unicode/udat.h>
@@ -203,6 +204,51 @@ NSRange CalendarRange(id self, SEL, uint64_t smaller, uint64_t larger, id date) 
   return {uint64_t(least + pair->valueOffset), uint64_t(most - least + 1)};
 }
 
+// GNUstep hands each field of date components to ICU as a 32-bit number,
+// and ICU counts days in 32 bits, holding dates to about 5.8 million years
+// either side of 1970: a field past 32 bits was cut, and a date beyond that
+// wrapped round, some other date coming back. Components that may reach so
+// far from their starting point make no date. The fields, and the most days
+// one of each spans (an era: a 60-year cycle of the Chinese calendar).
+constexpr struct {
+  const char* getter;
+  double days;
+} kComponentSpans[] = {
+    {"era", 60 * 366.0},  {"year", 366},       {"yearForWeekOfYear", 366}, {"quarter", 92},
+    {"month", 31},        {"week", 7},         {"weekOfYear", 7},          {"weekOfMonth", 7},
+    {"weekdayOrdinal", 7}, {"day", 1},         {"weekday", 1},             {"hour", 1 / 24.0},
+    {"minute", 1 / 1440.0}, {"second", 1 / 86400.0},
+};
+constexpr double kFarthestDays = 2e9;              // short of ICU's ends, 2.13e9 days either side
+constexpr int64_t kUndefinedComponent = INT64_MAX; // NSDateComponentUndefined: a field not given
+
+// Whether ICU computes the date the components make from the day (days
+// since 1970): never for a day of no moment.
+bool WithinCalendarReach(id components, double day) {
+  double reach = std::fabs(day);
+  for (const auto& span : kComponentSpans) {
+    const auto value = SendIfResponds<int64_t>(components, span.getter);
+    if (value == kUndefinedComponent) continue;
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) return false;
+    reach += std::fabs(double(value)) * span.days;
+  }
+  return reach <= kFarthestDays;
+}
+
+IMP gDateFromComponents = nullptr, gDateByAddingComponents = nullptr;
+
+// The fields count from the start of the calendar's years.
+id CalendarDateFromComponents(id self, SEL selector, id components) {
+  if (!WithinCalendarReach(components, 0)) return nullptr;
+  return AsFunction<id(id, SEL, id)>(gDateFromComponents)(self, selector, components);
+}
+
+id CalendarDateByAddingComponents(id self, SEL selector, id components, id date, uint64_t options) {
+  const double day = date ? Send<double>(date, "timeIntervalSince1970") / 86400 : 0.0;
+  if (!WithinCalendarReach(components, day)) return nullptr;
+  return AsFunction<id(id, SEL, id, id, uint64_t)>(gDateByAddingComponents)(self, selector, components, date, options);
+}
+
 // --- Date formatters ---------------------------------------------------
 
 // GNUstep's formatter keeps ICU's formatter in its private part.
@@ -364,6 +410,10 @@ std::span<const Shim> LocaleShims() {
   static const Shim shims[] = {
       {"NSString", "localizedStandardCompare:", "q@:@", GuardedIMP<&StringLocalizedStandardCompare>()},
       {"NSCalendar", "ordinalityOfUnit:inUnit:forDate:", "Q@:QQ@", GuardedIMP<&CalendarOrdinality>(), false, true},
+      {"NSCalendar", "dateFromComponents:", "@@:@", GuardedIMP<&CalendarDateFromComponents>(), false, true,
+       &gDateFromComponents},
+      {"NSCalendar", "dateByAddingComponents:toDate:options:", "@@:@@Q", GuardedIMP<&CalendarDateByAddingComponents>(),
+       false, true, &gDateByAddingComponents},
       {"NSCalendar", "rangeOfUnit:inUnit:forDate:", "{_NSRange=QQ}@:QQ@", GuardedIMP<&CalendarRange>(), false,
        true},
       LW_WEEKDAYS("setWeekdaySymbols:", UDAT_WEEKDAYS),

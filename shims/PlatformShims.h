@@ -9,12 +9,14 @@
 // in a bundle is installed as the bundle loads, and one whose private
 // details are in a class not loaded yet waits for it.
 #include <exception>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
-#include "bridge/ObjCRuntime.h"
+#include "bridge/Messaging.h"
 #include "bridge/NativeException.h"
+#include "bridge/ObjCRuntime.h"
 #include "bridge/UnhandledException.h"
 #include "shims/PrivateDetails.h"
 
@@ -57,6 +59,21 @@ template <class R, class F> R Guarded(F&& body) noexcept {
     ReportUnhandledException(CurrentException());
     return R();
   }
+}
+
+// Runs a replaced initialiser (`original`, of type id(id, SEL, A...)) inside
+// the one native try. Where GNUstep raises for what it cannot read, the
+// half-made receiver is let go and nothing answered: the shim answers nil,
+// as a failing initialiser does.
+template <class... A> std::optional<id> Initialized(IMP original, id self, SEL selector, A... args) {
+  id made = nullptr;
+  try {
+    CallNative([&] { made = AsFunction<id(id, SEL, A...)>(original)(self, selector, args...); });
+  } catch (const NativeException&) {
+    ReleaseQuietly(self);
+    return std::nullopt;
+  }
+  return made;
 }
 
 // The kit's exported string constant of that name; nil when it exports none.

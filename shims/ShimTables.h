@@ -12,8 +12,8 @@ namespace Cocoa::Shims {
 // representation, the template flag, the accessibility description, the
 // alignment rectangle, the type-identifier lists and a bitmap's retagging with
 // and conversion to another colour space, and its colourising; the answer of the
-// representations for data they cannot read, and NSBundle's image search for a
-// name no file has.
+// representations for data they cannot read, a bitmap's JPEG, and NSBundle's
+// image search for a name no file has.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
@@ -23,14 +23,17 @@ std::span<const Shim> GraphicsContextShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
 // Foundation on ICU: NSString's standard comparison, NSCalendar's ordinality
-// and ranges of units, NSDateFormatter's weekday lists, AM and PM symbols and
-// Gregorian start date, and NSLocale's canonical identifiers.
+// and ranges of units and its dates of components within ICU's reach,
+// NSDateFormatter's weekday lists, AM and PM symbols and Gregorian start
+// date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();
 // NSFont's isVertical and verticalFont, and the metrics and glyphs the font
 // service reads from the font's file.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
-// direction, paragraph-style equality that counts the direction,
+// direction, documents read as plain text that is no UTF-8 or that a reader
+// raised for (serialized RTFD that is none among them), paragraph-style
+// equality that counts the direction,
 // NSTextView's validation of the spelling commands and its caret timer,
 // stopped where no caret is drawn, and the spell checker's quiet answer where
 // no server serves the language.

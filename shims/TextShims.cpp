@@ -1,14 +1,19 @@
 // NSAttributedString: the link at a position as a URL; NSText: the base
-// writing direction. GNUstep lacks both. NSParagraphStyle: equality that
-// counts the writing direction. NSTextView: spelling commands enabled only
-// where they can work, and a caret timer that stops where no caret is drawn;
-// NSSpellChecker: no checking where no server serves the language.
+// writing direction. GNUstep lacks both. NSAttributedString's reading of
+// documents: plain text that is no UTF-8, and data a reader raised for.
+// NSFileWrapper: serialized data that is none. NSParagraphStyle: equality
+// that counts the writing direction. NSTextView: spelling commands enabled
+// only where they can work, and a caret timer that stops where no caret is
+// drawn; NSSpellChecker: no checking where no server serves the language.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
 #include "bridge/Structures.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace Cocoa::Shims {
@@ -126,6 +131,60 @@ void Blink(id self, SEL selector, id timer) {
   if (!Send<bool>(self, "shouldDrawInsertionPoint")) Send<void>(self, "_stopInsertionTimer");
 }
 
+// The kit's string encodings, and its error codes of data not in its
+// format and of text not in the encoding named.
+constexpr uint64_t kUTF8Encoding = 4, kISOLatin1Encoding = 5;
+constexpr int64_t kCorruptFile = 259, kInapplicableStringEncoding = 261;
+
+bool Decodes(id data, uint64_t encoding) {
+  id text = Send<id>(NSObject::Allocate("NSString"), "initWithData:encoding:", data, encoding);
+  ReleaseQuietly(text);
+  return text != nullptr;
+}
+
+// The options with the encoding under the key.
+id WithEncoding(id options, id key, uint64_t encoding) {
+  id changed = options ? Send<id>(Send<id>(options, "mutableCopy"), "autorelease")
+                       : Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+  Send<void>(changed, "setObject:forKey:", Send<id>(CachedClass<"NSNumber">(), "numberWithUnsignedInteger:", encoding),
+             key);
+  return changed;
+}
+
+// GNUstep reads plain text in the encoding the options name, UTF-8 without
+// one, and raised for bytes not in it. Bytes that are no UTF-8, with no
+// encoding named, are read as Latin-1, every byte a character, as a document
+// reader takes a file of one-byte characters (the document attributes name
+// the encoding; the other readers take none). A read that raises all the
+// same (text not in the encoding named, RTFD that is none) answers nil with
+// the error, as a reader that fails does.
+IMP gAttributedStringInitWithData = nullptr;
+
+id AttributedStringInitWithData(id self, SEL selector, id data, id options, id* attributes, id* error) {
+  id key = ExportedString("NSCharacterEncodingDocumentOption");
+  id named = options && key ? Send<id>(options, "objectForKey:", key) : nullptr;
+  const uint64_t encoding = named ? Send<uint64_t>(named, "unsignedIntegerValue") : 0;
+  const bool decodes = !data || Decodes(data, encoding ? encoding : kUTF8Encoding);
+  if (!decodes && !encoding && key) options = WithEncoding(options, key, kISOLatin1Encoding);
+  const std::optional<id> made =
+      Initialized(gAttributedStringInitWithData, self, selector, data, options, attributes, error);
+  if (!made)
+    Report(error, decodes ? ErrorWith("NSCocoaErrorDomain", kCorruptFile,
+                                      "The data couldn't be read because it isn't in the correct format.")
+                          : ErrorWith("NSCocoaErrorDomain", kInapplicableStringEncoding,
+                                      "The text couldn't be read in the encoding named."));
+  return made.value_or(nullptr);
+}
+
+// RTFD data is a file wrapper in GNUstep's archive form, whose unarchiver
+// raised for data that is none (seven bytes of anything): such data makes no
+// wrapper, and RTFD of it no text.
+IMP gWrapperInitWithSerializedRepresentation = nullptr;
+
+id WrapperInitWithSerializedRepresentation(id self, SEL selector, id data) {
+  return Initialized(gWrapperInitWithSerializedRepresentation, self, selector, data).value_or(nullptr);
+}
+
 const PrivateDetail kCaretTimer[] = {
     {PrivateDetail::InstanceMethod, "NSTextView", "_blink:", "v@:@"},
     {PrivateDetail::InstanceMethod, "NSTextView", "_stopInsertionTimer", "v@:"},
@@ -136,6 +195,10 @@ const PrivateDetail kCaretTimer[] = {
 std::span<const Shim> TextShims() {
   static const Shim shims[] = {
       {"NSAttributedString", "URLAtIndex:effectiveRange:", "@@:Q^{_NSRange=QQ}", AsIMP(&URLAtIndex)},
+      {"NSAttributedString", "initWithData:options:documentAttributes:error:", "@@:@@^@^@",
+       GuardedIMP<&AttributedStringInitWithData>(), false, true, &gAttributedStringInitWithData},
+      {"NSFileWrapper", "initWithSerializedRepresentation:", "@@:@",
+       GuardedIMP<&WrapperInitWithSerializedRepresentation>(), false, true, &gWrapperInitWithSerializedRepresentation},
       {"NSParagraphStyle", "isEqual:", "C@:@", GuardedIMP<&StyleIsEqual>(), false, true, &gStyleIsEqual},
       {"NSText", "baseWritingDirection", "q@:", GuardedIMP<&BaseWritingDirection>()},
       {"NSText", "setBaseWritingDirection:", "v@:q", GuardedIMP<&SetBaseWritingDirection>()},

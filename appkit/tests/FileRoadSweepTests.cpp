@@ -27,12 +27,15 @@
 #include "appkit/NSText.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
+#include "appkit/tests/ImageTestSupport.h"
+#include "appkit/tests/TextTesting.h"
 #include "bridge/services/NSError.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFError.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSNumber.h"
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
@@ -356,6 +359,128 @@ std::string PNG() {
 }
 
 constexpr const char* kRTF = "{\\rtf1\\ansi hello}";
+
+// A file of a kind of image, and whether the kit reads it.
+struct ImageFile {
+  std::string name, bytes;
+  bool read;
+};
+
+// GNUstep's own reading of a file answers an EPS as its one representation,
+// and raised for a PDF, which it draws only through a filter service (none
+// is installed): a file the kit cannot draw is no image, as one of no image
+// type is none.
+TEST_F(AppKitFileRoadTest, EachKindOfImageIsReadOrIsNone) {
+  const std::string tiff =
+      NSImage::CreateWithPicture(fw::New<fw::Picture>(2, 2))->TIFFRepresentation()->StringValue();
+  const std::vector<Sweep::Case<ImageFile>> files = {
+      {"EPS", {"square.eps", kSquareEPS, true}},
+      {"PNG", {"image.png", PNG(), true}},
+      {"TIFF", {"picture.tiff", tiff, true}},
+      {"PDF", {"page.pdf", OnePagePDF(), false}},
+      {"damaged PDF", {"damaged.pdf", OnePagePDF().substr(0, 60), false}},
+      {"%PDF alone", {"percent.pdf", "%PDF", false}}};
+  const auto path = [&](const ImageFile& file) { return places.Root() + "/" + file.name; };
+  for (const auto& file : files) std::ofstream(path(file.value), std::ios::binary) << file.value.bytes;
+  Sweep::Table table;
+  table
+      .Each<ImageFile>("NSImage(file)", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSImage(ItemAt(path(file))).Id() != nullptr, file.read);
+                       })
+      .Each<ImageFile>("NSImage(URL)", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) { EXPECT_EQ(NSImage(URLOf(path(file))).Id() != nullptr, file.read); })
+      .Each<ImageFile>("NSImageRep::CreateWithFile", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(IsValid(NSImageRep::CreateWithFile(ItemAt(path(file)))), file.read);
+                       })
+      .Each<ImageFile>("NSImageRep::CreateWithURL", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(IsValid(NSImageRep::CreateWithURL(URLOf(path(file)))), file.read);
+                       })
+      .Each<ImageFile>("NSImageRep::CreatesWithFile", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSImageRep::CreatesWithFile(ItemAt(path(file))).size(), file.read ? 1u : 0u);
+                       })
+      .Each<ImageFile>("NSImageRep::CreatesWithURL", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSImageRep::CreatesWithURL(URLOf(path(file))).size(), file.read ? 1u : 0u);
+                       })
+      .Each<ImageFile>("NSBitmapImageRep::CreatesWithFile", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSBitmapImageRep::CreatesWithFile(ItemAt(path(file))).size(), file.read ? 1u : 0u);
+                       })
+      .Each<ImageFile>("NSBitmapImageRep::CreatesWithURL", Expect::AnswersDefault, files,
+                       [&](const ImageFile& file) {
+                         EXPECT_EQ(NSBitmapImageRep::CreatesWithURL(URLOf(path(file))).size(), file.read ? 1u : 0u);
+                       });
+  table.Run();
+}
+
+// A text file in an encoding, and the encoding its reading names.
+struct TextFile {
+  std::string name, bytes;
+  int64_t encoding;
+};
+
+int64_t EncodingOf(const fw::Ref<NSDictionary>& attributes) {
+  const auto key = fw::New<NSString>(StringConstant("NSCharacterEncodingDocumentAttribute"));
+  id number = attributes ? attributes->Value(key->Id()) : nullptr;
+  return number ? NSNumber(number, false).Int64Value() : 0;
+}
+
+// GNUstep reads plain text in UTF-8 unless the options name an encoding, and
+// raised for a file that was none: a file of one-byte characters is read as
+// Latin-1, as a document reader takes it, and the reading names it. Text not
+// in the encoding the options name is no text.
+TEST_F(AppKitFileRoadTest, ATextFileIsReadInItsEncoding) {
+  const std::vector<Sweep::Case<TextFile>> files = {{"Latin-1", {"latin1.txt", "caf\xe9 cr\xe8me", 5}},
+                                                    {"UTF-8", {"utf8.txt", "caf\xc3\xa9 cr\xc3\xa8me", 4}}};
+  const auto path = [&](const TextFile& file) { return places.Root() + "/" + file.name; };
+  for (const auto& file : files) std::ofstream(path(file.value), std::ios::binary) << file.value.bytes;
+  const Read cafe("caf\xc3\xa9 cr\xc3\xa8me");
+  NSText text(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+  Sweep::Table table;
+  table
+      .Each<TextFile>("NSAttributedString::CreateFromFile", Expect::AnswersDefault, files,
+                      [&](const TextFile& file) {
+                        fw::Ref<NSDictionary> attributes;
+                        EXPECT_EQ(Told(NSAttributedString::CreateFromFile(ItemAt(path(file)), attributes)), cafe);
+                        EXPECT_EQ(EncodingOf(attributes), file.encoding);
+                      })
+      .Each<TextFile>("NSAttributedString::CreateFromURL", Expect::AnswersDefault, files,
+                      [&](const TextFile& file) {
+                        fw::Ref<NSDictionary> attributes;
+                        EXPECT_EQ(Told(NSAttributedString::CreateFromURL(URLOf(path(file)), attributes)), cafe);
+                        EXPECT_EQ(EncodingOf(attributes), file.encoding);
+                      })
+      .Each<TextFile>("NSText::ReadRTFD", Expect::AnswersDefault, files,
+                      [&](const TextFile& file) {
+                        text.SetStringValue("");
+                        EXPECT_TRUE(text.ReadRTFD(ItemAt(path(file))));
+                        EXPECT_EQ(text.StringValue(), *cafe);
+                      })
+      .Each<TextFile>("NSAttributedString(data, options)", Expect::AnswersDefault, files,
+                      [&](const TextFile& file) {
+                        fw::Ref<NSDictionary> attributes;
+                        fw::Ref<NSError> error;
+                        auto read = fw::New<NSAttributedString>(fw::New<NSData>(std::string_view(file.bytes)), nullptr,
+                                                                attributes, error);
+                        EXPECT_EQ(Told(read), cafe);
+                        EXPECT_EQ(EncodingOf(attributes), file.encoding);
+                        EXPECT_FALSE(error);
+                      })
+      .Row("NSAttributedString(data, options naming UTF-8) of Latin-1", Expect::AnswersDefault, [&] {
+        fw::Ref<NSDictionary> attributes;
+        fw::Ref<NSError> error;
+        const auto utf8 = OneAttribute("NSCharacterEncodingDocumentOption", fw::New<NSNumber>(uint64_t(4))->Id());
+        NSAttributedString read(fw::New<NSData>(std::string_view(files[0].value.bytes)), utf8, attributes, error);
+        EXPECT_FALSE(read.Id());
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->Code(), 261);
+      });
+  table.Run();
+}
 
 // A file and a fifo with no peer take turns at one path: a member that
 // looked at the path and then let GNUstep open it again by name met the fifo

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "appkit/AppKitWrappers.h"
 #include "bridge/testing/PooledTest.h"
@@ -46,6 +47,23 @@ inline void ExpectSamePixels(const fw::Picture& expected, const fw::Picture& act
       SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
       ExpectSameColor(expected.Pixel(x, y), actual.Pixel(x, y));
     }
+}
+
+// Files of kinds the kit reads with representations other than bitmaps:
+// an EPS of a 10-point square, and a PDF of one empty page that size.
+inline constexpr const char* kSquareEPS =
+    "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\nnewpath 0 0 moveto 10 10 lineto stroke\n%%EOF\n";
+inline std::string OnePagePDF() {
+  const char* objects[] = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>"};
+  std::string pdf = "%PDF-1.4\n", table = "xref\n0 4\n0000000000 65535 f \n";
+  for (int k = 0; k < 3; ++k) {
+    const std::string offset = std::to_string(pdf.size());
+    table += std::string(10 - offset.size(), '0') + offset + " 00000 n \n";
+    pdf += std::to_string(k + 1) + " 0 obj\n" + objects[k] + "\nendobj\n";
+  }
+  const std::string start = std::to_string(pdf.size());
+  return pdf + table + "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + start + "\n%%EOF\n";
 }
 
 } // namespace Cocoa

@@ -50,25 +50,22 @@ TEST_F(NSColorspaceTest, DeviceRGBDescribesItself) {
   EXPECT_EQ(space->Id(), again->Id());
 }
 
-TEST_F(NSColorspaceTest, RGBAndGreySpacesAnswerTheDeviceSpaceOfTheirComponents) {
+TEST_F(NSColorspaceTest, RGBGreyAndCMYKSpacesAnswerTheDeviceSpaceOfTheirComponents) {
   const struct {
     const char* name;
     std::function<fw::Ref<NSColorspace>()> space;
-    size_t components; // 0: no CoreGraphics space
+    size_t components;
   } spaces[] = {
       {"DeviceRGB", NSColorspace::DeviceRGBColorSpace, 3},
       {"GenericRGB", NSColorspace::GenericRGBColorSpace, 3},
       {"DeviceGray", NSColorspace::DeviceGrayColorSpace, 1},
       {"GenericGray", NSColorspace::GenericGrayColorSpace, 1},
-      {"DeviceCMYK", NSColorspace::DeviceCMYKColorSpace, 0},
+      {"DeviceCMYK", NSColorspace::DeviceCMYKColorSpace, 4},
+      {"GenericCMYK", NSColorspace::GenericCMYKColorSpace, 4},
   };
   for (const auto& s : spaces) {
     SCOPED_TRACE(s.name);
     auto cg = static_cast<CGColorSpaceRef>(s.space()->CGColorSpace());
-    if (s.components == 0) {
-      EXPECT_EQ(nullptr, cg);
-      continue;
-    }
     ASSERT_NE(nullptr, cg);
     EXPECT_EQ(s.components, CGColorSpaceGetNumberOfComponents(cg));
     EXPECT_EQ(cg, s.space()->CGColorSpace());  // kept, not made anew

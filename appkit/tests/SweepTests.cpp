@@ -53,16 +53,21 @@
 #include "appkit/NSWindow.h"
 #include "appkit/NSWindowController.h"
 #include "appkit/StandardMenuCommands.h"
+#include "appkit/tests/ImageTestSupport.h"
 #include "appkit/tests/TextTesting.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
+#include "coregraphics/CGDataProvider.h"
 #include "coregraphics/CGImage.h"
+#include "coregraphics/CGPDFDocument.h"
+#include "corefoundation/CFData.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSNumber.h"
 #include "foundation/NSSet.h"
 #include "foundation/NSString.h"
 #include "foundation/NSStringDrawing.h"
@@ -84,6 +89,37 @@ void CheckedOnRaise(const std::function<void()>& call, const std::function<void(
   } catch (...) {
     check();
     throw;
+  }
+}
+
+constexpr auto kJPEG = NSBitmapImageRep::NSBitmapImageFileType(3);
+
+// A bitmap of side × side pixels of one colour.
+fw::Ref<NSBitmapImageRep> FilledBitmap(int64_t side, fw::Color colour) {
+  auto picture = fw::New<fw::Picture>(side, side);
+  for (int64_t y = 0; y < side; ++y)
+    for (int64_t x = 0; x < side; ++x) picture->SetPixel(x, y, colour);
+  return fw::New<NSBitmapImageRep>(CoreGraphics::CGImage::NewCGImage(picture));
+}
+
+// The PNG of a transparent bitmap of that size.
+std::string PNGOf(int64_t width, int64_t height) {
+  return fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), width, height, 8, 4, true, false,
+                                   "NSDeviceRGBColorSpace", 0, 0)
+      ->Representation(NSBitmapImageRep::NSBitmapImageFileType(4), nullptr)
+      ->StringValue();
+}
+
+// JPEG data the kit reads back as a bitmap of that size, whose first pixel
+// has that much red (within JPEG's loss).
+void ExpectJPEGOf(const fw::Ref<NSData>& jpeg, int64_t width, int64_t height, double red) {
+  ASSERT_TRUE(IsValid(jpeg));
+  NSBitmapImageRep read(jpeg);
+  ASSERT_TRUE(read.Id());
+  EXPECT_EQ(read.PixelsWide(), width);
+  EXPECT_EQ(read.PixelsHigh(), height);
+  if (red > 0) {
+    EXPECT_NEAR(read.GetColor(0, 0)->RedComponent(), red, 0.02);
   }
 }
 
@@ -781,6 +817,26 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
              for (int time = 0; time < 2; ++time)
                EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(header))).Id());
            })
+      // GNUstep's PDF representation reads PDF only through a filter service
+      // (none is installed) and raised for any: a PDF the kit cannot draw is
+      // no image. EPS and PNG it reads.
+      .Each<std::string>("NSImage(data)", Expect::AnswersDefault,
+                         {{"%PDF alone", "%PDF"},
+                          {"a damaged PDF", OnePagePDF().substr(0, 60)},
+                          {"a PDF", OnePagePDF()}},
+                         [](const std::string& bytes) {
+                           EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
+                         })
+      .Row("NSImage(data) of a PDF our CoreGraphics reads", Expect::AnswersDefault,
+           [] {
+             auto bytes = fw::New<CoreFoundation::CFData>(fw::New<fw::MemoryBlock>(OnePagePDF()));
+             auto provider = fw::New<CoreGraphics::CGDataProvider>(bytes);
+             EXPECT_EQ(1, CoreGraphics::CGPDFDocument::Create(provider)->PageCount());
+           })
+      .Row("NSImage(data) of an EPS", Expect::AnswersDefault,
+           [] { EXPECT_TRUE(NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).Id()); })
+      .Row("NSImage(data) of a PNG", Expect::AnswersDefault,
+           [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(PNGOf(10, 10)))).Size(), (NSSize{10, 10})); })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
       .Row("NSImage(url)", Expect::NilObject, [] { NSImage(fw::Ref<NSURL>()); })
       .Row("NSImage(picture)", Expect::NilObject, [] { NSImage(fw::Ref<fw::Picture>()); })
@@ -853,6 +909,27 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
            [&] { bitmap->Representation(NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
       .Row("NSBitmapImageRep::Representation(array)", Expect::SendsNilOn,
            [] { NSBitmapImageRep::Representation(nullptr, NSBitmapImageRep::NSBitmapImageFileType{}, nullptr); })
+      // GNUstep's JPEG writer wrote past the end of its buffer whenever the
+      // JPEG came out larger than the bitmap's samples: a small bitmap (12 ×
+      // 12 pixels or less), a noisy one at full quality.
+      .Each<int64_t>("NSBitmapImageRep::Representation(JPEG) of a side", Expect::AnswersDefault,
+                     {{"1", 1}, {"8", 8}, {"12", 12}, {"16", 16}},
+                     [](const int64_t& side) {
+                       auto red = FilledBitmap(side, fw::Color::RGB(255, 0, 0));
+                       ExpectJPEGOf(red->Representation(kJPEG, nullptr), side, side, 1);
+                       ExpectJPEGOf(NSBitmapImageRep::Representation(NSArray::CreateWithObjects({red}), kJPEG, nullptr),
+                                    side, side, 1);
+                     })
+      .Row("NSBitmapImageRep::Representation(JPEG) of noise at full quality", Expect::AnswersDefault,
+           [] {
+             auto grey = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 64, 64, 8, 1, false, false,
+                                                   "NSDeviceWhiteColorSpace", 0, 0);
+             auto pixels = grey->BitmapData();
+             for (int64_t k = 0; k < pixels->Size(); ++k) pixels->SetByte(k, uint8_t(k * 7919 % 251));
+             auto factor = fw::New<NSString>(NSBitmapImageRep::NSImageCompressionFactor());
+             auto full = NSDictionary::CreateFromObject(factor->Id(), fw::New<NSNumber>(1.0)->Id());
+             ExpectJPEGOf(grey->Representation(kJPEG, full), 64, 64, 0);
+           })
       .Row("NSBitmapImageRep::TIFFRepresentation(array)", Expect::SendsNilOn,
            [] { NSBitmapImageRep::TIFFRepresentation(nullptr); })
       .Row("NSBitmapImageRep::SetProperty", Expect::SendsNilOn,
@@ -1111,6 +1188,34 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
              view.ReplaceWithRTF({0, 1}, nullptr);
              EXPECT_EQ("weep text", view.StringValue());
              view.SetStringValue("Sweep text");
+           })
+      // RTFD data that is none (seven bytes of anything) made GNUstep's
+      // unarchiver raise: as no RTF, it replaces the range with nothing.
+      .Row("NSText::ReplaceWithRTFD(7 bytes)", Expect::AnswersDefault,
+           [&] {
+             view.ReplaceWithRTFD({0, 1}, fw::New<NSData>(std::string_view("junkjun")));
+             EXPECT_EQ("weep text", view.StringValue());
+             view.SetStringValue("Sweep text");
+           })
+      .Row("NSText::ReplaceWithRTFD(RTFD)", Expect::AnswersDefault,
+           [&] {
+             view.ReplaceWithRTFD({0, 1}, view.RTFDData({6, 4}));
+             EXPECT_EQ("textweep text", view.StringValue());
+             view.SetStringValue("Sweep text");
+           })
+      .Row("NSAttributedString::CreateFromRTFD(7 bytes)", Expect::AnswersDefault,
+           [] {
+             fw::Ref<NSDictionary> attributes;
+             const auto junk = fw::New<NSData>(std::string_view("junkjun"));
+             EXPECT_FALSE(NSAttributedString::CreateFromRTFD(junk));
+             EXPECT_FALSE(NSAttributedString::CreateFromRTFD(junk, attributes));
+           })
+      .Row("NSAttributedString::CreateFromRTFD(RTFD)", Expect::AnswersDefault,
+           [&] {
+             fw::Ref<NSDictionary> attributes;
+             const auto rtfd = view.RTFDData({0, 5});
+             EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd)->StringValue(), "Sweep");
+             EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd, attributes)->StringValue(), "Sweep");
            })
       .Index("NSText::RTFData", Expect::Raises,
              [&](int64_t length) {
@@ -1750,6 +1855,17 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
              [&](const NSRect& r) { image->SetAlignmentRect(r); })
       .Texts("NSImage::LoadByName", Expect::AnswersDefault,
              [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      // No path is longer than PATH_MAX: GNUstep's search for a megabyte
+      // of short parts took seconds in each folder.
+      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault,
+                         {{"1 MB of ab/", [] {
+                             std::string name;
+                             while (name.size() < (size_t{1} << 20)) name += "ab/";
+                             return name;
+                           }()}},
+                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      .Row("NSImage::LoadByName(a short name)", Expect::AnswersDefault,
+           [] { EXPECT_TRUE(IsValid(NSImage::LoadByName(NSImage::NSImageNameCaution()))); })
       // The image is found by that name from then on.
       .Texts("NSImage::SetName", Expect::AnswersDefault,
              [&](const std::string& t) {

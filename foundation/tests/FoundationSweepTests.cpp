@@ -787,6 +787,60 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
     table.Row("NSTimeZone::LocalizedName(style " + Text(index) + ")", Expect::AnswersDefault,
               [&, index] { zone->LocalizedName(static_cast<NSTimeZone::NSTimeZoneNameStyle>(index), nullptr); });
   }
+  // ICU takes each field as a 32-bit number and counts days in 32 bits,
+  // about 5.8 million years either side: GNUstep cut a field past 32 bits,
+  // and a date beyond wrapped round into another. Such components make none.
+  // INT64_MAX is the kit's mark of a field not given.
+  const auto componentsOf = [](const std::function<void(NSDateComponents&)>& set) {
+    auto made = fw::New<NSDateComponents>(NSObject::Initialize(NSObject::Allocate("NSDateComponents")), true);
+    set(*made);
+    return made;
+  };
+  const auto yearMarch4 = [&](int64_t year) {
+    return componentsOf([year](NSDateComponents& c) {
+      c.SetYear(year);
+      c.SetMonth(3);
+      c.SetDay(4);
+    });
+  };
+  const auto secondsOf = [](const fw::Ref<NSDate>& made) {
+    return IsValid(made) ? made->TimeIntervalSince1970() : -1.0;
+  };
+  constexpr double kMarch4th2021 = 1614816000, kMarch4th1970 = 5356800, kJanuary2nd1971 = 31622400;
+  table.Each<int64_t>("NSCalendar::DateFromComponents(year)", Expect::AnswersDefault,
+                      {{"3,000,000,000", 3'000'000'000},
+                       {"2^31", int64_t(1) << 31},
+                       {"2^31-1", (int64_t(1) << 31) - 1},
+                       {"6,000,000", 6'000'000},
+                       {"INT64_MIN", std::numeric_limits<int64_t>::min()}},
+                      [&](const int64_t& year) { EXPECT_FALSE(calendar->DateFromComponents(yearMarch4(year))); });
+  table.Row("NSCalendar::DateFromComponents(year 2021)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(secondsOf(calendar->DateFromComponents(yearMarch4(2021))), kMarch4th2021); });
+  table.Row("NSCalendar::DateFromComponents(year INT64_MAX, not given)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(secondsOf(calendar->DateFromComponents(yearMarch4(std::numeric_limits<int64_t>::max()))), kMarch4th1970);
+  });
+  table.Each<int64_t>("NSCalendar::DateByAddingComponents(years)", Expect::AnswersDefault,
+                      {{"10^18", 1'000'000'000'000'000'000}, {"2^31", int64_t(1) << 31}, {"6,000,000", 6'000'000}},
+                      [&](const int64_t& years) {
+                        const auto added = componentsOf([years](NSDateComponents& c) { c.SetYear(years); });
+                        EXPECT_FALSE(calendar->DateByAddingComponents(added, date, 0));
+                      });
+  table.Row("NSCalendar::DateByAddingComponents(days 2^31)", Expect::AnswersDefault, [&] {
+    const auto added = componentsOf([](NSDateComponents& c) { c.SetDay(int64_t(1) << 31); });
+    EXPECT_FALSE(calendar->DateByAddingComponents(added, date, 0));
+  });
+  table.Row("NSCalendar::DateByAddingComponents(a year)", Expect::AnswersDefault, [&] {
+    const auto added = componentsOf([](NSDateComponents& c) { c.SetYear(1); });
+    EXPECT_EQ(secondsOf(calendar->DateByAddingComponents(added, date, 0)), kJanuary2nd1971);
+  });
+  table.Row("NSDateComponents::DateComponent(year 3,000,000,000)", Expect::AnswersDefault, [&] {
+    auto far = yearMarch4(3'000'000'000);
+    far->SetCalendar(calendar);
+    EXPECT_FALSE(far->DateComponent());
+    auto near = yearMarch4(2021);
+    near->SetCalendar(calendar);
+    EXPECT_EQ(secondsOf(near->DateComponent()), kMarch4th2021);
+  });
   // The style is an unsigned native number.
   table.Row("NSDateFormatter::SetDateStyle(-1)", Expect::OutOfBounds,
             [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kMinusOne)); });

@@ -1,4 +1,6 @@
 // Colour spaces and colours: plain data; data providers.
+#include <algorithm>
+
 #include "native/coregraphics/CGInternal.h"
 #include "native/corefoundation/FileRoad.h"
 
@@ -6,6 +8,11 @@ namespace lwcg {
 
 RGBA ToRGBA(const ColorSpace& space, const CGFloat* components) {
   if (space.components == 1) return {components[0], components[0], components[0], components[1]};
+  if (space.components == 4) {
+    // As the kit converts its CMYK colours: each ink and the black taken off white.
+    const auto channel = [&](CGFloat ink) { return 1 - std::min<CGFloat>(1, ink + components[3]); };
+    return {channel(components[0]), channel(components[1]), channel(components[2]), components[4]};
+  }
   return {components[0], components[1], components[2], components[3]};
 }
 
@@ -36,11 +43,13 @@ CGColorSpaceRef CGColorSpaceCreateWithName(CFStringRef name) {
   if (name == nullptr) return nullptr;
   if (NameIs(name, "kCGColorSpaceGenericGray")) return NewColorSpace(1);
   if (NameIs(name, "kCGColorSpaceGenericRGB")) return NewColorSpace(3);
+  if (NameIs(name, "kCGColorSpaceGenericCMYK")) return NewColorSpace(4);
   return nullptr;
 }
 
 CGColorSpaceRef CGColorSpaceCreateDeviceRGB(void) { return NewColorSpace(3); }
 CGColorSpaceRef CGColorSpaceCreateDeviceGray(void) { return NewColorSpace(1); }
+CGColorSpaceRef CGColorSpaceCreateDeviceCMYK(void) { return NewColorSpace(4); }
 
 size_t CGColorSpaceGetNumberOfComponents(CGColorSpaceRef space) {
   auto* s = Get<ColorSpace>(space);

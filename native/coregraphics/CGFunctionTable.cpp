@@ -130,6 +130,7 @@ extern "C" const LWCGFunctionEntry* LWCGFunctionTable(size_t* count) {
     ENTRY(CGColorSpaceCreateWithName),
     ENTRY(CGColorSpaceCreateDeviceRGB),
     ENTRY(CGColorSpaceCreateDeviceGray),
+    ENTRY(CGColorSpaceCreateDeviceCMYK),
     ENTRY(CGColorSpaceGetNumberOfComponents),
     ENTRY(CGColorCreate),
     ENTRY(CGColorCreateCopy),

@@ -98,7 +98,7 @@ struct RGBA {
 
 struct ColorSpace {
   static CFTypeID TypeID() { return Types().colorSpace; }
-  size_t components; // 1 grey, 3 RGB
+  size_t components; // 1 grey, 3 RGB, 4 CMYK
 };
 // Components of space (colour then alpha) as RGBA.
 RGBA ToRGBA(const ColorSpace& space, const CGFloat* components);

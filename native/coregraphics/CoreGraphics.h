@@ -276,10 +276,13 @@ CGDataProviderRef CGImageGetDataProvider(CGImageRef image);
 // Icon-style transform: 0 copies, 1 (disabled) halves alpha, 0x4000 (selected) darkens.
 OSStatus HICreateTransformedCGImage(CGImageRef image, uint32_t transform, CGImageRef* outImage);
 
-// Colour spaces: "kCGColorSpaceGenericGray" and "kCGColorSpaceGenericRGB" by name.
+// Colour spaces: "kCGColorSpaceGenericGray", "kCGColorSpaceGenericRGB" and
+// "kCGColorSpaceGenericCMYK" by name. CMYK colours paint as RGB; no bitmap or
+// image holds CMYK samples.
 CGColorSpaceRef CGColorSpaceCreateWithName(CFStringRef name);
 CGColorSpaceRef CGColorSpaceCreateDeviceRGB(void);
 CGColorSpaceRef CGColorSpaceCreateDeviceGray(void);
+CGColorSpaceRef CGColorSpaceCreateDeviceCMYK(void);
 size_t CGColorSpaceGetNumberOfComponents(CGColorSpaceRef space);
 // Colours: the space's components, then alpha.
 CGColorRef CGColorCreate(CGColorSpaceRef space, const CGFloat* components);

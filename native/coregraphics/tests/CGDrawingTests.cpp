@@ -17,6 +17,22 @@ TEST(CGDrawing, FillRectIsYUp) {
   EXPECT_EQ(canvas.At(0, 1), kClear);
 }
 
+// As the kit's CMYK colours convert: each ink and the black taken off white.
+TEST(CGDrawing, CMYKColoursPaintTheirRGB) {
+  Owned<CGColorSpaceRef> cmyk(CGColorSpaceCreateDeviceCMYK());
+  ASSERT_EQ(CGColorSpaceGetNumberOfComponents(cmyk.get()), 4u);
+  const struct {
+    CGFloat components[5];
+    uint32_t painted;
+  } cases[] = {{{0, 1, 1, 0, 1}, kRed}, {{1, 0, 1, 0, 1}, kGreen}, {{0.5, 0.5, 0.5, 0.8, 1}, 0xFF000000}};
+  for (const auto& c : cases) {
+    Canvas canvas(1, 1);
+    CGContextSetFillColorWithColor(canvas.get(), Owned<CGColorRef>(CGColorCreate(cmyk.get(), c.components)).get());
+    CGContextFillRect(canvas.get(), {{0, 0}, {1, 1}});
+    EXPECT_EQ(canvas.At(0, 0), c.painted);
+  }
+}
+
 TEST(CGDrawing, EvenOddLeavesTheInnerOfTwoNestedRectanglesWindingFillsIt) {
   struct Case {
     void (*fill)(CGContextRef);

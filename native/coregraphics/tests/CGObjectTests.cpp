@@ -51,6 +51,8 @@ TEST(CGObjects, NullIsANoOpWithNeutralAnswers) {
 TEST(CGObjects, ColoursHoldTheSpacesComponentsThenAlpha) {
   Owned<CGColorSpaceRef> rgb(CGColorSpaceCreateWithName(Owned<CFStringRef>(Str("kCGColorSpaceGenericRGB")).get()));
   EXPECT_EQ(CGColorSpaceCreateWithName(Owned<CFStringRef>(Str("kCGColorSpaceSepia")).get()), nullptr);
+  Owned<CGColorSpaceRef> cmyk(CGColorSpaceCreateWithName(Owned<CFStringRef>(Str("kCGColorSpaceGenericCMYK")).get()));
+  EXPECT_EQ(CGColorSpaceGetNumberOfComponents(cmyk.get()), 4u);
   const CGFloat values[] = {1, 0, 0, 0.5};
   Owned<CGColorRef> red(CGColorCreate(rgb.get(), values));
   EXPECT_EQ(CGColorGetNumberOfComponents(red.get()), 4u);
