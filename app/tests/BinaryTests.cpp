@@ -852,8 +852,13 @@ TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
 TEST_P(LorewrightBinary, TheFirstClickAfterStartUpAndAfterAMenuClosedWithEscapeActs) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   auto before = LogPixels();
-  ClickListSubclasses(); // with nothing loaded it says so in the log
+  ClickListSubclasses(); // with nothing loaded it says so in place of the log's text
   EXPECT_TRUE(LogChanged(before));
+  // Something else in the log, for the next click to replace.
+  before = LogPixels();
+  ClickContent(480, 180);
+  mDisplay.Type("Notes");
+  ASSERT_TRUE(LogChanged(before));
 
   const int shown = mDisplay.ShownCount();
   mDisplay.Click(mWindow, 17, ContentTop() / 2); // the File menu

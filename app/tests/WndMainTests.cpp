@@ -459,7 +459,7 @@ TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) 
   EXPECT_EQ(fw::Application::Current()->Quitting(), quitting); // the error was handled
   mDialogs->DuringMessage = nullptr;
   mWindow->btnListSUbclasses()->Press();
-  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "No classes loaded\n");
 }
 
 TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
@@ -902,8 +902,8 @@ TEST_F(WndMainTest, ThePanelsWriteNoPreference) {
   EXPECT_EQ(others, std::vector<std::string>{});
 }
 
-// Nothing to work on. List Subclasses without a model says so below the
-// log text; with a model without classes it leaves the log empty. Merge
+// Nothing to work on. List Subclasses without a model says so in place of
+// the log text; with a model without classes it leaves the log empty. Merge
 // without items empties the log, asks for the templates, offers the empty
 // output for saving and reports the heading alone.
 TEST_F(WndMainTest, NothingToWorkOn) {
@@ -915,7 +915,7 @@ TEST_F(WndMainTest, NothingToWorkOn) {
     std::string log;
     bool merged; // the templates were asked for and the output saved
   } cases[] = {
-      {nullptr, &wndMain::btnListSUbclasses, "before\nNo classes loaded\n", false},
+      {nullptr, &wndMain::btnListSUbclasses, "No classes loaded\n", false},
       {kContent, &wndMain::btnListSUbclasses, "", false},
       {nullptr, &wndMain::btnMergeItems, "Skipped matched items without value:\n\n", true},
       {kClasses, &wndMain::btnMergeItems, "Skipped matched items without value:\n\n", true},
@@ -1200,10 +1200,10 @@ TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
   Cocoa::Send<void>(centre, "postNotificationName:object:", std::string("NSApplicationDidFinishLaunchingNotification"),
                     app);
   EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
-  // With nothing loaded, it says so.
+  // With nothing loaded, it says so in place of the help text.
   ASSERT_TRUE(Click(*mWindow, *mWindow->btnListSUbclasses(),
                     [&] { return mWindow->TextArea1()->Text().find("No classes loaded") != std::string::npos; }));
-  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "No classes loaded\n");
 }
 
 // Save is on from start-up. Clicked while the window holds no model (right
