@@ -697,9 +697,9 @@ class ShortOfMemoryDarerezodu : public Darerezodu {
 public:
   bool Short = false;
   void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
-    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
+    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, FileLoaded done) {
       if (loaded) loaded(file, done);
-      if (Short && done) throw std::bad_alloc();
+      if (Short && done != FileLoaded::No) throw std::bad_alloc();
     });
   }
 };
@@ -991,12 +991,28 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 
   // The folder holds the collection and the file it names: each is loaded
-  // once, and the missing one is told from the folder chosen.
+  // once and named where the search meets it, the file too, which the
+  // collection brought before; the missing one is told from the folder
+  // chosen.
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\nd.xml\n"
                                           "1 file could not be loaded:\nc/missing.xml (missing)\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
+
+  // So in one folder, the collection met first; added again, both are
+  // counted as loaded before.
+  File("flat/list.xml", R"(<c><doc href="z.xml"/><item><name>Listed</name></item></c>)");
+  File("flat/z.xml", kContent);
+  mDialogs->Answers = {Missing("flat"), Missing("flat")};
+  mWindow->btnLoadFolder()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\nlist.xml\nz.xml\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 2u);
+  mWindow->btnLoadFolderAddition()->Press();
+  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
+      "\n\n2 files were loaded before and were not added again.\n"
+      "Nothing was loaded from flat; the darerezodu is unchanged.\n"))
+      << mWindow->TextArea1()->Text();
 }
 
 // A file the user chose that cannot be read, parsed or written goes to the
@@ -1102,7 +1118,7 @@ public:
   std::atomic<bool> PaintedInTime = true;
 
   void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
-    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
+    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, FileLoaded done) {
       loaded(file, done);
       if (!Painted.Wait()) PaintedInTime = false;
     });

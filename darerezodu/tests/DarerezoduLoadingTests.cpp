@@ -155,7 +155,7 @@ int LoadUntilTheProgramsEnd() {
   const auto second = folder.Write("second.xml", R"(<c><doc href="two.xml"/></c>)");
   Darerezodu model;
   try {
-    model.LoadCollections({first, second}, [](const auto&, bool) { fw::ProgramEnd::Request(); });
+    model.LoadCollections({first, second}, [](const auto&, auto) { fw::ProgramEnd::Request(); });
     return 2;
   } catch (const fw::ThreadEndException&) {
   }
@@ -974,7 +974,7 @@ TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
   const std::string heldSpell = model.Spells[0].ToString(), heldClass = model.Classes[0].ToString();
 
   std::vector<std::string> heard;
-  model.LoadCollections(second, [&](const fw::Ref<fw::FolderItem>& file, bool) { heard.push_back(file->Name()); });
+  model.LoadCollections(second, [&](const fw::Ref<fw::FolderItem>& file, auto) { heard.push_back(file->Name()); });
   EXPECT_EQ(heard, (Strings{"more.xml", "outer.xml"}));
   EXPECT_EQ(Answers(model), before);
   EXPECT_EQ(model.Spells[0].ToString(), heldSpell);
@@ -1144,8 +1144,9 @@ LoadOutcome LoadWith(unsigned threads, const std::vector<fw::Ref<fw::FolderItem>
   Darerezodu model;
   model.LoadThreads = threads;
   model.Remove2024Tags = true;
-  model.LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool loaded) {
-    outcome.reported.push_back(file->Name() + (loaded ? " loaded" : " not loaded"));
+  model.LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, Darerezodu::FileLoaded loaded) {
+    static const char* const kWhat[] = {" not loaded", " loaded", " loaded before"};
+    outcome.reported.push_back(file->Name() + kWhat[int(loaded)]);
   });
   outcome.skipped = SkippedLines(model);
   model.Formatting = false;
