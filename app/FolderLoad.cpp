@@ -57,17 +57,18 @@ LoadReport Run(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, Which w
   report.Add(std::move(unlisted));
   if (classes)
     std::erase_if(files, [](const auto& file) { return !StringExtension::StartsWith(file->Name(), "class"); });
-  // A file is named when the model took it in (one loaded before is not
-  // taken again, and neither are the entries of a collection that was), but
-  // only once content has arrived: a load of empty files alone names none.
-  size_t loadedFiles = model.LoadedFileCount();
+  // A file is named when its content is in the model by this load: taken
+  // in as the search met it, or before, as the entry of a collection the
+  // load took in. One loaded before is counted in the report instead. Names
+  // go out only once content has arrived: a load of empty files alone
+  // names none.
   const size_t elements = model.ElementsFiled();
   std::string names;
   KeptAddressSpace room(kept);
-  model.LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool) {
+  model.LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, Darerezodu::FileLoaded loaded) {
     room.Check();
-    if (model.LoadedFileCount() > loadedFiles) names += LogText::Shown(file->Name()) + std::string(fw::EndOfLine);
-    loadedFiles = model.LoadedFileCount();
+    if (loaded == Darerezodu::FileLoaded::ByThisLoad)
+      names += LogText::Shown(file->Name()) + std::string(fw::EndOfLine);
     if (!names.empty() && model.ElementsFiled() > elements) append(std::exchange(names, {}));
   });
   report.Take(model);

@@ -17,8 +17,10 @@ namespace FolderLoad {
 enum class Which { AllXMLFiles, ClassFilesTimed };
 
 // Loads the files of the folder's tree that `which` names into `model`, in
-// the search's order, handing `append` the name of each file the model took
-// in, on a line of its own, as it comes (none before content has arrived).
+// the search's order, handing `append` the name of each file whose content
+// is in the model by this load (also one a collection of the load brought
+// before the search met it), on a line of its own, as it comes (none
+// before content has arrived).
 // Answers the report of the whole load, the folders that could not be
 // listed among the files that brought nothing. Runs on the calling thread
 // (a worker).

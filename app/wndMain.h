@@ -103,8 +103,6 @@ private:
   // Loads a file chosen in the dialog into `model`; answers the report of
   // the load.
   LoadReport LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderItem>& file);
-  // Appends `text` to the log text, on a line of its own.
-  void AppendOnNewLine(const std::string& text);
   // Appends the report of a load that brought nothing to the log text with
   // an empty line before it, so that it stands apart from what came before.
   void AppendApart(const std::string& text);

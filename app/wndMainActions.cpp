@@ -83,16 +83,12 @@ LoadReport wndMain::LoadChosenFile(Darerezodu& model, const fw::Ref<fw::FolderIt
   return report;
 }
 
-void wndMain::AppendOnNewLine(const std::string& text) {
-  const std::string current = TextArea1()->Text();
-  const bool onNewLine = current.empty() || current.back() == '\n';
-  TextArea1()->AppendText((onNewLine ? "" : kEndOfLine) + text);
-}
-
 void wndMain::AppendApart(const std::string& text) {
   const std::string current = TextArea1()->Text();
-  const bool apart = current.empty() || current.ends_with("\n\n");
-  AppendOnNewLine((apart ? "" : kEndOfLine) + text);
+  std::string gap;
+  if (!current.empty() && !current.ends_with("\n\n"))
+    gap = current.back() == '\n' ? kEndOfLine : kEndOfLine + kEndOfLine;
+  TextArea1()->AppendText(gap + text);
 }
 
 // Every load below returns at once on a cancelled choice: the model and
@@ -181,7 +177,7 @@ void wndMain::btnListSUbclasses_Action() {
   const auto model = CompiledDarerezodu;
   const std::string& eol = kEndOfLine;
   if (!model) {
-    AppendOnNewLine("No classes loaded" + eol);
+    TextArea1()->SetText("No classes loaded" + eol);
     return;
   }
   std::string listing;

@@ -84,9 +84,9 @@ unsigned Darerezodu::DefaultLoadThreads() { return std::max(std::thread::hardwar
 uint64_t Darerezodu::DefaultFileSizeLimit() { return uint64_t{LOREWRIGHT_CONTENT_FILE_LIMIT_MB} << 20; }
 
 bool Darerezodu::LoadCollection(const fw::Ref<fw::FolderItem>& file) {
-  bool result = false;
-  LoadCollections({file}, [&result](const fw::Ref<fw::FolderItem>&, bool loaded) { result = loaded; });
-  return result;
+  FileLoaded result = FileLoaded::No;
+  LoadCollections({file}, [&result](const fw::Ref<fw::FolderItem>&, FileLoaded loaded) { result = loaded; });
+  return result != FileLoaded::No;
 }
 
 std::function<std::vector<fw::XmlNode>(const fw::Ref<fw::XmlDocument>&)> Darerezodu::Preparation() const {
@@ -170,36 +170,35 @@ void Darerezodu::LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& fil
     FileReads::Queue queue(load.Reads, files, FileReads::Purpose::Collections);
     for (const fw::Ref<fw::FolderItem>& file : files) {
       if (!nested) load.Given = file;
-      const bool done = LoadCollectionFile(load, queue.Next());
+      const FileLoaded done = LoadCollectionFile(load, queue.Next());
       if (loaded) loaded(file, done);
     }
   });
 }
 
-bool Darerezodu::LoadCollectionFile(DarerezoduLoad& load, const FileRead& read) {
-  if (!read.File) return false;
+Darerezodu::FileLoaded Darerezodu::LoadCollectionFile(DarerezoduLoad& load, const FileRead& read) {
+  if (!read.File) return FileLoaded::No;
   // Missing, unreadable or not a file: nothing is logged or timed.
   if (!read.Failure.empty() && read.ParseError.empty()) {
     load.Skipped.Add({read.File, read.Failure});
-    return false;
+    return FileLoaded::No;
   }
   // Its entries are tried again: what failed before or changed since
   // arrives.
   if (const ContentHeld held = HoldsContentOf(load, read); held != ContentHeld::None) {
     const size_t files = mLoadedFileCount;
     LoadEntries(load, read, true);
-    if (mLoadedFileCount == files) PassOver(load, read, held);
-    return true;
+    return mLoadedFileCount == files ? PassOver(load, read, held) : FileLoaded::ByThisLoad;
   }
   TimeFunction timer("LoadCollection( " + read.File->Name() + " )");
   if (!read.ParseError.empty()) {
     Helpers::Log("Error loading " + read.File->Name() + " :: " + read.ParseError, 0);
     load.Skipped.Add({read.File, read.Failure});
-    return false;
+    return FileLoaded::No;
   }
   Accept(load, read);
   LoadEntries(load, read, false);
-  return true;
+  return FileLoaded::ByThisLoad;
 }
 
 void Darerezodu::LoadEntries(DarerezoduLoad& load, const FileRead& read, bool again) {
@@ -278,9 +277,9 @@ ContentHeld Darerezodu::HoldsContentOf(DarerezoduLoad& load, const FileRead& rea
   return held;
 }
 
-void Darerezodu::PassOver(DarerezoduLoad& load, const FileRead& read, ContentHeld held) {
+Darerezodu::FileLoaded Darerezodu::PassOver(DarerezoduLoad& load, const FileRead& read, ContentHeld held) {
   Helpers::Log("Skipped " + read.File->Name() + " :: already loaded", 0);
-  load.FoundLoaded(read, held);
+  return load.FoundLoaded(read, held) ? FileLoaded::Before : FileLoaded::ByThisLoad;
 }
 
 void Darerezodu::Accept(DarerezoduLoad& load, const FileRead& read) {

@@ -89,12 +89,18 @@ public:
   // At the program's end the load stops at its next file, and within a few
   // thousand elements of a file it walks (fw::ThreadEndException).
   virtual bool LoadCollection(const fw::Ref<fw::FolderItem>& file);
+  // What became of a file a load was given: it brought nothing; its content
+  // is in the model by this load (taken in now, or earlier in the load
+  // under the same name, as a collection's entry); or the model had it
+  // before (TakeLoadedBeforeCount counts it) and did not add it again.
+  enum class FileLoaded { No, ByThisLoad, Before };
   // Loads each file as LoadCollection does, in order and as one load, with
   // their entries read ahead on LoadThreads threads; `loaded` hears of each
   // file, on the calling thread, once it and its entries are in the model,
-  // with what LoadCollection would have returned. A std::bad_alloc it throws
-  // ends the load as memory running out there does: undone whole.
-  using LoadedFile = std::function<void(const fw::Ref<fw::FolderItem>& file, bool loaded)>;
+  // with what became of it (LoadCollection answers true unless No). A
+  // std::bad_alloc it throws ends the load as memory running out there
+  // does: undone whole.
+  using LoadedFile = std::function<void(const fw::Ref<fw::FolderItem>& file, FileLoaded loaded)>;
   virtual void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded);
   // Loads one content file; one that cannot be loaded is kept for
   // TakeSkippedEntries without a log line. Returns whether it was read and
@@ -171,7 +177,7 @@ private:
   void UndoLoad(DarerezoduLoad& load) noexcept;
   // Moves the load's records of files that brought nothing to the model's.
   void KeepSkipped(DarerezoduLoad& load) noexcept;
-  bool LoadCollectionFile(DarerezoduLoad& load, const FileRead& read);
+  FileLoaded LoadCollectionFile(DarerezoduLoad& load, const FileRead& read);
   // Loads each entry of the collection at its position, filing the
   // collection's other elements as well unless it was loaded already
   // (`again`): then an entry loaded already is passed over.
@@ -211,9 +217,9 @@ private:
   // How the model has the file's content, by its version or its bytes;
   // one known by its bytes is known by its version from now on.
   ContentHeld HoldsContentOf(DarerezoduLoad& load, const FileRead& read);
-  // A file whose content the model has: logged, and counted when an earlier
-  // load brought it or another file its bytes.
-  void PassOver(DarerezoduLoad& load, const FileRead& read, ContentHeld held);
+  // A file whose content the model has: logged, and counted (Before) when
+  // an earlier load brought it or another file its bytes.
+  FileLoaded PassOver(DarerezoduLoad& load, const FileRead& read, ContentHeld held);
   // Counts the file as loaded; logs the characters its reading replaced.
   void Accept(DarerezoduLoad& load, const FileRead& read);
 

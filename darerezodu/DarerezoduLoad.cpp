@@ -14,11 +14,13 @@ void DarerezoduLoad::Accept(const FileRead& read, bool namesEntries) {
   mAcceptedAs.emplace(*read.Version, read.File);
 }
 
-void DarerezoduLoad::FoundLoaded(const FileRead& read, ContentHeld held) {
+bool DarerezoduLoad::FoundLoaded(const FileRead& read, ContentHeld held) {
   const std::string path = read.File->NativePath();
   const auto accepted = mAcceptedAs.find(*read.Version);
   const bool anotherName = accepted != mAcceptedAs.end() && accepted->second->NativePath() != path;
-  if (held == ContentHeld::ItsBytes || Reads.LoadedBefore(read) || anotherName) mFoundLoadedBefore.insert(path);
+  if (held != ContentHeld::ItsBytes && !Reads.LoadedBefore(read) && !anotherName) return false;
+  mFoundLoadedBefore.insert(path);
+  return true;
 }
 
 DarerezoduLoad::HandedEntry::HandedEntry(DarerezoduLoad& load, const FileRead& read)

@@ -43,8 +43,9 @@ public:
   // Counts a file found loaded when an earlier load brought its content,
   // another file its bytes, or this load the file itself under another name
   // (a hard or symbolic link to it); each name once however often it is
-  // named. A file this load brought, named again, is no such file.
-  void FoundLoaded(const FileRead& read, ContentHeld held);
+  // named. A file this load brought, named again, is no such file. Answers
+  // whether the file is one.
+  bool FoundLoaded(const FileRead& read, ContentHeld held);
   size_t LoadedBeforeCount() const { return mFoundLoadedBefore.size(); }
 
   // While it lives, the entry's read made ahead is what Read hands out for

@@ -11,5 +11,9 @@ void Request() noexcept;
 bool Requested() noexcept;
 // Throws ThreadEndException once the end has been requested.
 void StopPoint();
+// Tests count work in the stop points it passes: `watch`, when set, is
+// called at each stop point that finds the end not requested, on the
+// thread passing it, which it may request then. nullptr: none.
+void WatchStopPoints(void (*watch)()) noexcept;
 
 } // namespace fw::ProgramEnd

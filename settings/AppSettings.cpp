@@ -141,14 +141,16 @@ UpdateCheckRun& CurrentRun() {
 
 } // namespace
 
+bool HasUpdateFeed() { return !(UpdateChecker ? UpdateChecker->FeedURL() : ProductEndpoints::UpdateFeed()).empty(); }
+
 void CheckForUpdates(bool userInitiated) {
   if (!UpdateChecker) throw fw::NilObjectException();
   UpdateCheckRun& run = CurrentRun();
   if (run.Running()) return run.AlsoTell(userInitiated);
-  if (UpdateChecker->FeedURL().empty()) {
+  if (!HasUpdateFeed()) {
     // The check could not be made: logged as a failed one.
     Helpers::Log("Tarnel.CheckForUpdates :: " + ResultText(Tarnel::UpdateChecker::Failed), 0);
-    if (userInitiated) Tell("This build of Lorewright has no update feed.");
+    if (userInitiated) Tell(kNoUpdateFeed());
     return;
   }
   run.Start(UpdateChecker, userInitiated);

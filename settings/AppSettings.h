@@ -1,6 +1,7 @@
 #pragma once
 // Application-wide settings of the running program: experimental mode, the
 // preferences store, the version text and the update check.
+#include "framework/Localization.h"
 #include "framework/Ref.h"
 #include "framework/System.h"
 #include "settings/ExperimentalMode.h"
@@ -28,6 +29,13 @@ const fw::Ref<KyrSmartPreferences>& Prefs();
 // non-release number for a version before the final stage. Worked out once.
 const std::string& PrettyVersion();
 std::string VersionText(const fw::System::AppVersion& version);
+
+// What the user is told of a build without an update feed.
+inline constexpr fw::LocalizedConstant kNoUpdateFeed{"AppSettings.kNoUpdateFeed",
+                                                     "This build of Lorewright has no update feed."};
+// Whether an update check has a feed to ask: the checker's, or before
+// AppInit has made one, the build's.
+bool HasUpdateFeed();
 
 // Starts the checker on a worker thread and returns at once; the window
 // never waits for the network. When the worker ends, the main thread logs

@@ -66,6 +66,18 @@ void wndPreferences::CreateControls() {
   checkbox->SetBounds({190, 52, 390, 20});
   checkbox->SetAnchors({true, true, true, false});
   checkbox->TabIndex = 1;
+
+  // A build without an update feed cannot check: the box is disabled, and the
+  // line above it says why.
+  auto noFeed = fw::New<fw::Label>("lblNoUpdateFeed", AppSettings::kNoUpdateFeed(""));
+  Add(noFeed);
+  panel->Add(0, *noFeed);
+  noFeed->SetBounds({190, 30, 390, 17});
+  noFeed->SetAnchors({true, true, true, false});
+  noFeed->SetFont(true, false);
+  const bool feed = AppSettings::HasUpdateFeed();
+  noFeed->SetVisible(!feed);
+  checkbox->SetEnabled(feed);
 }
 
 void wndPreferences::OnSettings() {
@@ -121,3 +133,5 @@ fw::Ref<fw::Separator> wndPreferences::sepArray(int index) const {
 fw::Ref<PreferenceCheckbox> wndPreferences::chkAutomaticUpdates() const {
   return ControlNamed<PreferenceCheckbox>("chkAutomaticUpdates");
 }
+
+fw::Ref<fw::Label> wndPreferences::lblNoUpdateFeed() const { return ControlNamed<fw::Label>("lblNoUpdateFeed"); }

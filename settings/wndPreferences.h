@@ -25,6 +25,8 @@ public:
   // The invisible separators whose tops are the pages' window heights.
   fw::Ref<fw::Separator> sepArray(int index) const;
   fw::Ref<PreferenceCheckbox> chkAutomaticUpdates() const;
+  // Shown, and the check box off, in a build without an update feed.
+  fw::Ref<fw::Label> lblNoUpdateFeed() const;
 
 protected:
   void Layout(fw::WindowSettings& settings) override;

@@ -13,8 +13,10 @@
 //
 // GNUstep animates a frame change from the run loop and returns at once,
 // the window still where it was; Cocoa returns once the window has its new
-// frame. The loop turns until then, for at most the animation's time and a
-// little more (a window manager may place the window elsewhere). The
+// frame. The change runs as a blocking animation instead, which returns on
+// its last step, the new frame, however late a busy machine lets its steps
+// come (a wait bounded by the animation's time returned before the first
+// step there, and the animation went on afterwards). The
 // animation goes straight to the frame the window takes in the end: GNUstep
 // keeps a frame's size within the window's limits and a titled window on its
 // screen, and animating towards a frame past them lasted as long as the
@@ -66,6 +68,7 @@ using BOOL = unsigned char;
 constexpr uint64_t kTitledWindowStyle = 1;   // NSTitledWindowMask
 constexpr uint64_t kClosableWindowStyle = 2; // NSClosableWindowMask
 constexpr uint32_t kOrderedOut = 2;          // GNUstep's NSWindowOut (Cocoa's is 0)
+constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
@@ -147,17 +150,21 @@ NSRect FrameTheWindowTakes(id window, NSRect frame) {
 }
 
 void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL animate) {
-  if (animate) frame = FrameTheWindowTakes(self, frame);
-  AsFunction<void(id, SEL, NSRect, BOOL, BOOL)>(gSetFrameAnimated)(self, selector, frame, display, animate);
-  if (!animate) return;
-  const double seconds = Send<double>(self, "animationResizeTime:", frame) + 0.25;
-  auto date = CachedClass<"NSDate">();
-  id deadline = Send<id>(date, "dateWithTimeIntervalSinceNow:", seconds);
-  id loop = Send<id>(CachedClass<"NSRunLoop">(), "currentRunLoop");
-  id mode = Send<id>(loop, "currentMode");
-  if (!mode) mode = ExportedString("NSDefaultRunLoopMode");
-  while (Send<NSRect>(self, "frame") != frame && Send<double>(deadline, "timeIntervalSinceNow") > 0)
-    Send<bool>(loop, "runMode:beforeDate:", mode, Send<id>(date, "dateWithTimeIntervalSinceNow:", 0.01));
+  const NSRect taken = animate ? FrameTheWindowTakes(self, frame) : frame;
+  if (!animate || Send<NSRect>(self, "frame") == taken)
+    return AsFunction<void(id, SEL, NSRect, BOOL, BOOL)>(gSetFrameAnimated)(self, selector, frame, display, false);
+  AutoreleasePool pool;
+  id step = Send<id>(Send<id>(CachedClass<"NSMutableDictionary">(), "alloc"), "init");
+  Send<void>(step, "setObject:forKey:", self, ExportedString("NSViewAnimationTargetKey"));
+  Send<void>(step, "setObject:forKey:", Send<id>(CachedClass<"NSValue">(), "valueWithRect:", taken),
+             ExportedString("NSViewAnimationEndFrameKey"));
+  id animation = Send<id>(Send<id>(CachedClass<"NSViewAnimation">(), "alloc"), "initWithViewAnimations:",
+                          Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", step));
+  Send<void>(step, "release");
+  Send<void>(animation, "setAnimationBlockingMode:", uint64_t(kAnimationBlocking));
+  Send<void>(animation, "setDuration:", Send<double>(self, "animationResizeTime:", taken));
+  Send<void>(animation, "startAnimation");
+  Send<void>(animation, "release");
 }
 
 // The view a field editor edits while it has the window's keyboard; nil otherwise.

@@ -116,17 +116,11 @@ public:
     return mStatus;
   }
 
-  // Processor time used so far, user and system, in clock ticks.
-  long CpuTicks() const {
-    std::string stat = ReadFile("/proc/" + std::to_string(mPid) + "/stat");
-    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-    std::string field;
-    long ticks = 0;
-    for (int index = 3; fields >> field; ++index) {
-      if (index == 14 || index == 15) ticks += std::stol(field);
-      if (index == 15) break;
-    }
-    return ticks;
+  // Whether its main thread is waiting in the kernel (asleep) right now.
+  bool Asleep() const {
+    const std::string stat = ReadFile("/proc/" + std::to_string(mPid) + "/task/" + std::to_string(mPid) + "/stat");
+    const auto state = stat.rfind(')');
+    return state != std::string::npos && stat.substr(state + 1, 3) == " S ";
   }
 
   // How often its main thread has waited and been woken (its voluntary
@@ -745,15 +739,21 @@ TEST_P(LorewrightBinary, TheMainWindowCarriesOurIconForTheDesktop) {
   }
 }
 
-// Idle means waiting for events: a few seconds of it cost next to no
-// processor time (a run loop turning without waiting costs all of a core).
-TEST_P(LorewrightBinary, IdleItUsesUnderFivePercentOfACore) {
+// Idle means waiting for events: once started, its main thread comes to a
+// spell of two seconds without a wake-up, and is asleep (a run loop turning
+// without waiting never sleeps; one that polls wakes up on and on).
+TEST_P(LorewrightBinary, IdleItSleepsUntilAnEventComes) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  const auto seconds = std::chrono::seconds(3);
-  const long before = mApplication->CpuTicks();
-  std::this_thread::sleep_for(seconds);
-  const long used = mApplication->CpuTicks() - before;
-  EXPECT_LT(used, sysconf(_SC_CLK_TCK) * seconds.count() * 5 / 100) << used << " ticks in " << seconds.count() << " s";
+  long before = 0, after = 0;
+  bool asleep = false;
+  EXPECT_TRUE(WaitFor([&] {
+    before = mApplication->Wakeups();
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    after = mApplication->Wakeups();
+    asleep = mApplication->Asleep();
+    return after == before && asleep;
+  })) << after - before << " wake-ups in the last 2 s" << (asleep ? "" : ", and awake") << "; the output:\n"
+      << ReadFile(Output());
 }
 
 // The close box ends the program, and the window goes with it: where the
@@ -852,8 +852,13 @@ TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
 TEST_P(LorewrightBinary, TheFirstClickAfterStartUpAndAfterAMenuClosedWithEscapeActs) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   auto before = LogPixels();
-  ClickListSubclasses(); // with nothing loaded it says so in the log
+  ClickListSubclasses(); // with nothing loaded it says so in place of the log's text
   EXPECT_TRUE(LogChanged(before));
+  // Something else in the log, for the next click to replace.
+  before = LogPixels();
+  ClickContent(480, 180);
+  mDisplay.Type("Notes");
+  ASSERT_TRUE(LogChanged(before));
 
   const int shown = mDisplay.ShownCount();
   mDisplay.Click(mWindow, 17, ContentTop() / 2); // the File menu

@@ -22,7 +22,8 @@ std::string LogText(Darerezodu& model, const TempFolder& folder, FolderLoad::Whi
 
 // Nothing in the tree vanishes without a line that names it and says why;
 // those lines come together at the end, told from the folder chosen. A
-// file named again within the load is no file loaded before. The entries of
+// file named again within the load is no file loaded before: one a
+// collection brought is named where the search meets it. The entries of
 // a collection met first as another's entry are not followed, and are no
 // failure; loaded itself, it brings them, and one missing has its line.
 TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
@@ -44,6 +45,8 @@ TEST(FolderLoad, FilesAndFoldersThatCannotBeLoadedAreNamedWithTheReason) {
               "a.xml\n"
               "b.xml\n"
               "collection.xml\n"
+              "content.xml\n"
+              "nested.xml\n"
               "4 files could not be loaded:\n"
               "closed (permission denied)\n"
               "dangling.xml (missing)\n"

@@ -459,7 +459,7 @@ TEST_F(WndMainTest, AnErrorInAButtonHandlerIsShownOnceAndTheWindowKeepsWorking) 
   EXPECT_EQ(fw::Application::Current()->Quitting(), quitting); // the error was handled
   mDialogs->DuringMessage = nullptr;
   mWindow->btnListSUbclasses()->Press();
-  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "No classes loaded\n");
 }
 
 TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
@@ -697,9 +697,9 @@ class ShortOfMemoryDarerezodu : public Darerezodu {
 public:
   bool Short = false;
   void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
-    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
+    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, FileLoaded done) {
       if (loaded) loaded(file, done);
-      if (Short && done) throw std::bad_alloc();
+      if (Short && done != FileLoaded::No) throw std::bad_alloc();
     });
   }
 };
@@ -902,8 +902,8 @@ TEST_F(WndMainTest, ThePanelsWriteNoPreference) {
   EXPECT_EQ(others, std::vector<std::string>{});
 }
 
-// Nothing to work on. List Subclasses without a model says so below the
-// log text; with a model without classes it leaves the log empty. Merge
+// Nothing to work on. List Subclasses without a model says so in place of
+// the log text; with a model without classes it leaves the log empty. Merge
 // without items empties the log, asks for the templates, offers the empty
 // output for saving and reports the heading alone.
 TEST_F(WndMainTest, NothingToWorkOn) {
@@ -915,7 +915,7 @@ TEST_F(WndMainTest, NothingToWorkOn) {
     std::string log;
     bool merged; // the templates were asked for and the output saved
   } cases[] = {
-      {nullptr, &wndMain::btnListSUbclasses, "before\nNo classes loaded\n", false},
+      {nullptr, &wndMain::btnListSUbclasses, "No classes loaded\n", false},
       {kContent, &wndMain::btnListSUbclasses, "", false},
       {nullptr, &wndMain::btnMergeItems, "Skipped matched items without value:\n\n", true},
       {kClasses, &wndMain::btnMergeItems, "Skipped matched items without value:\n\n", true},
@@ -991,12 +991,28 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 
   // The folder holds the collection and the file it names: each is loaded
-  // once, and the missing one is told from the folder chosen.
+  // once and named where the search meets it, the file too, which the
+  // collection brought before; the missing one is told from the folder
+  // chosen.
   mWindow->btnLoadFolder()->Press();
-  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\n"
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\ncollection.xml\nd.xml\n"
                                           "1 file could not be loaded:\nc/missing.xml (missing)\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
   EXPECT_EQ(mWindow->CompiledDarerezodu->Feats.size(), 1u);
+
+  // So in one folder, the collection met first; added again, both are
+  // counted as loaded before.
+  File("flat/list.xml", R"(<c><doc href="z.xml"/><item><name>Listed</name></item></c>)");
+  File("flat/z.xml", kContent);
+  mDialogs->Answers = {Missing("flat"), Missing("flat")};
+  mWindow->btnLoadFolder()->Press();
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\nlist.xml\nz.xml\n");
+  EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 2u);
+  mWindow->btnLoadFolderAddition()->Press();
+  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
+      "\n\n2 files were loaded before and were not added again.\n"
+      "Nothing was loaded from flat; the darerezodu is unchanged.\n"))
+      << mWindow->TextArea1()->Text();
 }
 
 // A file the user chose that cannot be read, parsed or written goes to the
@@ -1102,7 +1118,7 @@ public:
   std::atomic<bool> PaintedInTime = true;
 
   void LoadCollections(const std::vector<fw::Ref<fw::FolderItem>>& files, const LoadedFile& loaded) override {
-    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool done) {
+    Darerezodu::LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, FileLoaded done) {
       loaded(file, done);
       if (!Painted.Wait()) PaintedInTime = false;
     });
@@ -1200,10 +1216,10 @@ TEST_F(WndMainTest, AButtonActsOnTheFirstClickAfterStartUp) {
   Cocoa::Send<void>(centre, "postNotificationName:object:", std::string("NSApplicationDidFinishLaunchingNotification"),
                     app);
   EXPECT_TRUE(Cocoa::Send<bool>(app, "isActive"));
-  // With nothing loaded, it says so.
+  // With nothing loaded, it says so in place of the help text.
   ASSERT_TRUE(Click(*mWindow, *mWindow->btnListSUbclasses(),
                     [&] { return mWindow->TextArea1()->Text().find("No classes loaded") != std::string::npos; }));
-  EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with("\nNo classes loaded\n"));
+  EXPECT_EQ(mWindow->TextArea1()->Text(), "No classes loaded\n");
 }
 
 // Save is on from start-up. Clicked while the window holds no model (right

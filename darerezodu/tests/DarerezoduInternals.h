@@ -14,5 +14,8 @@ struct DarerezoduInternals {
   static std::vector<std::string> GetSubclassNamesBCK(const Darerezodu& model) {
     return model.GetSubclassNamesBCK();
   }
+  static std::vector<fw::XmlNode> GetXMLDocChildren(const fw::Ref<fw::XmlDocument>& document) {
+    return Darerezodu::GetXMLDocChildren(document, false);
+  }
   static void SetFileSizeLimit(Darerezodu& model, uint64_t bytes) { model.mFileSizeLimit = bytes; }
 };

@@ -11,11 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,7 +21,6 @@
 #include <thread>
 
 #include <malloc.h>
-#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -155,7 +150,7 @@ int LoadUntilTheProgramsEnd() {
   const auto second = folder.Write("second.xml", R"(<c><doc href="two.xml"/></c>)");
   Darerezodu model;
   try {
-    model.LoadCollections({first, second}, [](const auto&, bool) { fw::ProgramEnd::Request(); });
+    model.LoadCollections({first, second}, [](const auto&, auto) { fw::ProgramEnd::Request(); });
     return 2;
   } catch (const fw::ThreadEndException&) {
   }
@@ -205,83 +200,120 @@ TEST(DarerezoduLoading, ALoadStopsWithinALargeCollectionOnceTheProgramsEndIsAske
   EXPECT_EXIT(std::exit(WalkUntilTheProgramsEnd()), ::testing::ExitedWithCode(0), "");
 }
 
-// The processor time a thread has used: the work it has done, which a
-// loaded machine does not stretch as it stretches the time on the clock.
-double ProcessorSeconds(clockid_t thread) {
-  timespec time{};
-  ::clock_gettime(thread, &time);
-  return double(time.tv_sec) + double(time.tv_nsec) / 1e9;
+// When the watch asks for the program's end: as the load passes its stop
+// point `point` (counted from 1), or the first one it passes with
+// `elements` filed; 0: not so.
+struct EndAsked {
+  size_t point = 0;
+  size_t elements = 0;
+};
+
+// Counts the stop points the loading thread passes, with what the model had
+// filed as it passed each, and asks for the program's end where `ask` says,
+// as a termination signal arriving just after that point looked would.
+struct StopPointWatch {
+  static inline std::thread::id loader;
+  static inline const Darerezodu* model = nullptr;
+  static inline EndAsked ask;
+  static inline size_t askedAt = 0; // the point it asked at; 0: none
+  static inline std::vector<size_t> filed;
+
+  static void Passed() {
+    if (std::this_thread::get_id() != loader) return;
+    filed.push_back(model->ElementsFiled());
+    if (askedAt == 0 && (filed.size() == ask.point || (ask.elements > 0 && filed.back() >= ask.elements))) {
+      askedAt = filed.size();
+      fw::ProgramEnd::Request();
+    }
+  }
+  // Loads the file into `into` on this thread alone (its read and parse
+  // too); answers whether it ended whole.
+  static bool Load(Darerezodu& into, const fw::Ref<fw::FolderItem>& file, EndAsked where) {
+    loader = std::this_thread::get_id();
+    model = &into;
+    ask = where;
+    askedAt = 0;
+    filed.clear();
+    into.LoadThreads = 1;
+    fw::ProgramEnd::WatchStopPoints(&Passed);
+    bool whole = true;
+    try {
+      into.LoadCollection(file);
+    } catch (const fw::ThreadEndException&) {
+      whole = false;
+    }
+    fw::ProgramEnd::WatchStopPoints(nullptr);
+    return whole;
+  }
+};
+
+// The stop points within the elements a load files come at most this many
+// elements apart.
+constexpr size_t kElementsBetweenStopPoints = 4096;
+
+// Loads the file with the program's end asked where `ask` says: 0 when the
+// load ended at the next stop point, having filed at most the elements
+// between two; the counts on standard error otherwise.
+int StopAtAStopPoint(const fw::Ref<fw::FolderItem>& file, EndAsked ask) {
+  Darerezodu model;
+  if (StopPointWatch::Load(model, file, ask)) {
+    std::fprintf(stderr, "the load ended whole, %zu stop points\n", StopPointWatch::filed.size());
+    return 3;
+  }
+  const std::vector<size_t>& filed = StopPointWatch::filed;
+  const size_t askedAt = StopPointWatch::askedAt;
+  if (askedAt == 0 || filed.size() != askedAt) {
+    std::fprintf(stderr, "asked at stop point %zu, it passed %zu\n", askedAt, filed.size());
+    return 1;
+  }
+  const size_t after = model.ElementsFiled() - filed.back();
+  if (after > kElementsBetweenStopPoints) {
+    std::fprintf(stderr, "asked at stop point %zu, it filed %zu elements more\n", askedAt, after);
+    return 1;
+  }
+  return 0;
 }
 
-// Loads one large content file three times, its read and parse on the
-// loading thread alone: whole twice (the first takes the memory all take, a
-// sanitizer's quarantine makes the next ones cheaper), then with the
-// program's end asked once that thread has done `part` of the lesser whole
-// load's work, by its processor time. 0 when the third load stopped within
-// a small part of the work a whole one takes; the measures on standard
-// error otherwise.
-int StopPartWayThroughALargeFile(double part) {
-  constexpr size_t kItems = 400000; // about 32 MB
+// At the program's end a large file's load stops within a small part of its
+// work wherever it is: reading the file, taking its digest, parsing it or
+// walking what the parse made (with no stop point there it went on for
+// seconds). Its work is counted in the stop points it passes and in the
+// elements it walks and files: the end asked as it passes one (its first,
+// its hundredth, within its parse, and the first with half the elements
+// filed) ends it at the next, each in a fresh process; and a whole load's
+// stop points come a few thousand elements apart.
+TEST(DarerezoduLoading, ALargeFilesLoadStopsWithinASmallPartOfItsWorkOnceTheProgramsEndIsAsked) {
+  constexpr size_t kItems = 50000; // about 4 MB
   TempFolder folder;
   const auto file = folder.Write(
       "large.xml", "<compendium>\n" +
                        Repeated("<item><name>Sword</name><type>M</type><text>A plain blade.</text></item>\n", kItems) +
                        "</compendium>\n");
-  const auto load = [&file](Darerezodu& model) {
-    model.LoadThreads = 1;
-    model.LoadCollection(file);
-  };
-  clockid_t loader{};
-  if (::pthread_getcpuclockid(::pthread_self(), &loader) != 0) return 2;
-  double whole = HUGE_VAL;
-  for (int time = 0; time < 2; ++time) {
-    const double before = ProcessorSeconds(loader);
-    Darerezodu model;
-    load(model);
-    if (model.Items.size() != kItems) return 2;
-    whole = std::min(whole, ProcessorSeconds(loader) - before);
-  }
-  const double start = ProcessorSeconds(loader);
-  std::atomic<bool> done = false;
-  std::atomic<double> askedAt = -1;
-  std::thread ender([&] {
-    while (!done && ProcessorSeconds(loader) - start < part * whole)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (done) return;
-    askedAt = ProcessorSeconds(loader);
-    fw::ProgramEnd::Request();
-  });
-  Darerezodu model;
-  bool stopped = false;
-  try {
-    load(model);
-  } catch (const fw::ThreadEndException&) {
-    stopped = true;
-  }
-  const double after = ProcessorSeconds(loader) - askedAt;
-  done = true;
-  ender.join();
-  if (!stopped) {
-    std::fprintf(stderr, "the load ended whole (%.3f s)\n", whole);
-    return 3;
-  }
-  std::fprintf(stderr, "whole load %.3f s, after the end was asked %.3f s\n", whole, after);
-  return after < whole / 8 ? 0 : 1;
-}
-
-// At the program's end a large file's load stops at any moment within a
-// small part of its work, whether it is reading the file, taking its
-// digest, parsing it or walking what the parse made (with no stop point
-// there it went on for seconds); each moment in a fresh process.
-TEST(DarerezoduLoading, ALargeFilesLoadStopsWithinASmallPartOfItsWorkOnceTheProgramsEndIsAsked) {
-#if defined(__SANITIZE_THREAD__)
-  GTEST_SKIP() << "the thread sanitizer's clearing of its records of every block let go outweighs the work measured";
-#endif
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  for (const double part : {0.05, 0.25, 0.45}) {
-    SCOPED_TRACE(part);
-    EXPECT_EXIT(std::exit(StopPartWayThroughALargeFile(part)), ::testing::ExitedWithCode(0), "");
+  for (const EndAsked ask : {EndAsked{.point = 1}, EndAsked{.point = 100}, EndAsked{.elements = kItems / 2}}) {
+    SCOPED_TRACE(testing::Message() << "asked at stop point " << ask.point << ", at " << ask.elements << " elements");
+    EXPECT_EXIT(std::exit(StopAtAStopPoint(file, ask)), ::testing::ExitedWithCode(0), "");
   }
+
+  Darerezodu whole;
+  ASSERT_TRUE(StopPointWatch::Load(whole, file, {}));
+  ASSERT_EQ(whole.Items.size(), kItems);
+  const std::vector<size_t>& filed = StopPointWatch::filed;
+  // The hundredth lies within the parse, before the first element is filed.
+  ASSERT_GT(filed.size(), 100u);
+  EXPECT_EQ(filed[99], 0u);
+  for (size_t at = 1; at < filed.size(); ++at)
+    ASSERT_LE(filed[at] - filed[at - 1], kElementsBetweenStopPoints) << "between stop points " << at << " and " << at + 1;
+  EXPECT_LE(kItems - filed.back(), kElementsBetweenStopPoints) << "after the last stop point";
+
+  // The walk of the parsed file's elements, before they are filed.
+  const auto parsed = fw::XmlDocument::FromFile(*file);
+  static size_t walked;
+  walked = 0;
+  fw::ProgramEnd::WatchStopPoints([] { ++walked; });
+  EXPECT_EQ(DarerezoduInternals::GetXMLDocChildren(parsed).size(), kItems);
+  fw::ProgramEnd::WatchStopPoints(nullptr);
+  EXPECT_GE(walked, kItems / kElementsBetweenStopPoints) << "in the walk of the parsed elements";
 }
 
 // A file's digest looks at its stop point before each few megabytes of the
@@ -974,7 +1006,7 @@ TEST(DarerezoduLoading, ALoadThatRunsOutOfMemoryIsUndoneWhole) {
   const std::string heldSpell = model.Spells[0].ToString(), heldClass = model.Classes[0].ToString();
 
   std::vector<std::string> heard;
-  model.LoadCollections(second, [&](const fw::Ref<fw::FolderItem>& file, bool) { heard.push_back(file->Name()); });
+  model.LoadCollections(second, [&](const fw::Ref<fw::FolderItem>& file, auto) { heard.push_back(file->Name()); });
   EXPECT_EQ(heard, (Strings{"more.xml", "outer.xml"}));
   EXPECT_EQ(Answers(model), before);
   EXPECT_EQ(model.Spells[0].ToString(), heldSpell);
@@ -1144,8 +1176,9 @@ LoadOutcome LoadWith(unsigned threads, const std::vector<fw::Ref<fw::FolderItem>
   Darerezodu model;
   model.LoadThreads = threads;
   model.Remove2024Tags = true;
-  model.LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, bool loaded) {
-    outcome.reported.push_back(file->Name() + (loaded ? " loaded" : " not loaded"));
+  model.LoadCollections(files, [&](const fw::Ref<fw::FolderItem>& file, Darerezodu::FileLoaded loaded) {
+    static const char* const kWhat[] = {" not loaded", " loaded", " loaded before"};
+    outcome.reported.push_back(file->Name() + kWhat[int(loaded)]);
   });
   outcome.skipped = SkippedLines(model);
   model.Formatting = false;

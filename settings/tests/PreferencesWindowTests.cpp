@@ -11,6 +11,7 @@
 #include "gui/tests/GuiTestApp.h"
 #include "settings/AppSettings.h"
 #include "settings/KyrSmartPreferences.h"
+#include "settings/UpdateChecker.h"
 #include "settings/tests/ToolbarClick.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,8 @@ bool Stored(const std::string& key) { return !Prefs().Value(key, {}).IsNil(); }
 
 using settings_testing::ClickToolbarItem;
 
+// A build with an update feed unless a test says otherwise (nothing is
+// asked of it here).
 class PreferencesWindowTest : public Cocoa::PooledTest {
 protected:
   void SetUp() override {
@@ -36,11 +39,17 @@ protected:
     Cocoa::RegisterWrappers(); // and the platform's stand-ins, as the application starts
     if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
     Forget();
+    mChecker = std::exchange(AppSettings::UpdateChecker,
+                             fw::New<Tarnel::UpdateChecker>("https://updates.lorewright.example/feed.plist"));
   }
   void TearDown() override {
-    if (!IsSkipped()) Forget();
+    if (!IsSkipped()) {
+      AppSettings::UpdateChecker = mChecker;
+      Forget();
+    }
     PooledTest::TearDown();
   }
+  fw::Ref<Tarnel::UpdateChecker> mChecker;
   static void Forget() {
     Prefs().Remove(kSelection);
     Prefs().Remove(kCheckForUpdates);
@@ -182,6 +191,34 @@ TEST_F(PreferencesWindowTest, TheCheckBoxShowsTheStoredValueAndStoresOnlyTheUser
   EXPECT_EQ(actions, 2);
   window->Close();
   EXPECT_FALSE(Prefs().IsDirty());
+}
+
+// A build without an update feed cannot check: the box shows the stored
+// value but takes no click, and the line above it says why. With a feed the
+// line is hidden and a click stores the new value.
+TEST_F(PreferencesWindowTest, WithoutAnUpdateFeedTheCheckBoxIsOffAndALineSaysWhy) {
+  for (const bool feed : {false, true}) {
+    SCOPED_TRACE(feed ? "a feed" : "no feed");
+    Cocoa::AutoreleasePool events; // what the window's events left behind goes before it reopens
+    AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(feed ? "https://updates.lorewright.example/feed.plist" : "");
+    Prefs().SetValue(kCheckForUpdates, true);
+    Prefs().Sync(false);
+    auto window = wndPreferences::Shared();
+    auto checkbox = window->chkAutomaticUpdates();
+    EXPECT_TRUE(checkbox->Value());
+    EXPECT_EQ(checkbox->Enabled(), feed);
+    EXPECT_EQ(window->lblNoUpdateFeed()->Visible(), !feed);
+    EXPECT_EQ(window->lblNoUpdateFeed()->Text(), "This build of Lorewright has no update feed.");
+    // The line stands above the box, within the General page's height.
+    const fw::Bounds line = window->lblNoUpdateFeed()->GetBounds();
+    EXPECT_GE(line.Top, 0);
+    EXPECT_LE(line.Top + line.Height, checkbox->GetBounds().Top);
+    checkbox->Press();
+    EXPECT_EQ(checkbox->Value(), !feed);
+    EXPECT_EQ(Prefs().Value(kCheckForUpdates, {}), fw::Variant(!feed));
+    EXPECT_EQ(Prefs().IsDirty(), feed);
+    window->Close();
+  }
 }
 
 // A check box of its own, on a window of its own.
