@@ -10,11 +10,11 @@
 namespace ProductEndpoints {
 
 struct Endpoints {
-  std::string SupportAddress;
-  std::string WebSite;
-  std::string DonationHost;
-  std::string DonationAccount;
-  std::string UpdateFeed;
+  std::string SupportAddress{};
+  std::string WebSite{};
+  std::string DonationHost{};
+  std::string DonationAccount{};
+  std::string UpdateFeed{};
 };
 
 // Feedback and error reports are mailed here; a saved report asks to be mailed here.

@@ -201,7 +201,7 @@ NSRange CalendarRange(id self, SEL, uint64_t smaller, uint64_t larger, id date) 
   const int32_t least = ucal_getLimit(calendar.get(), pair->field, UCAL_ACTUAL_MINIMUM, &status);
   const int32_t most = ucal_getLimit(calendar.get(), pair->field, UCAL_ACTUAL_MAXIMUM, &status);
   if (U_FAILURE(status)) return {kNotFound, kNotFound};
-  return {uint64_t(least + pair->valueOffset), uint64_t(most - least + 1)};
+  return {int64_t(least) + pair->valueOffset, int64_t(most) - least + 1};
 }
 
 // GNUstep hands each field of date components to ICU as a 32-bit number,
