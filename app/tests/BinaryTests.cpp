@@ -459,6 +459,27 @@ protected:
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); })) << "the main window never took the keyboard";
   }
 
+  // Moves the main window away from where it opened and waits until it is there.
+  void MoveWindowAway(std::pair<int, int>& moved) {
+    const auto opened = mDisplay.Position(mWindow);
+    mDisplay.Move(mWindow, opened.first - 200, opened.second - 150);
+    ASSERT_TRUE(WaitFor([&] {
+      moved = mDisplay.Position(mWindow);
+      return moved != opened;
+    })) << "the window did not move";
+  }
+
+  // Starts lorewright again and expects its window where it was moved to.
+  void ExpectLaunchAt(const std::pair<int, int>& moved) {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::pair<int, int> reopened;
+    EXPECT_TRUE(WaitFor([&] {
+      reopened = mDisplay.Position(mWindow);
+      return reopened == moved;
+    })) << "opened at " << reopened.first << "," << reopened.second << ", moved to " << moved.first << ","
+        << moved.second;
+  }
+
   fs::path Output() const { return mFolder / "output.txt"; }
   fs::path Preferences() const { return mFolder / "defaults" / "lorewright.plist"; }
 
@@ -760,23 +781,12 @@ TEST_P(LorewrightBinary, IdleItSleepsUntilAnEventComes) {
 // user had moved it, it opens at the next start.
 TEST_P(LorewrightBinary, MovedThenClosedByItsCloseBoxItOpensThereAtTheNextStart) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  const auto opened = mDisplay.Position(mWindow);
-  mDisplay.Move(mWindow, opened.first - 200, opened.second - 150);
   std::pair<int, int> moved;
-  ASSERT_TRUE(WaitFor([&] {
-    moved = mDisplay.Position(mWindow);
-    return moved != opened;
-  })) << "the window did not move";
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
   // The window hears of its move before it hears of the close request.
   mDisplay.RequestClose(mWindow);
   ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
-  ASSERT_NO_FATAL_FAILURE(Launch());
-  std::pair<int, int> reopened;
-  EXPECT_TRUE(WaitFor([&] {
-    reopened = mDisplay.Position(mWindow);
-    return reopened == moved;
-  })) << "opened at " << reopened.first << "," << reopened.second << ", moved to " << moved.first << ","
-      << moved.second;
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
@@ -1100,13 +1110,8 @@ INSTANTIATE_TEST_SUITE_P(Domains, LorewrightStoredSettings, ::testing::ValuesIn(
 // beside a text that is no UTF-8 still places the window.
 TEST_F(LorewrightSettings, AFrameSavedBesideATextThatIsNoUTF8StillPlacesTheWindow) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  const auto opened = mDisplay.Position(mWindow);
-  mDisplay.Move(mWindow, opened.first - 200, opened.second - 150);
   std::pair<int, int> moved;
-  ASSERT_TRUE(WaitFor([&] {
-    moved = mDisplay.Position(mWindow);
-    return moved != opened;
-  })) << "the window did not move";
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
   mDisplay.Key(XK_q, true);
   ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
   std::string stored = ReadFile(Preferences());
@@ -1114,13 +1119,7 @@ TEST_F(LorewrightSettings, AFrameSavedBesideATextThatIsNoUTF8StillPlacesTheWindo
   ASSERT_NE(end, std::string::npos) << stored;
   stored.insert(end, "    <key>Bad</key>\n    <string>\xFF\xFE\xC3\x28</string>\n");
   std::ofstream(Preferences(), std::ios::binary) << stored;
-  ASSERT_NO_FATAL_FAILURE(Launch());
-  std::pair<int, int> reopened;
-  EXPECT_TRUE(WaitFor([&] {
-    reopened = mDisplay.Position(mWindow);
-    return reopened == moved;
-  })) << "opened at " << reopened.first << "," << reopened.second << ", moved to " << moved.first << ","
-      << moved.second;
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
