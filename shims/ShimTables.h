@@ -24,6 +24,7 @@ std::span<const Shim> GraphicsContextShims();
 std::span<const Shim> GraphicsStateShims();
 // Foundation on ICU: NSString's standard comparison, NSCalendar's ordinality
 // and ranges of units and its dates of components within ICU's reach,
+// NSCalendarDate's description only of a time its calendar names,
 // NSDateFormatter's weekday lists, AM and PM symbols and Gregorian start
 // date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();

@@ -841,6 +841,54 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
     near->SetCalendar(calendar);
     EXPECT_EQ(secondsOf(near->DateComponent()), kMarch4th2021);
   });
+  // GNUstep's calendar searched for the year of a time before year 1 for
+  // ever, and names none past 32-bit years: such a date has no description,
+  // nor any text of its fields, and no text form of a property list holds it.
+  // A NaN date is none. The first second of year 1 is named as ever.
+  constexpr double kYear1 = -63113904000; // 0001-01-01 00:00:00 GMT
+  const auto utc = NSTimeZone::CreateFromName("UTC");
+  const auto westOfGMT = NSTimeZone::CreateFromName("America/New_York");
+  const std::vector<Sweep::Case<fw::Ref<NSDate>>> unnamed{{"-1e12 s", NSDate::DateSinceReference(-1e12)},
+                                                          {"a second before year 1", NSDate::DateSinceReference(kYear1 - 1)},
+                                                          {"+inf", NSDate::DateSinceReference(INFINITY)},
+                                                          {"-inf", NSDate::DateSinceReference(-INFINITY)},
+                                                          {"1e20 s", NSDate::DateSinceReference(1e20)}};
+  table.Each<fw::Ref<NSDate>>("NSDate::Description", Expect::AnswersDefault, unnamed, [&](const fw::Ref<NSDate>& at) {
+    EXPECT_EQ(at->Description(fw::Ref<NSLocale>()), "");
+    EXPECT_EQ(at->Description("%Y-%m-%d", utc, nullptr), "");
+  });
+  table.Row("NSDate::Description(the first second of year 1 in GMT, west of GMT)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NSDate::DateSinceReference(kYear1)->Description("%Y-%m-%d", westOfGMT, nullptr), ""); });
+  table.Row("NSDate::Description(the first second of year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NSDate::DateSinceReference(kYear1)->Description("%Y-%m-%d %H:%M:%S", utc, nullptr), "0001-01-01 00:00:00");
+    EXPECT_EQ(NSDate::DistantPast()->Description("%Y-%m-%d", westOfGMT, nullptr), "0001-01-01");
+    EXPECT_EQ(NSDate::DistantFuture()->Description("%Y", utc, nullptr), "4001");
+  });
+  table.Row("NSDate::DateSinceReference(NaN)", Expect::Raises, [] { NSDate::DateSinceReference(NAN); });
+  table.Row("NSObject::Description(an array holding a date before year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NSArray::CreateWithObject(NSDate::DateSinceReference(-1e12))->Description(), "(\"\")");
+  });
+  Sweep::Places places;
+  const auto listFile = fw::FolderItem::FromNativePath(places.Root() + "/dates.plist");
+  table.Row("NSArray::Write(holding a date before year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_FALSE(NSArray::CreateWithObject(NSDate::DateSinceReference(-1e12))->Write(listFile, true));
+    EXPECT_FALSE(listFile->Exists());
+  });
+  table.Row("NSArray::Write(holding the first second of year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_TRUE(NSArray::CreateWithObject(NSDate::DateSinceReference(kYear1))->Write(listFile, true));
+    const auto read = NSArray::CreateWithFile(listFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Send<double>(read->Value(0), "timeIntervalSinceReferenceDate"), kYear1);
+  });
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  table.Row("NSUserDefaults::SetObjectValue(a date before year 1)", Expect::Raises,
+            [&] { defaults->SetObjectValue("SweepDate", NSDate::DateSinceReference(-1e12)); });
+  table.Row("NSUserDefaults::SetObjectValue(the first second of year 1)", Expect::AnswersDefault, [&] {
+    defaults->SetObjectValue("SweepDate", NSDate::DateSinceReference(kYear1));
+    defaults->Synchronize();
+    EXPECT_EQ(Send<double>(defaults->ObjectValue("SweepDate")->Id(), "timeIntervalSinceReferenceDate"), kYear1);
+    defaults->Remove("SweepDate");
+  });
   // The style is an unsigned native number.
   table.Row("NSDateFormatter::SetDateStyle(-1)", Expect::OutOfBounds,
             [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kMinusOne)); });
