@@ -33,7 +33,8 @@ std::span<const Shim> LocaleShims();
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
 // direction, documents read as plain text that is no UTF-8 or that a reader
-// raised for (serialized RTFD that is none among them), paragraph-style
+// raised for, serialized RTFD read making only a file wrapper's classes (and
+// none of data that is none), paragraph-style
 // equality that counts the direction,
 // NSTextView's validation of the spelling commands and its caret timer,
 // stopped where no caret is drawn, and the spell checker's quiet answer where

@@ -4,6 +4,8 @@
 // objects. A member the header says sends Nil on is listed so.
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -58,6 +60,7 @@
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/Sweep.h"
 #include "coregraphics/CGDataProvider.h"
 #include "coregraphics/CGImage.h"
@@ -121,6 +124,16 @@ void ExpectJPEGOf(const fw::Ref<NSData>& jpeg, int64_t width, int64_t height, do
   if (red > 0) {
     EXPECT_NEAR(read.GetColor(0, 0)->RedComponent(), red, 0.02);
   }
+}
+
+// The archive of the object (GNUstep's archiver's, as RTFD is one).
+fw::Ref<NSData> ArchiveOf(id object) {
+  return fw::New<NSData>(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", object), false);
+}
+
+id NoteDecoded(id self, SEL selector, id) {
+  RecordingDouble::Note(selector);
+  return self;
 }
 
 class AppKitSweepTest : public PooledTest {
@@ -1017,6 +1030,14 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
   NSTextView view(fw::New<fw::TextArea>("Sweep"));
   view.SetStringValue("Sweep text");
   auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
+  // Objects of a class that notes its reading from an archive.
+  RecordingDouble archived("LorewrightSweepArchived", {{"encodeWithCoder:", "v@:@"},
+                                                       {"initWithCoder:", "@@:@",
+                                                        RecordingDouble::Implementation(&NoteDecoded)}});
+  Sweep::Places places;
+  std::filesystem::create_directories(places.Root() + "/text.rtfd/pictures");
+  std::ofstream(places.Root() + "/text.rtfd/TXT.rtf") << "{\\rtf1\\ansi {\\b bold} plain}";
+  std::ofstream(places.Root() + "/text.rtfd/pictures/picture.txt") << "picture";
   Sweep::Table rows;
   rows.Row("NSFont::FontWithDescriptor", Expect::NilObject, [] { NSFont::FontWithDescriptor(nullptr, 12); })
       // Nil takes the user's choice back: the kit's own font answers.
@@ -1216,6 +1237,30 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
              const auto rtfd = view.RTFDData({0, 5});
              EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd)->StringValue(), "Sweep");
              EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd, attributes)->StringValue(), "Sweep");
+           })
+      // RTFD data is a file wrapper's archive, whose unarchiver made any
+      // class the data named (an object of it then read itself from the
+      // data) and answered any object: only the classes of a file wrapper's
+      // archive are made, and only a file wrapper read.
+      .Each<fw::Ref<NSData>>(
+          "NSAttributedString::CreateFromRTFD", Expect::AnswersDefault,
+          {{"an archive naming another class", ArchiveOf(archived.NewInstance())},
+           {"an archive of an array holding another class", ArchiveOf(NSArray::CreateWithObject(fw::New<NSObject>(
+                                                                                archived.NewInstance(), true))->Id())},
+           {"an archive of a text", ArchiveOf(fw::New<NSString>(std::string_view("Sweep"))->Id())}},
+          [&](const fw::Ref<NSData>& data) {
+            archived.Clear();
+            EXPECT_FALSE(NSAttributedString::CreateFromRTFD(data));
+            EXPECT_EQ(archived.Sent(), std::vector<std::string>{});
+          })
+      // The kit's own archive of a folder read from disk holds the files'
+      // attributes (numbers, dates) beside their contents.
+      .Row("NSAttributedString::CreateFromRTFD(a folder's archive)", Expect::AnswersDefault,
+           [&] {
+             fw::Ref<NSError> error;
+             NSFileWrapper read(fw::New<NSURL>(std::string_view("file://" + places.Root() + "/text.rtfd")), 0, error);
+             EXPECT_EQ(NSAttributedString::CreateFromRTFD(read.SerializedRepresentation())->StringValue(),
+                       "bold plain");
            })
       .Index("NSText::RTFData", Expect::Raises,
              [&](int64_t length) {
