@@ -126,6 +126,47 @@ void ExpectJPEGOf(const fw::Ref<NSData>& jpeg, int64_t width, int64_t height, do
   }
 }
 
+// A name of `length` bytes made of short parts: "ab/ab/…".
+std::string ShortParts(size_t length) {
+  std::string name;
+  while (name.size() < length) name += "ab/";
+  name.resize(length);
+  return name;
+}
+
+// Counts the resource lookups GNUstep's bundles make while it lives: an image
+// name is looked for with each image type in each folder. Unless `search`,
+// each answers no file at once, so a search that should not have begun ends
+// in no time, counted.
+class ResourceLookups {
+public:
+  explicit ResourceLookups(bool search) {
+    sCount = 0;
+    sSearch = search;
+    sOriginal = class_replaceMethod(CachedClass<"NSBundle">(), sel_registerName(kSelector),
+                                    RecordingDouble::Implementation(&Counted), kEncoding);
+  }
+  ~ResourceLookups() { class_replaceMethod(CachedClass<"NSBundle">(), sel_registerName(kSelector), sOriginal, kEncoding); }
+  ResourceLookups(const ResourceLookups&) = delete;
+  ResourceLookups& operator=(const ResourceLookups&) = delete;
+
+  int Count() const { return sCount; }
+
+private:
+  static constexpr const char* kSelector = "pathForResource:ofType:inDirectory:";
+  static constexpr const char* kEncoding = "@@:@@@";
+  static id Counted(id self, SEL selector, id name, id type, id folder) {
+    ++sCount;
+    if (!sSearch) return nullptr;
+    return reinterpret_cast<id (*)(id, SEL, id, id, id)>(reinterpret_cast<void (*)()>(sOriginal))(self, selector, name,
+                                                                                                 type, folder);
+  }
+
+  static inline int sCount = 0;
+  static inline bool sSearch = true;
+  static inline IMP sOriginal = nullptr;
+};
+
 // The archive of the object (GNUstep's archiver's, as RTFD is one).
 fw::Ref<NSData> ArchiveOf(id object) {
   return fw::New<NSData>(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", object), false);
@@ -1901,14 +1942,23 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
       .Texts("NSImage::LoadByName", Expect::AnswersDefault,
              [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
       // No path is longer than PATH_MAX: GNUstep's search for a megabyte
-      // of short parts took seconds in each folder.
-      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault,
-                         {{"1 MB of ab/", [] {
-                             std::string name;
-                             while (name.size() < (size_t{1} << 20)) name += "ab/";
-                             return name;
-                           }()}},
-                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      // of short parts took seconds in each folder. One just short of a
+      // path is searched for as a short name is.
+      .Row("NSImage::LoadByName(1 MB of ab/)", Expect::AnswersDefault,
+           [] {
+             ResourceLookups lookups(false);
+             EXPECT_EQ(nullptr, NSImage::LoadByName(ShortParts(size_t{1} << 20)));
+             EXPECT_EQ(lookups.Count(), 0);
+           })
+      .Row("NSImage::LoadByName(PATH_MAX-1 of ab/)", Expect::AnswersDefault,
+           [] {
+             ResourceLookups lookups(true);
+             EXPECT_EQ(nullptr, NSImage::LoadByName("LorewrightNoSuchImage"));
+             const int shortName = lookups.Count();
+             EXPECT_GT(shortName, 0);
+             EXPECT_EQ(nullptr, NSImage::LoadByName(ShortParts(PATH_MAX - 1)));
+             EXPECT_LE(lookups.Count() - shortName, shortName);
+           })
       .Row("NSImage::LoadByName(a short name)", Expect::AnswersDefault,
            [] { EXPECT_TRUE(IsValid(NSImage::LoadByName(NSImage::NSImageNameCaution()))); })
       // The image is found by that name from then on.
