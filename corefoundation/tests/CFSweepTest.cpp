@@ -434,10 +434,52 @@ TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
             [&] { CFDictionary({endless, other}, {SweptText("a"), SweptText("b")}); });
   table.Row("CFDictionary(a key holding itself and a text)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(CFDictionary({endless, SweptText("k")}, {SweptText("a"), SweptText("b")}).Count(), 2); });
+  // Keys that came to reach themselves, and to equal each other, after they
+  // were stored (the copy of an array holds the caller's mutable one) are
+  // never compared: their values are read beside them.
+  const auto plainArray = [](const char* text) {
+    auto array = fw::New<CFMutableArray>(int64_t(0));
+    array->Append(SweptText(text));
+    return array;
+  };
+  auto inner = plainArray("x"), otherInner = plainArray("y");
+  auto cameToReach = fw::New<CFMutableDictionary>();
+  cameToReach->SetValue(fw::New<CFArray>(std::vector<fw::Ref<CFType>>{inner}), SweptText("a"));
+  cameToReach->SetValue(fw::New<CFArray>(std::vector<fw::Ref<CFType>>{otherInner}), SweptText("b"));
+  for (const auto& each : {inner, otherInner}) {
+    each->SetValue(0, SweptText("z"));
+    each->Append(each);
+  }
+  const auto keysAndValues = [](const CFDictionary& dictionary) {
+    std::vector<const void*> keys(size_t(dictionary.Count())), values(keys.size());
+    CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(dictionary.Reference()), keys.data(), values.data());
+    return std::make_pair(keys, values);
+  };
+  table.Row("CFDictionaryGetKeysAndValues(keys that came to hold themselves)", Expect::AnswersDefault, [&] {
+    const auto [keys, values] = keysAndValues(*cameToReach);
+    ASSERT_EQ(values.size(), 2u);
+    std::vector<std::string> read;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const auto held = static_cast<CFArrayRef>(keys[i]);
+      const bool first = CFArrayGetValueAtIndex(held, 0) == inner->Reference();
+      read.push_back(std::string(first ? "inner " : "other ") + CFString(CFTypeRef{values[i]}, false).StringValue());
+    }
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{"inner a", "other b"}));
+  });
+  table.Row("CFDictionaryGetKeysAndValues(1,000 texts)", Expect::AnswersDefault, [&] {
+    auto many = fw::New<CFMutableDictionary>();
+    for (int i = 0; i < 1000; ++i) many->SetValue(SweptText(std::to_string(i).c_str()), SweptText("v"));
+    const auto [keys, values] = keysAndValues(*many);
+    for (size_t i = 0; i < keys.size(); ++i)
+      EXPECT_EQ(CFDictionaryGetValue(static_cast<CFDictionaryRef>(many->Reference()), keys[i]), values[i]);
+  });
   table.Run();
   EXPECT_EQ(keyed->Count(), 3);
   // The cycles go, and the collections with them.
   keyed->Clear();
+  inner->SetValue(1, SweptText("y"));
+  otherInner->SetValue(1, SweptText("y"));
 }
 
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
