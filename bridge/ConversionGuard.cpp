@@ -71,6 +71,8 @@ enum class Look : uint8_t {
   Gathered,         // hashes its members into a new collection
   ObjectsGathered,  // hashes a C array of objects (the next argument its count) into a new collection
   Rehashed,         // hashes the receiver's members into a copy
+  Performed,        // sends each member the selector it is handed (the next argument its object): where the table
+                    // guards that selector, the receiver and the object must end
 };
 
 constexpr int kReceiver = -1;
@@ -150,6 +152,9 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
     {"initWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
     {"dictionaryWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
+    {"valueForKey:", Receiver::Set, Look::Described, kReceiver}, // each member's value, gathered into a set
+    {"makeObjectsPerformSelector:", Receiver::Any, Look::Performed, 0},
+    {"makeObjectsPerformSelector:withObject:", Receiver::Any, Look::Performed, 0},
     {"copy", Receiver::Set, Look::Rehashed, kReceiver},
     {"copy", Receiver::Dictionary, Look::Rehashed, kReceiver},
     {"mutableCopy", Receiver::Set, Look::Rehashed, kReceiver},
@@ -227,6 +232,13 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::Merged: return LWCFMergeEnds(object, receiver);
   case Look::Gathered:
   case Look::Rehashed: return LWCFMergeEnds(object, nullptr);
+  case Look::Performed: {
+    SEL performed = nullptr;
+    if (arguments[row.argument].kind == Kind::Pointer) std::memcpy(&performed, arguments[row.argument].data, sizeof performed);
+    if (GuardedSendsBySelector().count(performed) == 0) return true;
+    const id with = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
+    return LWCFEnds(receiver) && LWCFEnds(with);
+  }
   case Look::ObjectsGathered: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t gathered = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;

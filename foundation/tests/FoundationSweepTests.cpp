@@ -1120,6 +1120,31 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { EXPECT_TRUE(NSSet({endless, Word("x")}).ContainsObject(endless)); });
   table.Row("NSSet::Description(holding an array holding itself)", Expect::Raises,
             [&] { NSSet::CreateWithObject(endless)->Description(nullptr); });
+  // A selector sent to each member, or a key each member is asked for,
+  // describes or compares the members where the selector or key does.
+  table.Row("NSSet::MakeObjectsPerformSelector(description, holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->MakeObjectsPerformSelector("description"); });
+  table.Row("NSSet::MakeObjectsPerformSelector(isEqual:, another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->MakeObjectsPerformSelector("isEqual:", other); });
+  table.Row("NSSet::MakeObjectsPerformSelector(count, holding an array holding itself)", Expect::AnswersDefault,
+            [&] { NSSet::CreateWithObject(endless)->MakeObjectsPerformSelector("count"); });
+  table.Row("NSSet::MakeObjectsPerformSelector(description)", Expect::AnswersDefault,
+            [&] { NSSet::CreateWithObject(nested(3))->MakeObjectsPerformSelector("description"); });
+  table.Row("NSSet::Value(description, holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->Value("description"); });
+  // Two arrays a set holds, which came to hold themselves and to equal
+  // each other once in it.
+  auto one = NSMutableArray::CreateWithObject(Word("x")), two = NSMutableArray::CreateWithObject(Word("y"));
+  const NSSet cameToEqual({one, two});
+  for (const auto& each : {one, two}) {
+    each->Replace(0, Word("z"));
+    each->Append(fw::Ref<NSObject>(each));
+  }
+  table.Row("NSSet::Value(self, holding two arrays that came to equal each other)", Expect::Raises,
+            [&] { cameToEqual.Value("self"); });
+  table.Row("NSSet::Value(length)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(Send<uint64_t>(NSSet({Word("ab"), Word("cd")}).Value("length")->Id(), "count"), 1u);
+  });
   table.Row("NSObject::Description(reaching itself through an attribute)", Expect::Raises,
             [&] { attributed->Description(); });
   table.Row("NSArray::IsEqual(another reaching itself through an attribute)", Expect::Raises,
@@ -1147,7 +1172,7 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
   EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
   defaults->Remove("SweepDeep");
   // The cycles go, and the collections with them.
-  for (const auto& array : {endless, other, attributed, otherAttributed}) array->RemoveAll();
+  for (const auto& array : {endless, other, attributed, otherAttributed, one, two}) array->RemoveAll();
   for (const auto& each : {dictionary, otherDictionary, keyed}) each->RemoveAll();
 }
 
