@@ -234,7 +234,8 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::Rehashed: return LWCFMergeEnds(object, nullptr);
   case Look::Performed: {
     SEL performed = nullptr;
-    if (arguments[row.argument].kind == Kind::Pointer) std::memcpy(&performed, arguments[row.argument].data, sizeof performed);
+    if (arguments[row.argument].kind == Kind::Pointer)
+      std::memcpy(&performed, arguments[row.argument].data, sizeof performed);
     if (GuardedSendsBySelector().count(performed) == 0) return true;
     const id with = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
     return LWCFEnds(receiver) && LWCFEnds(with);

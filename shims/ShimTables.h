@@ -28,6 +28,8 @@ std::span<const Shim> GraphicsStateShims();
 // NSDateFormatter's weekday lists, AM and PM symbols and Gregorian start
 // date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();
+// NSUserDefaults' values and persistent domains, kept as copies of their own.
+std::span<const Shim> DefaultsShims();
 // NSFont's isVertical and verticalFont, and the metrics and glyphs the font
 // service reads from the font's file.
 std::span<const Shim> FontShims();

@@ -146,7 +146,9 @@ public:
     sOriginal = class_replaceMethod(CachedClass<"NSBundle">(), sel_registerName(kSelector),
                                     RecordingDouble::Implementation(&Counted), kEncoding);
   }
-  ~ResourceLookups() { class_replaceMethod(CachedClass<"NSBundle">(), sel_registerName(kSelector), sOriginal, kEncoding); }
+  ~ResourceLookups() {
+    class_replaceMethod(CachedClass<"NSBundle">(), sel_registerName(kSelector), sOriginal, kEncoding);
+  }
   ResourceLookups(const ResourceLookups&) = delete;
   ResourceLookups& operator=(const ResourceLookups&) = delete;
 

@@ -695,6 +695,22 @@ TEST_F(CFSweepTest, PropertyListsAndPreferences) {
     EXPECT_EQ(CFPreferences::VariantValue(key, "default").StringValue(), "default");
     EXPECT_EQ(CFPreferences::VariantValue("before", "").StringValue(), "kept");
   });
+  // The preferences keep a copy of their own, whole: an array the caller
+  // changes later (to hold itself, here) changes nothing stored.
+  table.Row("CFPreferences::SetValue(holding an array that comes to hold itself)", Expect::AnswersDefault, [] {
+    auto inner = fw::New<CFMutableArray>(int64_t(0));
+    inner->Append(SweptText("x"));
+    CFPreferences::SetValue("SweepChanged", fw::New<CFArray>(std::vector<fw::Ref<CFType>>{inner}));
+    inner->Append(inner);
+    EXPECT_TRUE(CFPreferences::Sync());
+    const auto stored = CFPreferences::Value("SweepChanged");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(
+                  static_cast<CFArrayRef>(stored->Reference()), 0))),
+              1);
+    inner->SetValue(1, SweptText("y"));
+    CFPreferences::SetValue("SweepChanged", nullptr);
+  });
   table.Run();
   CFPreferences::SetValue("before", nullptr);
 }

@@ -848,11 +848,12 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   constexpr double kYear1 = -63113904000; // 0001-01-01 00:00:00 GMT
   const auto utc = NSTimeZone::CreateFromName("UTC");
   const auto westOfGMT = NSTimeZone::CreateFromName("America/New_York");
-  const std::vector<Sweep::Case<fw::Ref<NSDate>>> unnamed{{"-1e12 s", NSDate::DateSinceReference(-1e12)},
-                                                          {"a second before year 1", NSDate::DateSinceReference(kYear1 - 1)},
-                                                          {"+inf", NSDate::DateSinceReference(INFINITY)},
-                                                          {"-inf", NSDate::DateSinceReference(-INFINITY)},
-                                                          {"1e20 s", NSDate::DateSinceReference(1e20)}};
+  const std::vector<Sweep::Case<fw::Ref<NSDate>>> unnamed{
+      {"-1e12 s", NSDate::DateSinceReference(-1e12)},
+      {"a second before year 1", NSDate::DateSinceReference(kYear1 - 1)},
+      {"+inf", NSDate::DateSinceReference(INFINITY)},
+      {"-inf", NSDate::DateSinceReference(-INFINITY)},
+      {"1e20 s", NSDate::DateSinceReference(1e20)}};
   table.Each<fw::Ref<NSDate>>("NSDate::Description", Expect::AnswersDefault, unnamed, [&](const fw::Ref<NSDate>& at) {
     EXPECT_EQ(at->Description(fw::Ref<NSLocale>()), "");
     EXPECT_EQ(at->Description("%Y-%m-%d", utc, nullptr), "");
@@ -860,7 +861,8 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
   table.Row("NSDate::Description(the first second of year 1 in GMT, west of GMT)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(NSDate::DateSinceReference(kYear1)->Description("%Y-%m-%d", westOfGMT, nullptr), ""); });
   table.Row("NSDate::Description(the first second of year 1)", Expect::AnswersDefault, [&] {
-    EXPECT_EQ(NSDate::DateSinceReference(kYear1)->Description("%Y-%m-%d %H:%M:%S", utc, nullptr), "0001-01-01 00:00:00");
+    EXPECT_EQ(NSDate::DateSinceReference(kYear1)->Description("%Y-%m-%d %H:%M:%S", utc, nullptr),
+              "0001-01-01 00:00:00");
     EXPECT_EQ(NSDate::DistantPast()->Description("%Y-%m-%d", westOfGMT, nullptr), "0001-01-01");
     EXPECT_EQ(NSDate::DistantFuture()->Description("%Y", utc, nullptr), "4001");
   });
@@ -1162,6 +1164,19 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { defaults->SetObjectValue("SweepEndless", deep); });
   table.Row("NSUserDefaults::SetDictionaryValue(holding itself)", Expect::Raises,
             [&] { defaults->SetDictionaryValue("SweepEndless", dictionary); });
+  // The defaults keep a copy of their own, whole: an array in the value the
+  // caller changes later (to hold itself, here) changes nothing stored, and
+  // GNUstep's synchronisation, which its timer runs too, writes what was set.
+  table.Row("NSUserDefaults::SetObjectValue(holding an array that comes to hold itself)", Expect::AnswersDefault,
+            [&] {
+              auto inner = NSMutableArray::CreateWithObject(Word("x"));
+              defaults->SetObjectValue("SweepChanged", NSArray::CreateWithObject(inner));
+              inner->Append(fw::Ref<NSObject>(inner));
+              defaults->Synchronize();
+              EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepChanged")->Id(), "isEqual:", nested(2)->Id()));
+              inner->RemoveAll();
+              defaults->Remove("SweepChanged");
+            });
   table.Row("NSUserDefaults::SetObjectValue(3 deep)", Expect::AnswersDefault, [&] {
     defaults->SetObjectValue("SweepDeep", nested(3));
     defaults->Synchronize();

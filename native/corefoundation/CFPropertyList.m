@@ -88,7 +88,8 @@ static BOOL IsPropertyList(id value, CFPropertyListFormat format, NSHashTable* s
   NSHashInsert(seen, value);
   for (id member in value) {
     if (isArray ? !IsPropertyList(member, format, seen)
-                : ![member isKindOfClass:[NSString class]] || !IsPropertyList([value objectForKey:member], format, seen))
+                : ![member isKindOfClass:[NSString class]] ||
+                      !IsPropertyList([value objectForKey:member], format, seen))
       return NO;
   }
   return YES;
@@ -105,6 +106,53 @@ Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat form
   if (plist == NULL || (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0))
     return false;
   return LWCFEnds(plist) && IsPropertyListInFormat((id)plist, format);
+}
+
+// The copy (+1) of a property list's value, kept in `copies` by the value
+// for the other places that hold it.
+static id DeepCopy(id value, CFOptionFlags mutabilityOption, NSMapTable* copies) {
+  BOOL isArray = [value isKindOfClass:[NSArray class]];
+  if (!isArray && ![value isKindOfClass:[NSDictionary class]])
+    return mutabilityOption == 2 && [value respondsToSelector:@selector(mutableCopyWithZone:)] ? [value mutableCopy]
+                                                                                                  : [value copy];
+  id known = NSMapGet(copies, value);
+  if (known != nil) return [known retain];
+  id copy;
+  if (isArray) {
+    NSMutableArray* members = [[NSMutableArray alloc] initWithCapacity:[value count]];
+    for (id member in value) {
+      id copied = DeepCopy(member, mutabilityOption, copies);
+      [members addObject:copied];
+      [copied release];
+    }
+    copy = mutabilityOption != 0 ? members : [[NSArray alloc] initWithArray:members];
+    if (copy != members) [members release];
+  } else {
+    NSMutableDictionary* entries = [[NSMutableDictionary alloc] initWithCapacity:[value count]];
+    for (id key in value) {
+      id copied = DeepCopy([value objectForKey:key], mutabilityOption, copies);
+      [entries setObject:copied forKey:key];
+      [copied release];
+    }
+    copy = mutabilityOption != 0 ? entries : [[NSDictionary alloc] initWithDictionary:entries];
+    if (copy != entries) [entries release];
+  }
+  NSMapInsert(copies, value, copy);
+  return copy;
+}
+
+static id NewDeepCopy(id plist, CFOptionFlags mutabilityOption) {
+  NSMapTable* copies = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSNonOwnedPointerMapValueCallBacks, 64);
+  id copy = LWCF_GUARDED(nil, DeepCopy(plist, mutabilityOption, copies));
+  NSFreeMapTable(copies);
+  return copy;
+}
+
+CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef alloc, CFPropertyListRef plist,
+                                               CFOptionFlags mutabilityOption) {
+  (void)alloc;
+  if (!CFPropertyListIsValid(plist, kCFPropertyListBinaryFormat_v1_0)) return NULL;
+  return (CFPropertyListRef)NewDeepCopy((id)plist, mutabilityOption);
 }
 
 static NSString* const kUnwritable = @"The value cannot be written in this format.";

@@ -269,6 +269,12 @@ CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef str
 // GNUstep's writers take any other object for its description, and a date
 // its calendar cannot name for nothing, which no reader gives back.
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
+// A copy (+1) of the property list that shares no collection with it, its
+// collections mutable as the mutability says (as the reader's); a
+// collection held in several places is copied once. NULL for what is no
+// property list (CFPropertyListIsValid in the binary format).
+CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef alloc, CFPropertyListRef plist,
+                                               CFOptionFlags mutabilityOption);
 
 // Preferences, kept in the user defaults: the domain of
 // kCFPreferencesCurrentApplication is named by the bundle identifier, or by
