@@ -97,6 +97,7 @@ constexpr GuardedSend kGuardedSends[] = {
     {"dataFromPropertyList:format:errorDescription:", Receiver::Any, Look::WrittenInFormat, 0},
     {"dataWithPropertyList:format:options:error:", Receiver::Any, Look::WrittenInFormat, 0},
     {"setObject:forKey:", Receiver::Defaults, Look::Written, 0},
+    {"setPropertyList:forType:", Receiver::Any, Look::Written, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
     {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},

@@ -70,6 +70,7 @@
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSMutableArray.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSSet.h"
 #include "foundation/NSString.h"
@@ -2808,6 +2809,8 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
   NSTableColumn column("LWSweepColumn");
   // The stand-in printer: the printer tables are asked of it.
   auto printer = WrapBorrowed<NSPrinter>(Send<id>(NSClassFromString("NSPrinter"), "printerWithType:", "Unknown"));
+  auto endless = NSMutableArray::CreateWithObject(fw::New<NSString>("x"));
+  endless->Append(fw::Ref<NSObject>(endless));
   Sweep::Table table;
   table
       .Texts("NSApplication::AddWindowsItem", Expect::AnswersDefault,
@@ -2887,6 +2890,23 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
                auto value = fw::New<NSString>("Sweep");
                pasteboard->SetPropertyList(value->Id(), t);
              })
+      // The pasteboard writes a property list as GNUstep's text: one that
+      // holds itself took it until the stack overflowed, and a date its
+      // calendar cannot name, until the end of time.
+      .Each<fw::Ref<NSObject>>("NSPasteboard::SetPropertyList", Expect::Raises,
+                               {{"an array holding itself", endless},
+                                {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
+                               [&](const fw::Ref<NSObject>& list) {
+                                 pasteboard->ClearContents();
+                                 pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList");
+                               })
+      .Row("NSPasteboard::SetPropertyList(an array of texts)", Expect::AnswersDefault,
+           [&] {
+             pasteboard->ClearContents();
+             EXPECT_TRUE(pasteboard->SetPropertyList(NSArray::CreateFromArrayOfStrings({"a", "b"})->Id(),
+                                                     "LorewrightSweepList"));
+             EXPECT_EQ(Send<uint64_t>(pasteboard->PropertyList("LorewrightSweepList"), "count"), 2u);
+           })
       .Texts("NSPasteboardItem::DataForType", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_FALSE(IsValid(item->DataForType(t))); })
       .Texts("NSPasteboardItem::SetDataForType", Expect::AnswersDefault,
@@ -2994,6 +3014,7 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
   table.Run();
   pasteboard->ReleaseGlobally();
   window->Close();
+  endless->RemoveAll(); // the cycle goes, and the array with it
 }
 
 TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
