@@ -49,10 +49,12 @@ namespace detail {
 // an argument to a description, a comparison, a hash table or a property-list
 // writer (one table of them, by the receiver's kind) is refused as
 // RefuseEndless and RefuseEndlessComparison refuse; a property-list writer
-// (of a file, data, a pasteboard, or the defaults, which GNUstep writes out) also refuses
-// with fw::InvalidArgumentException what is no property list it writes and
-// reads back (CFPropertyListIsValid: no URL, no date its calendar cannot
-// name in a text form). Any other send costs one lookup of its selector.
+// (of a file, data, a pasteboard, or the defaults, which GNUstep writes
+// out) also refuses with fw::InvalidArgumentException what is no property
+// list it writes and reads back (CFPropertyListIsValid: no URL, no date its
+// calendar cannot name in a text form). A selector sent to each member of a
+// collection is looked at as the table looks at it. Any other send costs
+// one lookup of its selector.
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count);
 
 } // namespace detail
