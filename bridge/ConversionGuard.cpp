@@ -24,6 +24,10 @@ std::unordered_set<const void*>& CollectionsInConversion() {
       "The object reaches itself, or nests too deep, for GNUstep to describe, compare or store it.");
 }
 
+[[noreturn]] void RaiseUnwritable() {
+  throw fw::InvalidArgumentException("The object is no property list GNUstep writes and reads back.");
+}
+
 } // namespace
 
 ConversionGuard::ConversionGuard(const void* collection) : mCollection(collection) {
@@ -53,11 +57,13 @@ namespace {
 // The receivers a selector is looked at for: the selectors some classes
 // answer by a comparison or a hash table answer others by none (an array
 // adds an object without a look at the others, a set compares it).
-enum class Receiver : uint8_t { Any, Set, Dictionary, AttributedString, Defaults };
+enum class Receiver : uint8_t { Any, Set, Dictionary, ArrayOrDictionary, AttributedString, Defaults };
 
 // What the send does with the object it is handed.
 enum class Look : uint8_t {
-  Described,        // describes, joins or writes it: it must end
+  Described,        // describes or joins it: it must end
+  Written,          // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
+  WrittenInFormat,  // writes it as a property list in the form the next argument names
   Compared,         // compares the receiver with it
   Sought,           // compares it with the receiver's members (a dictionary's keys)
   SoughtAmongValues, // compares it with a dictionary's values
@@ -65,6 +71,8 @@ enum class Look : uint8_t {
   Gathered,         // hashes its members into a new collection
   ObjectsGathered,  // hashes a C array of objects (the next argument its count) into a new collection
   Rehashed,         // hashes the receiver's members into a copy
+  Performed,        // sends each member the selector it is handed (the next argument its object): where the table
+                    // guards that selector, the receiver and the object must end
 };
 
 constexpr int kReceiver = -1;
@@ -84,11 +92,14 @@ constexpr GuardedSend kGuardedSends[] = {
     {"componentsJoinedByString:", Receiver::Any, Look::Described, kReceiver},
     {"writeToFile:atomically:", Receiver::Any, Look::Described, kReceiver},
     {"writeToURL:atomically:", Receiver::Any, Look::Described, kReceiver},
-    {"dataFromPropertyList:format:errorDescription:", Receiver::Any, Look::Described, 0},
-    {"dataWithPropertyList:format:options:error:", Receiver::Any, Look::Described, 0},
-    {"setObject:forKey:", Receiver::Defaults, Look::Described, 0},
+    {"writeToFile:atomically:", Receiver::ArrayOrDictionary, Look::Written, kReceiver},
+    {"writeToURL:atomically:", Receiver::ArrayOrDictionary, Look::Written, kReceiver},
+    {"dataFromPropertyList:format:errorDescription:", Receiver::Any, Look::WrittenInFormat, 0},
+    {"dataWithPropertyList:format:options:error:", Receiver::Any, Look::WrittenInFormat, 0},
+    {"setObject:forKey:", Receiver::Defaults, Look::Written, 0},
+    {"setPropertyList:forType:", Receiver::Any, Look::Written, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
-    {"setPersistentDomain:forName:", Receiver::Defaults, Look::Described, 0},
+    {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
     {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},
     {"isEqual:", Receiver::Any, Look::Compared, 0},
     {"isEqualToArray:", Receiver::Any, Look::Compared, 0},
@@ -142,6 +153,9 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
     {"initWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
     {"dictionaryWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
+    {"valueForKey:", Receiver::Set, Look::Described, kReceiver}, // each member's value, gathered into a set
+    {"makeObjectsPerformSelector:", Receiver::Any, Look::Performed, 0},
+    {"makeObjectsPerformSelector:withObject:", Receiver::Any, Look::Performed, 0},
     {"copy", Receiver::Set, Look::Rehashed, kReceiver},
     {"copy", Receiver::Dictionary, Look::Rehashed, kReceiver},
     {"mutableCopy", Receiver::Set, Look::Rehashed, kReceiver},
@@ -172,6 +186,8 @@ bool Receives(id receiver, Receiver kind) {
   case Receiver::Any: return true;
   case Receiver::Set: return IsKindOf(cls, CachedClass<"NSSet">()) || IsKindOf(cls, CachedClass<"NSOrderedSet">());
   case Receiver::Dictionary: return IsKindOf(cls, CachedClass<"NSDictionary">());
+  case Receiver::ArrayOrDictionary:
+    return IsKindOf(cls, CachedClass<"NSArray">()) || IsKindOf(cls, CachedClass<"NSDictionary">());
   case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
   case Receiver::Defaults: return IsKindOf(cls, CachedClass<"NSUserDefaults">());
   }
@@ -201,6 +217,13 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   const auto sought = [](const id& one) { return reinterpret_cast<const CFTypeRef*>(&one); };
   switch (row.look) {
   case Look::Described: return LWCFEnds(object);
+  case Look::Written: return object == nullptr || CFPropertyListIsValid(object, kCFPropertyListXMLFormat_v1_0);
+  case Look::WrittenInFormat: {
+    const bool binary = size_t(row.argument) + 1 < count &&
+                        CountOf(arguments[row.argument + 1]) == uint64_t(kCFPropertyListBinaryFormat_v1_0);
+    return object == nullptr ||
+           CFPropertyListIsValid(object, binary ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0);
+  }
   case Look::Compared: {
     const id both[] = {receiver, object};
     return LWCFSearchEnds(reinterpret_cast<const CFTypeRef*>(both), 2, nullptr, false);
@@ -210,6 +233,14 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::Merged: return LWCFMergeEnds(object, receiver);
   case Look::Gathered:
   case Look::Rehashed: return LWCFMergeEnds(object, nullptr);
+  case Look::Performed: {
+    SEL performed = nullptr;
+    if (arguments[row.argument].kind == Kind::Pointer)
+      std::memcpy(&performed, arguments[row.argument].data, sizeof performed);
+    if (GuardedSendsBySelector().count(performed) == 0) return true;
+    const id with = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
+    return LWCFEnds(receiver) && LWCFEnds(with);
+  }
   case Look::ObjectsGathered: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t gathered = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;
@@ -223,8 +254,11 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
 
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count) {
   const auto [first, last] = GuardedSendsBySelector().equal_range(selector);
-  for (auto row = first; row != last; ++row)
-    if (Receives(receiver, row->second->receiver) && !Ends(receiver, *row->second, arguments, count)) RaiseEndless();
+  for (auto row = first; row != last; ++row) {
+    if (!Receives(receiver, row->second->receiver) || Ends(receiver, *row->second, arguments, count)) continue;
+    if (row->second->look == Look::Written || row->second->look == Look::WrittenInFormat) RaiseUnwritable();
+    RaiseEndless();
+  }
 }
 
 } // namespace detail

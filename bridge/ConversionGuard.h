@@ -48,8 +48,13 @@ namespace detail {
 // The send layer's look before a send: a selector that hands the receiver or
 // an argument to a description, a comparison, a hash table or a property-list
 // writer (one table of them, by the receiver's kind) is refused as
-// RefuseEndless and RefuseEndlessComparison refuse. Any other send costs one
-// lookup of its selector.
+// RefuseEndless and RefuseEndlessComparison refuse; a property-list writer
+// (of a file, data, a pasteboard, or the defaults, which GNUstep writes
+// out) also refuses with fw::InvalidArgumentException what is no property
+// list it writes and reads back (CFPropertyListIsValid: no URL, no date its
+// calendar cannot name in a text form). A selector sent to each member of a
+// collection is looked at as the table looks at it. Any other send costs
+// one lookup of its selector.
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count);
 
 } // namespace detail

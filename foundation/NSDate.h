@@ -45,6 +45,8 @@ public:
   // an NSObject, or with `using NSObject::Compare;` in a subclass.
   virtual NSComparisonResult Compare(const fw::Ref<NSDate>& other) const;
   // Overloads: a subclass overriding one adds `using NSDate::Description;` to keep the others.
+  // "" for a date GNUstep's calendar cannot name in the zone described in
+  // (before year 1, past its 32-bit years, infinite).
   virtual std::string Description(const fw::Ref<NSLocale>& locale) const;
   virtual std::string Description(std::string_view format, const fw::Ref<NSTimeZone>& zone,
                                   const fw::Ref<NSDictionary>& locale) const;

@@ -41,9 +41,10 @@ public:
   virtual bool ObjectIsForcedForKey(std::string_view key) const;
 
   // Storing an absent object does nothing: Remove deletes a key. An object
-  // that reaches itself, or nests deeper than a property list may (the send
-  // layer's RefuseEndless), raises InvalidArgumentException and stores
-  // nothing.
+  // that is no property list GNUstep writes and reads back (one that reaches
+  // itself, or nests deeper than a property list may, or holds a URL or a
+  // date its calendar cannot name: the send layer's guard) raises
+  // InvalidArgumentException and stores nothing.
   virtual void SetArrayValue(std::string_view key, const fw::Ref<NSArray>& value);
   virtual void SetBooleanValue(std::string_view key, bool value);
   virtual void SetDataValue(std::string_view key, const fw::Ref<NSData>& value);

@@ -2,7 +2,8 @@
 // GNUstep's are missing or wrong: the standard (Finder-like) comparison of
 // strings, which GNUstep lacks; a calendar's ordinality and range of a unit,
 // which it answers with stubs; its dates of components, none past ICU's
-// reach, where GNUstep cut the fields and answered another date; the date
+// reach, where GNUstep cut the fields and answered another date; a calendar
+// date's description, none for a time its calendar cannot name; the date
 // formatter's weekday lists, whose setters shift the names by one and raise
 // on a full list, and whose very short list reads the short one; its AM and
 // PM symbols and its Gregorian start date, whose setters store nothing; and
@@ -249,6 +250,22 @@ id CalendarDateByAddingComponents(id self, SEL selector, id components, id date,
   return AsFunction<id(id, SEL, id, id, uint64_t)>(gDateByAddingComponents)(self, selector, components, date, options);
 }
 
+// --- Calendar dates ----------------------------------------------------
+
+// Every description of a date GNUstep gives (a date's own, a collection's
+// holding one, the property-list writers', the old-style formatter's) is
+// its calendar date's, which breaks the time into fields: for a time its
+// calendar cannot name it searched for the year for ever, or wrote another
+// year. Such a date has no description.
+IMP gCalendarDateDescription = nullptr;
+
+id CalendarDateDescription(id self, SEL selector, id format, id locale) {
+  const double local = Send<double>(self, "timeIntervalSinceReferenceDate") +
+                       double(Send<int64_t>(Send<id>(self, "timeZone"), "secondsFromGMTForDate:", self));
+  if (!LWCFCalendarNamesTime(local)) return nullptr;
+  return AsFunction<id(id, SEL, id, id)>(gCalendarDateDescription)(self, selector, format, locale);
+}
+
 // --- Date formatters ---------------------------------------------------
 
 // GNUstep's formatter keeps ICU's formatter in its private part.
@@ -414,6 +431,8 @@ std::span<const Shim> LocaleShims() {
        &gDateFromComponents},
       {"NSCalendar", "dateByAddingComponents:toDate:options:", "@@:@@Q", GuardedIMP<&CalendarDateByAddingComponents>(),
        false, true, &gDateByAddingComponents},
+      {"NSCalendarDate", "descriptionWithCalendarFormat:locale:", "@@:@@", GuardedIMP<&CalendarDateDescription>(),
+       false, true, &gCalendarDateDescription},
       {"NSCalendar", "rangeOfUnit:inUnit:forDate:", "{_NSRange=QQ}@:QQ@", GuardedIMP<&CalendarRange>(), false,
        true},
       LW_WEEKDAYS("setWeekdaySymbols:", UDAT_WEEKDAYS),

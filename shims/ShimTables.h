@@ -24,15 +24,19 @@ std::span<const Shim> GraphicsContextShims();
 std::span<const Shim> GraphicsStateShims();
 // Foundation on ICU: NSString's standard comparison, NSCalendar's ordinality
 // and ranges of units and its dates of components within ICU's reach,
+// NSCalendarDate's description only of a time its calendar names,
 // NSDateFormatter's weekday lists, AM and PM symbols and Gregorian start
 // date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();
+// NSUserDefaults' values and persistent domains, kept as copies of their own.
+std::span<const Shim> DefaultsShims();
 // NSFont's isVertical and verticalFont, and the metrics and glyphs the font
 // service reads from the font's file.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
 // direction, documents read as plain text that is no UTF-8 or that a reader
-// raised for (serialized RTFD that is none among them), paragraph-style
+// raised for, serialized RTFD read making only a file wrapper's classes (and
+// none of data that is none), paragraph-style
 // equality that counts the direction,
 // NSTextView's validation of the spelling commands and its caret timer,
 // stopped where no caret is drawn, and the spell checker's quiet answer where

@@ -1,19 +1,25 @@
 // NSAttributedString: the link at a position as a URL; NSText: the base
 // writing direction. GNUstep lacks both. NSAttributedString's reading of
 // documents: plain text that is no UTF-8, and data a reader raised for.
-// NSFileWrapper: serialized data that is none. NSParagraphStyle: equality
+// NSFileWrapper: serialized data, read making only the classes of a file
+// wrapper's archive, and data that is none. NSParagraphStyle: equality
 // that counts the writing direction. NSTextView: spelling commands enabled
 // only where they can work, and a caret timer that stops where no caret is
 // drawn; NSSpellChecker: no checking where no server serves the language.
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
+#include "bridge/NativeString.h"
 #include "bridge/Structures.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace Cocoa::Shims {
@@ -176,13 +182,86 @@ id AttributedStringInitWithData(id self, SEL selector, id data, id options, id* 
   return made.value_or(nullptr);
 }
 
-// RTFD data is a file wrapper in GNUstep's archive form, whose unarchiver
-// raised for data that is none (seven bytes of anything): such data makes no
-// wrapper, and RTFD of it no text.
-IMP gWrapperInitWithSerializedRepresentation = nullptr;
+// RTFD data is a file wrapper in GNUstep's archive form, which GNUstep read
+// with an unarchiver that makes any class the data names, each then reading
+// itself from the data, and answered whatever object came of it. A file
+// wrapper's archive names the wrapper's class and, for its contents and the
+// files' attributes, data, strings, dictionaries, arrays, numbers and dates
+// (with the classes above them): it is read with an unarchiver that makes
+// only those, and answers only a file wrapper. Data that is none (seven
+// bytes of anything), and data naming any other class, make no wrapper, and
+// RTFD of them no text.
+constexpr std::string_view kSerializedWrapperClasses[] = {
+    "NSFileWrapper", "NSObject", "NSData",   "NSMutableData", "NSString", "NSMutableString", "NSDictionary",
+    "NSMutableDictionary", "NSArray", "NSMutableArray", "NSNumber", "NSValue", "NSDate"};
 
-id WrapperInitWithSerializedRepresentation(id self, SEL selector, id data) {
-  return Initialized(gWrapperInitWithSerializedRepresentation, self, selector, data).value_or(nullptr);
+// The unarchiver finds the class of each name the data gives in its
+// dictionary of names first, before it looks the class up.
+const PrivateDetail kUnarchiverNames[] = {
+    {PrivateDetail::Variable, "NSUnarchiver", "objDict", "@\"NSMutableDictionary\""},
+};
+
+// The dictionary's lookup, where the name is none of a file wrapper's
+// archive: it raises, as the unarchiver raises for a class it cannot find,
+// before anything of that class is made. Raised natively, through the
+// unarchiver's frames, so it is no guarded shim.
+id SerializedWrapperClassName(id self, SEL selector, id name) {
+  const std::string text = StringFromNative(name);
+  if (std::find(std::begin(kSerializedWrapperClasses), std::end(kSerializedWrapperClasses), text) ==
+      std::end(kSerializedWrapperClasses)) {
+    id refusal = Send<id>(CachedClass<"NSException">(), "exceptionWithName:reason:userInfo:",
+                          ExportedString("NSInvalidUnarchiveOperationException"),
+                          AutoreleasedString("A file wrapper's archive names no class " + text + "."), nullptr);
+    const SEL raise = sel_registerName("raise");
+    AsFunction<void(id, SEL)>(objc_msg_lookup(refusal, raise))(refusal, raise);
+  }
+  const IMP own = class_getMethodImplementation(class_getSuperclass(ObjectClass(self)), selector);
+  return AsFunction<id(id, SEL, id)>(own)(self, selector, name);
+}
+
+// The class the unarchiver's dictionary of names takes for the reading: its
+// own, with the lookup above. Nil where the dictionary is of another class
+// than the first one was.
+Class SerializedWrapperNamesClass(Class names) {
+  static const Class restricted = [names] {
+    return MakeDelegateClass("LWSerializedWrapperNames", class_getName(names),
+                             {{"objectForKey:", AsIMP(&SerializedWrapperClassName), "@@:@"}});
+  }();
+  return class_getSuperclass(restricted) == names ? restricted : nullptr;
+}
+
+// The file wrapper the data holds, retained; nil for any other.
+id UnarchivedFileWrapper(id data) {
+  id unarchiver = Send<id>(NSObject::Allocate("NSUnarchiver"), "initForReadingWithData:", data);
+  id* names = InstanceVariable<id>(unarchiver, "objDict");
+  const Class restricted = names && *names ? SerializedWrapperNamesClass(ObjectClass(*names)) : nullptr;
+  id root = nullptr;
+  if (restricted) {
+    object_setClass(*names, restricted);
+    try {
+      root = Send<id>(unarchiver, "decodeObject");
+    } catch (const NativeException&) {
+    }
+  }
+  const bool wrapper = root && InheritsFromClass(root, "NSFileWrapper");
+  if (wrapper) Send<id>(root, "retain");
+  ReleaseQuietly(unarchiver);
+  return wrapper ? root : nullptr;
+}
+
+id WrapperInitWithSerializedRepresentation(id self, SEL, id data) {
+  ReleaseQuietly(self);
+  try {
+    return data ? UnarchivedFileWrapper(data) : nullptr;
+  } catch (const NativeException&) {
+    return nullptr; // data that is no archive
+  }
+}
+
+// Where the unarchiver's make-up differs, no serialized data is read.
+id NoWrapperOfSerializedRepresentation(id self, SEL, id) {
+  ReleaseQuietly(self);
+  return nullptr;
 }
 
 const PrivateDetail kCaretTimer[] = {
@@ -198,7 +277,8 @@ std::span<const Shim> TextShims() {
       {"NSAttributedString", "initWithData:options:documentAttributes:error:", "@@:@@^@^@",
        GuardedIMP<&AttributedStringInitWithData>(), false, true, &gAttributedStringInitWithData},
       {"NSFileWrapper", "initWithSerializedRepresentation:", "@@:@",
-       GuardedIMP<&WrapperInitWithSerializedRepresentation>(), false, true, &gWrapperInitWithSerializedRepresentation},
+       GuardedIMP<&WrapperInitWithSerializedRepresentation>(), false, true, nullptr, kUnarchiverNames,
+       GuardedIMP<&NoWrapperOfSerializedRepresentation>()},
       {"NSParagraphStyle", "isEqual:", "C@:@", GuardedIMP<&StyleIsEqual>(), false, true, &gStyleIsEqual},
       {"NSText", "baseWritingDirection", "q@:", GuardedIMP<&BaseWritingDirection>()},
       {"NSText", "setBaseWritingDirection:", "v@:q", GuardedIMP<&SetBaseWritingDirection>()},

@@ -4,6 +4,8 @@
 // objects. A member the header says sends Nil on is listed so.
 #include <climits>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <limits>
 #include <string>
@@ -58,6 +60,7 @@
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
 #include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/Sweep.h"
 #include "coregraphics/CGDataProvider.h"
 #include "coregraphics/CGImage.h"
@@ -67,6 +70,7 @@
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSMutableArray.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSSet.h"
 #include "foundation/NSString.h"
@@ -121,6 +125,59 @@ void ExpectJPEGOf(const fw::Ref<NSData>& jpeg, int64_t width, int64_t height, do
   if (red > 0) {
     EXPECT_NEAR(read.GetColor(0, 0)->RedComponent(), red, 0.02);
   }
+}
+
+// A name of `length` bytes made of short parts: "ab/ab/…".
+std::string ShortParts(size_t length) {
+  std::string name;
+  while (name.size() < length) name += "ab/";
+  name.resize(length);
+  return name;
+}
+
+// Counts the resource lookups GNUstep's bundles make while it lives: an image
+// name is looked for with each image type in each folder. Unless `search`,
+// each answers no file at once, so a search that should not have begun ends
+// in no time, counted.
+class ResourceLookups {
+public:
+  explicit ResourceLookups(bool search) {
+    sCount = 0;
+    sSearch = search;
+    sOriginal = class_replaceMethod(CachedClass<"NSBundle">(), sel_registerName(kSelector),
+                                    RecordingDouble::Implementation(&Counted), kEncoding);
+  }
+  ~ResourceLookups() {
+    class_replaceMethod(CachedClass<"NSBundle">(), sel_registerName(kSelector), sOriginal, kEncoding);
+  }
+  ResourceLookups(const ResourceLookups&) = delete;
+  ResourceLookups& operator=(const ResourceLookups&) = delete;
+
+  int Count() const { return sCount; }
+
+private:
+  static constexpr const char* kSelector = "pathForResource:ofType:inDirectory:";
+  static constexpr const char* kEncoding = "@@:@@@";
+  static id Counted(id self, SEL selector, id name, id type, id folder) {
+    ++sCount;
+    if (!sSearch) return nullptr;
+    return reinterpret_cast<id (*)(id, SEL, id, id, id)>(reinterpret_cast<void (*)()>(sOriginal))(self, selector, name,
+                                                                                                 type, folder);
+  }
+
+  static inline int sCount = 0;
+  static inline bool sSearch = true;
+  static inline IMP sOriginal = nullptr;
+};
+
+// The archive of the object (GNUstep's archiver's, as RTFD is one).
+fw::Ref<NSData> ArchiveOf(id object) {
+  return fw::New<NSData>(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", object), false);
+}
+
+id NoteDecoded(id self, SEL selector, id) {
+  RecordingDouble::Note(selector);
+  return self;
 }
 
 class AppKitSweepTest : public PooledTest {
@@ -1017,6 +1074,14 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
   NSTextView view(fw::New<fw::TextArea>("Sweep"));
   view.SetStringValue("Sweep text");
   auto cell = fw::New<NSTextTableBlock>(table, 0, 1, 0, 1);
+  // Objects of a class that notes its reading from an archive.
+  RecordingDouble archived("LorewrightSweepArchived", {{"encodeWithCoder:", "v@:@"},
+                                                       {"initWithCoder:", "@@:@",
+                                                        RecordingDouble::Implementation(&NoteDecoded)}});
+  Sweep::Places places;
+  std::filesystem::create_directories(places.Root() + "/text.rtfd/pictures");
+  std::ofstream(places.Root() + "/text.rtfd/TXT.rtf") << "{\\rtf1\\ansi {\\b bold} plain}";
+  std::ofstream(places.Root() + "/text.rtfd/pictures/picture.txt") << "picture";
   Sweep::Table rows;
   rows.Row("NSFont::FontWithDescriptor", Expect::NilObject, [] { NSFont::FontWithDescriptor(nullptr, 12); })
       // Nil takes the user's choice back: the kit's own font answers.
@@ -1216,6 +1281,30 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
              const auto rtfd = view.RTFDData({0, 5});
              EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd)->StringValue(), "Sweep");
              EXPECT_EQ(NSAttributedString::CreateFromRTFD(rtfd, attributes)->StringValue(), "Sweep");
+           })
+      // RTFD data is a file wrapper's archive, whose unarchiver made any
+      // class the data named (an object of it then read itself from the
+      // data) and answered any object: only the classes of a file wrapper's
+      // archive are made, and only a file wrapper read.
+      .Each<fw::Ref<NSData>>(
+          "NSAttributedString::CreateFromRTFD", Expect::AnswersDefault,
+          {{"an archive naming another class", ArchiveOf(archived.NewInstance())},
+           {"an archive of an array holding another class", ArchiveOf(NSArray::CreateWithObject(fw::New<NSObject>(
+                                                                                archived.NewInstance(), true))->Id())},
+           {"an archive of a text", ArchiveOf(fw::New<NSString>(std::string_view("Sweep"))->Id())}},
+          [&](const fw::Ref<NSData>& data) {
+            archived.Clear();
+            EXPECT_FALSE(NSAttributedString::CreateFromRTFD(data));
+            EXPECT_EQ(archived.Sent(), std::vector<std::string>{});
+          })
+      // The kit's own archive of a folder read from disk holds the files'
+      // attributes (numbers, dates) beside their contents.
+      .Row("NSAttributedString::CreateFromRTFD(a folder's archive)", Expect::AnswersDefault,
+           [&] {
+             fw::Ref<NSError> error;
+             NSFileWrapper read(fw::New<NSURL>(std::string_view("file://" + places.Root() + "/text.rtfd")), 0, error);
+             EXPECT_EQ(NSAttributedString::CreateFromRTFD(read.SerializedRepresentation())->StringValue(),
+                       "bold plain");
            })
       .Index("NSText::RTFData", Expect::Raises,
              [&](int64_t length) {
@@ -1856,14 +1945,23 @@ TEST_F(AppKitSweepTest, OddValuesOfImagesAndColours) {
       .Texts("NSImage::LoadByName", Expect::AnswersDefault,
              [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
       // No path is longer than PATH_MAX: GNUstep's search for a megabyte
-      // of short parts took seconds in each folder.
-      .Each<std::string>("NSImage::LoadByName", Expect::AnswersDefault,
-                         {{"1 MB of ab/", [] {
-                             std::string name;
-                             while (name.size() < (size_t{1} << 20)) name += "ab/";
-                             return name;
-                           }()}},
-                         [](const std::string& t) { EXPECT_EQ(nullptr, NSImage::LoadByName(t)); })
+      // of short parts took seconds in each folder. One just short of a
+      // path is searched for as a short name is.
+      .Row("NSImage::LoadByName(1 MB of ab/)", Expect::AnswersDefault,
+           [] {
+             ResourceLookups lookups(false);
+             EXPECT_EQ(nullptr, NSImage::LoadByName(ShortParts(size_t{1} << 20)));
+             EXPECT_EQ(lookups.Count(), 0);
+           })
+      .Row("NSImage::LoadByName(PATH_MAX-1 of ab/)", Expect::AnswersDefault,
+           [] {
+             ResourceLookups lookups(true);
+             EXPECT_EQ(nullptr, NSImage::LoadByName("LorewrightNoSuchImage"));
+             const int shortName = lookups.Count();
+             EXPECT_GT(shortName, 0);
+             EXPECT_EQ(nullptr, NSImage::LoadByName(ShortParts(PATH_MAX - 1)));
+             EXPECT_LE(lookups.Count() - shortName, shortName);
+           })
       .Row("NSImage::LoadByName(a short name)", Expect::AnswersDefault,
            [] { EXPECT_TRUE(IsValid(NSImage::LoadByName(NSImage::NSImageNameCaution()))); })
       // The image is found by that name from then on.
@@ -2711,6 +2809,8 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
   NSTableColumn column("LWSweepColumn");
   // The stand-in printer: the printer tables are asked of it.
   auto printer = WrapBorrowed<NSPrinter>(Send<id>(NSClassFromString("NSPrinter"), "printerWithType:", "Unknown"));
+  auto endless = NSMutableArray::CreateWithObject(fw::New<NSString>("x"));
+  endless->Append(fw::Ref<NSObject>(endless));
   Sweep::Table table;
   table
       .Texts("NSApplication::AddWindowsItem", Expect::AnswersDefault,
@@ -2790,6 +2890,23 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
                auto value = fw::New<NSString>("Sweep");
                pasteboard->SetPropertyList(value->Id(), t);
              })
+      // The pasteboard writes a property list as GNUstep's text: one that
+      // holds itself took it until the stack overflowed, and a date its
+      // calendar cannot name, until the end of time.
+      .Each<fw::Ref<NSObject>>("NSPasteboard::SetPropertyList", Expect::Raises,
+                               {{"an array holding itself", endless},
+                                {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
+                               [&](const fw::Ref<NSObject>& list) {
+                                 pasteboard->ClearContents();
+                                 pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList");
+                               })
+      .Row("NSPasteboard::SetPropertyList(an array of texts)", Expect::AnswersDefault,
+           [&] {
+             pasteboard->ClearContents();
+             EXPECT_TRUE(pasteboard->SetPropertyList(NSArray::CreateFromArrayOfStrings({"a", "b"})->Id(),
+                                                     "LorewrightSweepList"));
+             EXPECT_EQ(Send<uint64_t>(pasteboard->PropertyList("LorewrightSweepList"), "count"), 2u);
+           })
       .Texts("NSPasteboardItem::DataForType", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_FALSE(IsValid(item->DataForType(t))); })
       .Texts("NSPasteboardItem::SetDataForType", Expect::AnswersDefault,
@@ -2897,6 +3014,7 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
   table.Run();
   pasteboard->ReleaseGlobally();
   window->Close();
+  endless->RemoveAll(); // the cycle goes, and the array with it
 }
 
 TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {

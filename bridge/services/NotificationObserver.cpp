@@ -61,8 +61,11 @@ Class NotificationObserver::ClassRef() {
   return cls.Get([] { return MakeClass("quenblatNotificationObserver", "NSObject"); });
 }
 
+// Only under a name the bridge's lookup finds the class by, as every run-time
+// class of the bridge.
 Class NotificationObserver::MakeClass(std::string_view name, std::string_view superclassName) {
-  Class cls = objc_allocateClassPair(NSClassFromString(superclassName), std::string(name).c_str(), 0);
+  Class superclass = NSClassFromString(superclassName);
+  Class cls = IsClassName(name) ? objc_allocateClassPair(superclass, std::string(name).c_str(), 0) : nullptr;
   if (!cls)
     throw quenblatException("Unable to create ObjC subclass " + std::string(name) + " from " +
                             std::string(superclassName));

@@ -130,5 +130,25 @@ TEST_F(ConversionGuardTest, AComparisonIsRefusedOnlyWhenTwoSidesReachACycle) {
   EXPECT_NO_THROW(RefuseEndlessComparison({endless, Text("x"), Array(), nullptr}));
 }
 
+// A property-list writer is handed only a property list it writes and reads
+// back: none that reaches itself, holds what no property list holds, or, in
+// a text form, a date its calendar cannot name.
+TEST_F(ConversionGuardTest, APropertyListWriterIsHandedOnlyWhatItReadsBack) {
+  constexpr uint64_t kXML = 100, kBinary = 200;
+  const auto written = [](id list, uint64_t format) {
+    return Send<id>(CachedClass<"NSPropertyListSerialization">(), "dataWithPropertyList:format:options:error:", list,
+                    format, uint64_t(0), static_cast<id*>(nullptr));
+  };
+  const auto holding = [&](id value) {
+    return Made(Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", value));
+  };
+  id beforeYear1 = holding(Send<id>(CachedClass<"NSDate">(), "dateWithTimeIntervalSinceReferenceDate:", -1e12));
+  id url = holding(Send<id>(CachedClass<"NSURL">(), "URLWithString:", Text("http://example.org/")));
+  for (id refused : {Endless(), url, beforeYear1})
+    EXPECT_THROW(written(refused, kXML), fw::InvalidArgumentException);
+  EXPECT_NE(written(beforeYear1, kBinary), nullptr);
+  EXPECT_NE(written(Array(), kXML), nullptr);
+}
+
 } // namespace
 } // namespace Cocoa

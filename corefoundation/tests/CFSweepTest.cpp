@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "bridge/ObjCRuntime.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFArray.h"
@@ -240,9 +243,50 @@ TEST_F(CFSweepTest, MutableClassesOverImmutableObjects) {
   EXPECT_EQ(data.Data()->ToString(), "abc");
 }
 
-// What GNUstep cannot take: a null C string as text, and a property list
-// that holds itself, which its writer would descend into until the stack
-// overflows.
+// Counts the values looked up in the dictionaries it is given while it
+// lives: each takes a class of its own class's that counts objectForKey:.
+class CountedLookups {
+public:
+  explicit CountedLookups(const std::vector<fw::Ref<CFMutableDictionary>>& dictionaries) {
+    sCount = 0;
+    for (const auto& each : dictionaries) {
+      const id native = static_cast<id>(const_cast<void*>(each->Reference()));
+      mCounted.push_back({native, Cocoa::ObjectClass(native)});
+      object_setClass(native, CountingClass(Cocoa::ObjectClass(native)));
+    }
+  }
+  ~CountedLookups() {
+    for (const auto& [native, original] : mCounted) object_setClass(native, original);
+  }
+  CountedLookups(const CountedLookups&) = delete;
+  CountedLookups& operator=(const CountedLookups&) = delete;
+
+  int Count() const { return sCount; }
+
+private:
+  static Class CountingClass(Class original) {
+    static const Class counting = [original] {
+      Class made = objc_allocateClassPair(original, "LorewrightCountedLookups", 0);
+      class_addMethod(made, sel_registerName("objectForKey:"), reinterpret_cast<IMP>(&Counted), "@@:@");
+      objc_registerClassPair(made);
+      return made;
+    }();
+    return counting;
+  }
+  static id Counted(id self, SEL selector, id key) {
+    ++sCount;
+    const IMP own = class_getMethodImplementation(class_getSuperclass(Cocoa::ObjectClass(self)), selector);
+    return reinterpret_cast<id (*)(id, SEL, id)>(own)(self, selector, key);
+  }
+
+  static inline int sCount = 0;
+  std::vector<std::pair<id, Class>> mCounted;
+};
+
+// What GNUstep cannot take: a null C string as text, a property list that
+// holds itself, which its writer would descend into until the stack
+// overflows, and in a text form a date its calendar cannot name, which it
+// would write as nothing.
 TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
   auto dictionary = fw::New<CFMutableDictionary>();
   auto array = fw::New<CFMutableArray>(0);
@@ -292,6 +336,46 @@ TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
     const CFDictionary one({SweptText("k")}, {SweptText("v")}), two({SweptText("k")}, {SweptText("v")});
     EXPECT_TRUE(one.Equals(&two));
   });
+  // GNUstep's calendar names no time before year 1 (nor past 32-bit years).
+  constexpr double kYear1 = -63113904000; // 0001-01-01 00:00:00 GMT
+  const auto writtenDate = [&](double absoluteTime, int64_t format) {
+    const CFDate date(absoluteTime);
+    auto block = fw::New<fw::MemoryBlock>(4096);
+    auto stream = fw::New<CFWriteStream>(block);
+    EXPECT_TRUE(stream->Open());
+    if (!Write(date, stream, format, errorText)) return std::optional<double>();
+    std::string text = block->StringValue(0, block->Size());
+    text.resize(text.find('\0')); // the block's zeros after the bytes
+    const auto read = format == XMLFormat ? CFDate::CreateFromPListString(text) : nullptr;
+    return std::optional<double>(read ? read->AbsoluteTime() : -1);
+  };
+  table.Each<double>("Write(a date its calendar cannot name, XML)", Expect::AnswersDefault,
+                     {{"-1e12 s", -1e12}, {"a second before year 1", kYear1 - 1}, {"+inf", INFINITY}, {"1e20 s", 1e20}},
+                     [&](const double& at) { EXPECT_EQ(writtenDate(at, XMLFormat), std::nullopt); });
+  table.Row("Write(a date before year 1, binary)", Expect::AnswersDefault,
+            [&] { EXPECT_NE(writtenDate(-1e12, BinaryFormat), std::nullopt); });
+  table.Row("Write(the first second of year 1, XML)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(writtenDate(kYear1, XMLFormat), kYear1); });
+  // Dictionaries whose keys "a" and "b" hold the same child, level after
+  // level: each is looked at once, its two values looked up once.
+  const auto sharing = [](int levels) {
+    std::vector<fw::Ref<CFMutableDictionary>> chain{fw::New<CFMutableDictionary>()};
+    chain.back()->SetValue(SweptText("leaf"), SweptText("x"));
+    for (int level = 1; level < levels; ++level) {
+      auto next = fw::New<CFMutableDictionary>();
+      next->SetValue(SweptText("a"), chain.back());
+      next->SetValue(SweptText("b"), chain.back());
+      chain.push_back(next);
+    }
+    return chain;
+  };
+  table.Each<int>("CFPropertyListIsValid(keys sharing their child)", Expect::AnswersDefault,
+                  {{"3 levels", 3}, {"30 levels", 30}}, [&](const int& levels) {
+                    const auto chain = sharing(levels);
+                    CountedLookups lookups(chain);
+                    EXPECT_TRUE(CFPropertyListIsValid(chain.back()->Reference(), kCFPropertyListXMLFormat_v1_0));
+                    EXPECT_EQ(lookups.Count(), 2 * (levels - 1) + 1);
+                  });
   table.Run();
   // The cycles go, and the collections with them.
   dictionary->Clear();
@@ -350,10 +434,52 @@ TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
             [&] { CFDictionary({endless, other}, {SweptText("a"), SweptText("b")}); });
   table.Row("CFDictionary(a key holding itself and a text)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(CFDictionary({endless, SweptText("k")}, {SweptText("a"), SweptText("b")}).Count(), 2); });
+  // Keys that came to reach themselves, and to equal each other, after they
+  // were stored (the copy of an array holds the caller's mutable one) are
+  // never compared: their values are read beside them.
+  const auto plainArray = [](const char* text) {
+    auto array = fw::New<CFMutableArray>(int64_t(0));
+    array->Append(SweptText(text));
+    return array;
+  };
+  auto inner = plainArray("x"), otherInner = plainArray("y");
+  auto cameToReach = fw::New<CFMutableDictionary>();
+  cameToReach->SetValue(fw::New<CFArray>(std::vector<fw::Ref<CFType>>{inner}), SweptText("a"));
+  cameToReach->SetValue(fw::New<CFArray>(std::vector<fw::Ref<CFType>>{otherInner}), SweptText("b"));
+  for (const auto& each : {inner, otherInner}) {
+    each->SetValue(0, SweptText("z"));
+    each->Append(each);
+  }
+  const auto keysAndValues = [](const CFDictionary& dictionary) {
+    std::vector<const void*> keys(size_t(dictionary.Count())), values(keys.size());
+    CFDictionaryGetKeysAndValues(static_cast<CFDictionaryRef>(dictionary.Reference()), keys.data(), values.data());
+    return std::make_pair(keys, values);
+  };
+  table.Row("CFDictionaryGetKeysAndValues(keys that came to hold themselves)", Expect::AnswersDefault, [&] {
+    const auto [keys, values] = keysAndValues(*cameToReach);
+    ASSERT_EQ(values.size(), 2u);
+    std::vector<std::string> read;
+    for (size_t i = 0; i < keys.size(); ++i) {
+      const auto held = static_cast<CFArrayRef>(keys[i]);
+      const bool first = CFArrayGetValueAtIndex(held, 0) == inner->Reference();
+      read.push_back(std::string(first ? "inner " : "other ") + CFString(CFTypeRef{values[i]}, false).StringValue());
+    }
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{"inner a", "other b"}));
+  });
+  table.Row("CFDictionaryGetKeysAndValues(1,000 texts)", Expect::AnswersDefault, [&] {
+    auto many = fw::New<CFMutableDictionary>();
+    for (int i = 0; i < 1000; ++i) many->SetValue(SweptText(std::to_string(i).c_str()), SweptText("v"));
+    const auto [keys, values] = keysAndValues(*many);
+    for (size_t i = 0; i < keys.size(); ++i)
+      EXPECT_EQ(CFDictionaryGetValue(static_cast<CFDictionaryRef>(many->Reference()), keys[i]), values[i]);
+  });
   table.Run();
   EXPECT_EQ(keyed->Count(), 3);
   // The cycles go, and the collections with them.
   keyed->Clear();
+  inner->SetValue(1, SweptText("y"));
+  otherInner->SetValue(1, SweptText("y"));
 }
 
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {
@@ -568,6 +694,22 @@ TEST_F(CFSweepTest, PropertyListsAndPreferences) {
     EXPECT_EQ(CFPreferences::Value(key), nullptr);
     EXPECT_EQ(CFPreferences::VariantValue(key, "default").StringValue(), "default");
     EXPECT_EQ(CFPreferences::VariantValue("before", "").StringValue(), "kept");
+  });
+  // The preferences keep a copy of their own, whole: an array the caller
+  // changes later (to hold itself, here) changes nothing stored.
+  table.Row("CFPreferences::SetValue(holding an array that comes to hold itself)", Expect::AnswersDefault, [] {
+    auto inner = fw::New<CFMutableArray>(int64_t(0));
+    inner->Append(SweptText("x"));
+    CFPreferences::SetValue("SweepChanged", fw::New<CFArray>(std::vector<fw::Ref<CFType>>{inner}));
+    inner->Append(inner);
+    EXPECT_TRUE(CFPreferences::Sync());
+    const auto stored = CFPreferences::Value("SweepChanged");
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(CFArrayGetCount(static_cast<CFArrayRef>(CFArrayGetValueAtIndex(
+                  static_cast<CFArrayRef>(stored->Reference()), 0))),
+              1);
+    inner->SetValue(1, SweptText("y"));
+    CFPreferences::SetValue("SweepChanged", nullptr);
   });
   table.Run();
   CFPreferences::SetValue("before", nullptr);

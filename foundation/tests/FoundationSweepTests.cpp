@@ -841,6 +841,56 @@ TEST_F(FoundationSweepTest, DatesCalendarsFormattersLocalesAndZones) {
     near->SetCalendar(calendar);
     EXPECT_EQ(secondsOf(near->DateComponent()), kMarch4th2021);
   });
+  // GNUstep's calendar searched for the year of a time before year 1 for
+  // ever, and names none past 32-bit years: such a date has no description,
+  // nor any text of its fields, and no text form of a property list holds it.
+  // A NaN date is none. The first second of year 1 is named as ever.
+  constexpr double kYear1 = -63113904000; // 0001-01-01 00:00:00 GMT
+  const auto utc = NSTimeZone::CreateFromName("UTC");
+  const auto westOfGMT = NSTimeZone::CreateFromName("America/New_York");
+  const std::vector<Sweep::Case<fw::Ref<NSDate>>> unnamed{
+      {"-1e12 s", NSDate::DateSinceReference(-1e12)},
+      {"a second before year 1", NSDate::DateSinceReference(kYear1 - 1)},
+      {"+inf", NSDate::DateSinceReference(INFINITY)},
+      {"-inf", NSDate::DateSinceReference(-INFINITY)},
+      {"1e20 s", NSDate::DateSinceReference(1e20)}};
+  table.Each<fw::Ref<NSDate>>("NSDate::Description", Expect::AnswersDefault, unnamed, [&](const fw::Ref<NSDate>& at) {
+    EXPECT_EQ(at->Description(fw::Ref<NSLocale>()), "");
+    EXPECT_EQ(at->Description("%Y-%m-%d", utc, nullptr), "");
+  });
+  table.Row("NSDate::Description(the first second of year 1 in GMT, west of GMT)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NSDate::DateSinceReference(kYear1)->Description("%Y-%m-%d", westOfGMT, nullptr), ""); });
+  table.Row("NSDate::Description(the first second of year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NSDate::DateSinceReference(kYear1)->Description("%Y-%m-%d %H:%M:%S", utc, nullptr),
+              "0001-01-01 00:00:00");
+    EXPECT_EQ(NSDate::DistantPast()->Description("%Y-%m-%d", westOfGMT, nullptr), "0001-01-01");
+    EXPECT_EQ(NSDate::DistantFuture()->Description("%Y", utc, nullptr), "4001");
+  });
+  table.Row("NSDate::DateSinceReference(NaN)", Expect::Raises, [] { NSDate::DateSinceReference(NAN); });
+  table.Row("NSObject::Description(an array holding a date before year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NSArray::CreateWithObject(NSDate::DateSinceReference(-1e12))->Description(), "(\"\")");
+  });
+  Sweep::Places places;
+  const auto listFile = fw::FolderItem::FromNativePath(places.Root() + "/dates.plist");
+  table.Row("NSArray::Write(holding a date before year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_FALSE(NSArray::CreateWithObject(NSDate::DateSinceReference(-1e12))->Write(listFile, true));
+    EXPECT_FALSE(listFile->Exists());
+  });
+  table.Row("NSArray::Write(holding the first second of year 1)", Expect::AnswersDefault, [&] {
+    EXPECT_TRUE(NSArray::CreateWithObject(NSDate::DateSinceReference(kYear1))->Write(listFile, true));
+    const auto read = NSArray::CreateWithFile(listFile);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(Send<double>(read->Value(0), "timeIntervalSinceReferenceDate"), kYear1);
+  });
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  table.Row("NSUserDefaults::SetObjectValue(a date before year 1)", Expect::Raises,
+            [&] { defaults->SetObjectValue("SweepDate", NSDate::DateSinceReference(-1e12)); });
+  table.Row("NSUserDefaults::SetObjectValue(the first second of year 1)", Expect::AnswersDefault, [&] {
+    defaults->SetObjectValue("SweepDate", NSDate::DateSinceReference(kYear1));
+    defaults->Synchronize();
+    EXPECT_EQ(Send<double>(defaults->ObjectValue("SweepDate")->Id(), "timeIntervalSinceReferenceDate"), kYear1);
+    defaults->Remove("SweepDate");
+  });
   // The style is an unsigned native number.
   table.Row("NSDateFormatter::SetDateStyle(-1)", Expect::OutOfBounds,
             [&] { formatter->SetDateStyle(static_cast<NSDateFormatter::NSDateFormatterStyle>(kMinusOne)); });
@@ -1072,6 +1122,31 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { EXPECT_TRUE(NSSet({endless, Word("x")}).ContainsObject(endless)); });
   table.Row("NSSet::Description(holding an array holding itself)", Expect::Raises,
             [&] { NSSet::CreateWithObject(endless)->Description(nullptr); });
+  // A selector sent to each member, or a key each member is asked for,
+  // describes or compares the members where the selector or key does.
+  table.Row("NSSet::MakeObjectsPerformSelector(description, holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->MakeObjectsPerformSelector("description"); });
+  table.Row("NSSet::MakeObjectsPerformSelector(isEqual:, another holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->MakeObjectsPerformSelector("isEqual:", other); });
+  table.Row("NSSet::MakeObjectsPerformSelector(count, holding an array holding itself)", Expect::AnswersDefault,
+            [&] { NSSet::CreateWithObject(endless)->MakeObjectsPerformSelector("count"); });
+  table.Row("NSSet::MakeObjectsPerformSelector(description)", Expect::AnswersDefault,
+            [&] { NSSet::CreateWithObject(nested(3))->MakeObjectsPerformSelector("description"); });
+  table.Row("NSSet::Value(description, holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->Value("description"); });
+  // Two arrays a set holds, which came to hold themselves and to equal
+  // each other once in it.
+  auto one = NSMutableArray::CreateWithObject(Word("x")), two = NSMutableArray::CreateWithObject(Word("y"));
+  const NSSet cameToEqual({one, two});
+  for (const auto& each : {one, two}) {
+    each->Replace(0, Word("z"));
+    each->Append(fw::Ref<NSObject>(each));
+  }
+  table.Row("NSSet::Value(self, holding two arrays that came to equal each other)", Expect::Raises,
+            [&] { cameToEqual.Value("self"); });
+  table.Row("NSSet::Value(length)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(Send<uint64_t>(NSSet({Word("ab"), Word("cd")}).Value("length")->Id(), "count"), 1u);
+  });
   table.Row("NSObject::Description(reaching itself through an attribute)", Expect::Raises,
             [&] { attributed->Description(); });
   table.Row("NSArray::IsEqual(another reaching itself through an attribute)", Expect::Raises,
@@ -1089,6 +1164,19 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { defaults->SetObjectValue("SweepEndless", deep); });
   table.Row("NSUserDefaults::SetDictionaryValue(holding itself)", Expect::Raises,
             [&] { defaults->SetDictionaryValue("SweepEndless", dictionary); });
+  // The defaults keep a copy of their own, whole: an array in the value the
+  // caller changes later (to hold itself, here) changes nothing stored, and
+  // GNUstep's synchronisation, which its timer runs too, writes what was set.
+  table.Row("NSUserDefaults::SetObjectValue(holding an array that comes to hold itself)", Expect::AnswersDefault,
+            [&] {
+              auto inner = NSMutableArray::CreateWithObject(Word("x"));
+              defaults->SetObjectValue("SweepChanged", NSArray::CreateWithObject(inner));
+              inner->Append(fw::Ref<NSObject>(inner));
+              defaults->Synchronize();
+              EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepChanged")->Id(), "isEqual:", nested(2)->Id()));
+              inner->RemoveAll();
+              defaults->Remove("SweepChanged");
+            });
   table.Row("NSUserDefaults::SetObjectValue(3 deep)", Expect::AnswersDefault, [&] {
     defaults->SetObjectValue("SweepDeep", nested(3));
     defaults->Synchronize();
@@ -1099,7 +1187,7 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
   EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
   defaults->Remove("SweepDeep");
   // The cycles go, and the collections with them.
-  for (const auto& array : {endless, other, attributed, otherAttributed}) array->RemoveAll();
+  for (const auto& array : {endless, other, attributed, otherAttributed, one, two}) array->RemoveAll();
   for (const auto& each : {dictionary, otherDictionary, keyed}) each->RemoveAll();
 }
 

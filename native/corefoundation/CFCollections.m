@@ -124,12 +124,15 @@ Boolean CFDictionaryContainsValue(CFDictionaryRef dict, const void* value) {
   return LWCF_GUARDED(NO, [[(NSDictionary*)dict allValues] containsObject:(id)value]) ? true : false;
 }
 
+// GNUstep's dictionaries give their keys and their values in one order: the
+// values are read beside the keys, never looked up by them, which would
+// compare keys that came to reach themselves after they were stored.
 static void GetKeysAndValues(NSDictionary* dict, const void** keys, const void** values) {
-  CFIndex i = 0;
-  for (id key in [dict allKeys]) {
-    if (keys != NULL) keys[i] = key;
-    if (values != NULL) values[i] = [dict objectForKey:key];
-    i++;
+  NSArray* allKeys = [dict allKeys];
+  NSArray* allValues = values != NULL ? [dict allValues] : nil;
+  for (NSUInteger i = 0; i < [allKeys count]; i++) {
+    if (keys != NULL) keys[i] = [allKeys objectAtIndex:i];
+    if (values != NULL) values[i] = [allValues objectAtIndex:i];
   }
 }
 

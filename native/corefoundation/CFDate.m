@@ -24,3 +24,12 @@ CFTimeInterval CFDateGetTimeIntervalSinceDate(CFDateRef date, CFDateRef other) {
 }
 
 CFAbsoluteTime CFAbsoluteTimeGetCurrent(void) { return [NSDate timeIntervalSinceReferenceDate]; }
+
+// GNUstep breaks a time into calendar fields by searching for its year from
+// one a little earlier: before year 1 the search never ends, and past its
+// 32-bit years it lands on another year. The bounds, in absolute time: the
+// start of 0001-01-01 and of year 2^31 (proleptic Gregorian).
+static const CFAbsoluteTime kFirstNamedTime = -63113904000.0;
+static const CFAbsoluteTime kPastLastNamedTime = 67767975255225600.0;
+
+Boolean LWCFCalendarNamesTime(CFAbsoluteTime local) { return local >= kFirstNamedTime && local < kPastLastNamedTime; }

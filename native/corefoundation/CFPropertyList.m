@@ -71,28 +71,88 @@ CFPropertyListRef LWCFCopyPropertyListInFile(CFStringRef path) {
 
 // Of a value that ends (LWCFEnds): one that holds itself or nests too deep,
 // which the writers would descend into until the stack overflows, is none.
-static BOOL IsPropertyList(id value) {
+// A date is one in a text form only where GNUstep's calendar names it (its
+// writers give a date's fields in GMT): it would be written as nothing,
+// which no reader takes back. Each collection is looked at once however
+// many hold it: one held twice at every level would be looked at twice as
+// often at each level down.
+static BOOL IsPropertyList(id value, CFPropertyListFormat format, NSHashTable* seen) {
   if ([value isKindOfClass:[NSString class]] || [value isKindOfClass:[NSNumber class]] ||
-      [value isKindOfClass:[NSDate class]] || [value isKindOfClass:[NSData class]])
+      [value isKindOfClass:[NSData class]])
     return YES;
-  if ([value isKindOfClass:[NSArray class]]) {
-    for (NSUInteger i = 0; i < [value count]; i++)
-      if (!IsPropertyList([value objectAtIndex:i])) return NO;
-    return YES;
-  }
-  if (![value isKindOfClass:[NSDictionary class]]) return NO;
-  NSArray* keys = [value allKeys];
-  for (NSUInteger i = 0; i < [keys count]; i++) {
-    id key = [keys objectAtIndex:i];
-    if (![key isKindOfClass:[NSString class]] || !IsPropertyList([value objectForKey:key])) return NO;
+  if ([value isKindOfClass:[NSDate class]])
+    return format == kCFPropertyListBinaryFormat_v1_0 || LWCFCalendarNamesTime([value timeIntervalSinceReferenceDate]);
+  BOOL isArray = [value isKindOfClass:[NSArray class]];
+  if (!isArray && ![value isKindOfClass:[NSDictionary class]]) return NO;
+  if (NSHashGet(seen, value) != NULL) return YES;
+  NSHashInsert(seen, value);
+  for (id member in value) {
+    if (isArray ? !IsPropertyList(member, format, seen)
+                : ![member isKindOfClass:[NSString class]] ||
+                      !IsPropertyList([value objectForKey:member], format, seen))
+      return NO;
   }
   return YES;
+}
+
+static BOOL IsPropertyListInFormat(id value, CFPropertyListFormat format) {
+  NSHashTable* seen = NSCreateHashTable(NSNonOwnedPointerHashCallBacks, 64);
+  BOOL is = LWCF_GUARDED(NO, IsPropertyList(value, format, seen));
+  NSFreeHashTable(seen);
+  return is;
 }
 
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format) {
   if (plist == NULL || (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0))
     return false;
-  return LWCFEnds(plist) && LWCF_GUARDED(NO, IsPropertyList((id)plist));
+  return LWCFEnds(plist) && IsPropertyListInFormat((id)plist, format);
+}
+
+// The copy (+1) of a property list's value, kept in `copies` by the value
+// for the other places that hold it.
+static id DeepCopy(id value, CFOptionFlags mutabilityOption, NSMapTable* copies) {
+  BOOL isArray = [value isKindOfClass:[NSArray class]];
+  if (!isArray && ![value isKindOfClass:[NSDictionary class]])
+    return mutabilityOption == 2 && [value respondsToSelector:@selector(mutableCopyWithZone:)] ? [value mutableCopy]
+                                                                                                  : [value copy];
+  id known = NSMapGet(copies, value);
+  if (known != nil) return [known retain];
+  id copy;
+  if (isArray) {
+    NSMutableArray* members = [[NSMutableArray alloc] initWithCapacity:[value count]];
+    for (id member in value) {
+      id copied = DeepCopy(member, mutabilityOption, copies);
+      [members addObject:copied];
+      [copied release];
+    }
+    copy = mutabilityOption != 0 ? members : [[NSArray alloc] initWithArray:members];
+    if (copy != members) [members release];
+  } else {
+    NSMutableDictionary* entries = [[NSMutableDictionary alloc] initWithCapacity:[value count]];
+    for (id key in value) {
+      id copied = DeepCopy([value objectForKey:key], mutabilityOption, copies);
+      [entries setObject:copied forKey:key];
+      [copied release];
+    }
+    copy = mutabilityOption != 0 ? entries : [[NSDictionary alloc] initWithDictionary:entries];
+    if (copy != entries) [entries release];
+  }
+  NSMapInsert(copies, value, copy);
+  return copy;
+}
+
+static id NewDeepCopy(id plist, CFOptionFlags mutabilityOption) {
+  NSMapTable* copies = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSNonOwnedPointerMapValueCallBacks, 64);
+  id copy = LWCF_GUARDED(nil, DeepCopy(plist, mutabilityOption, copies));
+  NSFreeMapTable(copies);
+  return copy;
+}
+
+CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef alloc, CFPropertyListRef plist,
+                                               CFOptionFlags mutabilityOption) {
+  (void)alloc;
+  if (!CFPropertyListIsValid(plist, kCFPropertyListBinaryFormat_v1_0)) return NULL;
+  return (CFPropertyListRef)NewDeepCopy((id)plist, mutabilityOption);
 }
 
 static NSString* const kUnwritable = @"The value cannot be written in this format.";

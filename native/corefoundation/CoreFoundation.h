@@ -202,6 +202,11 @@ CFAbsoluteTime CFDateGetAbsoluteTime(CFDateRef date);
 CFComparisonResult CFDateCompare(CFDateRef date, CFDateRef other, void* context);
 CFTimeInterval CFDateGetTimeIntervalSinceDate(CFDateRef date, CFDateRef other);
 CFAbsoluteTime CFAbsoluteTimeGetCurrent(void);
+// Whether GNUstep's calendar names the clock reading `local` (absolute time
+// plus the zone's offset) in fields: from the start of year 1 to the end of
+// year 2^31 - 1. Its descriptions of a date, and its property-list writers,
+// which write a date's fields, have none for another (NaN, the infinities).
+Boolean LWCFCalendarNamesTime(CFAbsoluteTime local);
 
 // Data. Ranges outside the bytes are refused: the call does nothing.
 CFDataRef CFDataCreate(CFAllocatorRef alloc, const uint8_t* bytes, CFIndex length);
@@ -259,10 +264,17 @@ CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef str
                             CFOptionFlags options, CFErrorRef* error);
 // Whether the object is a property list the XML or binary format holds:
 // strings, numbers, Booleans, dates and data in arrays and dictionaries keyed
-// by strings, nested no deeper than 512 levels (false for any other format).
-// GNUstep's writers take any other object for its description, which no
-// reader gives back.
+// by strings, nested no deeper than 512 levels (false for any other format);
+// in XML, dates GNUstep's calendar names (LWCFCalendarNamesTime, in GMT).
+// GNUstep's writers take any other object for its description, and a date
+// its calendar cannot name for nothing, which no reader gives back.
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
+// A copy (+1) of the property list that shares no collection with it, its
+// collections mutable as the mutability says (as the reader's); a
+// collection held in several places is copied once. NULL for what is no
+// property list (CFPropertyListIsValid in the binary format).
+CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef alloc, CFPropertyListRef plist,
+                                               CFOptionFlags mutabilityOption);
 
 // Preferences, kept in the user defaults: the domain of
 // kCFPreferencesCurrentApplication is named by the bundle identifier, or by

@@ -102,6 +102,35 @@ TEST_F(CFValueTest, EditingFunctionsLeaveImmutableObjectsAsTheyAre) {
   EXPECT_EQ(CFDictionaryGetValue(dict, a.get()), a.get());
 }
 
+// A deep copy shares no collection with the original: a change to the
+// original's collections after it leaves the copy as it was. A collection
+// held twice is copied once; what is no property list has no copy.
+TEST_F(CFValueTest, ADeepCopySharesNoCollectionWithTheOriginal) {
+  Owned a(Str("a")), key(Str("k")), other(Str("o"));
+  CFMutableArrayRef inner = CFArrayCreateMutable(nullptr, 0, nullptr);
+  CFArrayAppendValue(inner, a.get());
+  const void* keys[] = {key.get(), other.get()};
+  const void* values[] = {inner, inner};
+  Owned dictionary(CFDictionaryCreate(nullptr, keys, values, 2, nullptr, nullptr));
+  for (CFOptionFlags mutability : {0, 1, 2}) {
+    SCOPED_TRACE(mutability);
+    const CFIndex held = CFArrayGetCount(inner);
+    Owned copy(CFPropertyListCreateDeepCopy(nullptr, dictionary.get(), mutability));
+    ASSERT_NE(copy.get(), nullptr);
+    const auto copiedDictionary = static_cast<CFDictionaryRef>(copy.get());
+    const auto copied = static_cast<CFArrayRef>(CFDictionaryGetValue(copiedDictionary, key.get()));
+    EXPECT_NE(copied, inner);
+    EXPECT_EQ(CFDictionaryGetValue(copiedDictionary, other.get()), copied);
+    EXPECT_EQ(LWCFIsMutable(copied), mutability != 0);
+    EXPECT_EQ(LWCFIsMutable(CFArrayGetValueAtIndex(copied, 0)), mutability == 2);
+    CFArrayAppendValue(inner, a.get());
+    EXPECT_EQ(CFArrayGetCount(copied), held);
+  }
+  Owned loop(TestCopyCurrentRunLoop());
+  EXPECT_EQ(CFPropertyListCreateDeepCopy(nullptr, loop.get(), 0), nullptr);
+  CFRelease(inner);
+}
+
 TEST_F(CFValueTest, ErrorsAttributedStringsAndURLsAnswerTheirParts) {
   Owned domain(Str("NSPOSIXErrorDomain"));
   Owned error(CFErrorCreate(nullptr, static_cast<CFStringRef>(domain.get()), 2, nullptr));
