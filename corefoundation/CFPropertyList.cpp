@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "bridge/FileRoad.h"
@@ -17,6 +18,7 @@
 #include "corefoundation/CFURL.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "corefoundation/SystemFrameworks.h"
+#include "framework/FolderItem.h"
 #include "framework/MemoryBlock.h"
 #include "native/corefoundation/CoreFoundation.h"
 
@@ -29,13 +31,6 @@ constexpr std::string_view kNewerWriter = "CFPropertyListWrite";
 // Whether the system has the newer writer: unknown, yes or no.
 enum class WriterChoice { Unasked, Newer, Older };
 WriterChoice sWriterChoice = WriterChoice::Unasked;
-
-// The file a write replaces: the target of a symbolic link, so the link stays.
-std::string WriteTarget(const std::string& path) {
-  std::error_code error;
-  if (std::filesystem::is_symlink(path, error)) return std::filesystem::weakly_canonical(path, error).string();
-  return path;
-}
 
 // An empty file beside the target, with the target's permissions, or those
 // of any new file (0666 less the umask); "" when none can be made.
@@ -107,12 +102,15 @@ bool CFType::WriteToFile(const fw::Ref<fw::FolderItem>& file, bool asXML) const 
   if (propertyList == nullptr) throw fw::IllegalCastException("The value is not a property list.");
   if (!file) throw fw::NilObjectException();
   if (!Cocoa::FileRoad::WritablePath(file->NativePath())) return false;
-  const std::string target = WriteTarget(file->NativePath());
-  const std::string temporary = NewTemporaryFileBeside(target);
+  // The file a link at the path leads to is replaced, so the link stays.
+  const std::optional<std::string> target = fw::WriteTarget(file->NativePath());
+  if (!target) return false;
+  const std::string temporary = NewTemporaryFileBeside(*target);
   if (temporary.empty()) return false;
   bool replaced = false;
   try {
-    replaced = WriteThroughStream(*propertyList, temporary, asXML) && std::rename(temporary.c_str(), target.c_str()) == 0;
+    replaced =
+        WriteThroughStream(*propertyList, temporary, asXML) && std::rename(temporary.c_str(), target->c_str()) == 0;
   } catch (...) {
     std::remove(temporary.c_str());
     throw;

@@ -28,12 +28,16 @@ namespace fw {
 
 namespace {
 
+// The links the system follows in one path (Linux's MAXSYMLINKS).
+constexpr int kMostLinksFollowed = 40;
+
 IOException Failure(const std::string& what, const std::string& path, int error = errno) {
   return IOException(what + " \"" + path + "\": " + std::strerror(error), error);
 }
 
 std::string Folder(const std::string& path) {
   const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -54,20 +58,6 @@ struct stat StatOf(const std::string& path) {
   struct stat info{};
   if (::stat(path.c_str(), &info) != 0) throw Failure("Cannot get information on", path);
   return info;
-}
-
-// Where writing to the path lands: the final target of a chain of links.
-std::string WriteTarget(std::string path) {
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat info{};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-    std::string target(PATH_MAX, '\0');
-    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-    if (length < 0) throw Failure("Cannot read the link", path);
-    target.resize(static_cast<size_t>(length));
-    path = target.starts_with('/') ? target : Join(Folder(path), target);
-  }
-  throw Failure("Cannot resolve", path, ELOOP);
 }
 
 // The new contents of a file being replaced. Where the file system allows,
@@ -383,7 +373,9 @@ void FolderItem::WriteAllBytes(const std::vector<uint8_t>& bytes) const {
 }
 
 void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& write)>& produce) const {
-  const std::string target = WriteTarget(mPath);
+  const std::optional<std::string> resolved = WriteTarget(mPath);
+  if (!resolved) throw Failure("Cannot resolve", mPath);
+  const std::string& target = *resolved;
   struct stat existing{};
   const bool exists = ::lstat(target.c_str(), &existing) == 0;
   // The new file would take the place of a FIFO, a device or a folder.
@@ -408,6 +400,30 @@ void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& wri
     ::fsync(folder);
     ::close(folder);
   }
+}
+
+std::optional<std::string> WriteTarget(std::string_view path) {
+  if (path.empty() || path.find('\0') != std::string_view::npos) {
+    errno = EINVAL;
+    return std::nullopt;
+  }
+  std::string target(path);
+  // One look more than the links followed: the last finds the chain's end.
+  for (int links = 0; links <= kMostLinksFollowed; ++links) {
+    struct stat info{};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return target;
+    std::string destination(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(target.c_str(), destination.data(), destination.size());
+    if (length < 0) return std::nullopt;
+    if (static_cast<size_t>(length) == destination.size()) {
+      errno = ENAMETOOLONG;
+      return std::nullopt;
+    }
+    destination.resize(static_cast<size_t>(length));
+    target = destination.starts_with('/') ? destination : Join(Folder(target), destination);
+  }
+  errno = ELOOP;
+  return std::nullopt;
 }
 
 // Caught, not ignored: an ignored signal would stay so in the programs

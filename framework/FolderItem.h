@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,8 @@ public:
   std::string ReadAllText() const;
   std::vector<uint8_t> ReadAllBytes() const;
   // Atomic: the old file stays whole unless the new one is complete. Writing
-  // through a symbolic link replaces the link's target, keeping the link.
+  // through a symbolic link replaces the link's target (WriteTarget), keeping
+  // the link; links that lead nowhere raise IOException.
   // Only a regular file is replaced: an existing target of another kind (a
   // FIFO, a device, a folder) raises IOException ("… is not a regular
   // file"; EISDIR for a folder, else EINVAL) before anything is written.
@@ -87,6 +89,14 @@ public:
 private:
   std::string mPath;
 };
+
+// Where a write to the path lands: the end of the chain of symbolic links
+// the path ends in (a link in a folder on the way is the system's to
+// follow), or the path itself when it ends in none. A writer that follows
+// such a link writes there. Nothing, with errno set, when the chain loops
+// or has more links than the system follows (ELOOP), a link in it cannot
+// be read, or the path names no file (empty, or holding a NUL: EINVAL).
+std::optional<std::string> WriteTarget(std::string_view path);
 
 // Once, as the program starts: from then on a write past the process's
 // file-size limit (`ulimit -f`) fails with EFBIG, raising IOException as a

@@ -52,6 +52,7 @@
 #include "bridge/NSObject.h"
 #include "bridge/NativeString.h"
 #include "bridge/Structures.h"
+#include "framework/FolderItem.h"
 #include "native/corefoundation/FileRoad.h"
 #include "shims/FolderWalk.h"
 #include "shims/ShimObjects.h"
@@ -87,19 +88,21 @@ void Report(id url, id* error, int64_t code) {
                     ExportedString("NSCocoaErrorDomain"), code, info);
 }
 
-// Where the node at a path lies: the folder and its name there. A path
-// ending in "." or ".." (or "/") is resolved first, for such a step names
-// no node in a folder; with `following`, so are the links it ends in.
+// Where the node at a path lies: the folder and its name there. With
+// `following`, the links the path ends in are followed first (none when
+// they loop). A path ending in "." or ".." (or "/") is then resolved, for
+// such a step names no node in a folder.
 struct Place {
   std::string folder;
   std::string name;
 };
 
 std::optional<Place> PlaceOf(const std::string& path, bool following) {
-  std::filesystem::path place(path);
+  const std::optional<std::string> target = following ? fw::WriteTarget(path) : path;
+  if (!target) return std::nullopt;
+  std::filesystem::path place(*target);
   std::error_code failure;
-  if (following || !FileRoad::IsOneName(place.filename().string()))
-    place = std::filesystem::weakly_canonical(place, failure);
+  if (!FileRoad::IsOneName(place.filename().string())) place = std::filesystem::weakly_canonical(place, failure);
   if (failure || !place.has_filename()) return std::nullopt;
   return Place{place.has_parent_path() ? place.parent_path().string() : ".", place.filename().string()};
 }

@@ -20,7 +20,9 @@
 // animation goes straight to the frame the window takes in the end: GNUstep
 // keeps a frame's size within the window's limits and a titled window on its
 // screen, and animating towards a frame past them lasted as long as the
-// distance to it, tens of seconds for one far larger than the screen.
+// distance to it, tens of seconds for one far larger than the screen. Nor
+// does it last longer than a change as large as the screen would: the
+// frame an untitled window takes may lie far past the screen.
 //
 // The window manager's close box reaches GNUstep's performClose:, which
 // beeps when the window's delegate keeps the window open (Cocoa's does so
@@ -149,6 +151,20 @@ NSRect FrameTheWindowTakes(id window, NSRect frame) {
   return frame;
 }
 
+// The time the kit gives a change of the window's frame as large as its
+// screen (the kit's time grows with the distance): no animation lasts
+// longer, however far the frame goes. An untitled window grows past any
+// screen, to 10000 points, which took the kit some thirteen seconds.
+double LongestResizeTime(id window) {
+  id screen = Send<id>(window, "screen");
+  if (!screen) screen = Send<id>(CachedClass<"NSScreen">(), "mainScreen");
+  if (!screen) return 0;
+  const NSSize size = Send<NSRect>(screen, "frame").size;
+  NSRect across = Send<NSRect>(window, "frame");
+  across.origin.x += std::max(size.width, size.height);
+  return Send<double>(window, "animationResizeTime:", across);
+}
+
 void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL animate) {
   const NSRect taken = animate ? FrameTheWindowTakes(self, frame) : frame;
   if (!animate || Send<NSRect>(self, "frame") == taken)
@@ -162,7 +178,9 @@ void SetFrameAnimated(id self, SEL selector, NSRect frame, BOOL display, BOOL an
                           Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", step));
   Send<void>(step, "release");
   Send<void>(animation, "setAnimationBlockingMode:", uint64_t(kAnimationBlocking));
-  Send<void>(animation, "setDuration:", Send<double>(self, "animationResizeTime:", taken));
+  const double longest = LongestResizeTime(self);
+  const double seconds = Send<double>(self, "animationResizeTime:", taken);
+  Send<void>(animation, "setDuration:", seconds <= longest ? seconds : longest);
   Send<void>(animation, "startAnimation");
   Send<void>(animation, "release");
 }

@@ -562,7 +562,8 @@ TEST_F(AppKitFileRoadTest, AFolderHoldingAFifoIsNotRead) {
 // folder. A folder is now written whole beside its place, where nothing lies
 // under it; a lone file is written in place through the road's own open. A
 // path that is itself a link leads the write to what it links to, which is
-// replaced, as CFType's and NSData's writers do; the link stays.
+// replaced, as CFType's and NSData's writers do; the link stays. A loop of
+// links leads it nowhere: nothing is written.
 TEST_F(AppKitFileRoadTest, AFolderWriteReplacesALinkInAChildsPlace) {
   auto wrapper = fw::New<NSFileWrapper>(NSDictionary::Create());
   wrapper->AddRegularFile(fw::New<NSData>(std::string_view("child")), "c");
@@ -623,12 +624,25 @@ TEST_F(AppKitFileRoadTest, AFolderWriteReplacesALinkInAChildsPlace) {
       EXPECT_EQ(held.size(), 1u);
       EXPECT_NE(held.count("TXT.rtf") ? held.at("TXT.rtf").find("hello") : std::string::npos, std::string::npos);
     });
+    const auto loneAt = [&, options](const std::string& path) {
+      return lone->Write(NSURL::CreateWithFile(ItemAt(path)), options, nullptr, error);
+    };
+    table
+        .DeadEndLinks(
+            "NSFileWrapper::Write(a folder)" + how, places, Sweep::Link::Followed,
+            [&, options](const std::string& path) { return wrapper->Write(URLOf(path), options, nullptr, error); })
+        .DeadEndLinks("NSText::WriteRTFD" + how, places, Sweep::Link::Followed,
+                      [&, options](const std::string& path) { return text.WriteRTFD(ItemAt(path), options != 0); })
+        .DeadEndLinks("NSFileWrapper::Write(a lone file)" + how, places, Sweep::Link::Followed, loneAt)
+        .OrdinaryLink("NSFileWrapper::Write(a lone file)" + how, places, "linked-to", Sweep::Link::Followed, "lone",
+                      loneAt);
     table.Swapped("NSFileWrapper::Write(a lone file)" + how, places, "wrapped", "old",
                   [&, options](const std::string& path, bool standing) {
                     const bool written = lone->Write(URLOf(path), options, nullptr, error);
                     if (standing) EXPECT_TRUE(written && holds(path, "lone"));
                   });
   }
+  std::ofstream(places.Ordinary("linked-to")) << "old";
   table.Run();
 }
 

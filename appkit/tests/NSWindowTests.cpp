@@ -31,7 +31,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <limits>
 #include <thread>
 
@@ -384,10 +383,13 @@ TEST_F(NSWindowTest, FramesAreSetAnimatedCentredCascadedAndConstrainedToTheScree
 }
 
 // An animated change ends where the same change made at once ends, and
-// goes straight there: it takes no more steps than the kit's animation to
-// that frame can, where it animated towards the frame asked for (one of
-// 32767 points for some forty seconds) and then waited for a frame the
-// window never takes.
+// goes straight there: it is given the kit's time for the change to that
+// frame and takes no more steps than fit in it, where it animated towards
+// the frame asked for (one of 32767 points for some forty seconds) and then
+// waited for a frame the window never takes. Nor is it given longer than the
+// kit's time for a change as large as the screen: an untitled window takes a
+// frame past the screen (up to 10000 points, which the kit animated for some
+// thirteen seconds). A change that takes time still animates.
 TEST_F(NSWindowTest, AnAnimatedFrameGoesStraightToTheFrameTheWindowTakes) {
   using Cocoa::NSSize;
   constexpr double kMostStepsPerSecond = 100;
@@ -404,7 +406,9 @@ TEST_F(NSWindowTest, AnAnimatedFrameGoesStraightToTheFrameTheWindowTakes) {
       {"past the largest", TitledClosableResizable, true, {{0, 0}, {32767, 32767}}},
       {"below the least, off the screen's corner", TitledClosableResizable, true, {{100000, 100000}, {100, 100}}},
       {"untitled, past the largest", kUntitledResizable, true, {{100, 100}, {32767, 32767}}},
+      {"untitled, past the screen", kUntitledResizable, false, {{0, 0}, {4000, 4000}}},
       {"on the screen, within the limits", TitledClosableResizable, true, {{120, 90}, {500, 350}}},
+      {"on the screen, larger", TitledClosableResizable, false, {{50, 50}, {900, 700}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -417,11 +421,18 @@ TEST_F(NSWindowTest, AnAnimatedFrameGoesStraightToTheFrameTheWindowTakes) {
     window->SetFrame(c.asked, true);
     const NSRect taken = window->Frame();
     window->SetFrame(home, true);
-    const double seconds = window->AnimationResizeTime(taken);
+    const NSSize screen = window->WindowScreen()->Frame().size;
+    const NSRect acrossTheScreen{{home.origin.x + std::max(screen.width, screen.height), home.origin.y}, home.size};
+    const double seconds =
+        std::min(window->AnimationResizeTime(taken), window->AnimationResizeTime(acrossTheScreen));
     appkit_testing::FrameSteps steps;
     window->SetFrame(c.asked, true, true);
     EXPECT_EQ(window->Frame(), taken);
+    EXPECT_DOUBLE_EQ(steps.LongestAnimation(), seconds);
     EXPECT_LE(steps.Count(), kMostStepsPerSecond * seconds + 2);
+    if (seconds >= 0.5) {
+      EXPECT_GT(steps.Count(), 1) << "no animation";
+    }
     window->OrderOut();
   }
 }

@@ -19,6 +19,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -239,6 +240,48 @@ public:
     EXPECT_EQ(bytesOf(OutsideFolder() + "/c"), kOutsideBytes) << "a write went through a link to a folder";
   }
 
+  // Links that lead no write anywhere, in the folder, made anew each time
+  // they are asked for: a loop of two ("loop" leads to "loop-back", which
+  // leads back) and a chain of more links than the system follows, which
+  // ends where nothing lies.
+  std::vector<Case<std::string>> LinkLoops() const {
+    const std::string loop = mRoot + "/loop", chain = mRoot + "/chain";
+    for (const std::string& path : {loop, mRoot + "/loop-back", chain}) std::filesystem::remove_all(path);
+    std::filesystem::create_symlink("loop-back", loop);
+    std::filesystem::create_symlink("loop", mRoot + "/loop-back");
+    std::filesystem::create_directory(chain);
+    for (int link = 1; link <= kLinksPastTheSystemsLimit; ++link)
+      std::filesystem::create_symlink(link == 1 ? "end" : std::to_string(link - 1), chain + "/" + std::to_string(link));
+    return {{"a loop of links", loop},
+            {"a chain longer than the system follows", chain + "/" + std::to_string(kLinksPastTheSystemsLimit)}};
+  }
+  // A link through a folder that is not there and back out of it
+  // ("nowhere/../beside"), which the system takes for no place, made anew;
+  // its path. Read as text, it would lead beside it.
+  std::string LinkThroughNowhere() const {
+    const std::string link = mRoot + "/through-nowhere";
+    std::filesystem::remove_all(link);
+    std::filesystem::create_symlink("nowhere/../beside", link);
+    return link;
+  }
+  // One link more than the system follows in a path (Linux's MAXSYMLINKS).
+  static constexpr int kLinksPastTheSystemsLimit = 41;
+  // What lies under the places, each by its path from there, in order.
+  std::vector<std::string> Listed() const {
+    std::vector<std::string> listed;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(mOuter))
+      listed.push_back(entry.path().string().substr(mOuter.size()));
+    std::sort(listed.begin(), listed.end());
+    return listed;
+  }
+  // The link "linked" in the ordinary folder, to Ordinary(name); its path.
+  std::string OrdinaryLink(const std::string& name) const {
+    const std::string link = Ordinary("linked");
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(name, link);
+    return link;
+  }
+
   // A path in the folder over which a regular file and a fifo with no peer
   // take turns while a Swap lives, as fast as they can: a member that looks
   // at the path and then opens it again by name meets the fifo sometimes,
@@ -309,6 +352,12 @@ enum class Expect {
   AnswersDefault, // returns; the call checks the default it answered
   SendsNilOn,     // nil goes on to the native object: returns (the call checks what that did), or
                   // raises what the kit raises for nil as a framework exception
+};
+
+// How a writer takes a link its path ends in.
+enum class Link {
+  Followed, // writes what the link leads to; the link stays
+  Replaced, // puts what it writes in the link's place; what the link led to stays
 };
 
 class Table {
@@ -428,6 +477,49 @@ public:
       if (answer || standing) EXPECT_EQ(answer, expected) << (standing ? "the file standing" : "taking turns");
     });
   }
+  // Rows of a writer at a path ending in links that lead nowhere, each made
+  // anew for its row: the places' LinkLoops, and for a writer that follows
+  // links LinkThroughNowhere (one that puts its file in a link's place does
+  // so there as at any link). `write(path)` answers false, and nothing under
+  // the places changes: nothing is written through the links, beside them or
+  // in their place, and no temporary file is left.
+  Table& DeadEndLinks(const std::string& member, const Places& places, Link how,
+                      const std::function<bool(const std::string& path)>& write) {
+    const auto writeNowhere = [&places, write](const std::function<std::string()>& make) {
+      const std::string path = make();
+      const std::vector<std::string> before = places.Listed();
+      EXPECT_FALSE(write(path));
+      EXPECT_EQ(places.Listed(), before) << "a write through links that lead nowhere left a file";
+      places.ExpectUntouched();
+    };
+    const auto loops = places.LinkLoops();
+    for (size_t index = 0; index < loops.size(); ++index)
+      Row(member + "(" + loops[index].label + ")", Expect::AnswersDefault,
+          [&places, writeNowhere, index] { writeNowhere([&] { return places.LinkLoops()[index].value; }); });
+    if (how == Link::Followed)
+      Row(member + "(a link through a missing folder)", Expect::AnswersDefault,
+          [&places, writeNowhere] { writeNowhere([&] { return places.LinkThroughNowhere(); }); });
+    return *this;
+  }
+  // The ordinary twin of DeadEndLinks: `write(path)` at a link in the ordinary
+  // folder to the file `name` there (which the test makes) answers true,
+  // and the bytes written, at the file (Followed) or in the link's place
+  // (Replaced), hold `written`.
+  Table& OrdinaryLink(const std::string& member, const Places& places, const std::string& name, Link how,
+                      const std::string& written, const std::function<bool(const std::string& path)>& write) {
+    return Row(member + "(a link to a file)", Expect::AnswersDefault, [&places, name, how, written, write] {
+      const std::string before = places.OrdinaryBytes(name), link = places.OrdinaryLink(name);
+      EXPECT_TRUE(write(link));
+      EXPECT_EQ(std::filesystem::is_symlink(link), how == Link::Followed);
+      const std::string after = places.OrdinaryBytes(how == Link::Followed ? name : "linked");
+      EXPECT_NE(after.find(written), std::string::npos) << after;
+      if (how == Link::Replaced) {
+        EXPECT_EQ(places.OrdinaryBytes(name), before);
+      }
+      std::filesystem::remove(link);
+    });
+  }
+
   // A row: the member writes a folder at the path of Places::FolderLinkingOut
   // whose children of these names are links out of it, to a file or to a
   // folder; what they lead to must be as it was.

@@ -254,6 +254,14 @@ TEST_F(FileRoadSweepTest, PropertyListFiles) {
     EXPECT_TRUE(dictionary->WriteToFile(file, true));
     EXPECT_NE(places.OrdinaryBytes("written.plist").find("<string>value</string>"), std::string::npos);
   });
+  // A link at the path is followed: what it leads to is replaced.
+  const auto writeAt = [&](const std::string& path) {
+    return dictionary->WriteToFile(fw::FolderItem::FromNativePath(path), true);
+  };
+  std::ofstream(places.Ordinary("linked-to.plist")) << "old";
+  table.DeadEndLinks("CFType::WriteToFile", places, Sweep::Link::Followed, writeAt)
+      .OrdinaryLink("CFType::WriteToFile", places, "linked-to.plist", Sweep::Link::Followed, "<string>value</string>",
+                    writeAt);
   table.Run();
   struct stat status {};
   ASSERT_EQ(stat(places.Fifo().c_str(), &status), 0);

@@ -58,6 +58,8 @@ fw::Ref<NSURL> URL(const std::string& text) { return fw::New<NSURL>(text); }
 fw::Ref<NSURL> URL(const Sweep::URLText& url) {
   return url.base.empty() ? URL(url.text) : fw::New<NSURL>(url.text, URL(url.base));
 }
+Item ItemAt(const std::string& path) { return fw::FolderItem::FromNativePath(path); }
+fw::Ref<NSURL> URLOf(const std::string& path) { return URL("file://" + path); }
 fw::Ref<NSString> Text(const std::string& text) { return fw::New<NSString>(std::string_view(text)); }
 
 // What a reader found in the ordinary files: the bytes, the dictionary's
@@ -262,7 +264,18 @@ TEST_F(FoundationFileRoadTest, WritesGoOnlyWhereNothingLiesYet) {
                           EXPECT_TRUE(writer.toURL(URL(url), atomically));
                           EXPECT_EQ(places.OrdinaryBytes("written"), written);
                         });
+      // A link at the path: written through in place; GNUstep's atomic write takes its place.
+      const auto toFile = [&, atomically](const std::string& path) { return writer.toFile(ItemAt(path), atomically); };
+      const auto toURL = [&, atomically](const std::string& path) {
+        return writer.toURL(NSURL::CreateWithFile(ItemAt(path)), atomically);
+      };
+      const Sweep::Link link = atomically ? Sweep::Link::Replaced : Sweep::Link::Followed;
+      table.DeadEndLinks(writer.member + "::WriteToFile" + how, places, link, toFile)
+          .OrdinaryLink(writer.member + "::WriteToFile" + how, places, "linked-to", link, written, toFile)
+          .DeadEndLinks(writer.member + "::WriteToURL" + how, places, link, toURL)
+          .OrdinaryLink(writer.member + "::WriteToURL" + how, places, "linked-to", link, written, toURL);
     }
+  std::ofstream(places.Ordinary("linked-to")) << "old";
   table.Run();
   struct stat status {};
   ASSERT_EQ(stat(places.Fifo().c_str(), &status), 0);
@@ -291,9 +304,6 @@ Read Told(const fw::Ref<NSFileHandle>& handle) { return handle ? Told(handle->Re
 template <class W> Read ToldMade(W&& made) {
   return Told(made.Id() ? WrapBorrowed<std::remove_cvref_t<W>>(made.Id()) : nullptr);
 }
-
-Item ItemAt(const std::string& path) { return fw::FolderItem::FromNativePath(path); }
-fw::Ref<NSURL> URLOf(const std::string& path) { return URL("file://" + path); }
 
 // A file and a fifo with no peer take turns at one path: a member that
 // looked at the path and then let GNUstep open it again by name met the fifo

@@ -2,6 +2,7 @@
 #include "framework/FolderItem.h"
 #include "framework/tests/FileSizeLimit.h"
 #include "framework/tests/ProcessLimits.h"
+#include "framework/tests/WorkingFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,10 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
+#include <utility>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -106,6 +110,50 @@ TEST_F(FolderItemTest, FollowsSymbolicLinks) {
   ASSERT_EQ(symlink("missing", dangling->NativePath().c_str()), 0);
   EXPECT_TRUE(dangling->IsAlias());
   EXPECT_FALSE(dangling->Exists());
+}
+
+// A write follows the links its path ends in as the system follows them:
+// a chain of 40 to the file at its end. Through one more, or a loop, or a
+// link through a folder that is not there and back out of it, it goes
+// nowhere: it raises and writes nothing, no temporary file either.
+TEST_F(FolderItemTest, AWriteFollowsAsManyLinksAsTheSystemAndNoMore) {
+  const std::string path = root->NativePath();
+  root->Child("end")->WriteAllText("old");
+  for (int link = 1; link <= 41; ++link) {
+    const std::string to = link == 1 ? "end" : std::to_string(link - 1);
+    ASSERT_EQ(::symlink(to.c_str(), (path + "/" + std::to_string(link)).c_str()), 0);
+  }
+  ASSERT_EQ(::symlink("loop-back", (path + "/loop").c_str()), 0);
+  ASSERT_EQ(::symlink("loop", (path + "/loop-back").c_str()), 0);
+  ASSERT_EQ(::symlink("nowhere/../beside", (path + "/through-nowhere").c_str()), 0);
+  const size_t held = root->Count();
+  for (const auto& [name, reason] : {std::pair{"41", ELOOP}, {"loop", ELOOP}, {"through-nowhere", ENOENT}}) {
+    SCOPED_TRACE(name);
+    try {
+      root->Child(name)->WriteAllText("new");
+      ADD_FAILURE() << "no exception";
+    } catch (const IOException& error) {
+      EXPECT_EQ(error.ErrorNumber(), reason);
+    }
+    EXPECT_EQ(root->Count(), held);
+  }
+  EXPECT_EQ(root->Child("end")->ReadAllText(), "old");
+  root->Child("40")->WriteAllText("new");
+  EXPECT_TRUE(root->Child("40")->IsAlias());
+  EXPECT_EQ(root->Child("end")->ReadAllText(), "new");
+}
+
+// A relative link in a relative path leads from the link's own folder.
+TEST_F(FolderItemTest, TheWriteTargetOfARelativePathIsFoundFromItsFolder) {
+  root->Child("sub")->CreateFolder();
+  ASSERT_EQ(::symlink("file", (root->NativePath() + "/sub/link").c_str()), 0);
+  ASSERT_EQ(::symlink("sub/link", (root->NativePath() + "/link").c_str()), 0);
+  testing_support::WorkingFolder in(root->NativePath());
+  EXPECT_EQ(WriteTarget("link"), "./sub/file");
+  EXPECT_EQ(WriteTarget("sub/link"), "sub/file");
+  EXPECT_EQ(WriteTarget("missing"), "missing");
+  EXPECT_EQ(WriteTarget(""), std::nullopt);
+  EXPECT_EQ(WriteTarget(std::string("link\0more", 9)), std::nullopt);
 }
 
 TEST_F(FolderItemTest, WritesFilesWhoseNamesAreNearTheLimit) {
