@@ -147,7 +147,8 @@ unsigned char Load(id self, SEL selector) {
   return Guarded([&]() -> id {
            if (Send<bool>(self, "isLoaded")) return self;
            if (!HasExecutable(self)) return nullptr;
-           return reinterpret_cast<unsigned char (*)(id, SEL)>(gLoad)(self, selector) ? self : nullptr;
+           const auto load = reinterpret_cast<unsigned char (*)(id, SEL)>(reinterpret_cast<void (*)()>(gLoad));
+           return load(self, selector) ? self : nullptr;
          }) != nullptr;
 }
 

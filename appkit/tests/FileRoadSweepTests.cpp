@@ -240,10 +240,10 @@ TEST_F(AppKitFileRoadTest, ImagesAndDocumentsReadOnlyARegularFileOrARTFDFolder) 
       .FileURLs("NSImageRep::CreatesWithURL", places, Expect::AnswersDefault,
                 [](const std::string& url) { EXPECT_TRUE(NSImageRep::CreatesWithURL(URL(url)).empty()); })
       .FileURLs("NSAttributedString::CreateFromURL", places, Expect::AnswersDefault, [&](const std::string& url) {
-        if (!IsFolderURL(url)) EXPECT_FALSE(NSAttributedString::CreateFromURL(URL(url), attributes));
+        if (!IsFolderURL(url)) { EXPECT_FALSE(NSAttributedString::CreateFromURL(URL(url), attributes)); }
       })
       .Items("NSAttributedString::CreateFromFile", places, Expect::AnswersDefault, [&](const Item& file) {
-        if (!IsFolder(file->NativePath())) EXPECT_FALSE(NSAttributedString::CreateFromFile(file, attributes));
+        if (!IsFolder(file->NativePath())) { EXPECT_FALSE(NSAttributedString::CreateFromFile(file, attributes)); }
       })
       .Items("NSPasteboard::GetPasteboard(file)", places, Expect::AnswersDefault,
              [](const Item& file) { EXPECT_FALSE(NSPasteboard::GetPasteboard(file)); });
@@ -639,7 +639,7 @@ TEST_F(AppKitFileRoadTest, AFolderWriteReplacesALinkInAChildsPlace) {
     table.Swapped("NSFileWrapper::Write(a lone file)" + how, places, "wrapped", "old",
                   [&, options](const std::string& path, bool standing) {
                     const bool written = lone->Write(URLOf(path), options, nullptr, error);
-                    if (standing) EXPECT_TRUE(written && holds(path, "lone"));
+                    if (standing) { EXPECT_TRUE(written && holds(path, "lone")); }
                   });
   }
   std::ofstream(places.Ordinary("linked-to")) << "old";

@@ -1558,7 +1558,7 @@ TEST_F(AppKitSweepTest, BezierArcsOfOddNumbers) {
       path->removeAllPoints();
       path->moveToPoint({1, 1});
       add(number);
-      if (!std::isfinite(number)) EXPECT_EQ(path->elementCount(), 1);
+      if (!std::isfinite(number)) { EXPECT_EQ(path->elementCount(), 1); }
     });
   };
   for (const bool clockwise : {false, true}) {

@@ -474,7 +474,7 @@ public:
                       const std::function<std::optional<std::string>(const std::string& path)>& read) {
     return Swapped(member, places, name, bytes, [read, expected](const std::string& path, bool standing) {
       const std::optional<std::string> answer = read(path);
-      if (answer || standing) EXPECT_EQ(answer, expected) << (standing ? "the file standing" : "taking turns");
+      if (answer || standing) { EXPECT_EQ(answer, expected) << (standing ? "the file standing" : "taking turns"); }
     });
   }
   // Rows of a writer at a path ending in links that lead nowhere, each made

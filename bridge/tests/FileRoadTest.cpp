@@ -164,7 +164,7 @@ TEST_F(FileRoadTest, TheBytesAndTheDescriptorAreThoseOfTheFileTheOpenFound) {
                      [](const std::string& path) { return BytesRead(FileRoad::OpenRegularFile(path, O_RDONLY)); });
   table.Swapped("FileRoad::WriteContents", places, "written", "old bytes", [](const std::string& path, bool standing) {
     const bool written = FileRoad::WriteContents(path, Data("new"));
-    if (standing) EXPECT_TRUE(written && Bytes(FileRoad::Contents(path)) == "new");
+    if (standing) { EXPECT_TRUE(written && Bytes(FileRoad::Contents(path)) == "new"); }
   });
   table.Paths("FileRoad::WriteContents(path)", places, Expect::AnswersDefault, [&](const std::string& path) {
     EXPECT_EQ(FileRoad::WriteContents(path, Data("written")), path == places.Missing());
@@ -184,7 +184,7 @@ TEST_F(FileRoadTest, TheBytesAndTheDescriptorAreThoseOfTheFileTheOpenFound) {
 
 TEST_F(FileRoadTest, ANameJoinedUnderAFolderIsOneName) {
   for (const std::string name : {"a", "a.b", "..a", "a..", " "}) EXPECT_TRUE(FileRoad::IsOneName(name)) << name;
-  for (const std::string name : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
+  for (const std::string& name : {std::string(), std::string("."), std::string(".."), std::string("a/b"),
                                  std::string("../escaped"), std::string("/a"), std::string("a\0b", 3),
                                  std::string("Caf\xC3\x28")})
     EXPECT_FALSE(FileRoad::IsOneName(name)) << name;

@@ -173,7 +173,7 @@ TEST_F(CFOddInputTest, ComponentsAsWritten) {
 // GNUstep reads "%00" as the end of the path: such a URL would name the file before it.
 TEST_F(CFOddInputTest, FilePathHoldingANulNamesNoFile) {
   mFolder.WriteFile("a", "twelve bytes");
-  for (const std::string& tail : {"a%00b", "a%00", "a%00/"}) {
+  for (const char* tail : {"a%00b", "a%00", "a%00/"}) {
     SCOPED_TRACE(tail);
     auto url = fw::New<CFURL>("file://" + mFolder.Path(tail));
     ASSERT_TRUE(*url);

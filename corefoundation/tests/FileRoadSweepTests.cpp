@@ -286,7 +286,7 @@ TEST_F(FileRoadSweepTest, AFifoTakingTheFilesPlaceNeverHoldsAPropertyListFile) {
                      });
   table.Swapped("CFType::WriteToFile", places, "list.plist", xml, [&](const std::string& path, bool standing) {
     const bool written = text->WriteToFile(fw::FolderItem::FromNativePath(path), true);
-    if (standing) EXPECT_TRUE(written);
+    if (standing) { EXPECT_TRUE(written); }
   });
   table.Run();
 }

@@ -137,7 +137,7 @@ TEST_F(CoreGraphicsSweepTest, ArcsOfOddNumbers) {
       context->BeginPath();
       context->MoveToPoint(1, 1);
       add(number);
-      if (!std::isfinite(number)) EXPECT_EQ(context->PathCurrentPoint(), CGPointMake(1, 1));
+      if (!std::isfinite(number)) { EXPECT_EQ(context->PathCurrentPoint(), CGPointMake(1, 1)); }
     });
   };
   arc("CGContext::AddArc x", [&](double n) { context->AddArc(n, 4, 2, 0, 1, 0); });

@@ -366,7 +366,7 @@ TEST_F(FoundationFileRoadTest, AFifoTakingTheFilesPlaceNeverHoldsARead) {
                     [](auto& path) { return Told(NSFileHandle::NewReadWriteHandle(path)); })
       .Swapped("NSFileHandle::NewWriteHandle", places, "data", bytes, [](const std::string& path, bool standing) {
         auto handle = NSFileHandle::NewWriteHandle(path);
-        if (standing) EXPECT_TRUE(handle);
+        if (standing) { EXPECT_TRUE(handle); }
         if (handle) handle->Write(fw::New<NSData>(std::string_view("W")));
       });
   table.Run();

@@ -91,6 +91,7 @@ static NSString* Text(const char* utf8) {
   NSArray* _tracks;
   NSString* _lyrics;
 }
+- (id)initWithContext:(AVFormatContext*)context;
 @end
 
 @interface AVAssetTrack : LWMediaMetadataHolder {

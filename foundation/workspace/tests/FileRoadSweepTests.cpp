@@ -54,10 +54,10 @@ TEST_F(WorkspaceFileRoadTest, OpeningOpensOnlyTheFileOrFolderTheCallerNamed) {
     EXPECT_EQ(NSWorkspace::OpenFile(file, nullptr, {0, 0}, nullptr), file->NativePath() == places.Folder());
   });
   table.Items("NSWorkspace::OpenFile(application)", places, Expect::AnswersDefault, [&](const Item& file) {
-    if (file->NativePath() != places.Folder()) EXPECT_FALSE(NSWorkspace::OpenFile(file, "TextEdit"));
+    if (file->NativePath() != places.Folder()) { EXPECT_FALSE(NSWorkspace::OpenFile(file, "TextEdit")); }
   });
   table.Items("NSWorkspace::OpenFile(application, deactivate)", places, Expect::AnswersDefault, [&](const Item& file) {
-    if (file->NativePath() != places.Folder()) EXPECT_FALSE(NSWorkspace::OpenFile(file, "", true));
+    if (file->NativePath() != places.Folder()) { EXPECT_FALSE(NSWorkspace::OpenFile(file, "", true)); }
   });
   // A file URL opens the file it names, and none when it names none; another URL goes to the opener as its text.
   table.FileURLs("NSWorkspace::OpenURL", places, Expect::AnswersDefault, [&](const std::string& text) {
