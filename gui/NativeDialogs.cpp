@@ -52,19 +52,14 @@ void FitHeading(id panel, const std::string& title) {
   if (width > size.width) Cocoa::Send<void>(panel, "setContentSize:", NSSize{width, size.height});
 }
 
-// Title, prompt and first folder, which every panel shares. GNUstep's
-// "prompt" is the name field's label: the prompt text is the message.
-void Prepare(id panel, const std::string& title, const std::string& prompt, const Ref<FolderItem>& folder) {
+// Title and prompt, which every panel shares. GNUstep's "prompt" is the
+// name field's label: the prompt text is the message.
+void Prepare(id panel, const std::string& title, const std::string& prompt) {
   if (!title.empty()) {
     Cocoa::Send<void>(panel, "setTitle:", title);
     FitHeading(panel, title);
   }
   Cocoa::Send<void>(panel, "setMessage:", prompt);
-  if (folder) {
-    id url = Cocoa::Send<id>(Cocoa::CachedClass<"NSURL">(), "fileURLWithPath:isDirectory:",
-                                         folder->NativePath(), true);
-    Cocoa::Send<void>(panel, "setDirectoryURL:", url);
-  }
 }
 
 // GNUstep's file panels note the folder they showed last in the
@@ -112,7 +107,14 @@ long RunAlert(id alert, const Window* parent) {
   return end.Answer;
 }
 
-Ref<FolderItem> RunPanel(id panel) { return Answer(panel, Cocoa::Send<long>(panel, "runModal")); }
+// Runs the panel in the folder (where none is given, the one it shows),
+// with the name in its name field. The panel reads the folder as it opens,
+// once: every change of its folder or its file types before would read the
+// folder it showed then.
+Ref<FolderItem> RunPanel(id panel, const Ref<FolderItem>& folder, const std::string& name = "") {
+  const std::string path = folder ? folder->NativePath() : Cocoa::Send<std::string>(panel, "directory");
+  return Answer(panel, Cocoa::Send<long>(panel, "runModalForDirectory:file:", path, name));
+}
 
 // A panel of its own for every showing: GNUstep's shared panels came back
 // from their second showing with the window manager's title bar counted
@@ -163,25 +165,25 @@ Ref<FolderItem> NativeDialogs::OpenFile(const OpenFileDialog& dialog, const Wind
   if (EndAsked()) return nullptr;
   Cocoa::AutoreleasePool pool;
   id panel = OpenPanel(false);
-  Prepare(panel, TitleOr(dialog.Title, kFilePanelTitle), dialog.PromptText, dialog.InitialFolder);
+  Prepare(panel, TitleOr(dialog.Title, kFilePanelTitle), dialog.PromptText);
   auto extensions = FilterExtensions(dialog.Filter);
   if (!extensions.empty()) Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
-  return RunPanel(panel);
+  return RunPanel(panel, dialog.InitialFolder);
 }
 
 Ref<FolderItem> NativeDialogs::SelectFolder(const SelectFolderDialog& dialog, const Window*) {
   if (EndAsked()) return nullptr;
   Cocoa::AutoreleasePool pool;
   id panel = OpenPanel(true);
-  Prepare(panel, TitleOr(dialog.Title, kFolderPanelTitle), dialog.PromptText, dialog.InitialFolder);
-  return RunPanel(panel);
+  Prepare(panel, TitleOr(dialog.Title, kFolderPanelTitle), dialog.PromptText);
+  return RunPanel(panel, dialog.InitialFolder);
 }
 
 Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Window*) {
   if (EndAsked()) return nullptr;
   Cocoa::AutoreleasePool pool;
   id panel = NewPanel("NSSavePanel");
-  Prepare(panel, dialog.Title, dialog.PromptText, dialog.InitialFolder);
+  Prepare(panel, dialog.Title, dialog.PromptText);
   Cocoa::Send<void>(panel, "setNameFieldLabel:", std::string("Name:"));
   if (dialog.Filter && !dialog.Filter->Extensions().empty()) {
     std::vector<std::string> extensions;
@@ -189,9 +191,7 @@ Ref<FolderItem> NativeDialogs::SaveFile(const SaveFileDialog& dialog, const Wind
       extensions.push_back(extension.starts_with(".") ? extension.substr(1) : extension);
     Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
   }
-  // The suggested name goes into the name field as the panel opens.
-  const std::string folder = Cocoa::Send<std::string>(panel, "directory");
-  return Answer(panel, Cocoa::Send<long>(panel, "runModalForDirectory:file:", folder, dialog.SuggestedFileName));
+  return RunPanel(panel, dialog.InitialFolder, dialog.SuggestedFileName);
 }
 
 int NativeDialogs::ShowMessage(const MessageDialog& dialog, const Window* parent) {

@@ -17,6 +17,12 @@
 // application (a termination signal) and a menu's cancelTracking, which
 // GNUstep lacks (the menu tracked, or one of its submenus).
 //
+// A modal session takes only the events of its own window: a shortcut
+// pressed as it began, while the window below still had the keyboard (Ctrl+Q
+// at once after Load, as the panel read its folder), was dropped. It is the
+// modal window's now, as it is a moment later; other keys meant for the
+// window below still go nowhere.
+//
 // A modal session, once stopped, went on taking events until the queue was
 // empty and dropped those for other windows: a key pressed, or a window's
 // close asked for, as a panel closed was lost. A stopped session now gets no
@@ -210,12 +216,34 @@ void EndModalSession(id self, SEL selector, void* session) {
 
 using ServerEventFunction = id(id, SEL, uint32_t, id, id, BOOL);
 
+constexpr uint64_t kKeyDown = 10, kCommandKeyMask = 1ull << 20;
+
+// The event, or where it is a shortcut meant for a window the modal
+// session holds back, the same keys for the session's window.
+id ForTheModalWindow(id event) {
+  if (Send<uint64_t>(event, "type") != kKeyDown || !(Send<uint64_t>(event, "modifierFlags") & kCommandKeyMask))
+    return event;
+  id modal = Send<id>(TheApplication(), "modalWindow");
+  id window = Send<id>(event, "window");
+  if (!modal || !window || window == modal || Send<bool>(window, "worksWhenModal")) return event;
+  return Send<id>(CachedClass<"NSEvent">(),
+                  "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
+                  "charactersIgnoringModifiers:isARepeat:keyCode:",
+                  kKeyDown, NSPoint{}, Send<uint64_t>(event, "modifierFlags"), Send<double>(event, "timestamp"),
+                  Send<int64_t>(modal, "windowNumber"), static_cast<id>(nullptr), Send<id>(event, "characters"),
+                  Send<id>(event, "charactersIgnoringModifiers"), Send<bool>(event, "isARepeat"),
+                  Send<uint16_t>(event, "keyCode"));
+}
+
 id ServerEvent(id self, SEL selector, uint32_t mask, id until, id mode, BOOL dequeue) {
   // Only taking is held back: a look at the queue (the kit's wait for the
   // next event, say) sees what waits.
   const auto modal = [&] { return Send<std::string>(mode, "description") == "NSModalPanelRunLoopMode"; };
   if (dequeue && gModalStopped && Guarded<bool>(modal)) return nullptr;
-  return AsFunction<ServerEventFunction>(gServerEvent)(self, selector, mask, until, mode, dequeue);
+  id event = AsFunction<ServerEventFunction>(gServerEvent)(self, selector, mask, until, mode, dequeue);
+  if (!event || !dequeue || !Guarded<bool>(modal)) return event;
+  id retargeted = Guarded<id>([&] { return ForTheModalWindow(event); });
+  return retargeted ? retargeted : event;
 }
 
 // NSMenu's cancelTracking (with or without animation, which GNUstep's menus

@@ -72,7 +72,8 @@ std::span<const Shim> PasteboardShims();
 std::span<const Shim> RunLoopShims();
 // NSAlert's suppression check box, accessory view and help button, on a panel of our own.
 std::span<const Shim> AlertShims();
-// NSOpenPanel's choice of a typed path; NSPageLayout's window title.
+// NSOpenPanel's choice of a typed path; the file panels' filling of a
+// folder's column; NSPageLayout's window title.
 std::span<const Shim> PanelShims();
 // NSApplication's modal sessions (the transient hint) and NSWindow's zoom
 // under a window manager, its key-view steps from a field being edited, the

@@ -28,6 +28,9 @@
 // beeps when the window's delegate keeps the window open (Cocoa's does so
 // for the Close command). Cocoa's close box asks the delegate and, refused,
 // leaves the window as it is, quietly: so does the window manager's now.
+// The delegate hears the close box also while another window's modal
+// session holds the window back (GNUstep then left it unasked, and the main
+// window's close box, which ends the program, did nothing under a panel).
 // GNUstep's panels and alerts have no close box of their own and do not
 // take the window manager's close request, so the window manager ended the
 // program (Xlib's I/O error, status 1) at Alt+F4 or the title bar's close
@@ -250,8 +253,8 @@ constexpr int64_t kModalAborted = -1001;      // NSModalResponseAbort
 // What the window manager's close box does to the window (the event GNUstep
 // makes of it has the window close for the application).
 enum class CloseBox {
-  AsGNUstep, // not the close box, or a window no other window's modal session holds back and no delegate keeps
-  Kept,      // a closable window whose delegate keeps it open
+  AsGNUstep, // not the close box, or a window no delegate keeps (GNUstep leaves one another window's modal session holds back)
+  Kept,      // a closable window whose delegate keeps it open, also while another window's modal session runs
   Cancels,   // the window of the modal session, with no close box of its own: a panel, an alert
 };
 
@@ -265,7 +268,7 @@ CloseBox AnswerToTheCloseBox(id window, id sender) {
   id modal = Send<id>(application, "modalWindow");
   const bool closable = Send<uint64_t>(window, "styleMask") & kClosableWindowStyle;
   if (modal == window && !closable) return CloseBox::Cancels;
-  if ((modal && modal != window) || !closable) return CloseBox::AsGNUstep;
+  if (!closable) return CloseBox::AsGNUstep;
   id delegate = Send<id>(window, "delegate");
   return delegate && Send<bool>(delegate, "respondsToSelector:", sel_registerName("windowShouldClose:")) &&
                  !Send<bool>(delegate, "windowShouldClose:", window)

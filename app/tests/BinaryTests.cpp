@@ -901,10 +901,11 @@ TEST_P(LorewrightBinary, AfterAQuickClickControlQAndSigtermEndItWithStatusZero) 
 // the Load panel still at the path just typed into it, of a file beside a
 // folder of 20,000 whose name begins the file's. CrowdedPanel: the Load
 // panel opening in a home folder of 20,000 files, which it reads as it
-// opens. AltF4: Alt+F4, through the window manager, on the window that has
+// opens. EnteredPanel: the Load panel at the path just typed of a folder of
+// 20,000 files, which it reads as the last "/" enters it. AltF4: Alt+F4, through the window manager, on the window that has
 // the keyboard, and again on the next one as a dialog it ended goes, until
 // the main window's ends it.
-enum class Situation { LoadPanel, ReplaceAlert, LongLoad, TypedPanel, CrowdedPanel };
+enum class Situation { LoadPanel, ReplaceAlert, LongLoad, TypedPanel, CrowdedPanel, EnteredPanel };
 enum class WayOut { Sigterm, Sigint, Sighup, ControlQ, FileQuit, FileClose, CloseBox, AltF4 };
 struct Ending {
   Situation situation;
@@ -913,7 +914,8 @@ struct Ending {
 };
 
 std::string NameOf(const Ending& ending) {
-  static const char* const kSituations[] = {"LoadPanel", "ReplaceAlert", "LongLoad", "TypedPanel", "CrowdedPanel"};
+  static const char* const kSituations[] = {"LoadPanel",    "ReplaceAlert", "LongLoad",
+                                            "TypedPanel",   "CrowdedPanel", "EnteredPanel"};
   static const char* const kWays[] = {"Sigterm",  "Sigint",    "Sighup",   "ControlQ",
                                       "FileQuit", "FileClose", "CloseBox", "AltF4"};
   return std::string(kSituations[int(ending.situation)]) + "_" + kWays[int(ending.way)] +
@@ -981,6 +983,13 @@ TEST_P(LorewrightEnd, EndsItWithStatusZeroAtOnce) {
       std::ofstream(mFolder / "home" / ("e" + std::to_string(entry) + ".xml")) << "<compendium/>\n";
     mDisplay.Key(XK_Return); // and at once the way out, the panel perhaps still reading
     break;
+  case Situation::EnteredPanel: {
+    const fs::path crowded = WriteCollection("large", 20000).parent_path() / "entries";
+    mDisplay.Key(XK_Return);
+    ASSERT_NE(NextFocus({mWindow}), 0u) << "no Load panel";
+    mDisplay.Type(crowded.string() + "/"); // and at once the way out, the panel perhaps still reading
+    break;
+  }
   }
   fw::testing::Bells bells;
   switch (ending.way) {
@@ -1030,8 +1039,12 @@ std::vector<Ending> Endings() {
   // the folder, and Alt+F4 on it ended the program through Xlib's I/O error.
   for (const WayOut way : {WayOut::Sigterm, WayOut::ControlQ, WayOut::AltF4})
     endings.push_back({Situation::TypedPanel, way});
-  // A signal does not wait for a panel that reads a folder for seconds.
-  endings.push_back({Situation::CrowdedPanel, WayOut::Sigterm});
+  // A panel that reads a crowded folder holds no way out: it reads it at
+  // once, and the main window's close box and a shortcut pressed as the
+  // panel opens reach past it.
+  for (const Situation situation : {Situation::CrowdedPanel, Situation::EnteredPanel})
+    for (const WayOut way : {WayOut::Sigterm, WayOut::ControlQ, WayOut::CloseBox})
+      endings.push_back({situation, way});
   // The close box at several moments of the load: it once ended the
   // program through Xlib's I/O error in one run of four.
   for (const int moment : {0, 250, 500, 750, 1000})

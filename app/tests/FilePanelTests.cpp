@@ -11,10 +11,13 @@
 #include <gtest/gtest.h>
 #include <objc/runtime.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -128,34 +131,46 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
   }
 }
 
-// Counts the icons looked up for files within a folder while it lives. As
-// GNUstep's panel reads a folder into its browser it looks up every entry's
-// icon, a realpath and a stat each.
-class IconLookups {
+// Counts the sends of an instance method of GNUstep's class while it lives,
+// those `counted` takes (all where none is given); the method does its work
+// as before.
+template <Cocoa::detail::ClassName Selector, class R, class... A> class CountedSends {
 public:
-  explicit IconLookups(const fs::path& folder) {
-    sFolder = folder.string() + "/";
+  explicit CountedSends(Class cls, std::function<bool(A...)> counted = {}) : mClass(cls) {
+    Method method = class_getInstanceMethod(cls, sel_registerName(Selector.text));
+    sOriginal = method_getImplementation(method);
+    mEncoding = method_getTypeEncoding(method);
+    sCounted = std::move(counted);
     sCount = 0;
-    sOriginal = class_replaceMethod(Cocoa::CachedClass<"NSWorkspace">(), sel_registerName("iconForFile:"),
-                                    reinterpret_cast<IMP>(&Counted), "@@:@");
+    class_replaceMethod(cls, sel_registerName(Selector.text),
+                        reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&Counting)), mEncoding.c_str());
   }
-  ~IconLookups() {
-    class_replaceMethod(Cocoa::CachedClass<"NSWorkspace">(), sel_registerName("iconForFile:"), sOriginal, "@@:@");
-  }
-  IconLookups(const IconLookups&) = delete;
-  IconLookups& operator=(const IconLookups&) = delete;
+  ~CountedSends() { class_replaceMethod(mClass, sel_registerName(Selector.text), sOriginal, mEncoding.c_str()); }
+  CountedSends(const CountedSends&) = delete;
+  CountedSends& operator=(const CountedSends&) = delete;
 
   int Count() const { return sCount; }
 
 private:
-  static id Counted(id self, SEL selector, id path) {
-    if (path && Cocoa::Send<std::string>(path, "description").starts_with(sFolder)) ++sCount;
-    return reinterpret_cast<id (*)(id, SEL, id)>(sOriginal)(self, selector, path);
+  static R Counting(id self, SEL selector, A... arguments) {
+    if (!sCounted || sCounted(arguments...)) ++sCount;
+    return reinterpret_cast<R (*)(id, SEL, A...)>(reinterpret_cast<void (*)()>(sOriginal))(self, selector, arguments...);
   }
 
-  static inline std::string sFolder;
+  Class mClass;
+  std::string mEncoding;
+  static inline std::function<bool(A...)> sCounted;
   static inline int sCount = 0;
   static inline IMP sOriginal = nullptr;
+};
+
+std::string Text(id text) { return text ? Cocoa::Send<std::string>(text, "description") : ""; }
+
+// The listings of the folder GNUstep's panel reads into its browser.
+class FolderReads : public CountedSends<"directoryContentsAtPath:", id, id> {
+public:
+  explicit FolderReads(const fs::path& folder)
+      : CountedSends(Cocoa::CachedClass<"NSFileManager">(), [folder](id path) { return Text(path) == folder; }) {}
 };
 
 // A path typed a key at a time reads a folder of many files only as it
@@ -179,15 +194,15 @@ TEST_F(FilePanelTest, ATypedPathReadsALargeFolderOnceAsItEntersIt) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
-    IconLookups lookups(big);
-    std::vector<int> lookedAt; // of the folder's entries, once each key has been handled
+    FolderReads reads(big);
+    std::vector<int> lookedAt; // reads of the folder, once each key has been handled
     size_t next = 0;
     bool returned = false;
     fw::testing::DuringModal user(
         [&] {
           if (returned || KeysQueued()) return;
           id panel = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
-          if (next > 0) lookedAt.push_back(lookups.Count());
+          if (next > 0) lookedAt.push_back(reads.Count());
           if (next < c.typed.size()) {
             Key(panel, c.typed.substr(next++, 1));
             return;
@@ -204,10 +219,144 @@ TEST_F(FilePanelTest, ATypedPathReadsALargeFolderOnceAsItEntersIt) {
     EXPECT_EQ(chosen ? chosen->NativePath() : "", c.typed);
     ASSERT_EQ(lookedAt.size(), c.typed.size());
     for (size_t key = 0; key < c.typed.size(); ++key)
-      ASSERT_EQ(lookedAt[key], key < c.enters ? 0 : kEntries)
-          << "of its " << kEntries << " entries, once \"" << c.typed.substr(0, key + 1) << "\" was typed";
-    EXPECT_EQ(lookups.Count(), c.enters == std::string::npos ? 0 : kEntries) << "once Return was typed";
+      ASSERT_EQ(lookedAt[key], key < c.enters ? 0 : 1)
+          << "reads of the folder, once \"" << c.typed.substr(0, key + 1) << "\" was typed";
+    EXPECT_EQ(reads.Count(), c.enters == std::string::npos ? 0 : 1) << "once Return was typed";
   }
+}
+
+// The browser of a panel, made and sent to the folder without being shown:
+// a panel with a delegate is filled by GNUstep itself.
+id PanelBrowser(id panel) {
+  std::vector<id> views = {Cocoa::Send<id>(panel, "contentView")};
+  for (size_t next = 0; next < views.size(); ++next) {
+    if (Cocoa::Send<bool>(views[next], "isKindOfClass:", Cocoa::CachedClass<"NSBrowser">())) return views[next];
+    id subviews = Cocoa::Send<id>(views[next], "subviews");
+    for (uint64_t index = 0; index < Cocoa::Send<uint64_t>(subviews, "count"); ++index)
+      views.push_back(Cocoa::Send<id>(subviews, "objectAtIndex:", index));
+  }
+  return nullptr;
+}
+
+struct ShownCell {
+  std::string name;
+  bool leaf;
+  Cocoa::NSSize iconSize;
+  id icon; // its TIFF data
+  bool operator==(const ShownCell& other) const {
+    return name == other.name && leaf == other.leaf && iconSize.width == other.iconSize.width &&
+           iconSize.height == other.iconSize.height && Cocoa::Send<bool>(icon, "isEqual:", other.icon);
+  }
+};
+
+void PrintTo(const ShownCell& cell, std::ostream* out) {
+  *out << "\"" << cell.name << "\"" << (cell.leaf ? " leaf " : " folder ") << cell.iconSize.width << "×"
+       << cell.iconSize.height;
+}
+
+// What the browser's columns from `first` on show, column by column.
+std::vector<std::vector<ShownCell>> ShownColumns(id browser, int64_t first) {
+  std::vector<std::vector<ShownCell>> columns;
+  for (int64_t column = first; column <= Cocoa::Send<int64_t>(browser, "lastColumn"); ++column) {
+    id cells = Cocoa::Send<id>(Cocoa::Send<id>(browser, "matrixInColumn:", column), "cells");
+    auto& shown = columns.emplace_back();
+    for (uint64_t row = 0; row < Cocoa::Send<uint64_t>(cells, "count"); ++row) {
+      id cell = Cocoa::Send<id>(cells, "objectAtIndex:", row);
+      id icon = Cocoa::Send<id>(cell, "image");
+      shown.push_back({Text(Cocoa::Send<id>(cell, "stringValue")), Cocoa::Send<bool>(cell, "isLeaf"),
+                       icon ? Cocoa::Send<Cocoa::NSSize>(icon, "size") : Cocoa::NSSize{},
+                       icon ? Cocoa::Send<id>(icon, "TIFFRepresentation") : nullptr});
+    }
+  }
+  return columns;
+}
+
+// A folder's column shows what GNUstep's own reading of it shows, whatever
+// the folder holds and however the panel is set: the same entries in the
+// same order, each with its name, its icon at its size and as a folder or
+// not.
+TEST_F(FilePanelTest, AFoldersColumnShowsWhatGNUstepsOwnReadingShows) {
+  const fs::path tree = mFolder / "tree";
+  for (const char* file : {"B.XML", "two\nlines.xml", ".dot.xml", "listed.xml", "fifo.xml"})
+    std::ofstream(tree / file) << "<compendium/>";
+  std::ofstream(tree / ".hidden") << "listed.xml\nsub2\n";
+  std::ofstream(tree / "run.xml") << "#!/bin/sh\n";
+  fs::permissions(tree / "run.xml", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+  for (const char* folder : {"sub", "sub2", "folder.xml", "pkg.app/Contents"}) fs::create_directories(tree / folder);
+  fs::remove(tree / "fifo.xml");
+  ASSERT_EQ(mkfifo((tree / "fifo.xml").c_str(), 0644), 0);
+  fs::create_symlink("a.xml", tree / "link.xml");
+  fs::create_symlink("nowhere", tree / "gone.xml");
+  fs::create_symlink("sub", tree / "linkdir");
+  id xml = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("xml"));
+  const struct {
+    const char* name;
+    const char* className;
+    std::function<void(id panel)> set;
+    fs::path shown;
+  } cases[] = {
+      {"open, XML", "NSOpenPanel", [&](id panel) { Cocoa::Send<void>(panel, "setAllowedFileTypes:", xml); }, tree},
+      {"open, folders", "NSOpenPanel",
+       [](id panel) {
+         Cocoa::Send<void>(panel, "setCanChooseFiles:", false);
+         Cocoa::Send<void>(panel, "setCanChooseDirectories:", true);
+       },
+       tree},
+      {"save, XML", "NSSavePanel", [&](id panel) { Cocoa::Send<void>(panel, "setAllowedFileTypes:", xml); }, tree},
+      {"open, hidden files", "NSOpenPanel", [](id panel) { Cocoa::Send<void>(panel, "setShowsHiddenFiles:", true); },
+       tree},
+      {"open, packages as folders", "NSOpenPanel",
+       [](id panel) { Cocoa::Send<void>(panel, "setTreatsFilePackagesAsDirectories:", true); }, tree},
+      {"open, within a package", "NSOpenPanel", [](id) {}, tree / "pkg.app" / "Contents"},
+  };
+  id delegate = Cocoa::Send<id>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate("NSObject")), "autorelease");
+  const auto depth = std::distance(tree.begin(), tree.end()) - 1; // the root's column is the first
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::vector<ShownCell>> shown[2];
+    for (const bool gnusteps : {false, true}) {
+      id panel = Cocoa::Send<id>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate(c.className)), "autorelease");
+      if (gnusteps) Cocoa::Send<void>(panel, "setDelegate:", delegate);
+      c.set(panel);
+      Cocoa::Send<void>(panel, "setDirectory:", c.shown.string());
+      shown[gnusteps] = ShownColumns(PanelBrowser(panel), depth);
+      Cocoa::Send<void>(panel, "setDelegate:", static_cast<id>(nullptr));
+    }
+    ASSERT_FALSE(shown[1].empty());
+    EXPECT_FALSE(shown[1].front().empty());
+    EXPECT_EQ(shown[0], shown[1]);
+  }
+}
+
+// Filling a folder's column costs the same few lookups however many entries
+// it has: GNUstep looked up every entry's icon (a realpath and a stat) and
+// inserted every row into the column, which walks the rows before it.
+TEST_F(FilePanelTest, FillingAColumnCostsAFewLookupsHoweverManyEntriesTheFolderHas) {
+  const fs::path tree = mFolder / "tree";
+  struct Costs {
+    int icons, insertions;
+    bool operator==(const Costs&) const = default;
+  };
+  const auto fill = [&](const fs::path& folder, int entries) {
+    fs::create_directories(folder / "sub");
+    for (int entry = 0; entry < entries; ++entry)
+      std::ofstream(folder / ("e" + std::to_string(entry) + ".xml")) << "<compendium/>";
+    CountedSends<"iconForFile:", id, id> icons(Cocoa::CachedClass<"NSWorkspace">(), [&](id path) {
+      return Text(path).starts_with(folder.string() + "/");
+    });
+    CountedSends<"insertRow:withCells:", void, int64_t, id> insertions(Cocoa::CachedClass<"NSMatrix">());
+    id panel = Cocoa::Send<id>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate("NSOpenPanel")), "autorelease");
+    Cocoa::Send<void>(panel, "setDirectory:", folder.string());
+    const auto column = Cocoa::Send<int64_t>(PanelBrowser(panel), "lastColumn");
+    EXPECT_EQ(Cocoa::Send<uint64_t>(
+                  Cocoa::Send<id>(Cocoa::Send<id>(PanelBrowser(panel), "matrixInColumn:", column), "cells"), "count"),
+              uint64_t(entries + 1));
+    return Costs{icons.Count(), insertions.Count()};
+  };
+  const Costs few = fill(tree / "few", 500), many = fill(tree / "many", 1000);
+  EXPECT_EQ(few, many) << "icons " << few.icons << " and " << many.icons << ", rows inserted " << few.insertions
+                       << " and " << many.insertions;
+  EXPECT_LE(many.icons, 2) << "a folder and a kind of file";
 }
 
 } // namespace
