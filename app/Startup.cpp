@@ -23,13 +23,16 @@ namespace Startup {
 int Main() {
   try {
     EarlyStartup();
+    // A signal from here on asks for the end as Quit does, heard as soon as
+    // the start turns the event loop (within a second, or the end comes
+    // without it).
+    fw::Application::Current()->QuitOnTerminationSignals();
     try {
       fw::Application::Current()->Initialize(&LateStartup);
     } catch (const fw::DisplayUnavailableException& error) {
       std::fprintf(stderr, "Lorewright needs a graphical display (is DISPLAY set?): %s\n", error.Message().c_str());
       return 1;
     }
-    fw::Application::Current()->QuitOnTerminationSignals();
     return fw::Application::Current()->Run();
   } catch (...) {
     // A start-up that failed half-way must not look like a clean exit.

@@ -8,11 +8,13 @@
 #include <cstdlib>
 
 int main() {
+  // Before anything starts a thread, so that every thread inherits the mask;
+  // a signal ends the start at once.
+  fw::TerminationSignals::Hold();
   // Before the first message to the kit, which has GNUstep's defaults read
   // the domains' files.
   KyrSmartPreferences::ReadyDomainFiles();
-  // Before anything starts a thread, so that every thread inherits the mask.
-  fw::TerminationSignals::Hold();
+  fw::TerminationSignals::ReachTasks();
   // A save past `ulimit -f` goes to the error reporter, the old file whole.
   fw::FailWritesPastTheFileSizeLimit();
   // Left in place while the process ends: the objects held in statics let go

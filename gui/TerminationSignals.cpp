@@ -9,6 +9,7 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -68,32 +69,44 @@ void LaunchTasksUnblocked() {
                                 reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&LaunchUnblocked)), "v@:");
 }
 
+// What the watcher does with a signal, once the program watches.
+struct Watching {
+  std::function<void()> received;
+  std::chrono::milliseconds patience;
+  std::function<bool()> mayEnd;
+};
+std::mutex gWatchingMutex;
+std::optional<Watching> gWatching;
+
+void WatchSignals() {
+  const sigset_t signals = Signals();
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+  for (;;) {
+    int signal = 0;
+    if (sigwait(&signals, &signal) != 0) continue;
+    std::optional<Watching> watching;
+    {
+      std::lock_guard lock(gWatchingMutex);
+      watching = gWatching;
+    }
+    // Before the program watches, it is starting: nothing of the user's is
+    // under way, and the kit may be held (waiting for its defaults' lock).
+    if (!watching) _exit(0);
+    watching->received();
+    // Nothing flushed, nothing let go: the main thread is in the middle of its work.
+    if (!AwaitTaken(watching->patience) && watching->mayEnd()) _exit(0);
+  }
+}
+
 } // namespace
 
 void Hold() {
   const sigset_t signals = Signals();
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-  // The programs and daemons started from here must stay within reach of kill.
   [[maybe_unused]] static const bool once = [] {
+    // The programs started from here must stay within reach of kill.
     pthread_atfork(nullptr, nullptr, &UnblockInChild);
-    LaunchTasksUnblocked();
-    return true;
-  }();
-}
-
-void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd) {
-  [[maybe_unused]] static const bool started = [&] {
-    std::thread watcher([received = std::move(received), patience, mayEnd = std::move(mayEnd)] {
-      const sigset_t signals = Signals();
-      pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-      for (;;) {
-        int signal = 0;
-        if (sigwait(&signals, &signal) != 0) continue;
-        received();
-        // Nothing flushed, nothing let go: the main thread is in the middle of its work.
-        if (!AwaitTaken(patience) && mayEnd()) _exit(0);
-      }
-    });
+    std::thread watcher(&WatchSignals);
     gWatcher = watcher.native_handle();
     watcher.detach();
     struct sigaction action = {};
@@ -102,6 +115,18 @@ void Watch(std::function<void()> received, std::chrono::milliseconds patience, s
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);
     return true;
   }();
+}
+
+void ReachTasks() {
+  [[maybe_unused]] static const bool once = [] {
+    LaunchTasksUnblocked();
+    return true;
+  }();
+}
+
+void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd) {
+  std::lock_guard lock(gWatchingMutex);
+  gWatching = Watching{std::move(received), patience, std::move(mayEnd)};
 }
 
 void Taken() {

@@ -8,18 +8,24 @@
 namespace fw::TerminationSignals {
 
 // Blocks the three signals in the calling thread and so in every thread
-// started from it later. First thing in main, before anything starts a
-// thread. Children start with them unblocked (forked ones and GNUstep's
-// tasks; posix_spawn callers clear the mask themselves).
+// started from it later, and starts the thread that takes them, making
+// their handlers ours (one that reaches a thread where they are not blocked
+// is handed to that thread). First thing in main, before anything starts a
+// thread or messages the kit: until the program watches them (Watch), a
+// signal ends the process at once with status 0. Forked children start
+// with them unblocked (posix_spawn callers clear the mask themselves).
 void Hold();
 
-// Once per process: starts the thread that takes the held signals, and makes
-// their handlers ours (one that reaches a thread where they are not blocked
-// is handed to that thread). `received` runs on that thread, once per signal.
-// When the end it asks for is not taken (Taken) within `patience` of the
-// first signal, and `mayEnd` then answers true, that thread ends the process
-// with status 0: the main thread is held inside work of the kit's own that
-// never looks (a panel reading a folder of thousands of files).
+// GNUstep's tasks (its daemons, which NSTask starts without running fork
+// handlers) start with the signals unblocked too. Once the kit may be
+// messaged, before it starts any.
+void ReachTasks();
+
+// Once the program can take its end: `received` runs on the signals'
+// thread, once per signal. When the end it asks for is not taken (Taken)
+// within `patience` of the signal, and `mayEnd` then answers true, that
+// thread ends the process with status 0: the main thread is held inside
+// work of the kit's own that never looks.
 void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd);
 
 // Called where the end a signal asked for is taken (the main thread).

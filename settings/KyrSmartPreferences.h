@@ -81,6 +81,8 @@ public:
   // added); one whose values they cannot all keep is kept aside too, and the
   // domain without those values (one that is no UTF-8 or too deep, the
   // largest past 1 MB) written in its place. Each is said once in the log.
+  // GNUstep's lock of the defaults that an ended run left (no other run of
+  // the program holds the folder) goes first: GNUstep would wait 20 s for it.
   static void ReadyDomainFiles();
   // The same for the domains kept in the files. NilObjectException for Nil.
   static void ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderItem>>& files);

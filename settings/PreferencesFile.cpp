@@ -1,6 +1,7 @@
 // The files of the preferences store: its own "Preferences.plist" in the
 // application's folder of the application-support folder (file mode), and
-// the files of the system's domains, read before GNUstep's defaults are.
+// the files of the system's domains, read before GNUstep's defaults are (and
+// the defaults' lock an ended run left beside them removed).
 #include "settings/KyrSmartPreferences.h"
 
 #include "corefoundation/CFPreferences.h"
@@ -9,10 +10,13 @@
 #include "settings/XMLDictionary.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -154,6 +158,41 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
   if (changed) CFPreferences::ReadDomainsAgain();
 }
 
+namespace {
+
+// GNUstep's defaults take a lock folder beside the domains' files for each
+// read and write (".lck/.GNUstepDefaults.lck"), and wait for one they find
+// until it is 20 s old before they break it: a run that ended while it held
+// one (killed, crashed) held the next start that long. Every run holds a
+// file of the lock folder shared for its life; a lock found where no other
+// run holds that file was left by an ended one, and goes. One another run
+// may hold stays GNUstep's to wait for.
+void ClaimDefaultsFolder(const std::filesystem::path& folder) {
+  static int held = -1; // open for the process's life
+  if (held >= 0) return;
+  const std::filesystem::path locks = folder / ".lck";
+  if (mkdir(locks.c_str(), 0777) != 0 && errno != EEXIST) return;
+  const std::filesystem::path runs = locks / (std::string(program_invocation_short_name) + ".running");
+  const int file = open(runs.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  struct stat status;
+  if (file < 0 || fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (file >= 0) close(file);
+    return;
+  }
+  if (flock(file, LOCK_EX | LOCK_NB) == 0) {
+    std::error_code ignored;
+    if (std::filesystem::remove_all(locks / ".GNUstepDefaults.lck", ignored) > 0)
+      fw::System::Log("Removed the defaults lock an ended run left at: " + locks.string());
+  }
+  if (flock(file, LOCK_SH | LOCK_NB) != 0) {
+    close(file);
+    return;
+  }
+  held = file;
+}
+
+} // namespace
+
 // GNUstep's defaults read the domain named after the process and the global
 // one. The name is not asked of the kit: that would be its first message.
 void KyrSmartPreferences::ReadyDomainFiles() {
@@ -162,5 +201,6 @@ void KyrSmartPreferences::ReadyDomainFiles() {
     const std::string path = CoreFoundation::CFPreferences::DomainFilePath(domain);
     if (!path.empty()) files.push_back(fw::FolderItem::FromNativePath(path));
   }
+  if (!files.empty()) ClaimDefaultsFolder(std::filesystem::path(files.front()->NativePath()).parent_path());
   ReadyDomainFiles(files);
 }

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1088,7 +1089,66 @@ class LorewrightSettings : public BinarySession {
 protected:
   bool UnderWindowManager() const override { return false; }
   fs::path KeptAside() const { return Preferences().string() + ".corrupt"; }
+  // GNUstep's lock of the defaults: a folder there while a run reads or
+  // writes them, which GNUstep waits for until it is 20 s old.
+  fs::path DefaultsLock() const { return mFolder / "defaults" / ".lck" / ".GNUstepDefaults.lck"; }
+
+  // Starts lorewright with GNUstep's lock of the defaults held by another
+  // run of it (the test holds the file each run holds while it runs), and
+  // waits until it has looked at the lock.
+  void StartWhileAnotherRunHoldsTheLock() {
+    fs::create_directories(DefaultsLock());
+    mOtherRun = open((DefaultsLock().parent_path() / "lorewright.running").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(mOtherRun, 0);
+    ASSERT_EQ(flock(mOtherRun, LOCK_SH), 0);
+    mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
+    ASSERT_TRUE(mApplication->Started());
+    ASSERT_TRUE(WaitFor([&] { return HasOpenIn(DefaultsLock().parent_path()); })) << ReadFile(Output());
+  }
+  void TearDown() override {
+    if (mOtherRun >= 0) close(mOtherRun);
+    BinarySession::TearDown();
+  }
+
+  int mOtherRun = -1;
 };
+
+// A lock of the defaults that a run left as it ended (killed while it wrote
+// them) holds the next start no longer than none: GNUstep neither waits for
+// it nor breaks it.
+TEST_F(LorewrightSettings, ALockOfTheDefaultsThatAnEndedRunLeftHoldsNoStart) {
+  fs::create_directories(DefaultsLock());
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_EQ(ReadFile(Output()).find("file lock"), std::string::npos) << ReadFile(Output());
+  EXPECT_NE(ReadFile(Preferences()).find("NSWindow Frame wndMain"), std::string::npos);
+}
+
+// One another run may hold is waited for: the start goes on once that run
+// lets it go, and nothing broke it.
+TEST_F(LorewrightSettings, ALockOfTheDefaultsAnotherRunMayHoldIsWaitedFor) {
+  ASSERT_NO_FATAL_FAILURE(StartWhileAnotherRunHoldsTheLock());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_TRUE(fs::exists(DefaultsLock())) << "the lock was broken";
+  EXPECT_EQ(mDisplay.Find("Lorewright"), 0u) << "it started under the lock";
+  fs::remove(DefaultsLock());
+  ASSERT_TRUE(WaitFor([&] { return mDisplay.Find("Lorewright") != 0; })) << ReadFile(Output());
+  kill(mApplication->Pid(), SIGTERM);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_EQ(ReadFile(Output()).find("file lock"), std::string::npos) << ReadFile(Output());
+}
+
+// A termination signal ends the start at once with status 0, also while it
+// waits for the defaults' lock.
+TEST_F(LorewrightSettings, ASignalEndsTheStartAtOnceAlsoWhileItWaitsForTheDefaultsLock) {
+  ASSERT_NO_FATAL_FAILURE(StartWhileAnotherRunHoldsTheLock());
+  ASSERT_EQ(kill(mApplication->Pid(), SIGTERM), 0);
+  const auto asked = Clock::now();
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - asked);
+  EXPECT_LT(took, kEndsWithin) << "the end took " << took.count() << " ms";
+}
 
 class LorewrightStoredSettings : public LorewrightSettings, public ::testing::WithParamInterface<StoredDomain> {};
 

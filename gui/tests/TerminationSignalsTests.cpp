@@ -18,8 +18,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the main thread of the child does once a signal came.
-enum class MainThread { Held, TakesTheEnd };
+// What the main thread of the child does once a signal came; Starting: it
+// holds the signals but does not watch them yet, held in its start.
+enum class MainThread { Held, TakesTheEnd, Starting };
 
 // A process that watches the signals with `patience` and `mayEnd`, its main
 // thread then held until released (to end with status 5), or waiting for a
@@ -41,10 +42,11 @@ public:
     const auto tell = [out = told[1]](char what) { (void)!write(out, &what, 1); };
     fw::TerminationSignals::Hold();
     static std::atomic<bool> received = false;
-    fw::TerminationSignals::Watch([] { received = true; }, patience, [tell, mayEnd] {
-      tell('a');
-      return mayEnd;
-    });
+    if (main != MainThread::Starting)
+      fw::TerminationSignals::Watch([] { received = true; }, patience, [tell, mayEnd] {
+        tell('a');
+        return mayEnd;
+      });
     tell('w');
     if (main == MainThread::TakesTheEnd) {
       while (!received) std::this_thread::sleep_for(1ms);
@@ -103,6 +105,16 @@ private:
 // thousands) does not keep the program from its end: it ends with status 0.
 TEST(TerminationSignals, EndTheProgramWhileItsMainThreadIsHeld) {
   Child child(MainThread::Held, 100ms, true);
+  ASSERT_GT(child.Pid(), 0);
+  ASSERT_EQ(child.Told(), 'w');
+  ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+  EXPECT_EQ(child.End(), std::optional<int>(0));
+}
+
+// Before the program watches the signals, it is starting (GNUstep perhaps
+// waiting for its defaults' lock): a signal ends it at once, with status 0.
+TEST(TerminationSignals, EndTheProgramAtOnceWhileItStarts) {
+  Child child(MainThread::Starting, 60s, false);
   ASSERT_GT(child.Pid(), 0);
   ASSERT_EQ(child.Told(), 'w');
   ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
