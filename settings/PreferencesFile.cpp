@@ -171,7 +171,9 @@ void ClaimDefaultsFolder(const std::filesystem::path& folder) {
   static int held = -1; // open for the process's life
   if (held >= 0) return;
   const std::filesystem::path locks = folder / ".lck";
-  if (mkdir(locks.c_str(), 0777) != 0 && errno != EEXIST) return;
+  std::error_code error;
+  std::filesystem::create_directories(locks, error);
+  if (error) return;
   const std::filesystem::path runs = locks / (std::string(program_invocation_short_name) + ".running");
   const int file = open(runs.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   struct stat status;
@@ -180,9 +182,8 @@ void ClaimDefaultsFolder(const std::filesystem::path& folder) {
     return;
   }
   if (flock(file, LOCK_EX | LOCK_NB) == 0) {
-    std::error_code ignored;
-    if (std::filesystem::remove_all(locks / ".GNUstepDefaults.lck", ignored) > 0)
-      fw::System::Log("Removed the defaults lock an ended run left at: " + locks.string());
+    const auto removed = std::filesystem::remove_all(locks / ".GNUstepDefaults.lck", error);
+    if (!error && removed > 0) fw::System::Log("Removed the defaults lock an ended run left at: " + locks.string());
   }
   if (flock(file, LOCK_SH | LOCK_NB) != 0) {
     close(file);
