@@ -193,7 +193,7 @@ bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text) {
   auto document = fw::New<fw::XmlDocument>();
   document->SetPreserveWhitespace(true);
   try {
-    document->LoadXml(text);
+    document->LoadFileContents(std::string(text));
   } catch (const fw::XmlException&) {
     return false;
   }
