@@ -65,14 +65,14 @@ bool NestingFits(const fw::XmlNode& root);
 // dictionary it already holds is filled further). A file or text is decoded
 // as the content loader decodes a file, from the encoding its byte-order
 // mark, first bytes or declaration give (UTF-16, ISO-8859-1, …; see
-// fw::DecodeXml), a byte that is no character of it read as U+FFFD. False
-// when the text is not well-formed XML or declares an unknown encoding,
-// nests deeper than kMaxNesting (nothing is then added), the root, the
-// first element of a "plist" or the version is not accepted, a date cannot
-// be read (what came before it stays added), or an entry of a document
-// holds a key or value that is no UTF-8 (that entry alone is left out). The file form lets
-// IOException through; a Nil dictionary raises NilObjectException once the
-// input is parsed.
+// fw::DecodeXml); one holding bytes that decoding replaces is read as it
+// stands. False when the text is not well-formed XML or declares an unknown
+// encoding, nests deeper than kMaxNesting (nothing is then added), the root,
+// the first element of a "plist" or the version is not accepted, a date
+// cannot be read (what came before it stays added), or an entry holds a key
+// or value that is no UTF-8 (that entry alone is left out). The file form
+// lets IOException through; a Nil dictionary raises NilObjectException once
+// the input is parsed.
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file);
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text);
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::XmlDocument>& document);

@@ -194,6 +194,9 @@ bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text) {
   document->SetPreserveWhitespace(true);
   try {
     document->LoadFileContents(std::string(text));
+    // Bytes the decoding replaced are read as they stand instead: an entry
+    // holding them is then left out, not changed.
+    if (document->ReplacedCharacters() > 0) document->LoadXml(text);
   } catch (const fw::XmlException&) {
     return false;
   }

@@ -223,7 +223,8 @@ std::string Utf16(const std::string& latin1, bool bigEndian) {
 }
 
 // A file or text is read in the encoding it starts in or declares, as the
-// content loader reads one; an encoding no one knows is refused.
+// content loader reads one; an encoding no one knows is refused, and an
+// entry holding a byte that is no character of the encoding is left out.
 TEST(XMLDictionaryReader, FilesAndTextsAreDecodedFromTheirEncoding) {
   const std::string body = "<xmldict><key>v</key><string>Gr\xFC\xDF" "e</string></xmldict>"; // Latin-1
   const std::string latin1Declared = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
@@ -240,6 +241,7 @@ TEST(XMLDictionaryReader, FilesAndTextsAreDecodedFromTheirEncoding) {
       {"UTF-16BE with a mark", "\xFE\xFF" + Utf16(utf16Declared + body, true), true},
       {"UTF-16LE without a mark", Utf16(utf16Declared + body, false), true},
       {"an unknown encoding", R"(<?xml version="1.0" encoding="X-NOWHERE"?>)" + body, false},
+      {"UTF-8 declared, a byte no character of it", R"(<?xml version="1.0" encoding="UTF-8"?>)" + body, false},
   };
   TempFolder folder;
   for (const Row& row : rows) {
