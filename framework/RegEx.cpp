@@ -47,7 +47,7 @@ std::shared_ptr<pcre2_code> CompiledCode(const std::string& pattern, uint32_t fl
 }
 
 // PCRE2's own limit of work counts steps, whatever the target's size: a
-// pattern whose work grows with the target alone, such as "Key: (.*?)\\n",
+// pattern whose work grows with the target alone, such as "Key: (.*?)\n",
 // would meet it on a large enough text. The limit grows with the target
 // instead, so only work beyond a few steps a byte still meets it.
 uint32_t WorkLimitFor(size_t targetSize) {
