@@ -1,6 +1,6 @@
 #include "app/BaseItem.h"
 
-#include "darerezodu/RegExExtensions.h"
+#include "darerezodu/StringExtension.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Text.h"
 
@@ -24,7 +24,7 @@ BaseItem BaseItem::Read(const fw::XmlNode& item) {
     else if (IsNamed(field, "text")) result.TextLines.push_back(text);
   }
   const std::string text = fw::Join(result.TextLines, fw::EndOfLine);
-  std::string proficiency = RegExExtensions::Match(text, "Proficiency: (.*?)\\n", 1);
+  std::string proficiency = fw::Trim(StringExtension::MarkedPart(text, "Proficiency: ", "\n", false));
   proficiency = fw::ReplaceAll(proficiency, "simple, ", "");
   result.Proficiency = fw::ReplaceAll(proficiency, "martial, ", "");
   return result;

@@ -1,6 +1,6 @@
 #include "app/MergedItem.h"
 
-#include "darerezodu/RegExExtensions.h"
+#include "darerezodu/StringExtension.h"
 #include "darerezodu/XMLExtensions.h"
 #include "darerezodu/ZoXMLExtensions.h"
 #include "framework/Text.h"
@@ -39,9 +39,8 @@ struct NameParts {
 };
 
 NameParts SplitName(const std::string& baseName) {
-  const std::string parenthesised =
-      fw::InStr(baseName, "(") > 0 ? RegExExtensions::Match(baseName, "(\\(.*?\\))", 0) : "";
-  const std::string bracketed = fw::InStr(baseName, "[") > 0 ? RegExExtensions::Match(baseName, "(\\[.*?\\])", 0) : "";
+  const std::string parenthesised = StringExtension::MarkedPart(baseName, "(", ")", true);
+  const std::string bracketed = StringExtension::MarkedPart(baseName, "[", "]", true);
   NameParts parts;
   parts.Suffix = fw::Trim(parenthesised + " " + bracketed);
   if (parts.Suffix.empty() || fw::InStr(baseName, parts.Suffix) > 0) {
@@ -74,9 +73,11 @@ std::string BaseText(const std::vector<fw::XmlNode>& texts) {
   return fw::Trim(text);
 }
 
-// Moves the base item's Source line to the end, the template's sources first.
+// Moves the base item's Source line (from the first "Source:" to the end)
+// to the end, the template's sources first.
 std::string MergeSources(std::string text, const std::string& templateSource, bool singleText) {
-  const std::string sourceLine = RegExExtensions::Match(text, "Source:(.*?)\\Z", 0);
+  const int64_t sourceAt = fw::InStr(text, "Source:");
+  const std::string sourceLine = sourceAt > 0 ? fw::Trim(fw::Mid(text, sourceAt)) : "";
   if (sourceLine.empty() || templateSource.empty()) return text;
   text = fw::Replace(text, sourceLine, "");
   const std::string baseSources = fw::Trim(fw::Replace(sourceLine, "Source:", ""));

@@ -24,7 +24,12 @@ std::vector<std::string> NSBundle::PreferredLocalizations() const {
   return NSArray::StringsOf(Send<id>("preferredLocalizations"));
 }
 
-std::string NSBundle::DevelopmentLocalization() const { return Send<std::string>("developmentLocalization"); }
+// GNUstep's method answers nil: the region comes from the bundle's own
+// information, as the system reads it there.
+std::string NSBundle::DevelopmentLocalization() const {
+  if (std::string region = Send<std::string>("developmentLocalization"); !region.empty()) return region;
+  return StringFromNative(ObjectForInfoDictionaryKey("CFBundleDevelopmentRegion"));
+}
 
 std::string NSBundle::LocalizedString(const std::string& key, const std::string& value,
                                       const std::string& table) const {

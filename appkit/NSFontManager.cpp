@@ -7,6 +7,8 @@
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
+#include <optional>
+
 namespace Cocoa {
 
 namespace {
@@ -15,6 +17,13 @@ id SharedManagerId() {
   fw::Ref<NSFontManager> shared = NSFontManager::SharedManager();
   if (!shared) throw fw::NilObjectException("There is no shared font manager");
   return shared->Id();
+}
+
+// GNUstep keeps the enabled flag in the font panel, and answers NO while
+// there is none: the flag as last set, for the process's one manager.
+std::optional<bool>& EnabledAsSet() {
+  static std::optional<bool> enabled;
+  return enabled;
 }
 
 } // namespace
@@ -151,7 +160,13 @@ uint32_t NSFontManager::TraitsOfFont(const fw::Ref<NSFont>& font) const {
 int64_t NSFontManager::WeightOfFont(const fw::Ref<NSFont>& font) const {
   return Send<int64_t>("weightOfFont:", IdOf(font));
 }
-bool NSFontManager::Enabled() const { return Send<bool>("isEnabled"); }
-void NSFontManager::SetEnabled(bool value) const { Send<void>("setEnabled:", value); }
+bool NSFontManager::Enabled() const {
+  if (const std::optional<bool> enabled = EnabledAsSet()) return *enabled;
+  return Send<bool>("isEnabled");
+}
+void NSFontManager::SetEnabled(bool value) const {
+  Send<void>("setEnabled:", value);
+  EnabledAsSet() = value;
+}
 
 } // namespace Cocoa

@@ -207,8 +207,19 @@ fw::Ref<NSImageRep> NSImage::BestRepresentation(const NSRect& rect, const fw::Re
       Send<id>("bestRepresentationForRect:context:hints:", rect, IdOf(context), IdOf(hints)));
 }
 
-fw::Ref<NSData> NSImage::TIFFRepresentation() const { return WrapBorrowed<NSData>(Send<id>("TIFFRepresentation")); }
+// GNUstep draws the image to make its data, and raises for an image of no
+// area, which has no pixels to give: Nil, with nothing sent.
+bool NSImage::HasArea() const {
+  const NSSize size = Size();
+  return size.width > 0 && size.height > 0;
+}
+
+fw::Ref<NSData> NSImage::TIFFRepresentation() const {
+  if (!HasArea()) return nullptr;
+  return WrapBorrowed<NSData>(Send<id>("TIFFRepresentation"));
+}
 fw::Ref<NSData> NSImage::TIFFRepresentation(NSTIFFCompression compression, double factor) const {
+  if (!HasArea()) return nullptr;
   return WrapBorrowed<NSData>(
       Send<id>("TIFFRepresentationUsingCompression:factor:", compression, static_cast<float>(factor)));
 }

@@ -184,6 +184,7 @@ public:
   virtual fw::Ref<NSImageRep> BestRepresentation(const NSRect& rect, const fw::Ref<NSGraphicsContext>& context,
                                                  const fw::Ref<NSDictionary>& hints) const;
   // Overloads: a subclass overriding one adds `using NSImage::TIFFRepresentation;` to keep the others.
+  // Nil for an image without width or height.
   virtual fw::Ref<NSData> TIFFRepresentation() const;
   // The factor travels as the native single-precision value.
   virtual fw::Ref<NSData> TIFFRepresentation(NSTIFFCompression compression, double factor) const;
@@ -235,6 +236,7 @@ public:
 
 private:
   static Class ClassRef();
+  bool HasArea() const;
 };
 
 } // namespace Cocoa

@@ -20,4 +20,10 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 std::string StringBetween(std::string_view text, std::string_view startMarker,
                           std::string_view endMarker, bool includeStart, bool includeEnd);
 
+// The part of the text from the first start marker to the first end marker
+// after it, the markers included when the flag says so; "" when either is
+// missing. A plain search: its work grows with the text alone.
+std::string MarkedPart(std::string_view text, std::string_view startMarker, std::string_view endMarker,
+                       bool includeMarkers);
+
 } // namespace StringExtension

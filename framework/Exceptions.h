@@ -59,6 +59,9 @@ FW_DECLARE_EXCEPTION(XmlException, RuntimeException)
 // A file that declares an encoding the XML layer does not know.
 FW_DECLARE_EXCEPTION(XmlEncodingException, XmlException)
 FW_DECLARE_EXCEPTION(RegExException, RuntimeException)
+// A match the engine gave up on at its limit of work, which says nothing
+// about the pattern: the target is too large or too tangled for it.
+FW_DECLARE_EXCEPTION(RegExLimitException, RegExException)
 FW_DECLARE_EXCEPTION(FunctionNotFoundException, RuntimeException)
 FW_DECLARE_EXCEPTION(EndException, RuntimeException)
 FW_DECLARE_EXCEPTION(ThreadEndException, RuntimeException)

@@ -3,6 +3,7 @@
 #include "framework/Exceptions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <utility>
@@ -45,6 +46,17 @@ std::shared_ptr<pcre2_code> CompiledCode(const std::string& pattern, uint32_t fl
   return shared;
 }
 
+// PCRE2's own limit of work counts steps, whatever the target's size: a
+// pattern whose work grows with the target alone, such as "Key: (.*?)\n",
+// would meet it on a large enough text. The limit grows with the target
+// instead, so only work beyond a few steps a byte still meets it.
+uint32_t WorkLimitFor(size_t targetSize) {
+  constexpr uint64_t kLeastLimit = 10'000'000; // PCRE2's default
+  constexpr uint64_t kStepsPerByte = 4;
+  const uint64_t limit = std::max<uint64_t>(kLeastLimit, kStepsPerByte * targetSize);
+  return static_cast<uint32_t>(std::min<uint64_t>(limit, UINT32_MAX));
+}
+
 } // namespace
 
 // ---- RegExMatch -------------------------------------------------------------
@@ -82,8 +94,12 @@ struct RegEx::Compiled {
   RegExOptions options;
   std::shared_ptr<pcre2_code> code;
   pcre2_match_data* matchData = nullptr;
+  pcre2_match_context* context = pcre2_match_context_create(nullptr);
 
-  ~Compiled() { pcre2_match_data_free(matchData); }
+  ~Compiled() {
+    pcre2_match_data_free(matchData);
+    pcre2_match_context_free(context);
+  }
 };
 
 RegEx::RegEx() = default;
@@ -118,14 +134,20 @@ RegEx::Offsets RegEx::Match(std::string_view target, size_t startPosition, bool 
   if (startPosition > target.size()) return {};
   uint32_t flags = notEmptyAtStart ? PCRE2_NOTEMPTY_ATSTART : 0;
   if (!mOptions.MatchEmpty) flags |= PCRE2_NOTEMPTY;
+  const uint32_t workLimit = WorkLimitFor(target.size());
+  pcre2_set_match_limit(compiled.context, workLimit);
+  pcre2_set_depth_limit(compiled.context, workLimit);
   const auto match = [&](uint32_t extra) {
     return pcre2_match(compiled.code.get(), reinterpret_cast<PCRE2_SPTR>(target.data()),
-                       target.size(), startPosition, flags | extra, compiled.matchData, nullptr);
+                       target.size(), startPosition, flags | extra, compiled.matchData, compiled.context);
   };
   int result = match(0);
   // The JIT's stack is small; the interpreter keeps its frames on the heap.
   if (result == PCRE2_ERROR_JIT_STACKLIMIT) result = match(PCRE2_NO_JIT);
   if (result == PCRE2_ERROR_NOMATCH) return {};
+  if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT) {
+    throw RegExLimitException(ErrorText(result) + " in a target of " + std::to_string(target.size()) + " bytes");
+  }
   if (result < 0) throw RegExException(ErrorText(result));
   const uint32_t pairs = pcre2_get_ovector_count(compiled.matchData);
   const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(compiled.matchData);

@@ -64,7 +64,8 @@ public:
   const RegExOptions& Options() const { return mOptions; }
 
   // The first match at or after the byte position; Nil when there is none.
-  // A bad pattern raises RegExException with PCRE2's message.
+  // A bad pattern raises RegExException with PCRE2's message; a match that
+  // meets PCRE2's limit of work raises RegExLimitException, from Replace too.
   Ref<RegExMatch> Search(std::string_view target, size_t startPosition = 0);
   // Continues in the last target after the last match (an empty match is
   // never found twice at one place); Nil when there is none.

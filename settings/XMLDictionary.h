@@ -62,13 +62,17 @@ constexpr int kMaxNesting = 256;
 bool NestingFits(const fw::XmlNode& root);
 
 // Add the document's entries to the dictionary (never clearing it; a nested
-// dictionary it already holds is filled further). False when the text is not
-// well-formed XML, nests deeper than kMaxNesting (nothing is then added), the
-// root, the first element of a "plist" or the version is not accepted, a
-// date cannot be read (what came before it stays added), or an entry's key
-// or value holds text that is no UTF-8 (that entry alone is left out). The file form lets
-// IOException through; a Nil dictionary raises NilObjectException once the
-// input is parsed.
+// dictionary it already holds is filled further). A file or text is decoded
+// as the content loader decodes a file, from the encoding its byte-order
+// mark, first bytes or declaration give (UTF-16, ISO-8859-1, …; see
+// fw::DecodeXml); one holding bytes that decoding replaces is read as it
+// stands. False when the text is not well-formed XML or declares an unknown
+// encoding, nests deeper than kMaxNesting (nothing is then added), the root,
+// the first element of a "plist" or the version is not accepted, a date
+// cannot be read (what came before it stays added), or an entry holds a key
+// or value that is no UTF-8 (that entry alone is left out). The file form
+// lets IOException through; a Nil dictionary raises NilObjectException once
+// the input is parsed.
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::FolderItem>& file);
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text);
 bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, const fw::Ref<fw::XmlDocument>& document);

@@ -193,7 +193,10 @@ bool LoadXML(const fw::Ref<fw::Dictionary>& dictionary, std::string_view text) {
   auto document = fw::New<fw::XmlDocument>();
   document->SetPreserveWhitespace(true);
   try {
-    document->LoadXml(text);
+    document->LoadFileContents(std::string(text));
+    // Bytes the decoding replaced are read as they stand instead: an entry
+    // holding them is then left out, not changed.
+    if (document->ReplacedCharacters() > 0) document->LoadXml(text);
   } catch (const fw::XmlException&) {
     return false;
   }

@@ -7,8 +7,9 @@
 // objects read and written are strings, URLs and items.
 // Its type list comes as a proxy of the pasteboard server, whose
 // getObjects:range: fills only the first slot: it is answered as a local copy.
-// NSPasteboardItem: GNUstep keeps the values but leaves its type list empty,
-// and answers a string value's data as a property list.
+// NSPasteboardItem: GNUstep keeps the values but leaves its type list empty
+// (so it finds none of a list of types), and answers a string value's data as
+// a property list.
 // A synthesised item refreshes itself before each read.
 
 #include <cstdint>
@@ -225,6 +226,21 @@ id ItemTypes(id self, SEL) {
   });
 }
 
+// The first of the types that the item holds, by the item's own type list
+// (GNUstep looks in the list it leaves empty); nil for none.
+id ItemAvailableType(id self, SEL, id types) {
+  return Guarded<id>([&]() -> id {
+    if (!types) return nullptr;
+    id held = Send<id>(self, "types");
+    const auto count = Send<uint64_t>(types, "count");
+    for (uint64_t index = 0; index < count; ++index) {
+      id type = Send<id>(types, "objectAtIndex:", index);
+      if (Send<bool>(held, "containsObject:", type)) return type;
+    }
+    return nullptr;
+  });
+}
+
 int64_t ClearContents(id self, SEL) {
   return Guarded<int64_t>([&] { return Send<int64_t>(self, "declareTypes:owner:", EmptyArray(), nullptr); });
 }
@@ -330,6 +346,7 @@ std::span<const Shim> PasteboardShims() {
       {"NSPasteboard", "setString:forType:", "C@:@@", AsIMP(&SetString), false, true, &gSetString},
       {"NSPasteboard", "setPropertyList:forType:", "C@:@@", AsIMP(&SetPropertyList), false, true, &gSetPropertyList},
       {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true, nullptr, kItemFields},
+      {"NSPasteboardItem", "availableTypeFromArray:", "@@:@", AsIMP(&ItemAvailableType), false, true},
       {"NSPasteboardItem", "dataForType:", "@@:@", AsIMP(&ItemData), false, true, &gItemData, kItemFields},
       {"NSPasteboardItem", "stringForType:", "@@:@", AsIMP(&ItemString), false, true, &gItemString},
       {"NSPasteboardItem", "propertyListForType:", "@@:@", AsIMP(&ItemPropertyList), false, true, &gItemPropertyList},

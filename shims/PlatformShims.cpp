@@ -25,7 +25,7 @@ std::vector<std::span<const Shim>> AllTables() {
           AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),
           RTFShims(),        ColorSpaceShims(),      TextBlockShims(),   GraphicsStateShims(), MenuShims(),
           EventShims(),      PanelShims(),          LocaleShims(),    WindowSpaceShims(),
-          OutOfContextShims(), DefaultsShims()};
+          OutOfContextShims(), DefaultsShims(),   ViewDataShims()};
 }
 
 // The implementation the shim installs: its own, or where a private detail

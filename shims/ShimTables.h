@@ -68,6 +68,9 @@ std::span<const Shim> WindowSpaceShims();
 std::span<const Shim> OutOfContextShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
+// NSView's PDF and EPS of a rectangle, a page of its size, and their writing
+// to a pasteboard.
+std::span<const Shim> ViewDataShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();
 // NSAlert's suppression check box, accessory view and help button, on a panel of our own.

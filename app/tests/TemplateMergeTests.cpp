@@ -176,6 +176,26 @@ TEST_F(TemplateMergeRun, NoTemplateDocumentRaisesAndMergesNothing) {
   EXPECT_TRUE(merge.Skipped().empty());
 }
 
+// The proficiency and the sources are found by their fixed markers whatever
+// the text's size: past 10 MiB a search that counts its steps gave up.
+TEST(TemplateMergeLarge, AnItemOfAnySizeMergesByItsProficiencyWithItsSourcesMoved) {
+  for (const size_t runBytes : {size_t(10), size_t(11) << 20}) {
+    const std::string proficiencyRun(runBytes, 'p');
+    const std::string sourceRun(runBytes, 's');
+    TemplateMerge merge;
+    merge.MergeTemplate(Template("<name>%name% +1</name><match>longbow</match><source>DMG</source><text>Magic.</text>"),
+                        {Element("<item><name>Great Bow</name><type>R</type><value>50</value><text>"
+                                 "Proficiency: martial, longbow " + proficiencyRun + "\nSource: PHB " + sourceRun +
+                                 "\n</text></item>")});
+    ASSERT_EQ(merge.OutputRoot().ChildCount(), 1u) << runBytes;
+    const fw::XmlNode merged = merge.OutputRoot().FirstChild();
+    EXPECT_EQ(Values(merged, "name"), Strings{"Great Bow +1"});
+    EXPECT_TRUE(Values(merged, "text") == Strings{"Magic.\n\nProficiency: martial, longbow " + proficiencyRun +
+                                                  "\nSource:\tDMG,\n\t\tPHB " + sourceRun})
+        << runBytes;
+  }
+}
+
 TEST_F(TemplateMergeRun, SaveWritesAnIndentedItemsDarerezodu) {
   TemplateMerge merge;
   merge.MergeTemplate(Template("<name>%name% +1</name><match>Dagger</match>"), mBaseItems);

@@ -211,6 +211,15 @@ TEST_F(NSBundleTest, Localizations) {
   EXPECT_EQ(bundle->ContextHelp("Cast"), nullptr);
 }
 
+// The region the bundle's information names; "" where it names none.
+TEST_F(NSBundleTest, DevelopmentLocalizationIsTheRegionTheInformationNames) {
+  EXPECT_EQ(Spells()->DevelopmentLocalization(), "English");
+  Write(mRoot / "Plain.bundle/Resources/Info-gnustep.plist", "{ CFBundleIdentifier = \"org.lorewright.plain\"; }");
+  const auto plain = fw::New<NSBundle>((mRoot / "Plain.bundle").string());
+  ASSERT_TRUE(IsValid(plain));
+  EXPECT_EQ(plain->DevelopmentLocalization(), "");
+}
+
 // The architecture of this program's machine, as the kit numbers it.
 constexpr auto kThisArchitecture =
 #if defined(__aarch64__)

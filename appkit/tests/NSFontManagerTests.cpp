@@ -126,6 +126,16 @@ TEST_F(NSFontManagerTest, SelectionAndState) {
   EXPECT_FALSE(manager.LocalizedName("DejaVu Sans", "Bold").empty());
 }
 
+// The flag reads as last set, through any wrapper of the one manager.
+TEST_F(NSFontManagerTest, EnabledReadsAsLastSet) {
+  NSFontManager manager;
+  for (const bool enabled : {true, false, true}) {
+    manager.SetEnabled(enabled);
+    EXPECT_EQ(manager.Enabled(), enabled);
+    EXPECT_EQ(NSFontManager::SharedManager()->Enabled(), enabled);
+  }
+}
+
 TEST_F(NSFontManagerTest, Conversions) {
   NSFontManager manager;
   auto font = NSFont::FontWithName("DejaVuSans", 12);

@@ -240,6 +240,26 @@ TEST_F(NSImageTest, TIFFDataReadsBackAsTheSameImage) {
   }
 }
 
+// An image without width or height has no pixels for the data; its twin
+// with pixels gives data of its size.
+TEST_F(NSImageTest, TIFFDataOfAnImageWithoutAreaIsNil) {
+  const struct {
+    fw::Ref<NSImage> image;
+    bool hasData;
+  } cases[] = {{NSImage::CreateWithPicture(fw::New<fw::Picture>(4, 3)), true},
+               {fw::New<NSImage>(NSSize{0, 0}), false},
+               {fw::New<NSImage>(NSSize{4, 0}), false},
+               {fw::New<NSImage>(NSSize{0, 3}), false}};
+  for (const auto& c : cases) {
+    const NSSize size = c.image->Size();
+    SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+    for (auto data : {c.image->TIFFRepresentation(), c.image->TIFFRepresentation(NSTIFFCompression(5), 0.5)}) {
+      EXPECT_EQ(IsValid(data), c.hasData);
+      if (c.hasData) EXPECT_EQ(NSImage(data).Size(), size);
+    }
+  }
+}
+
 // A 2 × 2 image whose top-left pixel alone is opaque, drawn into the
 // destination: a hit needs the test rectangle over that pixel.
 TEST_F(NSImageTest, HitTestingFindsTheOpaquePixelsUnderTheRectangle) {

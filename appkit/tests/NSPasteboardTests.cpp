@@ -83,12 +83,21 @@ TEST_F(NSPasteboardTest, ItemsAreWrittenAndReadBack) {
   EXPECT_EQ(item->DataForType("LorewrightText")->StringValue(), "fireball");
   EXPECT_FALSE(IsValid(item->DataForType("LorewrightAbsent")));  // no value, no data
   EXPECT_EQ(item->Types()->ToStringArray(), std::vector<std::string>{"LorewrightText"});
+  // The first of the list that the item holds, also of its own type list.
+  const auto available = [](const fw::Ref<NSPasteboardItem>& of, const std::vector<std::string>& types) {
+    return of->AvailableTypeFromArray(fw::New<NSArray>(types));
+  };
+  EXPECT_EQ(item->AvailableTypeFromArray(item->Types()), "LorewrightText");
+  EXPECT_EQ(available(item, {"LorewrightAbsent", "LorewrightText"}), "LorewrightText");
+  EXPECT_EQ(available(item, {"LorewrightAbsent"}), "");
+  EXPECT_EQ(available(item, {}), "");
   EXPECT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
   EXPECT_EQ(mPasteboard->StringData("LorewrightText"), "fireball");
 
   auto items = mPasteboard->Items();
   ASSERT_EQ(items.size(), 1u);
   EXPECT_EQ(items[0]->StringForType("LorewrightText"), "fireball");
+  EXPECT_EQ(available(items[0], {"LorewrightAbsent", "LorewrightText"}), "LorewrightText");
   EXPECT_EQ(mPasteboard->IndexOf(items[0]), 0u);
   EXPECT_EQ(mPasteboard->IndexOf(item), 4294967295u);  // not on the pasteboard
   EXPECT_EQ(mPasteboard->IndexOf(nullptr), 4294967295u);

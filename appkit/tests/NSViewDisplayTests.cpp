@@ -13,6 +13,7 @@
 #include "appkit/NSColor.h"
 #include "appkit/NSEvent.h"
 #include "appkit/NSMenu.h"
+#include "appkit/NSPasteboard.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/AppKitTestSupport.h"
@@ -23,6 +24,7 @@
 #include "bridge/testing/RecordingDouble.h"
 #include "corefoundation/Frameworks.h"
 #include "coregraphics/CGImage.h"
+#include "native/coregraphics/CoreGraphics.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
@@ -63,6 +65,18 @@ Class RedViewClass() {
   static Class cls = Cocoa::MakeDelegateClass(
       "LWTestRedView", "NSView",
       {{"drawRect:", Cocoa::RecordingDouble::Implementation(&FillRed), "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"}});
+  return cls;
+}
+
+// A view red in its lower-left 30 × 30 points alone.
+void FillLowerLeftRed(id, SEL, NSRect) {
+  Cocoa::Send<void>(Cocoa::Send<id>(Cocoa::CachedClass<"NSColor">(), "redColor"), "set");
+  Cocoa::Send<void>(Cocoa::CachedClass<"NSBezierPath">(), "fillRect:", NSRect{{0, 0}, {30, 30}});
+}
+Class LowerLeftRedViewClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWTestLowerLeftRedView", "NSView",
+      {{"drawRect:", Cocoa::RecordingDouble::Implementation(&FillLowerLeftRed), "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"}});
   return cls;
 }
 
@@ -322,6 +336,64 @@ TEST_F(NSViewDisplayTest, EPSAndPDFDataBeginWithTheirMagic) {
   auto window = WindowShowing(view);
   EXPECT_EQ(Prefix(view->DataWithEPSInsideRect(view->Bounds()), 10), "%!PS-Adobe");
   EXPECT_EQ(Prefix(view->DataWithPDFInsideRect(view->Bounds()), 5), "%PDF-");
+  window->Close();
+}
+
+// The first page of a PDF document drawn by the CoreGraphics layer into
+// width × height premultiplied ARGB pixels, rows from the top.
+std::vector<uint32_t> FirstPagePixels(const std::string& pdf, size_t width, size_t height) {
+  std::vector<uint32_t> pixels(width * height);
+  CFDataRef bytes = CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(pdf.data()), CFIndex(pdf.size()));
+  CGDataProviderRef provider = CGDataProviderCreateWithCFData(bytes);
+  CGPDFDocumentRef document = CGPDFDocumentCreateWithProvider(provider);
+  CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+  CGContextRef canvas = CGBitmapContextCreate(pixels.data(), width, height, 8, width * 4, rgb,
+                                              kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little);
+  if (document) CGContextDrawPDFPage(canvas, CGPDFDocumentGetPage(document, 1));
+  CGContextFlush(canvas);
+  for (CFTypeRef owned : {CFTypeRef(canvas), CFTypeRef(rgb), CFTypeRef(provider), CFTypeRef(bytes)}) CFRelease(owned);
+  if (document) CFRelease(document);
+  return pixels;
+}
+
+// A rectangle's document is one page (a bounding box) of its size holding
+// what the view draws there, and the writers put it on the pasteboard under
+// its type; a rectangle without area has none.
+TEST_F(NSViewDisplayTest, PDFAndEPSOfARectangleAreAPageOfItsSize) {
+  auto view = NewView(LowerLeftRedViewClass(), {{0, 0}, {100, 60}});
+  auto window = WindowShowing(view);
+  // Red in its lower-left 10 × 10 points alone, as the view is where it meets the rectangle.
+  const NSRect corner{{20, 20}, {20, 20}};
+  const auto page = FirstPagePixels(view->DataWithPDFInsideRect(corner)->StringValue(), 20, 20);
+  constexpr uint32_t kRed = 0xFFFF0000;
+  EXPECT_EQ(page[15 * 20 + 5], kRed); // rows from the top
+  EXPECT_NE(page[15 * 20 + 15], kRed); // the window's background
+  EXPECT_NE(page[5 * 20 + 5], kRed);
+
+  const NSRect rect{{10, 10}, {50, 20}};
+  const std::string pdf = view->DataWithPDFInsideRect(rect)->StringValue();
+  const std::string eps = view->DataWithEPSInsideRect(rect)->StringValue();
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+  EXPECT_NE(pdf.find("/MediaBox [ 0 0 50 20 ]"), std::string::npos);
+  EXPECT_EQ(eps.substr(0, 10), "%!PS-Adobe");
+  EXPECT_NE(eps.find("%%BoundingBox: 0 0 50 20"), std::string::npos);
+  for (const std::string& document : {pdf, eps}) {
+    EXPECT_NE(document.find("/Width 50"), std::string::npos); // the drawing's pixels
+    EXPECT_NE(document.find("/Height 20"), std::string::npos);
+  }
+  EXPECT_FALSE(Cocoa::IsValid(view->DataWithPDFInsideRect({{10, 10}, {0, 20}})));
+  EXPECT_FALSE(Cocoa::IsValid(view->DataWithEPSInsideRect({{10, 10}, {50, 0}})));
+
+  const auto pasteboard = Cocoa::NSPasteboard::GetPasteboard();
+  const std::string pdfType = Cocoa::NSPasteboard::NSPasteboardTypePDF();
+  view->WritePDFInsideRectToPasteboard(rect, pasteboard);
+  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{pdfType});
+  EXPECT_NE(pasteboard->DataForType(pdfType)->StringValue().find("/MediaBox [ 0 0 50 20 ]"), std::string::npos);
+  const std::string epsType = Cocoa::StringConstant("NSPostScriptPboardType");
+  view->WriteEPSInsideRectToPasteboard(rect, pasteboard);
+  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{epsType});
+  EXPECT_NE(pasteboard->DataForType(epsType)->StringValue().find("%%BoundingBox: 0 0 50 20"), std::string::npos);
+  pasteboard->ReleaseGlobally();
   window->Close();
 }
 

@@ -53,6 +53,32 @@ TEST(StringExtension, StringBetween) {
   }
 }
 
+// Unlike StringBetween, a missing marker gives nothing.
+TEST(StringExtension, MarkedPart) {
+  struct Case {
+    const char* text;
+    const char* start;
+    const char* end;
+    bool includeMarkers;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Proficiency: martial, bow\nWeight: 2", "Proficiency: ", "\n", false, "martial, bow"},
+      {"PROFICIENCY: bow\n", "proficiency: ", "\n", false, "bow"},
+      {"Proficiency: bow", "Proficiency: ", "\n", false, ""},
+      {"Weight: 2\n", "Proficiency: ", "\n", false, ""},
+      {"Bow (long) [2024] (x)", "(", ")", true, "(long)"},
+      {"x)a(b)", "(", ")", true, "(b)"},
+      {"Bow (long", "(", ")", true, ""},
+      {"Ünïcode [wörd] end", "[", "]", true, "[wörd]"},
+      {"Ünïcode [wörd] end", "[", "]", false, "wörd"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StringExtension::MarkedPart(c.text, c.start, c.end, c.includeMarkers), c.expected)
+        << c.text << " / " << c.start << " / " << c.end;
+  }
+}
+
 TEST(ArrayExtensions, ContainsIgnoresCase) {
   EXPECT_TRUE(ArrayExtensions::Contains({"Dagger", "Longsword"}, "LONGSWORD"));
   EXPECT_FALSE(ArrayExtensions::Contains({"Dagger"}, "Dagger "));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <regex>
 
 // Named namespaces and noinline keep these routines on the captured stack.
 namespace diagtest {
@@ -110,16 +112,27 @@ TEST(StackText, AThrownExceptionsCleanStackNamesItsThrower) {
 
 TEST(StackText, NoExceptionGivesNoLines) { EXPECT_TRUE(CleanStack(nullptr).empty()); }
 
-// Whatever the entries hold, every line comes back.
+// Whatever the entries hold, every call returns: a name of three fields or
+// more gives a signature line, a shorter one none, and each parameter type
+// takes at least one code.
 TEST(StackText, ArbitraryNamesAlwaysReturn) {
+  const std::regex signature(R"(((Event|Shared) )?(Sub|Function) [^]*\([^]*\)( As [^]*)?)");
   std::mt19937 random(29);
   const std::string alphabet = "%<>&A0123489iufobscvp$=*#!.x ";
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1), length(0, 24);
   for (int i = 0; i < 20000; ++i) {
     std::string routine;
     for (size_t n = length(random); n > 0; --n) routine += alphabet[pick(random)];
-    CleanMangledFunction(routine);
-    ParseParams(routine);
+    std::string line;
+    ASSERT_NO_THROW(line = CleanMangledFunction(routine)) << routine;
+    if (std::count(routine.begin(), routine.end(), '%') < 2) {
+      EXPECT_EQ(line, "") << routine;
+    } else {
+      EXPECT_TRUE(std::regex_match(line, signature)) << routine << " gave " << line;
+    }
+    std::vector<std::string> types;
+    ASSERT_NO_THROW(types = ParseParams(routine)) << routine;
+    EXPECT_LE(types.size(), routine.size()) << routine;
   }
 }
 

@@ -143,6 +143,30 @@ TEST(RegExTest, LongRepeatedGroupStillMatches) {
   EXPECT_EQ(match->SubExpressionString(1), "a");
 }
 
+// A lazy run up to a marker steps once a byte: PCRE2's own limit would end
+// it at about 10 MiB, where the limit that grows with the target does not.
+TEST(RegExTest, ALazyRunToAMarkerMatchesWhateverTheTargetsSize) {
+  for (const size_t runBytes : {size_t(20), size_t(12) << 20}) {
+    RegEx regex;
+    regex.SetSearchPattern("Key: (.*?)\\n");
+    const auto match = regex.Search("Key: " + std::string(runBytes, 'x') + "\nrest");
+    ASSERT_TRUE(match) << runBytes;
+    EXPECT_EQ(size_t(match->SubExpressionLengthB(1)), runBytes);
+  }
+}
+
+// A nested repeat before a digit the target lacks tries every split of the
+// run of "a"s: PCRE2 gives up at its limit, which is no fault of the pattern.
+TEST(RegExTest, AMatchThatMeetsTheLimitOfWorkRaisesItsOwnException) {
+  RegEx regex;
+  regex.SetSearchPattern("(a+)+\\d");
+  const auto ends = regex.Search(std::string(8, 'a') + "1");
+  ASSERT_TRUE(ends);
+  EXPECT_EQ(ends->SubExpressionLengthB(0), 9);
+  EXPECT_THROW(regex.Search(std::string(40, 'a')), RegExLimitException);
+  EXPECT_THROW(regex.Replace(std::string(40, 'a')), RegExLimitException);
+}
+
 TEST(RegExTest, InvalidUtf8TargetDoesNotFailTheSearch) {
   RegEx regex;
   regex.SetSearchPattern("b");

@@ -212,6 +212,50 @@ TEST(XMLDictionaryReader, WhatTheWriterWritesReadsBack) {
   }
 }
 
+// Latin-1 text (every character below U+0100) as UTF-16 bytes.
+std::string Utf16(const std::string& latin1, bool bigEndian) {
+  std::string bytes;
+  for (const char c : latin1) {
+    const char pair[2] = {bigEndian ? '\0' : c, bigEndian ? c : '\0'};
+    bytes.append(pair, 2);
+  }
+  return bytes;
+}
+
+// A file or text is read in the encoding it starts in or declares, as the
+// content loader reads one; an encoding no one knows is refused, and an
+// entry holding a byte that is no character of the encoding is left out.
+TEST(XMLDictionaryReader, FilesAndTextsAreDecodedFromTheirEncoding) {
+  const std::string body = "<xmldict><key>v</key><string>Gr\xFC\xDF" "e</string></xmldict>"; // Latin-1
+  const std::string latin1Declared = R"(<?xml version="1.0" encoding="ISO-8859-1"?>)";
+  const std::string utf16Declared = R"(<?xml version="1.0" encoding="UTF-16"?>)";
+  struct Row {
+    const char* name;
+    std::string bytes;
+    bool accepted;
+  };
+  const Row rows[] = {
+      {"UTF-8", "<xmldict><key>v</key><string>Gr\xC3\xBC\xC3\x9F" "e</string></xmldict>", true},
+      {"ISO-8859-1 declared", latin1Declared + body, true},
+      {"UTF-16LE with a mark", "\xFF\xFE" + Utf16(utf16Declared + body, false), true},
+      {"UTF-16BE with a mark", "\xFE\xFF" + Utf16(utf16Declared + body, true), true},
+      {"UTF-16LE without a mark", Utf16(utf16Declared + body, false), true},
+      {"an unknown encoding", R"(<?xml version="1.0" encoding="X-NOWHERE"?>)" + body, false},
+      {"UTF-8 declared, a byte no character of it", R"(<?xml version="1.0" encoding="UTF-8"?>)" + body, false},
+  };
+  TempFolder folder;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    auto fromText = fw::New<Dictionary>();
+    auto fromFile = fw::New<Dictionary>();
+    EXPECT_EQ(XMLDictionary::LoadXML(fromText, std::string_view(row.bytes)), row.accepted);
+    EXPECT_EQ(XMLDictionary::LoadXML(fromFile, folder.Write("prefs.plist", row.bytes)), row.accepted);
+    for (const auto& read : {fromText, fromFile}) {
+      EXPECT_EQ(read->Lookup("v", "absent").StringValue(), row.accepted ? "Gr\xC3\xBC\xC3\x9F" "e" : "absent");
+    }
+  }
+}
+
 TEST(XMLDictionaryReader, NilInputsRaise) {
   EXPECT_THROW(XMLDictionary::LoadXML(nullptr, std::string("<dict/>")), fw::NilObjectException);
   EXPECT_FALSE(XMLDictionary::LoadXML(nullptr, std::string("<dict")));
