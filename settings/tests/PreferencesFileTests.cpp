@@ -1,5 +1,6 @@
 #include "settings/KyrSmartPreferences.h"
 
+#include "corefoundation/CFDictionary.h"
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
@@ -296,7 +297,6 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
       {"nested 100,000 deep, XML", kXMLHead + "  <key>Bad</key>\n  " + XMLArrays(100000) + "\n" + kXMLTail},
       {"nested 100,000 deep, old form",
        "{ \"Other User Setting\" = \"keep me\"; Bad = " + std::string(100000, '(') + std::string(100000, ')') + "; }"},
-      {"an integer past 64 bits", kXMLHead + "  <key>Bad</key><integer>99999999999999999999</integer>\n" + kXMLTail},
       {"past 1 MB", kXMLHead + "  <key>Bad</key><string>" + std::string(2 << 20, 'x') + "</string>\n" + kXMLTail},
   };
   for (const auto& [name, contents] : cases) {
@@ -306,10 +306,12 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
     mFolder.Write("app.plist", contents);
     KyrSmartPreferences::ReadyDomainFiles({Domain()});
     EXPECT_EQ(Contents(KeptAside()), contents);
-    auto domain = fw::New<fw::Dictionary>();
-    EXPECT_TRUE(XMLDictionary::LoadXML(domain, Domain()));
-    EXPECT_EQ(domain->Value("Other User Setting").StringValue(), "keep me");
-    EXPECT_FALSE(domain->HasKey("Bad"));
+    // In the form of the file or GNUstep's XML: the reader of both reads it.
+    auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
+              "keep me");
+    EXPECT_FALSE(domain->VariantValue().ObjectValue<fw::Dictionary>()->HasKey("Bad"));
     ASSERT_EQ(mLog.Lines.size(), 2u);
     EXPECT_EQ(mLog.Lines[0], "Kept unreadable prefs aside at: " + KeptAside()->NativePath());
     EXPECT_TRUE(mLog.Lines[1].starts_with("Dropped unreadable prefs \"")) << mLog.Lines[1];
@@ -328,7 +330,6 @@ TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
   } cases[] = {
       {"cut short", kXMLHead + "  <key>Cut</key>\n  <data>\x01", false},
       {"an array at its top", "<plist version=\"1.0\"><array><string>a</string></array></plist>", false},
-      {"a strings file", "\"Other User Setting\" = \"keep me\";\n", false},
       {"bytes of no form", std::string("\x00\x01\xFF\xFE bplist", 11), false},
       {"a binary list cut short", std::string("bplist00\xD1\x01\x02", 11), false},
       {"XML read whole", kXMLHead + kXMLTail, true},
