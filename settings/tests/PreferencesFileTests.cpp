@@ -1,6 +1,9 @@
 #include "settings/KyrSmartPreferences.h"
 
+#include "corefoundation/CFArray.h"
 #include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFPreferences.h"
+#include "corefoundation/CFString.h"
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
@@ -371,6 +374,55 @@ TEST_F(DomainFileTest, AnythingButARegularFileIsMovedAside) {
   EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "app.plist.corrupt-1"));
   EXPECT_FALSE(Domain()->Exists());
   EXPECT_THROW(KyrSmartPreferences::ReadyDomainFiles({nullptr}), fw::NilObjectException);
+}
+
+// A mend replaces the file only by one atomic write: where that fails (no
+// room), the file stays in its place as it was, its copy kept aside, and the
+// next start, room given back, mends it.
+TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlace) {
+  const std::string contents = "\xEF\xBB\xBF" + kXMLHead + kXMLTail; // GNUstep would keep none of it
+  mFolder.Write("app.plist", contents);
+  {
+    fw::testing_support::ScopedFileSizeLimit limit(16);
+    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  }
+  EXPECT_EQ(Contents(Domain()), contents);
+  EXPECT_EQ(Contents(KeptAside()), contents);
+  EXPECT_EQ(mLog.Lines.back(), "Can't save prefs at: " + Domain()->NativePath());
+  KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  EXPECT_EQ(Contents(KeptAside()), contents);
+  EXPECT_NE(Contents(Domain()).find("keep me"), std::string::npos);
+  EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
+}
+
+// A domain GNUstep's writer would descend into for good (one that holds
+// itself, reaches itself through a key, or nests 100,000 deep) is refused,
+// and the file stays; an ordinary one is written.
+TEST_F(DomainFileTest, ADomainThatHoldsItselfIsNotWritten) {
+  using namespace CoreFoundation;
+  mFolder.Write("app.plist", kXMLHead + kXMLTail);
+  auto self = fw::New<CFMutableDictionary>();
+  self->SetValue(fw::New<CFString>("self"), self);
+  auto throughKey = fw::New<CFMutableDictionary>();
+  auto inner = fw::New<CFMutableDictionary>();
+  throughKey->SetValue(fw::New<CFString>("inner"), inner);
+  inner->SetValue(fw::New<CFString>("outer"), throughKey);
+  auto deep = fw::New<CFMutableArray>(int64_t(1));
+  for (int level = 0; level < 100000; ++level) {
+    auto outer = fw::New<CFMutableArray>(int64_t(1));
+    outer->Append(deep);
+    deep = outer;
+  }
+  auto holdingDeep = fw::New<CFMutableDictionary>();
+  holdingDeep->SetValue(fw::New<CFString>("deep"), deep);
+  for (const auto& domain : {self, throughKey, holdingDeep}) {
+    EXPECT_FALSE(CFPreferences::WriteDomainFile(domain, Domain()->NativePath()));
+    EXPECT_EQ(Contents(Domain()), kXMLHead + kXMLTail);
+  }
+  self->SetValue(fw::New<CFString>("self"), fw::New<CFString>("plain"));
+  EXPECT_TRUE(CFPreferences::WriteDomainFile(self, Domain()->NativePath()));
+  EXPECT_NE(Contents(Domain()).find("plain"), std::string::npos);
+  inner->SetValue(fw::New<CFString>("outer"), fw::New<CFString>("x")); // no cycle left to leak
 }
 
 TEST_F(PreferencesFileTest, AppSupportFolder) {
