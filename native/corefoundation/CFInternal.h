@@ -120,8 +120,8 @@ BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
 // OpenStep form, or of a strings file (entries without braces), as ranges
 // (NSValue) of the data, in order and next to each other: a key and its
 // value each, with what lies before them back to the entry before. `head`,
-// any of them and `tail` make a list of those entries alone in the form of
-// the data (without a byte-order mark, and without what follows the
-// dictionary). Nil (autoreleased results otherwise) when the data holds no
-// such dictionary.
+// any of them and `tail` make a list of those entries alone, in the form of
+// the data (in UTF-8 and without a byte-order mark, without what lies
+// before or after the dictionary). Nil (autoreleased results otherwise)
+// when the data holds no such dictionary.
 NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail);

@@ -146,7 +146,7 @@ static BOOL CutDomainText(NSData* data, DomainText* text) {
   text->data = data;
   text->xml = LWCFLooksLikeXMLPropertyList(data);
   text->entries = LWCFTextDictionaryEntries(data, &text->head, &text->tail);
-  return text->entries != nil && LWCFTextNestingFits(text->head, text->xml, 2);
+  return text->entries != nil;
 }
 
 static NSData* EntryOf(const DomainText* text, NSValue* range) { return [text->data subdataWithRange:[range rangeValue]]; }
@@ -174,12 +174,15 @@ static BOOL DomainMayBeRead(NSData* contents) {
   if (!CutDomainText(contents, &text)) return NO;
   for (NSValue* range in text.entries)
     if ([range rangeValue].length > kMostEntryBytes) return NO;
-  return YES;
+  // Nor what lies before and after them.
+  NSRange first = [[text.entries objectAtIndex:0] rangeValue], last = [[text.entries lastObject] rangeValue];
+  return first.location <= kMostEntryBytes && [contents length] - NSMaxRange(last) <= kMostEntryBytes;
 }
 
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents) {
   return contents != NULL && LWCF_GUARDED(NO, DomainMayBeRead((NSData*)contents));
 }
+
 // The key an entry's text names, to tell the user: what its <key> holds, or
 // what comes before its "=", read as Latin-1 where it is no UTF-8. Only the
 // entry's first bytes are looked at: a key is short, its value may not be.

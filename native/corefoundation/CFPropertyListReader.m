@@ -470,9 +470,8 @@ NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail) {
     NSUInteger next = i + 1 < [starts count] ? (NSUInteger)[[starts objectAtIndex:i + 1] unsignedLongLongValue] : end;
     [entries addObject:[NSValue valueWithRange:NSMakeRange(start, next - start)]];
   }
-  NSUInteger first = (NSUInteger)[[starts objectAtIndex:0] unsignedLongLongValue];
-  *head = bare ? BytesOf("{") : [data subdataWithRange:NSMakeRange(from, first - from)];
-  *tail = BytesOf(xml ? "</dict></plist>" : "}");
+  *head = BytesOf(xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" : "{\n");
+  *tail = BytesOf(xml ? "</dict>\n</plist>\n" : "}\n");
   return entries;
 }
 
