@@ -186,11 +186,14 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
       changed = true;
       const std::string path = file->NativePath();
       const CFPreferences::ReadableText readable = CFPreferences::DomainReadableText(domain.contents);
-      const std::string kept = readable.text ? KeepCopyAside(file) : std::string();
-      if (kept.empty() || !Replace(file, readable.text)) {
-        // It must not stay where the defaults would read it; its copy holds it.
-        if (!kept.empty()) ::unlink(path.c_str());
-        else if (!KeepAside(file)) fw::System::Log("Can't read prefs at: " + path);
+      if (!readable.text || KeepCopyAside(file).empty()) {
+        if (!KeepAside(file)) fw::System::Log("Can't read prefs at: " + path);
+        continue;
+      }
+      if (!Replace(file, readable.text)) {
+        // It must not stay where the defaults would read it: its copy holds it.
+        fw::System::Log("Can't save prefs at: " + path);
+        ::unlink(path.c_str());
         continue;
       }
       LogDropped(readable.dropped, path);

@@ -1227,6 +1227,21 @@ TEST_P(LorewrightStoredSettings, TheWindowAppearsAndTheUsersSettingIsReadAtTheNe
 INSTANTIATE_TEST_SUITE_P(Domains, LorewrightStoredSettings, ::testing::ValuesIn(StoredDomains()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A termination signal as the start mends a huge domain (its copy just
+// kept aside) leaves the domain in its place: it is only ever replaced by
+// one atomic write.
+TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
+  const StoredDomain huge = StoredDomains().at(2);
+  std::ofstream(Preferences(), std::ios::binary) << huge.contents;
+  mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
+  ASSERT_TRUE(mApplication->Started());
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(KeptAside()); })) << ReadFile(Output());
+  kill(mApplication->Pid(), SIGTERM);
+  mApplication->WaitForEnd();
+  EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos) << "no domain was left";
+  EXPECT_TRUE(ReadFile(KeptAside()) == huge.contents);
+}
+
 // The lock folder beside the domains is a link to another folder: nothing
 // of the program's is made or removed through it.
 TEST_F(LorewrightSettings, ALockFolderThatIsALinkIsLeftAlone) {
