@@ -50,7 +50,7 @@ fw::Ref<CFPropertyList> CFPreferences::Value(const std::string& key) {
 }
 
 void CFPreferences::SetValue(const std::string& key, const fw::Ref<CFPropertyList>& value) {
-  if (CurrentApplication() == nullptr || NamesNothing(key)) return;
+  if (CurrentApplication() == nullptr || NamesNothing(key) || (value && !DomainMayHold(key, value))) return;
   CFPreferencesSetAppValue(static_cast<::CFStringRef>(CFStringRef(key).Get()), value ? value->Reference() : nullptr,
                            NativeDomain(CurrentApplication()));
   DirtyFlag() = true;

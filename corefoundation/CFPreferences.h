@@ -27,7 +27,8 @@ public:
   // none, as for a key holding a NUL, which names no value.
   static fw::Ref<CFPropertyList> Value(const std::string& key);
   // Stores the value (Nil removes the key) and marks the domain dirty; does
-  // nothing for a key holding a NUL.
+  // nothing for a key holding a NUL or a value the domain may not hold
+  // (DomainMayHold).
   static void SetValue(const std::string& key, const fw::Ref<CFPropertyList>& value);
   // The stored value's framework value; `defaultValue` unchanged when none is stored.
   static fw::Variant VariantValue(const std::string& key, const fw::Variant& defaultValue);
