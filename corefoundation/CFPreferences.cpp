@@ -129,13 +129,18 @@ CFPreferences::Domain CFPreferences::ReadDomain(const fw::Ref<CFData>& contents)
 void CFPreferences::ReadDomainsAgain() { LWCFPreferencesReadDomainsAgain(); }
 
 bool CFPreferences::WriteDomainFile(const fw::Ref<CFDictionary>& domain, const std::string& path) {
-  if (!domain || domain->Reference() == nullptr || NamesNothing(path)) return false;
+  if (!domain || domain->Reference() == nullptr) return false;
   CFDataRef data = LWCFCopyPreferencesDomainData(static_cast<CFDictionaryRef>(domain->Reference()));
-  if (data == nullptr) return false;
-  const fw::Ref<fw::MemoryBlock> bytes = CFData(CFTypeRef{data}, true).Data();
+  return data != nullptr && ReplaceDomainFile(fw::New<CFData>(CFTypeRef{data}, true), path);
+}
+
+bool CFPreferences::ReplaceDomainFile(const fw::Ref<CFData>& bytes, const std::string& path) {
+  if (!bytes || NamesNothing(path)) return false;
+  const fw::Ref<fw::MemoryBlock> block = bytes->Data();
   try {
-    fw::FolderItem::FromNativePath(path)->WriteAtomically(
-        [&](const fw::FolderItem::PieceWriter& write) { write(reinterpret_cast<const char*>(bytes->Data()), bytes->Size()); });
+    fw::FolderItem::FromNativePath(path)->WriteAtomically([&](const fw::FolderItem::PieceWriter& write) {
+      write(reinterpret_cast<const char*>(block->Data()), block->Size());
+    });
   } catch (const fw::IOException&) {
     return false;
   }

@@ -75,6 +75,8 @@ public:
   // owner alone; whether it was written. A domain GNUstep could not write
   // (one that holds itself or nests too deeply) is not.
   static bool WriteDomainFile(const fw::Ref<CFDictionary>& domain, const std::string& path);
+  // Replaces the file by the bytes the same way; whether it was replaced.
+  static bool ReplaceDomainFile(const fw::Ref<CFData>& bytes, const std::string& path);
   // Whether the domain may hold the value under the key: the next start
   // reads it back (see LWCFPreferencesDomainMayHold). SetValue stores
   // nothing else.

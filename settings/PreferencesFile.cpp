@@ -141,18 +141,6 @@ fw::Ref<fw::FolderItem> KyrSmartPreferences::AppSupportFolder(const std::string&
 
 namespace {
 
-// Replaces the file by the bytes in one atomic write; false when the old
-// file stays.
-bool Replace(const fw::Ref<fw::FolderItem>& file, const fw::Ref<CoreFoundation::CFData>& bytes) {
-  const fw::Ref<fw::MemoryBlock> block = bytes->Data();
-  return Attempt([&] {
-    file->WriteAtomically([&](const fw::FolderItem::PieceWriter& write) {
-      write(reinterpret_cast<const char*>(block->Data()), block->Size());
-    });
-    return true;
-  });
-}
-
 void LogDropped(const std::vector<std::string>& dropped, const std::string& path) {
   if (!dropped.empty()) fw::System::Log("Dropped unreadable prefs " + QuotedList(dropped) + " at: " + path);
 }
@@ -190,7 +178,7 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
         if (!KeepAside(file)) fw::System::Log("Can't read prefs at: " + path);
         continue;
       }
-      if (!Replace(file, readable.text)) {
+      if (!CFPreferences::ReplaceDomainFile(readable.text, path)) {
         // It must not stay where the defaults would read it: its copy holds it.
         fw::System::Log("Can't save prefs at: " + path);
         ::unlink(path.c_str());
