@@ -1257,16 +1257,38 @@ TEST_F(LorewrightSettings, ALockFolderThatIsALinkIsLeftAlone) {
 }
 
 // A lock of the defaults of another form than GNUstep's own empty folder
-// (one holding a file) is not removed.
+// (one holding a file, a link to an empty folder elsewhere) is not removed,
+// nor anything through it.
 TEST_F(LorewrightSettings, OnlyALockOfGNUstepsOwnFormIsRemoved) {
-  fs::create_directories(DefaultsLock());
-  std::ofstream(DefaultsLock() / "kept") << "not GNUstep's";
-  mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
-  ASSERT_TRUE(mApplication->Started());
-  ASSERT_TRUE(WaitFor([&] { return HasOpenIn(DefaultsLock().parent_path()); })) << ReadFile(Output());
-  kill(mApplication->Pid(), SIGTERM);
-  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
-  EXPECT_EQ(ReadFile(DefaultsLock() / "kept"), "not GNUstep's");
+  const fs::path elsewhere = mFolder / "elsewhere";
+  const std::vector<std::pair<std::string, std::function<void()>>> forms = {
+      {"a folder holding a file",
+       [&] {
+         fs::create_directories(DefaultsLock());
+         std::ofstream(DefaultsLock() / "kept") << "not GNUstep's";
+       }},
+      {"a link to an empty folder",
+       [&] {
+         fs::create_directories(elsewhere);
+         fs::create_directories(DefaultsLock().parent_path());
+         fs::create_directory_symlink(elsewhere, DefaultsLock());
+       }},
+  };
+  for (const auto& [name, make] : forms) {
+    SCOPED_TRACE(name);
+    std::error_code ignored;
+    fs::remove_all(DefaultsLock().parent_path(), ignored);
+    make();
+    mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
+    ASSERT_TRUE(mApplication->Started());
+    ASSERT_TRUE(WaitFor([&] { return HasOpenIn(DefaultsLock().parent_path()); })) << ReadFile(Output());
+    kill(mApplication->Pid(), SIGTERM);
+    EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(DefaultsLock()))) << "the lock was removed";
+    EXPECT_TRUE(fs::is_symlink(DefaultsLock()) || ReadFile(DefaultsLock() / "kept") == "not GNUstep's");
+  }
+  EXPECT_TRUE(fs::is_directory(elsewhere));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
 }
 
 // The values kept are the ones GNUstep reads at the start: the frame saved
