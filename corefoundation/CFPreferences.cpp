@@ -5,7 +5,11 @@
 #include "corefoundation/ExportedData.h"
 #include "corefoundation/ModuleFunctions.h"
 #include "corefoundation/SystemFrameworks.h"
+#include "framework/Exceptions.h"
+#include "framework/FolderItem.h"
 #include "native/corefoundation/CoreFoundation.h"
+
+#include <sys/stat.h>
 
 namespace CoreFoundation {
 
@@ -46,7 +50,7 @@ fw::Ref<CFPropertyList> CFPreferences::Value(const std::string& key) {
 }
 
 void CFPreferences::SetValue(const std::string& key, const fw::Ref<CFPropertyList>& value) {
-  if (CurrentApplication() == nullptr || NamesNothing(key)) return;
+  if (CurrentApplication() == nullptr || NamesNothing(key) || (value && !DomainMayHold(key, value))) return;
   CFPreferencesSetAppValue(static_cast<::CFStringRef>(CFStringRef(key).Get()), value ? value->Reference() : nullptr,
                            NativeDomain(CurrentApplication()));
   DirtyFlag() = true;
@@ -84,6 +88,29 @@ bool CFPreferences::DomainMayBeRead(const fw::Ref<CFData>& contents) {
   return contents && LWCFPreferencesDomainMayBeRead(static_cast<CFDataRef>(contents->Reference()));
 }
 
+namespace {
+
+std::vector<std::string> Texts(CFArrayRef texts) {
+  std::vector<std::string> values;
+  if (texts == nullptr) return values;
+  for (CFIndex index = 0; index < CFArrayGetCount(texts); ++index)
+    values.push_back(NotRetainedStringValue(CFArrayGetValueAtIndex(texts, index)));
+  CFRelease(texts);
+  return values;
+}
+
+} // namespace
+
+CFPreferences::ReadableText CFPreferences::DomainReadableText(const fw::Ref<CFData>& contents) {
+  ReadableText readable;
+  if (!contents) return readable;
+  CFArrayRef dropped = nullptr;
+  CFDataRef text = LWCFCopyPreferencesDomainReadableText(static_cast<CFDataRef>(contents->Reference()), &dropped);
+  if (text != nullptr) readable.text = fw::New<CFData>(CFTypeRef{text}, true);
+  readable.dropped = Texts(dropped);
+  return readable;
+}
+
 CFPreferences::Domain CFPreferences::ReadDomain(const fw::Ref<CFData>& contents) {
   Domain domain;
   if (!contents) return domain;
@@ -95,21 +122,36 @@ CFPreferences::Domain CFPreferences::ReadDomain(const fw::Ref<CFData>& contents)
   case kLWCFDomainFileUnreadable: break;
   }
   if (mended != nullptr) domain.mended = fw::New<CFDictionary>(CFTypeRef{mended}, true);
-  if (dropped != nullptr) {
-    for (CFIndex index = 0; index < CFArrayGetCount(dropped); ++index)
-      domain.dropped.push_back(NotRetainedStringValue(CFArrayGetValueAtIndex(dropped, index)));
-    CFRelease(dropped);
-  }
+  domain.dropped = Texts(dropped);
   return domain;
 }
 
 void CFPreferences::ReadDomainsAgain() { LWCFPreferencesReadDomainsAgain(); }
 
 bool CFPreferences::WriteDomainFile(const fw::Ref<CFDictionary>& domain, const std::string& path) {
-  if (!domain || domain->Reference() == nullptr || NamesNothing(path)) return false;
-  const CFStringRef native(path);
-  return LWCFWritePreferencesDomainFile(static_cast<CFDictionaryRef>(domain->Reference()),
-                                        static_cast<::CFStringRef>(native.Get()));
+  if (!domain || domain->Reference() == nullptr) return false;
+  CFDataRef data = LWCFCopyPreferencesDomainData(static_cast<CFDictionaryRef>(domain->Reference()));
+  return data != nullptr && ReplaceDomainFile(fw::New<CFData>(CFTypeRef{data}, true), path);
+}
+
+bool CFPreferences::ReplaceDomainFile(const fw::Ref<CFData>& bytes, const std::string& path) {
+  if (!bytes || NamesNothing(path)) return false;
+  const fw::Ref<fw::MemoryBlock> block = bytes->Data();
+  try {
+    fw::FolderItem::FromNativePath(path)->WriteAtomically([&](const fw::FolderItem::PieceWriter& write) {
+      write(reinterpret_cast<const char*>(block->Data()), block->Size());
+    });
+  } catch (const fw::IOException&) {
+    return false;
+  }
+  ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+  return true;
+}
+
+bool CFPreferences::DomainMayHold(const std::string& key, const fw::Ref<CFPropertyList>& value) {
+  if (NamesNothing(key) || !value || value->Reference() == nullptr) return false;
+  const CFStringRef native(key);
+  return LWCFPreferencesDomainMayHold(static_cast<::CFStringRef>(native.Get()), value->Reference());
 }
 
 } // namespace CoreFoundation

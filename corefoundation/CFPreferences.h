@@ -27,7 +27,8 @@ public:
   // none, as for a key holding a NUL, which names no value.
   static fw::Ref<CFPropertyList> Value(const std::string& key);
   // Stores the value (Nil removes the key) and marks the domain dirty; does
-  // nothing for a key holding a NUL.
+  // nothing for a key holding a NUL or a value the domain may not hold
+  // (DomainMayHold).
   static void SetValue(const std::string& key, const fw::Ref<CFPropertyList>& value);
   // The stored value's framework value; `defaultValue` unchanged when none is stored.
   static fw::Variant VariantValue(const std::string& key, const fw::Variant& defaultValue);
@@ -38,18 +39,29 @@ public:
   // The file the domain named is kept in; "" when the name names none.
   static std::string DomainFilePath(const std::string& domain);
   // A domain's file, read before GNUstep's defaults first read it (they
-  // keep nothing of a domain for one value they cannot read, crash on one
-  // nested too deeply; see LWCFReadPreferencesDomain). Its bytes: Nil when
-  // no regular file lies there, or one too large to read.
+  // keep nothing of a domain for one value or a form they cannot read, crash
+  // on one nested too deeply, take seconds over a large one; see
+  // LWCFReadPreferencesDomain). Its bytes: Nil when no regular file lies
+  // there, or one too large to read.
   static fw::Ref<CFData> DomainFileContents(const std::string& path);
-  // Whether the defaults may read it at all; asks nothing of the kit that
-  // would have them read it.
+  // Whether the defaults' reader may be handed the bytes at all; asks
+  // nothing of the kit that would have the defaults read them.
   static bool DomainMayBeRead(const fw::Ref<CFData>& contents);
-  // The domain as the defaults will read it. Whole: they read it whole.
-  // Mended: `mended` is the domain without the values they cannot keep,
-  // `dropped` their keys. Unreadable: no domain can be had from it. Reading
-  // may have the defaults read the domains' files: keep those they may not
-  // read out of their way first.
+  // The bytes of a domain that the reader may not be handed, cut to the
+  // entries it may, in the bytes' form (`text`), and the keys of the others
+  // (`dropped`); `text` is Nil when the entries cannot be told apart. Asks
+  // nothing of the kit either.
+  struct ReadableText {
+    fw::Ref<CFData> text;
+    std::vector<std::string> dropped;
+  };
+  static ReadableText DomainReadableText(const fw::Ref<CFData>& contents);
+  // The domain as the defaults will read it, for bytes they may read. Whole:
+  // they read it whole (or the bytes hold nothing more). Mended: they would
+  // keep nothing of it; `mended` is the domain the bytes hold, without the
+  // values no reader takes, `dropped` their keys. Unreadable: no value can
+  // be had from it. Reading has the defaults read the domains' files: keep
+  // those they may not read out of their way first.
   struct Domain {
     enum class State { Whole, Mended, Unreadable } state = State::Unreadable;
     fw::Ref<CFDictionary> mended;
@@ -58,9 +70,17 @@ public:
   static Domain ReadDomain(const fw::Ref<CFData>& contents);
   // Has the defaults read the domains' files again at their next use.
   static void ReadDomainsAgain();
-  // Writes the domain into the file as GNUstep writes one (atomically,
-  // readable by its owner alone); whether it was written.
+  // Writes the domain into the file in the form GNUstep writes one, by one
+  // atomic write (the old file stays whole when it fails), readable by its
+  // owner alone; whether it was written. A domain GNUstep could not write
+  // (one that holds itself or nests too deeply) is not.
   static bool WriteDomainFile(const fw::Ref<CFDictionary>& domain, const std::string& path);
+  // Replaces the file by the bytes the same way; whether it was replaced.
+  static bool ReplaceDomainFile(const fw::Ref<CFData>& bytes, const std::string& path);
+  // Whether the domain may hold the value under the key: the next start
+  // reads it back (see LWCFPreferencesDomainMayHold). SetValue stores
+  // nothing else.
+  static bool DomainMayHold(const std::string& key, const fw::Ref<CFPropertyList>& value);
 
 private:
   static const void* GetCurrentApplication();

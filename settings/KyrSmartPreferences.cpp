@@ -188,6 +188,8 @@ void KyrSmartPreferences::SetSystemValue(const std::string& key, const fw::Varia
   if (CoreFoundation::IsValid(stored) && native->Equals(stored.get())) return;
   auto propertyList = std::dynamic_pointer_cast<CoreFoundation::CFPropertyList>(native);
   if (!propertyList) throw fw::IllegalCastException("Preferences hold property-list values only.");
+  // What the next start's reader would not give back is not stored.
+  if (!CFPreferences::DomainMayHold(key, propertyList)) throw fw::UnsupportedFormatException();
   CFPreferences::SetValue(key, propertyList);
 }
 

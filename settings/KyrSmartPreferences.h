@@ -43,8 +43,11 @@ public:
   virtual void Sync(bool force);
   // Stores the value unless the same value is stored already. In
   // system-preferences mode Nil, Single, Currency, Color, other objects,
-  // texts and keys holding a NUL, and containers of such raise
-  // UnsupportedFormatException (use Remove to delete); file mode holds any
+  // texts and keys holding a NUL, containers of such, and values the
+  // domain's file would not give back at the next start (nested past its
+  // reader's bound, a date GNUstep's calendar does not name, one entry past
+  // 1 MB) raise UnsupportedFormatException, storing nothing and leaving the
+  // store as clean as it was (use Remove to delete); file mode holds any
   // value as it is given, and its Sync raises for one the file cannot hold.
   virtual void SetValue(const std::string& key, const fw::Variant& value);
   // The stored value, or `defaultValue` when nothing is stored.
@@ -75,12 +78,13 @@ public:
   // The files of the application's domain and the global one, read before
   // GNUstep's defaults first read them (the first message to the kit does):
   // they read a domain whole, keep nothing of it for one text that is no
-  // UTF-8 and write what they kept over the file, crash on a value nested
-  // too deeply, and read and write it all at every synchronisation. A file
-  // they cannot read is kept aside as a file of this store's is (".corrupt"
-  // added); one whose values they cannot all keep is kept aside too, and the
-  // domain without those values (one that is no UTF-8 or too deep, the
-  // largest past 1 MB) written in its place. Each is said once in the log.
+  // UTF-8 or a form they do not take and write what they kept over the
+  // file, crash on a value nested too deeply, and take seconds over a value
+  // of some megabytes at every start. What they read whole is left as it is,
+  // whatever its size. One they would crash on or keep nothing of is
+  // replaced, by one atomic write, by the entries they can keep (its copy
+  // kept aside as a file of this store's is, ".corrupt" added); one of which
+  // nothing can be had is moved aside. Each is said once in the log.
   // GNUstep's lock of the defaults that an ended run left (no other run of
   // the program holds the folder) goes first: GNUstep would wait 20 s for it.
   static void ReadyDomainFiles();

@@ -46,22 +46,46 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
   return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
 }
 
+// The names a file is kept aside under: ".corrupt" added, or ".corrupt-1",
+// ".corrupt-2" … when an earlier one is kept there (never replaced). `keep`
+// makes one name hold the file, false with errno EEXIST where it is taken.
+// The name it took; "" when it could not be kept.
+std::string KeepUnderFreeName(const std::string& path, const std::function<bool(const std::string&)>& keep) {
+  for (int number = 0; number < kMostKeptCopies; ++number) {
+    const std::string kept = path + ".corrupt" + (number > 0 ? "-" + std::to_string(number) : "");
+    if (keep(kept)) return kept;
+    if (errno != EEXIST) return {};
+  }
+  return {};
+}
+
 // A file that could not be read still holds the user's other settings, which
 // a save would replace by the few the store has: it is renamed first, with
-// ".corrupt" added, or ".corrupt-1", ".corrupt-2" … when an earlier one is
-// kept there (never replaced). False (logged) when it cannot be moved.
+// ".corrupt" added. False (logged) when it cannot be moved.
 bool KeepAside(const fw::Ref<fw::FolderItem>& file) {
   if (!file->Exists()) return true;
   const std::string path = file->NativePath();
-  for (int number = 0; number < kMostKeptCopies; ++number) {
-    const std::string kept = path + ".corrupt" + (number > 0 ? "-" + std::to_string(number) : "");
-    if (MoveWithoutReplacing(path, kept)) {
-      fw::System::Log("Kept unreadable prefs aside at: " + kept);
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
+  const std::string kept = KeepUnderFreeName(path, [&](const std::string& to) { return MoveWithoutReplacing(path, to); });
+  if (!kept.empty()) fw::System::Log("Kept unreadable prefs aside at: " + kept);
+  return !kept.empty();
+}
+
+// A copy of a file about to be mended, kept as KeepAside keeps one while the
+// file stays in its place: a second name of the same bytes, which takes no
+// room (a copy of them where the file system has no such names). The copy's
+// path, logged; "" when none could be made.
+std::string KeepCopyAside(const fw::Ref<fw::FolderItem>& file) {
+  const std::string path = file->NativePath();
+  const std::string kept = KeepUnderFreeName(path, [&](const std::string& to) {
+    if (::link(path.c_str(), to.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    std::error_code error;
+    if (std::filesystem::copy_file(path, to, error)) return true;
+    errno = error == std::errc::file_exists ? EEXIST : EIO;
+    return false;
+  });
+  if (!kept.empty()) fw::System::Log("Kept unreadable prefs aside at: " + kept);
+  return kept;
 }
 
 // The keys, each in quotes, one after the other.
@@ -115,12 +139,24 @@ fw::Ref<fw::FolderItem> KyrSmartPreferences::AppSupportFolder(const std::string&
   return folder;
 }
 
-// A domain GNUstep's defaults cannot read whole would cost the user every
-// setting in it, or every start. What they may not read at all is kept aside
-// before anything is parsed (a parse of XML has them read the files); then
-// each file is read, and one they would not read whole kept aside, with the
-// values they can keep written in its place. They read the files again after
-// a change: they may have read them in the meantime.
+namespace {
+
+void LogDropped(const std::vector<std::string>& dropped, const std::string& path) {
+  if (!dropped.empty()) fw::System::Log("Dropped unreadable prefs " + QuotedList(dropped) + " at: " + path);
+}
+
+} // namespace
+
+// A domain GNUstep's defaults cannot read would cost the user every setting
+// in it (they write what they kept over it), or every start. What they read
+// whole stays as it is. First, before anything is parsed (a parse of XML has
+// them read the files), nothing their reader may not be handed stays in its
+// way: the entries it may replace the file (its copy kept aside), or the
+// file is moved aside where none can be told apart. Then each file whose
+// entries they would keep none of is replaced by the domain of its entries,
+// its copy kept aside. A file is only ever replaced by one atomic write: a
+// failed one leaves it in place. They read the files again after a change:
+// they may have read them in the meantime.
 void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderItem>>& files) {
   using CoreFoundation::CFPreferences;
   struct DomainFile {
@@ -135,8 +171,22 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
     if (!file->Exists()) continue;
     DomainFile domain{file, CFPreferences::DomainFileContents(file->NativePath())};
     if (!CFPreferences::DomainMayBeRead(domain.contents)) {
-      domain.keptAside = KeepAside(file);
-      changed = changed || domain.keptAside;
+      changed = true;
+      const std::string path = file->NativePath();
+      const CFPreferences::ReadableText readable = CFPreferences::DomainReadableText(domain.contents);
+      if (!readable.text || KeepCopyAside(file).empty()) {
+        if (!KeepAside(file)) fw::System::Log("Can't read prefs at: " + path);
+        continue;
+      }
+      if (!CFPreferences::ReplaceDomainFile(readable.text, path)) {
+        // It must not stay where the defaults would read it: its copy holds it.
+        fw::System::Log("Can't save prefs at: " + path);
+        ::unlink(path.c_str());
+        continue;
+      }
+      LogDropped(readable.dropped, path);
+      domain.contents = readable.text;
+      domain.keptAside = true;
     }
     domains.push_back(std::move(domain));
   }
@@ -144,16 +194,20 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
     const std::string path = domain.file->NativePath();
     const CFPreferences::Domain read = CFPreferences::ReadDomain(domain.contents);
     if (read.state == CFPreferences::Domain::State::Whole) continue;
-    if (!domain.keptAside && !KeepAside(domain.file)) {
+    if (read.state == CFPreferences::Domain::State::Unreadable) {
+      // Nothing of it can be had; one replaced above has its copy kept.
+      if (domain.keptAside) continue;
+      if (KeepAside(domain.file)) changed = true;
+      else fw::System::Log("Can't read prefs at: " + path);
+      continue;
+    }
+    if (!domain.keptAside && KeepCopyAside(domain.file).empty()) {
       fw::System::Log("Can't read prefs at: " + path);
       continue;
     }
     changed = true;
-    if (read.state == CFPreferences::Domain::State::Unreadable) continue;
-    if (!CFPreferences::WriteDomainFile(read.mended, path))
-      fw::System::Log("Can't save prefs at: " + path);
-    else if (!read.dropped.empty())
-      fw::System::Log("Dropped unreadable prefs " + QuotedList(read.dropped) + " at: " + path);
+    if (!CFPreferences::WriteDomainFile(read.mended, path)) fw::System::Log("Can't save prefs at: " + path);
+    else LogDropped(read.dropped, path);
   }
   if (changed) CFPreferences::ReadDomainsAgain();
 }
@@ -167,24 +221,42 @@ namespace {
 // file of the lock folder shared for its life; a lock found where no other
 // run holds that file was left by an ended one, and goes. One another run
 // may hold stays GNUstep's to wait for.
+constexpr const char* kDefaultsLock = ".GNUstepDefaults.lck";
+
+// GNUstep's lock is an empty folder of the user's (made by mkdir, removed by
+// rmdir); what else lies there is neither its to break nor ours.
+bool RemoveDefaultsLock(int lockFolder) {
+  struct stat status;
+  if (fstatat(lockFolder, kDefaultsLock, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(status.st_mode) ||
+      status.st_uid != geteuid())
+    return false;
+  return unlinkat(lockFolder, kDefaultsLock, AT_REMOVEDIR) == 0;
+}
+
+// Everything is done inside the lock folder opened once, never through a
+// link: one at ".lck" (to another folder) is left alone, and nothing is
+// made or removed there.
 void ClaimDefaultsFolder(const std::filesystem::path& folder) {
   static int held = -1; // open for the process's life
   if (held >= 0) return;
   const std::filesystem::path locks = folder / ".lck";
   std::error_code error;
-  std::filesystem::create_directories(locks, error);
+  std::filesystem::create_directories(folder, error);
   if (error) return;
-  const std::filesystem::path runs = locks / (std::string(program_invocation_short_name) + ".running");
-  const int file = open(runs.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  ::mkdir(locks.c_str(), 0755); // where nothing lies there
+  const int lockFolder = open(locks.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (lockFolder < 0) return;
+  const std::string runs = std::string(program_invocation_short_name) + ".running";
+  const int file = openat(lockFolder, runs.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
   struct stat status;
   if (file < 0 || fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
     if (file >= 0) close(file);
+    close(lockFolder);
     return;
   }
-  if (flock(file, LOCK_EX | LOCK_NB) == 0) {
-    const auto removed = std::filesystem::remove_all(locks / ".GNUstepDefaults.lck", error);
-    if (!error && removed > 0) fw::System::Log("Removed the defaults lock an ended run left at: " + locks.string());
-  }
+  if (flock(file, LOCK_EX | LOCK_NB) == 0 && RemoveDefaultsLock(lockFolder))
+    fw::System::Log("Removed the defaults lock an ended run left at: " + locks.string());
+  close(lockFolder);
   if (flock(file, LOCK_SH | LOCK_NB) != 0) {
     close(file);
     return;

@@ -1057,19 +1057,35 @@ INSTANTIATE_TEST_SUITE_P(WaysOut, LorewrightEnd, ::testing::ValuesIn(Endings()),
                          [](const auto& info) { return NameOf(info.param); });
 
 // The stored settings are input like any file: GNUstep's defaults would
-// keep nothing of a domain for one text that is no UTF-8 (and then write the
-// rest over it at the end), crash at every start on a value nested too
-// deeply, and hold the end while they read and write a huge one.
+// keep nothing of a domain for one text that is no UTF-8 or a form they do
+// not take (and then write the rest over it at the end), crash at every
+// start on a value nested too deeply, and hold the end while they read and
+// write a huge one. What they read whole, whatever its size, is theirs.
 struct StoredDomain {
   const char* name;
   std::string contents;
-  bool readable; // else it is kept aside whole
+  bool readable;    // else it is kept aside whole
+  bool whole = false; // GNUstep reads it whole: it is left as it is, no copy kept
 };
 
 void PrintTo(const StoredDomain& domain, std::ostream* out) { *out << domain.name; }
 
+// How soon the window appears after a start, whatever the domain holds.
+constexpr auto kWindowWithin = std::chrono::seconds(6);
+
 const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                 "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
+
+// 60,000 entries of the old form after the user's own: 1.38 MB.
+std::string ManySmallEntries() {
+  std::string text = "{\n    \"Other User Setting\" = \"keep me\";\n";
+  for (int entry = 0; entry < 60000; ++entry) {
+    char line[40];
+    std::snprintf(line, sizeof line, "    \"k%06d\" = \"v%06d\";\n", entry, entry);
+    text += line;
+  }
+  return text + "}\n";
+}
 
 std::vector<StoredDomain> StoredDomains() {
   const std::string tail = "</dict>\n</plist>\n";
@@ -1082,6 +1098,11 @@ std::vector<StoredDomain> StoredDomains() {
       {"Huge", kDomainHead + "    <key>Huge</key>\n    <string>" + std::string(64 << 20, 'x') + "</string>\n" + tail,
        true},
       {"Unreadable", kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF", false},
+      {"ByteOrderMark", "\xEF\xBB\xBF" + kDomainHead + tail, true},
+      {"SecondEmptyPlist", kDomainHead + tail + "<plist><dict/></plist>\n", true},
+      {"StringsFile", "\"Other User Setting\" = \"keep me\";\n", true},
+      {"HexInteger", kDomainHead + "    <key>Number</key>\n    <integer>0x10</integer>\n" + tail, true, true},
+      {"ManySmallEntries", ManySmallEntries(), true, true},
   };
 }
 
@@ -1169,15 +1190,106 @@ TEST_P(LorewrightStoredSettings, ItStartsEndsAndKeepsTheOtherSettings) {
     ASSERT_NO_FATAL_FAILURE(Launch());
     leave();
     EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
-    EXPECT_TRUE(ReadFile(KeptAside()) == domain.contents) << "the domain was not kept aside as it was";
+    if (domain.whole) EXPECT_FALSE(fs::exists(KeptAside())) << "a domain GNUstep reads whole was kept aside";
+    else EXPECT_TRUE(ReadFile(KeptAside()) == domain.contents) << "the domain was not kept aside as it was";
     const std::string stored = ReadFile(Preferences());
     EXPECT_EQ(stored.find("keep me") != std::string::npos, domain.readable) << stored.substr(0, 1000);
     EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << stored.substr(0, 1000);
   }
 }
 
+// Two starts: the window appears within a few seconds each time (no start
+// is held for the domain), the place the user gave it at the first is read
+// at the second, and nothing outside the defaults folder is touched.
+TEST_P(LorewrightStoredSettings, TheWindowAppearsAndTheUsersSettingIsReadAtTheNextStart) {
+  const StoredDomain& domain = GetParam();
+  const fs::path outside = mFolder / "outside";
+  fs::create_directories(outside);
+  std::ofstream(outside / "other.plist") << "{ Other = program; }";
+  std::ofstream(Preferences(), std::ios::binary) << domain.contents;
+  const auto started = Clock::now();
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  EXPECT_LT(Clock::now() - started, kWindowWithin) << "the start was held";
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  const auto again = Clock::now();
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  EXPECT_LT(Clock::now() - again, kWindowWithin) << "the second start was held";
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_EQ(ReadFile(Preferences()).find("keep me") != std::string::npos, domain.readable);
+  EXPECT_EQ(ReadFile(outside / "other.plist"), "{ Other = program; }");
+  EXPECT_EQ(std::distance(fs::directory_iterator(outside), fs::directory_iterator()), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Domains, LorewrightStoredSettings, ::testing::ValuesIn(StoredDomains()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A termination signal as the start mends a huge domain (its copy just
+// kept aside) leaves the domain in its place: it is only ever replaced by
+// one atomic write.
+TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
+  const StoredDomain huge = StoredDomains().at(2);
+  std::ofstream(Preferences(), std::ios::binary) << huge.contents;
+  mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
+  ASSERT_TRUE(mApplication->Started());
+  ASSERT_TRUE(WaitFor([&] { return fs::exists(KeptAside()); })) << ReadFile(Output());
+  kill(mApplication->Pid(), SIGTERM);
+  mApplication->WaitForEnd();
+  EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos) << "no domain was left";
+  EXPECT_TRUE(ReadFile(KeptAside()) == huge.contents);
+}
+
+// The lock folder beside the domains is a link to another folder: nothing
+// of the program's is made or removed through it.
+TEST_F(LorewrightSettings, ALockFolderThatIsALinkIsLeftAlone) {
+  const fs::path elsewhere = mFolder / "elsewhere";
+  fs::create_directories(elsewhere / "kept");
+  fs::create_directory_symlink(elsewhere, mFolder / "defaults" / ".lck");
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_FALSE(fs::exists(elsewhere / "lorewright.running")) << "a file was made through the link";
+  EXPECT_TRUE(fs::is_directory(elsewhere / "kept"));
+  EXPECT_TRUE(fs::is_symlink(mFolder / "defaults" / ".lck"));
+}
+
+// A lock of the defaults of another form than GNUstep's own empty folder
+// (one holding a file, a link to an empty folder elsewhere) is not removed,
+// nor anything through it.
+TEST_F(LorewrightSettings, OnlyALockOfGNUstepsOwnFormIsRemoved) {
+  const fs::path elsewhere = mFolder / "elsewhere";
+  const std::vector<std::pair<std::string, std::function<void()>>> forms = {
+      {"a folder holding a file",
+       [&] {
+         fs::create_directories(DefaultsLock());
+         std::ofstream(DefaultsLock() / "kept") << "not GNUstep's";
+       }},
+      {"a link to an empty folder",
+       [&] {
+         fs::create_directories(elsewhere);
+         fs::create_directories(DefaultsLock().parent_path());
+         fs::create_directory_symlink(elsewhere, DefaultsLock());
+       }},
+  };
+  for (const auto& [name, make] : forms) {
+    SCOPED_TRACE(name);
+    std::error_code ignored;
+    fs::remove_all(DefaultsLock().parent_path(), ignored);
+    make();
+    mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
+    ASSERT_TRUE(mApplication->Started());
+    ASSERT_TRUE(WaitFor([&] { return HasOpenIn(DefaultsLock().parent_path()); })) << ReadFile(Output());
+    kill(mApplication->Pid(), SIGTERM);
+    EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_TRUE(fs::exists(fs::symlink_status(DefaultsLock()))) << "the lock was removed";
+    EXPECT_TRUE(fs::is_symlink(DefaultsLock()) || ReadFile(DefaultsLock() / "kept") == "not GNUstep's");
+  }
+  EXPECT_TRUE(fs::is_directory(elsewhere));
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+}
 
 // The values kept are the ones GNUstep reads at the start: the frame saved
 // beside a text that is no UTF-8 still places the window.

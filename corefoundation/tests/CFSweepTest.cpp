@@ -683,9 +683,11 @@ TEST_F(CFSweepTest, PropertyListsAndPreferences) {
   });
   // The key is the framework's native string of it, read and written alike;
   // one holding a NUL names no value, nor the one of the key before the NUL.
+  // One of 1 MB would make an entry larger than the domain's reader takes
+  // at the next start: it is not stored either.
   CFPreferences::SetValue("before", fw::New<CFString>("kept"));
   table.Texts("CFPreferences::SetValue, Value, VariantValue", Expect::AnswersDefault, [](const std::string& key) {
-    const bool namesNothing = key.find('\0') != std::string::npos;
+    const bool namesNothing = key.find('\0') != std::string::npos || key.size() >= (size_t{1} << 20);
     CFPreferences::SetValue(key, fw::New<CFString>("v"));
     auto value = CFPreferences::Value(key);
     EXPECT_EQ(value ? value->VariantValue().StringValue() : "", namesNothing ? "" : "v");

@@ -111,10 +111,17 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
 // stack, nor when an XML <integer> is no decimal integer of 64 bits, which
 // the reader would take for another number.
 NSString* LWCFTextPropertyListFault(NSData* data);
+// Whether the list nests no deeper than `room` levels, counted as
+// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form.
+BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room);
+// Whether the text looks like an XML property list (after a byte-order mark).
+BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
 // The entries of the dictionary at the top of a property list in the XML or
-// OpenStep form, as ranges (NSValue) of the data, in order and next to each
-// other: a key and its value each, with what lies before them back to the
-// entry before. The bytes before the first, any one of them and the bytes
-// after the last make a list of that entry alone. Nil (autoreleased result
-// otherwise) when the data holds no such dictionary.
-NSArray* LWCFTextDictionaryEntries(NSData* data);
+// OpenStep form, or of a strings file (entries without braces), as ranges
+// (NSValue) of the data, in order and next to each other: a key and its
+// value each, with what lies before them back to the entry before. `head`,
+// any of them and `tail` make a list of those entries alone, in the form of
+// the data (in UTF-8 and without a byte-order mark, without what lies
+// before or after the dictionary). Nil (autoreleased results otherwise)
+// when the data holds no such dictionary.
+NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail);

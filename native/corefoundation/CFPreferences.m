@@ -33,12 +33,14 @@ CFPropertyListRef CFPreferencesCopyAppValue(CFStringRef key, CFStringRef applica
   return LWCF_GUARDED(NULL, (CFPropertyListRef)CopyValue(key, applicationID));
 }
 
-// A value that is no property list is not stored: the domain's file would
-// keep its description, which reads back as text.
+static BOOL DomainMayHold(NSString* key, id value);
+
+// A value the domain's file could not hold, or not give back at the next
+// start, is not stored.
 static void SetValue(CFStringRef key, CFPropertyListRef value, CFStringRef applicationID) {
   NSUserDefaults* defaults = [NSUserDefaults standardUserDefaults];
   NSString* name = DomainName(applicationID);
-  if (name == nil || (value != NULL && !CFPropertyListIsValid(value, kCFPropertyListXMLFormat_v1_0))) return;
+  if (name == nil || (value != NULL && !DomainMayHold((NSString*)key, (id)value))) return;
   NSMutableDictionary* domain = [NSMutableDictionary dictionaryWithDictionary:[defaults persistentDomainForName:name]];
   if (value != NULL) [domain setObject:(id)value forKey:(NSString*)key];
   else [domain removeObjectForKey:(NSString*)key];
@@ -56,22 +58,29 @@ CFStringRef LWCFCopyPreferencesDomainPath(CFStringRef applicationID) {
                                                       stringByAppendingPathExtension:@"plist"]));
 }
 
-// In the form GNUstep's defaults write. Only a regular file is replaced:
-// the atomic write would put a file in the place of anything.
+// In the form GNUstep's defaults write; nil for a domain its writer would
+// descend into until the stack overflows, or could not write.
+static NSData* DomainData(NSDictionary* domain) {
+  if (!CFPropertyListIsValid((CFPropertyListRef)domain, kCFPropertyListXMLFormat_v1_0)) return nil;
+  return [NSPropertyListSerialization dataFromPropertyList:domain
+                                                    format:NSPropertyListXMLFormat_v1_0
+                                          errorDescription:NULL];
+}
+
+CFDataRef LWCFCopyPreferencesDomainData(CFDictionaryRef domain) {
+  if (domain == NULL) return NULL;
+  return (CFDataRef)LWCF_GUARDED(nil, [DomainData((NSDictionary*)domain) retain]);
+}
+
+// Only a regular file is replaced: the atomic write would put a file in the
+// place of anything.
 static BOOL WriteDomain(NSDictionary* domain, NSString* path) {
-  NSData* data = [NSPropertyListSerialization dataFromPropertyList:domain
-                                                            format:NSPropertyListXMLFormat_v1_0
-                                                  errorDescription:NULL];
+  NSData* data = DomainData(domain);
   if (data == nil || !LWCFFileIsWritable((CFStringRef)path, kLWCFRegularFile) ||
       ![data writeToFile:path atomically:YES])
     return NO;
   chmod([path fileSystemRepresentation], S_IRUSR | S_IWUSR);
   return YES;
-}
-
-Boolean LWCFWritePreferencesDomainFile(CFDictionaryRef domain, CFStringRef path) {
-  if (domain == NULL || path == NULL) return false;
-  return LWCF_GUARDED(NO, WriteDomain((NSDictionary*)domain, (NSString*)path));
 }
 
 // GNUstep's synchronize answers YES even when it could not write the file,
@@ -104,44 +113,74 @@ Boolean CFPreferencesAppSynchronize(CFStringRef applicationID) {
 // ---- A domain's file, read before GNUstep's defaults read it ----
 // They read each domain whole at their first use, with a reader that
 // recurses once per level of nesting, and keep nothing of it when one text
-// in it is no UTF-8; then they write what they kept over the file. And they
-// read and write the whole domain again at every synchronisation, on the
-// main thread, at about a second for every 8 MB.
+// in it is no UTF-8 or its form is one they do not take; then they write
+// what they kept over the file. And they read and write the whole domain
+// again at every synchronisation, on the main thread, taking seconds over
+// one value of some megabytes. What they read whole is theirs, whatever
+// its size; only what they cannot is read here, entry by entry, each entry
+// in one pass.
 
-// What a domain may take of the file before its largest values are left out.
-enum { kMostDomainBytes = 1 << 20 };
+// The most one entry (a key and its value) may take of the file: GNUstep
+// reads one of 64 MB in some 20 s, at every start.
+enum { kMostEntryBytes = 1 << 20 };
 // A file larger than this is not read at all (it would be held in memory).
 enum { kMostDomainFileBytes = 256 << 20 };
+// The levels an entry may nest: the file's root and its dictionary hold it.
+enum { kMostEntryNesting = kMaxNesting - 2 };
 
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path) {
   return LWCFCopyFileContentsWithin(path, kMostDomainFileBytes);
 }
 
-// Nothing here messages a class whose first use reads the defaults.
-static BOOL DomainMayBeRead(NSData* contents) {
-  const uint8_t* bytes = [contents bytes];
-  if ([contents length] > kMostDomainBytes) return NO;
-  if (LWCFIsBinaryPropertyList(contents)) return LWCFReadBinaryPropertyList(contents, 0) != nil;
-  if ([contents length] > 0 && bytes[0] < '\t') return NO; // GNUstep's own binary forms
-  return LWCFTextPropertyListFault(contents) == nil;
+// A text domain cut into its entries, with the frame that reads any of them
+// alone (LWCFTextDictionaryEntries).
+typedef struct {
+  NSData* data;
+  NSArray* entries;
+  NSData* head;
+  NSData* tail;
+  BOOL xml;
+} DomainText;
+
+static BOOL CutDomainText(NSData* data, DomainText* text) {
+  text->data = data;
+  text->xml = LWCFLooksLikeXMLPropertyList(data);
+  text->entries = LWCFTextDictionaryEntries(data, &text->head, &text->tail);
+  return text->entries != nil;
 }
 
-Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents) {
-  return contents != NULL && LWCF_GUARDED(NO, DomainMayBeRead((NSData*)contents));
-}
-
-// The domain the data holds, read as CFPropertyListCreateFromXMLData reads
-// it; nil when it holds no dictionary.
-static NSMutableDictionary* DomainIn(NSData* data) {
-  id plist = [(id)CFPropertyListCreateFromXMLData(NULL, (CFDataRef)data, NSPropertyListMutableContainers, NULL)
-      autorelease];
-  return [plist isKindOfClass:[NSMutableDictionary class]] ? plist : nil;
-}
+static NSData* EntryOf(const DomainText* text, NSValue* range) { return [text->data subdataWithRange:[range rangeValue]]; }
 
 static BOOL IsUTF8(NSData* data) {
   NSString* text = [[NSString alloc] initWithData:data encoding:NSUTF8StringEncoding];
   [text release];
   return text != nil;
+}
+
+// Whether GNUstep's reader may be handed the entry, and keep it.
+static BOOL EntryMayBeRead(const DomainText* text, NSData* entry) {
+  return [entry length] <= kMostEntryBytes && LWCFTextNestingFits(entry, text->xml, kMostEntryNesting) &&
+         IsUTF8(entry);
+}
+
+// Nothing here messages a class whose first use reads the defaults.
+static BOOL DomainMayBeRead(NSData* contents) {
+  const uint8_t* bytes = [contents bytes];
+  if (LWCFIsBinaryPropertyList(contents)) return LWCFReadBinaryPropertyList(contents, 0) != nil;
+  if ([contents length] > 0 && bytes[0] < '\t') return NO; // GNUstep's own binary forms
+  if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting)) return NO;
+  if ([contents length] <= kMostEntryBytes) return YES;
+  DomainText text;
+  if (!CutDomainText(contents, &text)) return NO;
+  for (NSValue* range in text.entries)
+    if ([range rangeValue].length > kMostEntryBytes) return NO;
+  // Nor what lies before and after them.
+  NSRange first = [[text.entries objectAtIndex:0] rangeValue], last = [[text.entries lastObject] rangeValue];
+  return first.location <= kMostEntryBytes && [contents length] - NSMaxRange(last) <= kMostEntryBytes;
+}
+
+Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents) {
+  return contents != NULL && LWCF_GUARDED(NO, DomainMayBeRead((NSData*)contents));
 }
 
 // The key an entry's text names, to tell the user: what its <key> holds, or
@@ -165,46 +204,82 @@ static NSString* KeyOfEntry(NSData* entry) {
   return [key stringByTrimmingCharactersInSet:[NSCharacterSet characterSetWithCharactersInString:@" \t\r\n\"{;"]];
 }
 
-// The domain of a file that GNUstep would not read whole, entry by entry:
-// the largest go while the file would be past kMostDomainBytes, and each
-// other is read alone (as the file's bytes before the first entry, the entry
-// and the bytes after the last) and left out when it is no UTF-8 or the
-// reader refuses it. The keys left out go to `dropped`. Nil when the data
-// holds no dictionary whose entries can be told apart.
-static NSMutableDictionary* DomainByEntries(NSData* data, NSMutableArray* dropped) {
-  NSArray* entries = LWCFTextDictionaryEntries(data);
-  if ([entries count] == 0) return nil;
-  NSRange first = [[entries objectAtIndex:0] rangeValue], last = [[entries lastObject] rangeValue];
-  NSData* head = [data subdataWithRange:NSMakeRange(0, first.location)];
-  NSData* tail = [data subdataWithRange:NSMakeRange(NSMaxRange(last), [data length] - NSMaxRange(last))];
-  NSMutableArray* kept = [NSMutableArray arrayWithArray:entries];
-  NSUInteger size = [data length];
-  while (size > kMostDomainBytes && [kept count] > 0) {
-    NSValue* largest = [kept objectAtIndex:0];
-    for (NSValue* entry in kept)
-      if ([entry rangeValue].length > [largest rangeValue].length) largest = entry;
-    size -= [largest rangeValue].length;
-    [dropped addObject:KeyOfEntry([data subdataWithRange:[largest rangeValue]])];
-    [kept removeObjectIdenticalTo:largest];
+// The domain's frame around the entries GNUstep's reader may be handed; the
+// keys of the others go to `dropped`. The entries that are only space or
+// comments are kept: they cost nothing.
+static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
+  NSMutableData* readable = [NSMutableData dataWithData:text->head];
+  for (NSValue* range in text->entries) {
+    NSData* entry = EntryOf(text, range);
+    if (EntryMayBeRead(text, entry)) [readable appendData:entry];
+    else [dropped addObject:KeyOfEntry(entry)];
   }
+  [readable appendData:text->tail];
+  return readable;
+}
+
+static CFDataRef CopyReadableText(NSData* contents, CFArrayRef* dropped) {
+  DomainText text;
+  const uint8_t* bytes = [contents bytes];
+  if (LWCFIsBinaryPropertyList(contents) || ([contents length] > 0 && bytes[0] < '\t') ||
+      !CutDomainText(contents, &text))
+    return NULL;
+  NSMutableArray* left = [NSMutableArray array];
+  NSData* readable = ReadableText(&text, left);
+  *dropped = (CFArrayRef)[left copy];
+  return (CFDataRef)[readable retain];
+}
+
+CFDataRef LWCFCopyPreferencesDomainReadableText(CFDataRef contents, CFArrayRef* dropped) {
+  *dropped = NULL;
+  if (contents == NULL) return NULL;
+  return LWCF_GUARDED(NULL, CopyReadableText((NSData*)contents, dropped));
+}
+
+// GNUstep's own reading of bytes its reader may be handed, as its defaults
+// read a domain.
+static id GNUstepReading(NSData* data) {
+  return [NSPropertyListSerialization propertyListFromData:data
+                                          mutabilityOption:NSPropertyListMutableContainers
+                                                    format:NULL
+                                          errorDescription:NULL];
+}
+
+static NSDictionary* DictionaryIn(id plist) { return [plist isKindOfClass:[NSDictionary class]] ? plist : nil; }
+
+// The domain the entries hold, read in one pass; where that fails, each
+// entry alone, leaving out those that do not read.
+static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArray* dropped) {
+  NSUInteger before = [dropped count];
+  NSDictionary* whole = DictionaryIn(GNUstepReading(ReadableText(text, dropped)));
+  if (whole != nil) return [NSMutableDictionary dictionaryWithDictionary:whole];
+  [dropped removeObjectsInRange:NSMakeRange(before, [dropped count] - before)];
   NSMutableDictionary* domain = [NSMutableDictionary dictionary];
-  for (NSValue* range in kept) {
-    NSData* entry = [data subdataWithRange:[range rangeValue]];
-    NSMutableData* alone = [NSMutableData dataWithData:head];
+  for (NSValue* range in text->entries) {
+    NSData* entry = EntryOf(text, range);
+    NSMutableData* alone = [NSMutableData dataWithData:text->head];
     [alone appendData:entry];
-    [alone appendData:tail];
-    NSDictionary* read = IsUTF8(entry) ? DomainIn(alone) : nil;
+    [alone appendData:text->tail];
+    NSDictionary* read = EntryMayBeRead(text, entry) ? DictionaryIn(GNUstepReading(alone)) : nil;
     if (read != nil) [domain addEntriesFromDictionary:read];
     else [dropped addObject:KeyOfEntry(entry)];
   }
   return domain;
 }
 
+// Whole where GNUstep reads a dictionary that holds something, or where
+// the entries hold nothing either; else the domain the entries hold.
 static LWCFDomainFileState ReadDomain(NSData* contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
-  if (DomainMayBeRead(contents) && DomainIn(contents) != nil) return kLWCFDomainFileWhole;
+  if (!DomainMayBeRead(contents)) return kLWCFDomainFileUnreadable;
+  if (LWCFIsBinaryPropertyList(contents))
+    return DictionaryIn(LWCFReadBinaryPropertyList(contents, 0)) != nil ? kLWCFDomainFileWhole
+                                                                        : kLWCFDomainFileUnreadable;
+  NSDictionary* read = DictionaryIn(GNUstepReading(contents));
+  if ([read count] > 0) return kLWCFDomainFileWhole;
+  DomainText text;
   NSMutableArray* left = [NSMutableArray array];
-  NSMutableDictionary* domain = LWCFIsBinaryPropertyList(contents) ? nil : DomainByEntries(contents, left);
-  if (domain == nil) return kLWCFDomainFileUnreadable;
+  NSMutableDictionary* domain = CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;
+  if ([domain count] == 0) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
   *mended = (CFDictionaryRef)[domain copy];
   *dropped = (CFArrayRef)[left copy];
   return kLWCFDomainFileMended;
@@ -215,6 +290,20 @@ LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFDictionaryRe
   *dropped = NULL;
   if (contents == NULL) return kLWCFDomainFileUnreadable;
   return LWCF_GUARDED(kLWCFDomainFileUnreadable, ReadDomain((NSData*)contents, mended, dropped));
+}
+
+// The file of a domain holding the value alone is read as the next start
+// reads the domain's file: it must be read whole, and give the key back.
+static BOOL DomainMayHold(NSString* key, id value) {
+  NSCharacterSet* nul = [NSCharacterSet characterSetWithRange:NSMakeRange(0, 1)];
+  if (key == nil || [key rangeOfCharacterFromSet:nul].location != NSNotFound) return NO;
+  NSData* alone = DomainData([NSDictionary dictionaryWithObject:value forKey:key]);
+  if (alone == nil || [alone length] > kMostEntryBytes || !DomainMayBeRead(alone)) return NO;
+  return [DictionaryIn(GNUstepReading(alone)) objectForKey:key] != nil;
+}
+
+Boolean LWCFPreferencesDomainMayHold(CFStringRef key, CFPropertyListRef value) {
+  return key != NULL && value != NULL && LWCF_GUARDED(NO, DomainMayHold((NSString*)key, (id)value));
 }
 
 void LWCFPreferencesReadDomainsAgain(void) { LWCF_GUARD([NSUserDefaults resetStandardUserDefaults]); }

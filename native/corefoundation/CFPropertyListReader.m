@@ -286,10 +286,10 @@ static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLTag* tag, co
   return !tag->closing && !tag->declaration && IsTag(bytes + tag->start + 1, length - tag->start - 1, name);
 }
 
-// Element nesting, and the text of each <integer>. A document type with an
-// internal subset, which could declare entities that expand into elements,
-// is refused.
-static NSString* XMLFault(const uint8_t* bytes, NSUInteger length) {
+// Element nesting past `room` levels, and, when asked, the text of each
+// <integer>. A document type with an internal subset, which could declare
+// entities that expand into elements, is refused.
+static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room, BOOL integers) {
   unsigned depth = 0;
   XMLTag tag;
   for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
@@ -297,14 +297,14 @@ static NSString* XMLFault(const uint8_t* bytes, NSUInteger length) {
       if (memchr(bytes + tag.start, '[', tag.end - tag.start) != NULL) return kTooDeep;
       continue;
     }
-    if (TagIs(bytes, length, &tag, "integer")) {
+    if (integers && TagIs(bytes, length, &tag, "integer")) {
       if (tag.empty || tag.end > length) return kMalformedInteger;
       NSUInteger end = tag.end;
       while (end < length && bytes[end] != '<') end++;
       if (!IsInteger(bytes + tag.end, end - tag.end)) return kMalformedInteger;
     }
     if (tag.closing) depth = depth > 0 ? depth - 1 : 0;
-    else if (!tag.empty && ++depth > kMaxNesting) return kTooDeep;
+    else if (!tag.empty && ++depth > room) return kTooDeep;
   }
   return nil;
 }
@@ -328,7 +328,7 @@ static NSUInteger AfterOpenStepComment(const uint8_t* bytes, NSUInteger length, 
 // Array and dictionary nesting. Quoted strings and <data> hold none; in a
 // comment an opening bracket still counts and a closing one does not, so a
 // reader that takes the comment for values never nests deeper than counted.
-static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length) {
+static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigned room) {
   unsigned depth = 0;
   BOOL inToken = NO;
   for (NSUInteger i = 0; i < length;) {
@@ -336,7 +336,7 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length) {
     if (!inToken && IsOpenStepComment(bytes, length, i)) {
       NSUInteger end = AfterOpenStepComment(bytes, length, i);
       for (; i < end; i++)
-        if ((bytes[i] == '(' || bytes[i] == '{') && ++depth > kMaxNesting) return NO;
+        if ((bytes[i] == '(' || bytes[i] == '{') && ++depth > room) return NO;
       continue;
     }
     inToken = NO;
@@ -345,7 +345,7 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length) {
     } else if (c == '<') {
       i = After(bytes, length, i, ">");
     } else if (c == '(' || c == '{') {
-      if (++depth > kMaxNesting) return NO;
+      if (++depth > room) return NO;
       i++;
     } else if (c == ')' || c == '}') {
       depth = depth > 0 ? depth - 1 : 0;
@@ -400,13 +400,28 @@ static BOOL IsOpenStepSpace(uint8_t c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
 }
 
+static NSUInteger AfterOpenStepSpace(const uint8_t* bytes, NSUInteger length, NSUInteger i) {
+  while (i < length) {
+    if (IsOpenStepComment(bytes, length, i)) i = AfterOpenStepComment(bytes, length, i);
+    else if (IsOpenStepSpace(bytes[i])) i++;
+    else break;
+  }
+  return i;
+}
+
 // Where each entry of an OpenStep dictionary starts (the first after its
-// "{", the others after the ";" of the one before) and where its "}" is. NO
-// when the text, comments and space aside, is no dictionary or it is not closed.
-static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* starts, NSUInteger* end) {
+// "{", the others after the ";" of the one before) and where its "}" is; in
+// a strings file (entries without braces) the first starts the text and the
+// last ends it. NO when the brackets do not pair up.
+static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger from, NSMutableArray* starts,
+                            NSUInteger* end, BOOL* bare) {
+  NSUInteger i = AfterOpenStepSpace(bytes, length, from);
+  if (i == length) return NO;
+  *bare = bytes[i] != '{';
+  const unsigned top = *bare ? 0 : 1;
+  if (*bare) [starts addObject:[NSNumber numberWithUnsignedLongLong:i]];
   unsigned depth = 0;
   BOOL inToken = NO;
-  NSUInteger i = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
   while (i < length) {
     uint8_t c = bytes[i];
     if (!inToken && IsOpenStepComment(bytes, length, i)) {
@@ -414,38 +429,40 @@ static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSMutableAr
       continue;
     }
     inToken = NO;
-    if (depth == 0 && c != '{') {
-      if (!IsOpenStepSpace(c)) return NO;
-      i++;
-    } else if (c == '"') {
+    if (c == '"') {
       i = AfterQuoted(bytes, length, i);
     } else if (c == '<') {
       i = After(bytes, length, i, ">");
     } else if (c == '(' || c == '{') {
-      if (depth++ == 0) [starts addObject:[NSNumber numberWithUnsignedLongLong:i + 1]];
+      if (depth++ == 0 && !*bare) [starts addObject:[NSNumber numberWithUnsignedLongLong:i + 1]];
       i++;
     } else if (c == ')' || c == '}') {
-      if (--depth == 0) {
+      if (depth == 0) return NO;
+      if (--depth == 0 && !*bare) {
         *end = i;
         return YES;
       }
       i++;
-    } else if (c == ';' && depth == 1) {
+    } else if (c == ';' && depth == top) {
       [starts addObject:[NSNumber numberWithUnsignedLongLong:++i]];
     } else {
       inToken = !IsOpenStepSpace(c) && c != ',' && c != ';' && c != '=';
       i++;
     }
   }
-  return NO;
+  *end = length;
+  return *bare && depth == 0;
 }
 
-NSArray* LWCFTextDictionaryEntries(NSData* data) {
+static NSData* BytesOf(const char* text) { return [NSData dataWithBytes:text length:strlen(text)]; }
+
+NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length], end = 0;
+  NSUInteger from = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
   NSMutableArray* starts = [NSMutableArray array];
-  BOOL found = LooksLikeXML(bytes, length) ? XMLEntries(bytes, length, starts, &end)
-                                           : OpenStepEntries(bytes, length, starts, &end);
+  BOOL xml = LooksLikeXML(bytes, length), bare = NO;
+  BOOL found = xml ? XMLEntries(bytes, length, starts, &end) : OpenStepEntries(bytes, length, from, starts, &end, &bare);
   if (!found) return nil;
   NSMutableArray* entries = [NSMutableArray arrayWithCapacity:[starts count]];
   for (NSUInteger i = 0; i < [starts count]; i++) {
@@ -453,15 +470,25 @@ NSArray* LWCFTextDictionaryEntries(NSData* data) {
     NSUInteger next = i + 1 < [starts count] ? (NSUInteger)[[starts objectAtIndex:i + 1] unsignedLongLongValue] : end;
     [entries addObject:[NSValue valueWithRange:NSMakeRange(start, next - start)]];
   }
+  *head = BytesOf(xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" : "{\n");
+  *tail = BytesOf(xml ? "</dict>\n</plist>\n" : "}\n");
   return entries;
 }
 
 NSString* LWCFTextPropertyListFault(NSData* data) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length];
-  if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length);
-  return OpenStepNestingFits(bytes, length) ? nil : kTooDeep;
+  if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length, kMaxNesting, YES);
+  return OpenStepNestingFits(bytes, length, kMaxNesting) ? nil : kTooDeep;
 }
+
+BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room) {
+  const uint8_t* bytes = [data bytes];
+  NSUInteger length = [data length];
+  return xml ? XMLFault(bytes, length, room, NO) == nil : OpenStepNestingFits(bytes, length, room);
+}
+
+BOOL LWCFLooksLikeXMLPropertyList(NSData* data) { return LooksLikeXML([data bytes], [data length]); }
 
 CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text) {
   if (text == NULL) return NULL;

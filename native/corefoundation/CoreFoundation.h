@@ -286,30 +286,43 @@ Boolean CFPreferencesAppSynchronize(CFStringRef applicationID);
 // folder; NULL when the domain names none.
 CFStringRef LWCFCopyPreferencesDomainPath(CFStringRef applicationID);
 // A domain's file, read before GNUstep's defaults first read it: they read
-// a domain whole, keep nothing of it for one text that is no UTF-8 (and
-// then write what they kept over it), exhaust the stack on deep nesting,
-// and read and write it whole at every synchronisation. Its bytes (+1): NULL
-// when no regular file lies there (errno tells), or one past 256 MB.
+// a domain whole, keep nothing of it for one text that is no UTF-8 or a form
+// they do not take (and then write what they kept over it), exhaust the
+// stack on deep nesting, and read and write it whole at every
+// synchronisation, taking seconds over one large value. Its bytes (+1):
+// NULL when no regular file lies there (errno tells), or one past 256 MB.
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path);
-// Whether the defaults may read the file at all: false when they would
-// crash on it (nesting too deep, a binary form our reader refuses) or take
-// long over it (past 1 MB). Touches nothing whose first use reads them.
+// Whether GNUstep's reader may be handed the bytes: false when it would
+// crash on them (nesting too deep, a binary form our reader refuses) or take
+// long over them (one value past 1 MB). Touches nothing whose first use
+// reads the defaults.
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents);
-// The domain the bytes hold, as the defaults will read it. Whole: they read
-// it whole. Mended: *mended (+1) is the domain without the values they
-// cannot keep, and *dropped (+1) their keys: a value that is no UTF-8 or
-// that the property-list reader refuses, and, largest first, those past
-// 1 MB of the file. Unreadable: no domain whose values can be told apart.
-// Reading may have the defaults read the domains' files: first keep those
-// they may not read out of their way.
+// The text (+1) of the bytes that GNUstep's reader may be handed: the
+// entries of the domain that it may, in the form of the bytes; *dropped
+// (+1) the keys of the others. NULL when the entries cannot be told apart.
+// Touches nothing whose first use reads the defaults.
+CFDataRef LWCFCopyPreferencesDomainReadableText(CFDataRef contents, CFArrayRef* dropped);
+// The domain the bytes hold, as the defaults will read it, for bytes they
+// may read (LWCFPreferencesDomainMayBeRead). Whole: they read it whole, or
+// the bytes hold nothing more. Mended: they would keep none of it, and
+// *mended (+1) is the domain the bytes hold, without the values no reader
+// takes (no UTF-8, refused), whose keys are in *dropped (+1). Unreadable:
+// no value can be had from it. Reading has the defaults read the domains'
+// files: first keep those they may not read out of their way.
 typedef enum { kLWCFDomainFileWhole, kLWCFDomainFileMended, kLWCFDomainFileUnreadable } LWCFDomainFileState;
 LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFDictionaryRef* mended, CFArrayRef* dropped);
 // Has the defaults read the domains' files again at their next use.
 void LWCFPreferencesReadDomainsAgain(void);
-// Writes the domain into the regular file the path names, or a new one, as
-// GNUstep writes a domain: atomically, readable by its owner alone. Whether
-// it was written.
-Boolean LWCFWritePreferencesDomainFile(CFDictionaryRef domain, CFStringRef path);
+// The bytes (+1) of the domain as GNUstep writes one; NULL for one it could
+// not write (one that holds itself, nests too deeply, holds a date its
+// calendar does not name or no property list).
+CFDataRef LWCFCopyPreferencesDomainData(CFDictionaryRef domain);
+// Whether the domain may hold the value under the key: its file would be
+// read back whole at the next start (the key holds no NUL, the value is a
+// property list GNUstep writes and reads back, nests no deeper and is no
+// larger than the domain's reader takes). A value it may not hold is not
+// stored by CFPreferencesSetAppValue.
+Boolean LWCFPreferencesDomainMayHold(CFStringRef key, CFPropertyListRef value);
 
 // UUIDs: NSUUID.
 CFUUIDRef CFUUIDCreate(CFAllocatorRef alloc);

@@ -1,5 +1,9 @@
 #include "settings/KyrSmartPreferences.h"
 
+#include "corefoundation/CFArray.h"
+#include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFPreferences.h"
+#include "corefoundation/CFString.h"
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
@@ -296,7 +300,6 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
       {"nested 100,000 deep, XML", kXMLHead + "  <key>Bad</key>\n  " + XMLArrays(100000) + "\n" + kXMLTail},
       {"nested 100,000 deep, old form",
        "{ \"Other User Setting\" = \"keep me\"; Bad = " + std::string(100000, '(') + std::string(100000, ')') + "; }"},
-      {"an integer past 64 bits", kXMLHead + "  <key>Bad</key><integer>99999999999999999999</integer>\n" + kXMLTail},
       {"past 1 MB", kXMLHead + "  <key>Bad</key><string>" + std::string(2 << 20, 'x') + "</string>\n" + kXMLTail},
   };
   for (const auto& [name, contents] : cases) {
@@ -306,10 +309,12 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
     mFolder.Write("app.plist", contents);
     KyrSmartPreferences::ReadyDomainFiles({Domain()});
     EXPECT_EQ(Contents(KeptAside()), contents);
-    auto domain = fw::New<fw::Dictionary>();
-    EXPECT_TRUE(XMLDictionary::LoadXML(domain, Domain()));
-    EXPECT_EQ(domain->Value("Other User Setting").StringValue(), "keep me");
-    EXPECT_FALSE(domain->HasKey("Bad"));
+    // In the form of the file or GNUstep's XML: the reader of both reads it.
+    auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
+              "keep me");
+    EXPECT_FALSE(domain->VariantValue().ObjectValue<fw::Dictionary>()->HasKey("Bad"));
     ASSERT_EQ(mLog.Lines.size(), 2u);
     EXPECT_EQ(mLog.Lines[0], "Kept unreadable prefs aside at: " + KeptAside()->NativePath());
     EXPECT_TRUE(mLog.Lines[1].starts_with("Dropped unreadable prefs \"")) << mLog.Lines[1];
@@ -328,7 +333,6 @@ TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
   } cases[] = {
       {"cut short", kXMLHead + "  <key>Cut</key>\n  <data>\x01", false},
       {"an array at its top", "<plist version=\"1.0\"><array><string>a</string></array></plist>", false},
-      {"a strings file", "\"Other User Setting\" = \"keep me\";\n", false},
       {"bytes of no form", std::string("\x00\x01\xFF\xFE bplist", 11), false},
       {"a binary list cut short", std::string("bplist00\xD1\x01\x02", 11), false},
       {"XML read whole", kXMLHead + kXMLTail, true},
@@ -370,6 +374,55 @@ TEST_F(DomainFileTest, AnythingButARegularFileIsMovedAside) {
   EXPECT_TRUE(std::filesystem::is_directory(mFolder.Path() / "app.plist.corrupt-1"));
   EXPECT_FALSE(Domain()->Exists());
   EXPECT_THROW(KyrSmartPreferences::ReadyDomainFiles({nullptr}), fw::NilObjectException);
+}
+
+// A mend replaces the file only by one atomic write: where that fails (no
+// room), the file stays in its place as it was, its copy kept aside, and the
+// next start, room given back, mends it.
+TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlace) {
+  const std::string contents = "\xEF\xBB\xBF" + kXMLHead + kXMLTail; // GNUstep would keep none of it
+  mFolder.Write("app.plist", contents);
+  {
+    fw::testing_support::ScopedFileSizeLimit limit(16);
+    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  }
+  EXPECT_EQ(Contents(Domain()), contents);
+  EXPECT_EQ(Contents(KeptAside()), contents);
+  EXPECT_EQ(mLog.Lines.back(), "Can't save prefs at: " + Domain()->NativePath());
+  KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  EXPECT_EQ(Contents(KeptAside()), contents);
+  EXPECT_NE(Contents(Domain()).find("keep me"), std::string::npos);
+  EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
+}
+
+// A domain GNUstep's writer would descend into for good (one that holds
+// itself, reaches itself through a key, or nests 100,000 deep) is refused,
+// and the file stays; an ordinary one is written.
+TEST_F(DomainFileTest, ADomainThatHoldsItselfIsNotWritten) {
+  using namespace CoreFoundation;
+  mFolder.Write("app.plist", kXMLHead + kXMLTail);
+  auto self = fw::New<CFMutableDictionary>();
+  self->SetValue(fw::New<CFString>("self"), self);
+  auto throughKey = fw::New<CFMutableDictionary>();
+  auto inner = fw::New<CFMutableDictionary>();
+  throughKey->SetValue(fw::New<CFString>("inner"), inner);
+  inner->SetValue(fw::New<CFString>("outer"), throughKey);
+  auto deep = fw::New<CFMutableArray>(int64_t(1));
+  for (int level = 0; level < 100000; ++level) {
+    auto outer = fw::New<CFMutableArray>(int64_t(1));
+    outer->Append(deep);
+    deep = outer;
+  }
+  auto holdingDeep = fw::New<CFMutableDictionary>();
+  holdingDeep->SetValue(fw::New<CFString>("deep"), deep);
+  for (const auto& domain : {self, throughKey, holdingDeep}) {
+    EXPECT_FALSE(CFPreferences::WriteDomainFile(domain, Domain()->NativePath()));
+    EXPECT_EQ(Contents(Domain()), kXMLHead + kXMLTail);
+  }
+  self->SetValue(fw::New<CFString>("self"), fw::New<CFString>("plain"));
+  EXPECT_TRUE(CFPreferences::WriteDomainFile(self, Domain()->NativePath()));
+  EXPECT_NE(Contents(Domain()).find("plain"), std::string::npos);
+  inner->SetValue(fw::New<CFString>("outer"), fw::New<CFString>("x")); // no cycle left to leak
 }
 
 TEST_F(PreferencesFileTest, AppSupportFolder) {

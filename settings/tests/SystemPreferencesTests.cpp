@@ -5,6 +5,8 @@
 #include "bridge/testing/IsolatedDefaults.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFPreferences.h"
+#include "corefoundation/CFStringRef.h"
+#include "corefoundation/ModuleFunctions.h"
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
@@ -16,9 +18,15 @@
 #include "darerezodu/tests/TestSupport.h"
 #include "settings/tests/SettingsTesting.h"
 
+#include "native/corefoundation/CoreFoundation.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 
@@ -144,6 +152,151 @@ TEST_F(SystemPreferencesTest, ValuesTheDomainCannotHoldAreRefused) {
   }
   EXPECT_THROW(mApp->SetValue("sp.bad", cycle), fw::UnsupportedFormatException); // not an endless descent
   cycle->Remove("inner");
+}
+
+// Dictionaries nested `levels` deep, a text in the innermost.
+Variant Nested(int levels) {
+  Variant value = "innermost";
+  for (int level = 0; level < levels; ++level) value = fw::New<fw::Dictionary>(fw::Dictionary{{"in", value}});
+  return value;
+}
+
+// What the domain's reader would not give back at the next start is
+// refused, and the store stays clean; its ordinary twin is stored and the
+// next start's reading of the file gives it back. The domain's file nests
+// the value two levels down (its root and its dictionary), within 512.
+TEST_F(SystemPreferencesTest, WhatTheNextStartCouldNotReadBackIsRefused) {
+  const auto date = [](double unixTime) { return Variant(fw::New<fw::Date>(fw::Date::FromUnixTime(unixTime))); };
+  const struct {
+    const char* name;
+    std::string key;
+    Variant refused, twin;
+  } cases[] = {
+      {"nested past the reader's bound", "sp.bad", Nested(510), Nested(509)},
+      {"a date before year 1", "sp.bad", date(-62200000000.0), date(1700000000.0)},
+      {"a date past the calendar's years", "sp.bad", date(1e18), date(1e10)},
+      {"an infinite date", "sp.bad", date(INFINITY), date(0)},
+      {"one entry past 1 MB", "sp.bad", std::string(1100000, 'x'), std::string(900000, 'x')},
+      {"a key holding a NUL", std::string("sp.b\0ad", 8), "v", "v"},
+  };
+  for (const auto& [name, key, refused, twin] : cases) {
+    SCOPED_TRACE(name);
+    mApp->SetValue("sp.bad", "before");
+    mApp->Sync(false);
+    EXPECT_THROW(mApp->SetValue(key, refused), fw::UnsupportedFormatException);
+    EXPECT_FALSE(mApp->IsDirty());
+    EXPECT_EQ(mApp->Value("sp.bad", "").StringValue(), "before");
+    mApp->SetValue("sp.bad", twin);
+    ASSERT_TRUE(mApp->IsDirty());
+    mApp->Sync(false);
+    const std::string onDisk = DomainFile();
+    const auto file = fw::FolderItem::FromNativePath(DomainFilePath());
+    KyrSmartPreferences::ReadyDomainFiles({file});
+    EXPECT_EQ(DomainFile(), onDisk) << "the next start's reader set the file aside";
+    EXPECT_FALSE(fw::FolderItem::FromNativePath(DomainFilePath() + ".corrupt")->Exists());
+    EXPECT_TRUE(mAlerts.Value("sp.bad", "").VarType() == twin.VarType());
+  }
+}
+
+// A domain's file in each form a user or another program leaves, through
+// GNUstep's defaults before and after the start's reading: what they read
+// whole stays byte for byte; what they would keep nothing of (or crash on)
+// is replaced by what it holds, its copy kept aside, and then they read
+// the user's setting.
+class DomainFormTest : public Cocoa::PooledTest {
+protected:
+  void SetUp() override {
+    Cocoa::PooledTest::SetUp();
+    if (Cocoa::IsolatedDefaultsFolder().empty()) GTEST_SKIP() << Cocoa::kNotIsolated;
+  }
+  void TearDown() override {
+    if (!IsSkipped()) {
+      for (const std::string& suffix : {"", ".corrupt"}) std::filesystem::remove(Path(suffix));
+      CoreFoundation::CFPreferences::ReadDomainsAgain();
+    }
+    Cocoa::PooledTest::TearDown();
+  }
+  static std::string Path(const std::string& suffix = "") {
+    return Cocoa::IsolatedDefaultsFolder() + "/LoreForms.plist" + suffix;
+  }
+  static std::string Contents(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  }
+  // GNUstep's defaults' own reading of the text under the key, the domain's
+  // file read afresh.
+  static std::string DefaultsRead(const std::string& key) {
+    CoreFoundation::CFPreferences::ReadDomainsAgain();
+    const CoreFoundation::CFStringRef domain("LoreForms"), name(key);
+    CFPropertyListRef value = CFPreferencesCopyAppValue(static_cast<::CFStringRef>(name.Get()),
+                                                        static_cast<::CFStringRef>(domain.Get()));
+    if (value == nullptr) return {};
+    std::string text = CFGetTypeID(value) == CFStringGetTypeID() ? CoreFoundation::NotRetainedStringValue(value) : "?";
+    CFRelease(value);
+    return text;
+  }
+
+  LogCapture mLog;
+};
+
+TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                           "  <key>Other User Setting</key>\n  <string>keep me</string>\n";
+  const std::string tail = "</dict>\n</plist>\n";
+  const std::string oldForm = "{\n  \"Other User Setting\" = \"keep me\";\n  Bad = \"\xFF\xFE\";\n}\n";
+  std::string many = "{\n  \"Other User Setting\" = \"keep me\";\n";
+  for (int entry = 0; entry < 60000; ++entry) {
+    char line[40];
+    std::snprintf(line, sizeof line, "  \"k%06d\" = \"v%06d\";\n", entry, entry);
+    many += line;
+  }
+  many += "}\n";
+  const std::string bom = "\xEF\xBB\xBF";
+  std::string deep;
+  for (int level = 0; level < 100000; ++level) deep += "<array>";
+  for (int level = 0; level < 100000; ++level) deep += "</array>";
+  enum class Outcome { Left, Mended };
+  const struct {
+    const char* name;
+    std::string contents;
+    bool safe; // GNUstep's reader may be handed the bytes as they are
+    Outcome outcome;
+  } cases[] = {
+      {"XML (the control)", head + tail, true, Outcome::Left},
+      {"the old form (the control)", "{ \"Other User Setting\" = \"keep me\"; }", true, Outcome::Left},
+      {"an integer in hex", head + "  <key>Number</key><integer>0x10</integer>\n" + tail, true, Outcome::Left},
+      {"an integer past 64 bits", head + "  <key>Number</key><integer>99999999999999999999</integer>\n" + tail, true,
+       Outcome::Left},
+      {"60,000 small entries, 1.38 MB", many, true, Outcome::Left},
+      {"a byte-order mark, XML", bom + head + tail, true, Outcome::Mended},
+      {"a byte-order mark, the old form", bom + "{ \"Other User Setting\" = \"keep me\"; }", true, Outcome::Mended},
+      {"a strings file", "\"Other User Setting\" = \"keep me\";\n\"k\" = \"v\";\n", true, Outcome::Mended},
+      {"a second, empty plist", head + tail + "<plist><dict/></plist>\n", true, Outcome::Mended},
+      {"an empty dict after the first", head + "</dict><dict/></plist>\n", true, Outcome::Mended},
+      {"a text no UTF-8, XML", head + "  <key>Bad</key><string>\xFF\xFE</string>\n" + tail, true, Outcome::Mended},
+      {"a text no UTF-8, the old form", oldForm, true, Outcome::Mended},
+      {"nested 100,000 deep", head + "  <key>Bad</key>" + deep + "\n" + tail, false, Outcome::Mended},
+      {"nested 100,000 deep, the old form",
+       "{ \"Other User Setting\" = \"keep me\"; Bad = " + std::string(100000, '(') + std::string(100000, ')') + "; }",
+       false, Outcome::Mended},
+      {"one value of 2 MB", head + "  <key>Bad</key><string>" + std::string(2 << 20, 'x') + "</string>\n" + tail, false,
+       Outcome::Mended},
+  };
+  for (const auto& [name, contents, safe, outcome] : cases) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(Path(".corrupt"));
+    std::ofstream(Path(), std::ios::binary) << contents;
+    if (safe) EXPECT_EQ(DefaultsRead("Other User Setting"), outcome == Outcome::Left ? "keep me" : "");
+    KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
+    if (outcome == Outcome::Left) {
+      EXPECT_TRUE(Contents(Path()) == contents) << "the file was rewritten";
+      EXPECT_FALSE(std::filesystem::exists(Path(".corrupt")));
+    } else {
+      EXPECT_TRUE(Contents(Path(".corrupt")) == contents) << "no copy kept aside";
+      EXPECT_EQ(DefaultsRead("Bad"), "");
+    }
+    EXPECT_EQ(DefaultsRead("Other User Setting"), "keep me");
+  }
 }
 
 // A setting read by its kind: a stored value of another kind (one written by
