@@ -199,3 +199,97 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
   return HolderOf((id)source) == kNoHolder || Searched(NULL, 0, source, collection, false);
 }
+
+// The comparison followed pair by pair, as GNUstep compares: identity first,
+// then kind and count, then member by member in order, stopping at the first
+// pair that differs. Where the order of its comparisons is its hash table's
+// (a set's or dictionary's member that holds others) the pair is left to
+// the walk of both sides.
+typedef enum { kPairEqual, kPairDiffers, kPairEndless, kPairUnfollowed } PairAnswer;
+
+// Pairs followed before a comparison is left to the walk: a comparison of
+// shared members repeats them, as GNUstep's does, and a walk of both sides
+// costs their size once.
+enum { kPairsFollowed = 1 << 22 };
+
+static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs);
+
+static PairAnswer Leaves(id one, id other) { return [one isEqual:other] ? kPairEqual : kPairDiffers; }
+
+static PairAnswer Elements(id one, id other, NSUInteger count, NSInteger room, NSUInteger* pairs) {
+  enum { kChunk = 64 };
+  id ones[kChunk], others[kChunk];
+  for (NSUInteger start = 0; start < count; start += kChunk) {
+    NSRange range = NSMakeRange(start, MIN((NSUInteger)kChunk, count - start));
+    [one getObjects:ones range:range];
+    [other getObjects:others range:range];
+    for (NSUInteger i = 0; i < range.length; i++) {
+      PairAnswer answer = Pair(ones[i], others[i], room, pairs);
+      if (answer != kPairEqual) return answer;
+    }
+  }
+  return kPairEqual;
+}
+
+// A dictionary's values by key, or a set's members: followed where the keys
+// (members) hold none, so that the other side's lookup compares none that
+// do.
+static PairAnswer Keyed(id one, id other, NSInteger room, NSUInteger* pairs, BOOL dictionary) {
+  for (id key in one) {
+    if (HolderOf(key) != kNoHolder) return kPairUnfollowed;
+    id found = dictionary ? [other objectForKey:key] : [other member:key];
+    if (found == nil) return kPairDiffers;
+    if (dictionary) {
+      PairAnswer answer = Pair([one objectForKey:key], found, room, pairs);
+      if (answer != kPairEqual) return answer;
+    }
+  }
+  return kPairEqual;
+}
+
+static PairAnswer Runs(id one, id other, NSInteger room, NSUInteger* pairs) {
+  NSUInteger length = [one length];
+  if (length != [other length] || ![[one string] isEqual:[other string]]) return kPairDiffers;
+  for (NSUInteger at = 0; at < length;) {
+    NSRange oneRun, otherRun;
+    id oneAttributes = [one attributesAtIndex:at effectiveRange:&oneRun];
+    id otherAttributes = [other attributesAtIndex:at effectiveRange:&otherRun];
+    PairAnswer answer = Pair(oneAttributes, otherAttributes, room, pairs);
+    if (answer != kPairEqual) return answer;
+    if (!NSEqualRanges(oneRun, otherRun)) return kPairDiffers;
+    at = NSMaxRange(oneRun);
+  }
+  return kPairEqual;
+}
+
+static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs) {
+  if (one == other) return kPairEqual;
+  enum Holder holder = HolderOf(one);
+  if (holder == kNoHolder || HolderOf(other) == kNoHolder) return Leaves(one, other);
+  if (holder != HolderOf(other)) return kPairDiffers;
+  if (*pairs == 0 || holder == kNotification || holder == kException) return kPairUnfollowed;
+  (*pairs)--;
+  if (holder == kAttributedString)
+    return [one length] == 0 || room > 0 ? Runs(one, other, room - 1, pairs) : kPairEndless;
+  NSUInteger count = [one count];
+  if (count != [other count]) return kPairDiffers;
+  if (count == 0) return kPairEqual;
+  if (room == 0) return kPairEndless;
+  switch (holder) {
+  case kArray: return Elements(one, other, count, room - 1, pairs);
+  case kOrderedSet: return Elements([one array], [other array], count, room - 1, pairs);
+  case kDictionary: return Keyed(one, other, room - 1, pairs, YES);
+  case kSet: return Keyed(one, other, room - 1, pairs, NO);
+  default: return kPairUnfollowed;
+  }
+}
+
+Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
+  if (one == other || HolderOf((id)one) == kNoHolder || HolderOf((id)other) == kNoHolder) return true;
+  NSUInteger pairs = kPairsFollowed;
+  PairAnswer answer = LWCF_GUARDED(kPairUnfollowed, Pair((id)one, (id)other, kMaxNesting, &pairs));
+  if (answer == kPairEndless) return false;
+  if (answer != kPairUnfollowed) return true;
+  CFTypeRef both[] = {one, other};
+  return Searched(both, 2, NULL, NULL, false);
+}
