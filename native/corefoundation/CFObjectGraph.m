@@ -14,9 +14,11 @@ enum { kOnTheWay = -1 };
 // A height past the room left, or none at all.
 enum { kEndless = -1 };
 
-enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kNotification, kException, kNoHolder };
+// kInformation: an exception or an error, which hold their information.
+enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kNotification, kInformation, kNoHolder };
 
 static Class sHolderClasses[kNoHolder];
+static Class sErrorClass;
 static pthread_once_t sHolderClassesFound = PTHREAD_ONCE_INIT;
 
 static void FindHolderClasses(void) {
@@ -26,14 +28,17 @@ static void FindHolderClasses(void) {
   sHolderClasses[kDictionary] = [NSDictionary class];
   sHolderClasses[kAttributedString] = [NSAttributedString class];
   sHolderClasses[kNotification] = [NSNotification class];
-  sHolderClasses[kException] = [NSException class];
+  sHolderClasses[kInformation] = [NSException class];
+  sErrorClass = [NSError class];
 }
 
 static enum Holder HolderOfClass(Class cls) {
   pthread_once(&sHolderClassesFound, FindHolderClasses);
-  for (; cls != Nil; cls = class_getSuperclass(cls))
+  for (; cls != Nil; cls = class_getSuperclass(cls)) {
+    if (cls == sErrorClass) return kInformation;
     for (int holder = kArray; holder < kNoHolder; holder++)
       if (cls == sHolderClasses[holder]) return (enum Holder)holder;
+  }
   return kNoHolder;
 }
 
@@ -59,8 +64,8 @@ static enum Holder HolderOf(id object) {
 
 // The objects it holds that GNUstep descends into: a collection's members (a
 // dictionary's keys and values), an attributed string's attribute
-// dictionaries, a notification's object and information, an exception's
-// information.
+// dictionaries, a notification's object and information, an exception's or
+// an error's information.
 static NSArray* Held(id object) {
   switch (HolderOf(object)) {
   case kArray: return object;
@@ -80,7 +85,7 @@ static NSArray* Held(id object) {
     if ([object userInfo] != nil) [held addObject:[object userInfo]];
     return held;
   }
-  case kException: return [object userInfo] != nil ? [NSArray arrayWithObject:[object userInfo]] : nil;
+  case kInformation: return [object userInfo] != nil ? [NSArray arrayWithObject:[object userInfo]] : nil;
   case kNoHolder: return nil;
   }
   return nil;
@@ -267,7 +272,7 @@ static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs) {
   enum Holder holder = HolderOf(one);
   if (holder == kNoHolder || HolderOf(other) == kNoHolder) return Leaves(one, other);
   if (holder != HolderOf(other)) return kPairDiffers;
-  if (*pairs == 0 || holder == kNotification || holder == kException) return kPairUnfollowed;
+  if (*pairs == 0 || holder == kNotification || holder == kInformation) return kPairUnfollowed;
   (*pairs)--;
   if (holder == kAttributedString)
     return [one length] == 0 || room > 0 ? Runs(one, other, room - 1, pairs) : kPairEndless;
