@@ -24,6 +24,10 @@ std::unordered_set<const void*>& CollectionsInConversion() {
       "The object reaches itself, or nests too deep, for GNUstep to describe, compare or store it.");
 }
 
+[[noreturn]] void RaiseUnreadable() {
+  throw fw::InvalidArgumentException("The bytes nest too deep, or are malformed, for GNUstep to read them.");
+}
+
 [[noreturn]] void RaiseUnwritable() {
   throw fw::InvalidArgumentException("The object is no property list GNUstep writes and reads back.");
 }
@@ -57,7 +61,7 @@ namespace {
 // The receivers a selector is looked at for: the selectors some classes
 // answer by a comparison or a hash table answer others by none (an array
 // adds an object without a look at the others, a set compares it).
-enum class Receiver : uint8_t { Any, Set, Dictionary, ArrayOrDictionary, AttributedString, Defaults };
+enum class Receiver : uint8_t { Any, Set, Dictionary, ArrayOrDictionary, AttributedString, Defaults, Text };
 
 // What the send does with the object it is handed.
 enum class Look : uint8_t {
@@ -72,6 +76,9 @@ enum class Look : uint8_t {
   Gathered,         // hashes its members into a new collection
   ObjectsGathered,  // hashes a C array of objects (the next argument its count) into a new collection
   Rehashed,         // hashes the receiver's members into a copy
+  ReadAsPropertyList, // reads its bytes (data) as a property list: a text form must fit the reader
+  ReadAsText,       // reads it (a text) as a property list in a text form, which must fit the reader
+  ReadAsJSON,       // reads its bytes (data) as JSON, which must nest no deeper than a property list may
   Performed,        // has the selector it is handed performed, now or later: looked at as the table looks at
                     // that selector sent by its performer with its objects (the row's last fields)
 };
@@ -115,6 +122,11 @@ constexpr GuardedSend kGuardedSends[] = {
     {"serializePropertyList:", Receiver::Any, Look::Described, 0},
     {"serializePropertyList:intoData:", Receiver::Any, Look::Described, 0},
     {"serializePropertyList:intoData:compact:", Receiver::Any, Look::Described, 0},
+    {"propertyListWithData:options:format:error:", Receiver::Any, Look::ReadAsPropertyList, 0},
+    {"propertyListFromData:mutabilityOption:format:errorDescription:", Receiver::Any, Look::ReadAsPropertyList, 0},
+    {"propertyList", Receiver::Text, Look::ReadAsText, kReceiver},
+    {"propertyListFromStringsFileFormat", Receiver::Text, Look::ReadAsText, kReceiver},
+    {"JSONObjectWithData:options:error:", Receiver::Any, Look::ReadAsJSON, 0},
     {"dataWithJSONObject:options:error:", Receiver::Any, Look::Described, 0},
     {"writeJSONObject:toStream:options:error:", Receiver::Any, Look::Described, 0},
     {"isValidJSONObject:", Receiver::Any, Look::Described, 0},
@@ -307,6 +319,7 @@ bool Receives(id receiver, Receiver kind) {
     return IsKindOf(cls, CachedClass<"NSArray">()) || IsKindOf(cls, CachedClass<"NSDictionary">());
   case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
   case Receiver::Defaults: return IsKindOf(cls, CachedClass<"NSUserDefaults">());
+  case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
   }
   return false;
 }
@@ -378,6 +391,13 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::Gathered:
   case Look::Rehashed: return LWCFMergeEnds(object, nullptr);
   case Look::Performed: return PerformEnds(receiver, row, arguments, count);
+  case Look::ReadAsPropertyList: return LWCFPropertyListBytesFit(object);
+  case Look::ReadAsJSON: return LWCFJSONBytesFit(object);
+  case Look::ReadAsText: {
+    const CFStringRef fault = LWCFCopyPropertyListTextFault(reinterpret_cast<CFStringRef>(object));
+    if (fault != nullptr) CFRelease(fault);
+    return fault == nullptr;
+  }
   case Look::ObjectsGathered: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t gathered = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;
@@ -405,6 +425,8 @@ void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, siz
   const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
   if (row == nullptr) return;
   if (row->look == Look::Written || row->look == Look::WrittenInFormat) RaiseUnwritable();
+  if (row->look == Look::ReadAsPropertyList || row->look == Look::ReadAsText || row->look == Look::ReadAsJSON)
+    RaiseUnreadable();
   RaiseEndless();
 }
 

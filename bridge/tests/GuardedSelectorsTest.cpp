@@ -44,8 +44,9 @@ struct Exemption {
 
 const std::vector<Exemption>& Exemptions() {
   static const std::vector<Exemption> exemptions = {
-      {"reads bytes (of data, a stream, a file or a coder), not a graph of the caller's",
-       {"JSONObjectWith*", "propertyListWith*", "propertyListFrom*", "propertyList", "decode*", "_decode*",
+      {"reads bytes of a stream, a coder, an archive or a binary property list, which no scan bounds yet (the "
+       "README names the readers that are bounded)",
+       {"JSONObjectWithStream:options:error:", "propertyListWithStream:options:format:error:", "decode*", "_decode*",
         "deserialize*", "unarchiveObjectWith*", "resetUnarchiverWithData:atIndex:", "initWithSerializedRepresentation:",
         "initWithBase64Encoded*"}},
       {"encodes or serializes plain values (numbers, bytes, structures, a class's name), no object",

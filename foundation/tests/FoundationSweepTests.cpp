@@ -1350,6 +1350,35 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
     EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepDeep")->Id(), "isEqual:", nested(3)->Id()));
     defaults->Remove("SweepDeep");
   });
+  // The kit's readers recurse once per level of what they read: bytes
+  // nesting 100,000 deep are refused before they are read.
+  const auto bytes = [](const std::string& text) {
+    return Send<id>(CachedClass<"NSData">(), "dataWithBytes:length:", static_cast<const void*>(text.data()),
+                    uint64_t(text.size()));
+  };
+  const auto brackets = [](int levels, char open, char close) {
+    return std::string(size_t(levels), open) + std::string(size_t(levels), close);
+  };
+  const auto readList = [&](const std::string& text) {
+    return Send<id>(CachedClass<"NSPropertyListSerialization">(), "propertyListWithData:options:format:error:",
+                    bytes(text), uint64_t(0), static_cast<uint64_t*>(nullptr), static_cast<id*>(nullptr));
+  };
+  const auto readJSON = [&](const std::string& text) {
+    return Send<id>(CachedClass<"NSJSONSerialization">(), "JSONObjectWithData:options:error:", bytes(text), uint64_t(0),
+                    static_cast<id*>(nullptr));
+  };
+  table.Row("NSPropertyListSerialization::propertyListWithData:(text, 100,000 deep)", Expect::Raises,
+            [&] { readList(brackets(100000, '(', ')')); });
+  table.Row("NSPropertyListSerialization::propertyListWithData:(text, 3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(readList(brackets(3, '(', ')'))), 1u); });
+  table.Row("NSString::propertyList(100,000 deep)", Expect::Raises,
+            [&] { Send<id>(NSString(brackets(100000, '(', ')')).Id(), "propertyList"); });
+  table.Row("NSString::propertyList(3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(Send<id>(NSString(brackets(3, '(', ')')).Id(), "propertyList")), 1u); });
+  table.Row("NSJSONSerialization::JSONObjectWithData:(100,000 deep)", Expect::Raises,
+            [&] { readJSON(brackets(100000, '[', ']')); });
+  table.Row("NSJSONSerialization::JSONObjectWithData:(3 deep, a bracket in a text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(readJSON("[[[\"[[\"]]]")), 1u); });
   // A collection's hash is its count: GNUstep descends into no member.
   table.Row("hash(holding itself, 100,000 deep)", Expect::AnswersDefault, [&] {
     EXPECT_EQ(Send<uint64_t>(endless->Id(), "hash"), 2u);

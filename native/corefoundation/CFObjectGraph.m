@@ -3,7 +3,10 @@
 // object held, once per level and without a mark of where they have been, so
 // an object that reaches itself, or nests deep enough, takes them until the
 // stack overflows. The walk here recurses too, but never deeper than the
-// limit, and looks at each object once.
+// limit, and looks at each object once. An equality is followed pair by
+// pair as GNUstep compares, so that the look stops where the comparison
+// does. The kit's readers of JSON and text property lists recurse once per
+// level of the bytes: their nesting is counted before they are handed them.
 #import "CFInternal.h"
 
 #include <pthread.h>
@@ -297,4 +300,36 @@ Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
   if (answer != kPairUnfollowed) return true;
   CFTypeRef both[] = {one, other};
   return Searched(both, 2, NULL, NULL, false);
+}
+
+// The readers of the kit recurse once per level of what they read, as its
+// writers do: bytes nesting deeper than the walk allows are not handed them.
+static BOOL IsData(id data) { return [data isKindOfClass:[NSData class]]; }
+
+Boolean LWCFPropertyListBytesFit(CFTypeRef data) {
+  if (data == NULL) return true;
+  return LWCF_GUARDED(YES, !IsData((id)data) || [(NSData*)data length] < 6 ||
+                               memcmp([(NSData*)data bytes], "bplist", 6) == 0 ||
+                               LWCFTextPropertyListFault((NSData*)data) == nil);
+}
+
+// Arrays and objects counted outside strings.
+static BOOL JSONNestingFits(const uint8_t* bytes, NSUInteger length) {
+  NSUInteger depth = 0;
+  for (NSUInteger i = 0; i < length; i++) {
+    if (bytes[i] == '"') {
+      for (i++; i < length && bytes[i] != '"'; i++)
+        if (bytes[i] == '\\') i++;
+    } else if (bytes[i] == '[' || bytes[i] == '{') {
+      if (++depth > kMaxNesting) return NO;
+    } else if ((bytes[i] == ']' || bytes[i] == '}') && depth > 0) {
+      depth--;
+    }
+  }
+  return YES;
+}
+
+Boolean LWCFJSONBytesFit(CFTypeRef data) {
+  if (data == NULL) return true;
+  return LWCF_GUARDED(YES, !IsData((id)data) || JSONNestingFits([(NSData*)data bytes], [(NSData*)data length]));
 }
