@@ -272,9 +272,9 @@ static PairAnswer Runs(id one, id other, NSInteger room, NSUInteger* pairs) {
 
 static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs) {
   if (one == other) return kPairEqual;
-  enum Holder holder = HolderOf(one);
-  if (holder == kNoHolder || HolderOf(other) == kNoHolder) return Leaves(one, other);
-  if (holder != HolderOf(other)) return kPairDiffers;
+  enum Holder holder = HolderOf(one), otherHolder = HolderOf(other);
+  if (holder == kNoHolder || otherHolder == kNoHolder) return Leaves(one, other);
+  if (holder != otherHolder) return kPairDiffers;
   if (*pairs == 0 || holder == kNotification || holder == kInformation) return kPairUnfollowed;
   (*pairs)--;
   if (holder == kAttributedString)
