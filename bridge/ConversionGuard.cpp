@@ -24,6 +24,10 @@ std::unordered_set<const void*>& CollectionsInConversion() {
       "The object reaches itself, or nests too deep, for GNUstep to describe, compare or store it.");
 }
 
+[[noreturn]] void RaiseUnreadable() {
+  throw fw::InvalidArgumentException("The bytes nest too deep, or are malformed, for GNUstep to read them.");
+}
+
 [[noreturn]] void RaiseUnwritable() {
   throw fw::InvalidArgumentException("The object is no property list GNUstep writes and reads back.");
 }
@@ -57,37 +61,54 @@ namespace {
 // The receivers a selector is looked at for: the selectors some classes
 // answer by a comparison or a hash table answer others by none (an array
 // adds an object without a look at the others, a set compares it).
-enum class Receiver : uint8_t { Any, Set, Dictionary, ArrayOrDictionary, AttributedString, Defaults };
+enum class Receiver : uint8_t { Any, Set, Dictionary, ArrayOrDictionary, AttributedString, Defaults, Text };
 
 // What the send does with the object it is handed.
 enum class Look : uint8_t {
-  Described,        // describes or joins it: it must end
+  Described,        // describes, joins, encodes or serializes it, or asks it or its members for a key: it must end
   Written,          // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
   WrittenInFormat,  // writes it as a property list in the form the next argument names
-  Compared,         // compares the receiver with it
+  Equated,          // tells whether the receiver equals it: the look follows the comparison, stopping where it stops
+  Compared,         // compares the receiver with it, member by member (a subset, an intersection)
   Sought,           // compares it with the receiver's members (a dictionary's keys)
   SoughtAmongValues, // compares it with a dictionary's values
   Merged,           // compares its members with the receiver's and with each other
   Gathered,         // hashes its members into a new collection
   ObjectsGathered,  // hashes a C array of objects (the next argument its count) into a new collection
   Rehashed,         // hashes the receiver's members into a copy
-  Performed,        // sends each member the selector it is handed (the next argument its object): where the table
-                    // guards that selector, the receiver and the object must end
+  ReadAsPropertyList, // reads its bytes (data) as a property list: a text form must fit the reader
+  ReadAsText,       // reads it (a text) as a property list in a text form, which must fit the reader
+  ReadAsJSON,       // reads its bytes (data) as JSON, which must nest no deeper than a property list may
+  Performed,        // has the selector it is handed performed, now or later: looked at as the table looks at
+                    // that selector sent by its performer with its objects (the row's last fields)
 };
 
 constexpr int kReceiver = -1;
+// A Performed row's performer: each member of the receiver, each handed the
+// others (a sort) or the row's objects.
+constexpr int kMembers = -2;
 
 struct GuardedSend {
   const char* selector;
   Receiver receiver;
   Look look;
   int argument; // the argument looked at, or kReceiver
+  // Of a Performed row: who performs the selector (kReceiver, kMembers or an
+  // argument), and the arguments it is handed with it (the first, the count).
+  int performer = kMembers;
+  int firstObject = 0;
+  int objects = 0;
 };
 
+// The selectors of the kit that describe, compare, hash, sort, filter, code
+// by key, archive or serialize what they are handed, or have a selector that
+// does performed later. The test of the kit's headers names those that need
+// no row, and why.
 constexpr GuardedSend kGuardedSends[] = {
     {"description", Receiver::Any, Look::Described, kReceiver},
     {"descriptionWithLocale:", Receiver::Any, Look::Described, kReceiver},
     {"descriptionWithLocale:indent:", Receiver::Any, Look::Described, kReceiver},
+    {"descriptionInStringsFileFormat", Receiver::Any, Look::Described, kReceiver},
     {"debugDescription", Receiver::Any, Look::Described, kReceiver},
     {"componentsJoinedByString:", Receiver::Any, Look::Described, kReceiver},
     {"writeToFile:atomically:", Receiver::Any, Look::Described, kReceiver},
@@ -96,42 +117,86 @@ constexpr GuardedSend kGuardedSends[] = {
     {"writeToURL:atomically:", Receiver::ArrayOrDictionary, Look::Written, kReceiver},
     {"dataFromPropertyList:format:errorDescription:", Receiver::Any, Look::WrittenInFormat, 0},
     {"dataWithPropertyList:format:options:error:", Receiver::Any, Look::WrittenInFormat, 0},
+    {"writePropertyList:toStream:format:options:error:", Receiver::Any, Look::WrittenInFormat, 0},
+    {"propertyList:isValidForFormat:", Receiver::Any, Look::Described, 0},
+    {"serializePropertyList:", Receiver::Any, Look::Described, 0},
+    {"serializePropertyList:intoData:", Receiver::Any, Look::Described, 0},
+    {"serializePropertyList:intoData:compact:", Receiver::Any, Look::Described, 0},
+    {"propertyListWithData:options:format:error:", Receiver::Any, Look::ReadAsPropertyList, 0},
+    {"propertyListFromData:mutabilityOption:format:errorDescription:", Receiver::Any, Look::ReadAsPropertyList, 0},
+    {"propertyList", Receiver::Text, Look::ReadAsText, kReceiver},
+    {"propertyListFromStringsFileFormat", Receiver::Text, Look::ReadAsText, kReceiver},
+    {"JSONObjectWithData:options:error:", Receiver::Any, Look::ReadAsJSON, 0},
+    {"dataWithJSONObject:options:error:", Receiver::Any, Look::Described, 0},
+    {"writeJSONObject:toStream:options:error:", Receiver::Any, Look::Described, 0},
+    {"isValidJSONObject:", Receiver::Any, Look::Described, 0},
+    {"archivedDataWithRootObject:", Receiver::Any, Look::Described, 0},
+    {"archivedDataWithRootObject:requiringSecureCoding:error:", Receiver::Any, Look::Described, 0},
+    {"archiveRootObject:toFile:", Receiver::Any, Look::Described, 0},
+    {"encodeRootObject:", Receiver::Any, Look::Described, 0},
+    {"encodeObject:", Receiver::Any, Look::Described, 0},
+    {"encodeObject:forKey:", Receiver::Any, Look::Described, 0},
+    {"encodeConditionalObject:", Receiver::Any, Look::Described, 0},
+    {"encodeConditionalObject:forKey:", Receiver::Any, Look::Described, 0},
+    {"encodeBycopyObject:", Receiver::Any, Look::Described, 0},
+    {"encodeByrefObject:", Receiver::Any, Look::Described, 0},
+    {"encodePropertyList:", Receiver::Any, Look::Described, 0},
+    {"_encodeArrayOfObjects:forKey:", Receiver::Any, Look::Described, 0},
+    {"_encodePropertyList:forKey:", Receiver::Any, Look::Described, 0},
+    {"encodeWithCoder:", Receiver::Any, Look::Described, kReceiver},
     {"setObject:forKey:", Receiver::Defaults, Look::Written, 0},
+    {"setValue:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setPropertyList:forType:", Receiver::Any, Look::Written, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
     {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},
-    {"isEqual:", Receiver::Any, Look::Compared, 0},
-    {"isEqualToArray:", Receiver::Any, Look::Compared, 0},
-    {"isEqualToSet:", Receiver::Any, Look::Compared, 0},
-    {"isEqualToOrderedSet:", Receiver::Any, Look::Compared, 0},
-    {"isEqualToDictionary:", Receiver::Any, Look::Compared, 0},
-    {"isEqualToAttributedString:", Receiver::Any, Look::Compared, 0},
+    {"isEqual:", Receiver::Any, Look::Equated, 0},
+    {"isEqualTo:", Receiver::Any, Look::Equated, 0},
+    {"isEqualToArray:", Receiver::Any, Look::Equated, 0},
+    {"isEqualToSet:", Receiver::Any, Look::Equated, 0},
+    {"isEqualToOrderedSet:", Receiver::Any, Look::Equated, 0},
+    {"isEqualToDictionary:", Receiver::Any, Look::Equated, 0},
+    {"isEqualToAttributedString:", Receiver::Any, Look::Equated, 0},
     {"isSubsetOfSet:", Receiver::Any, Look::Compared, 0},
+    {"isSubsetOfOrderedSet:", Receiver::Any, Look::Compared, 0},
     {"intersectsSet:", Receiver::Any, Look::Compared, 0},
+    {"intersectsOrderedSet:", Receiver::Any, Look::Compared, 0},
+    {"compareObject:toObject:", Receiver::Any, Look::Described, 0}, // a sort descriptor's key of each
+    {"compareObject:toObject:", Receiver::Any, Look::Described, 1},
     {"containsObject:", Receiver::Any, Look::Sought, 0},
+    {"countForObject:", Receiver::Any, Look::Sought, 0},
     {"indexOfObject:", Receiver::Any, Look::Sought, 0},
     {"indexOfObject:inRange:", Receiver::Any, Look::Sought, 0},
     {"removeObject:", Receiver::Any, Look::Sought, 0},
     {"removeObject:inRange:", Receiver::Any, Look::Sought, 0},
     {"member:", Receiver::Any, Look::Sought, 0},
     {"objectForKey:", Receiver::Any, Look::Sought, 0},
+    {"objectForKeyedSubscript:", Receiver::Any, Look::Sought, 0},
     {"removeObjectForKey:", Receiver::Any, Look::Sought, 0},
     {"setObject:forKey:", Receiver::Dictionary, Look::Sought, 1},
+    {"setObject:forKeyedSubscript:", Receiver::Dictionary, Look::Sought, 1},
     {"addObject:", Receiver::Set, Look::Sought, 0},
+    {"insertObject:atIndex:", Receiver::Set, Look::Sought, 0},
+    {"setObject:atIndex:", Receiver::Set, Look::Sought, 0},
+    {"replaceObjectAtIndex:withObject:", Receiver::Set, Look::Sought, 1},
     {"setByAddingObject:", Receiver::Set, Look::Sought, 0},
     {"setAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
     {"addAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
     {"addAttribute:value:range:", Receiver::AttributedString, Look::Sought, 1},
     {"allKeysForObject:", Receiver::Any, Look::SoughtAmongValues, 0},
+    {"firstObjectCommonWithArray:", Receiver::Any, Look::Merged, 0},
     {"removeObjectsInArray:", Receiver::Any, Look::Merged, 0},
     {"objectsForKeys:notFoundMarker:", Receiver::Any, Look::Merged, 0},
     {"removeObjectsForKeys:", Receiver::Any, Look::Merged, 0},
     {"addEntriesFromDictionary:", Receiver::Any, Look::Merged, 0},
     {"addObjectsFromArray:", Receiver::Set, Look::Merged, 0},
+    {"insertObjects:atIndexes:", Receiver::Set, Look::Merged, 0},
     {"unionSet:", Receiver::Any, Look::Merged, 0},
     {"minusSet:", Receiver::Any, Look::Merged, 0},
     {"intersectSet:", Receiver::Any, Look::Merged, 0},
+    {"unionOrderedSet:", Receiver::Any, Look::Merged, 0},
+    {"minusOrderedSet:", Receiver::Any, Look::Merged, 0},
+    {"intersectOrderedSet:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromArray:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromSet:", Receiver::Any, Look::Merged, 0},
     {"appendAttributedString:", Receiver::AttributedString, Look::Merged, 0},
@@ -140,10 +205,16 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setAttributedString:", Receiver::AttributedString, Look::Gathered, 0},
     {"setDictionary:", Receiver::Any, Look::Gathered, 0},
     {"initWithArray:", Receiver::Set, Look::Gathered, 0},
+    {"initWithArray:copyItems:", Receiver::Set, Look::Gathered, 0},
+    {"initWithArray:range:copyItems:", Receiver::Set, Look::Gathered, 0},
     {"initWithSet:", Receiver::Set, Look::Gathered, 0},
     {"initWithSet:copyItems:", Receiver::Set, Look::Gathered, 0},
     {"setWithArray:", Receiver::Set, Look::Gathered, 0},
     {"setWithSet:", Receiver::Set, Look::Gathered, 0},
+    {"orderedSetWithArray:", Receiver::Set, Look::Gathered, 0},
+    {"orderedSetWithArray:range:copyItems:", Receiver::Set, Look::Gathered, 0},
+    {"orderedSetWithSet:", Receiver::Set, Look::Gathered, 0},
+    {"orderedSetWithOrderedSet:", Receiver::Set, Look::Gathered, 0},
     {"initWithDictionary:", Receiver::Dictionary, Look::Gathered, 0},
     {"initWithDictionary:copyItems:", Receiver::Dictionary, Look::Gathered, 0},
     {"dictionaryWithDictionary:", Receiver::Dictionary, Look::Gathered, 0},
@@ -151,15 +222,73 @@ constexpr GuardedSend kGuardedSends[] = {
     {"dictionaryWithObjects:forKeys:", Receiver::Dictionary, Look::Gathered, 1},
     {"initWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
     {"setWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
+    {"orderedSetWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
     {"initWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
     {"dictionaryWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
-    {"valueForKey:", Receiver::Set, Look::Described, kReceiver}, // each member's value, gathered into a set
-    {"makeObjectsPerformSelector:", Receiver::Any, Look::Performed, 0},
-    {"makeObjectsPerformSelector:withObject:", Receiver::Any, Look::Performed, 0},
     {"copy", Receiver::Set, Look::Rehashed, kReceiver},
     {"copy", Receiver::Dictionary, Look::Rehashed, kReceiver},
     {"mutableCopy", Receiver::Set, Look::Rehashed, kReceiver},
     {"mutableCopy", Receiver::Dictionary, Look::Rehashed, kReceiver},
+    // Coding by key: a collection asks each member (an array's member asks
+    // its own), and a key path's operators gather, compare and describe.
+    {"valueForKey:", Receiver::Any, Look::Described, kReceiver},
+    {"valueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
+    {"valuesForKeys:", Receiver::Any, Look::Described, kReceiver},
+    {"dictionaryWithValuesForKeys:", Receiver::Any, Look::Described, kReceiver},
+    {"storedValueForKey:", Receiver::Any, Look::Described, kReceiver},
+    {"setValue:forKey:", Receiver::Any, Look::Described, kReceiver},
+    {"setValue:forKeyPath:", Receiver::Any, Look::Described, kReceiver},
+    {"setValuesForKeysWithDictionary:", Receiver::Any, Look::Described, kReceiver},
+    {"setNilValueForKey:", Receiver::Any, Look::Described, kReceiver},
+    {"takeValue:forKey:", Receiver::Any, Look::Described, kReceiver},
+    {"takeValue:forKeyPath:", Receiver::Any, Look::Described, kReceiver},
+    {"takeStoredValue:forKey:", Receiver::Any, Look::Described, kReceiver},
+    {"validateValue:forKey:error:", Receiver::Any, Look::Described, kReceiver},
+    {"validateValue:forKeyPath:error:", Receiver::Any, Look::Described, kReceiver},
+    {"mutableArrayValueForKey:", Receiver::Any, Look::Described, kReceiver},
+    {"mutableArrayValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
+    {"mutableSetValueForKey:", Receiver::Any, Look::Described, kReceiver},
+    {"mutableSetValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
+    // Sorts by descriptors and filters by predicates ask the members for
+    // keys (a description among them) and compare what they answer.
+    {"sortedArrayUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
+    {"sortUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
+    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
+    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
+    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
+    {"filterUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
+    {"evaluateWithObject:", Receiver::Any, Look::Described, 0},
+    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, 0},
+    // Performs, now or later, and their cancellation, which compares the
+    // object it names with those queued.
+    {"sortedArrayUsingSelector:", Receiver::Any, Look::Performed, 0},
+    {"sortUsingSelector:", Receiver::Any, Look::Performed, 0},
+    {"keysSortedByValueUsingSelector:", Receiver::Any, Look::Performed, 0},
+    {"makeObjectsPerformSelector:", Receiver::Any, Look::Performed, 0},
+    {"makeObjectsPerformSelector:withObject:", Receiver::Any, Look::Performed, 0, kMembers, 1, 1},
+    {"makeObjectsPerform:", Receiver::Any, Look::Performed, 0},
+    {"makeObjectsPerform:withObject:", Receiver::Any, Look::Performed, 0, kMembers, 1, 1},
+    {"performSelector:", Receiver::Any, Look::Performed, 0, kReceiver},
+    {"performSelector:withObject:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    {"performSelector:withObject:withObject:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 2},
+    {"performSelector:withObject:afterDelay:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    {"performSelector:withObject:afterDelay:inModes:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    {"performSelectorOnMainThread:withObject:waitUntilDone:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    {"performSelectorOnMainThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 1,
+     1},
+    {"performSelector:onThread:withObject:waitUntilDone:", Receiver::Any, Look::Performed, 0, kReceiver, 2, 1},
+    {"performSelector:onThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 2, 1},
+    {"performSelectorInBackground:withObject:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    {"performSelector:target:argument:order:modes:", Receiver::Any, Look::Performed, 0, 1, 2, 1},
+    {"cancelPerformSelector:target:argument:", Receiver::Any, Look::Described, 2},
+    {"cancelPreviousPerformRequestsWithTarget:selector:object:", Receiver::Any, Look::Described, 2},
+    // A timer or a thread performs its selector later (a timer hands it the
+    // timer).
+    {"scheduledTimerWithTimeInterval:target:selector:userInfo:repeats:", Receiver::Any, Look::Performed, 2, 1},
+    {"timerWithTimeInterval:target:selector:userInfo:repeats:", Receiver::Any, Look::Performed, 2, 1},
+    {"initWithFireDate:interval:target:selector:userInfo:repeats:", Receiver::Any, Look::Performed, 3, 2},
+    {"initWithTarget:selector:object:", Receiver::Any, Look::Performed, 1, 0, 2, 1},
+    {"detachNewThreadSelector:toTarget:withObject:", Receiver::Any, Look::Performed, 0, 1, 2, 1},
 };
 
 // The table's rows by selector; built once, read by every thread.
@@ -190,6 +319,7 @@ bool Receives(id receiver, Receiver kind) {
     return IsKindOf(cls, CachedClass<"NSArray">()) || IsKindOf(cls, CachedClass<"NSDictionary">());
   case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
   case Receiver::Defaults: return IsKindOf(cls, CachedClass<"NSUserDefaults">());
+  case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
   }
   return false;
 }
@@ -211,6 +341,32 @@ uint64_t CountOf(const Argument& argument) {
   return count;
 }
 
+const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count);
+
+// A performed selector the table guards is looked at as its own send: by
+// its performer (each member of the receiver for kMembers: the receiver and
+// the objects must end), with the row's objects.
+bool PerformEnds(id receiver, const GuardedSend& row, const Argument* arguments, size_t count) {
+  SEL performed = nullptr;
+  if (arguments[row.argument].kind == Kind::Pointer)
+    std::memcpy(&performed, arguments[row.argument].data, sizeof performed);
+  if (GuardedSendsBySelector().count(performed) == 0) return true;
+  std::vector<Argument> objects;
+  for (int index = row.firstObject; index < row.firstObject + row.objects; ++index) {
+    Argument object{Kind::Object, sizeof(id)};
+    if (size_t(index) < count) object.object = ObjectOf(arguments[index]);
+    objects.push_back(object);
+  }
+  if (row.performer == kMembers) {
+    for (const Argument& object : objects)
+      if (!LWCFEnds(object.object)) return false;
+    return LWCFEnds(receiver);
+  }
+  const id performer =
+      row.performer == kReceiver ? receiver : size_t(row.performer) < count ? ObjectOf(arguments[row.performer]) : nullptr;
+  return performer == nullptr || RowNotEnding(performer, performed, objects.data(), objects.size()) == nullptr;
+}
+
 bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t count) {
   if (row.argument >= int(count)) return true;
   const id object = row.argument == kReceiver ? receiver : ObjectOf(arguments[row.argument]);
@@ -224,6 +380,7 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
     return object == nullptr ||
            CFPropertyListIsValid(object, binary ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0);
   }
+  case Look::Equated: return LWCFComparisonEnds(receiver, object);
   case Look::Compared: {
     const id both[] = {receiver, object};
     return LWCFSearchEnds(reinterpret_cast<const CFTypeRef*>(both), 2, nullptr, false);
@@ -233,13 +390,13 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::Merged: return LWCFMergeEnds(object, receiver);
   case Look::Gathered:
   case Look::Rehashed: return LWCFMergeEnds(object, nullptr);
-  case Look::Performed: {
-    SEL performed = nullptr;
-    if (arguments[row.argument].kind == Kind::Pointer)
-      std::memcpy(&performed, arguments[row.argument].data, sizeof performed);
-    if (GuardedSendsBySelector().count(performed) == 0) return true;
-    const id with = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
-    return LWCFEnds(receiver) && LWCFEnds(with);
+  case Look::Performed: return PerformEnds(receiver, row, arguments, count);
+  case Look::ReadAsPropertyList: return LWCFPropertyListBytesFit(object);
+  case Look::ReadAsJSON: return LWCFJSONBytesFit(object);
+  case Look::ReadAsText: {
+    const CFStringRef fault = LWCFCopyPropertyListTextFault(reinterpret_cast<CFStringRef>(object));
+    if (fault != nullptr) CFRelease(fault);
+    return fault == nullptr;
   }
   case Look::ObjectsGathered: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
@@ -250,15 +407,27 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   return true;
 }
 
+// The first of the selector's rows for this receiver whose object does not
+// end; nullptr when the send ends.
+const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count) {
+  const auto [first, last] = GuardedSendsBySelector().equal_range(selector);
+  for (auto row = first; row != last; ++row)
+    if (Receives(receiver, row->second->receiver) && !Ends(receiver, *row->second, arguments, count))
+      return row->second;
+  return nullptr;
+}
+
 } // namespace
 
+bool IsGuarded(SEL selector) { return GuardedSendsBySelector().count(selector) != 0; }
+
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count) {
-  const auto [first, last] = GuardedSendsBySelector().equal_range(selector);
-  for (auto row = first; row != last; ++row) {
-    if (!Receives(receiver, row->second->receiver) || Ends(receiver, *row->second, arguments, count)) continue;
-    if (row->second->look == Look::Written || row->second->look == Look::WrittenInFormat) RaiseUnwritable();
-    RaiseEndless();
-  }
+  const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
+  if (row == nullptr) return;
+  if (row->look == Look::Written || row->look == Look::WrittenInFormat) RaiseUnwritable();
+  if (row->look == Look::ReadAsPropertyList || row->look == Look::ReadAsText || row->look == Look::ReadAsJSON)
+    RaiseUnreadable();
+  RaiseEndless();
 }
 
 } // namespace detail

@@ -53,9 +53,14 @@ namespace detail {
 // out) also refuses with fw::InvalidArgumentException what is no property
 // list it writes and reads back (CFPropertyListIsValid: no URL, no date its
 // calendar cannot name in a text form). A selector sent to each member of a
-// collection is looked at as the table looks at it. Any other send costs
-// one lookup of its selector.
+// collection, or performed now or later (a run loop's or a timer's perform),
+// is looked at as the table looks at it, and so is a cancellation that
+// compares the object it names with those queued. Any other send costs one
+// lookup of its selector.
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count);
+
+// Whether the table has a row for the selector.
+bool IsGuarded(SEL selector);
 
 } // namespace detail
 

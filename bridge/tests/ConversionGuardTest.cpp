@@ -130,6 +130,37 @@ TEST_F(ConversionGuardTest, AComparisonIsRefusedOnlyWhenTwoSidesReachACycle) {
   EXPECT_NO_THROW(RefuseEndlessComparison({endless, Text("x"), Array(), nullptr}));
 }
 
+// isEqual: is looked at as far as GNUstep compares: two arrays that each
+// hold themselves are answered where their first members already differ, or
+// their counts, and refused where the comparison would reach the two of
+// them again.
+TEST_F(ConversionGuardTest, AnEqualityIsLookedAtAsFarAsItCompares) {
+  const auto endlessAfter = [&](const char* first, bool longer) {
+    id array = Made(Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", Text(first)));
+    Send<void>(array, "addObject:", array);
+    if (longer) Send<void>(array, "addObject:", Text("z"));
+    return array;
+  };
+  EXPECT_FALSE(Send<bool>(endlessAfter("a", false), "isEqual:", endlessAfter("b", false)));
+  EXPECT_FALSE(Send<bool>(endlessAfter("a", false), "isEqual:", endlessAfter("a", true)));
+  EXPECT_THROW(Send<bool>(endlessAfter("a", false), "isEqual:", endlessAfter("a", false)), fw::InvalidArgumentException);
+  // Through a dictionary's values and an ordered set's members as through
+  // an array's.
+  const auto keyedEndless = [&](id key) {
+    id dictionary = Dictionary();
+    Send<void>(dictionary, "setObject:forKey:", endlessAfter("a", false), key);
+    return dictionary;
+  };
+  EXPECT_THROW(Send<bool>(keyedEndless(Text("k")), "isEqual:", keyedEndless(Text("k"))), fw::InvalidArgumentException);
+  EXPECT_FALSE(Send<bool>(keyedEndless(Text("k")), "isEqual:", keyedEndless(Text("other"))));
+  const auto ordered = [&](id member) {
+    return Send<id>(CachedClass<"NSOrderedSet">(), "orderedSetWithObject:", member);
+  };
+  EXPECT_THROW(Send<bool>(ordered(endlessAfter("a", false)), "isEqual:", ordered(endlessAfter("a", false))),
+               fw::InvalidArgumentException);
+  EXPECT_TRUE(Send<bool>(ordered(Array()), "isEqual:", ordered(Array())));
+}
+
 // A property-list writer is handed only a property list it writes and reads
 // back: none that reaches itself, holds what no property list holds, or, in
 // a text form, a date its calendar cannot name.

@@ -1191,6 +1191,206 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
   for (const auto& each : {dictionary, otherDictionary, keyed}) each->RemoveAll();
 }
 
+// Sorts by a key, filters, coding by key, ordered sets, counted sets,
+// archivers, JSON and the run loop's performs walk what they are handed as
+// a description or a comparison does, or have a selector that does
+// performed later: an array holding itself, two such, or one nested 100,000
+// deep is refused there too (GNUstep's recursion would overflow the stack),
+// and the same call with what ends answers.
+TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
+  const auto endlessArray = [] {
+    auto array = NSMutableArray::CreateWithObject(Word("x"));
+    array->Append(fw::Ref<NSObject>(array));
+    return array;
+  };
+  const auto nested = [](int levels) {
+    auto deep = NSMutableArray::CreateWithObject(Word("x"));
+    for (int level = 1; level < levels; ++level) deep = NSMutableArray::CreateWithObject(deep);
+    return deep;
+  };
+  auto endless = endlessArray(), other = endlessArray();
+  auto deep = nested(100000);
+  // An array that lives as long as the test's pool.
+  const auto arrayOf = [](std::vector<fw::Ref<NSObject>> objects) {
+    id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
+    for (const auto& object : objects) Send<void>(array, "addObject:", object);
+    return array;
+  };
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const auto predicate = [&](const char* format, std::vector<fw::Ref<NSObject>> arguments) {
+    return fw::New<NSPredicate>(
+        Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format, arrayOf(arguments)), false);
+  };
+  const auto byDescription = [&] {
+    return NSArray::CreateWithObject(fw::New<NSObject>(
+        Send<id>(CachedClass<"NSSortDescriptor">(), "sortDescriptorWithKey:ascending:", "description", true), false));
+  };
+  const auto orderedSet = [&](std::vector<fw::Ref<NSObject>> objects) {
+    return Send<id>(CachedClass<"NSMutableOrderedSet">(), "orderedSetWithArray:", arrayOf(objects));
+  };
+  const auto countedSet = [&](std::vector<fw::Ref<NSObject>> objects) {
+    return Send<id>(Send<id>(Send<id>(CachedClass<"NSCountedSet">(), "alloc"), "initWithArray:", arrayOf(objects)),
+                    "autorelease");
+  };
+  const auto json = [](id object) {
+    return Send<id>(CachedClass<"NSJSONSerialization">(), "dataWithJSONObject:options:error:", object, uint64_t(0),
+                    static_cast<id*>(nullptr));
+  };
+  auto loop = NSRunLoop::Current();
+  const std::string mode = NSRunLoop::NSDefaultRunLoopMode();
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  Sweep::Table table;
+  table.Row("NSSet::SortedArray(by description, holding an array holding itself)", Expect::Raises,
+            [&] { NSSet({endless, NSArray::Create()}).SortedArray(byDescription()); });
+  table.Row("NSSet::SortedArray(by description)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NSSet({nested(3), NSArray::Create()}).SortedArray(byDescription())->Count(), 2u); });
+  table.Row("NSSet::FilteredSet(SELF.description, holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->FilteredSet(predicate("SELF.description CONTAINS 'x'", {})); });
+  // An array answers a key with its members' values: here their descriptions.
+  table.Row("NSSet::FilteredSet(SELF.description)", Expect::AnswersDefault, [&] {
+    auto texts = NSArray::CreateFromArrayOfStrings({"x", "y"});
+    EXPECT_EQ(NSSet::CreateWithObject(texts)->FilteredSet(predicate("SELF.description CONTAINS 'x'", {}))->Count(), 1u);
+  });
+  table.Row("NSSet::FilteredSet(SELF == another holding itself, holding an array holding itself)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(endless)->FilteredSet(predicate("SELF == %@", {other})); });
+  table.Row("NSSet::FilteredSet(SELF == an equal array)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NSSet::CreateWithObject(nested(3))->FilteredSet(predicate("SELF == %@", {nested(3)}))->Count(), 1u);
+  });
+  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::Raises,
+            [&] { NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {})); });
+  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NSSet::CreateWithObject(nested(3))->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u); });
+  // A perform refused is never queued: the loop's next run meets nothing.
+  table.Row("NSRunLoop::PerformSelector(description, an array holding itself)", Expect::Raises,
+            [&] { loop->PerformSelector("description", endless, nullptr, 0, {mode}); });
+  table.Row("NSRunLoop::PerformSelector(isEqual:, an array holding itself, another)", Expect::Raises,
+            [&] { loop->PerformSelector("isEqual:", endless, other, 0, {mode}); });
+  table.Row("NSRunLoop::PerformSelector(description), run", Expect::AnswersDefault, [&] {
+    auto ran = NSMutableArray::CreateWithObject(Word("x"));
+    loop->PerformSelector("description", nested(3), nullptr, 0, {mode});
+    loop->PerformSelector("removeAllObjects", ran, nullptr, 1, {mode});
+    loop->AcceptInput(mode, NSDate::DistantPast());
+    EXPECT_EQ(ran->Count(), 0u);
+  });
+  table.Row("NSRunLoop::CancelPerformSelector(naming another holding itself, one holding itself queued)",
+            Expect::Raises, [&] {
+              auto target = NSMutableArray::Create();
+              loop->PerformSelector("addObject:", target, endless, 0, {mode});
+              try {
+                loop->CancelPerformSelector("addObject:", target, other);
+              } catch (...) {
+                loop->CancelPerformSelectors(target);
+                throw;
+              }
+            });
+  table.Row("NSRunLoop::CancelPerformSelector(naming an equal array, one holding itself queued)",
+            Expect::AnswersDefault, [&] {
+              auto target = NSMutableArray::Create();
+              loop->PerformSelector("addObject:", target, endless, 0, {mode});
+              loop->PerformSelector("addObject:", target, nested(3), 0, {mode});
+              loop->CancelPerformSelector("addObject:", target, nested(3));
+              loop->AcceptInput(mode, NSDate::DistantPast());
+              EXPECT_EQ(target->Count(), 1u);
+              target->RemoveAll();
+            });
+  table.Row("NSObject::performSelector:withObject:afterDelay:(isEqual:, another holding itself)", Expect::Raises,
+            [&] { Send<void>(endless->Id(), "performSelector:withObject:afterDelay:", SelectorNamed("isEqual:"), other->Id(), 0.0); });
+  table.Row("NSObject::performSelector:withObject:afterDelay:(isEqual:, an equal array), run", Expect::AnswersDefault, [&] {
+    Send<void>(nested(3)->Id(), "performSelector:withObject:afterDelay:", SelectorNamed("isEqual:"), nested(3)->Id(), 0.0);
+    loop->AcceptInput(mode, NSDate::DistantPast());
+  });
+  table.Row("valueForKey:(description, on an array holding itself)", Expect::Raises,
+            [&] { Send<id>(endless->Id(), "valueForKey:", "description"); });
+  table.Row("valueForKey:(description)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(Send<id>(arrayOf({nested(3), Word("y")}), "valueForKey:", "description")), 2u); });
+  table.Row("valueForKeyPath:(@distinctUnionOfObjects.self, two holding themselves)", Expect::Raises,
+            [&] { Send<id>(arrayOf({endless, other}), "valueForKeyPath:", "@distinctUnionOfObjects.self"); });
+  table.Row("valueForKeyPath:(@distinctUnionOfObjects.self)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(count(Send<id>(arrayOf({nested(3), nested(3)}), "valueForKeyPath:", "@distinctUnionOfObjects.self")), 1u);
+  });
+  table.Row("setValue:forKey:(on an array 100,000 deep)", Expect::Raises,
+            [&] { Send<void>(deep->Id(), "setValue:forKey:", Word("v")->Id(), "k"); });
+  table.Row("setValue:forKey:(on an array of dictionaries)", Expect::AnswersDefault, [&] {
+    auto dictionary = NSMutableDictionary::Create();
+    Send<void>(arrayOf({dictionary}), "setValue:forKey:", Word("v")->Id(), "k");
+    EXPECT_EQ(dictionary->Count(), 1u);
+  });
+  table.Row("countForObject:(another holding itself)", Expect::Raises,
+            [&] { Send<uint64_t>(countedSet({endless}), "countForObject:", other->Id()); });
+  table.Row("countForObject:(an equal array)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(Send<uint64_t>(countedSet({nested(3)}), "countForObject:", nested(3)->Id()), 1u); });
+  table.Row("NSMutableOrderedSet::insertObject:atIndex:(another holding itself)", Expect::Raises,
+            [&] { Send<void>(orderedSet({endless}), "insertObject:atIndex:", other->Id(), uint64_t(0)); });
+  table.Row("NSMutableOrderedSet::insertObject:atIndex:(an array)", Expect::AnswersDefault, [&] {
+    id set = orderedSet({nested(3)});
+    Send<void>(set, "insertObject:atIndex:", nested(2)->Id(), uint64_t(0));
+    EXPECT_EQ(count(set), 2u);
+  });
+  table.Row("NSOrderedSet::orderedSetWithArray:(two holding themselves)", Expect::Raises, [&] { orderedSet({endless, other}); });
+  table.Row("NSOrderedSet::orderedSetWithArray:(two equal arrays)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(orderedSet({nested(3), nested(3)})), 1u); });
+  table.Row("firstObjectCommonWithArray:(another holding itself)", Expect::Raises,
+            [&] { Send<id>(arrayOf({endless}), "firstObjectCommonWithArray:", arrayOf({other})); });
+  table.Row("firstObjectCommonWithArray:(an equal array)", Expect::AnswersDefault,
+            [&] { EXPECT_NE(Send<id>(arrayOf({nested(3)}), "firstObjectCommonWithArray:", arrayOf({nested(3)})), nullptr); });
+  for (const char* archiver : {"NSKeyedArchiver", "NSArchiver"}) {
+    table.Row(std::string(archiver) + "::archivedDataWithRootObject:(100,000 deep)", Expect::Raises,
+              [&, archiver] { Send<id>(NSClassFromString(archiver), "archivedDataWithRootObject:", deep->Id()); });
+    table.Row(std::string(archiver) + "::archivedDataWithRootObject:(3 deep)", Expect::AnswersDefault, [&, archiver] {
+      EXPECT_NE(Send<id>(NSClassFromString(archiver), "archivedDataWithRootObject:", nested(3)->Id()), nullptr);
+    });
+  }
+  table.Row("NSJSONSerialization::dataWithJSONObject:(100,000 deep)", Expect::Raises, [&] { json(deep->Id()); });
+  table.Row("NSJSONSerialization::dataWithJSONObject:(3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_NE(json(nested(3)->Id()), nullptr); });
+  table.Row("NSUserDefaults::setValue:forKey:(holding itself)", Expect::Raises,
+            [&] { Send<void>(defaults->Id(), "setValue:forKey:", endless->Id(), "SweepEndless"); });
+  table.Row("NSUserDefaults::setValue:forKey:(3 deep)", Expect::AnswersDefault, [&] {
+    Send<void>(defaults->Id(), "setValue:forKey:", nested(3)->Id(), "SweepDeep");
+    EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepDeep")->Id(), "isEqual:", nested(3)->Id()));
+    defaults->Remove("SweepDeep");
+  });
+  // The kit's readers recurse once per level of what they read: bytes
+  // nesting 100,000 deep are refused before they are read.
+  const auto bytes = [](const std::string& text) {
+    return Send<id>(CachedClass<"NSData">(), "dataWithBytes:length:", static_cast<const void*>(text.data()),
+                    uint64_t(text.size()));
+  };
+  const auto brackets = [](int levels, char open, char close) {
+    return std::string(size_t(levels), open) + std::string(size_t(levels), close);
+  };
+  const auto readList = [&](const std::string& text) {
+    return Send<id>(CachedClass<"NSPropertyListSerialization">(), "propertyListWithData:options:format:error:",
+                    bytes(text), uint64_t(0), static_cast<uint64_t*>(nullptr), static_cast<id*>(nullptr));
+  };
+  const auto readJSON = [&](const std::string& text) {
+    return Send<id>(CachedClass<"NSJSONSerialization">(), "JSONObjectWithData:options:error:", bytes(text), uint64_t(0),
+                    static_cast<id*>(nullptr));
+  };
+  table.Row("NSPropertyListSerialization::propertyListWithData:(text, 100,000 deep)", Expect::Raises,
+            [&] { readList(brackets(100000, '(', ')')); });
+  table.Row("NSPropertyListSerialization::propertyListWithData:(text, 3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(readList(brackets(3, '(', ')'))), 1u); });
+  table.Row("NSString::propertyList(100,000 deep)", Expect::Raises,
+            [&] { Send<id>(NSString(brackets(100000, '(', ')')).Id(), "propertyList"); });
+  table.Row("NSString::propertyList(3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(Send<id>(NSString(brackets(3, '(', ')')).Id(), "propertyList")), 1u); });
+  table.Row("NSJSONSerialization::JSONObjectWithData:(100,000 deep)", Expect::Raises,
+            [&] { readJSON(brackets(100000, '[', ']')); });
+  table.Row("NSJSONSerialization::JSONObjectWithData:(3 deep, a bracket in a text)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(readJSON("[[[\"[[\"]]]")), 1u); });
+  // A collection's hash is its count: GNUstep descends into no member.
+  table.Row("hash(holding itself, 100,000 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(Send<uint64_t>(endless->Id(), "hash"), 2u);
+    EXPECT_EQ(Send<uint64_t>(deep->Id(), "hash"), 1u);
+  });
+  table.Run();
+  loop->AcceptInput(mode, NSDate::DistantPast());
+  EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
+  // The cycles go, and the collections with them.
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {
   auto url = fw::New<NSURL>(std::string_view("file:///tmp/"));
   auto defaults = NSUserDefaults::StandardUserDefaults();

@@ -3,7 +3,10 @@
 // object held, once per level and without a mark of where they have been, so
 // an object that reaches itself, or nests deep enough, takes them until the
 // stack overflows. The walk here recurses too, but never deeper than the
-// limit, and looks at each object once.
+// limit, and looks at each object once. An equality is followed pair by
+// pair as GNUstep compares, so that the look stops where the comparison
+// does. The kit's readers of JSON and text property lists recurse once per
+// level of the bytes: their nesting is counted before they are handed them.
 #import "CFInternal.h"
 
 #include <pthread.h>
@@ -14,9 +17,11 @@ enum { kOnTheWay = -1 };
 // A height past the room left, or none at all.
 enum { kEndless = -1 };
 
-enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kNotification, kException, kNoHolder };
+// kInformation: an exception or an error, which hold their information.
+enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kNotification, kInformation, kNoHolder };
 
 static Class sHolderClasses[kNoHolder];
+static Class sErrorClass;
 static pthread_once_t sHolderClassesFound = PTHREAD_ONCE_INIT;
 
 static void FindHolderClasses(void) {
@@ -26,14 +31,17 @@ static void FindHolderClasses(void) {
   sHolderClasses[kDictionary] = [NSDictionary class];
   sHolderClasses[kAttributedString] = [NSAttributedString class];
   sHolderClasses[kNotification] = [NSNotification class];
-  sHolderClasses[kException] = [NSException class];
+  sHolderClasses[kInformation] = [NSException class];
+  sErrorClass = [NSError class];
 }
 
 static enum Holder HolderOfClass(Class cls) {
   pthread_once(&sHolderClassesFound, FindHolderClasses);
-  for (; cls != Nil; cls = class_getSuperclass(cls))
+  for (; cls != Nil; cls = class_getSuperclass(cls)) {
+    if (cls == sErrorClass) return kInformation;
     for (int holder = kArray; holder < kNoHolder; holder++)
       if (cls == sHolderClasses[holder]) return (enum Holder)holder;
+  }
   return kNoHolder;
 }
 
@@ -59,8 +67,8 @@ static enum Holder HolderOf(id object) {
 
 // The objects it holds that GNUstep descends into: a collection's members (a
 // dictionary's keys and values), an attributed string's attribute
-// dictionaries, a notification's object and information, an exception's
-// information.
+// dictionaries, a notification's object and information, an exception's or
+// an error's information.
 static NSArray* Held(id object) {
   switch (HolderOf(object)) {
   case kArray: return object;
@@ -80,7 +88,7 @@ static NSArray* Held(id object) {
     if ([object userInfo] != nil) [held addObject:[object userInfo]];
     return held;
   }
-  case kException: return [object userInfo] != nil ? [NSArray arrayWithObject:[object userInfo]] : nil;
+  case kInformation: return [object userInfo] != nil ? [NSArray arrayWithObject:[object userInfo]] : nil;
   case kNoHolder: return nil;
   }
   return nil;
@@ -198,4 +206,130 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
   return HolderOf((id)source) == kNoHolder || Searched(NULL, 0, source, collection, false);
+}
+
+// The comparison followed pair by pair, as GNUstep compares: identity first,
+// then kind and count, then member by member in order, stopping at the first
+// pair that differs. Where the order of its comparisons is its hash table's
+// (a set's or dictionary's member that holds others) the pair is left to
+// the walk of both sides.
+typedef enum { kPairEqual, kPairDiffers, kPairEndless, kPairUnfollowed } PairAnswer;
+
+// Pairs followed before a comparison is left to the walk: a comparison of
+// shared members repeats them, as GNUstep's does, and a walk of both sides
+// costs their size once.
+enum { kPairsFollowed = 1 << 22 };
+
+static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs);
+
+static PairAnswer Leaves(id one, id other) { return [one isEqual:other] ? kPairEqual : kPairDiffers; }
+
+static PairAnswer Elements(id one, id other, NSUInteger count, NSInteger room, NSUInteger* pairs) {
+  enum { kChunk = 64 };
+  id ones[kChunk], others[kChunk];
+  for (NSUInteger start = 0; start < count; start += kChunk) {
+    NSRange range = NSMakeRange(start, MIN((NSUInteger)kChunk, count - start));
+    [one getObjects:ones range:range];
+    [other getObjects:others range:range];
+    for (NSUInteger i = 0; i < range.length; i++) {
+      PairAnswer answer = Pair(ones[i], others[i], room, pairs);
+      if (answer != kPairEqual) return answer;
+    }
+  }
+  return kPairEqual;
+}
+
+// A dictionary's values by key, or a set's members: followed where the keys
+// (members) hold none, so that the other side's lookup compares none that
+// do.
+static PairAnswer Keyed(id one, id other, NSInteger room, NSUInteger* pairs, BOOL dictionary) {
+  for (id key in one) {
+    if (HolderOf(key) != kNoHolder) return kPairUnfollowed;
+    id found = dictionary ? [other objectForKey:key] : [other member:key];
+    if (found == nil) return kPairDiffers;
+    if (dictionary) {
+      PairAnswer answer = Pair([one objectForKey:key], found, room, pairs);
+      if (answer != kPairEqual) return answer;
+    }
+  }
+  return kPairEqual;
+}
+
+static PairAnswer Runs(id one, id other, NSInteger room, NSUInteger* pairs) {
+  NSUInteger length = [one length];
+  if (length != [other length] || ![[one string] isEqual:[other string]]) return kPairDiffers;
+  for (NSUInteger at = 0; at < length;) {
+    NSRange oneRun, otherRun;
+    id oneAttributes = [one attributesAtIndex:at effectiveRange:&oneRun];
+    id otherAttributes = [other attributesAtIndex:at effectiveRange:&otherRun];
+    PairAnswer answer = Pair(oneAttributes, otherAttributes, room, pairs);
+    if (answer != kPairEqual) return answer;
+    if (!NSEqualRanges(oneRun, otherRun)) return kPairDiffers;
+    at = NSMaxRange(oneRun);
+  }
+  return kPairEqual;
+}
+
+static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs) {
+  if (one == other) return kPairEqual;
+  enum Holder holder = HolderOf(one), otherHolder = HolderOf(other);
+  if (holder == kNoHolder || otherHolder == kNoHolder) return Leaves(one, other);
+  if (holder != otherHolder) return kPairDiffers;
+  if (*pairs == 0 || holder == kNotification || holder == kInformation) return kPairUnfollowed;
+  (*pairs)--;
+  if (holder == kAttributedString)
+    return [one length] == 0 || room > 0 ? Runs(one, other, room - 1, pairs) : kPairEndless;
+  NSUInteger count = [one count];
+  if (count != [other count]) return kPairDiffers;
+  if (count == 0) return kPairEqual;
+  if (room == 0) return kPairEndless;
+  switch (holder) {
+  case kArray: return Elements(one, other, count, room - 1, pairs);
+  case kOrderedSet: return Elements([one array], [other array], count, room - 1, pairs);
+  case kDictionary: return Keyed(one, other, room - 1, pairs, YES);
+  case kSet: return Keyed(one, other, room - 1, pairs, NO);
+  default: return kPairUnfollowed;
+  }
+}
+
+Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
+  if (one == other || HolderOf((id)one) == kNoHolder || HolderOf((id)other) == kNoHolder) return true;
+  NSUInteger pairs = kPairsFollowed;
+  PairAnswer answer = LWCF_GUARDED(kPairUnfollowed, Pair((id)one, (id)other, kMaxNesting, &pairs));
+  if (answer == kPairEndless) return false;
+  if (answer != kPairUnfollowed) return true;
+  CFTypeRef both[] = {one, other};
+  return Searched(both, 2, NULL, NULL, false);
+}
+
+// The readers of the kit recurse once per level of what they read, as its
+// writers do: bytes nesting deeper than the walk allows are not handed them.
+static BOOL IsData(id data) { return [data isKindOfClass:[NSData class]]; }
+
+Boolean LWCFPropertyListBytesFit(CFTypeRef data) {
+  if (data == NULL) return true;
+  return LWCF_GUARDED(YES, !IsData((id)data) || [(NSData*)data length] < 6 ||
+                               memcmp([(NSData*)data bytes], "bplist", 6) == 0 ||
+                               LWCFTextPropertyListFault((NSData*)data) == nil);
+}
+
+// Arrays and objects counted outside strings.
+static BOOL JSONNestingFits(const uint8_t* bytes, NSUInteger length) {
+  NSUInteger depth = 0;
+  for (NSUInteger i = 0; i < length; i++) {
+    if (bytes[i] == '"') {
+      for (i++; i < length && bytes[i] != '"'; i++)
+        if (bytes[i] == '\\') i++;
+    } else if (bytes[i] == '[' || bytes[i] == '{') {
+      if (++depth > kMaxNesting) return NO;
+    } else if ((bytes[i] == ']' || bytes[i] == '}') && depth > 0) {
+      depth--;
+    }
+  }
+  return YES;
+}
+
+Boolean LWCFJSONBytesFit(CFTypeRef data) {
+  if (data == NULL) return true;
+  return LWCF_GUARDED(YES, !IsData((id)data) || JSONNestingFits([(NSData*)data bytes], [(NSData*)data length]));
 }

@@ -538,6 +538,19 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 // As LWCFSearchEnds for the members of `source` (a dictionary's keys) sought
 // in the collection and among themselves, as a merge or a copy does.
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection);
+// Whether GNUstep may compare the two objects (isEqual:): as LWCFSearchEnds
+// for the pair, but following the comparison itself where it can (arrays,
+// ordered sets, dictionaries and sets of plain keys, attributed strings), so
+// that the look stops where the comparison stops, at the first difference,
+// and costs no more than it.
+Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other);
+// Whether GNUstep's readers may be handed the bytes (NULL, or data of
+// another kind, passes): a property list in a text form that nests no
+// deeper than 512 levels and that LWCFCopyPropertyListTextFault lets
+// through, or JSON whose arrays and objects nest no deeper. A binary
+// property list is not scanned.
+Boolean LWCFPropertyListBytesFit(CFTypeRef data);
+Boolean LWCFJSONBytesFit(CFTypeRef data);
 // The property list (+1) in the regular file the path names, read through
 // the file road (FileRoad.h) and taken as GNUstep's readers of dictionaries
 // and arrays from files take it: any property-list form, or text (UTF-8, or

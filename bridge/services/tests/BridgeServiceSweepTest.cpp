@@ -17,6 +17,7 @@
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSDictionary.h"
+#include "foundation/NSMutableDictionary.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
 
@@ -81,7 +82,24 @@ TEST_F(BridgeServiceSweepTest, ErrorsAndNotifications) {
   table.Row("NSError(domain, 2^32+3, Nil)", Expect::OutOfBounds, [] { NSError("Sweep", kPast32Bits, nullptr); });
   table.Row("NSError::Create(domain, 2^32+3, Nil)", Expect::OutOfBounds,
             [] { NSError::Create("Sweep", kPast32Bits, nullptr); });
+  // An error keeps its information: a dictionary that holds itself there is
+  // refused where the error is described, as it is anywhere.
+  const auto holdingItself = [] {
+    auto information = NSMutableDictionary::Create();
+    information->SetValue(fw::New<NSString>(std::string_view("self"))->Id(), information->Id());
+    return information;
+  };
+  auto endless = holdingItself();
+  auto error = NSError::Create("Sweep", 1, endless);
+  table.Row("NSError::Create(information holding itself), Description", Expect::Raises, [&] { error->Description(); });
+  table.Row("NSError::Create(information), Description", Expect::AnswersDefault, [&] {
+    auto information = NSMutableDictionary::Create();
+    information->SetValue(fw::New<NSString>(std::string_view("k"))->Id(), fw::New<NSString>(std::string_view("v"))->Id());
+    auto plain = NSError::Create("Sweep", 1, information);
+    EXPECT_NE(plain->Description().find("Sweep"), std::string::npos);
+  });
   table.Run();
+  endless->RemoveAll();
 }
 
 // Foundation reads a class name as ASCII and raises for any other character,
