@@ -255,7 +255,9 @@ TEST_F(NSImageTest, TIFFDataOfAnImageWithoutAreaIsNil) {
     SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
     for (auto data : {c.image->TIFFRepresentation(), c.image->TIFFRepresentation(NSTIFFCompression(5), 0.5)}) {
       EXPECT_EQ(IsValid(data), c.hasData);
-      if (c.hasData) EXPECT_EQ(NSImage(data).Size(), size);
+      if (c.hasData) {
+        EXPECT_EQ(NSImage(data).Size(), size);
+      }
     }
   }
 }

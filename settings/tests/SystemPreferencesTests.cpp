@@ -211,7 +211,7 @@ protected:
   }
   void TearDown() override {
     if (!IsSkipped()) {
-      for (const std::string& suffix : {"", ".corrupt"}) std::filesystem::remove(Path(suffix));
+      for (const char* suffix : {"", ".corrupt"}) std::filesystem::remove(Path(suffix));
       CoreFoundation::CFPreferences::ReadDomainsAgain();
     }
     Cocoa::PooledTest::TearDown();
@@ -286,7 +286,9 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
     SCOPED_TRACE(name);
     std::filesystem::remove(Path(".corrupt"));
     std::ofstream(Path(), std::ios::binary) << contents;
-    if (safe) EXPECT_EQ(DefaultsRead("Other User Setting"), outcome == Outcome::Left ? "keep me" : "");
+    if (safe) {
+      EXPECT_EQ(DefaultsRead("Other User Setting"), outcome == Outcome::Left ? "keep me" : "");
+    }
     KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
     if (outcome == Outcome::Left) {
       EXPECT_TRUE(Contents(Path()) == contents) << "the file was rewritten";
