@@ -78,6 +78,7 @@
 #include "foundation/NSURL.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Text.h"
+#include "framework/tests/NestedValues.h"
 #include "gui/Controls.h"
 #include "gui/Picture.h"
 
@@ -508,6 +509,22 @@ TEST_F(AppKitSweepTest, Text) {
              })
       .Index("NSMutableAttributedString::Unscript", Expect::Raises, [&](int64_t length) {
         text->Unscript({0, length});
+      });
+  // A value nested deeper than a property list may is refused before its
+  // conversion recurses; one as deep as a list nests is kept whole.
+  fw::testing_support::NestedValues values;
+  const fw::Variant deepValue = values.NestedArray(100000), valueAtBound = values.NestedArray(512);
+  table
+      .Row("NSMutableAttributedString::AddAttribute(a value 100,000 deep)", Expect::Raises,
+           [&] { text->AddAttribute("SweepDeep", deepValue, {0, 1}); })
+      .Row("NSMutableAttributedString::AddAttribute(a value 512 deep)", Expect::AnswersDefault, [&] {
+        auto own = fw::New<NSMutableAttributedString>();
+        own->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+        EXPECT_TRUE(own->AddAttribute("SweepDeep", valueAtBound, {0, 1}));
+        NSRange run{};
+        auto kept = own->AttributeAtIndex("SweepDeep", 0, run).ObjectValue<NSObject>();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(fw::testing_support::NestedValues::Depth(kept->VariantValue()), 512);
       });
   table.Run();
   same();
