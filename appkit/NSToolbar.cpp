@@ -2,6 +2,7 @@
 
 #include "appkit/NSApplication.h"
 #include "appkit/NSImage.h"
+#include "bridge/NativeNumbers.h"
 #include "bridge/services/NSNotification.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
@@ -95,7 +96,12 @@ void NSToolbar::SetConfigurationFromDictionary(const fw::Ref<Cocoa::NSDictionary
 }
 
 void NSToolbar::InsertItemWithItemIdentifierAtIndex(const std::string& identifier, int64_t index) {
-  Send<void>("insertItemWithItemIdentifier:atIndex:", identifier, index);
+  constexpr std::string_view member = "NSToolbar::InsertItemWithItemIdentifierAtIndex";
+  Send<void>("insertItemWithItemIdentifier:atIndex:", identifier, int64_t(Cocoa::NativeInteger<int32_t>(index, member)));
+}
+
+void NSToolbar::RemoveItemAtIndex(int64_t index) {
+  Send<void>("removeItemAtIndex:", int64_t(Cocoa::NativeInteger<int32_t>(index, "NSToolbar::RemoveItemAtIndex")));
 }
 
 std::vector<fw::Ref<NSToolbarItem>> NSToolbar::Items() const { return WrappedItems("items"); }

@@ -547,6 +547,29 @@ TEST_F(AppKitSweepTest, TextSystem) {
           })
       .Index("NSLayoutManager::RemoveTextContainer", Expect::Raises,
              [&](int64_t index) { CheckedOnRaise([&] { manager->RemoveTextContainer(index); }, one); })
+      // GNUstep read past its list for an index at or past the count.
+      .Row("NSLayoutManager::RemoveTextContainer(1 of 1)", Expect::OutOfBounds,
+           [&] { CheckedOnRaise([&] { manager->RemoveTextContainer(1); }, one); })
+      .Row("NSLayoutManager::RemoveTextContainer(0 of 0)", Expect::OutOfBounds,
+           [] { fw::New<NSLayoutManager>()->RemoveTextContainer(0); })
+      .Row("NSLayoutManager::RemoveTextContainer(0 of 1)", Expect::AnswersDefault,
+           [] {
+             auto own = fw::New<NSLayoutManager>();
+             own->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+             own->RemoveTextContainer(0);
+             EXPECT_EQ(0u, own->TextContainers()->Count());
+           })
+      // GNUstep keeps four border colours: another edge raises, as the
+      // block's other edge members raise.
+      .Each<int64_t>("NSTextBlock::BorderColor", Expect::Raises, {{"edge 4", 4}, {"edge 1,000,000", 1000000}},
+                     [](const int64_t& edge) { NSTextBlock().BorderColor(NSRectEdge(edge)); })
+      .Row("NSTextBlock::BorderColor(edge 3)", Expect::AnswersDefault,
+           [] {
+             NSTextBlock block;
+             auto red = NSColor::ColorWithRGB(1, 0, 0, 1);
+             block.SetBorderColor(NSRectEdge(3), red);
+             EXPECT_EQ(block.BorderColor(NSRectEdge(3))->Id(), red->Id());
+           })
       .Row("NSLayoutManager::ReplaceTextStorage", Expect::NilObject, [&] { manager->ReplaceTextStorage(nullptr); })
       .Row("NSTextContainer::ReplaceLayoutManager", Expect::SendsNilOn,
            [&] {
@@ -1164,12 +1187,15 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
       .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
            [&] { toolbar->SetConfigurationFromDictionary(nullptr); })
-      .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault,
+      // GNUstep takes the index in 32 bits: one past them is refused, never
+      // taken for its low 32 bits.
+      .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t index) {
                toolbar->InsertItemWithItemIdentifierAtIndex("NSToolbarSpaceItem", index);
                EXPECT_TRUE(toolbar->Items().empty());
              })
-      .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
+      .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, Expect::OutOfBounds,
+             [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
       // Each kind of wrapper is made, holding nothing (a file without contents).
       .Row("NSFileWrapper(contents)", Expect::SendsNilOn,
            [] {
