@@ -66,6 +66,7 @@
 #include "coregraphics/CGImage.h"
 #include "coregraphics/CGPDFDocument.h"
 #include "corefoundation/CFData.h"
+#include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
@@ -1509,6 +1510,46 @@ TEST_F(AppKitSweepTest, ImageRepresentationsAndStringDrawing) {
           Draw(text, NSRect{{0, 0}, {20, 20}}, nullptr);
         });
         EXPECT_FALSE(image->TIFFRepresentation()->IsEqual(blank));
+      });
+  // A font attribute that holds no font is refused, and the draw after it
+  // draws as though it had not been tried; so does the draw after a font
+  // asked for at a size the font machinery cannot take.
+  const auto drawsOrdinarily = [&] {
+    const fw::Ref<NSData> blank = fw::New<NSImage>(NSSize{20, 20})->TIFFRepresentation();
+    auto drawn = fw::New<NSImage>(NSSize{20, 20});
+    Send<void>(drawn->Id(), "lockFocus");
+    CheckedOnRaise([&] { Draw(text, NSPoint{1, 1}, nullptr); }, [&] { Send<void>(drawn->Id(), "unlockFocus"); });
+    Send<void>(drawn->Id(), "unlockFocus");
+    EXPECT_FALSE(drawn->TIFFRepresentation()->IsEqual(blank));
+  };
+  const auto withFont = [](id font) {
+    return NSDictionary::CreateFromObject(NSString(std::string_view(StringConstant("NSFontAttributeName"))).Id(), font);
+  };
+  const auto notAFont = withFont(NSString(std::string_view("Sweep")).Id());
+  table.Row("Draw(point, a font attribute holding a text)", Expect::TypeMismatch,
+            [&] { intoImage([&] { Draw(text, NSPoint{1, 1}, notAFont); }); })
+      .Row("Draw(rect, a font attribute holding a text)", Expect::TypeMismatch,
+           [&] { intoImage([&] { Draw(text, NSRect{{0, 0}, {20, 20}}, notAFont); }); })
+      .Row("BoundingSize(a font attribute holding a text)", Expect::TypeMismatch,
+           [&] { BoundingSize(text, notAFont); })
+      .Row("Draw(point) after a refused font attribute", Expect::AnswersDefault, drawsOrdinarily)
+      .Row("Draw(point, a font attribute holding a font)", Expect::AnswersDefault, [&] {
+        auto font = NSFont::SystemFontOfSize(14);
+        ASSERT_TRUE(font);
+        intoImage([&] { Draw(text, NSPoint{1, 1}, withFont(font->Id())); });
+        EXPECT_GT(BoundingSize(text, withFont(font->Id())).height, BoundingSize(text, nullptr).height);
+      })
+      .Row("NSFont::FontWithName(65,536 points)", Expect::AnswersDefault,
+           [] { EXPECT_FALSE(NSFont::FontWithName("DejaVuSans", 65536)); })
+      .Row("NSFont::SystemFontOfSize(200,000 points)", Expect::AnswersDefault, [] {
+        auto font = NSFont::SystemFontOfSize(200000);
+        EXPECT_FALSE(font && font->PointSize() > 65535);
+      })
+      .Row("Draw(point) after a font too large", Expect::AnswersDefault, drawsOrdinarily)
+      .Row("NSFont::FontWithName(65,535 points)", Expect::AnswersDefault, [] {
+        auto font = NSFont::FontWithName("DejaVuSans", 65535);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->PointSize(), 65535);
       });
   table.Run();
 }
