@@ -21,6 +21,7 @@
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFError.h"
+#include "foundation/ContentComparison.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSCalendar.h"
@@ -52,6 +53,7 @@
 #include "foundation/NSValue.h"
 #include "foundation/ObjCTypeSize.h"
 #include "foundation/ObjectFactory.h"
+#include "foundation/PropertyListFiles.h"
 #include "foundation/tests/DateFormatterSymbolLists.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Date.h"
@@ -986,6 +988,30 @@ TEST_F(FoundationSweepTest, PropertyListFilesNestedTooDeeply) {
     auto list = arrayIn(xml(511));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Count(), 1u);
+  });
+  table.Run();
+}
+
+// The comparison and the list reader take a selector and a class name: none
+// names nothing to send or to look for, and raises as a missing object does.
+TEST_F(FoundationSweepTest, ComparisonAndListOfNoName) {
+  Sweep::Places places;
+  const std::string path = places.Root() + "/list.plist";
+  std::ofstream(path, std::ios::binary) << "(a, b)";
+  const NSString a("a"), b("b");
+  Sweep::Table table;
+  table.Row("CompareContents(receiver, NULL, other)", Expect::NilObject,
+            [&] { CompareContents(a.Id(), nullptr, b.Id()); });
+  table.Row("CompareContents(receiver, compare:, other)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(CompareContents(a.Id(), "compare:", b.Id()), -1); });
+  table.Row("PropertyListFiles::ListInFile(path, NULL)", Expect::NilObject,
+            [&] { PropertyListFiles::ListInFile(std::string_view(path), nullptr); });
+  table.Row("PropertyListFiles::ListInFile(URL, NULL)", Expect::NilObject,
+            [&] { PropertyListFiles::ListInFile(NSURL::CreateWithString("file://" + path)->Id(), nullptr); });
+  table.Row("PropertyListFiles::ListInFile(path, NSArray)", Expect::AnswersDefault, [&] {
+    auto list = PropertyListFiles::ListInFile(std::string_view(path), "NSArray");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Send<uint64_t>(list->Id(), "count"), 2u);
   });
   table.Run();
 }
