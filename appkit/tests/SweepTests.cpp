@@ -77,6 +77,7 @@
 #include "foundation/NSString.h"
 #include "foundation/NSStringDrawing.h"
 #include "foundation/NSURL.h"
+#include "foundation/NSValue.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Text.h"
 #include "framework/tests/NestedValues.h"
@@ -175,6 +176,19 @@ private:
 // The archive of the object (GNUstep's archiver's, as RTFD is one).
 fw::Ref<NSData> ArchiveOf(id object) {
   return fw::New<NSData>(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", object), false);
+}
+
+// The archive of a file wrapper whose file's attributes hold a value of
+// NSValue's own type, the type in the archive made to name a million
+// objects where the value's bytes are a million bytes.
+fw::Ref<NSData> ArchiveWithCraftedValue() {
+  const NSValue value(fw::New<fw::MemoryBlock>(1000000), "[1000000c]");
+  NSFileWrapper file(fw::New<NSData>(std::string_view("x")));
+  file.SetFileAttributes(NSDictionary::CreateFromObject(NSString(std::string_view("LWSweepValue")).Id(), value.Id()));
+  std::string bytes = file.SerializedRepresentation()->Data()->ToString();
+  const size_t type = bytes.find("[1000000c]");
+  if (type != std::string::npos) bytes[type + 8] = '@';
+  return fw::New<NSData>(std::string_view(bytes));
 }
 
 id NoteDecoded(id self, SEL selector, id) {
@@ -1100,7 +1114,17 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
         auto current = NSGraphicsContext::CurrentContext();
         NSGraphicsContext::SetCurrentContext(nullptr);
         NSGraphicsContext::SetCurrentContext(current);
-      });
+      })
+      // A context that no window has focused has no display server yet:
+      // GNUstep flushed a null display.
+      .Row("NSGraphicsContext::Flush(a context no window focused)", Expect::AnswersDefault, [] {
+        id made = Send<id>(NSClassFromString("NSGraphicsContext"), "graphicsContextWithAttributes:",
+                           Send<id>(NSClassFromString("NSDictionary"), "dictionary"));
+        ASSERT_TRUE(made);
+        NSGraphicsContext(made, false).Flush();
+      })
+      .Row("NSGraphicsContext::Flush(the current context)", Expect::AnswersDefault,
+           [] { NSGraphicsContext::CurrentContext()->Flush(); });
   table.Run();
 }
 
@@ -1343,6 +1367,11 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
           })
       // The kit's own archive of a folder read from disk holds the files'
       // attributes (numbers, dates) beside their contents.
+      // A value of NSValue's own type is read by the type the data gives,
+      // which may name more than the bytes it holds (GNUstep copied past
+      // them): a file's attributes hold none, so none is made.
+      .Row("NSAttributedString::CreateFromRTFD(a file's attributes holding a value of a crafted type)",
+           Expect::AnswersDefault, [] { EXPECT_FALSE(NSAttributedString::CreateFromRTFD(ArchiveWithCraftedValue())); })
       .Row("NSAttributedString::CreateFromRTFD(a folder's archive)", Expect::AnswersDefault,
            [&] {
              fw::Ref<NSError> error;
