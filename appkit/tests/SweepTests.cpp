@@ -599,6 +599,27 @@ TEST_F(AppKitSweepTest, TextSystem) {
              EXPECT_EQ(nullptr, other->LayoutManager());
            })
       .Row("NSTextContainer::SetTextView", Expect::NilObject, [&] { container->SetTextView(nullptr); })
+      // Told by a container, a view that built its text system let go of it
+      // too, and its release ended the process: the container replaces the
+      // view's own.
+      .Row("NSTextContainer::SetTextView(a text view)", Expect::AnswersDefault,
+           [] {
+             auto view = fw::New<NSTextView>(
+                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto own = fw::New<NSTextContainer>(NSSize{100, 100});
+             own->SetTextView(view);
+             EXPECT_EQ(own->TextView()->Id(), view->Id());
+           })
+      // GNUstep let go of a container from under the view holding it, and
+      // the view's release ended the process.
+      .Row("NSLayoutManager::RemoveTextContainer(a text view's only container)", Expect::Raises,
+           [] {
+             auto view = fw::New<NSTextView>(
+                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto viewsManager = WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+             CheckedOnRaise([&] { viewsManager->RemoveTextContainer(0); },
+                            [&] { EXPECT_EQ(1u, viewsManager->TextContainers()->Count()); });
+           })
       .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
       .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
       .Index("NSTextStorage::EnsureAttributesAreFixedInRange", Expect::OutOfBounds, Expect::AnswersDefault,
