@@ -1,4 +1,5 @@
-// NSTextView's change of text container from outside the text system.
+// NSTextView's change of text container from outside the text system, a
+// container's change of text view, and the removal of a view's container.
 //
 // GNUstep's -[NSTextView setTextContainer:] is the call a text container
 // makes to tell its view it now holds it (or no longer does): the view takes
@@ -29,6 +30,7 @@ IMP gSetTextContainer = nullptr, gSetTextView = nullptr, gRemoveTextContainerAtI
 // and how many views are replacing their containers.
 thread_local int gContainersTelling = 0, gViewsReplacing = 0;
 
+// Counts a call for as long as it runs.
 struct Counted {
   explicit Counted(int& count) : mCount(count) { ++mCount; }
   ~Counted() { --mCount; }
