@@ -96,12 +96,13 @@ void NSToolbar::SetConfigurationFromDictionary(const fw::Ref<Cocoa::NSDictionary
 }
 
 void NSToolbar::InsertItemWithItemIdentifierAtIndex(const std::string& identifier, int64_t index) {
-  constexpr std::string_view member = "NSToolbar::InsertItemWithItemIdentifierAtIndex";
-  Send<void>("insertItemWithItemIdentifier:atIndex:", identifier, int64_t(Cocoa::NativeInteger<int32_t>(index, member)));
+  const int32_t native = Cocoa::NativeInteger<int32_t>(index, "NSToolbar::InsertItemWithItemIdentifierAtIndex");
+  Send<void>("insertItemWithItemIdentifier:atIndex:", identifier, int64_t(native));
 }
 
 void NSToolbar::RemoveItemAtIndex(int64_t index) {
-  Send<void>("removeItemAtIndex:", int64_t(Cocoa::NativeInteger<int32_t>(index, "NSToolbar::RemoveItemAtIndex")));
+  const int32_t native = Cocoa::NativeInteger<int32_t>(index, "NSToolbar::RemoveItemAtIndex");
+  Send<void>("removeItemAtIndex:", int64_t(native));
 }
 
 std::vector<fw::Ref<NSToolbarItem>> NSToolbar::Items() const { return WrappedItems("items"); }
