@@ -3,6 +3,7 @@
 #include "appkit/NSTextContainer.h"
 #include "appkit/NSTextStorage.h"
 #include "foundation/NSArray.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 
@@ -16,7 +17,12 @@ void NSLayoutManager::InsertTextContainer(const fw::Ref<NSTextContainer>& contai
   Send<void>("insertTextContainer:atIndex:", container, index);
 }
 
-void NSLayoutManager::RemoveTextContainer(int64_t index) { Send<void>("removeTextContainerAtIndex:", index); }
+// GNUstep reads past its list for an index at or past the count.
+void NSLayoutManager::RemoveTextContainer(int64_t index) {
+  if (index < 0 || index >= int64_t(Cocoa::Send<uint64_t>(Send<id>("textContainers"), "count")))
+    throw fw::OutOfBoundsException("NSLayoutManager::RemoveTextContainer: the index lies past the text containers.");
+  Send<void>("removeTextContainerAtIndex:", index);
+}
 
 void NSLayoutManager::ReplaceTextStorage(const fw::Ref<NSTextStorage>& storage) {
   Send<void>("replaceTextStorage:", storage);

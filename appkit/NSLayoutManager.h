@@ -22,6 +22,7 @@ public:
   // NilObjectException for a Nil container.
   virtual void AddTextContainer(const fw::Ref<NSTextContainer>& container);
   virtual void InsertTextContainer(const fw::Ref<NSTextContainer>& container, int64_t index);
+  // OutOfBoundsException for an index outside the containers.
   virtual void RemoveTextContainer(int64_t index);
   // NilObjectException for a Nil storage.
   virtual void ReplaceTextStorage(const fw::Ref<NSTextStorage>& storage);

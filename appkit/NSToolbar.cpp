@@ -2,6 +2,7 @@
 
 #include "appkit/NSApplication.h"
 #include "appkit/NSImage.h"
+#include "bridge/NativeNumbers.h"
 #include "bridge/services/NSNotification.h"
 #include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
@@ -95,7 +96,13 @@ void NSToolbar::SetConfigurationFromDictionary(const fw::Ref<Cocoa::NSDictionary
 }
 
 void NSToolbar::InsertItemWithItemIdentifierAtIndex(const std::string& identifier, int64_t index) {
-  Send<void>("insertItemWithItemIdentifier:atIndex:", identifier, index);
+  const int32_t native = Cocoa::NativeInteger<int32_t>(index, "NSToolbar::InsertItemWithItemIdentifierAtIndex");
+  Send<void>("insertItemWithItemIdentifier:atIndex:", identifier, int64_t(native));
+}
+
+void NSToolbar::RemoveItemAtIndex(int64_t index) {
+  const int32_t native = Cocoa::NativeInteger<int32_t>(index, "NSToolbar::RemoveItemAtIndex");
+  Send<void>("removeItemAtIndex:", int64_t(native));
 }
 
 std::vector<fw::Ref<NSToolbarItem>> NSToolbar::Items() const { return WrappedItems("items"); }

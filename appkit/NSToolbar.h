@@ -67,8 +67,10 @@ public:
   virtual void SetConfigurationFromDictionary(const fw::Ref<Cocoa::NSDictionary>& dictionary);
   virtual bool CustomizationPaletteIsRunning() const { return Send<bool>("customizationPaletteIsRunning"); }
   virtual std::string Identifier() const { return Send<std::string>("identifier"); }
+  // GNUstep takes the index as a 32-bit integer: one past that range raises
+  // OutOfBoundsException rather than naming the item at its low 32 bits.
   virtual void InsertItemWithItemIdentifierAtIndex(const std::string& identifier, int64_t index);
-  virtual void RemoveItemAtIndex(int64_t index) { Send<void>("removeItemAtIndex:", index); }
+  virtual void RemoveItemAtIndex(int64_t index);
   virtual void RunCustomizationPalette() { Send<void>("runCustomizationPalette:", Id()); }
   virtual void ValidateVisibleItems() { Send<void>("validateVisibleItems"); }
   // The native items as wrappers: the registered wrapper where one is

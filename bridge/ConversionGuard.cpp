@@ -34,11 +34,15 @@ std::unordered_set<const void*>& CollectionsInConversion() {
 
 } // namespace
 
-ConversionGuard::ConversionGuard(const void* collection) : mCollection(collection) {
-  if (!CollectionsInConversion().insert(collection).second) {
-    mCollection = nullptr;
+// The collections being converted are those the walk is inside, one per
+// level: their count is the walk's depth.
+ConversionGuard::ConversionGuard(const void* collection) : mCollection(nullptr) {
+  auto& collections = CollectionsInConversion();
+  if (collections.size() >= size_t(kMaxNesting))
+    throw fw::InvalidArgumentException("A collection nests deeper than a property list may.");
+  if (!collections.insert(collection).second)
     throw fw::InvalidArgumentException("A collection that contains itself has no end.");
-  }
+  mCollection = collection;
 }
 
 ConversionGuard::~ConversionGuard() {

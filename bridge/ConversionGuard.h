@@ -15,9 +15,10 @@
 
 namespace Cocoa {
 
-// Marks a collection as being converted for as long as it lives; entering a
-// collection that is already being converted raises
-// fw::InvalidArgumentException.
+// Marks a collection as being converted for as long as it lives, one guard
+// per level of a recursive conversion; entering a collection that is already
+// being converted, or one more than kMaxNesting (the property-list reader's
+// bound) deep, raises fw::InvalidArgumentException.
 class ConversionGuard {
 public:
   explicit ConversionGuard(const void* collection);

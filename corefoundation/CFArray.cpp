@@ -79,7 +79,9 @@ fw::Ref<CFArray> CFArray::CreateFromObjectsArray(const fw::Variant& array) {
   auto result = fw::New<CFMutableArray>(0);
   if (!array.IsArray()) return result;
   fw::Variant::Type elementType = array.ArrayElementType();
-  for (const fw::Variant& element : array.ArrayValue())
+  const std::vector<fw::Variant>& elements = array.ArrayValue();
+  Cocoa::ConversionGuard guard(&elements);
+  for (const fw::Variant& element : elements)
     if (auto wrapper = ElementWrapper(elementType, element)) result->Append(wrapper);
   return result;
 }
@@ -153,7 +155,9 @@ CFMutableArray::CFMutableArray(int64_t capacity)
 fw::Ref<CFMutableArray> CFMutableArray::FromVariants(const fw::Variant& array) {
   auto result = fw::New<CFMutableArray>(0);
   if (!array.IsArray()) throw fw::NilObjectException();
-  for (const fw::Variant& element : array.ArrayValue()) result->Append(CFTypeFromVariant(element));
+  const std::vector<fw::Variant>& elements = array.ArrayValue();
+  Cocoa::ConversionGuard guard(&elements);
+  for (const fw::Variant& element : elements) result->Append(CFTypeFromVariant(element));
   return result;
 }
 

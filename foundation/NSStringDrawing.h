@@ -2,7 +2,8 @@
 // Drawing and measuring native strings with text attributes, into the
 // current native graphics context. The native methods exist only when the
 // GUI library is loaded and the application object exists (an X display).
-// An absent attributes dictionary is sent as nil.
+// An absent attributes dictionary is sent as nil; a font attribute that
+// holds no font raises fw::TypeMismatchException.
 #include <cstdint>
 
 #include "bridge/Structures.h"

@@ -2,8 +2,9 @@
 // The conversions between native objects and framework values: the native
 // object for a Variant here, the wrapper for a native pointer in the bridge
 // (NSObjectFromNSPtr, after RegisterFoundationWrappers). Nested collections
-// convert recursively; a collection that contains itself is refused instead
-// of recursing without end (ConversionGuard).
+// convert recursively; a collection that contains itself, or nests deeper
+// than a property list may, is refused instead of recursing without end or
+// past the stack (ConversionGuard).
 #include "bridge/NSObject.h"
 #include "bridge/ConversionGuard.h"
 #include "framework/Variant.h"

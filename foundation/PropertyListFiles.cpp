@@ -8,6 +8,7 @@
 #include "bridge/FileRoad.h"
 #include "bridge/Messaging.h"
 #include "bridge/NativeString.h"
+#include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa::PropertyListFiles {
@@ -18,6 +19,10 @@ fw::Ref<NSObject> OfClass(CFPropertyListRef list, const char* className) {
   if (!list) return nullptr;
   auto held = fw::New<NSObject>(reinterpret_cast<id>(const_cast<void*>(list)), true);
   return Send<bool>(held->Id(), "isKindOfClass:", NSClassFromString(className)) ? held : nullptr;
+}
+
+void RequireClassName(const char* className) {
+  if (!className) throw fw::NilObjectException("PropertyListFiles::ListInFile: the class name cannot be nil.");
 }
 
 bool IsPropertyList(id list) { return CFPropertyListIsValid(list, kCFPropertyListXMLFormat_v1_0); }
@@ -43,12 +48,14 @@ bool WriteInPlace(id list, const std::optional<std::string>& path) {
 } // namespace
 
 fw::Ref<NSObject> ListInFile(std::string_view path, const char* className) {
+  RequireClassName(className);
   const auto named = FileRoad::PathOf(path);
   if (!named) return nullptr;
   return OfClass(LWCFCopyPropertyListInFile(reinterpret_cast<CFStringRef>(NativeString(*named).Get())), className);
 }
 
 fw::Ref<NSObject> ListInFile(id url, const char* className) {
+  RequireClassName(className);
   const auto path = FileRoad::PathOf(url);
   return path ? ListInFile(*path, className) : nullptr;
 }

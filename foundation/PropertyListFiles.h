@@ -13,7 +13,7 @@ namespace Cocoa::PropertyListFiles {
 
 // The property list in the regular file the path or URL names, when it is
 // an instance of the class (LWCFCopyPropertyListInFile tells how it is
-// read); Nil otherwise.
+// read); Nil otherwise. NilObjectException without a class name.
 fw::Ref<NSObject> ListInFile(std::string_view path, const char* className);
 fw::Ref<NSObject> ListInFile(id url, const char* className);
 

@@ -6,6 +6,13 @@
 // service reads them from the font's file, whose face GNUstep's font name
 // (a PostScript name) finds. GNUstep numbers a glyph by the character it
 // shows, so a named glyph is the first character the file maps to it.
+//
+// The font machinery takes sizes up to 65,535 points (FreeType's sizes are
+// 16.16 fixed-point numbers): a font asked for at a larger scale, by size,
+// matrix or descriptor, was no font, and left GNUstep's fonts unable to lay
+// out the next ordinary text. Its font information is refused before the
+// machinery sees the scale, and the font is none.
+#include <cmath>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -77,6 +84,18 @@ uint32_t GlyphWithName(id self, SEL, id name) {
                                                                                                            : 0;
 }
 
+constexpr double kLargestScale = 65535;
+
+IMP gFontInfoForFontName = nullptr;
+
+id FontInfoForFontName(id self, SEL selector, id name, const double* matrix, unsigned char screenFont) {
+  if (matrix)
+    for (int scale = 0; scale < 4; ++scale)
+      if (!(std::fabs(matrix[scale]) <= kLargestScale)) return nullptr;
+  return AsFunction<id(id, SEL, id, const double*, unsigned char)>(gFontInfoForFontName)(self, selector, name, matrix,
+                                                                                         screenFont);
+}
+
 } // namespace
 
 std::span<const Shim> FontShims() {
@@ -88,6 +107,8 @@ std::span<const Shim> FontShims() {
       {"NSFont", "underlineThickness", "d@:", GuardedIMP<&UnderlineThickness>(), false, true},
       {"NSFont", "numberOfGlyphs", "Q@:", GuardedIMP<&NumberOfGlyphs>(), false, true},
       {"NSFont", "glyphWithName:", "I@:@", GuardedIMP<&GlyphWithName>(), false, true},
+      {"GSFontInfo", "fontInfoForFontName:matrix:screenFont:", "@@:@^dC", AsIMP(&FontInfoForFontName), true, true,
+       &gFontInfoForFontName},
   };
   return shims;
 }

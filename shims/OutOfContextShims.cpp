@@ -4,10 +4,13 @@
 // page to begin or end (GNUstep drew into the job's missing context), and a
 // drag starts only from a left-button press or drag while the application
 // handles one: GNUstep's drag goes on until the release of that button
-// reaches it, and only a press it took brings it the release.
+// reaches it, and only a press it took brings it the release. A graphics
+// context that has no display server yet (none before a window is focused)
+// has no connection to flush: GNUstep flushed a null display.
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
+#include "shims/PrivateDetails.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -16,7 +19,8 @@ namespace {
 
 using BOOL = unsigned char;
 
-IMP gNeedsToDrawRect = nullptr, gBeginPage = nullptr, gEndPage = nullptr, gDragImage = nullptr;
+IMP gNeedsToDrawRect = nullptr, gBeginPage = nullptr, gEndPage = nullptr, gDragImage = nullptr,
+    gFlushGraphics = nullptr;
 
 BOOL NeedsToDrawRect(id self, SEL selector, NSRect rect) {
   if (!Guarded<id>([&] { return Send<id>(self, "window"); })) return 0;
@@ -55,6 +59,15 @@ void DragImage(id self, SEL selector, id image, NSPoint at, NSSize offset, id ev
                                                                                 event, pasteboard, source, slideBack);
 }
 
+const PrivateDetail kContextServer[] = {
+    {PrivateDetail::Variable, "GSContext", "server", "@\"GSDisplayServer\""},
+};
+
+void FlushGraphics(id self, SEL selector) {
+  id* server = InstanceVariable<id>(self, "server");
+  if (server && *server) AsFunction<void(id, SEL)>(gFlushGraphics)(self, selector);
+}
+
 } // namespace
 
 std::span<const Shim> OutOfContextShims() {
@@ -65,6 +78,7 @@ std::span<const Shim> OutOfContextShims() {
       {"NSView", "endPage", "v@:", AsIMP(&EndPage), false, true, &gEndPage},
       {"NSWindow", "dragImage:at:offset:event:pasteboard:source:slideBack:", "v@:@{_NSPoint=dd}{_NSSize=dd}@@@C",
        AsIMP(&DragImage), false, true, &gDragImage},
+      {"CairoContext", "flushGraphics", "v@:", AsIMP(&FlushGraphics), false, true, &gFlushGraphics, kContextServer},
   };
   return shims;
 }

@@ -3,6 +3,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/FileRoad.h"
 #include "bridge/Messaging.h"
+#include "shims/PlatformShims.h"
 
 namespace Cocoa::Shims {
 
@@ -22,6 +23,14 @@ id ErrorWith(const std::string& domain, int64_t code, const std::string& descrip
 
 void Report(id* error, id value) {
   if (error) *error = value;
+}
+
+void RaiseNatively(const char* name, const std::string& reason) {
+  id exception = Send<id>(CachedClass<"NSException">(), "exceptionWithName:reason:userInfo:", ExportedString(name),
+                          AutoreleasedString(reason), nullptr);
+  const SEL raise = sel_registerName("raise");
+  AsFunction<void(id, SEL)>(objc_msg_lookup(exception, raise))(exception, raise);
+  __builtin_unreachable();
 }
 
 } // namespace Cocoa::Shims

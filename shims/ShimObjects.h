@@ -1,6 +1,7 @@
 #pragma once
 // The few Foundation objects the shims hand back, made autoreleased as the
-// kit's own getters make them.
+// kit's own getters make them, and the exception a shim raises as GNUstep
+// raises its own.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,5 +18,9 @@ std::string FilePath(id url);
 id ErrorWith(const std::string& domain, int64_t code, const std::string& description);
 // Stores the error through `error` when the caller passed an address.
 void Report(id* error, id value);
+// Raises an NSException of the kit's exported name (NSInvalidArgumentException,
+// say) natively, through the frames of the native caller, as GNUstep raises:
+// only for a shim that is no guarded one, called where GNUstep raises too.
+[[noreturn]] void RaiseNatively(const char* name, const std::string& reason);
 
 } // namespace Cocoa::Shims

@@ -30,8 +30,8 @@ std::span<const Shim> GraphicsStateShims();
 std::span<const Shim> LocaleShims();
 // NSUserDefaults' values and persistent domains, kept as copies of their own.
 std::span<const Shim> DefaultsShims();
-// NSFont's isVertical and verticalFont, and the metrics and glyphs the font
-// service reads from the font's file.
+// NSFont's isVertical and verticalFont, the metrics and glyphs the font
+// service reads from the font's file, and the largest scale of a font.
 std::span<const Shim> FontShims();
 // -[NSAttributedString URLAtIndex:effectiveRange:], NSText's base writing
 // direction, documents read as plain text that is no UTF-8 or that a reader
@@ -42,9 +42,11 @@ std::span<const Shim> FontShims();
 // stopped where no caret is drawn, and the spell checker's quiet answer where
 // no server serves the language.
 std::span<const Shim> TextShims();
-// NSTextView's change of text container from outside the text system.
+// NSTextView's change of text container from outside the text system, a
+// container's change of text view, and the removal of a view's container.
 std::span<const Shim> TextContainerShims();
-// NSTextBlock's and NSTextTable's layout rectangles and background drawing.
+// NSTextBlock's and NSTextTable's layout rectangles and background drawing,
+// and a block's refusal of a border colour's edge that is none of the four.
 std::span<const Shim> TextBlockShims();
 // NSFileWrapper's reading from and writing to URLs, through the road, each
 // node written whole; NSText's RTFD written by the same writer.
@@ -64,7 +66,8 @@ std::span<const Shim> WindowQueryShims();
 // puts it on every desktop of the window manager.
 std::span<const Shim> WindowSpaceShims();
 // NSView's drawing question in no window and its print hooks outside a print
-// job; NSWindow's drag outside the handling of a left-button press.
+// job; NSWindow's drag outside the handling of a left-button press; a
+// graphics context's flush before it has a display server.
 std::span<const Shim> OutOfContextShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();

@@ -7,10 +7,14 @@
 // rectangle is the content area the insets leave (or the width and height
 // set), a table's columns share its content width equally, a cell spans its
 // columns, and a frame is the block's whole frame: the background and
-// borders stay inside its margins.
+// borders stay inside its margins. The border colour of an edge that is
+// none of the four raises, as the block's other edge members do.
+
+#include <string>
 
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -22,7 +26,15 @@ constexpr uint32_t kLayers[] = {0, 1, 2}; // padding, border, margin
 constexpr uint32_t kPercentage = 1;
 constexpr uint32_t kWidth = 0, kHeight = 3;
 
-IMP gDrawBackground = nullptr;
+IMP gDrawBackground = nullptr, gBorderColorForEdge = nullptr;
+
+// GNUstep keeps a border colour for each of the four edges and read past
+// them for any other edge, where its other edge members raise: so does this
+// one.
+id BorderColorForEdge(id self, SEL selector, uint64_t edge) {
+  if (edge > MaxY) RaiseNatively("NSInvalidArgumentException", "invalid edge " + std::to_string(edge));
+  return AsFunction<id(id, SEL, uint64_t)>(gBorderColorForEdge)(self, selector, edge);
+}
 
 // A width or value in points: a percentage is of `base`.
 double Points(double value, uint32_t type, double base) { return type == kPercentage ? value * base / 100 : value; }
@@ -127,6 +139,7 @@ void DrawCellBackground(id self, SEL, NSRect frame, id view, NSRange range, id l
 #define LW_RANGE "{_NSRange=QQ}"
 
 const Shim kTextBlockShims[] = {
+    {"NSTextBlock", "borderColorForEdge:", "@@:Q", AsIMP(&BorderColorForEdge), false, true, &gBorderColorForEdge},
     {"NSTextBlock", "rectForLayoutAtPoint:inRect:textContainer:characterRange:", LW_RECT "@:" LW_POINT LW_RECT "@" LW_RANGE,
      GuardedIMP<&RectForLayout>(), false, true},
     {"NSTextBlock", "boundsRectForContentRect:inRect:textContainer:characterRange:",

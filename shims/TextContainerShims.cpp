@@ -1,4 +1,5 @@
-// NSTextView's change of text container from outside the text system.
+// NSTextView's change of text container from outside the text system, a
+// container's change of text view, and the removal of a view's container.
 //
 // GNUstep's -[NSTextView setTextContainer:] is the call a text container
 // makes to tell its view it now holds it (or no longer does): the view takes
@@ -9,30 +10,36 @@
 // from outside the text system now takes the one road GNUstep keeps whole:
 // a free container (no text view, no other layout manager) replaces the
 // view's own ("replaceTextContainer:"); Nil and a container in use elsewhere
-// are refused, the view keeping its container.
+// are refused, the view keeping its container. A container handed a view
+// that holds a container of its own takes the same road: told by the
+// container, the view let go of its text system as well, and its release
+// ended the process. A layout manager no longer removes the container a
+// text view holds: it let go of it from under the view, whose release then
+// ended the process; it raises instead, as for an index past its list.
 #include "bridge/Messaging.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
 
 namespace {
 
-IMP gSetTextContainer = nullptr, gSetTextView = nullptr;
+IMP gSetTextContainer = nullptr, gSetTextView = nullptr, gRemoveTextContainerAtIndex = nullptr;
 
-// How many containers of this thread are telling their views of a change.
-thread_local int gContainersTelling = 0;
+// How many containers of this thread are telling their views of a change,
+// and how many views are replacing their containers.
+thread_local int gContainersTelling = 0, gViewsReplacing = 0;
 
-void SetTextView(id self, SEL selector, id view) {
-  struct Telling {
-    Telling() { ++gContainersTelling; }
-    ~Telling() { --gContainersTelling; }
-  } telling;
-  AsFunction<void(id, SEL, id)>(gSetTextView)(self, selector, view);
-}
+// Counts a call for as long as it runs.
+struct Counted {
+  explicit Counted(int& count) : mCount(count) { ++mCount; }
+  ~Counted() { --mCount; }
+  int& mCount;
+};
 
 // A container the text system is already handing to the view, or none to change.
 bool FromTheTextSystem(id view, id container) {
-  return gContainersTelling > 0 || container == Send<id>(view, "textContainer") ||
+  return gContainersTelling > 0 || gViewsReplacing > 0 || container == Send<id>(view, "textContainer") ||
          (container && Send<id>(container, "textView") == view);
 }
 
@@ -42,12 +49,43 @@ bool CanReplace(id view, id container) {
   return !manager || manager == Send<id>(view, "layoutManager");
 }
 
+void Replace(id view, id container) {
+  if (!CanReplace(view, container)) return;
+  Counted replacing(gViewsReplacing);
+  Send<void>(view, "replaceTextContainer:", container);
+}
+
+// A view that holds a container of its own, handed to another container
+// from outside the text system.
+bool TakesTheViewsPlace(id container, id view) {
+  return view && Send<id>(view, "textContainer") && !FromTheTextSystem(view, container);
+}
+
+void SetTextView(id self, SEL selector, id view) {
+  if (Guarded<bool>([&] { return TakesTheViewsPlace(self, view); }))
+    return Guarded<void>([&] { Replace(view, self); });
+  Counted telling(gContainersTelling);
+  AsFunction<void(id, SEL, id)>(gSetTextView)(self, selector, view);
+}
+
 void SetTextContainer(id self, SEL selector, id container) {
   if (Guarded<bool>([&] { return FromTheTextSystem(self, container); }))
     return AsFunction<void(id, SEL, id)>(gSetTextContainer)(self, selector, container);
-  Guarded<void>([&] {
-    if (CanReplace(self, container)) Send<void>(self, "replaceTextContainer:", container);
-  });
+  Guarded<void>([&] { Replace(self, container); });
+}
+
+bool HeldByItsView(id manager, uint32_t index) {
+  id containers = Send<id>(manager, "textContainers");
+  if (index >= Send<uint64_t>(containers, "count")) return false;
+  id container = Send<id>(containers, "objectAtIndex:", uint64_t(index));
+  id view = Send<id>(container, "textView");
+  return view && Send<id>(view, "textContainer") == container;
+}
+
+void RemoveTextContainerAtIndex(id self, SEL selector, uint32_t index) {
+  if (Guarded<bool>([&] { return HeldByItsView(self, index); }))
+    RaiseNatively("NSInvalidArgumentException", "The text container is held by its text view.");
+  AsFunction<void(id, SEL, uint32_t)>(gRemoveTextContainerAtIndex)(self, selector, index);
 }
 
 } // namespace
@@ -56,6 +94,8 @@ std::span<const Shim> TextContainerShims() {
   static const Shim shims[] = {
       {"NSTextContainer", "setTextView:", "v@:@", AsIMP(&SetTextView), false, true, &gSetTextView},
       {"NSTextView", "setTextContainer:", "v@:@", AsIMP(&SetTextContainer), false, true, &gSetTextContainer},
+      {"NSLayoutManager", "removeTextContainerAtIndex:", "v@:I", AsIMP(&RemoveTextContainerAtIndex), false, true,
+       &gRemoveTextContainerAtIndex},
   };
   return shims;
 }

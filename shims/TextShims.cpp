@@ -140,7 +140,31 @@ void Blink(id self, SEL selector, id timer) {
 // The kit's string encodings, and its error codes of data not in its
 // format and of text not in the encoding named.
 constexpr uint64_t kUTF8Encoding = 4, kISOLatin1Encoding = 5;
+constexpr uint64_t kUTF16BigEndianEncoding = 0x90000100, kUTF16LittleEndianEncoding = 0x94000100;
+constexpr uint64_t kUTF32BigEndianEncoding = 0x98000100, kUTF32LittleEndianEncoding = 0x9c000100;
 constexpr int64_t kCorruptFile = 259, kInapplicableStringEncoding = 261;
+
+// A byte-order mark: its bytes and the encoding of the text after it. The
+// four-byte marks come first: UTF-32's little-endian one starts as UTF-16's.
+struct ByteOrderMark {
+  std::string_view bytes;
+  uint64_t encoding;
+};
+constexpr ByteOrderMark kByteOrderMarks[] = {
+    {{"\xFF\xFE\0\0", 4}, kUTF32LittleEndianEncoding},
+    {{"\0\0\xFE\xFF", 4}, kUTF32BigEndianEncoding},
+    {"\xFF\xFE", kUTF16LittleEndianEncoding},
+    {"\xFE\xFF", kUTF16BigEndianEncoding},
+};
+
+// The mark the data starts with; none for data without one.
+const ByteOrderMark* MarkOf(id data) {
+  const auto length = Send<uint64_t>(data, "length");
+  const auto* bytes = static_cast<const char*>(Send<const void*>(data, "bytes"));
+  for (const ByteOrderMark& mark : kByteOrderMarks)
+    if (length >= mark.bytes.size() && std::string_view(bytes, mark.bytes.size()) == mark.bytes) return &mark;
+  return nullptr;
+}
 
 bool Decodes(id data, uint64_t encoding) {
   id text = Send<id>(NSObject::Allocate("NSString"), "initWithData:encoding:", data, encoding);
@@ -159,9 +183,11 @@ id WithEncoding(id options, id key, uint64_t encoding) {
 
 // GNUstep reads plain text in the encoding the options name, UTF-8 without
 // one, and raised for bytes not in it. Bytes that are no UTF-8, with no
-// encoding named, are read as Latin-1, every byte a character, as a document
-// reader takes a file of one-byte characters (the document attributes name
-// the encoding; the other readers take none). A read that raises all the
+// encoding named, are read by the byte-order mark they start with (UTF-16 or
+// UTF-32, in its byte order, the mark no character), else as Latin-1, every
+// byte a character, as a document reader takes a file of one-byte
+// characters (the document attributes name the encoding; the other readers
+// take none). A read that raises all the
 // same (text not in the encoding named, RTFD that is none) answers nil with
 // the error, as a reader that fails does.
 IMP gAttributedStringInitWithData = nullptr;
@@ -171,7 +197,14 @@ id AttributedStringInitWithData(id self, SEL selector, id data, id options, id* 
   id named = options && key ? Send<id>(options, "objectForKey:", key) : nullptr;
   const uint64_t encoding = named ? Send<uint64_t>(named, "unsignedIntegerValue") : 0;
   const bool decodes = !data || Decodes(data, encoding ? encoding : kUTF8Encoding);
-  if (!decodes && !encoding && key) options = WithEncoding(options, key, kISOLatin1Encoding);
+  if (!decodes && !encoding && key) {
+    const ByteOrderMark* mark = MarkOf(data);
+    if (mark) {
+      const uint64_t length = Send<uint64_t>(data, "length") - mark->bytes.size();
+      data = Send<id>(data, "subdataWithRange:", NSRange{int64_t(mark->bytes.size()), int64_t(length)});
+    }
+    options = WithEncoding(options, key, mark ? mark->encoding : kISOLatin1Encoding);
+  }
   const std::optional<id> made =
       Initialized(gAttributedStringInitWithData, self, selector, data, options, attributes, error);
   if (!made)
@@ -190,7 +223,9 @@ id AttributedStringInitWithData(id self, SEL selector, id data, id options, id* 
 // (with the classes above them): it is read with an unarchiver that makes
 // only those, and answers only a file wrapper. Data that is none (seven
 // bytes of anything), and data naming any other class, make no wrapper, and
-// RTFD of them no text.
+// RTFD of them no text. NSValue is named only above NSNumber: a value of its
+// own, whose type the data gives, GNUstep would copy by that type from the
+// fewer bytes the data holds, so none is made.
 constexpr std::string_view kSerializedWrapperClasses[] = {
     "NSFileWrapper", "NSObject", "NSData",   "NSMutableData", "NSString", "NSMutableString", "NSDictionary",
     "NSMutableDictionary", "NSArray", "NSMutableArray", "NSNumber", "NSValue", "NSDate"};
@@ -201,22 +236,34 @@ const PrivateDetail kUnarchiverNames[] = {
     {PrivateDetail::Variable, "NSUnarchiver", "objDict", "@\"NSMutableDictionary\""},
 };
 
+// Raises as the unarchiver raises for a class it cannot find, through the
+// unarchiver's frames.
+[[noreturn]] void RefuseInArchive(const std::string& reason) {
+  RaiseNatively("NSInvalidUnarchiveOperationException", reason);
+}
+
 // The dictionary's lookup, where the name is none of a file wrapper's
-// archive: it raises, as the unarchiver raises for a class it cannot find,
-// before anything of that class is made. Raised natively, through the
-// unarchiver's frames, so it is no guarded shim.
+// archive: it raises before anything of that class is made.
 id SerializedWrapperClassName(id self, SEL selector, id name) {
   const std::string text = StringFromNative(name);
   if (std::find(std::begin(kSerializedWrapperClasses), std::end(kSerializedWrapperClasses), text) ==
-      std::end(kSerializedWrapperClasses)) {
-    id refusal = Send<id>(CachedClass<"NSException">(), "exceptionWithName:reason:userInfo:",
-                          ExportedString("NSInvalidUnarchiveOperationException"),
-                          AutoreleasedString("A file wrapper's archive names no class " + text + "."), nullptr);
-    const SEL raise = sel_registerName("raise");
-    AsFunction<void(id, SEL)>(objc_msg_lookup(refusal, raise))(refusal, raise);
-  }
+      std::end(kSerializedWrapperClasses))
+    RefuseInArchive("A file wrapper's archive names no class " + text + ".");
   const IMP own = class_getMethodImplementation(class_getSuperclass(ObjectClass(self)), selector);
   return AsFunction<id(id, SEL, id)>(own)(self, selector, name);
+}
+
+// The class the reading makes in place of a value of NSValue's own: its
+// reading raises before a byte of the value is read.
+id RefusedValueInitWithCoder(id self, SEL, id) {
+  ReleaseQuietly(self);
+  RefuseInArchive("A file wrapper's archive holds no value of its own type.");
+}
+
+const char* RefusedValueClassName() {
+  static const Class refused = MakeDelegateClass(
+      "LWSerializedWrapperRefusedValue", "NSObject", {{"initWithCoder:", AsIMP(&RefusedValueInitWithCoder), "@@:@"}});
+  return class_getName(refused);
 }
 
 // The class the unarchiver's dictionary of names takes for the reading: its
@@ -239,6 +286,8 @@ id UnarchivedFileWrapper(id data) {
   if (restricted) {
     object_setClass(*names, restricted);
     try {
+      Send<void>(unarchiver, "decodeClassName:asClassName:", AutoreleasedString("NSValue"),
+                 AutoreleasedString(RefusedValueClassName()));
       root = Send<id>(unarchiver, "decodeObject");
     } catch (const NativeException&) {
     }

@@ -429,13 +429,33 @@ int64_t EncodingOf(const fw::Ref<NSDictionary>& attributes) {
   return number ? NSNumber(number, false).Int64Value() : 0;
 }
 
+// The text's one-byte characters in units of `width` bytes in the byte
+// order asked, after the byte-order mark.
+std::string Widened(const std::string& latin1, size_t width, bool bigEndian) {
+  const auto unit = [&](uint32_t character) {
+    std::string bytes(width, '\0');
+    for (size_t k = 0; k < width; ++k) bytes[bigEndian ? width - 1 - k : k] = char((character >> (8 * k)) & 0xFF);
+    return bytes;
+  };
+  std::string wide = unit(0xFEFF);
+  for (unsigned char character : latin1) wide += unit(character);
+  return wide;
+}
+
 // GNUstep reads plain text in UTF-8 unless the options name an encoding, and
 // raised for a file that was none: a file of one-byte characters is read as
-// Latin-1, as a document reader takes it, and the reading names it. Text not
-// in the encoding the options name is no text.
+// Latin-1, as a document reader takes it, and one that starts with a
+// byte-order mark in the encoding and order the mark gives, and the reading
+// names it. Text not in the encoding the options name is no text.
 TEST_F(AppKitFileRoadTest, ATextFileIsReadInItsEncoding) {
-  const std::vector<Sweep::Case<TextFile>> files = {{"Latin-1", {"latin1.txt", "caf\xe9 cr\xe8me", 5}},
-                                                    {"UTF-8", {"utf8.txt", "caf\xc3\xa9 cr\xc3\xa8me", 4}}};
+  const std::string latin1 = "caf\xe9 cr\xe8me";
+  const std::vector<Sweep::Case<TextFile>> files = {
+      {"Latin-1", {"latin1.txt", latin1, 5}},
+      {"UTF-8", {"utf8.txt", "caf\xc3\xa9 cr\xc3\xa8me", 4}},
+      {"UTF-16 little-endian with its mark", {"utf16le.txt", Widened(latin1, 2, false), 0x94000100}},
+      {"UTF-16 big-endian with its mark", {"utf16be.txt", Widened(latin1, 2, true), 0x90000100}},
+      {"UTF-32 little-endian with its mark", {"utf32le.txt", Widened(latin1, 4, false), 0x9c000100}},
+      {"UTF-32 big-endian with its mark", {"utf32be.txt", Widened(latin1, 4, true), 0x98000100}}};
   const auto path = [&](const TextFile& file) { return places.Root() + "/" + file.name; };
   for (const auto& file : files) std::ofstream(path(file.value), std::ios::binary) << file.value.bytes;
   const Read cafe("caf\xc3\xa9 cr\xc3\xa8me");

@@ -66,6 +66,7 @@
 #include "coregraphics/CGImage.h"
 #include "coregraphics/CGPDFDocument.h"
 #include "corefoundation/CFData.h"
+#include "corefoundation/Frameworks.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDate.h"
@@ -76,8 +77,10 @@
 #include "foundation/NSString.h"
 #include "foundation/NSStringDrawing.h"
 #include "foundation/NSURL.h"
+#include "foundation/NSValue.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Text.h"
+#include "framework/tests/NestedValues.h"
 #include "gui/Controls.h"
 #include "gui/Picture.h"
 
@@ -173,6 +176,19 @@ private:
 // The archive of the object (GNUstep's archiver's, as RTFD is one).
 fw::Ref<NSData> ArchiveOf(id object) {
   return fw::New<NSData>(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", object), false);
+}
+
+// The archive of a file wrapper whose file's attributes hold a value of
+// NSValue's own type, the type in the archive made to name a million
+// objects where the value's bytes are a million bytes.
+fw::Ref<NSData> ArchiveWithCraftedValue() {
+  const NSValue value(fw::New<fw::MemoryBlock>(1000000), "[1000000c]");
+  NSFileWrapper file(fw::New<NSData>(std::string_view("x")));
+  file.SetFileAttributes(NSDictionary::CreateFromObject(NSString(std::string_view("LWSweepValue")).Id(), value.Id()));
+  std::string bytes = file.SerializedRepresentation()->Data()->ToString();
+  const size_t type = bytes.find("[1000000c]");
+  if (type != std::string::npos) bytes[type + 8] = '@';
+  return fw::New<NSData>(std::string_view(bytes));
 }
 
 id NoteDecoded(id self, SEL selector, id) {
@@ -509,6 +525,22 @@ TEST_F(AppKitSweepTest, Text) {
       .Index("NSMutableAttributedString::Unscript", Expect::Raises, [&](int64_t length) {
         text->Unscript({0, length});
       });
+  // A value nested deeper than a property list may is refused before its
+  // conversion recurses; one as deep as a list nests is kept whole.
+  fw::testing_support::NestedValues values;
+  const fw::Variant deepValue = values.NestedArray(100000), valueAtBound = values.NestedArray(512);
+  table
+      .Row("NSMutableAttributedString::AddAttribute(a value 100,000 deep)", Expect::Raises,
+           [&] { text->AddAttribute("SweepDeep", deepValue, {0, 1}); })
+      .Row("NSMutableAttributedString::AddAttribute(a value 512 deep)", Expect::AnswersDefault, [&] {
+        auto own = fw::New<NSMutableAttributedString>();
+        own->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+        EXPECT_TRUE(own->AddAttribute("SweepDeep", valueAtBound, {0, 1}));
+        NSRange run{};
+        auto kept = own->AttributeAtIndex("SweepDeep", 0, run).ObjectValue<NSObject>();
+        ASSERT_TRUE(kept);
+        EXPECT_EQ(fw::testing_support::NestedValues::Depth(kept->VariantValue()), 512);
+      });
   table.Run();
   same();
 }
@@ -530,6 +562,29 @@ TEST_F(AppKitSweepTest, TextSystem) {
           })
       .Index("NSLayoutManager::RemoveTextContainer", Expect::Raises,
              [&](int64_t index) { CheckedOnRaise([&] { manager->RemoveTextContainer(index); }, one); })
+      // GNUstep read past its list for an index at or past the count.
+      .Row("NSLayoutManager::RemoveTextContainer(1 of 1)", Expect::OutOfBounds,
+           [&] { CheckedOnRaise([&] { manager->RemoveTextContainer(1); }, one); })
+      .Row("NSLayoutManager::RemoveTextContainer(0 of 0)", Expect::OutOfBounds,
+           [] { fw::New<NSLayoutManager>()->RemoveTextContainer(0); })
+      .Row("NSLayoutManager::RemoveTextContainer(0 of 1)", Expect::AnswersDefault,
+           [] {
+             auto own = fw::New<NSLayoutManager>();
+             own->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+             own->RemoveTextContainer(0);
+             EXPECT_EQ(0u, own->TextContainers()->Count());
+           })
+      // GNUstep keeps four border colours: another edge raises, as the
+      // block's other edge members raise.
+      .Each<int64_t>("NSTextBlock::BorderColor", Expect::Raises, {{"edge 4", 4}, {"edge 1,000,000", 1000000}},
+                     [](const int64_t& edge) { NSTextBlock().BorderColor(NSRectEdge(edge)); })
+      .Row("NSTextBlock::BorderColor(edge 3)", Expect::AnswersDefault,
+           [] {
+             NSTextBlock block;
+             auto red = NSColor::ColorWithRGB(1, 0, 0, 1);
+             block.SetBorderColor(NSRectEdge(3), red);
+             EXPECT_EQ(block.BorderColor(NSRectEdge(3))->Id(), red->Id());
+           })
       .Row("NSLayoutManager::ReplaceTextStorage", Expect::NilObject, [&] { manager->ReplaceTextStorage(nullptr); })
       .Row("NSTextContainer::ReplaceLayoutManager", Expect::SendsNilOn,
            [&] {
@@ -544,6 +599,27 @@ TEST_F(AppKitSweepTest, TextSystem) {
              EXPECT_EQ(nullptr, other->LayoutManager());
            })
       .Row("NSTextContainer::SetTextView", Expect::NilObject, [&] { container->SetTextView(nullptr); })
+      // Told by a container, a view that built its text system let go of it
+      // too, and its release ended the process: the container replaces the
+      // view's own.
+      .Row("NSTextContainer::SetTextView(a text view)", Expect::AnswersDefault,
+           [] {
+             auto view = fw::New<NSTextView>(
+                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto own = fw::New<NSTextContainer>(NSSize{100, 100});
+             own->SetTextView(view);
+             EXPECT_EQ(own->TextView()->Id(), view->Id());
+           })
+      // GNUstep let go of a container from under the view holding it, and
+      // the view's release ended the process.
+      .Row("NSLayoutManager::RemoveTextContainer(a text view's only container)", Expect::Raises,
+           [] {
+             auto view = fw::New<NSTextView>(
+                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto viewsManager = WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+             CheckedOnRaise([&] { viewsManager->RemoveTextContainer(0); },
+                            [&] { EXPECT_EQ(1u, viewsManager->TextContainers()->Count()); });
+           })
       .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
       .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
       .Index("NSTextStorage::EnsureAttributesAreFixedInRange", Expect::OutOfBounds, Expect::AnswersDefault,
@@ -1059,7 +1135,17 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
         auto current = NSGraphicsContext::CurrentContext();
         NSGraphicsContext::SetCurrentContext(nullptr);
         NSGraphicsContext::SetCurrentContext(current);
-      });
+      })
+      // A context that no window has focused has no display server yet:
+      // GNUstep flushed a null display.
+      .Row("NSGraphicsContext::Flush(a context no window focused)", Expect::AnswersDefault, [] {
+        id made = Send<id>(NSClassFromString("NSGraphicsContext"), "graphicsContextWithAttributes:",
+                           Send<id>(NSClassFromString("NSDictionary"), "dictionary"));
+        ASSERT_TRUE(made);
+        NSGraphicsContext(made, false).Flush();
+      })
+      .Row("NSGraphicsContext::Flush(the current context)", Expect::AnswersDefault,
+           [] { NSGraphicsContext::CurrentContext()->Flush(); });
   table.Run();
 }
 
@@ -1147,12 +1233,15 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
       .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
            [&] { toolbar->SetConfigurationFromDictionary(nullptr); })
-      .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault,
+      // GNUstep takes the index in 32 bits: one past them is refused, never
+      // taken for its low 32 bits.
+      .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault, Expect::OutOfBounds,
              [&](int64_t index) {
                toolbar->InsertItemWithItemIdentifierAtIndex("NSToolbarSpaceItem", index);
                EXPECT_TRUE(toolbar->Items().empty());
              })
-      .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
+      .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, Expect::OutOfBounds,
+             [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
       // Each kind of wrapper is made, holding nothing (a file without contents).
       .Row("NSFileWrapper(contents)", Expect::SendsNilOn,
            [] {
@@ -1299,6 +1388,11 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
           })
       // The kit's own archive of a folder read from disk holds the files'
       // attributes (numbers, dates) beside their contents.
+      // A value of NSValue's own type is read by the type the data gives,
+      // which may name more than the bytes it holds (GNUstep copied past
+      // them): a file's attributes hold none, so none is made.
+      .Row("NSAttributedString::CreateFromRTFD(a file's attributes holding a value of a crafted type)",
+           Expect::AnswersDefault, [] { EXPECT_FALSE(NSAttributedString::CreateFromRTFD(ArchiveWithCraftedValue())); })
       .Row("NSAttributedString::CreateFromRTFD(a folder's archive)", Expect::AnswersDefault,
            [&] {
              fw::Ref<NSError> error;
@@ -1466,6 +1560,46 @@ TEST_F(AppKitSweepTest, ImageRepresentationsAndStringDrawing) {
           Draw(text, NSRect{{0, 0}, {20, 20}}, nullptr);
         });
         EXPECT_FALSE(image->TIFFRepresentation()->IsEqual(blank));
+      });
+  // A font attribute that holds no font is refused, and the draw after it
+  // draws as though it had not been tried; so does the draw after a font
+  // asked for at a size the font machinery cannot take.
+  const auto drawsOrdinarily = [&] {
+    const fw::Ref<NSData> blank = fw::New<NSImage>(NSSize{20, 20})->TIFFRepresentation();
+    auto drawn = fw::New<NSImage>(NSSize{20, 20});
+    Send<void>(drawn->Id(), "lockFocus");
+    CheckedOnRaise([&] { Draw(text, NSPoint{1, 1}, nullptr); }, [&] { Send<void>(drawn->Id(), "unlockFocus"); });
+    Send<void>(drawn->Id(), "unlockFocus");
+    EXPECT_FALSE(drawn->TIFFRepresentation()->IsEqual(blank));
+  };
+  const auto withFont = [](id font) {
+    return NSDictionary::CreateFromObject(NSString(std::string_view(StringConstant("NSFontAttributeName"))).Id(), font);
+  };
+  const auto notAFont = withFont(NSString(std::string_view("Sweep")).Id());
+  table.Row("Draw(point, a font attribute holding a text)", Expect::TypeMismatch,
+            [&] { intoImage([&] { Draw(text, NSPoint{1, 1}, notAFont); }); })
+      .Row("Draw(rect, a font attribute holding a text)", Expect::TypeMismatch,
+           [&] { intoImage([&] { Draw(text, NSRect{{0, 0}, {20, 20}}, notAFont); }); })
+      .Row("BoundingSize(a font attribute holding a text)", Expect::TypeMismatch,
+           [&] { BoundingSize(text, notAFont); })
+      .Row("Draw(point) after a refused font attribute", Expect::AnswersDefault, drawsOrdinarily)
+      .Row("Draw(point, a font attribute holding a font)", Expect::AnswersDefault, [&] {
+        auto font = NSFont::SystemFontOfSize(14);
+        ASSERT_TRUE(font);
+        intoImage([&] { Draw(text, NSPoint{1, 1}, withFont(font->Id())); });
+        EXPECT_GT(BoundingSize(text, withFont(font->Id())).height, BoundingSize(text, nullptr).height);
+      })
+      .Row("NSFont::FontWithName(65,536 points)", Expect::AnswersDefault,
+           [] { EXPECT_FALSE(NSFont::FontWithName("DejaVuSans", 65536)); })
+      .Row("NSFont::SystemFontOfSize(200,000 points)", Expect::AnswersDefault, [] {
+        auto font = NSFont::SystemFontOfSize(200000);
+        EXPECT_FALSE(font && font->PointSize() > 65535);
+      })
+      .Row("Draw(point) after a font too large", Expect::AnswersDefault, drawsOrdinarily)
+      .Row("NSFont::FontWithName(65,535 points)", Expect::AnswersDefault, [] {
+        auto font = NSFont::FontWithName("DejaVuSans", 65535);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->PointSize(), 65535);
       });
   table.Run();
 }

@@ -183,6 +183,32 @@ TEST_F(CFSocketTest, SignaturePairReachesALocalListener) {
   EXPECT_THROW(CFStream::NewBoundPairFromSocket(nullptr, reader, writer), fw::NilObjectException);
 }
 
+// A path holding a NUL names no file: the socket named by the part before
+// it is not reached, while the path itself (zero bytes after it, as the
+// address is laid out) reaches it.
+TEST_F(CFSocketTest, ALocalPathHoldingANulReachesNoSocket) {
+  LocalListener listener(mFolder.Path("listener"));
+  ASSERT_TRUE(listener.listening);
+  const struct {
+    std::string path;
+    bool reached;
+  } cases[] = {{listener.path, true},
+               {listener.path + std::string("\0\0", 2), true},
+               {listener.path + std::string("\0x", 2), false},
+               {listener.path + std::string("\0/other", 7), false}};
+  for (const auto& c : cases) {
+    fw::Ref<CFReadStream> reader;
+    fw::Ref<CFWriteStream> writer;
+    CFStream::NewBoundPairFromSocket(fw::New<CFSocketSignature>(c.path), reader, writer);
+    if (c.reached) {
+      Exchange(reader, writer, listener.socket.fd);
+    } else {
+      EXPECT_FALSE(*reader);
+      EXPECT_FALSE(*writer);
+    }
+  }
+}
+
 TEST_F(CFSocketTest, LocalPathTooLongForLinuxGivesNoStreams) {
   fw::Ref<CFReadStream> reader;
   fw::Ref<CFWriteStream> writer;

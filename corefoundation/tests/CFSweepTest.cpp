@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/ObjCRuntime.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFArray.h"
@@ -40,6 +41,7 @@
 #include "framework/FolderItem.h"
 #include "framework/MemoryBlock.h"
 #include "framework/Text.h"
+#include "framework/tests/NestedValues.h"
 
 namespace CoreFoundation {
 namespace {
@@ -480,6 +482,66 @@ TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
   keyed->Clear();
   inner->SetValue(1, SweptText("y"));
   otherInner->SetValue(1, SweptText("y"));
+}
+
+// The conversions between framework values and native collections recurse
+// once per level: as deep as a property list nests (512) they convert and
+// read back whole; 100,000 levels, which would overflow the stack, are
+// refused whichever way the conversion goes.
+TEST_F(CFSweepTest, ConversionsNestedPastTheBound) {
+  constexpr int kBound = 512, kDeep = 100000;
+  using fw::testing_support::NestedValues;
+  NestedValues values;
+  const fw::Variant arrayAtBound = values.NestedArray(kBound), deepArray = values.NestedArray(kDeep);
+  const auto dictionaryAtBound = values.NestedDictionary(kBound), deepDictionary = values.NestedDictionary(kDeep);
+  Cocoa::NestedCollections natives;
+  const auto nativeArray = [&](int levels) { return fw::New<CFArray>(CFTypeRef{natives.Arrays(levels)}, false); };
+  const auto nativeDictionary = [&](int levels) {
+    return fw::New<CFDictionary>(CFTypeRef{natives.Dictionaries(levels)}, false);
+  };
+  const fw::Ref<CFType> nativeArrayAtBound = nativeArray(kBound), deepNativeArray = nativeArray(kDeep);
+  const auto nativeDictionaryAtBound = nativeDictionary(kBound), deepNativeDictionary = nativeDictionary(kDeep);
+  const auto depthOf = [](const fw::Ref<CFType>& native) { return NestedValues::Depth(native->VariantValue()); };
+  Sweep::Table table;
+  table.Row("CFTypeFromVariant(an array 100,000 deep)", Expect::Raises, [&] { CFTypeFromVariant(deepArray); });
+  table.Row("CFTypeFromVariant(a dictionary 100,000 deep)", Expect::Raises,
+            [&] { CFTypeFromVariant(fw::Variant(deepDictionary)); });
+  table.Row("CFTypeFromVariant(an array 512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(CFTypeFromVariant(arrayAtBound)), kBound); });
+  table.Row("CFTypeFromVariant(a dictionary 512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(CFTypeFromVariant(fw::Variant(dictionaryAtBound))), kBound); });
+  table.Row("CFArray::CreateFromObjectsArray(100,000 deep)", Expect::Raises,
+            [&] { CFArray::CreateFromObjectsArray(deepArray); });
+  table.Row("CFArray::CreateFromObjectsArray(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(CFArray::CreateFromObjectsArray(arrayAtBound)), kBound); });
+  table.Row("CFMutableArray::FromVariants(100,000 deep)", Expect::Raises,
+            [&] { CFMutableArray::FromVariants(deepArray); });
+  table.Row("CFMutableArray::FromVariants(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(CFMutableArray::FromVariants(arrayAtBound)), kBound); });
+  table.Row("CFDictionary::CreateFromDictionary(100,000 deep)", Expect::Raises,
+            [&] { CFDictionary::CreateFromDictionary(deepDictionary); });
+  table.Row("CFDictionary::CreateFromDictionary(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(CFDictionary::CreateFromDictionary(dictionaryAtBound)), kBound); });
+  table.Row("CFMutableDictionary(a Dictionary 100,000 deep)", Expect::Raises,
+            [&] { CFMutableDictionary converted(deepDictionary); });
+  table.Row("CFMutableDictionary(a Dictionary 512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NestedValues::Depth(CFMutableDictionary(dictionaryAtBound).VariantValue()), kBound); });
+  table.Row("CFType::VariantValue(an array 100,000 deep)", Expect::Raises, [&] { deepNativeArray->VariantValue(); });
+  table.Row("CFType::VariantValue(an array 512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(nativeArrayAtBound), kBound); });
+  table.Row("CFArray::VariantValue(100,000 deep)", Expect::Raises,
+            [&] { static_cast<const CFArray&>(*deepNativeArray).VariantValue(); });
+  table.Row("CFArray::VariantValue(512 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NestedValues::Depth(static_cast<const CFArray&>(*nativeArrayAtBound).VariantValue()), kBound);
+  });
+  table.Row("CFDictionary::VariantValue(100,000 deep)", Expect::Raises, [&] { deepNativeDictionary->VariantValue(); });
+  table.Row("CFDictionary::VariantValue(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NestedValues::Depth(nativeDictionaryAtBound->VariantValue()), kBound); });
+  table.Row("CFDictionary::AsDictionary(100,000 deep)", Expect::Raises, [&] { deepNativeDictionary->AsDictionary(); });
+  table.Row("CFDictionary::AsDictionary(512 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NestedValues::Depth(fw::Variant(nativeDictionaryAtBound->AsDictionary())), kBound);
+  });
+  table.Run();
 }
 
 TEST_F(CFSweepTest, PropertyListsLocationsAndStreams) {

@@ -16,10 +16,12 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFError.h"
+#include "foundation/ContentComparison.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSCalendar.h"
@@ -51,6 +53,7 @@
 #include "foundation/NSValue.h"
 #include "foundation/ObjCTypeSize.h"
 #include "foundation/ObjectFactory.h"
+#include "foundation/PropertyListFiles.h"
 #include "foundation/tests/DateFormatterSymbolLists.h"
 #include "foundation/tests/NotFound.h"
 #include "framework/Date.h"
@@ -58,6 +61,7 @@
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "framework/MemoryBlock.h"
+#include "framework/tests/NestedValues.h"
 #include "framework/Text.h"
 
 namespace Cocoa {
@@ -984,6 +988,76 @@ TEST_F(FoundationSweepTest, PropertyListFilesNestedTooDeeply) {
     auto list = arrayIn(xml(511));
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Count(), 1u);
+  });
+  table.Run();
+}
+
+// The comparison and the list reader take a selector and a class name: none
+// names nothing to send or to look for, and raises as a missing object does.
+TEST_F(FoundationSweepTest, ComparisonAndListOfNoName) {
+  Sweep::Places places;
+  const std::string path = places.Root() + "/list.plist";
+  std::ofstream(path, std::ios::binary) << "(a, b)";
+  const NSString a("a"), b("b");
+  Sweep::Table table;
+  table.Row("CompareContents(receiver, NULL, other)", Expect::NilObject,
+            [&] { CompareContents(a.Id(), nullptr, b.Id()); });
+  table.Row("CompareContents(receiver, compare:, other)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(CompareContents(a.Id(), "compare:", b.Id()), -1); });
+  table.Row("PropertyListFiles::ListInFile(path, NULL)", Expect::NilObject,
+            [&] { PropertyListFiles::ListInFile(std::string_view(path), nullptr); });
+  table.Row("PropertyListFiles::ListInFile(URL, NULL)", Expect::NilObject,
+            [&] { PropertyListFiles::ListInFile(NSURL::CreateWithString("file://" + path)->Id(), nullptr); });
+  table.Row("PropertyListFiles::ListInFile(path, NSArray)", Expect::AnswersDefault, [&] {
+    auto list = PropertyListFiles::ListInFile(std::string_view(path), "NSArray");
+    ASSERT_TRUE(list);
+    EXPECT_EQ(Send<uint64_t>(list->Id(), "count"), 2u);
+  });
+  table.Run();
+}
+
+// The conversions between framework values and native collections recurse
+// once per level: as deep as a property list nests (512) they convert and
+// read back whole; 100,000 levels, which would overflow the stack, are
+// refused whichever way the conversion goes.
+TEST_F(FoundationSweepTest, ConversionsNestedPastTheBound) {
+  constexpr int kBound = 512, kDeep = 100000;
+  using fw::testing_support::NestedValues;
+  NestedValues values;
+  const fw::Variant arrayAtBound = values.NestedArray(kBound), deepArray = values.NestedArray(kDeep);
+  const auto dictionaryAtBound = values.NestedDictionary(kBound), deepDictionary = values.NestedDictionary(kDeep);
+  NestedCollections natives;
+  const auto nativeArray = [&](int levels) { return fw::New<NSArray>(natives.Arrays(levels), false); };
+  const auto nativeDictionary = [&](int levels) { return fw::New<NSDictionary>(natives.Dictionaries(levels), false); };
+  const auto nativeArrayAtBound = nativeArray(kBound), deepNativeArray = nativeArray(kDeep);
+  const auto nativeDictionaryAtBound = nativeDictionary(kBound), deepNativeDictionary = nativeDictionary(kDeep);
+  const auto depthOf = [](const fw::Ref<NSObject>& native) { return NestedValues::Depth(native->VariantValue()); };
+  Sweep::Table table;
+  table.Row("NSArray::CreateFromObjectsArray(100,000 deep)", Expect::Raises,
+            [&] { NSArray::CreateFromObjectsArray(deepArray); });
+  table.Row("NSArray::CreateFromObjectsArray(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(NSArray::CreateFromObjectsArray(arrayAtBound)), kBound); });
+  table.Row("NSObjectFromVariant(an array 100,000 deep)", Expect::Raises, [&] { NSObjectFromVariant(deepArray); });
+  table.Row("NSObjectFromVariant(a dictionary 100,000 deep)", Expect::Raises,
+            [&] { NSObjectFromVariant(fw::Variant(deepDictionary)); });
+  table.Row("NSObjectFromVariant(an array 512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(NSObjectFromVariant(arrayAtBound)), kBound); });
+  table.Row("NSObjectFromVariant(a dictionary 512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(NSObjectFromVariant(fw::Variant(dictionaryAtBound))), kBound); });
+  table.Row("NSDictionary::CreateFromDictionary(100,000 deep)", Expect::Raises,
+            [&] { NSDictionary::CreateFromDictionary(deepDictionary); });
+  table.Row("NSDictionary::CreateFromDictionary(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(depthOf(NSDictionary::CreateFromDictionary(dictionaryAtBound)), kBound); });
+  table.Row("NSArray::VariantValue(100,000 deep)", Expect::Raises, [&] { deepNativeArray->VariantValue(); });
+  table.Row("NSArray::VariantValue(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NestedValues::Depth(nativeArrayAtBound->VariantValue()), kBound); });
+  table.Row("NSDictionary::VariantValue(100,000 deep)", Expect::Raises, [&] { deepNativeDictionary->VariantValue(); });
+  table.Row("NSDictionary::VariantValue(512 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(NestedValues::Depth(nativeDictionaryAtBound->VariantValue()), kBound); });
+  table.Row("NSDictionary::ToDictionaryCaseSensitive(100,000 deep)", Expect::Raises,
+            [&] { deepNativeDictionary->ToDictionaryCaseSensitive(); });
+  table.Row("NSDictionary::ToDictionaryCaseSensitive(512 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(NestedValues::Depth(fw::Variant(nativeDictionaryAtBound->ToDictionaryCaseSensitive())), kBound);
   });
   table.Run();
 }

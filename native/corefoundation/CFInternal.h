@@ -61,11 +61,6 @@ enum {
     lwcfResult_;                                              \
   })
 
-// The deepest nesting the layer hands GNUstep, whose readers, writers,
-// descriptions and comparisons recurse once per level: property lists read
-// or written, objects described or compared (LWCFEnds).
-enum { kMaxNesting = 512 };
-
 // A range lies inside [0, limit].
 static inline BOOL LWCFRangeIsInside(CFRange range, CFIndex limit) {
   return range.location >= 0 && range.length >= 0 && range.location <= limit &&

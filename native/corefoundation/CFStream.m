@@ -272,12 +272,10 @@ static void PairToPeer(const CFSocketSignature* signature, CFReadStreamRef* read
   NSData* address = (NSData*)signature->address;
   const uint8_t* bytes = [address bytes];
   NSUInteger length = [address length];
-  if (signature->protocolFamily == AF_UNIX && length >= 3) {
-    // The path runs from byte 2 to its NUL; one too long for Linux is refused, never cut.
-    NSUInteger pathLength = strnlen((const char*)bytes + 2, length - 2);
-    if (pathLength < sizeof(((struct sockaddr_un*)0)->sun_path)) {
-      NSString* path = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:(const char*)bytes + 2
-                                                                                   length:pathLength];
+  if (signature->protocolFamily == AF_UNIX) {
+    // One too long for Linux is refused, never cut; so is one holding a NUL.
+    NSString* path = [(NSString*)LWCFCopyPathOfSocketAddress(signature->address) autorelease];
+    if (path != nil) {
       NSInputStream* input = nil;
       NSOutputStream* output = nil;
       [NSStream getLocalStreamsToPath:path inputStream:&input outputStream:&output];

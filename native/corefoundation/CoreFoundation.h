@@ -522,6 +522,11 @@ CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text);
 // Whether the object can be a dictionary key: GNUstep's dictionaries copy
 // their keys, so one that cannot be copied (a run loop, a bundle) is refused.
 Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);
+// The deepest nesting the layer hands GNUstep, whose readers, writers,
+// descriptions and comparisons recurse once per level: property lists read
+// or written, objects described or compared (LWCFEnds), values converted
+// between the framework and native collections (ConversionGuard).
+enum { kMaxNesting = 512 };
 // Whether GNUstep may describe the object or write it as a property list:
 // no object that holds others (a collection, an attributed string's
 // attributes, a notification's or exception's information) reaches itself

@@ -27,6 +27,11 @@ enum { kLWCFRegularFile = 1, kLWCFFolder = 2 };
 Boolean LWCFPathNamesFile(CFStringRef path);
 // The path (+1) the URL names; NULL when it names no file.
 CFStringRef LWCFCopyPathOfURL(CFURLRef url);
+// The path (+1) a local socket's address names, in the BSD layout: its
+// length, the family, the path's bytes and zero bytes to the end. NULL when
+// it names no file: the path is empty, too long for the system, or holds a
+// NUL before its end (the system would take the part before it).
+CFStringRef LWCFCopyPathOfSocketAddress(CFDataRef address);
 // Whether the text is one name, to be joined under a folder.
 Boolean LWCFIsOneName(CFStringRef name);
 // The path (+1) of one name inside a folder; NULL when the folder names no

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 // A whole path goes to the system as its caller wrote it, "." and ".."
@@ -25,6 +26,20 @@ static CFStringRef CopyPathOfURL(CFURLRef url) {
 }
 
 CFStringRef LWCFCopyPathOfURL(CFURLRef url) { return url != NULL ? LWCF_GUARDED(NULL, CopyPathOfURL(url)) : NULL; }
+
+static CFStringRef CopyPathOfSocketAddress(NSData* address) {
+  const char* bytes = (const char*)[address bytes];
+  NSUInteger end = [address length];
+  while (end > 2 && bytes[end - 1] == '\0') end--;
+  if (end <= 2 || end - 2 >= sizeof(((struct sockaddr_un*)0)->sun_path) || memchr(bytes + 2, '\0', end - 2) != NULL)
+    return NULL;
+  NSString* path = [[NSFileManager defaultManager] stringWithFileSystemRepresentation:bytes + 2 length:end - 2];
+  return NamesFile(path) ? (CFStringRef)[path copy] : NULL;
+}
+
+CFStringRef LWCFCopyPathOfSocketAddress(CFDataRef address) {
+  return address != NULL ? LWCF_GUARDED(NULL, CopyPathOfSocketAddress((NSData*)address)) : NULL;
+}
 
 static BOOL IsOneName(NSString* name) {
   return !LWCFStringHoldsNUL((CFStringRef)name) && [name length] > 0 && ![name isEqualToString:@"."] &&

@@ -14,12 +14,14 @@
 #include "bridge/services/NSError.h"
 #include "bridge/services/NSNotification.h"
 #include "bridge/services/NotificationObserver.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSMutableDictionary.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
+#include "framework/tests/NestedValues.h"
 
 namespace Cocoa {
 namespace {
@@ -104,6 +106,23 @@ TEST_F(BridgeServiceSweepTest, ErrorsAndNotifications) {
 
 // Foundation reads a class name as ASCII and raises for any other character,
 // and a selector's name ends at a NUL: such names name nothing.
+// A notification's information converts as deep as a property list nests;
+// nested 100,000 deep, which the conversion's recursion would not survive,
+// it is refused.
+TEST_F(BridgeServiceSweepTest, NotificationInformationNestedPastTheBound) {
+  NestedCollections natives;
+  const auto nested = [&](int levels) { return fw::New<NSDictionary>(natives.Dictionaries(levels), false); };
+  const auto atBound = nested(512), deep = nested(100000);
+  Sweep::Table table;
+  table.Row("NSNotification::ToDictionary(information 100,000 deep)", Expect::Raises,
+            [&] { NSNotification::Create("SweepDeep", nullptr, deep)->ToDictionary(); });
+  table.Row("NSNotification::ToDictionary(information 512 deep)", Expect::AnswersDefault, [&] {
+    auto converted = NSNotification::Create("SweepDeep", nullptr, atBound)->ToDictionary();
+    EXPECT_EQ(fw::testing_support::NestedValues::Depth(converted->Value("UserInfo")), 512);
+  });
+  table.Run();
+}
+
 TEST_F(BridgeServiceSweepTest, ClassAndSelectorNames) {
   NSObject object(NSObject::Initialize(NSObject::Allocate("NSObject")), true);
   const std::vector<Sweep::Case<std::string>> classNames{{"not ASCII", "Caf\xC3\xA9"},

@@ -16,6 +16,7 @@
 
 #include "bridge/Exceptions.h"
 #include "bridge/NativeException.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSData.h"
@@ -34,6 +35,7 @@
 #include "framework/Dictionary.h"
 #include "framework/Exceptions.h"
 #include "framework/MemoryBlock.h"
+#include "framework/tests/NestedValues.h"
 
 namespace Cocoa {
 namespace {
@@ -107,6 +109,27 @@ TEST_F(ServiceSweepTest, MediaSpeechNetworkAndDirectory) {
   });
   table.Row("VariantDictionary(Nil)", Expect::AnswersDefault,
             [] { EXPECT_EQ(VariantDictionary(nullptr)->Count(), 0); });
+  // A record nested deeper than a property list may is refused before its
+  // conversion recurses; an ordinary record is written and reads back.
+  fw::testing_support::NestedValues values;
+  const auto deepRecord = values.NestedDictionary(100000);
+  NestedCollections natives;
+  const auto deepNative = fw::New<NSDictionary>(natives.Dictionaries(100000), false);
+  const auto nativeAtBound = fw::New<NSDictionary>(natives.Dictionaries(512), false);
+  table.Row("NSNetService::SetServiceTXTDictionary(100,000 deep)", Expect::Raises, [&] {
+    NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", 4000)->SetServiceTXTDictionary(deepRecord);
+  });
+  table.Row("NSNetService::SetServiceTXTDictionary(a path)", Expect::AnswersDefault, [] {
+    auto service = NSNetService::InitForPublishing("Sweep", "local.", "_sweep._tcp.", 4000);
+    auto record = fw::New<fw::Dictionary>();
+    record->SetValue("path", fw::Variant(fw::New<fw::MemoryBlock>(std::string_view("/first"))));
+    service->SetServiceTXTDictionary(record);
+    EXPECT_EQ(service->ServiceTXTDictionary()->Value("path").ObjectValue<fw::MemoryBlock>()->ToString(), "/first");
+  });
+  table.Row("VariantDictionary(100,000 deep)", Expect::Raises, [&] { VariantDictionary(deepNative); });
+  table.Row("VariantDictionary(512 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(fw::testing_support::NestedValues::Depth(fw::Variant(VariantDictionary(nativeAtBound))), 512);
+  });
   table.Row("ODNode::CreateFromSessionAndName(Nil, name)", Expect::NilObject,
             [] { ODNode::CreateFromSessionAndName(nullptr, "/Local/Default"); });
   table.Row("ODNode::CreateFromSessionAndType(Nil, type)", Expect::NilObject,
