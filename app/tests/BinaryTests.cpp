@@ -1056,6 +1056,87 @@ std::vector<Ending> Endings() {
 INSTANTIATE_TEST_SUITE_P(WaysOut, LorewrightEnd, ::testing::ValuesIn(Endings()),
                          [](const auto& info) { return NameOf(info.param); });
 
+// The windows Ctrl+W (File > Close) may meet in front of the main window,
+// each as a user brings it there.
+enum class Front { FindPanel, LoadCollectionPanel, LoadFolderPanel, MergePanel, SavePanel, ReplaceAlert, ErrorAlert };
+
+std::string NameOf(Front front) {
+  static const char* const kNames[] = {"FindPanel", "LoadCollectionPanel", "LoadFolderPanel", "MergePanel",
+                                       "SavePanel", "ReplaceAlert",        "ErrorAlert"};
+  return kNames[int(front)];
+}
+
+class LorewrightCloseKey : public BinarySession, public ::testing::WithParamInterface<Front> {
+protected:
+  bool UnderWindowManager() const override { return true; }
+};
+
+// Ctrl+W closes the window in front only: a panel or an alert as Escape
+// ends it, cancelled, quietly; the program goes on with its darerezodu and
+// its log as they were. With the main window in front, it ends the program.
+TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
+  const Front front = GetParam();
+  const fs::path existing = mFolder / "existing.xml";
+  const std::string kept = "<compendium/>\n";
+  std::ofstream(existing) << kept;
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  // The error alert: Save with nothing loaded.
+  const bool loaded = front != Front::ErrorAlert;
+  if (loaded) ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  // The windows below the one in front, the main window last.
+  std::vector<Window> below = {mWindow};
+  switch (front) {
+  case Front::FindPanel:
+    ClickContent(480, 180); // into the log
+    mDisplay.Key(XK_f, true);
+    break;
+  case Front::LoadCollectionPanel: mDisplay.Key(XK_Return); break; // the default button
+  case Front::LoadFolderPanel: ClickContent(144, 142); break;
+  case Front::MergePanel: ClickContent(144, 94); break;
+  case Front::SavePanel:
+  case Front::ErrorAlert: ASSERT_NO_FATAL_FAILURE(ClickSave()); break;
+  case Front::ReplaceAlert: {
+    ASSERT_NO_FATAL_FAILURE(ClickSave());
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Save panel";
+    Choose(existing);
+    below.insert(below.begin(), panel);
+    break;
+  }
+  }
+  const Window dialog = NextFocus(below);
+  ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
+  const auto log = LogPixels();
+  fw::testing::Bells bells;
+  // Each window Ctrl+W closes gives the keyboard to the one below it: the
+  // alert to the Save panel, the Save panel to the main window.
+  std::vector<Window> closing = {dialog};
+  closing.insert(closing.end(), below.begin(), below.end() - 1);
+  for (size_t index = 0; index < closing.size(); ++index) {
+    const Window next = index + 1 < closing.size() ? closing[index + 1] : mWindow;
+    mDisplay.Key(XK_w, true);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(closing[index]) && mDisplay.HasFocus(next); }))
+        << "Ctrl+W left the window in front or ended more; the output:\n" << ReadFile(Output());
+  }
+  EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  EXPECT_EQ(bells.Rung(), 0) << "it beeped";
+  EXPECT_EQ(LogPixels(), log) << "the log changed";
+  EXPECT_EQ(ReadFile(existing), kept);
+  if (loaded) {
+    const fs::path saved = mFolder / "after.xml";
+    ASSERT_NO_FATAL_FAILURE(Save(saved));
+    EXPECT_NE(ReadFile(saved).find("Item 1"), std::string::npos) << "the darerezodu is not whole";
+  }
+  mDisplay.Key(XK_w, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, LorewrightCloseKey,
+                         ::testing::Values(Front::FindPanel, Front::LoadCollectionPanel, Front::LoadFolderPanel,
+                                           Front::MergePanel, Front::SavePanel, Front::ReplaceAlert,
+                                           Front::ErrorAlert),
+                         [](const auto& info) { return NameOf(info.param); });
+
 // The stored settings are input like any file: GNUstep's defaults would
 // keep nothing of a domain for one text that is no UTF-8 (and then write the
 // rest over it at the end), crash at every start on a value nested too
