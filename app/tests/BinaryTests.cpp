@@ -1056,6 +1056,41 @@ std::vector<Ending> Endings() {
 INSTANTIATE_TEST_SUITE_P(WaysOut, LorewrightEnd, ::testing::ValuesIn(Endings()),
                          [](const auto& info) { return NameOf(info.param); });
 
+// A termination signal while the Load panel reads a folder of 200,000 files
+// as it opens, the main thread held there past the second the end waits
+// for it: the end still stores the settings, the window's new place among
+// them.
+class LorewrightHugeFolder : public BinarySession {
+protected:
+  bool UnderWindowManager() const override { return true; }
+};
+
+TEST_F(LorewrightHugeFolder, ASignalWhileThePanelReadsItKeepsTheWindowsPlace) {
+  const fs::path home = mFolder / "home";
+  for (int entry = 0; entry < 200000; ++entry) {
+    const int file = open((home / ("e" + std::to_string(entry) + ".xml")).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    close(file);
+  }
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_Return); // the Load panel, which opens in the home folder
+  // The panel reads the folder while it holds it open.
+  const auto readsHome = [&] {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(mApplication->Pid()) + "/fd", ignored))
+      if (fs::read_symlink(entry.path(), ignored) == home) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(readsHome)) << "the panel never read the home folder; the output:\n" << ReadFile(Output());
+  ASSERT_EQ(kill(mApplication->Pid(), SIGTERM), 0);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
 // The windows Ctrl+W (File > Close) may meet in front of the main window,
 // each as a user brings it there.
 enum class Front { FindPanel, LoadCollectionPanel, LoadFolderPanel, MergePanel, SavePanel, ReplaceAlert, ErrorAlert };
