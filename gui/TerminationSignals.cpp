@@ -95,6 +95,7 @@ void KeepWithin(const std::function<void()>& keep, std::chrono::milliseconds pat
   std::unique_lock lock(progress->mutex);
   progress->changed.wait_for(lock, patience, [&] { return progress->done; });
 }
+
 std::mutex gWatchingMutex;
 std::optional<Watching> gWatching;
 
