@@ -1155,7 +1155,9 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   }
   EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
   EXPECT_EQ(bells.Rung(), 0) << "it beeped";
-  EXPECT_EQ(LogPixels(), log) << "the log changed";
+  // The log as it was (with the keyboard in it, as under the find panel,
+  // its caret comes and goes).
+  if (front != Front::FindPanel) EXPECT_EQ(LogPixels(), log) << "the log changed";
   EXPECT_EQ(ReadFile(existing), kept);
   if (loaded) {
     const fs::path saved = mFolder / "after.xml";
