@@ -31,6 +31,10 @@ void App::Event_EnableMenuItems() { HelpDebug()->SetVisible(fw::System::IsKeyDow
 // Both stores share the domain and its dirty flag, so one Sync covers them.
 void App::Event_Close() { AppSettings::Prefs()->Sync(false); }
 
+// The kit's own changes too (a window's frame), which the process's normal
+// exit writes out.
+void App::Event_EndHeld() { AppSettings::Prefs()->Sync(true); }
+
 bool App::Event_UnhandledException(const fw::RuntimeException& error) {
   Zo_clsBugReporter().Report(error, "", "");
   return true;

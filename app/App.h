@@ -16,6 +16,9 @@ protected:
   void Event_Open() override;
   // Makes every pending preference change durable.
   void Event_Close() override;
+  // So does an end taken while the main thread is held, the kit's changes
+  // among them.
+  void Event_EndHeld() override;
   // Shows the Help menu's Debug item exactly while a Shift key is down as the
   // menus are brought up to date (as a menu opens). Not Alt: under a window
   // manager Alt and a click move the window.

@@ -23,6 +23,10 @@
 namespace {
 
 const std::string kEndOfLine(fw::EndOfLine);
+// The first line of each Add, also of one that brings nothing: two Adds in
+// a row stay apart in the log.
+const std::string kFileAddHeader = "# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine;
+const std::string kFolderAddHeader = "# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine;
 
 // Under a limit on the address space (`ulimit -v`), the room a folder load
 // leaves the window: GNUstep ends the program where an allocation of the
@@ -93,7 +97,8 @@ void wndMain::AppendApart(const std::string& text) {
 
 // Every load below returns at once on a cancelled choice: the model and
 // the log text stay as they were. A load that brings nothing keeps them
-// too: its report goes below the log text, apart from the lines before it.
+// too: its report goes below the log text, apart from the lines before it;
+// an Add's goes below its header.
 // A file that cannot be read, parsed or written raises to the error
 // reporter, the wheel hidden again.
 
@@ -117,11 +122,10 @@ void wndMain::btnLoadCollectionAddition_Action() {
   const auto model = LoadTarget(true);
   const LoadReport report = LoadChosenFile(*model, file);
   if (!report.Arrived()) {
-    AppendApart(report.Lines());
+    TextArea1()->AppendText(kFileAddHeader + report.Lines() + kEndOfLine);
     return;
   }
-  TextArea1()->AppendText("# Added to the darerezodu: (Creating new darerezodu if none existed)" + kEndOfLine +
-                          LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
+  TextArea1()->AppendText(kFileAddHeader + LogText::Shown(file->Name()) + kEndOfLine + report.Lines() + kEndOfLine);
   Hold(model);
 }
 
@@ -201,8 +205,9 @@ void wndMain::btnListSUbclasses1_Action() {
 }
 
 // The header goes in with the first file that arrives: a load that brings
-// nothing leaves the log text as it was and says so below it. So does one
-// undone on the way (out of memory), whatever names it showed meanwhile.
+// nothing leaves the log text as it was and says so below it (an Add below
+// its header). So does one undone on the way (out of memory), whatever names
+// it showed meanwhile.
 bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder, FolderLoad::Which which, bool add) {
   const std::string before = TextArea1()->Text();
   PendingText pending;
@@ -213,8 +218,7 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
     if (started) {
       TextArea1()->AppendText(text);
     } else if (add) {
-      TextArea1()->AppendText("# Added to the darerezodu: (Creating new darerezodu if none existed):" + kEndOfLine +
-                              text);
+      TextArea1()->AppendText(kFolderAddHeader + text);
     } else {
       TextArea1()->SetText("# Created blank darerezodu and added:" + kEndOfLine + text);
     }
@@ -232,7 +236,8 @@ bool wndMain::LoadTree(Darerezodu& model, const fw::Ref<fw::FolderItem>& folder,
     return true;
   }
   if (started) TextArea1()->SetText(before);
-  AppendApart(report->Lines());
+  if (add) TextArea1()->AppendText(kFolderAddHeader + report->Lines());
+  else AppendApart(report->Lines());
   return false;
 }
 

@@ -249,7 +249,15 @@ void Application::QuitOnTerminationSignals() {
       },
       kSignalHeardWithin,
       // A save runs on a worker, the main thread turning the event loop meanwhile.
-      [] { return !BackgroundWork::Running(); });
+      [] { return !BackgroundWork::Running(); },
+      [this] {
+        Cocoa::AutoreleasePool pool;
+        try {
+          Event_EndHeld();
+        } catch (...) {
+          ReportToStandardError("what the end keeps could not be stored: " + MessageOf(Cocoa::CurrentException()));
+        }
+      });
 }
 
 void Application::HandleTerminationSignal(id) {

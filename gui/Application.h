@@ -51,7 +51,8 @@ public:
   // at its next stop point (ProgramEnd), whatever the main thread is doing.
   // A main thread that has not heard of the signal within a second, while no
   // background work runs, is held inside the kit's own work (a panel reading
-  // a folder of thousands): the program then ends at once with status 0.
+  // a folder of thousands): the program then raises EndHeld and ends with
+  // status 0 once it has returned, or a second later.
   // The process must hold them from its start (TerminationSignals::Hold).
   // Called after Initialize.
   void QuitOnTerminationSignals();
@@ -86,6 +87,11 @@ public:
 protected:
   virtual void Event_Open() {}
   virtual void Event_Close() {}
+  // A termination signal ends the program while the main thread is held
+  // (QuitOnTerminationSignals), which raises no Close: what must outlive the
+  // process is stored here, on a thread of its own, the main thread perhaps
+  // in the middle of anything.
+  virtual void Event_EndHeld() {}
   virtual void Event_EnableMenuItems() {}
   // True when the error is handled and the application goes on running.
   virtual bool Event_UnhandledException(const RuntimeException&) { return false; }

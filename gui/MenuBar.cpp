@@ -77,10 +77,15 @@ bool TakesKeyAlone(const MenuItem& item, const std::string& key) {
   return false;
 }
 
-// The front window's menu handler for the item's name; nullptr when none.
+// The front window's menu handler for the item's name; nullptr when none,
+// also while a window of none of ours has the keyboard (a panel, an alert,
+// the find panel): a command then acts on that window, as its item does.
 const Window::MenuHandler* FrontWindowHandler(const std::string& name) {
   if (name.empty() || Window::OpenWindowCount() == 0) return nullptr;
-  return Window::OpenWindow(0)->MenuHandlerFor(name);
+  const Ref<Window> front = Window::OpenWindow(0);
+  id key = Cocoa::Send<id>(gui::NativeApplication(), "keyWindow");
+  if (key && key != front->Handle()) return nullptr;
+  return front->MenuHandlerFor(name);
 }
 
 } // namespace

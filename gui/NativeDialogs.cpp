@@ -168,6 +168,9 @@ Ref<FolderItem> NativeDialogs::OpenFile(const OpenFileDialog& dialog, const Wind
   Prepare(panel, TitleOr(dialog.Title, kFilePanelTitle), dialog.PromptText);
   auto extensions = FilterExtensions(dialog.Filter);
   if (!extensions.empty()) Cocoa::Send<void>(panel, "setAllowedFileTypes:", NativeArray(extensions));
+  // The file chosen as it is named: GNUstep adds the first type to a name
+  // whose extension is written in another case ("Spells.XML.xml").
+  Cocoa::Send<void>(panel, "setAllowsOtherFileTypes:", true);
   return RunPanel(panel, dialog.InitialFolder);
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -74,7 +75,27 @@ struct Watching {
   std::function<void()> received;
   std::chrono::milliseconds patience;
   std::function<bool()> mayEnd;
+  std::function<void()> keep;
 };
+
+// Runs `keep` on a thread of its own and waits for it within `patience`.
+void KeepWithin(const std::function<void()>& keep, std::chrono::milliseconds patience) {
+  struct Progress {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+  };
+  auto progress = std::make_shared<Progress>();
+  std::thread([keep, progress] {
+    keep();
+    std::lock_guard lock(progress->mutex);
+    progress->done = true;
+    progress->changed.notify_all();
+  }).detach();
+  std::unique_lock lock(progress->mutex);
+  progress->changed.wait_for(lock, patience, [&] { return progress->done; });
+}
+
 std::mutex gWatchingMutex;
 std::optional<Watching> gWatching;
 
@@ -93,8 +114,11 @@ void WatchSignals() {
     // under way, and the kit may be held (waiting for its defaults' lock).
     if (!watching) _exit(0);
     watching->received();
-    // Nothing flushed, nothing let go: the main thread is in the middle of its work.
-    if (!AwaitTaken(watching->patience) && watching->mayEnd()) _exit(0);
+    // Nothing else flushed, nothing let go: the main thread is in the middle of its work.
+    if (!AwaitTaken(watching->patience) && watching->mayEnd()) {
+      KeepWithin(watching->keep, watching->patience);
+      _exit(0);
+    }
   }
 }
 
@@ -124,9 +148,10 @@ void ReachTasks() {
   }();
 }
 
-void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd) {
+void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd,
+           std::function<void()> keep) {
   std::lock_guard lock(gWatchingMutex);
-  gWatching = Watching{std::move(received), patience, std::move(mayEnd)};
+  gWatching = Watching{std::move(received), patience, std::move(mayEnd), std::move(keep)};
 }
 
 void Taken() {

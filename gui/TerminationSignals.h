@@ -25,8 +25,12 @@ void ReachTasks();
 // thread, once per signal. When the end it asks for is not taken (Taken)
 // within `patience` of the signal, and `mayEnd` then answers true, that
 // thread ends the process with status 0: the main thread is held inside
-// work of the kit's own that never looks.
-void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd);
+// work of the kit's own that never looks. Before it ends the process it runs
+// `keep` on a thread of its own, which stores what must outlive the process,
+// and waits for it at most `patience` again: a main thread held with a lock
+// `keep` needs holds no end.
+void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd,
+           std::function<void()> keep);
 
 // Called where the end a signal asked for is taken (the main thread).
 void Taken();

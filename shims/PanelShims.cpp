@@ -31,6 +31,10 @@
 // all the names of one line of the cells' font. A panel with a delegate,
 // which may choose and order the entries itself, is filled by GNUstep.
 //
+// GNUstep offered a file only where its extension matched one of the
+// panel's types letter for letter: a panel for "xml" hid "Spells.XML". It
+// offers it whatever the case of either.
+//
 // GNUstep's page layout panel has no window title: a window manager shows
 // "Unnamed Window". It gets one that says what it asks for.
 
@@ -61,7 +65,10 @@ namespace Cocoa::Shims {
 
 namespace {
 
-IMP gOpenTextDidChange = nullptr, gOpenOK = nullptr, gCreateRows = nullptr, gPageLayoutRunModal = nullptr;
+using BOOL = unsigned char;
+
+IMP gOpenTextDidChange = nullptr, gOpenOK = nullptr, gCreateRows = nullptr, gPageLayoutRunModal = nullptr,
+    gSaveShouldShowExtension = nullptr, gOpenShouldShowExtension = nullptr;
 
 // The first of the view and its descendants that is of the class.
 id FirstViewOfClass(id view, Class cls) {
@@ -73,16 +80,32 @@ id FirstViewOfClass(id view, Class cls) {
   return nullptr;
 }
 
+// The panel's type written as `extension` is, whatever the case of either;
+// the extension itself when the panel has no such type.
+std::string AllowedTypeAs(id panel, const std::string& extension) {
+  id types = Send<id>(panel, "allowedFileTypes");
+  for (uint64_t index = 0, count = types ? Send<uint64_t>(types, "count") : 0; index < count; ++index) {
+    const std::string type = Send<std::string>(Send<id>(types, "objectAtIndex:", index), "description");
+    if (fw::Equals(type, extension)) return type;
+  }
+  return extension;
+}
+
 bool AllowsType(id panel, const std::filesystem::path& file) {
   id types = Send<id>(panel, "allowedFileTypes");
-  const auto count = types ? Send<uint64_t>(types, "count") : 0;
-  if (count == 0) return true;
+  if (!types || Send<uint64_t>(types, "count") == 0) return true;
   const std::string extension = file.extension().string();
-  if (extension.size() < 2) return false;
-  for (uint64_t index = 0; index < count; ++index)
-    if (fw::Equals(Send<std::string>(Send<id>(types, "objectAtIndex:", index), "description"), extension.substr(1)))
-      return true;
-  return false;
+  return extension.size() > 1 && Send<bool>(types, "containsObject:", AllowedTypeAs(panel, extension.substr(1)));
+}
+
+// GNUstep's own test of each panel class, which every listing of the panel
+// passes through, asked of the panel's type as it writes it.
+template <IMP* Original> BOOL ShouldShowExtension(id self, SEL selector, id extension) {
+  id asTyped = Guarded<id>([&] {
+    return extension ? AutoreleasedString(AllowedTypeAs(self, Send<std::string>(extension, "description")))
+                     : nullptr;
+  });
+  return AsFunction<BOOL(id, SEL, id)>(*Original)(self, selector, asTyped ? asTyped : extension);
 }
 
 // What `typed` names: from the home folder with "~", or within the folder
@@ -341,6 +364,10 @@ std::span<const Shim> PanelShims() {
       {"NSOpenPanel", "ok:", "v@:@", AsIMP(&OpenOK), false, true, &gOpenOK},
       {"NSSavePanel", "browser:createRowsForColumn:inMatrix:", "v@:@q@", AsIMP(&CreateRows), false, true,
        &gCreateRows, kColumnDetails},
+      {"NSSavePanel", "_shouldShowExtension:", "C@:@", AsIMP(&ShouldShowExtension<&gSaveShouldShowExtension>), false,
+       true, &gSaveShouldShowExtension},
+      {"NSOpenPanel", "_shouldShowExtension:", "C@:@", AsIMP(&ShouldShowExtension<&gOpenShouldShowExtension>), false,
+       true, &gOpenShouldShowExtension},
       {"NSPageLayout", "runModalWithPrintInfo:", "q@:@", AsIMP(&PageLayoutRunModal), false, true,
        &gPageLayoutRunModal},
   };

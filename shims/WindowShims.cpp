@@ -37,7 +37,8 @@
 // box on an open panel. A titled window without a close box now takes the
 // request, given again each time GNUstep orders it in (it sets the window's
 // protocols anew then); on the window of a modal session the request ends
-// the session as Escape does, cancelled.
+// the session as Escape does, cancelled, and so does File > Close (Ctrl+W),
+// which GNUstep kept disabled there.
 //
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -77,7 +79,7 @@ constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
-    gPerformClose = nullptr, gOrderWindow = nullptr;
+    gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -251,24 +253,32 @@ constexpr int16_t kWindowCloseSubtype = 3;  // GSAppKitWindowClose
 constexpr int64_t kModalAborted = -1001;      // NSModalResponseAbort
 
 // What the window manager's close box does to the window (the event GNUstep
-// makes of it has the window close for the application).
+// makes of it has the window close for the application), and File > Close.
 enum class CloseBox {
   AsGNUstep, // not the close box, or a window no delegate keeps (GNUstep leaves one another window's modal session holds back)
   Kept,      // a closable window whose delegate keeps it open, also while another window's modal session runs
-  Cancels,   // the window of the modal session, with no close box of its own: a panel, an alert
+  Cancels,   // the window of the modal session, with no close box of its own (a panel, an alert), whoever asks
 };
 
-CloseBox AnswerToTheCloseBox(id window, id sender) {
+// Whether performClose: comes from the window manager's close box.
+bool FromTheCloseBox(id window, id sender) {
   id application = Application();
-  if (sender != application) return CloseBox::AsGNUstep;
+  if (sender != application) return false;
   id event = Send<id>(application, "currentEvent");
-  if (!event || Send<uint64_t>(event, "type") != kAppKitDefinedEvent ||
-      Send<int16_t>(event, "subtype") != kWindowCloseSubtype || Send<id>(event, "window") != window)
-    return CloseBox::AsGNUstep;
-  id modal = Send<id>(application, "modalWindow");
-  const bool closable = Send<uint64_t>(window, "styleMask") & kClosableWindowStyle;
-  if (modal == window && !closable) return CloseBox::Cancels;
-  if (!closable) return CloseBox::AsGNUstep;
+  return event && Send<uint64_t>(event, "type") == kAppKitDefinedEvent &&
+         Send<int16_t>(event, "subtype") == kWindowCloseSubtype && Send<id>(event, "window") == window;
+}
+
+bool Closable(id window) { return Send<uint64_t>(window, "styleMask") & kClosableWindowStyle; }
+
+// The window of the modal session, with no close box of its own: a close
+// asked of it cancels the session.
+bool ClosingCancels(id window) { return !Closable(window) && Send<id>(Application(), "modalWindow") == window; }
+
+CloseBox AnswerToTheCloseBox(id window, id sender) {
+  // The close box or File > Close.
+  if (ClosingCancels(window)) return CloseBox::Cancels;
+  if (!Closable(window) || !FromTheCloseBox(window, sender)) return CloseBox::AsGNUstep;
   id delegate = Send<id>(window, "delegate");
   return delegate && Send<bool>(delegate, "respondsToSelector:", sel_registerName("windowShouldClose:")) &&
                  !Send<bool>(delegate, "windowShouldClose:", window)
@@ -285,6 +295,16 @@ void PerformClose(id self, SEL selector, id sender) {
     Send<void>(Application(), "stopModalWithCode:", kModalAborted);
     Send<void>(self, "orderOut:", nullptr);
   });
+}
+
+// GNUstep enables File > Close only on a window with a close box.
+BOOL ValidateMenuItem(id self, SEL selector, id item) {
+  if (Guarded<bool>([&] {
+        SEL action = Send<SEL>(item, "action");
+        return action && std::string_view(sel_getName(action)) == "performClose:" && ClosingCancels(self);
+      }))
+    return true;
+  return AsFunction<BOOL(id, SEL, id)>(gValidateMenuItem)(self, selector, item);
 }
 
 void WindowDealloc(id self, SEL selector) {
@@ -344,6 +364,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "becomeKeyWindow", "v@:", AsIMP(&BecomeKeyWindow), false, true, &gBecomeKeyWindow},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
       {"NSWindow", "performClose:", "v@:@", AsIMP(&PerformClose), false, true, &gPerformClose},
+      {"NSWindow", "validateMenuItem:", "C@:@", AsIMP(&ValidateMenuItem), false, true, &gValidateMenuItem},
       {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
   };
   return shims;

@@ -1056,6 +1056,124 @@ std::vector<Ending> Endings() {
 INSTANTIATE_TEST_SUITE_P(WaysOut, LorewrightEnd, ::testing::ValuesIn(Endings()),
                          [](const auto& info) { return NameOf(info.param); });
 
+// A termination signal while the Load panel reads a folder of 200,000 files
+// as it opens, the main thread held there past the second the end waits
+// for it: the end still stores the settings, the window's new place among
+// them.
+class LorewrightHugeFolder : public BinarySession {
+protected:
+  bool UnderWindowManager() const override { return true; }
+};
+
+TEST_F(LorewrightHugeFolder, ASignalWhileThePanelReadsItKeepsTheWindowsPlace) {
+  const fs::path home = mFolder / "home";
+  for (int entry = 0; entry < 200000; ++entry) {
+    const int file = open((home / ("e" + std::to_string(entry) + ".xml")).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(file, 0);
+    close(file);
+  }
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_Return); // the Load panel, which opens in the home folder
+  // The panel reads the folder while it holds it open.
+  const auto readsHome = [&] {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(mApplication->Pid()) + "/fd", ignored))
+      if (fs::read_symlink(entry.path(), ignored) == home) return true;
+    return false;
+  };
+  ASSERT_TRUE(WaitFor(readsHome)) << "the panel never read the home folder; the output:\n" << ReadFile(Output());
+  ASSERT_EQ(kill(mApplication->Pid(), SIGTERM), 0);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// The windows Ctrl+W (File > Close) may meet in front of the main window,
+// each as a user brings it there.
+enum class Front { FindPanel, LoadCollectionPanel, LoadFolderPanel, MergePanel, SavePanel, ReplaceAlert, ErrorAlert };
+
+std::string NameOf(Front front) {
+  static const char* const kNames[] = {"FindPanel", "LoadCollectionPanel", "LoadFolderPanel", "MergePanel",
+                                       "SavePanel", "ReplaceAlert",        "ErrorAlert"};
+  return kNames[int(front)];
+}
+
+class LorewrightCloseKey : public BinarySession, public ::testing::WithParamInterface<Front> {
+protected:
+  bool UnderWindowManager() const override { return true; }
+};
+
+// Ctrl+W closes the window in front only: a panel or an alert as Escape
+// ends it, cancelled, quietly; the program goes on with its darerezodu and
+// its log as they were. With the main window in front, it ends the program.
+TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
+  const Front front = GetParam();
+  const fs::path existing = mFolder / "existing.xml";
+  const std::string kept = "<compendium/>\n";
+  std::ofstream(existing) << kept;
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  // The error alert: Save with nothing loaded.
+  const bool loaded = front != Front::ErrorAlert;
+  if (loaded) ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  // The windows below the one in front, the main window last.
+  std::vector<Window> below = {mWindow};
+  switch (front) {
+  case Front::FindPanel:
+    ClickContent(480, 180); // into the log
+    mDisplay.Key(XK_f, true);
+    break;
+  case Front::LoadCollectionPanel: mDisplay.Key(XK_Return); break; // the default button
+  case Front::LoadFolderPanel: ClickContent(144, 142); break;
+  case Front::MergePanel: ClickContent(144, 94); break;
+  case Front::SavePanel:
+  case Front::ErrorAlert: ASSERT_NO_FATAL_FAILURE(ClickSave()); break;
+  case Front::ReplaceAlert: {
+    ASSERT_NO_FATAL_FAILURE(ClickSave());
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Save panel";
+    Choose(existing);
+    below.insert(below.begin(), panel);
+    break;
+  }
+  }
+  const Window dialog = NextFocus(below);
+  ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
+  const auto log = LogPixels();
+  fw::testing::Bells bells;
+  // Each window Ctrl+W closes gives the keyboard to the one below it: the
+  // alert to the Save panel, the Save panel to the main window.
+  std::vector<Window> closing = {dialog};
+  closing.insert(closing.end(), below.begin(), below.end() - 1);
+  for (size_t index = 0; index < closing.size(); ++index) {
+    const Window next = index + 1 < closing.size() ? closing[index + 1] : mWindow;
+    mDisplay.Key(XK_w, true);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(closing[index]) && mDisplay.HasFocus(next); }))
+        << "Ctrl+W left the window in front or ended more; the output:\n" << ReadFile(Output());
+  }
+  EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  EXPECT_EQ(bells.Rung(), 0) << "it beeped";
+  // The log as it was (with the keyboard in it, as under the find panel,
+  // its caret comes and goes).
+  if (front != Front::FindPanel) EXPECT_EQ(LogPixels(), log) << "the log changed";
+  EXPECT_EQ(ReadFile(existing), kept);
+  if (loaded) {
+    const fs::path saved = mFolder / "after.xml";
+    ASSERT_NO_FATAL_FAILURE(Save(saved));
+    EXPECT_NE(ReadFile(saved).find("Item 1"), std::string::npos) << "the darerezodu is not whole";
+  }
+  mDisplay.Key(XK_w, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, LorewrightCloseKey,
+                         ::testing::Values(Front::FindPanel, Front::LoadCollectionPanel, Front::LoadFolderPanel,
+                                           Front::MergePanel, Front::SavePanel, Front::ReplaceAlert,
+                                           Front::ErrorAlert),
+                         [](const auto& info) { return NameOf(info.param); });
+
 // The stored settings are input like any file: GNUstep's defaults would
 // keep nothing of a domain for one text that is no UTF-8 or a form they do
 // not take (and then write the rest over it at the end), crash at every

@@ -32,6 +32,7 @@ protected:
     mFolder = fs::temp_directory_path() / ("file-panels-" + std::to_string(::getpid()));
     fs::create_directories(mFolder / "tree");
     std::ofstream(mFolder / "tree" / "a.xml") << "<compendium/>";
+    std::ofstream(mFolder / "tree" / "Spells.XML") << "<compendium/>";
     std::ofstream(mFolder / "tree" / "notes.txt") << "notes";
   }
   void TearDown() override {
@@ -91,6 +92,7 @@ TEST_F(FilePanelTest, ATypedPathAndReturnChooseWhatThePanelMayChoose) {
       {openFile, "tree", "a.xml", tree + "/a.xml", "Choose a File"},
       {openFile, ".", "tree/a.xml", tree + "/a.xml", "Choose a File"},
       {openFile, ".", tree + "/a.xml", tree + "/a.xml", "Choose a File"},
+      {openFile, "tree", "Spells.XML", tree + "/Spells.XML", "Choose a File"},
       {openFile, "tree", "notes.txt", "", "Choose a File"}, // not XML
       {openFile, "tree", "gone.xml", "", "Choose a File"},
       {selectFolder, ".", tree + "/", tree, "Choose a Folder"},
@@ -325,6 +327,31 @@ TEST_F(FilePanelTest, AFoldersColumnShowsWhatGNUstepsOwnReadingShows) {
     ASSERT_FALSE(shown[1].empty());
     EXPECT_FALSE(shown[1].front().empty());
     EXPECT_EQ(shown[0], shown[1]);
+  }
+}
+
+// A panel for a type offers its files whatever the case of their extension,
+// and no others; so does GNUstep's own reading of the folder.
+TEST_F(FilePanelTest, APanelForATypeOffersItsFilesWhateverTheCaseOfTheirExtension) {
+  const fs::path tree = mFolder / "tree";
+  std::ofstream(tree / "Feats.Xml") << "<compendium/>";
+  id xml = Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", std::string("xml"));
+  id delegate = Cocoa::Send<id>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate("NSObject")), "autorelease");
+  const auto depth = std::distance(tree.begin(), tree.end()) - 1;
+  for (const char* className : {"NSOpenPanel", "NSSavePanel"}) {
+    for (const bool gnusteps : {false, true}) {
+      SCOPED_TRACE(std::string(className) + (gnusteps ? ", GNUstep's reading" : ""));
+      id panel = Cocoa::Send<id>(Cocoa::NSObject::Initialize(Cocoa::NSObject::Allocate(className)), "autorelease");
+      if (gnusteps) Cocoa::Send<void>(panel, "setDelegate:", delegate);
+      Cocoa::Send<void>(panel, "setAllowedFileTypes:", xml);
+      Cocoa::Send<void>(panel, "setDirectory:", tree.string());
+      const auto columns = ShownColumns(PanelBrowser(panel), depth);
+      Cocoa::Send<void>(panel, "setDelegate:", static_cast<id>(nullptr));
+      ASSERT_FALSE(columns.empty());
+      std::vector<std::string> names;
+      for (const ShownCell& cell : columns.front()) names.push_back(cell.name);
+      EXPECT_EQ(names, (std::vector<std::string>{"a.xml", "Feats.Xml", "Spells.XML"}));
+    }
   }
 }
 

@@ -327,10 +327,12 @@ TEST_F(WndMainTest, AddAppendsAndAFileThatCannotBeLoadedIsNotReportedAsAdded) {
   mWindow->btnLoadCollectionAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
             "typed# Added to the darerezodu: (Creating new darerezodu if none existed)\ncontent.xml\n\n"
+            "# Added to the darerezodu: (Creating new darerezodu if none existed)\n"
             "1 file could not be loaded:\nbroken.xml (not XML: Start-end tags mismatch at line 1)\n"
             "Nothing was loaded from broken.xml; the darerezodu is unchanged.\n\n"
+            "# Added to the darerezodu: (Creating new darerezodu if none existed)\n"
             "1 file could not be loaded:\ngone.xml (missing)\n"
-            "Nothing was loaded from gone.xml; the darerezodu is unchanged.\n");
+            "Nothing was loaded from gone.xml; the darerezodu is unchanged.\n\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 1u);
 }
 
@@ -610,7 +612,7 @@ TEST_F(WndMainTest, AddingAFolderAgainAddsNothingAndSaysSoInOneLine) {
                                "broken.xml (not XML: Start-end tags mismatch at line 1)\n"
                                "deep/er/notes.xml (not XML: No document element found at line 1)\n";
   EXPECT_EQ(mWindow->TextArea1()->Text(), "# Created blank darerezodu and added:\na.xml\nspells.xml\nb.xml\n" +
-                                              failures + "\n"
+                                              failures + "# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
                                               "3 files were loaded before and were not added again.\n" +
                                               failures + "Nothing was loaded from tree; the darerezodu is unchanged.\n");
   EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
@@ -684,7 +686,8 @@ TEST_F(WndMainTest, AddingAFolderAgainAfterItsMetadataChangedAddsNothing) {
     row.change(mFolder / tree);
     mWindow->btnLoadFolderAddition()->Press();
     mWindow->btnSaveDarerezodu()->Press();
-    const std::string added = "\n\n4 files were loaded before and were not added again.\n"
+    const std::string added = "# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
+                              "4 files were loaded before and were not added again.\n"
                               "Nothing was loaded from " + tree + "; the darerezodu is unchanged.\n";
     EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(added)) << mWindow->TextArea1()->Text();
     EXPECT_EQ(second->ReadAllText(), first->ReadAllText());
@@ -721,7 +724,8 @@ TEST_F(WndMainTest, AnAddThatRunsOutOfMemoryLeavesTheDarerezoduAndTheLogAsTheyWe
   mDialogs->Answers = {Missing("tree")};
   mWindow->btnLoadFolderAddition()->Press();
   EXPECT_EQ(mWindow->TextArea1()->Text(),
-            "before\n\n1 file could not be loaded:\na.xml (not XML: Start-end tags mismatch at line 1)\n"
+            "before# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
+            "1 file could not be loaded:\na.xml (not XML: Start-end tags mismatch at line 1)\n"
             "The load ran out of memory at b.xml and was undone.\n"
             "Nothing was loaded from tree; the darerezodu is unchanged.\n");
   EXPECT_EQ(mWindow->CompiledDarerezodu, model);
@@ -768,7 +772,8 @@ TEST_F(WndMainTest, UnderAnAddressSpaceLimitAFolderThatDoesNotFitIsUndoneAndTheW
     Cocoa::Send<void>(mWindow->Handle(), "display");
     mWindow->btnSaveDarerezodu()->Press();
     EXPECT_EQ(fits, saved + "# Added to the darerezodu: (Creating new darerezodu if none existed):\nclasses.xml\n");
-    const std::regex report("\n([0-9,]+ files? could not be loaded:\n(file [0-9]+\\.xml \\(not enough memory to load it\\)\n)+)?"
+    const std::regex report("# Added to the darerezodu: \\(Creating new darerezodu if none existed\\):\n"
+                            "([0-9,]+ files? could not be loaded:\n(file [0-9]+\\.xml \\(not enough memory to load it\\)\n)+)?"
                             "The load ran out of memory at file [0-9]+\\.xml and was undone\\.\n"
                             "Nothing was loaded from big; the darerezodu is unchanged\\.\n");
     EXPECT_TRUE(undone.starts_with(fits) && std::regex_match(undone.substr(fits.size()), report)) << undone;
@@ -783,7 +788,7 @@ TEST_F(WndMainTest, UnderAnAddressSpaceLimitAFolderThatDoesNotFitIsUndoneAndTheW
 
 // A load that brings nothing (a malformed, empty or missing file, a folder
 // without content, a file loaded before) keeps the darerezodu and the log
-// text, and says so below it.
+// text, and says so below it; an Add below its header, as every Add begins.
 TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
   mDialogs->Answers = {File("content.xml", kContent)};
   mWindow->btnLoadCollection()->Press();
@@ -791,10 +796,13 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
   File("hollow/empty.xml", "<compendium/>");
   File("hollow/notes.txt", kContent);
   const std::string unchanged = "; the darerezodu is unchanged.\n";
+  const std::string fileAdd = "# Added to the darerezodu: (Creating new darerezodu if none existed)\n";
+  const std::string folderAdd = "# Added to the darerezodu: (Creating new darerezodu if none existed):\n";
   const struct {
     Button load;
     fw::Ref<fw::FolderItem> chosen;
     std::string lines;
+    std::string header = "", after = ""; // an Add's, and what follows the lines
   } cases[] = {
       {&wndMain::btnLoadCollection, File("malformed.xml", "<compendium><item>"),
        "1 file could not be loaded:\nmalformed.xml (not XML: Start-end tags mismatch at line 1)\n"
@@ -804,16 +812,19 @@ TEST_F(WndMainTest, ALoadThatBringsNothingLeavesTheDarerezoduAsItWas) {
       {&wndMain::btnLoadCollection, Missing("gone.xml"),
        "1 file could not be loaded:\ngone.xml (missing)\nNothing was loaded from gone.xml" + unchanged},
       {&wndMain::btnLoadCollectionAddition, Missing("content.xml"),
-       "1 file was loaded before and was not added again.\nNothing was loaded from content.xml" + unchanged},
+       "1 file was loaded before and was not added again.\nNothing was loaded from content.xml" + unchanged, fileAdd,
+       "\n"},
+      {&wndMain::btnLoadCollectionAddition, Missing("gone.xml"),
+       "1 file could not be loaded:\ngone.xml (missing)\nNothing was loaded from gone.xml" + unchanged, fileAdd, "\n"},
       {&wndMain::btnLoadFolder, Missing("hollow"), "Nothing was loaded from hollow" + unchanged},
-      {&wndMain::btnLoadFolderAddition, Missing("hollow"), "Nothing was loaded from hollow" + unchanged},
+      {&wndMain::btnLoadFolderAddition, Missing("hollow"), "Nothing was loaded from hollow" + unchanged, folderAdd},
       {&wndMain::btnListSUbclasses1, Missing("hollow"), "Nothing was loaded from hollow" + unchanged},
   };
   for (const auto& c : cases) {
     mWindow->TextArea1()->SetText("before");
     mDialogs->Answers = {c.chosen};
     ((*mWindow).*c.load)()->Press();
-    EXPECT_EQ(mWindow->TextArea1()->Text(), "before\n\n" + c.lines);
+    EXPECT_EQ(mWindow->TextArea1()->Text(), "before" + (c.header.empty() ? "\n\n" : c.header) + c.lines + c.after);
     EXPECT_EQ(mWindow->CompiledDarerezodu, model) << c.lines;
     EXPECT_EQ(model->EntryCount(), 2u) << c.lines;
     EXPECT_TRUE(mWindow->btnSaveDarerezodu()->Enabled()) << c.lines;
@@ -1010,7 +1021,8 @@ TEST_F(WndMainTest, AFileIsLoadedOnceAndEntriesThatCouldNotBeLoadedAreNamed) {
   EXPECT_EQ(mWindow->CompiledDarerezodu->Items.size(), 2u);
   mWindow->btnLoadFolderAddition()->Press();
   EXPECT_TRUE(mWindow->TextArea1()->Text().ends_with(
-      "\n\n2 files were loaded before and were not added again.\n"
+      "# Added to the darerezodu: (Creating new darerezodu if none existed):\n"
+      "2 files were loaded before and were not added again.\n"
       "Nothing was loaded from flat; the darerezodu is unchanged.\n"))
       << mWindow->TextArea1()->Text();
 }

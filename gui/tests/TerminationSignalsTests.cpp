@@ -21,6 +21,9 @@ using namespace std::chrono_literals;
 // What the main thread of the child does once a signal came; Starting: it
 // holds the signals but does not watch them yet, held in its start.
 enum class MainThread { Held, TakesTheEnd, Starting };
+// What storing before an end the watcher takes does: it stores, or it is
+// held for good (a lock the held main thread holds).
+enum class Keeping { Stores, Held };
 
 // A process that watches the signals with `patience` and `mayEnd`, its main
 // thread then held until released (to end with status 5), or waiting for a
@@ -28,7 +31,7 @@ enum class MainThread { Held, TakesTheEnd, Starting };
 // case left it running, as it goes.
 class Child {
 public:
-  Child(MainThread main, std::chrono::milliseconds patience, bool mayEnd) {
+  Child(MainThread main, std::chrono::milliseconds patience, bool mayEnd, Keeping keeping = Keeping::Stores) {
     int told[2], release[2];
     if (pipe(told) != 0 || pipe(release) != 0) return;
     mPid = fork();
@@ -43,10 +46,17 @@ public:
     fw::TerminationSignals::Hold();
     static std::atomic<bool> received = false;
     if (main != MainThread::Starting)
-      fw::TerminationSignals::Watch([] { received = true; }, patience, [tell, mayEnd] {
-        tell('a');
-        return mayEnd;
-      });
+      fw::TerminationSignals::Watch(
+          [] { received = true; }, patience,
+          [tell, mayEnd] {
+            tell('a');
+            return mayEnd;
+          },
+          [tell, keeping] {
+            if (keeping == Keeping::Held)
+              for (;;) pause();
+            tell('k');
+          });
     tell('w');
     if (main == MainThread::TakesTheEnd) {
       while (!received) std::this_thread::sleep_for(1ms);
@@ -71,8 +81,9 @@ public:
   pid_t Pid() const { return mPid; }
 
   // What it tells next, within a generous bound: 'w' once it watches, 'a'
-  // each time the end asked whether it may come without the main thread; 0
-  // when it told nothing by then, or has ended.
+  // each time the end asked whether it may come without the main thread,
+  // 'k' once what the end keeps is stored; 0 when it told nothing by then,
+  // or has ended.
   char Told() const {
     pollfd told = {mTold, POLLIN, 0};
     char what = 0;
@@ -102,13 +113,19 @@ private:
 };
 
 // A main thread held in work that never looks (a panel reading a folder of
-// thousands) does not keep the program from its end: it ends with status 0.
-TEST(TerminationSignals, EndTheProgramWhileItsMainThreadIsHeld) {
-  Child child(MainThread::Held, 100ms, true);
-  ASSERT_GT(child.Pid(), 0);
-  ASSERT_EQ(child.Told(), 'w');
-  ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
-  EXPECT_EQ(child.End(), std::optional<int>(0));
+// thousands) does not keep the program from its end: what the end keeps is
+// stored, and it ends with status 0; so it does when storing is held too.
+TEST(TerminationSignals, EndTheProgramWhileItsMainThreadIsHeldAndStoreFirst) {
+  for (const Keeping keeping : {Keeping::Stores, Keeping::Held}) {
+    SCOPED_TRACE(keeping == Keeping::Stores ? "stores" : "storing held");
+    Child child(MainThread::Held, 100ms, true, keeping);
+    ASSERT_GT(child.Pid(), 0);
+    ASSERT_EQ(child.Told(), 'w');
+    ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+    ASSERT_EQ(child.Told(), 'a');
+    if (keeping == Keeping::Stores) EXPECT_EQ(child.Told(), 'k');
+    EXPECT_EQ(child.End(), std::optional<int>(0));
+  }
 }
 
 // Before the program watches the signals, it is starting (GNUstep perhaps
