@@ -1117,7 +1117,9 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   // The error alert: Save with nothing loaded.
   const bool loaded = front != Front::ErrorAlert;
-  if (loaded) ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  if (loaded) {
+    ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  }
   // The windows below the one in front, the main window last.
   std::vector<Window> below = {mWindow};
   switch (front) {
@@ -1157,7 +1159,9 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   EXPECT_EQ(bells.Rung(), 0) << "it beeped";
   // The log as it was (with the keyboard in it, as under the find panel,
   // its caret comes and goes).
-  if (front != Front::FindPanel) EXPECT_EQ(LogPixels(), log) << "the log changed";
+  if (front != Front::FindPanel) {
+    EXPECT_EQ(LogPixels(), log) << "the log changed";
+  }
   EXPECT_EQ(ReadFile(existing), kept);
   if (loaded) {
     const fs::path saved = mFolder / "after.xml";

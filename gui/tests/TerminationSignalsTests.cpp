@@ -123,7 +123,9 @@ TEST(TerminationSignals, EndTheProgramWhileItsMainThreadIsHeldAndStoreFirst) {
     ASSERT_EQ(child.Told(), 'w');
     ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
     ASSERT_EQ(child.Told(), 'a');
-    if (keeping == Keeping::Stores) EXPECT_EQ(child.Told(), 'k');
+    if (keeping == Keeping::Stores) {
+      EXPECT_EQ(child.Told(), 'k');
+    }
     EXPECT_EQ(child.End(), std::optional<int>(0));
   }
 }
