@@ -84,6 +84,20 @@ constexpr uint32_t kLargest32 = 0xFFFFFFFFu;
 using Nil = std::nullptr_t;
 
 fw::Ref<NSObject> Word(const char* text) { return fw::New<NSString>(std::string_view(text)); }
+
+// An array that holds "x" and itself.
+fw::Ref<NSMutableArray> EndlessArray() {
+  auto array = NSMutableArray::CreateWithObject(Word("x"));
+  array->Append(fw::Ref<NSObject>(array));
+  return array;
+}
+
+// Arrays `levels` deep, the innermost holding "x".
+fw::Ref<NSMutableArray> NestedArrays(int levels) {
+  auto deep = NSMutableArray::CreateWithObject(Word("x"));
+  for (int level = 1; level < levels; ++level) deep = NSMutableArray::CreateWithObject(deep);
+  return deep;
+}
 std::string Text(int64_t value) { return std::to_string(value); }
 std::string Text(const NSRange& range) { return "{" + Text(range.location) + ", " + Text(range.length) + "}"; }
 
@@ -1108,11 +1122,6 @@ TEST_F(FoundationSweepTest, SizesGNUstepCannotTake) {
 // through an attributed string's attribute, and one nested 100,000 deep. A
 // comparison with what ends, or with the object itself, is answered.
 TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
-  const auto endlessArray = [] {
-    auto array = NSMutableArray::CreateWithObject(Word("x"));
-    array->Append(fw::Ref<NSObject>(array));
-    return array;
-  };
   const auto endlessDictionary = [] {
     auto dictionary = NSMutableDictionary::Create();
     dictionary->SetValue(Word("self")->Id(), dictionary->Id());
@@ -1126,15 +1135,10 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
     array->Append(fw::New<NSObject>(text, true));
     return array;
   };
-  const auto nested = [](int levels) {
-    auto deep = NSMutableArray::CreateWithObject(Word("x"));
-    for (int level = 1; level < levels; ++level) deep = NSMutableArray::CreateWithObject(deep);
-    return deep;
-  };
-  auto endless = endlessArray(), other = endlessArray();
+  auto endless = EndlessArray(), other = EndlessArray();
   auto dictionary = endlessDictionary(), otherDictionary = endlessDictionary();
   auto attributed = throughAttributes(), otherAttributed = throughAttributes();
-  auto deep = nested(100000);
+  auto deep = NestedArrays(100000);
   // Keyed by an array that holds itself, and holding one as a value.
   auto keyed = NSMutableDictionary::Create();
   keyed->SetValue(endless->Id(), Word("v")->Id());
@@ -1147,7 +1151,7 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
   table.Row("NSArray::IsEqual(another holding itself)", Expect::Raises, [&] { endless->IsEqual(other); });
   table.Row("NSArray::IsEqual(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(endless->IsEqual(endless)); });
   table.Row("NSArray::IsEqual(an equal array)", Expect::AnswersDefault,
-            [&] { EXPECT_TRUE(nested(3)->IsEqual(nested(3))); });
+            [&] { EXPECT_TRUE(NestedArrays(3)->IsEqual(NestedArrays(3))); });
   table.Row("NSArray::IndexOf(another holding itself)", Expect::Raises, [&] { endless->IndexOf(other); });
   table.Row("NSArray::IndexOf(another holding itself, range)", Expect::Raises,
             [&] { endless->IndexOf(other, NSMakeRange(0, 2)); });
@@ -1159,7 +1163,7 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { dictionary->IsEqual(otherDictionary); });
   table.Row("NSDictionary::IsEqual(an equal copy)", Expect::AnswersDefault, [&] {
     auto plain = NSMutableDictionary::Create();
-    plain->SetValue(Word("k")->Id(), nested(3)->Id());
+    plain->SetValue(Word("k")->Id(), NestedArrays(3)->Id());
     EXPECT_TRUE(plain->IsEqual(plain->Copy()));
   });
   table.Row("NSDictionary::Value(another holding itself)", Expect::Raises, [&] { keyed->Value(other->Id()); });
@@ -1205,7 +1209,7 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
   table.Row("NSSet::MakeObjectsPerformSelector(count, holding an array holding itself)", Expect::AnswersDefault,
             [&] { NSSet::CreateWithObject(endless)->MakeObjectsPerformSelector("count"); });
   table.Row("NSSet::MakeObjectsPerformSelector(description)", Expect::AnswersDefault,
-            [&] { NSSet::CreateWithObject(nested(3))->MakeObjectsPerformSelector("description"); });
+            [&] { NSSet::CreateWithObject(NestedArrays(3))->MakeObjectsPerformSelector("description"); });
   table.Row("NSSet::Value(description, holding an array holding itself)", Expect::Raises,
             [&] { NSSet::CreateWithObject(endless)->Value("description"); });
   // Two arrays a set holds, which came to hold themselves and to equal
@@ -1229,7 +1233,7 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
             [&] { EXPECT_TRUE(attributed->IsEqual(attributed)); });
   table.Row("NSObject::Description(100,000 deep)", Expect::Raises, [&] { deep->Description(); });
   table.Row("NSObject::Description(3 deep)", Expect::AnswersDefault,
-            [&] { EXPECT_NE(nested(3)->Description().find('x'), std::string::npos); });
+            [&] { EXPECT_NE(NestedArrays(3)->Description().find('x'), std::string::npos); });
   table.Row("NSUserDefaults::SetObjectValue(holding itself)", Expect::Raises,
             [&] { defaults->SetObjectValue("SweepEndless", endless); });
   table.Row("NSUserDefaults::SetObjectValue(reaching itself through an attribute)", Expect::Raises,
@@ -1247,14 +1251,14 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
               defaults->SetObjectValue("SweepChanged", NSArray::CreateWithObject(inner));
               inner->Append(fw::Ref<NSObject>(inner));
               defaults->Synchronize();
-              EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepChanged")->Id(), "isEqual:", nested(2)->Id()));
+              EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepChanged")->Id(), "isEqual:", NestedArrays(2)->Id()));
               inner->RemoveAll();
               defaults->Remove("SweepChanged");
             });
   table.Row("NSUserDefaults::SetObjectValue(3 deep)", Expect::AnswersDefault, [&] {
-    defaults->SetObjectValue("SweepDeep", nested(3));
+    defaults->SetObjectValue("SweepDeep", NestedArrays(3));
     defaults->Synchronize();
-    EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepDeep")->Id(), "isEqual:", nested(3)->Id()));
+    EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepDeep")->Id(), "isEqual:", NestedArrays(3)->Id()));
   });
   table.Run();
   defaults->Synchronize();
@@ -1272,18 +1276,8 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
 // deep is refused there too (GNUstep's recursion would overflow the stack),
 // and the same call with what ends answers.
 TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
-  const auto endlessArray = [] {
-    auto array = NSMutableArray::CreateWithObject(Word("x"));
-    array->Append(fw::Ref<NSObject>(array));
-    return array;
-  };
-  const auto nested = [](int levels) {
-    auto deep = NSMutableArray::CreateWithObject(Word("x"));
-    for (int level = 1; level < levels; ++level) deep = NSMutableArray::CreateWithObject(deep);
-    return deep;
-  };
-  auto endless = endlessArray(), other = endlessArray();
-  auto deep = nested(100000);
+  auto endless = EndlessArray(), other = EndlessArray();
+  auto deep = NestedArrays(100000);
   // An array that lives as long as the test's pool.
   const auto arrayOf = [](std::vector<fw::Ref<NSObject>> objects) {
     id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
@@ -1317,7 +1311,7 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("NSSet::SortedArray(by description, holding an array holding itself)", Expect::Raises,
             [&] { NSSet({endless, NSArray::Create()}).SortedArray(byDescription()); });
   table.Row("NSSet::SortedArray(by description)", Expect::AnswersDefault,
-            [&] { EXPECT_EQ(NSSet({nested(3), NSArray::Create()}).SortedArray(byDescription())->Count(), 2u); });
+            [&] { EXPECT_EQ(NSSet({NestedArrays(3), NSArray::Create()}).SortedArray(byDescription())->Count(), 2u); });
   table.Row("NSSet::FilteredSet(SELF.description, holding an array holding itself)", Expect::Raises,
             [&] { NSSet::CreateWithObject(endless)->FilteredSet(predicate("SELF.description CONTAINS 'x'", {})); });
   // An array answers a key with its members' values: here their descriptions.
@@ -1328,12 +1322,12 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("NSSet::FilteredSet(SELF == another holding itself, holding an array holding itself)", Expect::Raises,
             [&] { NSSet::CreateWithObject(endless)->FilteredSet(predicate("SELF == %@", {other})); });
   table.Row("NSSet::FilteredSet(SELF == an equal array)", Expect::AnswersDefault, [&] {
-    EXPECT_EQ(NSSet::CreateWithObject(nested(3))->FilteredSet(predicate("SELF == %@", {nested(3)}))->Count(), 1u);
+    EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("SELF == %@", {NestedArrays(3)}))->Count(), 1u);
   });
   table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::Raises,
             [&] { NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {})); });
   table.Row("NSSet::FilteredSet(TRUEPREDICATE, 3 deep)", Expect::AnswersDefault,
-            [&] { EXPECT_EQ(NSSet::CreateWithObject(nested(3))->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u); });
+            [&] { EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u); });
   // A perform refused is never queued: the loop's next run meets nothing.
   table.Row("NSRunLoop::PerformSelector(description, an array holding itself)", Expect::Raises,
             [&] { loop->PerformSelector("description", endless, nullptr, 0, {mode}); });
@@ -1341,7 +1335,7 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
             [&] { loop->PerformSelector("isEqual:", endless, other, 0, {mode}); });
   table.Row("NSRunLoop::PerformSelector(description), run", Expect::AnswersDefault, [&] {
     auto ran = NSMutableArray::CreateWithObject(Word("x"));
-    loop->PerformSelector("description", nested(3), nullptr, 0, {mode});
+    loop->PerformSelector("description", NestedArrays(3), nullptr, 0, {mode});
     loop->PerformSelector("removeAllObjects", ran, nullptr, 1, {mode});
     loop->AcceptInput(mode, NSDate::DistantPast());
     EXPECT_EQ(ran->Count(), 0u);
@@ -1361,8 +1355,8 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
             Expect::AnswersDefault, [&] {
               auto target = NSMutableArray::Create();
               loop->PerformSelector("addObject:", target, endless, 0, {mode});
-              loop->PerformSelector("addObject:", target, nested(3), 0, {mode});
-              loop->CancelPerformSelector("addObject:", target, nested(3));
+              loop->PerformSelector("addObject:", target, NestedArrays(3), 0, {mode});
+              loop->CancelPerformSelector("addObject:", target, NestedArrays(3));
               loop->AcceptInput(mode, NSDate::DistantPast());
               EXPECT_EQ(target->Count(), 1u);
               target->RemoveAll();
@@ -1370,17 +1364,17 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("NSObject::performSelector:withObject:afterDelay:(isEqual:, another holding itself)", Expect::Raises,
             [&] { Send<void>(endless->Id(), "performSelector:withObject:afterDelay:", SelectorNamed("isEqual:"), other->Id(), 0.0); });
   table.Row("NSObject::performSelector:withObject:afterDelay:(isEqual:, an equal array), run", Expect::AnswersDefault, [&] {
-    Send<void>(nested(3)->Id(), "performSelector:withObject:afterDelay:", SelectorNamed("isEqual:"), nested(3)->Id(), 0.0);
+    Send<void>(NestedArrays(3)->Id(), "performSelector:withObject:afterDelay:", SelectorNamed("isEqual:"), NestedArrays(3)->Id(), 0.0);
     loop->AcceptInput(mode, NSDate::DistantPast());
   });
   table.Row("valueForKey:(description, on an array holding itself)", Expect::Raises,
             [&] { Send<id>(endless->Id(), "valueForKey:", "description"); });
   table.Row("valueForKey:(description)", Expect::AnswersDefault,
-            [&] { EXPECT_EQ(count(Send<id>(arrayOf({nested(3), Word("y")}), "valueForKey:", "description")), 2u); });
+            [&] { EXPECT_EQ(count(Send<id>(arrayOf({NestedArrays(3), Word("y")}), "valueForKey:", "description")), 2u); });
   table.Row("valueForKeyPath:(@distinctUnionOfObjects.self, two holding themselves)", Expect::Raises,
             [&] { Send<id>(arrayOf({endless, other}), "valueForKeyPath:", "@distinctUnionOfObjects.self"); });
   table.Row("valueForKeyPath:(@distinctUnionOfObjects.self)", Expect::AnswersDefault, [&] {
-    EXPECT_EQ(count(Send<id>(arrayOf({nested(3), nested(3)}), "valueForKeyPath:", "@distinctUnionOfObjects.self")), 1u);
+    EXPECT_EQ(count(Send<id>(arrayOf({NestedArrays(3), NestedArrays(3)}), "valueForKeyPath:", "@distinctUnionOfObjects.self")), 1u);
   });
   table.Row("setValue:forKey:(on an array 100,000 deep)", Expect::Raises,
             [&] { Send<void>(deep->Id(), "setValue:forKey:", Word("v")->Id(), "k"); });
@@ -1392,36 +1386,36 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("countForObject:(another holding itself)", Expect::Raises,
             [&] { Send<uint64_t>(countedSet({endless}), "countForObject:", other->Id()); });
   table.Row("countForObject:(an equal array)", Expect::AnswersDefault,
-            [&] { EXPECT_EQ(Send<uint64_t>(countedSet({nested(3)}), "countForObject:", nested(3)->Id()), 1u); });
+            [&] { EXPECT_EQ(Send<uint64_t>(countedSet({NestedArrays(3)}), "countForObject:", NestedArrays(3)->Id()), 1u); });
   table.Row("NSMutableOrderedSet::insertObject:atIndex:(another holding itself)", Expect::Raises,
             [&] { Send<void>(orderedSet({endless}), "insertObject:atIndex:", other->Id(), uint64_t(0)); });
   table.Row("NSMutableOrderedSet::insertObject:atIndex:(an array)", Expect::AnswersDefault, [&] {
-    id set = orderedSet({nested(3)});
-    Send<void>(set, "insertObject:atIndex:", nested(2)->Id(), uint64_t(0));
+    id set = orderedSet({NestedArrays(3)});
+    Send<void>(set, "insertObject:atIndex:", NestedArrays(2)->Id(), uint64_t(0));
     EXPECT_EQ(count(set), 2u);
   });
   table.Row("NSOrderedSet::orderedSetWithArray:(two holding themselves)", Expect::Raises, [&] { orderedSet({endless, other}); });
   table.Row("NSOrderedSet::orderedSetWithArray:(two equal arrays)", Expect::AnswersDefault,
-            [&] { EXPECT_EQ(count(orderedSet({nested(3), nested(3)})), 1u); });
+            [&] { EXPECT_EQ(count(orderedSet({NestedArrays(3), NestedArrays(3)})), 1u); });
   table.Row("firstObjectCommonWithArray:(another holding itself)", Expect::Raises,
             [&] { Send<id>(arrayOf({endless}), "firstObjectCommonWithArray:", arrayOf({other})); });
   table.Row("firstObjectCommonWithArray:(an equal array)", Expect::AnswersDefault,
-            [&] { EXPECT_NE(Send<id>(arrayOf({nested(3)}), "firstObjectCommonWithArray:", arrayOf({nested(3)})), nullptr); });
+            [&] { EXPECT_NE(Send<id>(arrayOf({NestedArrays(3)}), "firstObjectCommonWithArray:", arrayOf({NestedArrays(3)})), nullptr); });
   for (const char* archiver : {"NSKeyedArchiver", "NSArchiver"}) {
     table.Row(std::string(archiver) + "::archivedDataWithRootObject:(100,000 deep)", Expect::Raises,
               [&, archiver] { Send<id>(NSClassFromString(archiver), "archivedDataWithRootObject:", deep->Id()); });
     table.Row(std::string(archiver) + "::archivedDataWithRootObject:(3 deep)", Expect::AnswersDefault, [&, archiver] {
-      EXPECT_NE(Send<id>(NSClassFromString(archiver), "archivedDataWithRootObject:", nested(3)->Id()), nullptr);
+      EXPECT_NE(Send<id>(NSClassFromString(archiver), "archivedDataWithRootObject:", NestedArrays(3)->Id()), nullptr);
     });
   }
   table.Row("NSJSONSerialization::dataWithJSONObject:(100,000 deep)", Expect::Raises, [&] { json(deep->Id()); });
   table.Row("NSJSONSerialization::dataWithJSONObject:(3 deep)", Expect::AnswersDefault,
-            [&] { EXPECT_NE(json(nested(3)->Id()), nullptr); });
+            [&] { EXPECT_NE(json(NestedArrays(3)->Id()), nullptr); });
   table.Row("NSUserDefaults::setValue:forKey:(holding itself)", Expect::Raises,
             [&] { Send<void>(defaults->Id(), "setValue:forKey:", endless->Id(), "SweepEndless"); });
   table.Row("NSUserDefaults::setValue:forKey:(3 deep)", Expect::AnswersDefault, [&] {
-    Send<void>(defaults->Id(), "setValue:forKey:", nested(3)->Id(), "SweepDeep");
-    EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepDeep")->Id(), "isEqual:", nested(3)->Id()));
+    Send<void>(defaults->Id(), "setValue:forKey:", NestedArrays(3)->Id(), "SweepDeep");
+    EXPECT_TRUE(Send<bool>(defaults->ObjectValue("SweepDeep")->Id(), "isEqual:", NestedArrays(3)->Id()));
     defaults->Remove("SweepDeep");
   });
   // The kit's readers recurse once per level of what they read: bytes
