@@ -440,7 +440,9 @@ protected:
 
   std::map<std::string, std::optional<std::string>> Environment() const {
     const fs::path home = mFolder / "home";
+    // No update feed: Help > Check for Updates answers at once, from no network.
     return {{"HOME", home.string()},
+            {"LOREWRIGHT_UPDATE_URL", ""},
             {"GNUSTEP_CONFIG_FILE", (mFolder / "GNUstep.conf").string()},
             {"XDG_CONFIG_HOME", (home / ".config").string()},
             {"XDG_DATA_HOME", (home / ".local" / "share").string()}};
@@ -583,17 +585,19 @@ protected:
         << "no save; the output:\n" << ReadFile(Output());
   }
 
-  // An item of the File menu chosen by a click, as a hand does: the menu
-  // opened first, the item `top` points below the content's top once the
-  // menu shows. GNUstep loses a click that comes within a few milliseconds
-  // of the one that opened the menu.
-  void ClickFileMenuItem(int top) {
+  // An item of a menu of the bar chosen by a click, as a hand does: the
+  // menu opened first by a click on its title, `titleLeft` points across the
+  // bar, then the item at `left`, `top` of the content once the menu shows.
+  // GNUstep loses a click that comes within a few milliseconds of the one
+  // that opened the menu.
+  void ClickMenuItem(int titleLeft, int left, int top) {
     const int shown = mDisplay.ShownCount();
-    mDisplay.Click(mWindow, 17, ContentTop() / 2);
-    ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the File menu did not open";
+    mDisplay.Click(mWindow, titleLeft, ContentTop() / 2);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the menu did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ClickContent(34, top);
+    ClickContent(left, top);
   }
+  void ClickFileMenuItem(int top) { ClickMenuItem(17, 34, top); }
 
   // A collection of `entries` content files, each with an item.
   fs::path WriteCollection(const std::string& name, int entries) {
@@ -1093,11 +1097,20 @@ TEST_F(LorewrightHugeFolder, ASignalWhileThePanelReadsItKeepsTheWindowsPlace) {
 
 // The windows Ctrl+W (File > Close) may meet in front of the main window,
 // each as a user brings it there.
-enum class Front { FindPanel, LoadCollectionPanel, LoadFolderPanel, MergePanel, SavePanel, ReplaceAlert, ErrorAlert };
+enum class Front {
+  FindPanel,
+  LoadCollectionPanel,
+  LoadFolderPanel,
+  MergePanel,
+  SavePanel,
+  ReplaceAlert,
+  ErrorAlert,
+  HelpAlert
+};
 
 std::string NameOf(Front front) {
   static const char* const kNames[] = {"FindPanel", "LoadCollectionPanel", "LoadFolderPanel", "MergePanel",
-                                       "SavePanel", "ReplaceAlert",        "ErrorAlert"};
+                                       "SavePanel", "ReplaceAlert",        "ErrorAlert",      "HelpAlert"};
   return kNames[int(front)];
 }
 
@@ -1132,6 +1145,9 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   case Front::MergePanel: ClickContent(144, 94); break;
   case Front::SavePanel:
   case Front::ErrorAlert: ASSERT_NO_FATAL_FAILURE(ClickSave()); break;
+  // Help > Check for Updates (under About and Preferences), which with no
+  // feed says so in an alert.
+  case Front::HelpAlert: ASSERT_NO_FATAL_FAILURE(ClickMenuItem(173, 200, 60)); break;
   case Front::ReplaceAlert: {
     ASSERT_NO_FATAL_FAILURE(ClickSave());
     const Window panel = NextFocus({mWindow});
@@ -1143,6 +1159,9 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   }
   const Window dialog = NextFocus(below);
   ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
+  if (front == Front::HelpAlert) {
+    EXPECT_EQ(dialog, mDisplay.Find("Alert")) << "the Help item chosen showed no alert";
+  }
   const auto log = LogPixels();
   fw::testing::Bells bells;
   // Each window Ctrl+W closes gives the keyboard to the one below it: the
@@ -1175,7 +1194,7 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
 INSTANTIATE_TEST_SUITE_P(Dialogs, LorewrightCloseKey,
                          ::testing::Values(Front::FindPanel, Front::LoadCollectionPanel, Front::LoadFolderPanel,
                                            Front::MergePanel, Front::SavePanel, Front::ReplaceAlert,
-                                           Front::ErrorAlert),
+                                           Front::ErrorAlert, Front::HelpAlert),
                          [](const auto& info) { return NameOf(info.param); });
 
 // The stored settings are input like any file: GNUstep's defaults would

@@ -1155,6 +1155,23 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
   auto pasteboard = NSPasteboard::GetPasteboard();
   auto item = fw::New<NSPasteboardItem>();
   auto toolbar = fw::New<CocoaToolbar::NSToolbar>("LWSweepToolbar", nullptr);
+  // A toolbar of three items: GNUstep builds the items of a toolbar that is
+  // in a window.
+  const std::vector<std::string> three = {"LWSweepFirst", "LWSweepSecond", "LWSweepThird"};
+  auto filled = fw::New<CocoaToolbar::NSToolbar>("LWSweepFilledToolbar", nullptr);
+  filled->SetAllowedItems(three);
+  filled->SetDefaultItems(three);
+  for (const std::string& identifier : three)
+    filled->AddItem(fw::New<CocoaToolbar::NSToolbarButtonItem>(identifier, nullptr));
+  auto toolbarWindow = fw::New<NSWindow>(NSRect{{0, 0}, {300, 200}}, 15u, NSWindow::NSBackingStoreType::Buffered, true);
+  filled->ApplyConfiguration();
+  toolbarWindow->SetWindowToolbar(filled);
+  const auto identifiers = [&] {
+    std::vector<std::string> names;
+    for (const auto& each : filled->Items()) names.push_back(each->ItemIdentifier());
+    return names;
+  };
+  ASSERT_EQ(three, identifiers());
   auto folder = fw::New<NSFileWrapper>(fw::New<NSDictionary>());
   auto table = fw::New<NSTextTable>();
   NSTextView view(fw::New<fw::TextArea>("Sweep"));
@@ -1242,6 +1259,16 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
              })
       .Index("NSToolbar::RemoveItemAtIndex", Expect::Raises, Expect::OutOfBounds,
              [&](int64_t index) { toolbar->RemoveItemAtIndex(index); })
+      // Of three items: 2^32+1 would name the second by its low 32 bits.
+      .Row("NSToolbar::RemoveItemAtIndex(2^32+1 of three)", Expect::OutOfBounds,
+           [&] { filled->RemoveItemAtIndex((int64_t{1} << 32) + 1); })
+      // Its twin, after it: the three still there, and index 1 removes the second.
+      .Row("NSToolbar::RemoveItemAtIndex(1 of three)", Expect::AnswersDefault,
+           [&] {
+             EXPECT_EQ(three, identifiers());
+             filled->RemoveItemAtIndex(1);
+             EXPECT_EQ((std::vector<std::string>{"LWSweepFirst", "LWSweepThird"}), identifiers());
+           })
       // Each kind of wrapper is made, holding nothing (a file without contents).
       .Row("NSFileWrapper(contents)", Expect::SendsNilOn,
            [] {
@@ -1421,6 +1448,7 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSText::WriteRTFD", Expect::AnswersDefault, [&] { EXPECT_FALSE(view.WriteRTFD(nullptr, true)); });
   rows.Run();
   EXPECT_EQ("Sweep text", view.StringValue());
+  toolbarWindow->Close();
 }
 
 TEST_F(AppKitSweepTest, EventsDockTilesToolbarItemsAndApplications) {
