@@ -49,7 +49,9 @@ fw::Ref<NSTimeZone> NSTimeZone::CreateFromAbbreviation(std::string_view abbrevia
   if (fw::Ref<NSDictionary> abbreviations = AbbreviationOverride()) {
     NativeString key(abbreviation);
     id name = key.Get() ? Cocoa::Send<id>(abbreviations->Id(), "objectForKey:", key.Get()) : nullptr;
-    return name ? WrapBorrowed<NSTimeZone>(Cocoa::Send<id>(ClassRef(), "timeZoneWithName:", name)) : nullptr;
+    // What is no text names no zone; GNUstep would ask it for a length.
+    if (!name || !Cocoa::Send<bool>(name, "isKindOfClass:", CachedClass<"NSString">())) return nullptr;
+    return WrapBorrowed<NSTimeZone>(Cocoa::Send<id>(ClassRef(), "timeZoneWithName:", name));
   }
   return WrapBorrowed<NSTimeZone>(Cocoa::Send<id>(ClassRef(), "timeZoneWithAbbreviation:", abbreviation));
 }

@@ -33,7 +33,8 @@ public:
 
   static Class ClassRef();
   // Nil for an abbreviation or name the system does not know. Abbreviations
-  // set through SetAbbreviationDictionary are looked up there first.
+  // set through SetAbbreviationDictionary are looked up there first (one
+  // set to what is no text names no zone).
   static fw::Ref<NSTimeZone> CreateFromAbbreviation(std::string_view abbreviation);
   static fw::Ref<NSTimeZone> CreateFromName(std::string_view name);
   static fw::Ref<NSTimeZone> SystemTimeZone();
@@ -48,8 +49,10 @@ public:
   // The names in the system's order; TypeMismatchException for an entry
   // that is not a string.
   static std::vector<std::string> KnownTimeZoneNames();
-  // Abbreviations to zone names. The setter keeps its dictionary for the
-  // whole process when the system has no setter of its own.
+  // Abbreviations to zone names. The setter keeps its dictionary, as it is,
+  // for the whole process when the system has no setter of its own: a later
+  // description or comparison of one that reaches itself is refused as the
+  // send layer refuses it (fw::InvalidArgumentException).
   static fw::Ref<NSDictionary> AbbreviationDictionary();
   static void SetAbbreviationDictionary(const fw::Ref<NSDictionary>& abbreviations);
   // The version of the system's zone data, "" when unknown.

@@ -21,6 +21,7 @@
 #include "bridge/testing/Sweep.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFError.h"
+#include "corefoundation/Frameworks.h"
 #include "foundation/ContentComparison.h"
 #include "foundation/FoundationWrappers.h"
 #include "foundation/NSArray.h"
@@ -1457,6 +1458,121 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
   // The cycles go, and the collections with them.
   for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// Members that keep a caller's graph keep it as it is: every later look at
+// it (a description, a comparison, a conversion) goes through the send
+// layer, which refuses what reaches itself or nests 100,000 deep as it
+// refuses it in any send, and the same calls with what ends answer. A URL
+// keeps no value it is handed: one it cannot set is an error, recorded.
+TEST_F(FoundationSweepTest, MembersThatKeepAGraph) {
+  const auto endlessArray = [] {
+    auto array = NSMutableArray::CreateWithObject(Word("x"));
+    array->Append(fw::Ref<NSObject>(array));
+    return array;
+  };
+  const auto nested = [](int levels) {
+    auto deep = NSMutableArray::CreateWithObject(Word("x"));
+    for (int level = 1; level < levels; ++level) deep = NSMutableArray::CreateWithObject(deep);
+    return deep;
+  };
+  auto endless = endlessArray(), other = endlessArray();
+  NestedCollections natives;
+  const auto deep = fw::New<NSObject>(natives.Arrays(100000), false);
+  const auto holding = [](const fw::Ref<NSObject>& key, const fw::Ref<NSObject>& value) {
+    auto dictionary = NSMutableDictionary::Create();
+    dictionary->SetValue(key->Id(), value->Id());
+    return dictionary;
+  };
+  auto holdingItself = NSMutableDictionary::Create();
+  holdingItself->SetValue(Word("LWT")->Id(), holdingItself->Id());
+  // The abbreviations set for one call; the system's again after it.
+  const auto withAbbreviations = [](const fw::Ref<NSDictionary>& abbreviations, const std::function<void()>& call) {
+    NSTimeZone::SetAbbreviationDictionary(abbreviations);
+    try {
+      call();
+    } catch (...) {
+      NSTimeZone::SetAbbreviationDictionary(nullptr);
+      throw;
+    }
+    NSTimeZone::SetAbbreviationDictionary(nullptr);
+  };
+  const auto described = [] { NSTimeZone::AbbreviationDictionary()->Description(); };
+  Sweep::Table table;
+  table.Row("NSTimeZone::SetAbbreviationDictionary(a name holding itself), described", Expect::Raises,
+            [&] { withAbbreviations(holding(Word("LWT"), endless), described); });
+  table.Row("NSTimeZone::SetAbbreviationDictionary(holding itself), described", Expect::Raises,
+            [&] { withAbbreviations(holdingItself, described); });
+  table.Row("NSTimeZone::SetAbbreviationDictionary(a name 100,000 deep), described", Expect::Raises,
+            [&] { withAbbreviations(holding(Word("LWT"), deep), described); });
+  table.Row("NSTimeZone::SetAbbreviationDictionary(a name holding itself), compared with another", Expect::Raises, [&] {
+    withAbbreviations(holding(Word("LWT"), endless),
+                      [&] { NSTimeZone::AbbreviationDictionary()->IsEqual(holding(Word("LWT"), other)); });
+  });
+  table.Row("NSTimeZone::SetAbbreviationDictionary(an abbreviation holding itself), converted", Expect::Raises, [&] {
+    withAbbreviations(holding(endless, Word("Europe/Berlin")),
+                      [] { NSTimeZone::AbbreviationDictionary()->VariantValue(); });
+  });
+  table.Row("NSTimeZone::SetAbbreviationDictionary(a name 3 deep), described, compared and converted",
+            Expect::AnswersDefault, [&] {
+              withAbbreviations(holding(Word("LWT"), nested(3)), [&] {
+                auto abbreviations = NSTimeZone::AbbreviationDictionary();
+                EXPECT_NE(abbreviations->Description().find("LWT"), std::string::npos);
+                EXPECT_TRUE(abbreviations->IsEqual(holding(Word("LWT"), nested(3))));
+                const auto converted = abbreviations->VariantValue().ObjectValue<fw::Dictionary>();
+                ASSERT_NE(converted, nullptr);
+                EXPECT_TRUE(converted->HasKey(fw::Variant("LWT")));
+              });
+            });
+  // What is no text names no zone.
+  table.Row("NSTimeZone::CreateFromAbbreviation(naming an array holding itself)", Expect::AnswersDefault, [&] {
+    withAbbreviations(holding(Word("LWT"), endless),
+                      [] { EXPECT_EQ(NSTimeZone::CreateFromAbbreviation("LWT"), nullptr); });
+  });
+  table.Row("NSTimeZone::CreateFromAbbreviation(naming a zone, beside one holding itself)", Expect::AnswersDefault,
+            [&] {
+              auto abbreviations = holding(Word("LWT"), Word("Europe/Berlin"));
+              abbreviations->SetValue(Word("LWX")->Id(), endless->Id());
+              withAbbreviations(abbreviations,
+                                [] { EXPECT_EQ(NSTimeZone::CreateFromAbbreviation("LWT")->Name(), "Europe/Berlin"); });
+            });
+  const std::string file = (std::filesystem::temp_directory_path() / "sweep-kept-values.txt").string();
+  std::ofstream(file) << "x";
+  const auto modification = fw::New<NSString>(StringConstant("NSURLContentModificationDateKey"));
+  const auto modified = [&] {
+    return Send<double>(NSURL::CreateWithString("file://" + file)
+                            ->ResourceValues({modification->StringValue()})
+                            ->Value(modification->Id()),
+                        "timeIntervalSince1970");
+  };
+  // A fresh URL each, whose error is this call's.
+  const auto cannotBeSet = [&](const fw::Ref<NSDictionary>& values) {
+    const double before = modified();
+    auto url = NSURL::CreateWithString("file://" + file);
+    url->SetResourceValues(values);
+    ASSERT_NE(url->LastError(), nullptr);
+    EXPECT_EQ(url->LastError()->Code(), 3328);
+    EXPECT_FALSE(url->LastError()->Description().empty());
+    EXPECT_EQ(modified(), before);
+  };
+  table.Row("NSURL::SetResourceValues(a value holding itself)", Expect::AnswersDefault,
+            [&] { cannotBeSet(holding(modification, endless)); });
+  table.Row("NSURL::SetResourceValues(a key holding itself)", Expect::AnswersDefault,
+            [&] { cannotBeSet(holding(endless, NSDate::DateSince1970(1000000000))); });
+  table.Row("NSURL::SetResourceValues(holding itself)", Expect::AnswersDefault, [&] { cannotBeSet(holdingItself); });
+  table.Row("NSURL::SetResourceValues(a value 100,000 deep)", Expect::AnswersDefault,
+            [&] { cannotBeSet(holding(modification, deep)); });
+  table.Row("NSURL::SetResourceValues(a date)", Expect::AnswersDefault, [&] {
+    auto url = NSURL::CreateWithString("file://" + file);
+    url->SetResourceValues(holding(modification, NSDate::DateSince1970(1000000000)));
+    EXPECT_EQ(url->LastError(), nullptr);
+    EXPECT_DOUBLE_EQ(modified(), 1000000000);
+  });
+  table.Run();
+  std::filesystem::remove(file);
+  // The cycles go, and the collections with them.
+  for (const auto& array : {endless, other}) array->RemoveAll();
+  holdingItself->RemoveAll();
 }
 
 TEST_F(FoundationSweepTest, URLsDefaultsFilesRunLoopsAndHosts) {

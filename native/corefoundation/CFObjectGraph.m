@@ -220,19 +220,56 @@ typedef enum { kPairEqual, kPairDiffers, kPairEndless, kPairUnfollowed } PairAns
 // costs their size once.
 enum { kPairsFollowed = 1 << 22 };
 
-static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs);
+// A method looked up once for the class met last: a comparison meets few
+// classes and sends their methods many times.
+typedef struct {
+  Class cls;
+  IMP method;
+} CachedMethod;
 
-static PairAnswer Leaves(id one, id other) { return [one isEqual:other] ? kPairEqual : kPairDiffers; }
+static IMP MethodOf(CachedMethod* cache, id object, SEL selector) {
+  Class cls = object_getClass(object);
+  if (cls != cache->cls) {
+    cache->method = objc_msg_lookup(object, selector);
+    cache->cls = cls;
+  }
+  return cache->method;
+}
 
-static PairAnswer Elements(id one, id other, NSUInteger count, NSInteger room, NSUInteger* pairs) {
+// A comparison being followed: the pairs it may still follow, and the
+// methods it sends, one cache for each side.
+typedef struct {
+  NSUInteger pairs;
+  CachedMethod isEqual, count[2], getObjects[2];
+} Comparison;
+
+static NSUInteger CountOf(Comparison* comparison, int side, id collection) {
+  return ((NSUInteger(*)(id, SEL))MethodOf(&comparison->count[side], collection, @selector(count)))(collection,
+                                                                                                  @selector(count));
+}
+
+static void GetObjects(Comparison* comparison, int side, id array, id* objects, NSRange range) {
+  SEL selector = @selector(getObjects:range:);
+  ((void (*)(id, SEL, id*, NSRange))MethodOf(&comparison->getObjects[side], array, selector))(array, selector, objects,
+                                                                                             range);
+}
+
+static PairAnswer Pair(id one, id other, NSInteger room, Comparison* comparison);
+
+static PairAnswer Leaves(id one, id other, Comparison* comparison) {
+  BOOL (*isEqual)(id, SEL, id) = (BOOL(*)(id, SEL, id))MethodOf(&comparison->isEqual, one, @selector(isEqual:));
+  return isEqual(one, @selector(isEqual:), other) ? kPairEqual : kPairDiffers;
+}
+
+static PairAnswer Elements(id one, id other, NSUInteger count, NSInteger room, Comparison* comparison) {
   enum { kChunk = 64 };
   id ones[kChunk], others[kChunk];
   for (NSUInteger start = 0; start < count; start += kChunk) {
     NSRange range = NSMakeRange(start, MIN((NSUInteger)kChunk, count - start));
-    [one getObjects:ones range:range];
-    [other getObjects:others range:range];
+    GetObjects(comparison, 0, one, ones, range);
+    GetObjects(comparison, 1, other, others, range);
     for (NSUInteger i = 0; i < range.length; i++) {
-      PairAnswer answer = Pair(ones[i], others[i], room, pairs);
+      PairAnswer answer = Pair(ones[i], others[i], room, comparison);
       if (answer != kPairEqual) return answer;
     }
   }
@@ -242,27 +279,27 @@ static PairAnswer Elements(id one, id other, NSUInteger count, NSInteger room, N
 // A dictionary's values by key, or a set's members: followed where the keys
 // (members) hold none, so that the other side's lookup compares none that
 // do.
-static PairAnswer Keyed(id one, id other, NSInteger room, NSUInteger* pairs, BOOL dictionary) {
+static PairAnswer Keyed(id one, id other, NSInteger room, Comparison* comparison, BOOL dictionary) {
   for (id key in one) {
     if (HolderOf(key) != kNoHolder) return kPairUnfollowed;
     id found = dictionary ? [other objectForKey:key] : [other member:key];
     if (found == nil) return kPairDiffers;
     if (dictionary) {
-      PairAnswer answer = Pair([one objectForKey:key], found, room, pairs);
+      PairAnswer answer = Pair([one objectForKey:key], found, room, comparison);
       if (answer != kPairEqual) return answer;
     }
   }
   return kPairEqual;
 }
 
-static PairAnswer Runs(id one, id other, NSInteger room, NSUInteger* pairs) {
+static PairAnswer Runs(id one, id other, NSInteger room, Comparison* comparison) {
   NSUInteger length = [one length];
   if (length != [other length] || ![[one string] isEqual:[other string]]) return kPairDiffers;
   for (NSUInteger at = 0; at < length;) {
     NSRange oneRun, otherRun;
     id oneAttributes = [one attributesAtIndex:at effectiveRange:&oneRun];
     id otherAttributes = [other attributesAtIndex:at effectiveRange:&otherRun];
-    PairAnswer answer = Pair(oneAttributes, otherAttributes, room, pairs);
+    PairAnswer answer = Pair(oneAttributes, otherAttributes, room, comparison);
     if (answer != kPairEqual) return answer;
     if (!NSEqualRanges(oneRun, otherRun)) return kPairDiffers;
     at = NSMaxRange(oneRun);
@@ -270,32 +307,32 @@ static PairAnswer Runs(id one, id other, NSInteger room, NSUInteger* pairs) {
   return kPairEqual;
 }
 
-static PairAnswer Pair(id one, id other, NSInteger room, NSUInteger* pairs) {
+static PairAnswer Pair(id one, id other, NSInteger room, Comparison* comparison) {
   if (one == other) return kPairEqual;
   enum Holder holder = HolderOf(one), otherHolder = HolderOf(other);
-  if (holder == kNoHolder || otherHolder == kNoHolder) return Leaves(one, other);
+  if (holder == kNoHolder || otherHolder == kNoHolder) return Leaves(one, other, comparison);
   if (holder != otherHolder) return kPairDiffers;
-  if (*pairs == 0 || holder == kNotification || holder == kInformation) return kPairUnfollowed;
-  (*pairs)--;
+  if (comparison->pairs == 0 || holder == kNotification || holder == kInformation) return kPairUnfollowed;
+  comparison->pairs--;
   if (holder == kAttributedString)
-    return [one length] == 0 || room > 0 ? Runs(one, other, room - 1, pairs) : kPairEndless;
-  NSUInteger count = [one count];
-  if (count != [other count]) return kPairDiffers;
+    return [one length] == 0 || room > 0 ? Runs(one, other, room - 1, comparison) : kPairEndless;
+  NSUInteger count = CountOf(comparison, 0, one);
+  if (count != CountOf(comparison, 1, other)) return kPairDiffers;
   if (count == 0) return kPairEqual;
   if (room == 0) return kPairEndless;
   switch (holder) {
-  case kArray: return Elements(one, other, count, room - 1, pairs);
-  case kOrderedSet: return Elements([one array], [other array], count, room - 1, pairs);
-  case kDictionary: return Keyed(one, other, room - 1, pairs, YES);
-  case kSet: return Keyed(one, other, room - 1, pairs, NO);
+  case kArray: return Elements(one, other, count, room - 1, comparison);
+  case kOrderedSet: return Elements([one array], [other array], count, room - 1, comparison);
+  case kDictionary: return Keyed(one, other, room - 1, comparison, YES);
+  case kSet: return Keyed(one, other, room - 1, comparison, NO);
   default: return kPairUnfollowed;
   }
 }
 
 Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
   if (one == other || HolderOf((id)one) == kNoHolder || HolderOf((id)other) == kNoHolder) return true;
-  NSUInteger pairs = kPairsFollowed;
-  PairAnswer answer = LWCF_GUARDED(kPairUnfollowed, Pair((id)one, (id)other, kMaxNesting, &pairs));
+  Comparison comparison = {kPairsFollowed};
+  PairAnswer answer = LWCF_GUARDED(kPairUnfollowed, Pair((id)one, (id)other, kMaxNesting, &comparison));
   if (answer == kPairEndless) return false;
   if (answer != kPairUnfollowed) return true;
   CFTypeRef both[] = {one, other};
