@@ -32,12 +32,8 @@ std::string StringBetween(std::string_view text, std::string_view startMarker,
 std::string MarkedPart(std::string_view text, std::string_view startMarker, std::string_view endMarker,
                        bool includeMarkers) {
   const int64_t start = fw::InStr(text, startMarker);
-  if (start == 0) return {};
-  const int64_t afterStart = start + fw::Len(startMarker);
-  const int64_t end = fw::InStr(text, endMarker, afterStart);
-  if (end == 0) return {};
-  if (includeMarkers) return fw::Mid(text, start, end + fw::Len(endMarker) - start);
-  return fw::Mid(text, afterStart, end - afterStart);
+  if (start == 0 || fw::InStr(text, endMarker, start + fw::Len(startMarker)) == 0) return {};
+  return StringBetween(text, startMarker, endMarker, includeMarkers, includeMarkers);
 }
 
 } // namespace StringExtension
