@@ -26,7 +26,8 @@ namespace {
 enum class Document { PDF, EPS };
 
 // GNUstep reads the window's pixels for a bitmap of a rectangle, four bytes
-// each, and counts the bytes in 32 bits: past 2^31 it waits on a wrapped size.
+// each, and counts the bytes in a signed 32-bit number: past 2^31 - 1 the
+// count wraps and it asks for some 2^64 bytes.
 constexpr double kLargestBitmapBytes = 2147483647;
 // Cairo's drawing coordinates are 24.8 fixed point: the page's sides end there.
 constexpr double kLargestPageSide = 8388607;
