@@ -2941,22 +2941,18 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
              inView([&](NSView& view, const NSRect& r) { view.WritePDFInsideRectToPasteboard(r, pasteboard); }))
       // A rectangle far past the view is a page of its size; past the sides
       // a page can have there is no document, and nothing is written.
-      .Row("NSView::DataWithPDFInsideRect(far past the view, past a page)", Expect::AnswersDefault,
+      .Row("NSView::DataWithPDF/EPSInsideRect(far past the view, past a page)", Expect::AnswersDefault,
            [&] {
              shown([&](NSView& view) {
-               const std::string pdf = view.DataWithPDFInsideRect({{-2000, -2000}, {5000, 5000}})->StringValue();
-               EXPECT_NE(pdf.find("/MediaBox [ 0 0 5000 5000 ]"), std::string::npos);
-               EXPECT_NE(pdf.find("/Width 50"), std::string::npos);
-               EXPECT_FALSE(IsValid(view.DataWithPDFInsideRect({{0, 0}, {1e9, 1e9}})));
-             });
-           })
-      .Row("NSView::DataWithEPSInsideRect(far past the view, past a page)", Expect::AnswersDefault,
-           [&] {
-             shown([&](NSView& view) {
-               const std::string eps = view.DataWithEPSInsideRect({{-2000, -2000}, {5000, 5000}})->StringValue();
-               EXPECT_NE(eps.find("%%BoundingBox: 0 0 5000 5000"), std::string::npos);
-               EXPECT_NE(eps.find("/Width 50"), std::string::npos);
-               EXPECT_FALSE(IsValid(view.DataWithEPSInsideRect({{0, 0}, {1e9, 1e9}})));
+               using Document = fw::Ref<NSData> (NSView::*)(const NSRect&) const;
+               for (const auto& [document, box] :
+                    {std::pair<Document, std::string>{&NSView::DataWithPDFInsideRect, "/MediaBox [ 0 0 5000 5000 ]"},
+                     std::pair<Document, std::string>{&NSView::DataWithEPSInsideRect, "%%BoundingBox: 0 0 5000 5000"}}) {
+                 const std::string page = (view.*document)({{-2000, -2000}, {5000, 5000}})->StringValue();
+                 EXPECT_NE(page.find(box), std::string::npos);
+                 EXPECT_NE(page.find("/Width 50"), std::string::npos);
+                 EXPECT_FALSE(IsValid((view.*document)({{0, 0}, {1e9, 1e9}})));
+               }
              });
            })
       .Row("NSView::WritePDF/EPSInsideRectToPasteboard(far past the view, past a page)", Expect::AnswersDefault,
