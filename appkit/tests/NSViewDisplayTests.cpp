@@ -368,6 +368,15 @@ std::vector<uint32_t> FirstPagePixels(const std::string& pdf, const NSRect& regi
   return pixels;
 }
 
+// Whether the pasteboard holds the one type, its data holding `part`.
+::testing::AssertionResult HoldsDocument(const fw::Ref<Cocoa::NSPasteboard>& pasteboard, const std::string& type,
+                                         const std::string& part) {
+  if (pasteboard->Types() != std::vector<std::string>{type}) return ::testing::AssertionFailure() << "not only " << type;
+  if (pasteboard->DataForType(type)->StringValue().find(part) == std::string::npos)
+    return ::testing::AssertionFailure() << type << " without " << part;
+  return ::testing::AssertionSuccess();
+}
+
 // A rectangle's document is one page (a bounding box) of its size holding
 // what the view draws there, and the writers put it on the pasteboard under
 // its type; a rectangle without area has none.
@@ -399,12 +408,10 @@ TEST_F(NSViewDisplayTest, PDFAndEPSOfARectangleAreAPageOfItsSize) {
   const auto pasteboard = Cocoa::NSPasteboard::GetPasteboard();
   const std::string pdfType = Cocoa::NSPasteboard::NSPasteboardTypePDF();
   view->WritePDFInsideRectToPasteboard(rect, pasteboard);
-  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{pdfType});
-  EXPECT_NE(pasteboard->DataForType(pdfType)->StringValue().find("/MediaBox [ 0 0 50 20 ]"), std::string::npos);
+  EXPECT_TRUE(HoldsDocument(pasteboard, pdfType, "/MediaBox [ 0 0 50 20 ]"));
   const std::string epsType = Cocoa::StringConstant("NSPostScriptPboardType");
   view->WriteEPSInsideRectToPasteboard(rect, pasteboard);
-  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{epsType});
-  EXPECT_NE(pasteboard->DataForType(epsType)->StringValue().find("%%BoundingBox: 0 0 50 20"), std::string::npos);
+  EXPECT_TRUE(HoldsDocument(pasteboard, epsType, "%%BoundingBox: 0 0 50 20"));
   pasteboard->ReleaseGlobally();
   window->Close();
 }
@@ -464,15 +471,12 @@ TEST_F(NSViewDisplayTest, APageFarLargerThanTheViewHoldsTheViewsDrawingWhereTheV
   const std::string pdfType = Cocoa::NSPasteboard::NSPasteboardTypePDF();
   const std::string epsType = Cocoa::StringConstant("NSPostScriptPboardType");
   view->WritePDFInsideRectToPasteboard(large, pasteboard);
-  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{pdfType});
-  EXPECT_NE(pasteboard->DataForType(pdfType)->StringValue().find("/MediaBox [ 0 0 5000 5000 ]"), std::string::npos);
+  EXPECT_TRUE(HoldsDocument(pasteboard, pdfType, "/MediaBox [ 0 0 5000 5000 ]"));
   view->WriteEPSInsideRectToPasteboard(past, pasteboard);
   view->WritePDFInsideRectToPasteboard(past, pasteboard);
-  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{pdfType});
-  EXPECT_NE(pasteboard->DataForType(pdfType)->StringValue().find("/MediaBox [ 0 0 5000 5000 ]"), std::string::npos);
+  EXPECT_TRUE(HoldsDocument(pasteboard, pdfType, "/MediaBox [ 0 0 5000 5000 ]"));
   view->WriteEPSInsideRectToPasteboard(large, pasteboard);
-  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{epsType});
-  EXPECT_NE(pasteboard->DataForType(epsType)->StringValue().find("%%BoundingBox: 0 0 5000 5000"), std::string::npos);
+  EXPECT_TRUE(HoldsDocument(pasteboard, epsType, "%%BoundingBox: 0 0 5000 5000"));
   pasteboard->ReleaseGlobally();
   window->Close();
 }
