@@ -34,8 +34,9 @@ template <class Document> void Measure(const char* kind, double side, Document d
   const auto start = std::chrono::steady_clock::now();
   const auto data = document(Cocoa::NSRect{{-side / 2, -side / 2}, {side, side}});
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << std::fixed << std::setprecision(0) << kind << " of " << side << " x " << side << ": " << (data ? data->Length() : 0) << " bytes, "
-            << std::setprecision(4) << seconds << " s, peak " << PeakResidentMB() << " MB\n";
+  std::cout << std::fixed << std::setprecision(0) << kind << " of " << side << " x " << side << ": "
+            << (data ? data->Length() : 0) << " bytes, " << std::setprecision(4) << seconds << " s, peak "
+            << PeakResidentMB() << " MB\n";
 }
 
 } // namespace

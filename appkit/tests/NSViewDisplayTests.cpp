@@ -84,7 +84,8 @@ unsigned char AnswerYes(id, SEL) { return 1; }
 Class FlippedLowerLeftRedViewClass() {
   static Class cls = Cocoa::MakeDelegateClass(
       "LWTestFlippedLowerLeftRedView", "NSView",
-      {{"drawRect:", Cocoa::RecordingDouble::Implementation(&FillLowerLeftRed), "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"},
+      {{"drawRect:", Cocoa::RecordingDouble::Implementation(&FillLowerLeftRed),
+        "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"},
        {"isFlipped", reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&AnswerYes)), "C@:"}});
   return cls;
 }
@@ -371,7 +372,8 @@ std::vector<uint32_t> FirstPagePixels(const std::string& pdf, const NSRect& regi
 // Whether the pasteboard holds the one type, its data holding `part`.
 ::testing::AssertionResult HoldsDocument(const fw::Ref<Cocoa::NSPasteboard>& pasteboard, const std::string& type,
                                          const std::string& part) {
-  if (pasteboard->Types() != std::vector<std::string>{type}) return ::testing::AssertionFailure() << "not only " << type;
+  if (pasteboard->Types() != std::vector<std::string>{type})
+    return ::testing::AssertionFailure() << "not only " << type;
   if (pasteboard->DataForType(type)->StringValue().find(part) == std::string::npos)
     return ::testing::AssertionFailure() << type << " without " << part;
   return ::testing::AssertionSuccess();
@@ -430,7 +432,8 @@ TEST_F(NSViewDisplayTest, APageFarLargerThanTheViewHoldsTheViewsDrawingWhereTheV
     Cocoa::NSPoint region;
     int redRow; // rows from the top
   };
-  for (const Case& one : {Case{LowerLeftRedViewClass(), {1990, 2990}, 105}, Case{FlippedLowerLeftRedViewClass(), {1990, 1890}, 15}}) {
+  for (const Case& one :
+       {Case{LowerLeftRedViewClass(), {1990, 2990}, 105}, Case{FlippedLowerLeftRedViewClass(), {1990, 1890}, 15}}) {
     auto view = NewView(one.cls, {{0, 0}, {200, 100}});
     auto window = WindowShowing(view);
     const NSRect large{{-2000, -3000}, {5000, 5000}};

@@ -2945,9 +2945,10 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
            [&] {
              shown([&](NSView& view) {
                using Document = fw::Ref<NSData> (NSView::*)(const NSRect&) const;
-               for (const auto& [document, box] :
-                    {std::pair<Document, std::string>{&NSView::DataWithPDFInsideRect, "/MediaBox [ 0 0 5000 5000 ]"},
-                     std::pair<Document, std::string>{&NSView::DataWithEPSInsideRect, "%%BoundingBox: 0 0 5000 5000"}}) {
+               using Case = std::pair<Document, std::string>;
+               const Case cases[] = {{&NSView::DataWithPDFInsideRect, "/MediaBox [ 0 0 5000 5000 ]"},
+                                     {&NSView::DataWithEPSInsideRect, "%%BoundingBox: 0 0 5000 5000"}};
+               for (const auto& [document, box] : cases) {
                  const std::string page = (view.*document)({{-2000, -2000}, {5000, 5000}})->StringValue();
                  EXPECT_NE(page.find(box), std::string::npos);
                  EXPECT_NE(page.find("/Width 50"), std::string::npos);
