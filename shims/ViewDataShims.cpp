@@ -34,17 +34,21 @@ constexpr double kLargestPageSide = 8388607;
 
 IMP gBitmapForCaching = nullptr;
 
-// Whether GNUstep can make the bitmap of a rectangle of that size in its
-// window's base coordinates, its pixels (a rounded edge may add a row and a
-// column).
+// The size of a rectangle of the view in its window's base coordinates, its
+// pixels, each way.
+NSSize WindowPixels(id view, const NSRect& rect) {
+  const NSSize size = Send<NSRect>(view, "convertRect:toView:", rect, id(nullptr)).size;
+  return {std::fabs(size.width), std::fabs(size.height)};
+}
+
+// Whether GNUstep can make the bitmap of that many pixels (a rounded edge
+// may add a row and a column).
 bool FitsABitmap(const NSSize& pixels) {
-  const double bytes = (std::ceil(std::fabs(pixels.width)) + 1) * (std::ceil(std::fabs(pixels.height)) + 1) * 4;
-  return bytes <= kLargestBitmapBytes;
+  return (std::ceil(pixels.width) + 1) * (std::ceil(pixels.height) + 1) * 4 <= kLargestBitmapBytes;
 }
 
 id BitmapForCaching(id self, SEL selector, NSRect rect) {
-  if (!Guarded<bool>([&] { return FitsABitmap(Send<NSRect>(self, "convertRect:toView:", rect, id(nullptr)).size); }))
-    return nullptr;
+  if (!Guarded<bool>([&] { return FitsABitmap(WindowPixels(self, rect)); })) return nullptr;
   return AsFunction<id(id, SEL, NSRect)>(gBitmapForCaching)(self, selector, rect);
 }
 
@@ -93,6 +97,13 @@ cairo_surface_t* NewDrawing(id view, const NSRect& rect) {
   return pixels;
 }
 
+// Whether the part is at least a pixel of the window each way: GNUstep
+// makes no bitmap of less.
+bool CoversAPixel(id view, const NSRect& part) {
+  const NSSize pixels = WindowPixels(view, part);
+  return pixels.width >= 1 && pixels.height >= 1;
+}
+
 // The drawing of `drawn` (a part of `rect`) where it lies on the page of `rect`.
 void PaintDrawing(cairo_t* cr, cairo_surface_t* drawing, const NSRect& drawn, const NSRect& rect, bool flipped) {
   // The page's y axis runs down from its top edge.
@@ -112,7 +123,7 @@ id DocumentData(id view, const NSRect& rect, Document document) {
   if (!IsPage(rect) || !Send<id>(view, "window")) return nullptr;
   const NSRect drawn = Intersection(rect, Send<NSRect>(view, "visibleRect"));
   cairo_surface_t* drawing = nullptr;
-  if (drawn.size.width > 0 && !(drawing = NewDrawing(view, drawn))) return nullptr;
+  if (CoversAPixel(view, drawn) && !(drawing = NewDrawing(view, drawn))) return nullptr;
   std::string bytes;
   cairo_surface_t* page = NewPage(document, rect.size, bytes);
   cairo_t* cr = cairo_create(page);

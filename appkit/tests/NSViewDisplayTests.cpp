@@ -459,6 +459,11 @@ TEST_F(NSViewDisplayTest, APageFarLargerThanTheViewHoldsTheViewsDrawingWhereTheV
   auto view = NewView(LowerLeftRedViewClass(), {{0, 0}, {200, 100}});
   auto window = WindowShowing(view);
   const NSRect large{{-2000, -3000}, {5000, 5000}};
+  // Less than a pixel of the view: a blank page.
+  const std::string sliver = view->DataWithPDFInsideRect({{199.7, 0}, {100, 100}})->StringValue();
+  EXPECT_NE(sliver.find("/MediaBox [ 0 0 100 100 ]"), std::string::npos);
+  EXPECT_EQ(sliver.find("/Width"), std::string::npos);
+
   // Cairo's coordinates (24.8 fixed point) end at 2^23 - 1 points.
   const NSRect longest{{0, 0}, {8388607, 10}}, past{{0, 0}, {8388608, 10}};
   EXPECT_NE(view->DataWithPDFInsideRect(longest)->StringValue().find("/MediaBox [ 0 0 8388607 10 ]"),
