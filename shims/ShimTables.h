@@ -72,7 +72,8 @@ std::span<const Shim> OutOfContextShims();
 // NSPasteboard's item API and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
 // NSView's PDF and EPS of a rectangle, a page of its size, and their writing
-// to a pasteboard.
+// to a pasteboard; its bitmap for caching a rectangle's display refused past
+// what GNUstep can make.
 std::span<const Shim> ViewDataShims();
 // -[NSRunLoop getCFRunLoop].
 std::span<const Shim> RunLoopShims();

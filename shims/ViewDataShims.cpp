@@ -1,13 +1,18 @@
-// NSView's PDF and EPS of a rectangle. GNUstep's print operation puts the
-// view's drawing where the view has it on a page of the shared print info's
-// paper, and its pasteboard writers write nothing. Here the document is one
-// page (a bounding box) of the rectangle's size, holding the view's drawing
-// of the rectangle, as the view caches it into a bitmap, drawn by cairo; the
-// pasteboard writers declare the type and write that document under it.
+// NSView's PDF and EPS of a rectangle, and its bitmap for caching a
+// rectangle's display. GNUstep's print operation puts the view's drawing
+// where the view has it on a page of the shared print info's paper, and its
+// pasteboard writers write nothing. Here the document is one page (a bounding
+// box) of the rectangle's size, drawn by cairo: where the rectangle meets
+// what the view shows in its window, the view's drawing as the view caches it
+// into a bitmap; the rest of the page blank. So the cost is that of the
+// view's drawing, whatever the rectangle's size. The pasteboard writers
+// declare the type and write that document under it.
 #include <cairo-pdf.h>
 #include <cairo-ps.h>
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "bridge/Messaging.h"
@@ -20,20 +25,66 @@ namespace {
 
 enum class Document { PDF, EPS };
 
+// GNUstep reads the window's pixels for a bitmap of a rectangle, four bytes
+// each, and counts the bytes in a signed 32-bit number: past 2^31 - 1 the
+// count wraps and it asks for some 2^64 bytes.
+constexpr double kLargestBitmapBytes = 2147483647;
+// Cairo's drawing coordinates are 24.8 fixed point: the page's sides end there.
+constexpr double kLargestPageSide = 8388607;
+
+IMP gBitmapForCaching = nullptr;
+
+// The size of a rectangle of the view in its window's base coordinates, its
+// pixels, each way.
+NSSize WindowPixels(id view, const NSRect& rect) {
+  const NSSize size = Send<NSRect>(view, "convertRect:toView:", rect, id(nullptr)).size;
+  return {std::fabs(size.width), std::fabs(size.height)};
+}
+
+// Whether GNUstep can make the bitmap of that many pixels (a rounded edge
+// may add a row and a column).
+bool FitsABitmap(const NSSize& pixels) {
+  return (std::ceil(pixels.width) + 1) * (std::ceil(pixels.height) + 1) * 4 <= kLargestBitmapBytes;
+}
+
+id BitmapForCaching(id self, SEL selector, NSRect rect) {
+  if (!Guarded<bool>([&] { return FitsABitmap(WindowPixels(self, rect)); })) return nullptr;
+  return AsFunction<id(id, SEL, NSRect)>(gBitmapForCaching)(self, selector, rect);
+}
+
 cairo_status_t Gather(void* bytes, const unsigned char* data, unsigned int length) {
   static_cast<std::string*>(bytes)->append(reinterpret_cast<const char*>(data), length);
   return CAIRO_STATUS_SUCCESS;
+}
+
+bool IsPage(const NSRect& rect) {
+  return std::isfinite(rect.origin.x) && std::isfinite(rect.origin.y) && rect.size.width > 0 &&
+         rect.size.height > 0 && rect.size.width <= kLargestPageSide && rect.size.height <= kLargestPageSide;
+}
+
+NSRect Intersection(const NSRect& a, const NSRect& b) {
+  const double left = std::max(a.origin.x, b.origin.x), bottom = std::max(a.origin.y, b.origin.y);
+  const double right = std::min(a.origin.x + a.size.width, b.origin.x + b.size.width);
+  const double top = std::min(a.origin.y + a.size.height, b.origin.y + b.size.height);
+  if (!(right > left && top > bottom)) return {};
+  return {{left, bottom}, {right - left, top - bottom}};
 }
 
 cairo_surface_t* NewPage(Document document, const NSSize& size, std::string& bytes) {
   if (document == Document::PDF) return cairo_pdf_surface_create_for_stream(&Gather, &bytes, size.width, size.height);
   cairo_surface_t* page = cairo_ps_surface_create_for_stream(&Gather, &bytes, size.width, size.height);
   cairo_ps_surface_set_eps(page, 1);
+  // Cairo bounds an EPS by its ink; the page is the rectangle, blank or not.
+  const std::string box =
+      " 0 0 " + std::to_string(int64_t(std::ceil(size.width))) + " " + std::to_string(int64_t(std::ceil(size.height)));
+  cairo_ps_surface_dsc_comment(page, ("%%BoundingBox:" + box).c_str());
+  cairo_ps_surface_dsc_begin_page_setup(page);
+  cairo_ps_surface_dsc_comment(page, ("%%PageBoundingBox:" + box).c_str());
   return page;
 }
 
 // The view's drawing of the rectangle as premultiplied ARGB32 pixels; NULL
-// where the view makes no bitmap of it (outside a window, say).
+// where the view makes no bitmap of it.
 cairo_surface_t* NewDrawing(id view, const NSRect& rect) {
   id bitmap = Send<id>(view, "bitmapImageRepForCachingDisplayInRect:", rect);
   if (!bitmap || !HasMeshedBytes(bitmap)) return nullptr;
@@ -46,24 +97,42 @@ cairo_surface_t* NewDrawing(id view, const NSRect& rect) {
   return pixels;
 }
 
-// The document of the rectangle; nil where the view draws none.
+// Whether the part is at least a pixel of the window each way: GNUstep
+// makes no bitmap of less.
+bool CoversAPixel(id view, const NSRect& part) {
+  const NSSize pixels = WindowPixels(view, part);
+  return pixels.width >= 1 && pixels.height >= 1;
+}
+
+// The drawing of `drawn` (a part of `rect`) where it lies on the page of `rect`.
+void PaintDrawing(cairo_t* cr, cairo_surface_t* drawing, const NSRect& drawn, const NSRect& rect, bool flipped) {
+  // The page's y axis runs down from its top edge.
+  const double top = flipped ? drawn.origin.y - rect.origin.y
+                             : (rect.origin.y + rect.size.height) - (drawn.origin.y + drawn.size.height);
+  cairo_translate(cr, drawn.origin.x - rect.origin.x, top);
+  // A bitmap of the backing's pixels fills the drawn part's points.
+  cairo_scale(cr, drawn.size.width / cairo_image_surface_get_width(drawing),
+              drawn.size.height / cairo_image_surface_get_height(drawing));
+  cairo_set_source_surface(cr, drawing, 0, 0);
+  cairo_paint(cr);
+}
+
+// The document of the rectangle; nil for a rectangle that is no page, and
+// where the view has no window to draw in or makes no bitmap of its part.
 id DocumentData(id view, const NSRect& rect, Document document) {
-  if (!(rect.size.width > 0 && rect.size.height > 0)) return nullptr;
-  cairo_surface_t* drawing = NewDrawing(view, rect);
-  if (!drawing) return nullptr;
+  if (!IsPage(rect) || !Send<id>(view, "window")) return nullptr;
+  const NSRect drawn = Intersection(rect, Send<NSRect>(view, "visibleRect"));
+  cairo_surface_t* drawing = nullptr;
+  if (CoversAPixel(view, drawn) && !(drawing = NewDrawing(view, drawn))) return nullptr;
   std::string bytes;
   cairo_surface_t* page = NewPage(document, rect.size, bytes);
   cairo_t* cr = cairo_create(page);
-  // A bitmap of the backing's pixels fills the page of the rectangle's points.
-  cairo_scale(cr, rect.size.width / cairo_image_surface_get_width(drawing),
-              rect.size.height / cairo_image_surface_get_height(drawing));
-  cairo_set_source_surface(cr, drawing, 0, 0);
-  cairo_paint(cr);
+  if (drawing) PaintDrawing(cr, drawing, drawn, rect, Send<bool>(view, "isFlipped"));
   cairo_destroy(cr);
   cairo_surface_finish(page);
   const bool written = cairo_surface_status(page) == CAIRO_STATUS_SUCCESS;
   cairo_surface_destroy(page);
-  cairo_surface_destroy(drawing);
+  if (drawing) cairo_surface_destroy(drawing);
   if (!written) return nullptr;
   return Send<id>(objc_getClass("NSData"), "dataWithBytes:length:", static_cast<const void*>(bytes.data()),
                   uint64_t(bytes.size()));
@@ -94,6 +163,8 @@ void WriteEPS(id self, SEL, NSRect rect, id pasteboard) {
 }
 
 const Shim kViewDataShims[] = {
+    {"NSView", "bitmapImageRepForCachingDisplayInRect:", "@@:" LW_RECT, AsIMP(&BitmapForCaching), false, true,
+     &gBitmapForCaching},
     {"NSView", "dataWithPDFInsideRect:", "@@:" LW_RECT, AsIMP(&PDFData), false, true},
     {"NSView", "dataWithEPSInsideRect:", "@@:" LW_RECT, AsIMP(&EPSData), false, true},
     {"NSView", "writePDFInsideRect:toPasteboard:", "v@:" LW_RECT "@", AsIMP(&WritePDF), false, true},

@@ -79,6 +79,16 @@ Class LowerLeftRedViewClass() {
       {{"drawRect:", Cocoa::RecordingDouble::Implementation(&FillLowerLeftRed), "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"}});
   return cls;
 }
+// The same, flipped: red in its upper-left 30 × 30 points.
+unsigned char AnswerYes(id, SEL) { return 1; }
+Class FlippedLowerLeftRedViewClass() {
+  static Class cls = Cocoa::MakeDelegateClass(
+      "LWTestFlippedLowerLeftRedView", "NSView",
+      {{"drawRect:", Cocoa::RecordingDouble::Implementation(&FillLowerLeftRed),
+        "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"},
+       {"isFlipped", reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&AnswerYes)), "C@:"}});
+  return cls;
+}
 
 // A view of three pages that notes the print operation's hooks, then lets
 // NSView do its part.
@@ -339,9 +349,11 @@ TEST_F(NSViewDisplayTest, EPSAndPDFDataBeginWithTheirMagic) {
   window->Close();
 }
 
-// The first page of a PDF document drawn by the CoreGraphics layer into
-// width × height premultiplied ARGB pixels, rows from the top.
-std::vector<uint32_t> FirstPagePixels(const std::string& pdf, size_t width, size_t height) {
+// The part `region` (in the page's points) of the first page of a PDF
+// document drawn by the CoreGraphics layer into premultiplied ARGB pixels of
+// its size, rows from the top.
+std::vector<uint32_t> FirstPagePixels(const std::string& pdf, const NSRect& region) {
+  const auto width = size_t(region.size.width), height = size_t(region.size.height);
   std::vector<uint32_t> pixels(width * height);
   CFDataRef bytes = CFDataCreate(nullptr, reinterpret_cast<const uint8_t*>(pdf.data()), CFIndex(pdf.size()));
   CGDataProviderRef provider = CGDataProviderCreateWithCFData(bytes);
@@ -349,11 +361,22 @@ std::vector<uint32_t> FirstPagePixels(const std::string& pdf, size_t width, size
   CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
   CGContextRef canvas = CGBitmapContextCreate(pixels.data(), width, height, 8, width * 4, rgb,
                                               kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Little);
+  CGContextTranslateCTM(canvas, -region.origin.x, -region.origin.y);
   if (document) CGContextDrawPDFPage(canvas, CGPDFDocumentGetPage(document, 1));
   CGContextFlush(canvas);
   for (CFTypeRef owned : {CFTypeRef(canvas), CFTypeRef(rgb), CFTypeRef(provider), CFTypeRef(bytes)}) CFRelease(owned);
   if (document) CFRelease(document);
   return pixels;
+}
+
+// Whether the pasteboard holds the one type, its data holding `part`.
+::testing::AssertionResult HoldsDocument(const fw::Ref<Cocoa::NSPasteboard>& pasteboard, const std::string& type,
+                                         const std::string& part) {
+  if (pasteboard->Types() != std::vector<std::string>{type})
+    return ::testing::AssertionFailure() << "not only " << type;
+  if (pasteboard->DataForType(type)->StringValue().find(part) == std::string::npos)
+    return ::testing::AssertionFailure() << type << " without " << part;
+  return ::testing::AssertionSuccess();
 }
 
 // A rectangle's document is one page (a bounding box) of its size holding
@@ -364,7 +387,7 @@ TEST_F(NSViewDisplayTest, PDFAndEPSOfARectangleAreAPageOfItsSize) {
   auto window = WindowShowing(view);
   // Red in its lower-left 10 × 10 points alone, as the view is where it meets the rectangle.
   const NSRect corner{{20, 20}, {20, 20}};
-  const auto page = FirstPagePixels(view->DataWithPDFInsideRect(corner)->StringValue(), 20, 20);
+  const auto page = FirstPagePixels(view->DataWithPDFInsideRect(corner)->StringValue(), {{0, 0}, {20, 20}});
   constexpr uint32_t kRed = 0xFFFF0000;
   EXPECT_EQ(page[15 * 20 + 5], kRed); // rows from the top
   EXPECT_NE(page[15 * 20 + 15], kRed); // the window's background
@@ -387,13 +410,96 @@ TEST_F(NSViewDisplayTest, PDFAndEPSOfARectangleAreAPageOfItsSize) {
   const auto pasteboard = Cocoa::NSPasteboard::GetPasteboard();
   const std::string pdfType = Cocoa::NSPasteboard::NSPasteboardTypePDF();
   view->WritePDFInsideRectToPasteboard(rect, pasteboard);
-  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{pdfType});
-  EXPECT_NE(pasteboard->DataForType(pdfType)->StringValue().find("/MediaBox [ 0 0 50 20 ]"), std::string::npos);
+  EXPECT_TRUE(HoldsDocument(pasteboard, pdfType, "/MediaBox [ 0 0 50 20 ]"));
   const std::string epsType = Cocoa::StringConstant("NSPostScriptPboardType");
   view->WriteEPSInsideRectToPasteboard(rect, pasteboard);
-  EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{epsType});
-  EXPECT_NE(pasteboard->DataForType(epsType)->StringValue().find("%%BoundingBox: 0 0 50 20"), std::string::npos);
+  EXPECT_TRUE(HoldsDocument(pasteboard, epsType, "%%BoundingBox: 0 0 50 20"));
   pasteboard->ReleaseGlobally();
+  window->Close();
+}
+
+// A rectangle far larger than the view is a page of its size, blank but
+// where the view is, which holds the view's drawing alone: the cost is the
+// view's. A rectangle past the sides a page can have has no document, and
+// the writers leave the pasteboard as it was.
+TEST_F(NSViewDisplayTest, APageFarLargerThanTheViewHoldsTheViewsDrawingWhereTheViewIs) {
+  // The view's origin lies 2,000 points right of the page's left edge and
+  // 3,000 points from its bottom edge, or from its top where the view is
+  // flipped; a region of 220 × 120 points of the page holds the view 10
+  // points in, its red square in the region's lower or upper left.
+  struct Case {
+    Class cls;
+    Cocoa::NSPoint region;
+    int redRow; // rows from the top
+  };
+  for (const Case& one :
+       {Case{LowerLeftRedViewClass(), {1990, 2990}, 105}, Case{FlippedLowerLeftRedViewClass(), {1990, 1890}, 15}}) {
+    auto view = NewView(one.cls, {{0, 0}, {200, 100}});
+    auto window = WindowShowing(view);
+    const NSRect large{{-2000, -3000}, {5000, 5000}};
+    const std::string pdf = view->DataWithPDFInsideRect(large)->StringValue();
+    const std::string eps = view->DataWithEPSInsideRect(large)->StringValue();
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 5000 5000 ]"), std::string::npos);
+    EXPECT_NE(eps.find("%%BoundingBox: 0 0 5000 5000"), std::string::npos);
+    for (const std::string& document : {pdf, eps}) {
+      EXPECT_NE(document.find("/Width 200"), std::string::npos); // the view's pixels, not the page's
+      EXPECT_NE(document.find("/Height 100"), std::string::npos);
+    }
+    const auto near = FirstPagePixels(pdf, {one.region, {220, 120}});
+    constexpr uint32_t kRed = 0xFFFF0000;
+    EXPECT_EQ(near[one.redRow * 220 + 15], kRed); // the view's red square
+    EXPECT_EQ(near[one.redRow * 220 + 5], 0u); // left of the view: blank
+    EXPECT_EQ(near[5 * 220 + 100], 0u); // above the view and below it
+    EXPECT_EQ(near[115 * 220 + 100], 0u);
+    EXPECT_NE(near[60 * 220 + 100], 0u); // the view's window behind its drawing
+    EXPECT_NE(near[60 * 220 + 100], kRed);
+    window->Close();
+  }
+
+  auto view = NewView(LowerLeftRedViewClass(), {{0, 0}, {200, 100}});
+  auto window = WindowShowing(view);
+  const NSRect large{{-2000, -3000}, {5000, 5000}};
+  // Less than a pixel of the view: a blank page.
+  const std::string sliver = view->DataWithPDFInsideRect({{199.7, 0}, {100, 100}})->StringValue();
+  EXPECT_NE(sliver.find("/MediaBox [ 0 0 100 100 ]"), std::string::npos);
+  EXPECT_EQ(sliver.find("/Width"), std::string::npos);
+
+  // Cairo's coordinates (24.8 fixed point) end at 2^23 - 1 points.
+  const NSRect longest{{0, 0}, {8388607, 10}}, past{{0, 0}, {8388608, 10}};
+  EXPECT_NE(view->DataWithPDFInsideRect(longest)->StringValue().find("/MediaBox [ 0 0 8388607 10 ]"),
+            std::string::npos);
+  EXPECT_NE(view->DataWithEPSInsideRect(longest)->StringValue().find("%%BoundingBox: 0 0 8388607 10"),
+            std::string::npos);
+  for (const NSRect& rect : {past, NSRect{{0, 0}, {1e9, 1e9}}}) {
+    EXPECT_FALSE(Cocoa::IsValid(view->DataWithPDFInsideRect(rect)));
+    EXPECT_FALSE(Cocoa::IsValid(view->DataWithEPSInsideRect(rect)));
+  }
+
+  const auto pasteboard = Cocoa::NSPasteboard::GetPasteboard();
+  const std::string pdfType = Cocoa::NSPasteboard::NSPasteboardTypePDF();
+  const std::string epsType = Cocoa::StringConstant("NSPostScriptPboardType");
+  view->WritePDFInsideRectToPasteboard(large, pasteboard);
+  EXPECT_TRUE(HoldsDocument(pasteboard, pdfType, "/MediaBox [ 0 0 5000 5000 ]"));
+  view->WriteEPSInsideRectToPasteboard(past, pasteboard);
+  view->WritePDFInsideRectToPasteboard(past, pasteboard);
+  EXPECT_TRUE(HoldsDocument(pasteboard, pdfType, "/MediaBox [ 0 0 5000 5000 ]"));
+  view->WriteEPSInsideRectToPasteboard(large, pasteboard);
+  EXPECT_TRUE(HoldsDocument(pasteboard, epsType, "%%BoundingBox: 0 0 5000 5000"));
+  pasteboard->ReleaseGlobally();
+  window->Close();
+}
+
+// GNUstep counts a bitmap's bytes in 32 bits: a bitmap past 2^31 bytes is
+// refused, one within is made of the rectangle's pixels.
+TEST_F(NSViewDisplayTest, ABitmapForCachingPast2To31BytesIsNil) {
+  auto view = NewView(RedViewClass(), {{0, 0}, {200, 100}});
+  auto window = WindowShowing(view);
+  const auto bitmap = view->BitmapImageRepForCachingDisplayInRect({{10, 10}, {50, 20}});
+  ASSERT_TRUE(Cocoa::IsValid(bitmap));
+  EXPECT_EQ(bitmap->PixelsWide(), 50);
+  EXPECT_EQ(bitmap->PixelsHigh(), 20);
+  for (const NSRect& rect : {NSRect{{0, 0}, {23171, 23171}}, NSRect{{0, 0}, {1e9, 1e9}}, NSRect{{0, 0}, {1e9, 1}}})
+    EXPECT_FALSE(Cocoa::IsValid(view->BitmapImageRepForCachingDisplayInRect(rect)));
   window->Close();
 }
 

@@ -2939,6 +2939,44 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
              inView([&](NSView& view, const NSRect& r) { view.WriteEPSInsideRectToPasteboard(r, pasteboard); }))
       .Rects("NSView::WritePDFInsideRectToPasteboard", Expect::AnswersDefault,
              inView([&](NSView& view, const NSRect& r) { view.WritePDFInsideRectToPasteboard(r, pasteboard); }))
+      // A rectangle far past the view is a page of its size; past the sides
+      // a page can have there is no document, and nothing is written.
+      .Row("NSView::DataWithPDF/EPSInsideRect(far past the view, past a page)", Expect::AnswersDefault,
+           [&] {
+             shown([&](NSView& view) {
+               using Document = fw::Ref<NSData> (NSView::*)(const NSRect&) const;
+               using Case = std::pair<Document, std::string>;
+               const Case cases[] = {{&NSView::DataWithPDFInsideRect, "/MediaBox [ 0 0 5000 5000 ]"},
+                                     {&NSView::DataWithEPSInsideRect, "%%BoundingBox: 0 0 5000 5000"}};
+               for (const auto& [document, box] : cases) {
+                 const std::string page = (view.*document)({{-2000, -2000}, {5000, 5000}})->StringValue();
+                 EXPECT_NE(page.find(box), std::string::npos);
+                 EXPECT_NE(page.find("/Width 50"), std::string::npos);
+                 EXPECT_FALSE(IsValid((view.*document)({{0, 0}, {1e9, 1e9}})));
+               }
+             });
+           })
+      .Row("NSView::WritePDF/EPSInsideRectToPasteboard(far past the view, past a page)", Expect::AnswersDefault,
+           [&] {
+             shown([&](NSView& view) {
+               const std::string pdfType = NSPasteboard::NSPasteboardTypePDF();
+               view.WritePDFInsideRectToPasteboard({{-2000, -2000}, {5000, 5000}}, pasteboard);
+               view.WritePDFInsideRectToPasteboard({{0, 0}, {1e9, 1e9}}, pasteboard);
+               view.WriteEPSInsideRectToPasteboard({{0, 0}, {1e9, 1e9}}, pasteboard);
+               EXPECT_EQ(pasteboard->Types(), std::vector<std::string>{pdfType});
+               EXPECT_NE(pasteboard->DataForType(pdfType)->StringValue().find("/MediaBox [ 0 0 5000 5000 ]"),
+                         std::string::npos);
+             });
+           })
+      // GNUstep counts a bitmap's bytes in 32 bits.
+      .Row("NSView::BitmapImageRepForCachingDisplayInRect(past 2^31 bytes)", Expect::AnswersDefault,
+           [&] {
+             shown([&](NSView& view) {
+               EXPECT_FALSE(IsValid(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {1e9, 1e9}})));
+               EXPECT_FALSE(IsValid(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {23171, 23171}})));
+               EXPECT_EQ(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {50, 20}})->PixelsWide(), 50);
+             });
+           })
       .Texts("NSWindowController::SetWindowFrameAutosaveName", Expect::AnswersDefault,
              [&](const std::string& t) {
                auto other =
