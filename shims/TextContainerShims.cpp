@@ -18,10 +18,11 @@
 // ended the process; it raises instead, as for an index past its list. For
 // the same reason a view's container keeps its layout manager against a
 // change from outside the text system (Nil, or one that does not list it:
-// the view took the new one's storage and the next edit ended the process),
-// and a text storage keeps the layout manager a view lays out with (it
-// released it from under the view) but while a layout manager moves to
-// another storage ("replaceTextStorage:").
+// the view took the new one's storage and the next edit ended the process)
+// but from its layout manager's dealloc, which tells each container, and a
+// text storage keeps the layout manager a view lays out with (it released
+// it from under the view) but while a layout manager moves to another
+// storage ("replaceTextStorage:").
 #include "bridge/Messaging.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
@@ -32,11 +33,12 @@ namespace {
 
 IMP gSetTextContainer = nullptr, gSetTextView = nullptr, gRemoveTextContainerAtIndex = nullptr;
 IMP gSetLayoutManager = nullptr, gRemoveLayoutManager = nullptr, gReplaceTextStorage = nullptr;
+IMP gLayoutManagerDealloc = nullptr;
 
 // How many containers of this thread are telling their views of a change,
 // how many views are replacing their containers, and how many layout
-// managers are moving to another text storage.
-thread_local int gContainersTelling = 0, gViewsReplacing = 0, gStoragesReplacing = 0;
+// managers are moving to another text storage or going away.
+thread_local int gContainersTelling = 0, gViewsReplacing = 0, gStoragesReplacing = 0, gManagersEnding = 0;
 
 // Counts a call for as long as it runs.
 struct Counted {
@@ -109,7 +111,7 @@ bool LeavesItsViewsLayout(id container, id manager) {
 }
 
 void SetLayoutManager(id self, SEL selector, id manager) {
-  if (Guarded<bool>([&] { return LeavesItsViewsLayout(self, manager); }))
+  if (gManagersEnding == 0 && Guarded<bool>([&] { return LeavesItsViewsLayout(self, manager); }))
     RaiseNatively("NSInvalidArgumentException", "The text container's text view lays out with its layout manager.");
   AsFunction<void(id, SEL, id)>(gSetLayoutManager)(self, selector, manager);
 }
@@ -135,6 +137,11 @@ void ReplaceTextStorage(id self, SEL selector, id storage) {
   AsFunction<void(id, SEL, id)>(gReplaceTextStorage)(self, selector, storage);
 }
 
+void LayoutManagerDealloc(id self, SEL selector) {
+  Counted ending(gManagersEnding);
+  AsFunction<void(id, SEL)>(gLayoutManagerDealloc)(self, selector);
+}
+
 } // namespace
 
 std::span<const Shim> TextContainerShims() {
@@ -148,6 +155,7 @@ std::span<const Shim> TextContainerShims() {
        &gRemoveLayoutManager},
       {"NSLayoutManager", "replaceTextStorage:", "v@:@", AsIMP(&ReplaceTextStorage), false, true,
        &gReplaceTextStorage},
+      {"NSLayoutManager", "dealloc", "v@:", AsIMP(&LayoutManagerDealloc), false, true, &gLayoutManagerDealloc},
   };
   return shims;
 }
