@@ -1,5 +1,6 @@
 #include "settings/KyrSmartPreferences.h"
 
+#include "bridge/ConversionGuard.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFBoolean.h"
 #include "corefoundation/CFDate.h"
@@ -10,9 +11,6 @@
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "settings/XMLDictionary.h"
-
-#include <algorithm>
-#include <vector>
 
 using CoreFoundation::CFPreferences;
 using CoreFoundation::CFType;
@@ -42,22 +40,6 @@ bool IsStorableElementType(fw::Variant::Type type) {
   }
 }
 
-// Containers being converted, from the outermost: one met again inside
-// itself is a cycle, which no property list can hold.
-class ContainerPath {
-public:
-  explicit ContainerPath(std::vector<const void*>& path, const void* container) : mPath(path) {
-    if (std::find(path.begin(), path.end(), container) != path.end()) throw fw::UnsupportedFormatException();
-    path.push_back(container);
-  }
-  ~ContainerPath() { mPath.pop_back(); }
-  ContainerPath(const ContainerPath&) = delete;
-  ContainerPath& operator=(const ContainerPath&) = delete;
-
-private:
-  std::vector<const void*>& mPath;
-};
-
 // GNUstep writes a NUL of a text raw into the domain's file, which no XML
 // reader reads then, and reads the text back cut there: the domain holds
 // no text with one.
@@ -66,15 +48,16 @@ fw::Ref<CoreFoundation::CFString> NativeText(const std::string& text) {
   return fw::New<CoreFoundation::CFString>(text);
 }
 
-// Raises UnsupportedFormatException for what the domain cannot hold; an
-// array of such elements too, rather than storing it empty.
-fw::Ref<CFType> NativeValue(const fw::Variant& value, std::vector<const void*>& path) {
+// Raises for what the domain cannot hold; an array of such elements too,
+// rather than storing it empty. A collection that holds itself, or nests
+// deeper than a property list may, is refused before the recursion goes on.
+fw::Ref<CFType> NativeValue(const fw::Variant& value) {
   if (value.IsArray()) {
     if (!IsStorableElementType(value.ArrayElementType())) throw fw::UnsupportedFormatException();
     const auto& elements = value.ArrayValue();
-    ContainerPath open(path, &elements);
+    Cocoa::ConversionGuard open(&elements);
     auto array = fw::New<CoreFoundation::CFMutableArray>(int64_t(elements.size()));
-    for (const auto& element : elements) array->Append(NativeValue(element, path));
+    for (const auto& element : elements) array->Append(NativeValue(element));
     return array;
   }
   switch (value.VarType()) {
@@ -86,11 +69,11 @@ fw::Ref<CFType> NativeValue(const fw::Variant& value, std::vector<const void*>& 
   case fw::Variant::TypeDate: return CoreFoundation::CFDate::FromDate(value.DateValue());
   case fw::Variant::TypeObject:
     if (auto dictionary = value.ObjectValue<fw::Dictionary>()) {
-      ContainerPath open(path, dictionary.get());
+      Cocoa::ConversionGuard open(dictionary.get());
       auto native = fw::New<CoreFoundation::CFMutableDictionary>();
       for (const auto& key : dictionary->Keys()) {
         const std::string keyText = key.StringValue();
-        native->SetValue(NativeText(keyText), NativeValue(dictionary->Value(keyText), path));
+        native->SetValue(NativeText(keyText), NativeValue(dictionary->Value(keyText)));
       }
       return native;
     }
@@ -195,8 +178,7 @@ void KyrSmartPreferences::SetSystemValue(const std::string& key, const fw::Varia
 
 fw::Ref<CFType> KyrSmartPreferences::ToCFType(const fw::Variant& value) {
   try {
-    std::vector<const void*> path;
-    return NativeValue(value, path);
+    return NativeValue(value);
   } catch (const fw::RuntimeException&) {
     // Whatever went wrong inside, the caller learns only that the value cannot be stored.
     throw fw::UnsupportedFormatException();

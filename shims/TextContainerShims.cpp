@@ -15,7 +15,14 @@
 // container, the view let go of its text system as well, and its release
 // ended the process. A layout manager no longer removes the container a
 // text view holds: it let go of it from under the view, whose release then
-// ended the process; it raises instead, as for an index past its list.
+// ended the process; it raises instead, as for an index past its list. For
+// the same reason a view's container keeps its layout manager against a
+// change from outside the text system (Nil, or one that does not list it:
+// the view took the new one's storage and the next edit ended the process)
+// but from its layout manager's dealloc, which tells each container, and a
+// text storage keeps the layout manager a view lays out with (it released
+// it from under the view) but while a layout manager moves to another
+// storage ("replaceTextStorage:").
 #include "bridge/Messaging.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
@@ -25,10 +32,13 @@ namespace Cocoa::Shims {
 namespace {
 
 IMP gSetTextContainer = nullptr, gSetTextView = nullptr, gRemoveTextContainerAtIndex = nullptr;
+IMP gSetLayoutManager = nullptr, gRemoveLayoutManager = nullptr, gReplaceTextStorage = nullptr;
+IMP gLayoutManagerDealloc = nullptr;
 
 // How many containers of this thread are telling their views of a change,
-// and how many views are replacing their containers.
-thread_local int gContainersTelling = 0, gViewsReplacing = 0;
+// how many views are replacing their containers, and how many layout
+// managers are moving to another text storage or going away.
+thread_local int gContainersTelling = 0, gViewsReplacing = 0, gStoragesReplacing = 0, gManagersEnding = 0;
 
 // Counts a call for as long as it runs.
 struct Counted {
@@ -88,6 +98,50 @@ void RemoveTextContainerAtIndex(id self, SEL selector, uint32_t index) {
   AsFunction<void(id, SEL, uint32_t)>(gRemoveTextContainerAtIndex)(self, selector, index);
 }
 
+bool Lists(id manager, id container) {
+  return manager && Send<bool>(Send<id>(manager, "textContainers"), "containsObject:", container);
+}
+
+// A container its text view holds, told of a layout manager that does not
+// list it while its own still does: no step of the text system's own.
+bool LeavesItsViewsLayout(id container, id manager) {
+  id view = Send<id>(container, "textView");
+  return view && Send<id>(view, "textContainer") == container && !Lists(manager, container) &&
+         Lists(Send<id>(container, "layoutManager"), container);
+}
+
+void SetLayoutManager(id self, SEL selector, id manager) {
+  if (gManagersEnding == 0 && Guarded<bool>([&] { return LeavesItsViewsLayout(self, manager); }))
+    RaiseNatively("NSInvalidArgumentException", "The text container's text view lays out with its layout manager.");
+  AsFunction<void(id, SEL, id)>(gSetLayoutManager)(self, selector, manager);
+}
+
+bool UsedByAView(id manager) {
+  id containers = Send<id>(manager, "textContainers");
+  const uint64_t count = Send<uint64_t>(containers, "count");
+  for (uint64_t index = 0; index < count; ++index) {
+    id view = Send<id>(Send<id>(containers, "objectAtIndex:", index), "textView");
+    if (view && Send<id>(view, "layoutManager") == manager) return true;
+  }
+  return false;
+}
+
+void RemoveLayoutManager(id self, SEL selector, id manager) {
+  if (gStoragesReplacing == 0 && manager && Guarded<bool>([&] { return UsedByAView(manager); }))
+    RaiseNatively("NSInvalidArgumentException", "A text view lays out with the layout manager.");
+  AsFunction<void(id, SEL, id)>(gRemoveLayoutManager)(self, selector, manager);
+}
+
+void ReplaceTextStorage(id self, SEL selector, id storage) {
+  Counted replacing(gStoragesReplacing);
+  AsFunction<void(id, SEL, id)>(gReplaceTextStorage)(self, selector, storage);
+}
+
+void LayoutManagerDealloc(id self, SEL selector) {
+  Counted ending(gManagersEnding);
+  AsFunction<void(id, SEL)>(gLayoutManagerDealloc)(self, selector);
+}
+
 } // namespace
 
 std::span<const Shim> TextContainerShims() {
@@ -96,6 +150,12 @@ std::span<const Shim> TextContainerShims() {
       {"NSTextView", "setTextContainer:", "v@:@", AsIMP(&SetTextContainer), false, true, &gSetTextContainer},
       {"NSLayoutManager", "removeTextContainerAtIndex:", "v@:I", AsIMP(&RemoveTextContainerAtIndex), false, true,
        &gRemoveTextContainerAtIndex},
+      {"NSTextContainer", "setLayoutManager:", "v@:@", AsIMP(&SetLayoutManager), false, true, &gSetLayoutManager},
+      {"NSTextStorage", "removeLayoutManager:", "v@:@", AsIMP(&RemoveLayoutManager), false, true,
+       &gRemoveLayoutManager},
+      {"NSLayoutManager", "replaceTextStorage:", "v@:@", AsIMP(&ReplaceTextStorage), false, true,
+       &gReplaceTextStorage},
+      {"NSLayoutManager", "dealloc", "v@:", AsIMP(&LayoutManagerDealloc), false, true, &gLayoutManagerDealloc},
   };
   return shims;
 }

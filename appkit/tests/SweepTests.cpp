@@ -620,6 +620,60 @@ TEST_F(AppKitSweepTest, TextSystem) {
              CheckedOnRaise([&] { viewsManager->RemoveTextContainer(0); },
                             [&] { EXPECT_EQ(1u, viewsManager->TextContainers()->Count()); });
            })
+      // Told of no layout manager, a view's container left the view on a
+      // storage it had let go of, and the next edit ended the process.
+      .Row("NSTextContainer::SetLayoutManager(Nil, a text view's container)", Expect::Raises,
+           [] {
+             auto view = fw::New<NSTextView>(
+                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto viewsContainer = WrapBorrowed<NSTextContainer>(Send<id>(view->Id(), "textContainer"));
+             id viewsManager = Send<id>(view->Id(), "layoutManager");
+             CheckedOnRaise([&] { viewsContainer->SetLayoutManager(nullptr); }, [&] {
+               EXPECT_EQ(viewsContainer->LayoutManager()->Id(), viewsManager);
+               view->SetStringValue("edited");
+               EXPECT_EQ(view->StringValue(), "edited");
+             });
+           })
+      .Row("NSTextContainer::SetLayoutManager(Nil, a container no view holds)", Expect::AnswersDefault,
+           [] {
+             auto own = fw::New<NSLayoutManager>();
+             auto held = fw::New<NSTextContainer>(NSSize{10, 10});
+             own->AddTextContainer(held);
+             held->SetLayoutManager(nullptr);
+             EXPECT_EQ(nullptr, held->LayoutManager());
+           })
+      // GNUstep released the layout manager from under the view laying out
+      // with it, and the view's release ended the process.
+      .Row("NSTextStorage::RemoveLayoutManager(a text view's)", Expect::Raises,
+           [] {
+             auto view = fw::New<NSTextView>(
+                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto viewsStorage = WrapBorrowed<NSTextStorage>(Send<id>(view->Id(), "textStorage"));
+             auto viewsManager = WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+             CheckedOnRaise([&] { viewsStorage->RemoveLayoutManager(viewsManager); },
+                            [&] { EXPECT_EQ(1u, viewsStorage->LayoutManagers()->Count()); });
+           })
+      .Row("NSTextStorage::RemoveLayoutManager(one no view uses)", Expect::AnswersDefault,
+           [] {
+             auto own = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+             auto unused = fw::New<NSLayoutManager>();
+             own->AddLayoutManager(unused);
+             unused->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+             own->RemoveLayoutManager(unused);
+             EXPECT_EQ(0u, own->LayoutManagers()->Count());
+           })
+      // A view's layout manager still moves to another storage, which the
+      // view then edits.
+      .Row("NSLayoutManager::ReplaceTextStorage(a text view's)", Expect::AnswersDefault,
+           [] {
+             auto other = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+             auto view = fw::New<NSTextView>(
+                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"))->ReplaceTextStorage(other);
+             EXPECT_EQ(Send<id>(view->Id(), "textStorage"), other->Id());
+             view->SetStringValue("edited");
+             EXPECT_EQ(view->StringValue(), "edited");
+           })
       .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
       .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
       .Index("NSTextStorage::EnsureAttributesAreFixedInRange", Expect::OutOfBounds, Expect::AnswersDefault,

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "bridge/SoftFunctions.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "corefoundation/CFArray.h"
 #include "corefoundation/CFDictionary.h"
@@ -19,6 +21,7 @@
 #include "corefoundation/tests/ScopedTemporaryFolder.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
+#include "framework/tests/NestedValues.h"
 #include "native/corefoundation/CoreFoundation.h"
 
 namespace CoreFoundation {
@@ -122,6 +125,45 @@ TEST_F(CFPropertyListWriteTest, FailedWriteLeavesTheOldFileAsItWas) {
   }
   EXPECT_EQ(Contents("kept.plist"), old);
   EXPECT_EQ(EntryCount(), 1u);
+}
+
+// Each reader counts the levels it enters, the leaf among them and, in XML,
+// the <plist> element around the root: the deepest list its reader reads
+// back is written and read back whole; one level more is refused, the old
+// file left as it was and no new one made. (GNUstep's binary writer takes
+// seconds over 511 nested dictionaries: arrays show that form.)
+TEST_F(CFPropertyListWriteTest, TheDeepestListItsReaderReadsBackIsWrittenAndNoDeeper) {
+  using fw::testing_support::NestedValues;
+  Cocoa::NestedCollections natives;
+  const std::function<fw::Ref<CFType>(int)> arrays = [&](int levels) {
+    return fw::New<CFArray>(CFTypeRef{natives.Arrays(levels)}, false);
+  };
+  const std::function<fw::Ref<CFType>(int)> dictionaries = [&](int levels) {
+    return fw::New<CFDictionary>(CFTypeRef{natives.Dictionaries(levels)}, false);
+  };
+  const struct {
+    const char* name;
+    bool asXML;
+    int deepest;
+    const std::function<fw::Ref<CFType>(int)>& nested;
+  } forms[] = {{"XML arrays", true, 510, arrays},
+               {"XML dictionaries", true, 510, dictionaries},
+               {"binary arrays", false, 511, arrays}};
+  for (const auto& [name, asXML, deepest, nested] : forms) {
+    SCOPED_TRACE(name);
+    for (const int levels : {1, 3, deepest}) {
+      SCOPED_TRACE(levels);
+      ASSERT_TRUE(nested(levels)->WriteToFile(mFolder.Item("deep.plist"), asXML));
+      auto read = CFType::CreateFromPListFile(mFolder.Item("deep.plist"), Immutable);
+      ASSERT_TRUE(read);
+      EXPECT_EQ(NestedValues::Depth(read->VariantValue()), levels);
+    }
+    const std::string old = Contents("deep.plist");
+    EXPECT_FALSE(nested(deepest + 1)->WriteToFile(mFolder.Item("deep.plist"), asXML));
+    EXPECT_FALSE(nested(deepest + 1)->WriteToFile(mFolder.Item("new.plist"), asXML));
+    EXPECT_EQ(Contents("deep.plist"), old);
+    EXPECT_EQ(EntryCount(), 1u);
+  }
 }
 
 } // namespace

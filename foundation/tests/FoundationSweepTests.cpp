@@ -1004,6 +1004,22 @@ TEST_F(FoundationSweepTest, PropertyListFilesNestedTooDeeply) {
     ASSERT_TRUE(list);
     EXPECT_EQ(list->Count(), 1u);
   });
+  // The writer writes no list its reader would not read back: with the
+  // <plist> element and the leaf, 510 arrays take the reader's 512 levels.
+  NestedCollections natives;
+  const auto file = fw::FolderItem::FromNativePath(places.Root() + "/written.plist");
+  for (const bool atomically : {true, false}) {
+    const std::string how = atomically ? ", atomically" : "";
+    table.Row("NSArray::Write(511 levels and the leaf" + how + ")", Expect::AnswersDefault, [&, atomically] {
+      ASSERT_TRUE(fw::New<NSArray>(natives.Arrays(1), false)->Write(file, atomically));
+      EXPECT_FALSE(fw::New<NSArray>(natives.Arrays(511), false)->Write(file, atomically));
+      EXPECT_EQ(fw::testing_support::NestedValues::Depth(NSArray::CreateWithFile(file)->VariantValue()), 1);
+    });
+    table.Row("NSArray::Write(510 levels and the leaf" + how + ")", Expect::AnswersDefault, [&, atomically] {
+      ASSERT_TRUE(fw::New<NSArray>(natives.Arrays(510), false)->Write(file, atomically));
+      EXPECT_EQ(fw::testing_support::NestedValues::Depth(NSArray::CreateWithFile(file)->VariantValue()), 510);
+    });
+  }
   table.Run();
 }
 

@@ -100,6 +100,14 @@ BOOL LWCFIsBinaryPropertyList(NSData* data);
 // result otherwise) when it is malformed, holds itself, nests deeper than 512
 // levels or holds what a property list cannot (sets, UIDs, null, non-text keys).
 id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
+// Whether the format's reader reads the property list back, for its
+// nesting: each reader counts the levels it enters, up to kMaxNesting, every
+// object on the way down (the leaf too) and, in XML, the <plist> element
+// around the root. The writers write no list their reader would refuse.
+BOOL LWCFReaderTakesNesting(id plist, CFPropertyListFormat format);
+// Whether no object that holds others reaches itself from the object, and
+// none lies more than `levels` levels below it (LWCFEnds's walk).
+BOOL LWCFHoldsWithin(id object, NSInteger levels);
 // Why GNUstep's reader must not be handed an XML or OpenStep property list;
 // nil when it may. It may not when the list nests deeper than 512 levels
 // (counted generously), so that its reader and users never exhaust the

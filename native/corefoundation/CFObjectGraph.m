@@ -190,6 +190,14 @@ Boolean LWCFEnds(CFTypeRef cf) {
   return !endless;
 }
 
+BOOL LWCFHoldsWithin(id object, NSInteger levels) {
+  if (HolderOf(object) == kNoHolder) return YES;
+  NSMapTable* heights = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSIntegerMapValueCallBacks, 64);
+  BOOL within = LWCF_GUARDED(NO, Height(object, levels, heights) != kEndless);
+  NSFreeMapTable(heights);
+  return within;
+}
+
 static Boolean Searched(const CFTypeRef* sought, CFIndex count, CFTypeRef source, CFTypeRef collection,
                         Boolean amongValues) {
   Search search = {{NULL}, nil, YES};

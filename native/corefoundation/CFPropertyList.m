@@ -105,7 +105,7 @@ static BOOL IsPropertyListInFormat(id value, CFPropertyListFormat format) {
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format) {
   if (plist == NULL || (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0))
     return false;
-  return LWCFEnds(plist) && IsPropertyListInFormat((id)plist, format);
+  return LWCFReaderTakesNesting((id)plist, format) && IsPropertyListInFormat((id)plist, format);
 }
 
 // The copy (+1) of a property list's value, kept in `copies` by the value
@@ -151,7 +151,8 @@ static id NewDeepCopy(id plist, CFOptionFlags mutabilityOption) {
 CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef alloc, CFPropertyListRef plist,
                                                CFOptionFlags mutabilityOption) {
   (void)alloc;
-  if (!CFPropertyListIsValid(plist, kCFPropertyListBinaryFormat_v1_0)) return NULL;
+  if (plist == NULL || !LWCFEnds(plist) || !IsPropertyListInFormat((id)plist, kCFPropertyListBinaryFormat_v1_0))
+    return NULL;
   return (CFPropertyListRef)NewDeepCopy((id)plist, mutabilityOption);
 }
 

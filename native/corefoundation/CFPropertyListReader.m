@@ -194,6 +194,14 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
   return [result autorelease];
 }
 
+// An object is read one level below the collections open over it, so the
+// reader takes a list whose deepest object lies kMaxNesting levels down; the
+// XML reader counts the <plist> element around the root as one more.
+BOOL LWCFReaderTakesNesting(id plist, CFPropertyListFormat format) {
+  NSInteger aroundTheRoot = format == kCFPropertyListXMLFormat_v1_0 ? 2 : 1; // the root, and the <plist> element
+  return LWCFHoldsWithin(plist, kMaxNesting - aroundTheRoot);
+}
+
 // ---- The text formats: XML and OpenStep ----
 
 static NSString* const kTooDeep = @"The property list nests too deeply.";

@@ -264,15 +264,17 @@ CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef str
                             CFOptionFlags options, CFErrorRef* error);
 // Whether the object is a property list the XML or binary format holds:
 // strings, numbers, Booleans, dates and data in arrays and dictionaries keyed
-// by strings, nested no deeper than 512 levels (false for any other format);
-// in XML, dates GNUstep's calendar names (LWCFCalendarNamesTime, in GMT).
-// GNUstep's writers take any other object for its description, and a date
-// its calendar cannot name for nothing, which no reader gives back.
+// by strings, nested no deeper than the format's reader reads back (512
+// levels, the leaf among them, and in XML the <plist> element around the
+// root); false for any other format. In XML, dates GNUstep's calendar names
+// (LWCFCalendarNamesTime, in GMT). GNUstep's writers take any other object
+// for its description and a date its calendar cannot name for nothing, and
+// write a list nested deeper than its reader reads: none of it comes back.
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
 // A copy (+1) of the property list that shares no collection with it, its
 // collections mutable as the mutability says (as the reader's); a
 // collection held in several places is copied once. NULL for what is no
-// property list (CFPropertyListIsValid in the binary format).
+// property list of the binary format's kinds, or does not end (LWCFEnds).
 CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef alloc, CFPropertyListRef plist,
                                                CFOptionFlags mutabilityOption);
 

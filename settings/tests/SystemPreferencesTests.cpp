@@ -10,6 +10,7 @@
 #include "framework/Date.h"
 #include "framework/Exceptions.h"
 #include "framework/tests/FileSizeLimit.h"
+#include "framework/tests/NestedValues.h"
 #include "framework/tests/RunPostedCalls.h"
 #include "settings/AppSettings.h"
 #include "settings/UpdateChecker.h"
@@ -195,6 +196,33 @@ TEST_F(SystemPreferencesTest, WhatTheNextStartCouldNotReadBackIsRefused) {
     EXPECT_EQ(DomainFile(), onDisk) << "the next start's reader set the file aside";
     EXPECT_FALSE(fw::FolderItem::FromNativePath(DomainFilePath() + ".corrupt")->Exists());
     EXPECT_TRUE(mAlerts.Value("sp.bad", "").VarType() == twin.VarType());
+  }
+}
+
+// The conversion to the domain's values recurses once per level: a value
+// nested past a property list's bound is refused before it goes deeper
+// (40,000 levels overflowed the stack), and the store stays clean; as deep
+// as the domain's file holds (509 levels under its root and its
+// dictionary), a value is stored and the next reading gives it back whole.
+TEST_F(SystemPreferencesTest, ValuesNestedPastTheBoundAreRefused) {
+  fw::testing_support::NestedValues values;
+  mApp->SetValue("sp.bad", "before");
+  mApp->Sync(false);
+  for (const int levels : {513, 40000, 100000}) {
+    SCOPED_TRACE(levels);
+    EXPECT_THROW(mApp->SetValue("sp.bad", values.NestedDictionary(levels)), fw::UnsupportedFormatException);
+    EXPECT_THROW(mApp->SetValue("sp.bad", values.NestedArray(levels)), fw::UnsupportedFormatException);
+    EXPECT_FALSE(mApp->IsDirty());
+    EXPECT_EQ(mApp->Value("sp.bad", "").StringValue(), "before");
+  }
+  for (const int levels : {3, 509}) {
+    SCOPED_TRACE(levels);
+    mApp->SetValue("sp.nested", values.NestedDictionary(levels));
+    mApp->SetValue("sp.list", values.NestedArray(levels));
+    mApp->Sync(false);
+    CoreFoundation::CFPreferences::ReadDomainsAgain();
+    EXPECT_EQ(fw::testing_support::NestedValues::Depth(mAlerts.Value("sp.nested", {})), levels);
+    EXPECT_EQ(fw::testing_support::NestedValues::Depth(mAlerts.Value("sp.list", {})), levels);
   }
 }
 
