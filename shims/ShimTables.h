@@ -30,6 +30,8 @@ std::span<const Shim> GraphicsStateShims();
 std::span<const Shim> LocaleShims();
 // NSUserDefaults' values and persistent domains, kept as copies of their own.
 std::span<const Shim> DefaultsShims();
+// NSBundle's information, read within the nesting bound.
+std::span<const Shim> BundleShims();
 // NSFont's isVertical and verticalFont, the metrics and glyphs the font
 // service reads from the font's file, and the largest scale of a font.
 std::span<const Shim> FontShims();
