@@ -12,8 +12,8 @@ namespace Cocoa::Shims {
 // representation, the template flag, the accessibility description, the
 // alignment rectangle, the type-identifier lists and a bitmap's retagging with
 // and conversion to another colour space, and its colourising; the answer of the
-// representations for data they cannot read, a bitmap's JPEG, and NSBundle's
-// image search for a name no file has.
+// representations for data they cannot read, an EPS's size from its bounding
+// box, a bitmap's JPEG, and NSBundle's image search for a name no file has.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();

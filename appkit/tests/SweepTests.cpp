@@ -966,8 +966,29 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
              auto provider = fw::New<CoreGraphics::CGDataProvider>(bytes);
              EXPECT_EQ(1, CoreGraphics::CGPDFDocument::Create(provider)->PageCount());
            })
+      // An EPS is of the size its bounding box gives (GNUstep's own answered
+      // whatever lay in memory); one that gives no box of some area is no image.
       .Row("NSImage(data) of an EPS", Expect::AnswersDefault,
-           [] { EXPECT_TRUE(NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).Id()); })
+           [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).Size(), (NSSize{10, 10})); })
+      .Row("NSImage(data) of an EPS whose box is given at its end", Expect::AnswersDefault,
+           [] {
+             const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n0 0 moveto\n"
+                                     "%%Trailer\n%%BoundingBox: 5 10 35.5 30\n%%EOF\n";
+             const NSImage image(fw::New<NSData>(std::string_view(eps)));
+             EXPECT_EQ(image.Size(), (NSSize{30.5, 20}));
+             ASSERT_EQ(image.Representations().size(), 1u);
+             EXPECT_EQ(Send<NSRect>(image.Representations()[0]->Id(), "boundingBox").size, (NSSize{30.5, 20}));
+           })
+      .Each<std::string>("NSImage(data) of an EPS", Expect::AnswersDefault,
+                         {{"without a bounding box", "%!PS-Adobe-3.0 EPSF-3.0\n0 0 moveto\n%%EOF\n"},
+                          {"with a box of no area", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 0 10\n%%EOF\n"},
+                          {"with a box given only at its end, never given",
+                           "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%EOF\n"},
+                          {"with a box past any number",
+                           "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1e999 10\n%%EOF\n"}},
+                         [](const std::string& bytes) {
+                           EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
+                         })
       .Row("NSImage(data) of a PNG", Expect::AnswersDefault,
            [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(PNGOf(10, 10)))).Size(), (NSSize{10, 10})); })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
