@@ -2289,10 +2289,12 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
   auto descriptor = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", 12);
   auto manager = NSFontManager::SharedManager();
   const std::vector<std::string> collections = manager->CollectionNames();
-  // A font of any size the kit made measures and draws, or there is none.
+  // A font of any size the kit made is of a size, measures and draws, or
+  // there is none.
   auto usable = [](const fw::Ref<NSFont>& made) {
     if (!IsValid(made)) return;
-    made->PointSize();
+    const double size = made->PointSize();
+    EXPECT_TRUE(size > 0 && size <= 65535) << size;
     made->BoundingRectForFont();
     auto key = fw::New<NSString>("NSFont");
     auto attributes = NSDictionary::CreateFromObject(key->Id(), made->Id());
@@ -2408,6 +2410,49 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
   });
   SingleNumbers(table, "NSFontManager::GetFontFromFamily size",
                 [&](const double& size) { usable(manager->GetFontFromFamily("DejaVu Sans", 0, size)); });
+  // A size below 0 is no size: a font asked for at one, by any road, is none
+  // or of a size (GNUstep made a font of -1 points); 0 is the kit's default
+  // size. A
+  // matrix gives the font its size in its first entry, and both a width and
+  // a height (a flipped one is a font of its size).
+  const std::vector<Sweep::Case<double>> sizes = {{"-1", -1}, {"-0.5", -0.5}, {"0", 0}, {"12", 12}};
+  const auto sizedAs = [&](const fw::Ref<NSFont>& made, double size) {
+    EXPECT_EQ(IsValid(made), size >= 0);
+    usable(made);
+    if (size > 0 && IsValid(made)) EXPECT_EQ(made->PointSize(), size);
+  };
+  table
+      .Each<double>("NSFont::FontWithName(size) of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { sizedAs(NSFont::FontWithName("DejaVuSans", size), size); })
+      .Each<double>("NSFont::FontWithDescriptor of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { sizedAs(NSFont::FontWithDescriptor(descriptor, size), size); })
+      // A descriptor's size that is none gives the default size, as 0 does.
+      .Each<double>("NSFontDescriptor::FontDescriptorWithSize of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) {
+                      usable(NSFont::FontWithDescriptor(descriptor->FontDescriptorWithSize(size), 0));
+                    })
+      .Each<double>("NSFontManager::GetFontFromFamily of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { sizedAs(manager->GetFontFromFamily("DejaVu Sans", 0, size), size); })
+      .Each<double>("NSFontManager::ConvertFontToSize of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { usable(manager->ConvertFontToSize(font, size)); })
+      .Each<double>("NSFont::SystemFontOfSize of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { usable(NSFont::SystemFontOfSize(size)); })
+      .Each<NSFont::NSFontMatrix>("NSFont::FontWithName(matrix) of no size", Expect::AnswersDefault,
+                                  {{"-12", {-12, 0, 0, -12, 0, 0}},
+                                   {"mirrored", {-12, 0, 0, 12, 0, 0}},
+                                   {"zero", {0, 0, 0, 0, 0, 0}},
+                                   {"no height", {12, 0, 0, 0, 0, 0}}},
+                                  [](const NSFont::NSFontMatrix& matrix) {
+                                    EXPECT_EQ(nullptr, NSFont::FontWithName("DejaVuSans", matrix));
+                                  })
+      .Each<NSFont::NSFontMatrix>("NSFont::FontWithName(matrix) of a size", Expect::AnswersDefault,
+                                  {{"12", {12, 0, 0, 12, 0, 0}}, {"flipped", {12, 0, 0, -12, 0, 0}}},
+                                  [&](const NSFont::NSFontMatrix& matrix) {
+                                    auto made = NSFont::FontWithName("DejaVuSans", matrix);
+                                    ASSERT_TRUE(IsValid(made));
+                                    EXPECT_EQ(made->PointSize(), 12);
+                                    EXPECT_EQ(made->Matrix(), matrix);
+                                  });
   table.Run();
   EXPECT_EQ(collections, manager->CollectionNames());
 }
