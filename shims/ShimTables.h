@@ -62,7 +62,8 @@ std::span<const Shim> URLShims();
 // NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
 // NSWindow's window-number list, minimum frame width, live-resize and
-// active-space questions, represented URL and colour space.
+// active-space questions, represented URL and filename (a relative one in
+// the working folder) and colour space.
 std::span<const Shim> WindowQueryShims();
 // NSWindow's collection behaviour, kept for each window; joining all spaces
 // puts it on every desktop of the window manager.

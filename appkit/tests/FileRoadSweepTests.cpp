@@ -768,6 +768,42 @@ TEST_F(AppKitFileRoadTest, ADragOffersOnlyAPathThatNamesAFile) {
   window->Close();
 }
 
+// A window represents the file a path names, a relative one in the working
+// folder (it read back none); one that names no file (a NUL inside) leaves
+// the file represented; "" represents none.
+TEST_F(AppKitFileRoadTest, AWindowRepresentsTheFileThePathNames) {
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+  const std::string folder = std::filesystem::current_path().string();
+  const std::string ordinary = places.Ordinary("represented.txt");
+  struct Represented {
+    std::string path, read;
+  };
+  const auto represents = [&](const Represented& file) {
+    window->SetRepresentedFilename(file.path);
+    EXPECT_EQ(window->RepresentedFilename(), file.read);
+    const auto url = window->RepresentedURL();
+    EXPECT_EQ(url ? url->Path() : "", file.read);
+    if (!file.read.empty()) EXPECT_NE(window->Title().find("represented.txt"), std::string::npos) << window->Title();
+  };
+  Sweep::Table table;
+  table.Each<Represented>("NSWindow::SetRepresentedFilename", Expect::AnswersDefault,
+                          {{"absolute", {ordinary, ordinary}},
+                           {"relative", {"represented.txt", folder + "/represented.txt"}},
+                           {"relative, in a folder", {"lists/represented.txt", folder + "/lists/represented.txt"}},
+                           {"empty", {"", ""}}},
+                          represents);
+  table.Each<std::string>("NSWindow::SetRepresentedFilename", Expect::AnswersDefault,
+                          {{"a NUL inside", std::string("represented\0.txt", 16)},
+                           {"a NUL inside an absolute path", ordinary + std::string("\0x", 2)}},
+                          [&](const std::string& path) {
+                            represents({ordinary, ordinary});
+                            window->SetRepresentedFilename(path);
+                            EXPECT_EQ(window->RepresentedFilename(), ordinary);
+                          });
+  table.Run();
+  window->Close();
+}
+
 // A window represents the file a file URL names. A URL that names none,
 // another host's or one the road refuses as well as an http URL, leaves the
 // file it represents (never takes the file before a NUL or %00); no URL
