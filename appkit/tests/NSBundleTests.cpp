@@ -243,6 +243,7 @@ TEST_F(NSBundleTest, InformationIsReadWithinTheNestingBoundAndItsTextsAreTexts) 
   struct Case {
     std::string name, information, text;
     bool read;
+    std::string file = "Info-gnustep.plist";
   };
   const Case cases[] = {
       {"a text", xml("<string>German</string>"), "German", true},
@@ -253,12 +254,14 @@ TEST_F(NSBundleTest, InformationIsReadWithinTheNestingBoundAndItsTextsAreTexts) 
       {"100 deep", deepOldStyle(100), "German", true},
       {"100,000 deep", deepOldStyle(100000), "", false},
       {"100,000 deep in XML", xml(nested(100000, "<array>", "</array>")), "", false},
+      {"100 deep, as Info.plist", deepOldStyle(100), "German", true, "Info.plist"},
+      {"100,000 deep, as Info.plist", deepOldStyle(100000), "", false, "Info.plist"},
   };
   int number = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path folder = mRoot / ("Information" + std::to_string(++number) + ".bundle");
-    Write(folder / "Resources/Info-gnustep.plist", c.information);
+    Write(folder / "Resources" / c.file, c.information);
     const auto bundle = fw::New<NSBundle>(folder.string());
     ASSERT_TRUE(IsValid(bundle));
     EXPECT_EQ(bundle->DevelopmentLocalization(), c.text);
