@@ -2,6 +2,7 @@
 
 #include "bridge/FileManager.h"
 #include "bridge/FileRoad.h"
+#include "bridge/NativeString.h"
 #include "bridge/VersionGates.h"
 #include "corefoundation/CFError.h"
 #include "corefoundation/Frameworks.h"
@@ -116,7 +117,8 @@ Class NSBundle::PrincipalClass() const { return Send<Class>("principalClass"); }
 
 std::string NSBundle::NSLoadedClasses() const { return StringConstant("NSLoadedClasses"); }
 
-std::string NSBundle::BundleIdentifier() const { return Send<std::string>("bundleIdentifier"); }
+// GNUstep answers whatever the information holds there.
+std::string NSBundle::BundleIdentifier() const { return TextOf(Send<id>("bundleIdentifier")); }
 
 fw::Ref<NSDictionary> NSBundle::InfoDictionary() const {
   return WrapBorrowed<NSDictionary>(Send<id>("infoDictionary"));

@@ -25,10 +25,10 @@ std::vector<std::string> NSBundle::PreferredLocalizations() const {
 }
 
 // GNUstep's method answers nil: the region comes from the bundle's own
-// information, as the system reads it there.
+// information, as the system reads it there; a region that is no text names none.
 std::string NSBundle::DevelopmentLocalization() const {
-  if (std::string region = Send<std::string>("developmentLocalization"); !region.empty()) return region;
-  return StringFromNative(ObjectForInfoDictionaryKey("CFBundleDevelopmentRegion"));
+  if (std::string region = TextOf(Send<id>("developmentLocalization")); !region.empty()) return region;
+  return TextOf(ObjectForInfoDictionaryKey("CFBundleDevelopmentRegion"));
 }
 
 std::string NSBundle::LocalizedString(const std::string& key, const std::string& value,

@@ -60,4 +60,9 @@ std::string StringFromNative(id string) {
   return text;
 }
 
+std::string TextOf(id value) {
+  static Class stringClass = objc_getClass("NSString");
+  return value && Send<bool>(value, "isKindOfClass:", stringClass) ? StringFromNative(value) : std::string();
+}
+
 } // namespace Cocoa

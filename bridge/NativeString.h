@@ -28,5 +28,7 @@ id NewNativeString(std::string_view text);
 
 // The UTF-8 text of an NSString, whole (a NUL inside included); "" for nil.
 std::string StringFromNative(id string);
+// The same for a value that may hold anything: "" unless it is an NSString.
+std::string TextOf(id value);
 
 } // namespace Cocoa

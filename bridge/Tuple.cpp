@@ -1,5 +1,7 @@
 #include "bridge/Tuple.h"
 
+#include <cmath>
+
 #include "framework/Exceptions.h"
 #include "framework/Text.h"
 
@@ -9,12 +11,19 @@ bool IsInteger(const fw::Variant& v) {
   return v.VarType() == fw::Variant::TypeInt32 || v.VarType() == fw::Variant::TypeInt64;
 }
 
+// Doubles by value, with NaN after every number and equal to itself, so
+// that the order read from either side agrees.
+int CompareDoubles(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return int(std::isnan(a)) - int(std::isnan(b));
+  return a < b ? -1 : int(a > b);
+}
+
 // Numbers by value, text ignoring case (as Variant equality does), Booleans
 // with False first; equal values of any kind are 0.
 int CompareElements(const fw::Variant& a, const fw::Variant& b) {
   if (a == b) return 0;
   if (IsInteger(a) && IsInteger(b)) return a.Int64Value() < b.Int64Value() ? -1 : 1;
-  if (a.IsNumeric() && b.IsNumeric()) return a.DoubleValue() < b.DoubleValue() ? -1 : 1;
+  if (a.IsNumeric() && b.IsNumeric()) return CompareDoubles(a.DoubleValue(), b.DoubleValue());
   if (a.VarType() == fw::Variant::TypeString && b.VarType() == fw::Variant::TypeString)
     return fw::Compare(a.StringValue(), b.StringValue()) < 0 ? -1 : 1;
   if (a.VarType() == fw::Variant::TypeBoolean && b.VarType() == fw::Variant::TypeBoolean)

@@ -22,8 +22,9 @@ public:
   const fw::Variant& operator[](int64_t index) const;
 
   // 1, 0 or -1: a null `other` is smaller; a shorter tuple is smaller whatever
-  // it holds; equal lengths compare element by element. Elements that cannot
-  // be ordered (different kinds, objects) raise fw::TypeMismatchException.
+  // it holds; equal lengths compare element by element (NaN after every
+  // number, and equal to itself). Elements that cannot be ordered (different
+  // kinds, objects) raise fw::TypeMismatchException.
   int Compare(const Tuple* other) const;
   bool operator==(const Tuple& other) const { return Compare(&other) == 0; }
   auto operator<=>(const Tuple& other) const { return Compare(&other) <=> 0; }

@@ -11,7 +11,8 @@
 // 16.16 fixed-point numbers): a font asked for at a larger scale, by size,
 // matrix or descriptor, was no font, and left GNUstep's fonts unable to lay
 // out the next ordinary text. Its font information is refused before the
-// machinery sees the scale, and the font is none.
+// machinery sees the scale, and the font is none; so is one asked for at a
+// size that is no size (negative, or of no width or height).
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -86,12 +87,20 @@ uint32_t GlyphWithName(id self, SEL, id name) {
 
 constexpr double kLargestScale = 65535;
 
+// Whether the machinery takes the matrix, and it gives the font a size:
+// GNUstep answers the first entry as the font's point size, so that is
+// positive (a size of -1 points made a font of -1 points), and the font has
+// both a width and a height.
+bool IsSizedMatrix(const double* matrix) {
+  for (int scale = 0; scale < 4; ++scale)
+    if (!(std::fabs(matrix[scale]) <= kLargestScale)) return false;
+  return matrix[0] > 0 && matrix[0] * matrix[3] != matrix[1] * matrix[2];
+}
+
 IMP gFontInfoForFontName = nullptr;
 
 id FontInfoForFontName(id self, SEL selector, id name, const double* matrix, unsigned char screenFont) {
-  if (matrix)
-    for (int scale = 0; scale < 4; ++scale)
-      if (!(std::fabs(matrix[scale]) <= kLargestScale)) return nullptr;
+  if (matrix && !IsSizedMatrix(matrix)) return nullptr;
   return AsFunction<id(id, SEL, id, const double*, unsigned char)>(gFontInfoForFontName)(self, selector, name, matrix,
                                                                                          screenFont);
 }

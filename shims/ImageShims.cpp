@@ -8,11 +8,12 @@
 // colourising, and the memory a bitmap was made with (kept the same way); an
 // image let go with its focus locked gives the focus back; the PDF, EPS
 // and ImageMagick representations' answer for data they cannot read (a PDF
-// none reads included); and NSBundle's image search, not started for a name
-// no file has.
+// none reads included); an EPS's size, from its bounding box; and NSBundle's
+// image search, not started for a name no file has.
 #include <limits.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@
 #include "shims/ImagePixels.h"
 #include "shims/ImageShims.h"
 #include "shims/ObjectStates.h"
+#include "shims/PrivateDetails.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
@@ -318,9 +320,63 @@ id PDFInitWithData(id self, SEL selector, id data) {
   return Initialized(gPDFInitWithData, self, selector, data).value_or(nullptr);
 }
 
+// The bytes of data, which may be nil.
+std::string_view BytesOf(id data) {
+  if (!data) return {};
+  return {static_cast<const char*>(Send<const void*>(data, "bytes")), Send<uint64_t>(data, "length")};
+}
+
+// The box an EPS's "%%BoundingBox:" comment gives: the first that gives four
+// numbers (one that says "(atend)" is given again at the end); none when no
+// comment gives a box of some area.
+std::optional<NSRect> EPSBoundingBox(std::string_view eps) {
+  constexpr std::string_view kComment = "%%BoundingBox:";
+  for (size_t at = eps.find(kComment); at != std::string_view::npos; at = eps.find(kComment, at + 1)) {
+    if (at > 0 && eps[at - 1] != '\n' && eps[at - 1] != '\r') continue; // a comment starts its line
+    const char* next = eps.data() + at + kComment.size();
+    const char* const lineEnd = eps.data() + std::min(eps.find_first_of("\r\n", at), eps.size());
+    double corners[4];
+    int read = 0;
+    for (; read < 4; ++read) {
+      while (next < lineEnd && (*next == ' ' || *next == '\t')) ++next;
+      const auto [end, error] = std::from_chars(next, lineEnd, corners[read]);
+      if (error != std::errc()) break;
+      next = end;
+    }
+    if (read < 4) continue;
+    const NSRect box{{corners[0], corners[1]}, {corners[2] - corners[0], corners[3] - corners[1]}};
+    if (box.size.width > 0 && box.size.height > 0 && std::isfinite(box.size.width) && std::isfinite(box.size.height))
+      return box;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+const PrivateDetail kEPSBounds[] = {
+    {PrivateDetail::Variable, "NSEPSImageRep", "_bounds",
+     "{_NSRect=\"origin\"{_NSPoint=\"x\"d\"y\"d}\"size\"{_NSSize=\"width\"d\"height\"d}}"}};
+
+IMP gEPSInitWithData = nullptr;
+
+// GNUstep's EPS representation leaves the size unread (it answered whatever
+// lay in its memory): the size and bounding box are the box the EPS's own
+// comment gives, and an EPS that gives none is no image, as data no class
+// reads makes none.
+id EPSInitWithData(id self, SEL selector, id data) {
+  const std::optional<NSRect> box = EPSBoundingBox(BytesOf(data));
+  if (!box) {
+    ReleaseQuietly(self);
+    return nullptr;
+  }
+  id made = Initialized(gEPSInitWithData, self, selector, data).value_or(nullptr);
+  if (!made) return nullptr;
+  *InstanceVariable<NSRect>(made, "_bounds") = *box;
+  Send<void>(made, "setSize:", box->size);
+  return made;
+}
+
 bool StartsAsTIFF(id data) {
-  if (Send<uint64_t>(data, "length") < 4) return false;
-  const std::string_view head(static_cast<const char*>(Send<const void*>(data, "bytes")), 4);
+  const std::string_view head = BytesOf(data).substr(0, 4);
   using namespace std::string_view_literals;
   return head == "II*\0"sv || head == "MM\0*"sv || head == "II+\0"sv || head == "MM\0+"sv;
 }
@@ -575,6 +631,8 @@ const Shim kImageShims[] = {
     {"NSPDFImageRep", "initWithData:", "@@:@", GuardedIMP<&PDFInitWithData>(), false, true, &gPDFInitWithData},
     {"NSEPSImageRep", "canInitWithData:", "C@:@", AsIMP(&CanInitWithFourBytes<&gEPSCanInitWithData>), true, true,
      &gEPSCanInitWithData},
+    {"NSEPSImageRep", "initWithData:", "@@:@", GuardedIMP<&EPSInitWithData>(), false, true, &gEPSInitWithData,
+     kEPSBounds},
     {"GSImageMagickImageRep", "canInitWithData:", "C@:@", AsIMP(&MagickCanInitWithData), true, true,
      &gMagickCanInitWithData},
     {"NSBitmapImageRep",

@@ -12,8 +12,8 @@ namespace Cocoa::Shims {
 // representation, the template flag, the accessibility description, the
 // alignment rectangle, the type-identifier lists and a bitmap's retagging with
 // and conversion to another colour space, and its colourising; the answer of the
-// representations for data they cannot read, a bitmap's JPEG, and NSBundle's
-// image search for a name no file has.
+// representations for data they cannot read, an EPS's size from its bounding
+// box, a bitmap's JPEG, and NSBundle's image search for a name no file has.
 std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
@@ -30,6 +30,8 @@ std::span<const Shim> GraphicsStateShims();
 std::span<const Shim> LocaleShims();
 // NSUserDefaults' values and persistent domains, kept as copies of their own.
 std::span<const Shim> DefaultsShims();
+// NSBundle's information, read within the nesting bound.
+std::span<const Shim> BundleShims();
 // NSFont's isVertical and verticalFont, the metrics and glyphs the font
 // service reads from the font's file, and the largest scale of a font.
 std::span<const Shim> FontShims();
@@ -61,7 +63,8 @@ std::span<const Shim> URLShims();
 // NSScreen's colour space; the backing conversions of screens, windows and views.
 std::span<const Shim> ScreenShims();
 // NSWindow's window-number list, minimum frame width, live-resize and
-// active-space questions, represented URL and colour space.
+// active-space questions, represented URL and filename (a relative one in
+// the working folder) and colour space.
 std::span<const Shim> WindowQueryShims();
 // NSWindow's collection behaviour, kept for each window; joining all spaces
 // puts it on every desktop of the window manager.

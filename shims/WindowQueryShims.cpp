@@ -6,15 +6,19 @@
 // takes: the title in the title-bar font between the bar's paddings, and
 // beside it the style's buttons. The window is in a live resize when its
 // content view is; the URL stands on the represented filename, so only a
-// URL that names a file can be represented. A window's colour space is its
+// URL that names a file can be represented, and a relative path is taken in
+// the working folder. A window's colour space is its
 // screen's until one is set on it; the one set is kept for the window (in a
 // side table, as the GNU runtime has no associated objects) until the
 // window goes. A visible window is on the active space when it is on the
 // window manager's current desktop.
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "bridge/ClassLookup.h"
+#include "bridge/FileRoad.h"
 #include "bridge/Messaging.h"
 #include "shims/Desktops.h"
 #include "shims/ObjectStates.h"
@@ -84,6 +88,28 @@ id RepresentedURL(id self, SEL) {
   });
 }
 
+IMP gSetRepresentedFilename = nullptr, gSetTitleWithRepresentedFilename = nullptr;
+
+// A window represents a file by its absolute path: a relative one is the
+// file it names in the working folder, as the kit's file members take it
+// (GNUstep kept it as written, and the window read back no file). Nil or ""
+// represents none; a text that names no file (one holding a NUL) leaves the
+// file represented, as a URL that names none does.
+template <IMP* Original> void SetRepresentedPath(id self, SEL selector, id text) {
+  Guarded<void>([&] {
+    id path = text;
+    if (text && Send<uint64_t>(text, "length") > 0) {
+      const auto named = FileRoad::PathOfText(text);
+      if (!named) return;
+      std::error_code error;
+      const std::filesystem::path absolute = std::filesystem::absolute(*named, error);
+      if (error) return;
+      path = AutoreleasedString(absolute.string());
+    }
+    AsFunction<void(id, SEL, id)>(*Original)(self, selector, path);
+  });
+}
+
 // Nil represents no file; a URL that names none (not a file URL, or one
 // the road refuses) leaves the one represented.
 void SetRepresentedURL(id self, SEL, id url) {
@@ -135,6 +161,10 @@ std::span<const Shim> WindowQueryShims() {
       {"NSWindow", "isOnActiveSpace", "B@:", AsIMP(&IsOnActiveSpace)},
       {"NSWindow", "representedURL", "@@:", AsIMP(&RepresentedURL)},
       {"NSWindow", "setRepresentedURL:", "v@:@", AsIMP(&SetRepresentedURL)},
+      {"NSWindow", "setRepresentedFilename:", "v@:@", AsIMP(&SetRepresentedPath<&gSetRepresentedFilename>), false, true,
+       &gSetRepresentedFilename},
+      {"NSWindow", "setTitleWithRepresentedFilename:", "v@:@",
+       AsIMP(&SetRepresentedPath<&gSetTitleWithRepresentedFilename>), false, true, &gSetTitleWithRepresentedFilename},
       {"NSWindow", "colorSpace", "@@:", AsIMP(&WindowColorSpace)},
       {"NSWindow", "setColorSpace:", "v@:@", AsIMP(&SetWindowColorSpace)},
   };

@@ -360,23 +360,26 @@ std::string PNG() {
 
 constexpr const char* kRTF = "{\\rtf1\\ansi hello}";
 
-// A file of a kind of image, and whether the kit reads it.
+// A file of a kind of image, whether the kit reads it, and its size.
 struct ImageFile {
   std::string name, bytes;
   bool read;
+  NSSize size{};
 };
 
-// GNUstep's own reading of a file answers an EPS as its one representation,
-// and raised for a PDF, which it draws only through a filter service (none
-// is installed): a file the kit cannot draw is no image, as one of no image
-// type is none.
+// GNUstep's own reading of a file answers an EPS as its one representation
+// (of the size its bounding box gives; GNUstep's own gave whatever lay in
+// memory), and raised for a PDF, which it draws only through a filter service
+// (none is installed): a file the kit cannot draw is no image, as one of no
+// image type is none, nor is an EPS that gives no bounding box.
 TEST_F(AppKitFileRoadTest, EachKindOfImageIsReadOrIsNone) {
   const std::string tiff =
       NSImage::CreateWithPicture(fw::New<fw::Picture>(2, 2))->TIFFRepresentation()->StringValue();
   const std::vector<Sweep::Case<ImageFile>> files = {
-      {"EPS", {"square.eps", kSquareEPS, true}},
-      {"PNG", {"image.png", PNG(), true}},
-      {"TIFF", {"picture.tiff", tiff, true}},
+      {"EPS", {"square.eps", kSquareEPS, true, {10, 10}}},
+      {"EPS without a bounding box", {"boxless.eps", "%!PS-Adobe-3.0 EPSF-3.0\n0 0 moveto\n%%EOF\n", false}},
+      {"PNG", {"image.png", PNG(), true, {4, 2}}},
+      {"TIFF", {"picture.tiff", tiff, true, {2, 2}}},
       {"PDF", {"page.pdf", OnePagePDF(), false}},
       {"damaged PDF", {"damaged.pdf", OnePagePDF().substr(0, 60), false}},
       {"%PDF alone", {"percent.pdf", "%PDF", false}}};
@@ -386,10 +389,16 @@ TEST_F(AppKitFileRoadTest, EachKindOfImageIsReadOrIsNone) {
   table
       .Each<ImageFile>("NSImage(file)", Expect::AnswersDefault, files,
                        [&](const ImageFile& file) {
-                         EXPECT_EQ(NSImage(ItemAt(path(file))).Id() != nullptr, file.read);
+                         const NSImage image(ItemAt(path(file)));
+                         EXPECT_EQ(image.Id() != nullptr, file.read);
+                         EXPECT_EQ(image.Size(), file.size);
                        })
       .Each<ImageFile>("NSImage(URL)", Expect::AnswersDefault, files,
-                       [&](const ImageFile& file) { EXPECT_EQ(NSImage(URLOf(path(file))).Id() != nullptr, file.read); })
+                       [&](const ImageFile& file) {
+                         const NSImage image(URLOf(path(file)));
+                         EXPECT_EQ(image.Id() != nullptr, file.read);
+                         EXPECT_EQ(image.Size(), file.size);
+                       })
       .Each<ImageFile>("NSImageRep::CreateWithFile", Expect::AnswersDefault, files,
                        [&](const ImageFile& file) {
                          EXPECT_EQ(IsValid(NSImageRep::CreateWithFile(ItemAt(path(file)))), file.read);
@@ -755,6 +764,42 @@ TEST_F(AppKitFileRoadTest, ADragOffersOnlyAPathThatNamesAFile) {
                          [&](const std::string& path) { EXPECT_FALSE(drag(path)); })
       .OrdinaryPaths("NSView::DragFile", places, "dragged.txt",
                      [&](const std::string& path) { EXPECT_TRUE(drag(path)); });
+  table.Run();
+  window->Close();
+}
+
+// A window represents the file a path names, a relative one in the working
+// folder (it read back none); one that names no file (a NUL inside) leaves
+// the file represented; "" represents none.
+TEST_F(AppKitFileRoadTest, AWindowRepresentsTheFileThePathNames) {
+  auto window = fw::New<NSWindow>(NSRect{{0, 0}, {200, 100}}, 15u, NSWindow::NSBackingStoreType::Buffered, false);
+  const std::string folder = std::filesystem::current_path().string();
+  const std::string ordinary = places.Ordinary("represented.txt");
+  struct Represented {
+    std::string path, read;
+  };
+  const auto represents = [&](const Represented& file) {
+    window->SetRepresentedFilename(file.path);
+    EXPECT_EQ(window->RepresentedFilename(), file.read);
+    const auto url = window->RepresentedURL();
+    EXPECT_EQ(url ? url->Path() : "", file.read);
+    if (!file.read.empty()) EXPECT_NE(window->Title().find("represented.txt"), std::string::npos) << window->Title();
+  };
+  Sweep::Table table;
+  table.Each<Represented>("NSWindow::SetRepresentedFilename", Expect::AnswersDefault,
+                          {{"absolute", {ordinary, ordinary}},
+                           {"relative", {"represented.txt", folder + "/represented.txt"}},
+                           {"relative, in a folder", {"lists/represented.txt", folder + "/lists/represented.txt"}},
+                           {"empty", {"", ""}}},
+                          represents);
+  table.Each<std::string>("NSWindow::SetRepresentedFilename", Expect::AnswersDefault,
+                          {{"a NUL inside", std::string("represented\0.txt", 16)},
+                           {"a NUL inside an absolute path", ordinary + std::string("\0x", 2)}},
+                          [&](const std::string& path) {
+                            represents({ordinary, ordinary});
+                            window->SetRepresentedFilename(path);
+                            EXPECT_EQ(window->RepresentedFilename(), ordinary);
+                          });
   table.Run();
   window->Close();
 }

@@ -15,9 +15,11 @@
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "corefoundation/CFError.h"
+#include "foundation/NSDictionary.h"
 #include "foundation/NSNumber.h"
 #include "foundation/NSURL.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 namespace {
@@ -218,6 +220,60 @@ TEST_F(NSBundleTest, DevelopmentLocalizationIsTheRegionTheInformationNames) {
   const auto plain = fw::New<NSBundle>((mRoot / "Plain.bundle").string());
   ASSERT_TRUE(IsValid(plain));
   EXPECT_EQ(plain->DevelopmentLocalization(), "");
+}
+
+// The information is read as far as the other readers read (GNUstep's own
+// reading of a file nested 100,000 deep ended the process): such a file is
+// no information. A region or identifier that is no text names none.
+TEST_F(NSBundleTest, InformationIsReadWithinTheNestingBoundAndItsTextsAreTexts) {
+  const auto xml = [](const std::string& value) {
+    return "<?xml version=\"1.0\"?>\n<plist version=\"1.0\"><dict><key>CFBundleDevelopmentRegion</key>" + value +
+           "<key>CFBundleIdentifier</key>" + value + "</dict></plist>\n";
+  };
+  const auto nested = [](int depth, const char* open, const char* close) {
+    std::string text;
+    for (int level = 0; level < depth; ++level) text += open;
+    for (int level = 0; level < depth; ++level) text += close;
+    return text;
+  };
+  const auto deepOldStyle = [&](int depth) {
+    return "{ CFBundleIdentifier = org.lorewright.deep; CFBundleDevelopmentRegion = German; Deep = " +
+           nested(depth, "(", ")") + "; }";
+  };
+  struct Case {
+    std::string name, information, text;
+    bool read;
+    std::string file = "Info-gnustep.plist";
+  };
+  const Case cases[] = {
+      {"a text", xml("<string>German</string>"), "German", true},
+      {"a number", xml("<integer>3</integer>"), "", true},
+      {"an array", xml("<array><string>German</string></array>"), "", true},
+      {"a dictionary", xml("<dict/>"), "", true},
+      {"data", xml("<data>AAEC</data>"), "", true},
+      {"100 deep", deepOldStyle(100), "German", true},
+      {"100,000 deep", deepOldStyle(100000), "", false},
+      {"100,000 deep in XML", xml(nested(100000, "<array>", "</array>")), "", false},
+      {"100 deep, as Info.plist", deepOldStyle(100), "German", true, "Info.plist"},
+      {"100,000 deep, as Info.plist", deepOldStyle(100000), "", false, "Info.plist"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path folder = mRoot / ("Information" + std::to_string(++number) + ".bundle");
+    Write(folder / "Resources" / c.file, c.information);
+    const auto bundle = fw::New<NSBundle>(folder.string());
+    ASSERT_TRUE(IsValid(bundle));
+    EXPECT_EQ(bundle->DevelopmentLocalization(), c.text);
+    const std::string identifier = bundle->BundleIdentifier();
+    EXPECT_EQ(identifier.empty(), c.text.empty());
+    EXPECT_EQ(IsValid(bundle->InfoDictionary()), c.read);
+    EXPECT_EQ(IsValid(bundle->LocalizedInfoDictionary()), c.read);
+    EXPECT_EQ(bundle->ObjectForInfoDictionaryKey("CFBundleIdentifier") != nullptr, c.read);
+    const auto native = reinterpret_cast<CFBundleRef>(bundle->Id());
+    EXPECT_EQ(CFBundleGetIdentifier(native) != nullptr, !c.text.empty());
+    EXPECT_EQ(CFBundleGetInfoDictionary(native) != nullptr, c.read);
+  }
 }
 
 // The architecture of this program's machine, as the kit numbers it.

@@ -1020,8 +1020,29 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
              auto provider = fw::New<CoreGraphics::CGDataProvider>(bytes);
              EXPECT_EQ(1, CoreGraphics::CGPDFDocument::Create(provider)->PageCount());
            })
+      // An EPS is of the size its bounding box gives (GNUstep's own answered
+      // whatever lay in memory); one that gives no box of some area is no image.
       .Row("NSImage(data) of an EPS", Expect::AnswersDefault,
-           [] { EXPECT_TRUE(NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).Id()); })
+           [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).Size(), (NSSize{10, 10})); })
+      .Row("NSImage(data) of an EPS whose box is given at its end", Expect::AnswersDefault,
+           [] {
+             const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n0 0 moveto\n"
+                                     "%%Trailer\n%%BoundingBox: 5 10 35.5 30\n%%EOF\n";
+             const NSImage image(fw::New<NSData>(std::string_view(eps)));
+             EXPECT_EQ(image.Size(), (NSSize{30.5, 20}));
+             ASSERT_EQ(image.Representations().size(), 1u);
+             EXPECT_EQ(Send<NSRect>(image.Representations()[0]->Id(), "boundingBox").size, (NSSize{30.5, 20}));
+           })
+      .Each<std::string>("NSImage(data) of an EPS", Expect::AnswersDefault,
+                         {{"without a bounding box", "%!PS-Adobe-3.0 EPSF-3.0\n0 0 moveto\n%%EOF\n"},
+                          {"with a box of no area", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 0 10\n%%EOF\n"},
+                          {"with a box given only at its end, never given",
+                           "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n%%EOF\n"},
+                          {"with a box past any number",
+                           "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1e999 10\n%%EOF\n"}},
+                         [](const std::string& bytes) {
+                           EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
+                         })
       .Row("NSImage(data) of a PNG", Expect::AnswersDefault,
            [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(PNGOf(10, 10)))).Size(), (NSSize{10, 10})); })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
@@ -2322,10 +2343,12 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
   auto descriptor = NSFontDescriptor::FontDescriptorWithName("DejaVu Sans", 12);
   auto manager = NSFontManager::SharedManager();
   const std::vector<std::string> collections = manager->CollectionNames();
-  // A font of any size the kit made measures and draws, or there is none.
+  // A font of any size the kit made is of a size, measures and draws, or
+  // there is none.
   auto usable = [](const fw::Ref<NSFont>& made) {
     if (!IsValid(made)) return;
-    made->PointSize();
+    const double size = made->PointSize();
+    EXPECT_TRUE(size > 0 && size <= 65535) << size;
     made->BoundingRectForFont();
     auto key = fw::New<NSString>("NSFont");
     auto attributes = NSDictionary::CreateFromObject(key->Id(), made->Id());
@@ -2441,6 +2464,49 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
   });
   SingleNumbers(table, "NSFontManager::GetFontFromFamily size",
                 [&](const double& size) { usable(manager->GetFontFromFamily("DejaVu Sans", 0, size)); });
+  // A size below 0 is no size: a font asked for at one, by any road, is none
+  // or of a size (GNUstep made a font of -1 points); 0 is the kit's default
+  // size. A
+  // matrix gives the font its size in its first entry, and both a width and
+  // a height (a flipped one is a font of its size).
+  const std::vector<Sweep::Case<double>> sizes = {{"-1", -1}, {"-0.5", -0.5}, {"0", 0}, {"12", 12}};
+  const auto sizedAs = [&](const fw::Ref<NSFont>& made, double size) {
+    EXPECT_EQ(IsValid(made), size >= 0);
+    usable(made);
+    if (size > 0 && IsValid(made)) EXPECT_EQ(made->PointSize(), size);
+  };
+  table
+      .Each<double>("NSFont::FontWithName(size) of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { sizedAs(NSFont::FontWithName("DejaVuSans", size), size); })
+      .Each<double>("NSFont::FontWithDescriptor of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { sizedAs(NSFont::FontWithDescriptor(descriptor, size), size); })
+      // A descriptor's size that is none gives the default size, as 0 does.
+      .Each<double>("NSFontDescriptor::FontDescriptorWithSize of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) {
+                      usable(NSFont::FontWithDescriptor(descriptor->FontDescriptorWithSize(size), 0));
+                    })
+      .Each<double>("NSFontManager::GetFontFromFamily of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { sizedAs(manager->GetFontFromFamily("DejaVu Sans", 0, size), size); })
+      .Each<double>("NSFontManager::ConvertFontToSize of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { usable(manager->ConvertFontToSize(font, size)); })
+      .Each<double>("NSFont::SystemFontOfSize of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) { usable(NSFont::SystemFontOfSize(size)); })
+      .Each<NSFont::NSFontMatrix>("NSFont::FontWithName(matrix) of no size", Expect::AnswersDefault,
+                                  {{"-12", {-12, 0, 0, -12, 0, 0}},
+                                   {"mirrored", {-12, 0, 0, 12, 0, 0}},
+                                   {"zero", {0, 0, 0, 0, 0, 0}},
+                                   {"no height", {12, 0, 0, 0, 0, 0}}},
+                                  [](const NSFont::NSFontMatrix& matrix) {
+                                    EXPECT_EQ(nullptr, NSFont::FontWithName("DejaVuSans", matrix));
+                                  })
+      .Each<NSFont::NSFontMatrix>("NSFont::FontWithName(matrix) of a size", Expect::AnswersDefault,
+                                  {{"12", {12, 0, 0, 12, 0, 0}}, {"flipped", {12, 0, 0, -12, 0, 0}}},
+                                  [&](const NSFont::NSFontMatrix& matrix) {
+                                    auto made = NSFont::FontWithName("DejaVuSans", matrix);
+                                    ASSERT_TRUE(IsValid(made));
+                                    EXPECT_EQ(made->PointSize(), 12);
+                                    EXPECT_EQ(made->Matrix(), matrix);
+                                  });
   table.Run();
   EXPECT_EQ(collections, manager->CollectionNames());
 }

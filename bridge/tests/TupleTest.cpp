@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "bridge/Tuple.h"
 #include "framework/Exceptions.h"
 
@@ -51,11 +53,20 @@ TEST(Tuple, Ordering) {
       {Tuple({2.5}), Tuple({int64_t(2)}), 1},
       {Tuple({int64_t(9007199254740993)}), Tuple({int64_t(9007199254740992)}), 1},
       {Tuple({false}), Tuple({true}), -1},
+      // NaN comes after every number, also read from the other side, and equals itself.
+      {Tuple({std::nan("")}), Tuple({2.0}), 1},
+      {Tuple({std::nan("")}), Tuple({int64_t(2)}), 1},
+      {Tuple({std::nan("")}), Tuple({INFINITY}), 1},
+      {Tuple({1, std::nan("")}), Tuple({1, std::nan("")}), 0},
+      {Tuple({std::nan(""), 1}), Tuple({std::nan(""), 2}), -1},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(c.order, c.a.Compare(&c.b));
     EXPECT_EQ(-c.order, c.b.Compare(&c.a));
   }
+  const Tuple holdingNaN({2.0, std::nan("")});
+  EXPECT_EQ(0, holdingNaN.Compare(&holdingNaN));
+  EXPECT_TRUE(holdingNaN == holdingNaN);
   EXPECT_EQ(1, Tuple().Compare(nullptr));
   EXPECT_TRUE(Tuple({1}) < Tuple({1, 1}));
   const Tuple text({"one"});

@@ -93,7 +93,9 @@ CFArrayRef CFBundleCreateBundlesFromDirectory(CFAllocatorRef alloc, CFURLRef dir
 CFStringRef CFBundleGetIdentifier(CFBundleRef bundle) {
   PseudoBundle* pseudo = PseudoBundleOf(bundle);
   if (pseudo != NULL) return (CFStringRef)pseudo->identifier;
-  return (CFStringRef)LWCF_GUARDED(nil, [FoundationBundle(bundle) bundleIdentifier]);
+  // The information may hold anything there.
+  id identifier = LWCF_GUARDED(nil, [FoundationBundle(bundle) bundleIdentifier]);
+  return [identifier isKindOfClass:[NSString class]] ? (CFStringRef)identifier : NULL;
 }
 
 CFDictionaryRef CFBundleGetInfoDictionary(CFBundleRef bundle) {
