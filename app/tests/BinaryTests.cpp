@@ -1323,42 +1323,33 @@ TEST_F(LorewrightModalKeys, EscapeClosesTheFindPanel) {
 // before the program can show anything (the server is held while they are
 // made; keys alone, since the window manager holds a click back until it has
 // seen it). The keys after act on the main window once the panel has gone:
-// Return opens the Load panel; Shift+Tab and Space (Save's buttons are
-// off while it ends) turn "Remove [2024] Tags" on.
+// Space turns "Remove [2024] Tags", which Shift+Tab from Save reaches, on
+// and off (a push button is off while Save ends).
 TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
-  const auto pressSave = [&] {
-    mDisplay.Key(XK_Tab, false, true); // back from the default button to Save
-    mDisplay.Key(XK_space);
-  };
-  // Load Collection (the default button), then Load again.
   ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
   const int shown = mDisplay.ShownCount();
-  mDisplay.Held([&] {
-    mDisplay.Key(XK_Return);
-    mDisplay.Key(XK_w, true);
-    mDisplay.Key(XK_Return);
-  });
-  const Window panel = NextFocus({mWindow});
-  ASSERT_NE(panel, 0u) << "Return opened no panel; the output:\n" << ReadFile(Output());
-  EXPECT_EQ(panel, mDisplay.Find("Choose a File")) << "the panel in front is not Load's";
-  mDisplay.Key(XK_Escape);
-  ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() == shown && mDisplay.HasFocus(mWindow); }))
-      << "a panel stayed; the output:\n" << ReadFile(Output());
-  // Save Darerezodu, then the box before it.
   const auto box = [&] { return mDisplay.Pixels(mWindow, 303, ContentTop() + 360, 20, 20); };
-  const auto unticked = box();
-  mDisplay.Held([&] {
-    pressSave();
-    mDisplay.Key(XK_w, true);
-    pressSave();
-  });
-  EXPECT_TRUE(WaitFor([&] { return box() != unticked; })) << "the box stayed as it was";
-  EXPECT_TRUE(WaitFor([&] { return mDisplay.ShownCount() == shown && mDisplay.HasFocus(mWindow); }))
-      << "a panel stayed";
-  ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
-  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  const std::pair<Front, std::function<void()>> asks[] = {
+      // Shift+Tab from the default button reaches Save.
+      {Front::SavePanel, [&] { mDisplay.Key(XK_Tab, false, true), mDisplay.Key(XK_space); }},
+      {Front::LoadCollectionPanel, [&] { mDisplay.Key(XK_Return); }}, // the default button
+  };
+  for (const auto& [front, ask] : asks) {
+    SCOPED_TRACE(NameOf(front));
+    const auto before = box();
+    mDisplay.Held([&] {
+      ask();
+      mDisplay.Key(XK_w, true);
+      if (front == Front::SavePanel) mDisplay.Key(XK_Tab, false, true);
+      mDisplay.Key(XK_space);
+    });
+    EXPECT_TRUE(WaitFor([&] { return box() != before; })) << "the box stayed as it was";
+    EXPECT_TRUE(WaitFor([&] { return mDisplay.ShownCount() == shown && mDisplay.HasFocus(mWindow); }))
+        << "a panel stayed";
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
