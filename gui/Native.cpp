@@ -112,9 +112,10 @@ id CommandWindow() {
 
 namespace {
 
-// The window's responders from its first responder up to the window, the
-// window left out; a chain that comes back on itself is followed no further
-// than any window's views go.
+// The first of the window's responders, from its first responder up to the
+// window (left out), that `visit` answers true for; nil for none. A chain
+// that comes back on itself is given up after as many steps as no window's
+// views take.
 template <class Visit> id FindOnChain(id window, Visit visit) {
   constexpr int kLongestChain = 10000;
   int steps = 0;

@@ -1235,7 +1235,6 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, LorewrightCloseKey,
 
 // A key of the README's table as a user presses it.
 struct TableKey {
-  const char* name;
   KeySym key;
   std::vector<KeySym> held;
 };
@@ -1244,25 +1243,25 @@ struct TableKey {
 // is left out: openbox keeps it for itself and lowers the window.
 const std::vector<TableKey>& CommandKeys() {
   static const std::vector<TableKey> keys = {
-      {"Ctrl+Shift+P", XK_p, {XK_Control_L, XK_Shift_L}},
-      {"Ctrl+P", XK_p, {XK_Control_L}},
-      {"Ctrl+Z", XK_z, {XK_Control_L}},
-      {"Ctrl+Shift+Z", XK_z, {XK_Control_L, XK_Shift_L}},
-      {"Ctrl+X", XK_x, {XK_Control_L}},
-      {"Ctrl+C", XK_c, {XK_Control_L}},
-      {"Ctrl+V", XK_v, {XK_Control_L}},
-      {"Ctrl+Shift+Alt+V", XK_v, {XK_Control_L, XK_Shift_L, XK_Alt_L}},
-      {"Ctrl+A", XK_a, {XK_Control_L}},
-      {"Ctrl+K", XK_k, {XK_Control_L}},
-      {"Ctrl+F", XK_f, {XK_Control_L}},
-      {"Ctrl+G", XK_g, {XK_Control_L}},
-      {"Ctrl+Shift+G", XK_g, {XK_Control_L, XK_Shift_L}},
-      {"Ctrl+E", XK_e, {XK_Control_L}},
-      {"Ctrl+J", XK_j, {XK_Control_L}},
-      {"Ctrl+L", XK_l, {XK_Control_L}},
-      {"Ctrl+:", XK_semicolon, {XK_Control_L, XK_Shift_L}},
-      {"Ctrl+;", XK_semicolon, {XK_Control_L}},
-      {"Ctrl+M", XK_m, {XK_Control_L}},
+      {XK_p, {XK_Control_L, XK_Shift_L}}, // Ctrl+Shift+P
+      {XK_p, {XK_Control_L}}, // Ctrl+P
+      {XK_z, {XK_Control_L}}, // Ctrl+Z
+      {XK_z, {XK_Control_L, XK_Shift_L}}, // Ctrl+Shift+Z
+      {XK_x, {XK_Control_L}}, // Ctrl+X
+      {XK_c, {XK_Control_L}}, // Ctrl+C
+      {XK_v, {XK_Control_L}}, // Ctrl+V
+      {XK_v, {XK_Control_L, XK_Shift_L, XK_Alt_L}}, // Ctrl+Shift+Alt+V
+      {XK_a, {XK_Control_L}}, // Ctrl+A
+      {XK_k, {XK_Control_L}}, // Ctrl+K
+      {XK_f, {XK_Control_L}}, // Ctrl+F
+      {XK_g, {XK_Control_L}}, // Ctrl+G
+      {XK_g, {XK_Control_L, XK_Shift_L}}, // Ctrl+Shift+G
+      {XK_e, {XK_Control_L}}, // Ctrl+E
+      {XK_j, {XK_Control_L}}, // Ctrl+J
+      {XK_l, {XK_Control_L}}, // Ctrl+L
+      {XK_semicolon, {XK_Control_L, XK_Shift_L}}, // Ctrl+:
+      {XK_semicolon, {XK_Control_L}}, // Ctrl+;
+      {XK_m, {XK_Control_L}}, // Ctrl+M
   };
   return keys;
 }
