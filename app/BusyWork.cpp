@@ -37,13 +37,27 @@ private:
 
 } // namespace
 
-void Run(fw::Window& window, fw::ProgressWheel* wheel, const std::function<void()>& work,
-         const std::function<void()>& turned) {
+namespace {
+
+void RunBusy(fw::Window& window, fw::ProgressWheel* wheel, const std::function<void()>& work,
+             const std::function<void()>& turned, bool asksFirst) {
   BusyState busy(window, wheel);
   fw::BackgroundWork background;
   background.Turned = turned;
+  background.AsksFirst = asksFirst;
   if (wheel) background.DialogShown = [wheel](bool shown) { wheel->SetVisible(!shown); };
   background.Run(work);
+}
+
+} // namespace
+
+void Run(fw::Window& window, fw::ProgressWheel* wheel, const std::function<void()>& work,
+         const std::function<void()>& turned) {
+  RunBusy(window, wheel, work, turned, false);
+}
+
+void RunAskingFirst(fw::Window& window, const std::function<void()>& work) {
+  RunBusy(window, nullptr, work, {}, true);
 }
 
 } // namespace BusyWork

@@ -15,5 +15,8 @@ namespace BusyWork {
 // dialog the work shows (a save dialog).
 void Run(fw::Window& window, fw::ProgressWheel* wheel, const std::function<void()>& work,
          const std::function<void()>& turned = {});
+// Run, without a wheel, for work that asks for a dialog before anything
+// else (a save asks where): the keys pressed until it shows are its own.
+void RunAskingFirst(fw::Window& window, const std::function<void()>& work);
 
 } // namespace BusyWork

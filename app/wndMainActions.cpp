@@ -140,9 +140,9 @@ void wndMain::btnSaveDarerezodu_Action() {
   }
   model->Formatting = CheckBox1()->Value();
   const auto folder = PanelFolders::SaveFolder();
-  // No wheel: saving shows nothing. Its save dialog comes back to the main
-  // thread; the buttons are off while it writes.
-  BusyWork::Run(*this, nullptr, [&] { model->Save(folder); });
+  // No wheel: saving shows nothing. Its save dialog, which it asks for
+  // first, comes back to the main thread; the buttons are off while it writes.
+  BusyWork::RunAskingFirst(*this, [&] { model->Save(folder); });
 }
 
 // With nothing loaded the templates meet no items: the empty output is

@@ -5,6 +5,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "gui/Application.h"
+#include "gui/Native.h"
 
 id CocoaMenuItem::NSApp() { return Cocoa::Send<id>(Cocoa::NSClassFromString("NSApplication"), "sharedApplication"); }
 
@@ -45,7 +46,19 @@ bool CocoaMenuItem::Event_Action() {
   id nativeItem = GetNSMenuItem(this);
   Cocoa::Send<void>(nativeItem, "setTag:", CocoaTag());
   if (OnAction()) return false;
-  return Cocoa::Send<bool>(NSApp(), "sendAction:to:from:", ActionSelector(), Target(nativeItem), nativeItem);
+  return Cocoa::Send<bool>(NSApp(), "sendAction:to:from:", ActionSelector(), ActionTarget(nativeItem), nativeItem);
+}
+
+id CocoaMenuItem::ActionTarget(id nativeItem) {
+  if (id target = Target(nativeItem)) return target;
+  SEL action = ActionSelector();
+  if (!action) return nullptr;
+  if (id modal = Cocoa::Send<id>(NSApp(), "modalWindow")) return fw::gui::TakerOfAction(modal, action);
+  return Cocoa::Send<id>(NSApp(), "targetForAction:to:from:", action, nullptr, nativeItem);
+}
+
+bool CocoaMenuItem::ActsWhileModal(id modal) {
+  return fw::gui::WorksWhenModal(ActionTarget(GetNSMenuItem(this)), modal);
 }
 
 void CocoaMenuItem::Event_EnableMenu() {
@@ -55,10 +68,7 @@ void CocoaMenuItem::Event_EnableMenu() {
     Cocoa::Send<void>(nativeItem, "setAction:", ActionSelector());
     Cocoa::Send<void>(nativeItem, "setTag:", CocoaTag());
   }
-  id target = Target(nativeItem);
-  SEL action = ActionSelector();
-  if (!target && action) target = Cocoa::Send<id>(NSApp(), "targetForAction:to:from:", action, nullptr, nativeItem);
-
+  id target = ActionTarget(nativeItem);
   SetEnabled(TakesAction(target, nativeItem));
   OnEnableMenu(target);
 }

@@ -23,6 +23,9 @@ public:
   // Wires the native item, finds the target, sets Enabled from the target's
   // validation and raises OnEnableMenu with the target (nil when none).
   void Event_EnableMenu() override;
+  // While a modal session runs, the action goes only to what may act then
+  // (gui::WorksWhenModal): along the modal window's responder chain.
+  bool ActsWhileModal(id modal) override;
   // The selector of ActionSelectorName; nil when it names none.
   SEL ActionSelector();
 
@@ -47,6 +50,10 @@ protected:
   virtual id Target(id /*nativeItem*/) { return nullptr; }
 
   static id NSApp();
+  // Where the action goes: the explicit target, else the first taker along
+  // the responder chain, the modal window's while a modal session runs
+  // (whether or not it has the keyboard yet); nil for none.
+  id ActionTarget(id nativeItem);
   // Whether the target takes the action for the native item: it validates
   // neither way, or one of its validations answers YES.
   static bool TakesAction(id target, id nativeItem);

@@ -19,6 +19,7 @@ namespace {
 // How long the main thread waits for an event before it looks at the work.
 constexpr double kTurnSeconds = 0.02;
 constexpr unsigned long kAnyEvent = ~0ul;
+constexpr unsigned long kKeyEvents = (1ul << 10) | (1ul << 11); // NSKeyDownMask, NSKeyUpMask
 
 // How many Runs are under way (a dialog of one may start another).
 std::atomic<int> gRunning = 0;
@@ -76,8 +77,10 @@ private:
 // on the main thread.
 class MainThreadDialogs : public DialogResponder {
 public:
-  MainThreadDialogs(DialogResponder& responder, MainThreadCalls& calls, const std::function<void(bool)>& shown)
-      : mResponder(responder), mCalls(calls), mShown(shown) {}
+  // `keysWait` is cleared as the first dialog shows.
+  MainThreadDialogs(DialogResponder& responder, MainThreadCalls& calls, const std::function<void(bool)>& shown,
+                    bool& keysWait)
+      : mResponder(responder), mCalls(calls), mShown(shown), mKeysWait(keysWait) {}
 
   Ref<FolderItem> OpenFile(const OpenFileDialog& dialog, const Window* parent) override {
     Ref<FolderItem> answer;
@@ -103,6 +106,7 @@ public:
 private:
   void Show(const std::function<void()>& dialog) {
     mCalls.Run([&] {
+      mKeysWait = false;
       if (mShown) mShown(true);
       try {
         dialog();
@@ -117,14 +121,17 @@ private:
   DialogResponder& mResponder;
   MainThreadCalls& mCalls;
   const std::function<void(bool)>& mShown;
+  bool& mKeysWait;
 };
 
-// One turn of the event loop: the next event, if one comes soon, is handled.
-void TurnEventLoop() {
+// One turn of the event loop: the next event, if one comes soon, is
+// handled; keys wait in the queue while `keysWait`.
+void TurnEventLoop(bool keysWait) {
   Cocoa::AutoreleasePool pool;
   id app = gui::NativeApplication();
   id until = Cocoa::Send<id>(Cocoa::CachedClass<"NSDate">(), "dateWithTimeIntervalSinceNow:", kTurnSeconds);
-  id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:", kAnyEvent, until,
+  id event = Cocoa::Send<id>(app, "nextEventMatchingMask:untilDate:inMode:dequeue:",
+                             keysWait ? kAnyEvent & ~kKeyEvents : kAnyEvent, until,
                              std::string("NSDefaultRunLoopMode"), true);
   if (event) Cocoa::Send<void>(app, "sendEvent:", event);
 }
@@ -139,7 +146,8 @@ void BackgroundWork::Run(const std::function<void()>& work) {
     ~Ended() { --gRunning; }
   } ended;
   MainThreadCalls calls;
-  ScopedDialogResponder dialogs(New<MainThreadDialogs>(CurrentDialogResponder(), calls, DialogShown));
+  bool keysWait = AsksFirst;
+  ScopedDialogResponder dialogs(New<MainThreadDialogs>(CurrentDialogResponder(), calls, DialogShown, keysWait));
   std::atomic<bool> finished = false;
   std::exception_ptr workError;
   std::thread worker([&] {
@@ -154,7 +162,7 @@ void BackgroundWork::Run(const std::function<void()>& work) {
   std::exception_ptr loopError;
   while (!finished) {
     try {
-      TurnEventLoop();
+      TurnEventLoop(keysWait);
       if (Turned && !loopError) Turned();
     } catch (...) {
       if (!loopError) loopError = std::current_exception();

@@ -19,6 +19,11 @@ public:
   // Raised on the main thread before (true) and after (false) each dialog
   // that the work shows.
   std::function<void(bool shown)> DialogShown;
+  // Whether the work asks for a dialog before anything else (a save asks
+  // where): the keys pressed until that dialog shows wait for it, and its
+  // modal session takes them, as it would had it come at once. Otherwise
+  // keys reach the windows while the work runs (Ctrl+Q ends a load).
+  bool AsksFirst = false;
 
   // Runs `work` on a worker thread and returns when it has ended, with the
   // exception it threw, if any. Events are handled meanwhile. Called on the

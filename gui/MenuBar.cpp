@@ -78,13 +78,14 @@ bool TakesKeyAlone(const MenuItem& item, const std::string& key) {
 }
 
 // The front window's menu handler for the item's name; nullptr when none,
-// also while a window of none of ours has the keyboard (a panel, an alert,
-// the find panel): a command then acts on that window, as its item does.
+// also while a window of none of ours has the keyboard or runs a modal
+// session (a panel, an alert, the find panel): a command then acts on that
+// window, as its item does.
 const Window::MenuHandler* FrontWindowHandler(const std::string& name) {
   if (name.empty() || Window::OpenWindowCount() == 0) return nullptr;
   const Ref<Window> front = Window::OpenWindow(0);
-  id key = Cocoa::Send<id>(gui::NativeApplication(), "keyWindow");
-  if (key && key != front->Handle()) return nullptr;
+  id window = gui::CommandWindow();
+  if (window && window != front->Handle()) return nullptr;
   return front->MenuHandlerFor(name);
 }
 
@@ -265,6 +266,11 @@ bool MenuItem::Event_Action() {
   return true;
 }
 
+bool MenuItem::HeldBackByModalSession() {
+  id modal = Cocoa::Send<id>(gui::NativeApplication(), "modalWindow");
+  return modal && mItems.empty() && !ActsWhileModal(modal);
+}
+
 bool QuitMenuItem::Event_Action() {
   if (MenuItem::Event_Action()) return true;
   if (auto* app = Application::Current()) app->Quit(0);
@@ -278,6 +284,7 @@ void MenuItem::EnableMenuTree() {
     SetEnabled(true);
   } else {
     Event_EnableMenu();
+    if (HeldBackByModalSession()) SetEnabled(false);
   }
   for (const auto& item : std::vector<Ref<MenuItem>>(mItems)) item->EnableMenuTree();
 }
@@ -289,7 +296,7 @@ void MenuItem::HandleAction(id) {
     auto handle = *handler; // the handler may close its window
     if (handle()) return;
   }
-  Event_Action();
+  if (!HeldBackByModalSession()) Event_Action();
 }
 
 id MenuItem::BuildNative() {

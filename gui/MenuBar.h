@@ -70,16 +70,22 @@ public:
   // Raised when the user chooses the item; true when it was handled. By
   // default runs the Action handler, when one is attached.
   virtual bool Event_Action();
+  // Whether the command acts while `modal`, the window of a modal session,
+  // is in front. A command acts on that window or not at all: by default
+  // it does not act.
+  virtual bool ActsWhileModal(id /*modal*/) { return false; }
   // Raises EnableMenu on this item and then on its whole tree, in menu order.
   // An item for which the front window has a menu handler is enabled and
-  // left to that handler instead.
+  // left to that handler instead; a command held back by a modal session is
+  // disabled.
   void EnableMenuTree();
 
   // The handler of Action attached at run time; an exception thrown by the
   // handler goes to the application's unhandled-exception event.
   std::function<void()> Action;
   // The native item's action: the front window's menu handler for the
-  // item's name when it has one, else Event_Action.
+  // item's name when it has one, else Event_Action unless a modal session
+  // holds the command back.
   void HandleAction(id sender);
 
 protected:
@@ -89,6 +95,9 @@ protected:
 
 private:
   friend class MenuBar;
+  // A command (no submenu) that does not act while the modal session that
+  // runs has its window in front.
+  bool HeldBackByModalSession();
   void SetNative(id native);
   void ApplyShortcut() const;
   void ApplyShortcutTo(id native) const;
@@ -159,6 +168,8 @@ class QuitMenuItem : public MenuItem {
 public:
   using MenuItem::MenuItem;
   bool Event_Action() override;
+  // The end cancels the dialog in front.
+  bool ActsWhileModal(id) override { return true; }
 };
 
 // An item the application menu shows where the platform has one; on this

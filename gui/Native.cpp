@@ -104,4 +104,46 @@ bool CancelModalSession() {
   return true;
 }
 
+id CommandWindow() {
+  id app = NativeApplication();
+  if (id modal = Cocoa::Send<id>(app, "modalWindow")) return modal;
+  return Cocoa::Send<id>(app, "keyWindow");
+}
+
+namespace {
+
+// The first of the window's responders, from its first responder up to the
+// window (left out), that `visit` answers true for; nil for none. A chain
+// that comes back on itself is given up after as many steps as no window's
+// views take.
+template <class Visit> id FindOnChain(id window, Visit visit) {
+  constexpr int kLongestChain = 10000;
+  int steps = 0;
+  for (id responder = Cocoa::Send<id>(window, "firstResponder"); responder && responder != window && steps < kLongestChain;
+       responder = Cocoa::Send<id>(responder, "nextResponder"), ++steps)
+    if (visit(responder)) return responder;
+  return nullptr;
+}
+
+} // namespace
+
+id TakerOfAction(id window, SEL action) {
+  if (!window || !action) return nullptr;
+  const auto takes = [action](id candidate) {
+    return candidate && Cocoa::Send<bool>(candidate, "respondsToSelector:", action);
+  };
+  if (id responder = FindOnChain(window, takes)) return responder;
+  if (takes(window)) return window;
+  id delegate = Cocoa::Send<id>(window, "delegate");
+  return takes(delegate) ? delegate : nullptr;
+}
+
+bool WorksWhenModal(id target, id modal) {
+  if (!target || !modal) return false;
+  if (target == modal || target == Cocoa::Send<id>(modal, "delegate")) return true;
+  if (FindOnChain(modal, [target](id responder) { return responder == target; })) return true;
+  return Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("worksWhenModal")) &&
+         Cocoa::Send<bool>(target, "worksWhenModal");
+}
+
 } // namespace fw::gui

@@ -35,4 +35,18 @@ void WakeEventLoop();
 // (NSModalResponseAbort), which its caller takes as Cancel; false when none runs.
 bool CancelModalSession();
 
+// The window the commands act on: the window of the modal session that runs,
+// from the moment it begins (the window manager may give it the keyboard
+// much later), else the key window; nil for none.
+id CommandWindow();
+// The first object along the window's responder chain, from its first
+// responder to the window itself, then its delegate, that takes the action;
+// nil for none. The kit's own search goes on past the window, to the main
+// window and the application.
+id TakerOfAction(id window, SEL action);
+// Whether `target` may act while `modal` is the window of the modal
+// session: it is that window, on its responder chain or its delegate, or
+// works when modal (the kit's worksWhenModal, as a panel may).
+bool WorksWhenModal(id target, id modal);
+
 } // namespace fw::gui

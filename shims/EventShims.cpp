@@ -17,16 +17,18 @@
 // application (a termination signal) and a menu's cancelTracking, which
 // GNUstep lacks (the menu tracked, or one of its submenus).
 //
-// A modal session takes only the events of its own window: a shortcut
-// pressed as it began, while the window below still had the keyboard (Ctrl+Q
-// at once after Load, as the panel read its folder), was dropped. It is the
-// modal window's now, as it is a moment later; other keys meant for the
-// window below still go nowhere.
+// A modal session takes only the events of its own window: a key pressed
+// as it began, while the window below still had the keyboard (Ctrl+Q or
+// Ctrl+W at once after Load, as the panel read its folder, or the panel's
+// first letters), was dropped. It is the modal window's now, as it is once
+// that window has the keyboard; so is a key meant for the window below
+// later on.
 //
-// A modal session, once stopped, went on taking events until the queue was
-// empty and dropped those for other windows: a key pressed, or a window's
-// close asked for, as a panel closed was lost. A stopped session now gets no
-// more events; they wait for the loop that runs after it.
+// A modal session, once stopped or aborted (Escape on a file panel), went
+// on taking events until the queue was empty and dropped those for other
+// windows: a key pressed, or a window's close asked for, as a panel closed
+// was lost. A stopped session now gets no more events; they wait for the
+// loop that runs after it.
 //
 // Before each wait the run loop asks the backend whether X events are
 // waiting; the backend asks Xlib, which reads what has come on the
@@ -60,7 +62,8 @@ namespace {
 
 using BOOL = unsigned char;
 
-IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr, gStopModal = nullptr, gEndModalSession = nullptr,
+IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr, gStopModal = nullptr, gAbortModal = nullptr,
+    gEndModalSession = nullptr,
     gServerEvent = nullptr, gServerInputs = nullptr, gServerShouldBlock = nullptr;
 
 id InitServer(id self, SEL selector, id attributes) {
@@ -209,6 +212,12 @@ void StopModal(id self, SEL selector, int64_t code) {
   AsFunction<void(id, SEL, int64_t)>(gStopModal)(self, selector, code);
 }
 
+// GNUstep's abort marks the session's state without a stop.
+void AbortModal(id self, SEL selector) {
+  gModalStopped = Guarded<bool>([&] { return Send<id>(self, "modalWindow") != nullptr; });
+  AsFunction<void(id, SEL)>(gAbortModal)(self, selector);
+}
+
 void EndModalSession(id self, SEL selector, void* session) {
   gModalStopped = false;
   AsFunction<void(id, SEL, void*)>(gEndModalSession)(self, selector, session);
@@ -216,20 +225,20 @@ void EndModalSession(id self, SEL selector, void* session) {
 
 using ServerEventFunction = id(id, SEL, uint32_t, id, id, BOOL);
 
-constexpr uint64_t kKeyDown = 10, kCommandKeyMask = 1ull << 20;
+constexpr uint64_t kKeyDown = 10, kKeyUp = 11;
 
-// The event, or where it is a shortcut meant for a window the modal
-// session holds back, the same keys for the session's window.
+// The event, or where it is a key meant for a window the modal session
+// holds back, the same key for the session's window.
 id ForTheModalWindow(id event) {
-  if (Send<uint64_t>(event, "type") != kKeyDown || !(Send<uint64_t>(event, "modifierFlags") & kCommandKeyMask))
-    return event;
+  const auto type = Send<uint64_t>(event, "type");
+  if (type != kKeyDown && type != kKeyUp) return event;
   id modal = Send<id>(TheApplication(), "modalWindow");
   id window = Send<id>(event, "window");
   if (!modal || !window || window == modal || Send<bool>(window, "worksWhenModal")) return event;
   return Send<id>(CachedClass<"NSEvent">(),
                   "keyEventWithType:location:modifierFlags:timestamp:windowNumber:context:characters:"
                   "charactersIgnoringModifiers:isARepeat:keyCode:",
-                  kKeyDown, NSPoint{}, Send<uint64_t>(event, "modifierFlags"), Send<double>(event, "timestamp"),
+                  type, NSPoint{}, Send<uint64_t>(event, "modifierFlags"), Send<double>(event, "timestamp"),
                   Send<int64_t>(modal, "windowNumber"), static_cast<id>(nullptr), Send<id>(event, "characters"),
                   Send<id>(event, "charactersIgnoringModifiers"), Send<bool>(event, "isARepeat"),
                   Send<uint16_t>(event, "keyCode"));
@@ -286,6 +295,7 @@ std::span<const Shim> EventShims() {
       {"NSApplication", "nextEventMatchingMask:untilDate:inMode:dequeue:", "@@:Q@@C", AsIMP(&NextEvent), false, true,
        &gNextEvent},
       {"NSApplication", "stopModalWithCode:", "v@:q", AsIMP(&StopModal), false, true, &gStopModal},
+      {"NSApplication", "abortModal", "v@:", AsIMP(&AbortModal), false, true, &gAbortModal},
       {"NSApplication", "endModalSession:", "v@:^v", AsIMP(&EndModalSession), false, true, &gEndModalSession},
       {"GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:I@@C", AsIMP(&ServerEvent), false,
        true, &gServerEvent, kServerEvents},

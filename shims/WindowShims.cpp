@@ -40,6 +40,10 @@
 // the session as Escape does, cancelled, and so does File > Close (Ctrl+W),
 // which GNUstep kept disabled there.
 //
+// Escape closes a panel that runs no modal session (the find panel), as its
+// close box does and as Escape cancels a modal one: GNUstep handed the key
+// to the panel's text, which took it for completion.
+//
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
 // next step went by the field editor's own key views (past a field, or
@@ -54,6 +58,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -79,7 +84,7 @@ constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
-    gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr;
+    gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr, gPerformKeyEquivalent = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -307,6 +312,25 @@ BOOL ValidateMenuItem(id self, SEL selector, id item) {
   return AsFunction<BOOL(id, SEL, id)>(gValidateMenuItem)(self, selector, item);
 }
 
+constexpr uint64_t kKeyDownEvent = 10;                                     // NSKeyDown
+constexpr uint64_t kHeldModifiers = (1ull << 18) | (1ull << 19) | (1ull << 20); // Control, Alternate, Command
+
+// Escape alone, pressed on a panel with a close box while no modal session runs.
+bool ClosesAtEscape(id window, id event) {
+  return Send<uint64_t>(event, "type") == kKeyDownEvent && !(Send<uint64_t>(event, "modifierFlags") & kHeldModifiers) &&
+         Send<std::string>(event, "charactersIgnoringModifiers") == "\x1b" &&
+         Send<bool>(window, "isKindOfClass:", CachedClass<"NSPanel">()) && Closable(window) &&
+         !Send<id>(Application(), "modalWindow");
+}
+
+BOOL PerformKeyEquivalent(id self, SEL selector, id event) {
+  if (Guarded<bool>([&] { return ClosesAtEscape(self, event); })) {
+    Guarded<void>([&] { Send<void>(self, "performClose:", self); });
+    return true;
+  }
+  return AsFunction<BOOL(id, SEL, id)>(gPerformKeyEquivalent)(self, selector, event);
+}
+
 void WindowDealloc(id self, SEL selector) {
   // GNUstep's dealloc lets its toolbar go into objects of the current
   // autorelease pool that hold the window, which outlive it: the toolbar
@@ -365,6 +389,8 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
       {"NSWindow", "performClose:", "v@:@", AsIMP(&PerformClose), false, true, &gPerformClose},
       {"NSWindow", "validateMenuItem:", "C@:@", AsIMP(&ValidateMenuItem), false, true, &gValidateMenuItem},
+      {"NSWindow", "performKeyEquivalent:", "C@:@", AsIMP(&PerformKeyEquivalent), false, true,
+       &gPerformKeyEquivalent},
       {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
   };
   return shims;

@@ -236,6 +236,16 @@ public:
     }
   }
 
+  // Makes what `input` sends while the server is held for this display
+  // alone: the program takes it all in, in order, before it can show a
+  // window or take the keyboard.
+  void Held(const std::function<void()>& input) {
+    XGrabServer(mDisplay);
+    input();
+    XUngrabServer(mDisplay);
+    XSync(mDisplay, False);
+  }
+
   // A quick left click at a point of the window: the pointer there, then
   // the button pressed and released, each a moment after the one before, as
   // a hand does it.
@@ -1114,66 +1124,93 @@ std::string NameOf(Front front) {
   return kNames[int(front)];
 }
 
-class LorewrightCloseKey : public BinarySession, public ::testing::WithParamInterface<Front> {
+// Each window in front of the main window as a user brings it there.
+class DialogSession : public BinarySession {
 protected:
   bool UnderWindowManager() const override { return true; }
+
+  void SetUp() override {
+    BinarySession::SetUp();
+    std::ofstream(Existing()) << kKept;
+  }
+
+  // A file the Save panel is told to replace ("Replace it?"), which stays as it is.
+  fs::path Existing() const { return mFolder / "existing.xml"; }
+  static constexpr const char* kKept = "<compendium/>\n";
+
+  // Brings the window in front and answers it (0 where none came), with the
+  // windows below it, the main window last. The error alert is Save with
+  // nothing loaded; the rest want a darerezodu.
+  Window BringInFront(Front front, std::vector<Window>& below) {
+    below = {mWindow};
+    switch (front) {
+    case Front::FindPanel:
+      ClickContent(480, 180); // into the log
+      mDisplay.Key(XK_f, true);
+      break;
+    case Front::LoadCollectionPanel: mDisplay.Key(XK_Return); break; // the default button
+    case Front::LoadFolderPanel: ClickContent(144, 142); break;
+    case Front::MergePanel: ClickContent(144, 94); break;
+    case Front::SavePanel:
+    case Front::ErrorAlert: ClickSave(); break;
+    // Help > Check for Updates (under About and Preferences), which with no
+    // feed says so in an alert.
+    case Front::HelpAlert: ClickMenuItem(173, 200, 60); break;
+    case Front::ReplaceAlert: {
+      ClickSave();
+      const Window panel = NextFocus({mWindow});
+      if (panel == 0) return 0;
+      Choose(Existing());
+      below.insert(below.begin(), panel);
+      break;
+    }
+    }
+    if (HasFatalFailure()) return 0;
+    const Window dialog = NextFocus(below);
+    if (front == Front::HelpAlert && dialog != mDisplay.Find("Alert")) return 0;
+    return dialog;
+  }
+
+  // Ctrl+W on each window in turn, from the dialog down to the one above
+  // the main window: each gives the keyboard to the one below it.
+  void CloseEachWithControlW(Window dialog, const std::vector<Window>& below) {
+    std::vector<Window> closing = {dialog};
+    closing.insert(closing.end(), below.begin(), below.end() - 1);
+    for (size_t index = 0; index < closing.size(); ++index) {
+      const Window next = index + 1 < closing.size() ? closing[index + 1] : mWindow;
+      mDisplay.Key(XK_w, true);
+      ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(closing[index]) && mDisplay.HasFocus(next); }))
+          << "Ctrl+W left the window in front or ended more; the output:\n" << ReadFile(Output());
+    }
+  }
+
+  // The darerezodu saved whole, and the file the dialogs were told to replace as it was.
+  void ExpectTheWorkWhole() {
+    EXPECT_EQ(ReadFile(Existing()), kKept);
+    const fs::path saved = mFolder / "after.xml";
+    ASSERT_NO_FATAL_FAILURE(Save(saved));
+    EXPECT_NE(ReadFile(saved).find("Item 1"), std::string::npos) << "the darerezodu is not whole";
+  }
 };
+
+class LorewrightCloseKey : public DialogSession, public ::testing::WithParamInterface<Front> {};
 
 // Ctrl+W closes the window in front only: a panel or an alert as Escape
 // ends it, cancelled, quietly; the program goes on with its darerezodu and
 // its log as they were. With the main window in front, it ends the program.
 TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   const Front front = GetParam();
-  const fs::path existing = mFolder / "existing.xml";
-  const std::string kept = "<compendium/>\n";
-  std::ofstream(existing) << kept;
   ASSERT_NO_FATAL_FAILURE(Launch());
-  // The error alert: Save with nothing loaded.
   const bool loaded = front != Front::ErrorAlert;
   if (loaded) {
     ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
   }
-  // The windows below the one in front, the main window last.
-  std::vector<Window> below = {mWindow};
-  switch (front) {
-  case Front::FindPanel:
-    ClickContent(480, 180); // into the log
-    mDisplay.Key(XK_f, true);
-    break;
-  case Front::LoadCollectionPanel: mDisplay.Key(XK_Return); break; // the default button
-  case Front::LoadFolderPanel: ClickContent(144, 142); break;
-  case Front::MergePanel: ClickContent(144, 94); break;
-  case Front::SavePanel:
-  case Front::ErrorAlert: ASSERT_NO_FATAL_FAILURE(ClickSave()); break;
-  // Help > Check for Updates (under About and Preferences), which with no
-  // feed says so in an alert.
-  case Front::HelpAlert: ASSERT_NO_FATAL_FAILURE(ClickMenuItem(173, 200, 60)); break;
-  case Front::ReplaceAlert: {
-    ASSERT_NO_FATAL_FAILURE(ClickSave());
-    const Window panel = NextFocus({mWindow});
-    ASSERT_NE(panel, 0u) << "no Save panel";
-    Choose(existing);
-    below.insert(below.begin(), panel);
-    break;
-  }
-  }
-  const Window dialog = NextFocus(below);
+  std::vector<Window> below;
+  const Window dialog = BringInFront(front, below);
   ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
-  if (front == Front::HelpAlert) {
-    EXPECT_EQ(dialog, mDisplay.Find("Alert")) << "the Help item chosen showed no alert";
-  }
   const auto log = LogPixels();
   fw::testing::Bells bells;
-  // Each window Ctrl+W closes gives the keyboard to the one below it: the
-  // alert to the Save panel, the Save panel to the main window.
-  std::vector<Window> closing = {dialog};
-  closing.insert(closing.end(), below.begin(), below.end() - 1);
-  for (size_t index = 0; index < closing.size(); ++index) {
-    const Window next = index + 1 < closing.size() ? closing[index + 1] : mWindow;
-    mDisplay.Key(XK_w, true);
-    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(closing[index]) && mDisplay.HasFocus(next); }))
-        << "Ctrl+W left the window in front or ended more; the output:\n" << ReadFile(Output());
-  }
+  ASSERT_NO_FATAL_FAILURE(CloseEachWithControlW(dialog, below));
   EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
   EXPECT_EQ(bells.Rung(), 0) << "it beeped";
   // The log as it was (with the keyboard in it, as under the find panel,
@@ -1181,11 +1218,10 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   if (front != Front::FindPanel) {
     EXPECT_EQ(LogPixels(), log) << "the log changed";
   }
-  EXPECT_EQ(ReadFile(existing), kept);
   if (loaded) {
-    const fs::path saved = mFolder / "after.xml";
-    ASSERT_NO_FATAL_FAILURE(Save(saved));
-    EXPECT_NE(ReadFile(saved).find("Item 1"), std::string::npos) << "the darerezodu is not whole";
+    ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  } else {
+    EXPECT_EQ(ReadFile(Existing()), kKept);
   }
   mDisplay.Key(XK_w, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
@@ -1196,6 +1232,126 @@ INSTANTIATE_TEST_SUITE_P(Dialogs, LorewrightCloseKey,
                                            Front::MergePanel, Front::SavePanel, Front::ReplaceAlert,
                                            Front::ErrorAlert, Front::HelpAlert),
                          [](const auto& info) { return NameOf(info.param); });
+
+// A key of the README's table as a user presses it.
+struct TableKey {
+  KeySym key;
+  std::vector<KeySym> held;
+};
+
+// Every command of the README's table but Close and Quit. Alt+Esc (Complete)
+// is left out: openbox keeps it for itself and lowers the window.
+const std::vector<TableKey>& CommandKeys() {
+  static const std::vector<TableKey> keys = {
+      {XK_p, {XK_Control_L, XK_Shift_L}}, // Ctrl+Shift+P
+      {XK_p, {XK_Control_L}}, // Ctrl+P
+      {XK_z, {XK_Control_L}}, // Ctrl+Z
+      {XK_z, {XK_Control_L, XK_Shift_L}}, // Ctrl+Shift+Z
+      {XK_x, {XK_Control_L}}, // Ctrl+X
+      {XK_c, {XK_Control_L}}, // Ctrl+C
+      {XK_v, {XK_Control_L}}, // Ctrl+V
+      {XK_v, {XK_Control_L, XK_Shift_L, XK_Alt_L}}, // Ctrl+Shift+Alt+V
+      {XK_a, {XK_Control_L}}, // Ctrl+A
+      {XK_k, {XK_Control_L}}, // Ctrl+K
+      {XK_f, {XK_Control_L}}, // Ctrl+F
+      {XK_g, {XK_Control_L}}, // Ctrl+G
+      {XK_g, {XK_Control_L, XK_Shift_L}}, // Ctrl+Shift+G
+      {XK_e, {XK_Control_L}}, // Ctrl+E
+      {XK_j, {XK_Control_L}}, // Ctrl+J
+      {XK_l, {XK_Control_L}}, // Ctrl+L
+      {XK_semicolon, {XK_Control_L, XK_Shift_L}}, // Ctrl+:
+      {XK_semicolon, {XK_Control_L}}, // Ctrl+;
+      {XK_m, {XK_Control_L}}, // Ctrl+M
+  };
+  return keys;
+}
+
+class LorewrightModalKeys : public DialogSession {};
+
+// With a file panel or an alert in front, every command of the README's
+// keys acts on it or not at all: nothing of the main window's (Print's
+// "No printer is set up.", the page layout panel, the find panel, an edit
+// of the log) happens behind it, and the dialog stays until Ctrl+W closes
+// it. Ctrl+Q with one in front ends the program. One start for them all.
+TEST_F(LorewrightModalKeys, EveryCommandKeyActsOnTheModalWindowOrNotAtAll) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  for (const Front front : {Front::ErrorAlert, Front::LoadCollectionPanel, Front::LoadFolderPanel, Front::MergePanel,
+                            Front::SavePanel, Front::ReplaceAlert, Front::HelpAlert}) {
+    SCOPED_TRACE(NameOf(front));
+    if (front == Front::LoadCollectionPanel) {
+      ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+    }
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    const int shown = mDisplay.ShownCount(); // menus among them
+    std::vector<Window> below;
+    const Window dialog = BringInFront(front, below);
+    ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
+    const auto log = LogPixels(); // Merge empties it as it asks for its panel
+    for (const TableKey& key : CommandKeys()) mDisplay.Chord(key.key, key.held);
+    // Ctrl+W comes after them all: what they did is done once it has acted.
+    ASSERT_NO_FATAL_FAILURE(CloseEachWithControlW(dialog, below));
+    EXPECT_EQ(mDisplay.ShownCount(), shown) << "a window stayed or came";
+    EXPECT_EQ(LogPixels(), log) << "the log changed";
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  std::vector<Window> below;
+  ASSERT_NE(BringInFront(Front::HelpAlert, below), 0u) << ReadFile(Output());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// Escape closes the find panel, as Ctrl+W and its close box do; the
+// program goes on.
+TEST_F(LorewrightModalKeys, EscapeClosesTheFindPanel) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::vector<Window> below;
+  const Window panel = BringInFront(Front::FindPanel, below);
+  ASSERT_NE(panel, 0u) << "no find panel; the output:\n" << ReadFile(Output());
+  mDisplay.Key(XK_Escape);
+  EXPECT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
+      << "Escape left the find panel";
+  EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// A key pressed after a panel was asked for is the panel's, also before
+// the panel has the keyboard: Ctrl+W closes the panel, not the main window.
+// The keys that ask for it, Ctrl+W and the keys after are all taken in
+// before the program can show anything (the server is held while they are
+// made; keys alone, since the window manager holds a click back until it has
+// seen it). The keys after act on the main window once the panel has gone:
+// Space turns "Remove [2024] Tags", which Shift+Tab from Save reaches, on
+// and off (a push button is off while Save ends).
+TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+  const int shown = mDisplay.ShownCount();
+  const auto box = [&] { return mDisplay.Pixels(mWindow, 303, ContentTop() + 360, 20, 20); };
+  const std::pair<Front, std::function<void()>> asks[] = {
+      // Shift+Tab from the default button reaches Save.
+      {Front::SavePanel, [&] { mDisplay.Key(XK_Tab, false, true), mDisplay.Key(XK_space); }},
+      {Front::LoadCollectionPanel, [&] { mDisplay.Key(XK_Return); }}, // the default button
+  };
+  for (const auto& [front, ask] : asks) {
+    SCOPED_TRACE(NameOf(front));
+    const auto before = box();
+    mDisplay.Held([&] {
+      ask();
+      mDisplay.Key(XK_w, true);
+      if (front == Front::SavePanel) mDisplay.Key(XK_Tab, false, true);
+      mDisplay.Key(XK_space);
+    });
+    EXPECT_TRUE(WaitFor([&] { return box() != before; })) << "the box stayed as it was";
+    EXPECT_TRUE(WaitFor([&] { return mDisplay.ShownCount() == shown && mDisplay.HasFocus(mWindow); }))
+        << "a panel stayed";
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
 
 // The stored settings are input like any file: GNUstep's defaults would
 // keep nothing of a domain for one text that is no UTF-8 or a form they do

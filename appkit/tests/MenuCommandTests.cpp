@@ -184,6 +184,47 @@ TEST_F(MenuCommandTest, PrintWithoutAPrinterSaysSoAndSendsNothing) {
   EXPECT_FALSE(print->Enabled());
 }
 
+// How often the application's delegate behind a modal window took the test command.
+int ActedBehind = 0;
+void ActBehind(id, SEL, id) { ++ActedBehind; }
+
+// While a modal session runs, a command acts on its window or not at all:
+// the target is looked for along that window's chain and its delegate, not
+// past them (the application's delegate behind takes the action too), and
+// the command is off while none there takes it. Its twin: with no session
+// the application's delegate takes it.
+TEST_F(MenuCommandTest, WhileAModalSessionRunsACommandActsOnItsWindowOrNotAtAll) {
+  TestBar menus;
+  ActedBehind = 0;
+  RecordingDouble behind("LWTestBehindTheModalWindow",
+                         {{"lwTestAction:", "v@:@", RecordingDouble::Implementation(&ActBehind)}});
+  ScopedAppDelegate delegate(behind.NewInstance());
+  RecordingDouble own("LWTestModalWindowDelegate",
+                      {{"lwTestAction:", "v@:@", RecordingDouble::Implementation(&TakeAction)}});
+  id ownDelegate = own.NewInstance();
+  id panel = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSPanel"), "initWithContentRect:styleMask:backing:defer:",
+                             Cocoa::NSRect{{50, 50}, {200, 120}}, uint64_t(1), 2u, false);
+  void* session = Cocoa::Send<void*>(NSApp(), "beginModalSessionForWindow:", panel);
+  menus.test->EnableMenuTree();
+  EXPECT_FALSE(menus.test->Enabled());
+  menus.test->HandleAction(nullptr);
+  EXPECT_EQ(ActedBehind, 0) << "the command acted behind the modal window";
+  Cocoa::Send<void>(panel, "setDelegate:", ownDelegate);
+  menus.test->EnableMenuTree();
+  EXPECT_TRUE(menus.test->Enabled());
+  menus.test->HandleAction(nullptr);
+  EXPECT_EQ(own.Sent(), std::vector<std::string>{"lwTestAction:"});
+  EXPECT_EQ(ActedBehind, 0);
+  Cocoa::Send<void>(NSApp(), "endModalSession:", session);
+  Cocoa::Send<void>(panel, "setDelegate:", nullptr);
+  Cocoa::Send<void>(panel, "close");
+  Cocoa::Send<void>(ownDelegate, "release");
+  menus.test->EnableMenuTree();
+  EXPECT_TRUE(menus.test->Enabled());
+  menus.test->HandleAction(nullptr);
+  EXPECT_EQ(ActedBehind, 1);
+}
+
 id Retained(id object) { return Cocoa::Send<id>(object, "retain"); }
 
 // A real text view; the kit reaches it as the application's delegate (Xvfb
