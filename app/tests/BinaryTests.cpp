@@ -1217,10 +1217,10 @@ constexpr auto kWindowWithin = std::chrono::seconds(6);
 const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                 "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
 
-// 60,000 entries of the old form after the user's own: 1.38 MB.
-std::string ManySmallEntries() {
+// `count` entries of the old form after the user's own: 1.38 MB for 60,000.
+std::string ManySmallEntries(int count) {
   std::string text = "{\n    \"Other User Setting\" = \"keep me\";\n";
-  for (int entry = 0; entry < 60000; ++entry) {
+  for (int entry = 0; entry < count; ++entry) {
     char line[40];
     std::snprintf(line, sizeof line, "    \"k%06d\" = \"v%06d\";\n", entry, entry);
     text += line;
@@ -1243,7 +1243,11 @@ std::vector<StoredDomain> StoredDomains() {
       {"SecondEmptyPlist", kDomainHead + tail + "<plist><dict/></plist>\n", true},
       {"StringsFile", "\"Other User Setting\" = \"keep me\";\n", true},
       {"HexInteger", kDomainHead + "    <key>Number</key>\n    <integer>0x10</integer>\n" + tail, true, true},
-      {"ManySmallEntries", ManySmallEntries(), true, true},
+      {"ManySmallEntries", ManySmallEntries(60000), true, true},
+      {"CommentBetweenEntries",
+       kDomainHead + "<!--" + std::string(2 << 20, ' ') + "-->\n    <key>Other</key>\n    <string>v</string>\n" + tail,
+       true, true},
+      {"MillionSmallEntries", ManySmallEntries(1000000), true, true},
   };
 }
 

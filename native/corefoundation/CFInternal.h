@@ -113,10 +113,13 @@ BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room);
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
 // The entries of the dictionary at the top of a property list in the XML or
 // OpenStep form, or of a strings file (entries without braces), as ranges
-// (NSValue) of the data, in order and next to each other: a key and its
-// value each, with what lies before them back to the entry before. `head`,
+// (NSValue) of the data, in order: a key and its value each, without the
+// space or comments around them. `head`,
 // any of them and `tail` make a list of those entries alone, in the form of
 // the data (in UTF-8 and without a byte-order mark, without what lies
 // before or after the dictionary). Nil (autoreleased results otherwise)
 // when the data holds no such dictionary.
 NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail);
+// The bytes of the range of a text property list that are neither space
+// nor in a comment of its form.
+NSUInteger LWCFTextLengthBesideComments(NSData* data, NSRange range, BOOL xml);

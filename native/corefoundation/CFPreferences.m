@@ -172,11 +172,17 @@ static BOOL DomainMayBeRead(NSData* contents) {
   if ([contents length] <= kMostEntryBytes) return YES;
   DomainText text;
   if (!CutDomainText(contents, &text)) return NO;
-  for (NSValue* range in text.entries)
-    if ([range rangeValue].length > kMostEntryBytes) return NO;
-  // Nor what lies before and after them.
-  NSRange first = [[text.entries objectAtIndex:0] rangeValue], last = [[text.entries lastObject] rangeValue];
-  return first.location <= kMostEntryBytes && [contents length] - NSMaxRange(last) <= kMostEntryBytes;
+  // Nor what lies before, between and after them, but space and comments.
+  NSUInteger gap = 0;
+  for (NSValue* entry in text.entries) {
+    NSRange range = [entry rangeValue];
+    if (range.length > kMostEntryBytes ||
+        LWCFTextLengthBesideComments(contents, NSMakeRange(gap, range.location - gap), text.xml) > kMostEntryBytes)
+      return NO;
+    gap = NSMaxRange(range);
+  }
+  return LWCFTextLengthBesideComments(contents, NSMakeRange(gap, [contents length] - gap), text.xml) <=
+         kMostEntryBytes;
 }
 
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents) {
@@ -205,8 +211,7 @@ static NSString* KeyOfEntry(NSData* entry) {
 }
 
 // The domain's frame around the entries GNUstep's reader may be handed; the
-// keys of the others go to `dropped`. The entries that are only space or
-// comments are kept: they cost nothing.
+// keys of the others go to `dropped`.
 static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
   NSMutableData* readable = [NSMutableData dataWithData:text->head];
   for (NSValue* range in text->entries) {
@@ -267,13 +272,28 @@ static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArr
   return domain;
 }
 
-// Whole where GNUstep reads a dictionary that holds something, or where
-// the entries hold nothing either; else the domain the entries hold.
-static LWCFDomainFileState ReadDomain(NSData* contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
+// Whether the defaults, reading their files afresh, hold something in the
+// domain of the file at `path`: their one reading of a file of their
+// folder, which they then keep. NO for a file elsewhere.
+static BOOL DefaultsHoldSomethingOf(NSString* path) {
+  NSString* folder = [path stringByDeletingLastPathComponent];
+  if (![[path pathExtension] isEqualToString:@"plist"] ||
+      ![[folder stringByStandardizingPath] isEqualToString:[GSDefaultsRootForUser(NSUserName()) stringByStandardizingPath]])
+    return NO;
+  [NSUserDefaults resetStandardUserDefaults];
+  NSString* name = [[path lastPathComponent] stringByDeletingPathExtension];
+  return [[[NSUserDefaults standardUserDefaults] persistentDomainForName:name] count] > 0;
+}
+
+// Whole where GNUstep reads a dictionary that holds something (the
+// defaults' own reading where the file is theirs), or where the entries
+// hold nothing either; else the domain the entries hold.
+static LWCFDomainFileState ReadDomain(NSData* contents, NSString* path, CFDictionaryRef* mended, CFArrayRef* dropped) {
   if (!DomainMayBeRead(contents)) return kLWCFDomainFileUnreadable;
   if (LWCFIsBinaryPropertyList(contents))
     return DictionaryIn(LWCFReadBinaryPropertyList(contents, 0)) != nil ? kLWCFDomainFileWhole
                                                                         : kLWCFDomainFileUnreadable;
+  if (path != nil && DefaultsHoldSomethingOf(path)) return kLWCFDomainFileWhole;
   NSDictionary* read = DictionaryIn(GNUstepReading(contents));
   if ([read count] > 0) return kLWCFDomainFileWhole;
   DomainText text;
@@ -285,11 +305,12 @@ static LWCFDomainFileState ReadDomain(NSData* contents, CFDictionaryRef* mended,
   return kLWCFDomainFileMended;
 }
 
-LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
+LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFStringRef path, CFDictionaryRef* mended,
+                                              CFArrayRef* dropped) {
   *mended = NULL;
   *dropped = NULL;
   if (contents == NULL) return kLWCFDomainFileUnreadable;
-  return LWCF_GUARDED(kLWCFDomainFileUnreadable, ReadDomain((NSData*)contents, mended, dropped));
+  return LWCF_GUARDED(kLWCFDomainFileUnreadable, ReadDomain((NSData*)contents, (NSString*)path, mended, dropped));
 }
 
 // The file of a domain holding the value alone is read as the next start

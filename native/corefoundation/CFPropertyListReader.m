@@ -360,13 +360,31 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigne
 
 // ---- The entries of the dictionary at the top of a text property list ----
 
-// Where each entry of the top dictionary of an XML property list starts (the
-// first where the dictionary's start tag ends, the others at their <key>),
-// and where the dictionary's end tag starts. NO when the list's root, or the
-// one element of its root "plist", is no dictionary, or it is not closed.
-static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* starts, NSUInteger* end) {
+// An entry is its key and its value: from the first byte of the one to the
+// last of the other. What lies between entries (space, comments) is no
+// part of either, whatever its size.
+typedef struct {
+  NSMutableArray* entries;
+  NSUInteger start, end; // of the entry being read; start NSNotFound between entries
+} EntryCutter;
+
+static void EntryGoesOn(EntryCutter* cutter, NSUInteger from, NSUInteger to) {
+  if (cutter->start == NSNotFound) cutter->start = from;
+  cutter->end = to;
+}
+
+static void EntryEnds(EntryCutter* cutter) {
+  if (cutter->start == NSNotFound) return;
+  [cutter->entries addObject:[NSValue valueWithRange:NSMakeRange(cutter->start, cutter->end - cutter->start)]];
+  cutter->start = NSNotFound;
+}
+
+// The entries of the top dictionary of an XML property list (each from its
+// <key> to the end of the last tag before the next <key>), and where the
+// dictionary's end tag starts. NO when the list's root, or the one element
+// of its root "plist", is no dictionary, or it is not closed.
+static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cutter, NSUInteger* end) {
   unsigned depth = 0, body = 0; // the depth of the dictionary's entries, once it is open
-  BOOL keyed = NO;
   XMLTag tag;
   for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
     if (tag.declaration) continue;
@@ -375,23 +393,18 @@ static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* 
       BOOL dictionary = TagIs(bytes, length, &tag, "dict");
       if (tag.closing || tag.empty || (!dictionary && (depth > 0 || !TagIs(bytes, length, &tag, "plist")))) return NO;
       depth++;
-      if (dictionary) {
-        body = depth;
-        [starts addObject:[NSNumber numberWithUnsignedLongLong:tag.end]];
-      }
-    } else if (tag.closing) {
-      if (depth == body) {
-        *end = tag.start;
-        return YES;
-      }
-      depth--;
-    } else {
-      if (depth == body && TagIs(bytes, length, &tag, "key")) {
-        if (keyed) [starts addObject:[NSNumber numberWithUnsignedLongLong:tag.start]];
-        keyed = YES;
-      }
-      if (!tag.empty) depth++;
+      if (dictionary) body = depth;
+      continue;
     }
+    if (tag.closing && depth == body) {
+      EntryEnds(cutter);
+      *end = tag.start;
+      return YES;
+    }
+    if (depth == body && TagIs(bytes, length, &tag, "key")) EntryEnds(cutter);
+    EntryGoesOn(cutter, tag.start, tag.end);
+    if (tag.closing) depth--;
+    else if (!tag.empty) depth++;
   }
   return NO;
 }
@@ -409,17 +422,15 @@ static NSUInteger AfterOpenStepSpace(const uint8_t* bytes, NSUInteger length, NS
   return i;
 }
 
-// Where each entry of an OpenStep dictionary starts (the first after its
-// "{", the others after the ";" of the one before) and where its "}" is; in
-// a strings file (entries without braces) the first starts the text and the
-// last ends it. NO when the brackets do not pair up.
-static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger from, NSMutableArray* starts,
+// The entries of an OpenStep dictionary (each to its ";", or to the "}"
+// after the last) and where its "}" is; in a strings file (entries without
+// braces) the text's end. NO when the brackets do not pair up.
+static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger from, EntryCutter* cutter,
                             NSUInteger* end, BOOL* bare) {
   NSUInteger i = AfterOpenStepSpace(bytes, length, from);
   if (i == length) return NO;
   *bare = bytes[i] != '{';
   const unsigned top = *bare ? 0 : 1;
-  if (*bare) [starts addObject:[NSNumber numberWithUnsignedLongLong:i]];
   unsigned depth = 0;
   BOOL inToken = NO;
   while (i < length) {
@@ -429,27 +440,31 @@ static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger 
       continue;
     }
     inToken = NO;
+    NSUInteger at = i;
     if (c == '"') {
       i = AfterQuoted(bytes, length, i);
     } else if (c == '<') {
       i = After(bytes, length, i, ">");
     } else if (c == '(' || c == '{') {
-      if (depth++ == 0 && !*bare) [starts addObject:[NSNumber numberWithUnsignedLongLong:i + 1]];
       i++;
+      if (depth++ == 0 && !*bare) continue;
     } else if (c == ')' || c == '}') {
       if (depth == 0) return NO;
       if (--depth == 0 && !*bare) {
+        EntryEnds(cutter);
         *end = i;
         return YES;
       }
       i++;
-    } else if (c == ';' && depth == top) {
-      [starts addObject:[NSNumber numberWithUnsignedLongLong:++i]];
     } else {
-      inToken = !IsOpenStepSpace(c) && c != ',' && c != ';' && c != '=';
       i++;
+      if (IsOpenStepSpace(c)) continue;
+      inToken = c != ',' && c != ';' && c != '=';
     }
+    EntryGoesOn(cutter, at, i > length ? length : i);
+    if (c == ';' && depth == top) EntryEnds(cutter);
   }
+  EntryEnds(cutter);
   *end = length;
   return *bare && depth == 0;
 }
@@ -460,19 +475,28 @@ NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length], end = 0;
   NSUInteger from = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-  NSMutableArray* starts = [NSMutableArray array];
+  EntryCutter cutter = {[NSMutableArray array], NSNotFound, 0};
   BOOL xml = LooksLikeXML(bytes, length), bare = NO;
-  BOOL found = xml ? XMLEntries(bytes, length, starts, &end) : OpenStepEntries(bytes, length, from, starts, &end, &bare);
+  BOOL found = xml ? XMLEntries(bytes, length, &cutter, &end) : OpenStepEntries(bytes, length, from, &cutter, &end, &bare);
   if (!found) return nil;
-  NSMutableArray* entries = [NSMutableArray arrayWithCapacity:[starts count]];
-  for (NSUInteger i = 0; i < [starts count]; i++) {
-    NSUInteger start = (NSUInteger)[[starts objectAtIndex:i] unsignedLongLongValue];
-    NSUInteger next = i + 1 < [starts count] ? (NSUInteger)[[starts objectAtIndex:i + 1] unsignedLongLongValue] : end;
-    [entries addObject:[NSValue valueWithRange:NSMakeRange(start, next - start)]];
-  }
   *head = BytesOf(xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" : "{\n");
   *tail = BytesOf(xml ? "</dict>\n</plist>\n" : "}\n");
-  return entries;
+  return cutter.entries;
+}
+
+// The bytes of the range that are neither space nor in a comment.
+NSUInteger LWCFTextLengthBesideComments(NSData* data, NSRange range, BOOL xml) {
+  const uint8_t* bytes = (const uint8_t*)[data bytes];
+  NSUInteger length = NSMaxRange(range), count = 0;
+  for (NSUInteger i = range.location; i < length;) {
+    if (xml && length - i >= 4 && memcmp(bytes + i, "<!--", 4) == 0) i = After(bytes, length, i + 4, "-->");
+    else if (!xml && IsOpenStepComment(bytes, length, i)) i = AfterOpenStepComment(bytes, length, i);
+    else {
+      if (!(xml ? IsXMLSpace(bytes[i]) : IsOpenStepSpace(bytes[i]))) count++;
+      i++;
+    }
+  }
+  return count;
 }
 
 NSString* LWCFTextPropertyListFault(NSData* data) {
