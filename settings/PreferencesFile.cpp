@@ -114,10 +114,14 @@ std::string KeepCopyAside(const fw::Ref<fw::FolderItem>& file, const fw::Ref<Cor
   return kept;
 }
 
-// The keys, each in quotes, one after the other.
+// The keys, each in quotes, one after the other; past the first hundred,
+// how many more (a domain may drop hundreds of thousands).
 std::string QuotedList(const std::vector<std::string>& keys) {
+  constexpr size_t kMostNamed = 100;
   std::string list;
-  for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+  for (size_t index = 0; index < keys.size() && index < kMostNamed; ++index)
+    list += (list.empty() ? "\"" : ", \"") + keys[index] + "\"";
+  if (keys.size() > kMostNamed) list += " and " + std::to_string(keys.size() - kMostNamed) + " more";
   return list;
 }
 

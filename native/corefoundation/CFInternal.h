@@ -100,6 +100,10 @@ BOOL LWCFIsBinaryPropertyList(NSData* data);
 // result otherwise) when it is malformed, holds itself, nests deeper than 512
 // levels or holds what a property list cannot (sets, UIDs, null, non-text keys).
 id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
+// Whether GNUstep's own binary reader may be handed the data: read as above,
+// but keys of any kind and UIDs (which GNUstep reads) taken; *entries the
+// entries of all its dictionaries together.
+BOOL LWCFBinaryPropertyListIsSound(NSData* data, NSUInteger* entries);
 // Why GNUstep's reader must not be handed an XML or OpenStep property list;
 // nil when it may. It may not when the list nests deeper than 512 levels
 // (counted generously), so that its reader and users never exhaust the
@@ -107,8 +111,10 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
 // the reader would take for another number.
 NSString* LWCFTextPropertyListFault(NSData* data);
 // Whether the list nests no deeper than `room` levels, counted as
-// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form.
-BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room);
+// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form;
+// where `entries` is given, the entries of all its dictionaries together
+// (counted generously, up to where the nesting stopped the count).
+BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries);
 // Whether the text looks like an XML property list (after a byte-order mark).
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
 // The entries of the dictionary at the top of a property list in the XML or

@@ -127,6 +127,12 @@ enum { kMostEntryBytes = 1 << 20 };
 enum { kMostDomainFileBytes = 256 << 20 };
 // The levels an entry may nest: the file's root and its dictionary hold it.
 enum { kMostEntryNesting = kMaxNesting - 2 };
+// The entries a domain's dictionaries may hold together: GNUstep's writer
+// takes 16 bytes of the stack for each entry of every dictionary it is
+// writing at once, so at the end of a run a domain of some 520,000 entries
+// overflows the main thread's 8 MB stack (SIGSEGV, the settings unwritten).
+// This takes half of that.
+enum { kMostDomainEntries = 1 << 18 };
 
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path) {
   return LWCFCopyFileContentsWithin(path, kMostDomainFileBytes);
@@ -157,18 +163,27 @@ static BOOL IsUTF8(NSData* data) {
   return text != nil;
 }
 
-// Whether GNUstep's reader may be handed the entry, and keep it.
-static BOOL EntryMayBeRead(const DomainText* text, NSData* entry) {
-  return [entry length] <= kMostEntryBytes && LWCFTextNestingFits(entry, text->xml, kMostEntryNesting) &&
-         IsUTF8(entry);
+// Whether GNUstep's reader may be handed the entry, and keep it, beside the
+// entries of the domain already taken (`taken`, which counts it in).
+static BOOL EntryMayBeRead(const DomainText* text, NSData* entry, NSUInteger* taken) {
+  NSUInteger entries = 0;
+  if ([entry length] > kMostEntryBytes || !LWCFTextNestingFits(entry, text->xml, kMostEntryNesting, &entries) ||
+      entries > kMostDomainEntries - *taken || !IsUTF8(entry))
+    return NO;
+  *taken += entries;
+  return YES;
 }
 
 // Nothing here messages a class whose first use reads the defaults.
 static BOOL DomainMayBeRead(NSData* contents) {
   const uint8_t* bytes = [contents bytes];
-  if (LWCFIsBinaryPropertyList(contents)) return LWCFReadBinaryPropertyList(contents, 0) != nil;
+  NSUInteger entries = 0;
+  if (LWCFIsBinaryPropertyList(contents))
+    return LWCFBinaryPropertyListIsSound(contents, &entries) && entries <= kMostDomainEntries;
   if ([contents length] > 0 && bytes[0] < '\t') return NO; // GNUstep's own binary forms
-  if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting)) return NO;
+  if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) ||
+      entries > kMostDomainEntries)
+    return NO;
   if ([contents length] <= kMostEntryBytes) return YES;
   DomainText text;
   if (!CutDomainText(contents, &text)) return NO;
@@ -214,9 +229,10 @@ static NSString* KeyOfEntry(NSData* entry) {
 // keys of the others go to `dropped`.
 static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
   NSMutableData* readable = [NSMutableData dataWithData:text->head];
+  NSUInteger taken = 0;
   for (NSValue* range in text->entries) {
     NSData* entry = EntryOf(text, range);
-    if (EntryMayBeRead(text, entry)) [readable appendData:entry];
+    if (EntryMayBeRead(text, entry, &taken)) [readable appendData:entry];
     else [dropped addObject:KeyOfEntry(entry)];
   }
   [readable appendData:text->tail];
@@ -260,12 +276,13 @@ static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArr
   if (whole != nil) return [NSMutableDictionary dictionaryWithDictionary:whole];
   [dropped removeObjectsInRange:NSMakeRange(before, [dropped count] - before)];
   NSMutableDictionary* domain = [NSMutableDictionary dictionary];
+  NSUInteger taken = 0;
   for (NSValue* range in text->entries) {
     NSData* entry = EntryOf(text, range);
     NSMutableData* alone = [NSMutableData dataWithData:text->head];
     [alone appendData:entry];
     [alone appendData:text->tail];
-    NSDictionary* read = EntryMayBeRead(text, entry) ? DictionaryIn(GNUstepReading(alone)) : nil;
+    NSDictionary* read = EntryMayBeRead(text, entry, &taken) ? DictionaryIn(GNUstepReading(alone)) : nil;
     if (read != nil) [domain addEntriesFromDictionary:read];
     else [dropped addObject:KeyOfEntry(entry)];
   }
@@ -290,12 +307,10 @@ static BOOL DefaultsHoldSomethingOf(NSString* path) {
 // hold nothing either; else the domain the entries hold.
 static LWCFDomainFileState ReadDomain(NSData* contents, NSString* path, CFDictionaryRef* mended, CFArrayRef* dropped) {
   if (!DomainMayBeRead(contents)) return kLWCFDomainFileUnreadable;
-  if (LWCFIsBinaryPropertyList(contents))
-    return DictionaryIn(LWCFReadBinaryPropertyList(contents, 0)) != nil ? kLWCFDomainFileWhole
-                                                                        : kLWCFDomainFileUnreadable;
   if (path != nil && DefaultsHoldSomethingOf(path)) return kLWCFDomainFileWhole;
   NSDictionary* read = DictionaryIn(GNUstepReading(contents));
   if ([read count] > 0) return kLWCFDomainFileWhole;
+  if (LWCFIsBinaryPropertyList(contents)) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
   DomainText text;
   NSMutableArray* left = [NSMutableArray array];
   NSMutableDictionary* domain = CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;

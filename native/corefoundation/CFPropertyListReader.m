@@ -22,6 +22,8 @@ typedef struct {
   id* objects;           // each object is made once; nil until then
   BOOL* open;            // objects being made, to refuse a list that holds itself
   unsigned depth;
+  BOOL anyKeys;          // keys of every kind, and UIDs, taken as GNUstep's reader takes them
+  NSUInteger entries;    // of the dictionaries made
 } BinaryReader;
 
 static uint64_t BigEndian(const uint8_t* bytes, unsigned size) {
@@ -78,7 +80,8 @@ static id ReadContainer(BinaryReader* reader, uint8_t kind, uint64_t count, uint
     } else {
       BOOL textKeys = YES;
       for (uint64_t i = 0; i < count; i++) textKeys = textKeys && [objects[i] isKindOfClass:[NSString class]];
-      if (textKeys)
+      reader->entries += (NSUInteger)count;
+      if (textKeys || reader->anyKeys)
         result = [[(mutable ? [NSMutableDictionary class] : [NSDictionary class]) alloc]
             initWithObjects:objects + count
                     forKeys:objects
@@ -138,6 +141,11 @@ static id ReadLeaf(BinaryReader* reader, uint64_t offset) {
         autorelease];
     return leaves && text != nil ? [NSMutableString stringWithString:text] : text;
   }
+  case 0x80: {
+    unsigned size = (marker & 0x0F) + 1u;
+    if (!reader->anyKeys || size > 8 || !Inside(reader, offset + 1, size)) return nil;
+    return [NSNumber numberWithUnsignedLongLong:BigEndian(bytes + offset + 1, size)];
+  }
   default:
     return nil;
   }
@@ -170,13 +178,13 @@ BOOL LWCFIsBinaryPropertyList(NSData* data) {
   return [data length] >= 8 && memcmp([data bytes], "bplist00", 8) == 0;
 }
 
-id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
+static id ReadBinary(NSData* data, CFOptionFlags mutability, BOOL anyKeys, NSUInteger* entries) {
   const uint8_t* bytes = [data bytes];
   uint64_t length = [data length];
   if (!LWCFIsBinaryPropertyList(data) || length < 8 + 32) return nil;
   const uint8_t* trailer = bytes + length - 32;
   BinaryReader reader = {bytes, length, BigEndian(trailer + 8, 8), BigEndian(trailer + 24, 8), trailer[6],
-                         trailer[7], mutability, NULL, NULL, 0};
+                         trailer[7], mutability, NULL, NULL, 0, anyKeys, 0};
   uint64_t top = BigEndian(trailer + 16, 8);
   uint64_t tableEnd = length - 32;
   if (reader.offsetSize < 1 || reader.offsetSize > 8 || reader.referenceSize < 1 || reader.referenceSize > 8 ||
@@ -191,7 +199,14 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
     for (uint64_t i = 0; i < reader.objectCount; i++) [reader.objects[i] release];
   free(reader.objects);
   free(reader.open);
+  if (entries != NULL) *entries = reader.entries;
   return [result autorelease];
+}
+
+id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) { return ReadBinary(data, mutability, NO, NULL); }
+
+BOOL LWCFBinaryPropertyListIsSound(NSData* data, NSUInteger* entries) {
+  return ReadBinary(data, NSPropertyListImmutable, YES, entries) != nil;
 }
 
 // ---- The text formats: XML and OpenStep ----
@@ -287,12 +302,13 @@ static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLTag* tag, co
 }
 
 // Element nesting past `room` levels, and, when asked, the text of each
-// <integer>. A document type with an internal subset, which could declare
+// <integer>; the <key> elements counted into `keys` where given. A document type with an internal subset, which could declare
 // entities that expand into elements, is refused.
-static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room, BOOL integers) {
+static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room, BOOL integers, NSUInteger* keys) {
   unsigned depth = 0;
   XMLTag tag;
   for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
+    if (keys != NULL && TagIs(bytes, length, &tag, "key")) ++*keys;
     if (tag.declaration) {
       if (memchr(bytes + tag.start, '[', tag.end - tag.start) != NULL) return kTooDeep;
       continue;
@@ -325,18 +341,21 @@ static NSUInteger AfterOpenStepComment(const uint8_t* bytes, NSUInteger length, 
   return bytes[i + 1] == '/' ? After(bytes, length, i + 2, "\n") : After(bytes, length, i + 2, "*/");
 }
 
-// Array and dictionary nesting. Quoted strings and <data> hold none; in a
-// comment an opening bracket still counts and a closing one does not, so a
-// reader that takes the comment for values never nests deeper than counted.
-static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigned room) {
+// Array and dictionary nesting, and the "=" of the entries counted into
+// `entries` where given. Quoted strings and <data> hold none; in a comment
+// an opening bracket and a "=" still count and a closing bracket does not,
+// so a reader that takes the comment for values never finds more.
+static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigned room, NSUInteger* entries) {
   unsigned depth = 0;
   BOOL inToken = NO;
   for (NSUInteger i = 0; i < length;) {
     uint8_t c = bytes[i];
     if (!inToken && IsOpenStepComment(bytes, length, i)) {
       NSUInteger end = AfterOpenStepComment(bytes, length, i);
-      for (; i < end; i++)
+      for (; i < end; i++) {
         if ((bytes[i] == '(' || bytes[i] == '{') && ++depth > room) return NO;
+        if (bytes[i] == '=' && entries != NULL) ++*entries;
+      }
       continue;
     }
     inToken = NO;
@@ -351,6 +370,7 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigne
       depth = depth > 0 ? depth - 1 : 0;
       i++;
     } else {
+      if (c == '=' && entries != NULL) ++*entries;
       inToken = strchr(" \t\r\n,;=", c) == NULL;
       i++;
     }
@@ -502,14 +522,15 @@ NSUInteger LWCFTextLengthBesideComments(NSData* data, NSRange range, BOOL xml) {
 NSString* LWCFTextPropertyListFault(NSData* data) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length];
-  if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length, kMaxNesting, YES);
-  return OpenStepNestingFits(bytes, length, kMaxNesting) ? nil : kTooDeep;
+  if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length, kMaxNesting, YES, NULL);
+  return OpenStepNestingFits(bytes, length, kMaxNesting, NULL) ? nil : kTooDeep;
 }
 
-BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room) {
+BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length];
-  return xml ? XMLFault(bytes, length, room, NO) == nil : OpenStepNestingFits(bytes, length, room);
+  if (entries != NULL) *entries = 0;
+  return xml ? XMLFault(bytes, length, room, NO, entries) == nil : OpenStepNestingFits(bytes, length, room, entries);
 }
 
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data) { return LooksLikeXML([data bytes], [data length]); }
