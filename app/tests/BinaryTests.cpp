@@ -10,6 +10,7 @@
 
 #include "app/tests/ForgetWindowManager.h"
 #include "gui/tests/Bells.h"
+#include "settings/tests/StoredDomainForms.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -1217,17 +1218,6 @@ constexpr auto kWindowWithin = std::chrono::seconds(6);
 const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                 "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
 
-// `count` entries of the old form after the user's own: 1.38 MB for 60,000.
-std::string ManySmallEntries(int count) {
-  std::string text = "{\n    \"Other User Setting\" = \"keep me\";\n";
-  for (int entry = 0; entry < count; ++entry) {
-    char line[40];
-    std::snprintf(line, sizeof line, "    \"k%06d\" = \"v%06d\";\n", entry, entry);
-    text += line;
-  }
-  return text + "}\n";
-}
-
 std::vector<StoredDomain> StoredDomains() {
   const std::string tail = "</dict>\n</plist>\n";
   return {
@@ -1243,11 +1233,14 @@ std::vector<StoredDomain> StoredDomains() {
       {"SecondEmptyPlist", kDomainHead + tail + "<plist><dict/></plist>\n", true},
       {"StringsFile", "\"Other User Setting\" = \"keep me\";\n", true},
       {"HexInteger", kDomainHead + "    <key>Number</key>\n    <integer>0x10</integer>\n" + tail, true, true},
-      {"ManySmallEntries", ManySmallEntries(60000), true, true},
+      {"ManySmallEntries", DomainOfSmallEntries(60000), true, true},
       {"CommentBetweenEntries",
        kDomainHead + "<!--" + std::string(2 << 20, ' ') + "-->\n    <key>Other</key>\n    <string>v</string>\n" + tail,
        true, true},
-      {"MillionSmallEntries", ManySmallEntries(1000000), true, true},
+      {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true, true},
+      {"BinaryUID", BinaryDomainWithAUID(), true, true},
+      // GNUstep's writer would overflow the stack at the end: mended to fewer.
+      {"MillionSmallEntries", DomainOfSmallEntries(1000000), true},
   };
 }
 
@@ -1385,6 +1378,31 @@ TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
   mApplication->WaitForEnd();
   EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos) << "no domain was left";
   EXPECT_TRUE(ReadFile(KeptAside()) == huge.contents);
+}
+
+// The domain is a link to the user's own file elsewhere, holding a text that
+// is no UTF-8: the start keeps a copy of the file's bytes beside the link
+// and mends the file through it; the link stays the user's settings file,
+// read at the next start.
+TEST_F(LorewrightSettings, ALinkedDomainIsMendedThroughTheLinkAndItsBytesKept) {
+  const StoredDomain notUTF8 = StoredDomains().at(0);
+  const fs::path mine = mFolder / "mine" / "lorewright.plist";
+  fs::create_directories(mine.parent_path());
+  std::ofstream(mine, std::ios::binary) << notUTF8.contents;
+  fs::create_symlink(mine, Preferences());
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_FALSE(fs::is_symlink(KeptAside()));
+  EXPECT_TRUE(ReadFile(KeptAside()) == notUTF8.contents) << "the original bytes were not kept";
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_TRUE(fs::is_symlink(Preferences())) << "the link was replaced";
+  EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
+  EXPECT_NE(ReadFile(mine).find("NSWindow Frame wndMain"), std::string::npos);
 }
 
 // The lock folder beside the domains is a link to another folder: nothing

@@ -14,6 +14,7 @@
 #include "settings/AppSettings.h"
 #include "settings/UpdateChecker.h"
 #include "settings/XMLDictionary.h"
+#include "settings/tests/StoredDomainForms.h"
 #include "settings/tests/LoopbackHTTPServer.h"
 #include "darerezodu/tests/TestSupport.h"
 #include "settings/tests/SettingsTesting.h"
@@ -244,26 +245,6 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
                            "  <key>Other User Setting</key>\n  <string>keep me</string>\n";
   const std::string tail = "</dict>\n</plist>\n";
   const std::string oldForm = "{\n  \"Other User Setting\" = \"keep me\";\n  Bad = \"\xFF\xFE\";\n}\n";
-  const auto many = [](int count) {
-    std::string text = "{\n  \"Other User Setting\" = \"keep me\";\n";
-    for (int entry = 0; entry < count; ++entry) {
-      char line[40];
-      std::snprintf(line, sizeof line, "  \"k%06d\" = \"v%06d\";\n", entry, entry);
-      text += line;
-    }
-    return text + "}\n";
-  };
-  // Binary lists GNUstep reads whole: the user's setting beside an integer
-  // key, and beside a UID.
-  const std::string integerKey("bplist00\xD2\x01\x02\x03\x04_\x10\x12Other User Setting\x10\x07Wkeep meQx\x08\x0D\x22$,"
-                               "\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x05\x00\x00\x00\x00\x00"
-                               "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00.",
-                               83);
-  const std::string uid("bplist00\xD2\x01\x02\x03\x04_\x10\x12Other User SettingTLinkWkeep me\x80\x05\x08\x0D\x22'/"
-                        "\x00\x00\x00\x00\x00\x00\x01\x01\x00\x00\x00\x00\x00\x00\x00\x05\x00\x00\x00\x00\x00"
-                        "\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
-                        "1",
-                        86);
   const std::string bom = "\xEF\xBB\xBF";
   std::string deep;
   for (int level = 0; level < 100000; ++level) deep += "<array>";
@@ -280,16 +261,16 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
       {"an integer in hex", head + "  <key>Number</key><integer>0x10</integer>\n" + tail, true, Outcome::Left},
       {"an integer past 64 bits", head + "  <key>Number</key><integer>99999999999999999999</integer>\n" + tail, true,
        Outcome::Left},
-      {"60,000 small entries, 1.38 MB", many(60000), true, Outcome::Left},
+      {"60,000 small entries, 1.38 MB", DomainOfSmallEntries(60000), true, Outcome::Left},
       {"2 MB of comment between two entries, XML",
        head + "<!--" + std::string(2 << 20, ' ') + "-->\n  <key>Other</key><string>v</string>\n" + tail, true,
        Outcome::Left},
       {"2 MB of space between two entries, the old form",
        "{ \"Other User Setting\" = \"keep me\";" + std::string(2 << 20, '\n') + "Other = v; }", true, Outcome::Left},
-      {"a binary list with an integer key", integerKey, true, Outcome::Left},
-      {"a binary list with a UID", uid, true, Outcome::Left},
+      {"a binary list with an integer key", BinaryDomainWithAnIntegerKey(), true, Outcome::Left},
+      {"a binary list with a UID", BinaryDomainWithAUID(), true, Outcome::Left},
       // GNUstep reads it, but its writer would overflow the stack at the end.
-      {"300,000 small entries", many(300000), false, Outcome::Mended},
+      {"300,000 small entries", DomainOfSmallEntries(300000), false, Outcome::Mended},
       {"a byte-order mark, XML", bom + head + tail, true, Outcome::Mended},
       {"a byte-order mark, the old form", bom + "{ \"Other User Setting\" = \"keep me\"; }", true, Outcome::Mended},
       {"a strings file", "\"Other User Setting\" = \"keep me\";\n\"k\" = \"v\";\n", true, Outcome::Mended},
