@@ -1237,10 +1237,9 @@ std::vector<StoredDomain> StoredDomains() {
       {"CommentBetweenEntries",
        kDomainHead + "<!--" + std::string(2 << 20, ' ') + "-->\n    <key>Other</key>\n    <string>v</string>\n" + tail,
        true, true},
-      {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true, true},
+      // GNUstep reads it, but cannot write it at the end: mended.
+      {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true},
       {"BinaryUID", BinaryDomainWithAUID(), true, true},
-      // GNUstep's writer would overflow the stack at the end: mended to fewer.
-      {"MillionSmallEntries", DomainOfSmallEntries(1000000), true},
   };
 }
 
@@ -1382,8 +1381,8 @@ TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
 
 // The domain is a link to the user's own file elsewhere, holding a text that
 // is no UTF-8: the start keeps a copy of the file's bytes beside the link
-// and mends the file through it; the link stays the user's settings file,
-// read at the next start.
+// and mends the file through it, in its own folder. (GNUstep's own write
+// at the end puts a file in the link's place, as it does for any link.)
 TEST_F(LorewrightSettings, ALinkedDomainIsMendedThroughTheLinkAndItsBytesKept) {
   const StoredDomain notUTF8 = StoredDomains().at(0);
   const fs::path mine = mFolder / "mine" / "lorewright.plist";
@@ -1397,12 +1396,33 @@ TEST_F(LorewrightSettings, ALinkedDomainIsMendedThroughTheLinkAndItsBytesKept) {
   ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
   EXPECT_FALSE(fs::is_symlink(KeptAside()));
   EXPECT_TRUE(ReadFile(KeptAside()) == notUTF8.contents) << "the original bytes were not kept";
+  EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
+  EXPECT_EQ(ReadFile(mine).find("\xFF"), std::string::npos) << "the file the link leads to was not mended";
+  EXPECT_EQ(std::distance(fs::directory_iterator(mine.parent_path()), fs::directory_iterator()), 1);
   ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
-  EXPECT_TRUE(fs::is_symlink(Preferences())) << "the link was replaced";
-  EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
-  EXPECT_NE(ReadFile(mine).find("NSWindow Frame wndMain"), std::string::npos);
+  EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
+}
+
+// GNUstep reads a domain of a million small entries, but its writer
+// overflows the stack with it at the end (SIGSEGV, nothing stored): one past
+// the most a domain may hold is mended to that many at the start, its copy
+// kept, and the end stores it. (GNUstep's own reading of so many entries
+// takes seconds: no time is asked of the start here.)
+TEST_F(LorewrightSettings, ADomainPastTheMostEntriesIsMendedAndStoredAtTheEnd) {
+  const std::string contents = DomainOfSmallEntries(270000);
+  std::ofstream(Preferences(), std::ios::binary) << contents;
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
+  EXPECT_TRUE(ReadFile(KeptAside()) == contents) << "the domain was not kept aside as it was";
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
+  EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
 }
 
 // The lock folder beside the domains is a link to another folder: nothing

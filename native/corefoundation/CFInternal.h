@@ -100,10 +100,12 @@ BOOL LWCFIsBinaryPropertyList(NSData* data);
 // result otherwise) when it is malformed, holds itself, nests deeper than 512
 // levels or holds what a property list cannot (sets, UIDs, null, non-text keys).
 id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
-// Whether GNUstep's own binary reader may be handed the data: read as above,
-// but keys of any kind and UIDs (which GNUstep reads) taken; *entries the
-// entries of all its dictionaries together.
-BOOL LWCFBinaryPropertyListIsSound(NSData* data, NSUInteger* entries);
+// The list as GNUstep's own binary reader reads it, checked as above (nil
+// where GNUstep's reader may not be handed it): UIDs taken, as it takes
+// them (as numbers here), and the entries whose keys are no text (which it
+// takes but its writers cannot write) left out, their keys' descriptions
+// added to `keysLeftOut`; *entries the entries of all its dictionaries.
+id LWCFReadBinaryPropertyListAsGNUstep(NSData* data, NSUInteger* entries, NSMutableArray* keysLeftOut);
 // Why GNUstep's reader must not be handed an XML or OpenStep property list;
 // nil when it may. It may not when the list nests deeper than 512 levels
 // (counted generously), so that its reader and users never exhaust the

@@ -179,7 +179,8 @@ static BOOL DomainMayBeRead(NSData* contents) {
   const uint8_t* bytes = [contents bytes];
   NSUInteger entries = 0;
   if (LWCFIsBinaryPropertyList(contents))
-    return LWCFBinaryPropertyListIsSound(contents, &entries) && entries <= kMostDomainEntries;
+    return LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, [NSMutableArray array]) != nil &&
+           entries <= kMostDomainEntries;
   if ([contents length] > 0 && bytes[0] < '\t') return NO; // GNUstep's own binary forms
   if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) ||
       entries > kMostDomainEntries)
@@ -302,15 +303,29 @@ static BOOL DefaultsHoldSomethingOf(NSString* path) {
   return [[[NSUserDefaults standardUserDefaults] persistentDomainForName:name] count] > 0;
 }
 
+// A binary domain GNUstep reads as ours does; one holding keys that are no
+// text it reads, but cannot write at the end (the run's settings lost, its
+// lock left): those entries are left out.
+static LWCFDomainFileState ReadBinaryDomain(NSData* contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
+  NSUInteger entries = 0;
+  NSMutableArray* leftOut = [NSMutableArray array];
+  NSDictionary* read = DictionaryIn(LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, leftOut));
+  if (read == nil || ([leftOut count] > 0 && [read count] == 0)) return kLWCFDomainFileUnreadable;
+  if ([leftOut count] == 0) return kLWCFDomainFileWhole;
+  *mended = (CFDictionaryRef)[read copy];
+  *dropped = (CFArrayRef)[leftOut copy];
+  return kLWCFDomainFileMended;
+}
+
 // Whole where GNUstep reads a dictionary that holds something (the
 // defaults' own reading where the file is theirs), or where the entries
 // hold nothing either; else the domain the entries hold.
 static LWCFDomainFileState ReadDomain(NSData* contents, NSString* path, CFDictionaryRef* mended, CFArrayRef* dropped) {
   if (!DomainMayBeRead(contents)) return kLWCFDomainFileUnreadable;
+  if (LWCFIsBinaryPropertyList(contents)) return ReadBinaryDomain(contents, mended, dropped);
   if (path != nil && DefaultsHoldSomethingOf(path)) return kLWCFDomainFileWhole;
   NSDictionary* read = DictionaryIn(GNUstepReading(contents));
   if ([read count] > 0) return kLWCFDomainFileWhole;
-  if (LWCFIsBinaryPropertyList(contents)) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
   DomainText text;
   NSMutableArray* left = [NSMutableArray array];
   NSMutableDictionary* domain = CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;

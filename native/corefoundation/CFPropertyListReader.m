@@ -22,7 +22,7 @@ typedef struct {
   id* objects;           // each object is made once; nil until then
   BOOL* open;            // objects being made, to refuse a list that holds itself
   unsigned depth;
-  BOOL anyKeys;          // keys of every kind, and UIDs, taken as GNUstep's reader takes them
+  NSMutableArray* keysLeftOut; // where given, UIDs are taken and entries of keys that are no text left out
   NSUInteger entries;    // of the dictionaries made
 } BinaryReader;
 
@@ -81,11 +81,24 @@ static id ReadContainer(BinaryReader* reader, uint8_t kind, uint64_t count, uint
       BOOL textKeys = YES;
       for (uint64_t i = 0; i < count; i++) textKeys = textKeys && [objects[i] isKindOfClass:[NSString class]];
       reader->entries += (NSUInteger)count;
-      if (textKeys || reader->anyKeys)
+      uint64_t kept = count;
+      if (!textKeys && reader->keysLeftOut != nil) {
+        kept = 0;
+        for (uint64_t i = 0; i < count; i++) {
+          if (![objects[i] isKindOfClass:[NSString class]]) {
+            [reader->keysLeftOut addObject:[objects[i] description]];
+            continue;
+          }
+          objects[kept] = objects[i];
+          objects[count + kept++] = objects[count + i];
+        }
+        memmove(objects + kept, objects + count, (size_t)kept * sizeof(id));
+      }
+      if (textKeys || reader->keysLeftOut != nil)
         result = [[(mutable ? [NSMutableDictionary class] : [NSDictionary class]) alloc]
-            initWithObjects:objects + count
+            initWithObjects:objects + kept
                     forKeys:objects
-                      count:(NSUInteger)count];
+                      count:(NSUInteger)kept];
     }
   }
   free(objects);
@@ -143,7 +156,7 @@ static id ReadLeaf(BinaryReader* reader, uint64_t offset) {
   }
   case 0x80: {
     unsigned size = (marker & 0x0F) + 1u;
-    if (!reader->anyKeys || size > 8 || !Inside(reader, offset + 1, size)) return nil;
+    if (reader->keysLeftOut == nil || size > 8 || !Inside(reader, offset + 1, size)) return nil;
     return [NSNumber numberWithUnsignedLongLong:BigEndian(bytes + offset + 1, size)];
   }
   default:
@@ -178,13 +191,13 @@ BOOL LWCFIsBinaryPropertyList(NSData* data) {
   return [data length] >= 8 && memcmp([data bytes], "bplist00", 8) == 0;
 }
 
-static id ReadBinary(NSData* data, CFOptionFlags mutability, BOOL anyKeys, NSUInteger* entries) {
+static id ReadBinary(NSData* data, CFOptionFlags mutability, NSMutableArray* keysLeftOut, NSUInteger* entries) {
   const uint8_t* bytes = [data bytes];
   uint64_t length = [data length];
   if (!LWCFIsBinaryPropertyList(data) || length < 8 + 32) return nil;
   const uint8_t* trailer = bytes + length - 32;
   BinaryReader reader = {bytes, length, BigEndian(trailer + 8, 8), BigEndian(trailer + 24, 8), trailer[6],
-                         trailer[7], mutability, NULL, NULL, 0, anyKeys, 0};
+                         trailer[7], mutability, NULL, NULL, 0, keysLeftOut, 0};
   uint64_t top = BigEndian(trailer + 16, 8);
   uint64_t tableEnd = length - 32;
   if (reader.offsetSize < 1 || reader.offsetSize > 8 || reader.referenceSize < 1 || reader.referenceSize > 8 ||
@@ -203,10 +216,10 @@ static id ReadBinary(NSData* data, CFOptionFlags mutability, BOOL anyKeys, NSUIn
   return [result autorelease];
 }
 
-id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) { return ReadBinary(data, mutability, NO, NULL); }
+id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) { return ReadBinary(data, mutability, nil, NULL); }
 
-BOOL LWCFBinaryPropertyListIsSound(NSData* data, NSUInteger* entries) {
-  return ReadBinary(data, NSPropertyListImmutable, YES, entries) != nil;
+id LWCFReadBinaryPropertyListAsGNUstep(NSData* data, NSUInteger* entries, NSMutableArray* keysLeftOut) {
+  return ReadBinary(data, NSPropertyListImmutable, keysLeftOut, entries);
 }
 
 // ---- The text formats: XML and OpenStep ----

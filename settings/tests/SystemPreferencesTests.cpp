@@ -267,7 +267,8 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
        Outcome::Left},
       {"2 MB of space between two entries, the old form",
        "{ \"Other User Setting\" = \"keep me\";" + std::string(2 << 20, '\n') + "Other = v; }", true, Outcome::Left},
-      {"a binary list with an integer key", BinaryDomainWithAnIntegerKey(), true, Outcome::Left},
+      // GNUstep reads it, but cannot write it at the end.
+      {"a binary list with an integer key", BinaryDomainWithAnIntegerKey(), false, Outcome::Mended},
       {"a binary list with a UID", BinaryDomainWithAUID(), true, Outcome::Left},
       // GNUstep reads it, but its writer would overflow the stack at the end.
       {"300,000 small entries", DomainOfSmallEntries(300000), false, Outcome::Mended},
