@@ -1240,6 +1240,7 @@ std::vector<StoredDomain> StoredDomains() {
       // GNUstep reads it, but cannot write it at the end: mended.
       {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true},
       {"BinaryUID", BinaryDomainWithAUID(), true, true},
+      {"GNUstepSerialized", SerializedDomain(), true, true},
   };
 }
 

@@ -106,6 +106,12 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability);
 // takes but its writers cannot write) left out, their keys' descriptions
 // added to `keysLeftOut`; *entries the entries of all its dictionaries.
 id LWCFReadBinaryPropertyListAsGNUstep(NSData* data, NSUInteger* entries, NSMutableArray* keysLeftOut);
+// Whether the data is a dictionary in GNUstep's serialized form (that of
+// NSSerializer, which GNUstep's property-list reader takes for bytes that
+// start with 0 or 1) that its reader may be handed: every count within the
+// data, nothing after it, nesting within 512 levels, every key text, no
+// cross references; *entries the entries of all its dictionaries.
+BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries);
 // Why GNUstep's reader must not be handed an XML or OpenStep property list;
 // nil when it may. It may not when the list nests deeper than 512 levels
 // (counted generously), so that its reader and users never exhaust the

@@ -181,7 +181,8 @@ static BOOL DomainMayBeRead(NSData* contents) {
   if (LWCFIsBinaryPropertyList(contents))
     return LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, [NSMutableArray array]) != nil &&
            entries <= kMostDomainEntries;
-  if ([contents length] > 0 && bytes[0] < '\t') return NO; // GNUstep's own binary forms
+  if ([contents length] > 0 && bytes[0] < '\t') // GNUstep's own binary forms
+    return LWCFIsSerializedDictionary(contents, &entries) && entries <= kMostDomainEntries;
   if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) ||
       entries > kMostDomainEntries)
     return NO;

@@ -222,6 +222,77 @@ id LWCFReadBinaryPropertyListAsGNUstep(NSData* data, NSUInteger* entries, NSMuta
   return ReadBinary(data, NSPropertyListImmutable, keysLeftOut, entries);
 }
 
+// ---- GNUstep's serialized form (NSSerializer) ----
+// A byte for cross references (0: none), then each object as a code and
+// its contents, counts of 32 bits, big-endian: text of C characters (1: its
+// length with the closing NUL, its bytes), of UTF-16 units (2: their count,
+// two bytes each), arrays (3, 4: count, objects), dictionaries (5, 6:
+// count, a key and a value each), data (7: length, bytes), dates and
+// numbers (8, 9: eight bytes). GNUstep's reader follows counts unchecked
+// and recurses once per level, as its binary reader does.
+
+typedef struct {
+  const uint8_t* bytes;
+  NSUInteger length, at, entries;
+  unsigned depth;
+} SerializedReader;
+
+static BOOL TakeSerialized(SerializedReader* reader, NSUInteger size) {
+  if (reader->length - reader->at < size) return NO;
+  reader->at += size;
+  return YES;
+}
+
+static BOOL TakeSerializedCount(SerializedReader* reader, NSUInteger* count) {
+  if (reader->length - reader->at < 4) return NO;
+  *count = (NSUInteger)BigEndian(reader->bytes + reader->at, 4);
+  reader->at += 4;
+  return YES;
+}
+
+// Past the object at the reader's place, whether it is whole; a key must be
+// text (GNUstep's writers write no other).
+static BOOL TakeSerializedObject(SerializedReader* reader, BOOL key) {
+  if (reader->at >= reader->length) return NO;
+  uint8_t code = reader->bytes[reader->at++];
+  NSUInteger count;
+  if (key && code != 1 && code != 2) return NO;
+  switch (code) {
+  case 1:
+    return TakeSerializedCount(reader, &count) && count > 0 && count <= reader->length - reader->at &&
+           reader->bytes[reader->at + count - 1] == 0 && TakeSerialized(reader, count);
+  case 2: return TakeSerializedCount(reader, &count) && TakeSerialized(reader, 2 * count);
+  case 7: return TakeSerializedCount(reader, &count) && TakeSerialized(reader, count);
+  case 8:
+  case 9: return TakeSerialized(reader, 8);
+  case 3:
+  case 4:
+  case 5:
+  case 6: {
+    BOOL dictionary = code >= 5;
+    // Each object takes a byte at least: a count past what is left is refused unwalked.
+    if (!TakeSerializedCount(reader, &count) || count > reader->length - reader->at || reader->depth >= kMaxNesting)
+      return NO;
+    if (dictionary) reader->entries += count;
+    reader->depth++;
+    for (NSUInteger i = 0; i < count; i++)
+      if ((dictionary && !TakeSerializedObject(reader, YES)) || !TakeSerializedObject(reader, NO)) return NO;
+    reader->depth--;
+    return YES;
+  }
+  default: return NO;
+  }
+}
+
+BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries) {
+  SerializedReader reader = {[data bytes], [data length], 1, 0, 0};
+  *entries = 0;
+  if (reader.length < 2 || reader.bytes[0] != 0 || (reader.bytes[1] != 5 && reader.bytes[1] != 6)) return NO;
+  BOOL whole = TakeSerializedObject(&reader, NO) && reader.at == reader.length;
+  *entries = reader.entries;
+  return whole;
+}
+
 // ---- The text formats: XML and OpenStep ----
 
 static NSString* const kTooDeep = @"The property list nests too deeply.";

@@ -35,3 +35,10 @@ inline std::string BinaryDomainWithAUID() {
                      "1",
                      86);
 }
+
+// In GNUstep's serialized form (NSSerializer's), beside a number (n = 5).
+inline std::string SerializedDomain() {
+  return std::string("\x00\x05\x00\x00\x00\x02\x01\x00\x00\x00\x02n\x00\x09@\x14\x00\x00\x00\x00\x00\x00\x01\x00\x00"
+                     "\x00\x13Other User Setting\x00\x01\x00\x00\x00\x08keep me\x00",
+                     59);
+}

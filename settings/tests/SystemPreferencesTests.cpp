@@ -270,6 +270,7 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
       // GNUstep reads it, but cannot write it at the end.
       {"a binary list with an integer key", BinaryDomainWithAnIntegerKey(), false, Outcome::Mended},
       {"a binary list with a UID", BinaryDomainWithAUID(), true, Outcome::Left},
+      {"GNUstep's serialized form", SerializedDomain(), true, Outcome::Left},
       // GNUstep reads it, but its writer would overflow the stack at the end.
       {"300,000 small entries", DomainOfSmallEntries(300000), false, Outcome::Mended},
       {"a byte-order mark, XML", bom + head + tail, true, Outcome::Mended},
