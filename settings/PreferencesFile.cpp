@@ -222,6 +222,8 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
     }
     domains.push_back(std::move(domain));
   }
+  // Their first look below reads every file as it now is, once.
+  CFPreferences::ReadDomainsAgain();
   for (DomainFile& domain : domains) {
     const std::string path = domain.file->NativePath();
     const CFPreferences::Domain read = CFPreferences::ReadDomain(domain.contents, path);

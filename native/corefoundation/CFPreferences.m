@@ -174,14 +174,18 @@ static BOOL EntryMayBeRead(const DomainText* text, NSData* entry, NSUInteger* ta
   return YES;
 }
 
+// GNUstep's own binary forms start with a byte below any text's.
+static BOOL IsSerializedForm(NSData* contents) {
+  return [contents length] > 0 && ((const uint8_t*)[contents bytes])[0] < '\t';
+}
+
 // Nothing here messages a class whose first use reads the defaults.
 static BOOL DomainMayBeRead(NSData* contents) {
-  const uint8_t* bytes = [contents bytes];
   NSUInteger entries = 0;
   if (LWCFIsBinaryPropertyList(contents))
     return LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, [NSMutableArray array]) != nil &&
            entries <= kMostDomainEntries;
-  if ([contents length] > 0 && bytes[0] < '\t') // GNUstep's own binary forms
+  if (IsSerializedForm(contents))
     return LWCFIsSerializedDictionary(contents, &entries) && entries <= kMostDomainEntries;
   if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) ||
       entries > kMostDomainEntries)
@@ -243,9 +247,7 @@ static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
 
 static CFDataRef CopyReadableText(NSData* contents, CFArrayRef* dropped) {
   DomainText text;
-  const uint8_t* bytes = [contents bytes];
-  if (LWCFIsBinaryPropertyList(contents) || ([contents length] > 0 && bytes[0] < '\t') ||
-      !CutDomainText(contents, &text))
+  if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents) || !CutDomainText(contents, &text))
     return NULL;
   NSMutableArray* left = [NSMutableArray array];
   NSData* readable = ReadableText(&text, left);
@@ -291,15 +293,14 @@ static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArr
   return domain;
 }
 
-// Whether the defaults, reading their files afresh, hold something in the
-// domain of the file at `path`: their one reading of a file of their
-// folder, which they then keep. NO for a file elsewhere.
+// Whether the defaults hold something in the domain of the file at `path`:
+// their one reading of a file of their folder, which they then keep. NO for
+// a file elsewhere.
 static BOOL DefaultsHoldSomethingOf(NSString* path) {
   NSString* folder = [path stringByDeletingLastPathComponent];
   if (![[path pathExtension] isEqualToString:@"plist"] ||
       ![[folder stringByStandardizingPath] isEqualToString:[GSDefaultsRootForUser(NSUserName()) stringByStandardizingPath]])
     return NO;
-  [NSUserDefaults resetStandardUserDefaults];
   NSString* name = [[path lastPathComponent] stringByDeletingPathExtension];
   return [[[NSUserDefaults standardUserDefaults] persistentDomainForName:name] count] > 0;
 }
@@ -329,7 +330,8 @@ static LWCFDomainFileState ReadDomain(NSData* contents, NSString* path, CFDictio
   if ([read count] > 0) return kLWCFDomainFileWhole;
   DomainText text;
   NSMutableArray* left = [NSMutableArray array];
-  NSMutableDictionary* domain = CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;
+  NSMutableDictionary* domain =
+      !IsSerializedForm(contents) && CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;
   if ([domain count] == 0) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
   *mended = (CFDictionaryRef)[domain copy];
   *dropped = (CFArrayRef)[left copy];

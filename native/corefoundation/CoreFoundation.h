@@ -310,7 +310,8 @@ CFDataRef LWCFCopyPreferencesDomainReadableText(CFDataRef contents, CFArrayRef* 
 // no value can be had from it. Reading has the defaults read the domains'
 // files: first keep those they may not read out of their way. Where `path`
 // (the file's, or NULL) lies in the defaults' folder, their own reading of
-// it tells whether they read it whole, and they keep that reading.
+// it tells whether they read it whole, and they keep that reading (have
+// them read the files again first where they may have read them before).
 typedef enum { kLWCFDomainFileWhole, kLWCFDomainFileMended, kLWCFDomainFileUnreadable } LWCFDomainFileState;
 LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFStringRef path, CFDictionaryRef* mended,
                                               CFArrayRef* dropped);
