@@ -3,11 +3,13 @@
 // one it would keep nothing of (the same entries as a strings file, without
 // braces) is read in one pass and replaced. Both grow with N (Complexity
 // fits them), where dropping entries one scan at a time grew with N squared
-// (60,000 entries, 1.38 MB: 9-12 s a start). It hands the bytes to
-// GNUstep's reader, which reads the defaults: run it in a sandboxed home:
+// (60,000 entries, 1.38 MB: 9-12 s a start). The file lies in the defaults'
+// folder, as the start finds it, so a domain GNUstep reads whole is parsed
+// once, by the defaults themselves: run it in a sandboxed home:
 //
 //   source scripts/isolated-env; build/bench/settings_domain_bench; end_sandbox
 #include "bridge/AutoreleasePool.h"
+#include "corefoundation/CFPreferences.h"
 #include "framework/FolderItem.h"
 #include "settings/KyrSmartPreferences.h"
 
@@ -35,20 +37,21 @@ std::string Entries(int count, bool braces) {
 }
 
 void ReadDomain(benchmark::State& state, bool braces) {
-  std::string pattern = (fs::temp_directory_path() / "domain-bench.XXXXXX").string();
-  const fs::path folder = mkdtemp(pattern.data());
-  const fs::path file = folder / "bench.plist";
+  const fs::path file = CoreFoundation::CFPreferences::DomainFilePath("settings_domain_bench");
+  const fs::path kept = file.string() + ".corrupt";
+  fs::create_directories(file.parent_path());
   const std::string contents = Entries(int(state.range(0)), braces);
   for (auto _ : state) {
     state.PauseTiming();
-    for (const auto& kept : fs::directory_iterator(folder)) fs::remove(kept.path());
+    fs::remove(kept);
     std::ofstream(file, std::ios::binary) << contents;
     state.ResumeTiming();
     Cocoa::AutoreleasePool pool;
     KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(file.string())});
   }
   state.SetComplexityN(state.range(0));
-  fs::remove_all(folder);
+  fs::remove(file);
+  fs::remove(kept);
 }
 
 void BM_ReadDomainGNUstepReadsWhole(benchmark::State& state) { ReadDomain(state, true); }
@@ -56,6 +59,12 @@ void BM_MendDomainGNUstepWouldLose(benchmark::State& state) { ReadDomain(state, 
 
 } // namespace
 
-BENCHMARK(BM_ReadDomainGNUstepReadsWhole)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond)->Complexity();
-BENCHMARK(BM_MendDomainGNUstepWouldLose)->Arg(15000)->Arg(30000)->Arg(60000)->Unit(benchmark::kMillisecond)->Complexity();
+// Entry counts doubling up to near the most a domain may hold (262,144).
+void EntryCounts(benchmark::internal::Benchmark* bench) {
+  for (int count = 15000; count <= 240000; count *= 2) bench->Arg(count);
+  bench->Unit(benchmark::kMillisecond)->Complexity();
+}
+
+BENCHMARK(BM_ReadDomainGNUstepReadsWhole)->Apply(EntryCounts);
+BENCHMARK(BM_MendDomainGNUstepWouldLose)->Apply(EntryCounts);
 BENCHMARK_MAIN();

@@ -111,12 +111,16 @@ CFPreferences::ReadableText CFPreferences::DomainReadableText(const fw::Ref<CFDa
   return readable;
 }
 
-CFPreferences::Domain CFPreferences::ReadDomain(const fw::Ref<CFData>& contents) {
+CFPreferences::Domain CFPreferences::ReadDomain(const fw::Ref<CFData>& contents, const std::string& path) {
   Domain domain;
   if (!contents) return domain;
   CFDictionaryRef mended = nullptr;
   CFArrayRef dropped = nullptr;
-  switch (LWCFReadPreferencesDomain(static_cast<CFDataRef>(contents->Reference()), &mended, &dropped)) {
+  const bool named = !path.empty() && !NamesNothing(path);
+  const CFStringRef nativePath(named ? path : std::string());
+  switch (LWCFReadPreferencesDomain(static_cast<CFDataRef>(contents->Reference()),
+                                    named ? static_cast<::CFStringRef>(nativePath.Get()) : nullptr, &mended,
+                                    &dropped)) {
   case kLWCFDomainFileWhole: domain.state = Domain::State::Whole; break;
   case kLWCFDomainFileMended: domain.state = Domain::State::Mended; break;
   case kLWCFDomainFileUnreadable: break;

@@ -61,13 +61,14 @@ public:
   // keep nothing of it; `mended` is the domain the bytes hold, without the
   // values no reader takes, `dropped` their keys. Unreadable: no value can
   // be had from it. Reading has the defaults read the domains' files: keep
-  // those they may not read out of their way first.
+  // those they may not read out of their way first. For the file at `path`
+  // in the defaults' folder, their own reading of it (which they keep) tells.
   struct Domain {
     enum class State { Whole, Mended, Unreadable } state = State::Unreadable;
     fw::Ref<CFDictionary> mended;
     std::vector<std::string> dropped;
   };
-  static Domain ReadDomain(const fw::Ref<CFData>& contents);
+  static Domain ReadDomain(const fw::Ref<CFData>& contents, const std::string& path);
   // Has the defaults read the domains' files again at their next use.
   static void ReadDomainsAgain();
   // Writes the domain into the file in the form GNUstep writes one, by one

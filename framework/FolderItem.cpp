@@ -60,6 +60,31 @@ struct stat StatOf(const std::string& path) {
   return info;
 }
 
+// A temporary file's name: the prefix, the writing process's id, "-", a
+// number, the suffix. A short part of the target's name keeps it within the
+// file system's limit when the target's own name is near it.
+constexpr const char* kTemporaryNameSuffix = ".tmp";
+
+std::string TemporaryNamePrefix(const std::string& target) {
+  return "." + target.substr(target.rfind('/') + 1).substr(0, 64) + ".";
+}
+
+// The id of the process that named the temporary file; 0 when the name is
+// not one of a temporary file of the target.
+pid_t WriterOfTemporaryName(std::string_view name, const std::string& target) {
+  const std::string prefix = TemporaryNamePrefix(target);
+  if (!name.starts_with(prefix) || !name.ends_with(kTemporaryNameSuffix)) return 0;
+  name = name.substr(prefix.size(), name.size() - prefix.size() - std::strlen(kTemporaryNameSuffix));
+  const size_t dash = name.find('-');
+  const auto digits = [](std::string_view part) {
+    return !part.empty() && part.size() <= 10 &&
+           std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dash == std::string_view::npos || !digits(name.substr(0, dash)) || !digits(name.substr(dash + 1))) return 0;
+  const unsigned long long pid = std::strtoull(std::string(name.substr(0, dash)).c_str(), nullptr, 10);
+  return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
 // The new contents of a file being replaced. Where the file system allows,
 // the file has no name until it is complete (O_TMPFILE), so a process killed
 // while writing leaves nothing behind; elsewhere it is a hidden file beside
@@ -94,13 +119,10 @@ public:
   }
 
 private:
-  // A short prefix of the name keeps the temporary name within the file
-  // system's limit when the target's own name is near it.
   std::string NextName() const {
     static std::atomic<unsigned> counter{0};
-    const std::string name = mTarget.substr(mTarget.rfind('/') + 1).substr(0, 64);
-    return Join(Folder(mTarget), "." + name + "." + std::to_string(::getpid()) + "-" +
-                                     std::to_string(counter++) + ".tmp");
+    return Join(Folder(mTarget), TemporaryNamePrefix(mTarget) + std::to_string(::getpid()) + "-" +
+                                     std::to_string(counter++) + kTemporaryNameSuffix);
   }
 
   void CreateNamed() {
@@ -399,6 +421,27 @@ void FolderItem::WriteAtomically(const std::function<void(const PieceWriter& wri
   if (folder >= 0) {
     ::fsync(folder);
     ::close(folder);
+  }
+}
+
+// Only what this writer names so is removed, and only a regular file of the
+// user's whose writer is gone: a running one (another start) may be about
+// to put it in place.
+void FolderItem::RemoveLeftTemporaryFiles() const {
+  const std::optional<std::string> target = WriteTarget(mPath);
+  if (!target) return;
+  struct Closer {
+    void operator()(DIR* folder) const { ::closedir(folder); }
+  };
+  std::unique_ptr<DIR, Closer> folder(::opendir(Folder(*target).c_str()));
+  if (!folder) return;
+  while (const dirent* entry = ::readdir(folder.get())) {
+    const pid_t writer = WriterOfTemporaryName(entry->d_name, *target);
+    if (writer == 0 || writer == ::getpid() || ::kill(writer, 0) == 0 || errno != ESRCH) continue;
+    struct stat info{};
+    if (::fstatat(::dirfd(folder.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid())
+      ::unlinkat(::dirfd(folder.get()), entry->d_name, 0);
   }
 }
 

@@ -83,6 +83,9 @@ public:
   // that writer; any exception leaves the old file whole.
   using PieceWriter = std::function<void(const char* data, size_t size)>;
   void WriteAtomically(const std::function<void(const PieceWriter& write)>& produce) const;
+  // Removes the temporary files of this file's atomic writes that a process
+  // ended before putting them in place left beside the write's target.
+  void RemoveLeftTemporaryFiles() const;
 
   bool operator==(const FolderItem& other) const { return mPath == other.mPath; }
 

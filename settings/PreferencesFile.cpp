@@ -4,8 +4,10 @@
 // the defaults' lock an ended run left beside them removed).
 #include "settings/KyrSmartPreferences.h"
 
+#include "corefoundation/CFData.h"
 #include "corefoundation/CFPreferences.h"
 #include "framework/Exceptions.h"
+#include "framework/MemoryBlock.h"
 #include "framework/System.h"
 #include "settings/XMLDictionary.h"
 
@@ -70,28 +72,56 @@ bool KeepAside(const fw::Ref<fw::FolderItem>& file) {
   return !kept.empty();
 }
 
+// Writes the bytes to a new file of the user's there, made durable; false
+// with errno EEXIST where the name is taken, and nothing left behind.
+bool WriteNewFile(const std::string& path, const fw::MemoryBlock& bytes) {
+  const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (file < 0) return false;
+  const char* next = reinterpret_cast<const char*>(bytes.Data());
+  size_t left = size_t(bytes.Size());
+  bool written = true;
+  while (written && left > 0) {
+    const ssize_t count = ::write(file, next, left);
+    if (count < 0 && errno == EINTR) continue;
+    written = count > 0;
+    if (written) next += count, left -= size_t(count);
+  }
+  written = written && ::fsync(file) == 0;
+  written = ::close(file) == 0 && written;
+  if (!written) {
+    ::unlink(path.c_str());
+    errno = EIO;
+  }
+  return written;
+}
+
 // A copy of a file about to be mended, kept as KeepAside keeps one while the
-// file stays in its place: a second name of the same bytes, which takes no
-// room (a copy of them where the file system has no such names). The copy's
-// path, logged; "" when none could be made.
-std::string KeepCopyAside(const fw::Ref<fw::FolderItem>& file) {
+// file stays in its place: `contents`, the bytes read there and about to be
+// replaced. A file in its own place gets a second name, which takes no room
+// and stays the original, as the mend replaces the name and never writes
+// into the file. A domain that is a link to a file elsewhere is copied byte
+// for byte: a second name of the link would lead to what the mend writes.
+// The copy's path, logged; "" when none could be made.
+std::string KeepCopyAside(const fw::Ref<fw::FolderItem>& file, const fw::Ref<CoreFoundation::CFData>& contents) {
   const std::string path = file->NativePath();
+  const fw::Ref<fw::MemoryBlock> bytes = contents->Data();
   const std::string kept = KeepUnderFreeName(path, [&](const std::string& to) {
-    if (::link(path.c_str(), to.c_str()) == 0) return true;
+    if (!file->IsAlias() && ::link(path.c_str(), to.c_str()) == 0) return true;
     if (errno == EEXIST) return false;
-    std::error_code error;
-    if (std::filesystem::copy_file(path, to, error)) return true;
-    errno = error == std::errc::file_exists ? EEXIST : EIO;
-    return false;
+    return WriteNewFile(to, *bytes);
   });
   if (!kept.empty()) fw::System::Log("Kept unreadable prefs aside at: " + kept);
   return kept;
 }
 
-// The keys, each in quotes, one after the other.
+// The keys, each in quotes, one after the other; past the first hundred,
+// how many more (a domain may drop hundreds of thousands).
 std::string QuotedList(const std::vector<std::string>& keys) {
+  constexpr size_t kMostNamed = 100;
   std::string list;
-  for (const std::string& key : keys) list += (list.empty() ? "\"" : ", \"") + key + "\"";
+  for (size_t index = 0; index < keys.size() && index < kMostNamed; ++index)
+    list += (list.empty() ? "\"" : ", \"") + keys[index] + "\"";
+  if (keys.size() > kMostNamed) list += " and " + std::to_string(keys.size() - kMostNamed) + " more";
   return list;
 }
 
@@ -156,7 +186,8 @@ void LogDropped(const std::vector<std::string>& dropped, const std::string& path
 // entries they would keep none of is replaced by the domain of its entries,
 // its copy kept aside. A file is only ever replaced by one atomic write: a
 // failed one leaves it in place. They read the files again after a change:
-// they may have read them in the meantime.
+// they may have read them in the meantime. What a mend an ended run began
+// left beside a file goes first.
 void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderItem>>& files) {
   using CoreFoundation::CFPreferences;
   struct DomainFile {
@@ -168,13 +199,14 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
   bool changed = false;
   for (const auto& file : files) {
     if (!file) throw fw::NilObjectException();
+    file->RemoveLeftTemporaryFiles();
     if (!file->Exists()) continue;
     DomainFile domain{file, CFPreferences::DomainFileContents(file->NativePath())};
     if (!CFPreferences::DomainMayBeRead(domain.contents)) {
       changed = true;
       const std::string path = file->NativePath();
       const CFPreferences::ReadableText readable = CFPreferences::DomainReadableText(domain.contents);
-      if (!readable.text || KeepCopyAside(file).empty()) {
+      if (!readable.text || KeepCopyAside(file, domain.contents).empty()) {
         if (!KeepAside(file)) fw::System::Log("Can't read prefs at: " + path);
         continue;
       }
@@ -190,9 +222,11 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
     }
     domains.push_back(std::move(domain));
   }
+  // Their first look below reads every file as it now is, once.
+  CFPreferences::ReadDomainsAgain();
   for (DomainFile& domain : domains) {
     const std::string path = domain.file->NativePath();
-    const CFPreferences::Domain read = CFPreferences::ReadDomain(domain.contents);
+    const CFPreferences::Domain read = CFPreferences::ReadDomain(domain.contents, path);
     if (read.state == CFPreferences::Domain::State::Whole) continue;
     if (read.state == CFPreferences::Domain::State::Unreadable) {
       // Nothing of it can be had; one replaced above has its copy kept.
@@ -201,7 +235,7 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
       else fw::System::Log("Can't read prefs at: " + path);
       continue;
     }
-    if (!domain.keptAside && KeepCopyAside(domain.file).empty()) {
+    if (!domain.keptAside && KeepCopyAside(domain.file, domain.contents).empty()) {
       fw::System::Log("Can't read prefs at: " + path);
       continue;
     }

@@ -10,6 +10,7 @@
 
 #include "app/tests/ForgetWindowManager.h"
 #include "gui/tests/Bells.h"
+#include "settings/tests/StoredDomainForms.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -1373,17 +1374,6 @@ constexpr auto kWindowWithin = std::chrono::seconds(6);
 const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                 "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
 
-// 60,000 entries of the old form after the user's own: 1.38 MB.
-std::string ManySmallEntries() {
-  std::string text = "{\n    \"Other User Setting\" = \"keep me\";\n";
-  for (int entry = 0; entry < 60000; ++entry) {
-    char line[40];
-    std::snprintf(line, sizeof line, "    \"k%06d\" = \"v%06d\";\n", entry, entry);
-    text += line;
-  }
-  return text + "}\n";
-}
-
 std::vector<StoredDomain> StoredDomains() {
   const std::string tail = "</dict>\n</plist>\n";
   return {
@@ -1399,7 +1389,14 @@ std::vector<StoredDomain> StoredDomains() {
       {"SecondEmptyPlist", kDomainHead + tail + "<plist><dict/></plist>\n", true},
       {"StringsFile", "\"Other User Setting\" = \"keep me\";\n", true},
       {"HexInteger", kDomainHead + "    <key>Number</key>\n    <integer>0x10</integer>\n" + tail, true, true},
-      {"ManySmallEntries", ManySmallEntries(), true, true},
+      {"ManySmallEntries", DomainOfSmallEntries(60000), true, true},
+      {"CommentBetweenEntries",
+       kDomainHead + "<!--" + std::string(2 << 20, ' ') + "-->\n    <key>Other</key>\n    <string>v</string>\n" + tail,
+       true, true},
+      // GNUstep reads it, but cannot write it at the end: mended.
+      {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true},
+      {"BinaryUID", BinaryDomainWithAUID(), true, true},
+      {"GNUstepSerialized", SerializedDomain(), true, true},
   };
 }
 
@@ -1537,6 +1534,52 @@ TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
   mApplication->WaitForEnd();
   EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos) << "no domain was left";
   EXPECT_TRUE(ReadFile(KeptAside()) == huge.contents);
+}
+
+// The domain is a link to the user's own file elsewhere, holding a text that
+// is no UTF-8: the start keeps a copy of the file's bytes beside the link
+// and mends the file through it, in its own folder. (GNUstep's own write
+// at the end puts a file in the link's place, as it does for any link.)
+TEST_F(LorewrightSettings, ALinkedDomainIsMendedThroughTheLinkAndItsBytesKept) {
+  const StoredDomain notUTF8 = StoredDomains().at(0);
+  const fs::path mine = mFolder / "mine" / "lorewright.plist";
+  fs::create_directories(mine.parent_path());
+  std::ofstream(mine, std::ios::binary) << notUTF8.contents;
+  fs::create_symlink(mine, Preferences());
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_FALSE(fs::is_symlink(KeptAside()));
+  EXPECT_TRUE(ReadFile(KeptAside()) == notUTF8.contents) << "the original bytes were not kept";
+  EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
+  EXPECT_EQ(ReadFile(mine).find("\xFF"), std::string::npos) << "the file the link leads to was not mended";
+  EXPECT_EQ(std::distance(fs::directory_iterator(mine.parent_path()), fs::directory_iterator()), 1);
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
+}
+
+// GNUstep reads a domain of a million small entries, but its writer
+// overflows the stack with it at the end (SIGSEGV, nothing stored): one past
+// the most a domain may hold is mended to that many at the start, its copy
+// kept, and the end stores it. (GNUstep's own reading of so many entries
+// takes seconds: no time is asked of the start here.)
+TEST_F(LorewrightSettings, ADomainPastTheMostEntriesIsMendedAndStoredAtTheEnd) {
+  const std::string contents = DomainOfSmallEntries(270000);
+  std::ofstream(Preferences(), std::ios::binary) << contents;
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
+  EXPECT_TRUE(ReadFile(KeptAside()) == contents) << "the domain was not kept aside as it was";
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
+  EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
 }
 
 // The lock folder beside the domains is a link to another folder: nothing

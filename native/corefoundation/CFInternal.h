@@ -108,6 +108,18 @@ BOOL LWCFReaderTakesNesting(id plist, CFPropertyListFormat format);
 // Whether no object that holds others reaches itself from the object, and
 // none lies more than `levels` levels below it (LWCFEnds's walk).
 BOOL LWCFHoldsWithin(id object, NSInteger levels);
+// The list as GNUstep's own binary reader reads it, checked as above (nil
+// where GNUstep's reader may not be handed it): UIDs taken, as it takes
+// them (as numbers here), and the entries whose keys are no text (which it
+// takes but its writers cannot write) left out, their keys' descriptions
+// added to `keysLeftOut`; *entries the entries of all its dictionaries.
+id LWCFReadBinaryPropertyListAsGNUstep(NSData* data, NSUInteger* entries, NSMutableArray* keysLeftOut);
+// Whether the data is a dictionary in GNUstep's serialized form (that of
+// NSSerializer, which GNUstep's property-list reader takes for bytes that
+// start with 0 or 1) that its reader may be handed: every count within the
+// data, nothing after it, nesting within 512 levels, every key text, no
+// cross references; *entries the entries of all its dictionaries.
+BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries);
 // Why GNUstep's reader must not be handed an XML or OpenStep property list;
 // nil when it may. It may not when the list nests deeper than 512 levels
 // (counted generously), so that its reader and users never exhaust the
@@ -115,16 +127,21 @@ BOOL LWCFHoldsWithin(id object, NSInteger levels);
 // the reader would take for another number.
 NSString* LWCFTextPropertyListFault(NSData* data);
 // Whether the list nests no deeper than `room` levels, counted as
-// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form.
-BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room);
+// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form;
+// where `entries` is given, the entries of all its dictionaries together
+// (counted generously, up to where the nesting stopped the count).
+BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries);
 // Whether the text looks like an XML property list (after a byte-order mark).
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
 // The entries of the dictionary at the top of a property list in the XML or
 // OpenStep form, or of a strings file (entries without braces), as ranges
-// (NSValue) of the data, in order and next to each other: a key and its
-// value each, with what lies before them back to the entry before. `head`,
+// (NSValue) of the data, in order: a key and its value each, without the
+// space or comments around them. `head`,
 // any of them and `tail` make a list of those entries alone, in the form of
 // the data (in UTF-8 and without a byte-order mark, without what lies
 // before or after the dictionary). Nil (autoreleased results otherwise)
 // when the data holds no such dictionary.
 NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail);
+// The bytes of the range of a text property list that are neither space
+// nor in a comment of its form.
+NSUInteger LWCFTextLengthBesideComments(NSData* data, NSRange range, BOOL xml);

@@ -127,6 +127,12 @@ enum { kMostEntryBytes = 1 << 20 };
 enum { kMostDomainFileBytes = 256 << 20 };
 // The levels an entry may nest: the file's root and its dictionary hold it.
 enum { kMostEntryNesting = kMaxNesting - 2 };
+// The entries a domain's dictionaries may hold together: GNUstep's writer
+// takes 16 bytes of the stack for each entry of every dictionary it is
+// writing at once, so at the end of a run a domain of some 520,000 entries
+// overflows the main thread's 8 MB stack (SIGSEGV, the settings unwritten).
+// This takes half of that.
+enum { kMostDomainEntries = 1 << 18 };
 
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path) {
   return LWCFCopyFileContentsWithin(path, kMostDomainFileBytes);
@@ -157,26 +163,47 @@ static BOOL IsUTF8(NSData* data) {
   return text != nil;
 }
 
-// Whether GNUstep's reader may be handed the entry, and keep it.
-static BOOL EntryMayBeRead(const DomainText* text, NSData* entry) {
-  return [entry length] <= kMostEntryBytes && LWCFTextNestingFits(entry, text->xml, kMostEntryNesting) &&
-         IsUTF8(entry);
+// Whether GNUstep's reader may be handed the entry, and keep it, beside the
+// entries of the domain already taken (`taken`, which counts it in).
+static BOOL EntryMayBeRead(const DomainText* text, NSData* entry, NSUInteger* taken) {
+  NSUInteger entries = 0;
+  if ([entry length] > kMostEntryBytes || !LWCFTextNestingFits(entry, text->xml, kMostEntryNesting, &entries) ||
+      entries > kMostDomainEntries - *taken || !IsUTF8(entry))
+    return NO;
+  *taken += entries;
+  return YES;
+}
+
+// GNUstep's own binary forms start with a byte below any text's.
+static BOOL IsSerializedForm(NSData* contents) {
+  return [contents length] > 0 && ((const uint8_t*)[contents bytes])[0] < '\t';
 }
 
 // Nothing here messages a class whose first use reads the defaults.
 static BOOL DomainMayBeRead(NSData* contents) {
-  const uint8_t* bytes = [contents bytes];
-  if (LWCFIsBinaryPropertyList(contents)) return LWCFReadBinaryPropertyList(contents, 0) != nil;
-  if ([contents length] > 0 && bytes[0] < '\t') return NO; // GNUstep's own binary forms
-  if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting)) return NO;
+  NSUInteger entries = 0;
+  if (LWCFIsBinaryPropertyList(contents))
+    return LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, [NSMutableArray array]) != nil &&
+           entries <= kMostDomainEntries;
+  if (IsSerializedForm(contents))
+    return LWCFIsSerializedDictionary(contents, &entries) && entries <= kMostDomainEntries;
+  if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) ||
+      entries > kMostDomainEntries)
+    return NO;
   if ([contents length] <= kMostEntryBytes) return YES;
   DomainText text;
   if (!CutDomainText(contents, &text)) return NO;
-  for (NSValue* range in text.entries)
-    if ([range rangeValue].length > kMostEntryBytes) return NO;
-  // Nor what lies before and after them.
-  NSRange first = [[text.entries objectAtIndex:0] rangeValue], last = [[text.entries lastObject] rangeValue];
-  return first.location <= kMostEntryBytes && [contents length] - NSMaxRange(last) <= kMostEntryBytes;
+  // Nor what lies before, between and after them, but space and comments.
+  NSUInteger gap = 0;
+  for (NSValue* entry in text.entries) {
+    NSRange range = [entry rangeValue];
+    if (range.length > kMostEntryBytes ||
+        LWCFTextLengthBesideComments(contents, NSMakeRange(gap, range.location - gap), text.xml) > kMostEntryBytes)
+      return NO;
+    gap = NSMaxRange(range);
+  }
+  return LWCFTextLengthBesideComments(contents, NSMakeRange(gap, [contents length] - gap), text.xml) <=
+         kMostEntryBytes;
 }
 
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents) {
@@ -205,13 +232,13 @@ static NSString* KeyOfEntry(NSData* entry) {
 }
 
 // The domain's frame around the entries GNUstep's reader may be handed; the
-// keys of the others go to `dropped`. The entries that are only space or
-// comments are kept: they cost nothing.
+// keys of the others go to `dropped`.
 static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
   NSMutableData* readable = [NSMutableData dataWithData:text->head];
+  NSUInteger taken = 0;
   for (NSValue* range in text->entries) {
     NSData* entry = EntryOf(text, range);
-    if (EntryMayBeRead(text, entry)) [readable appendData:entry];
+    if (EntryMayBeRead(text, entry, &taken)) [readable appendData:entry];
     else [dropped addObject:KeyOfEntry(entry)];
   }
   [readable appendData:text->tail];
@@ -220,9 +247,7 @@ static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
 
 static CFDataRef CopyReadableText(NSData* contents, CFArrayRef* dropped) {
   DomainText text;
-  const uint8_t* bytes = [contents bytes];
-  if (LWCFIsBinaryPropertyList(contents) || ([contents length] > 0 && bytes[0] < '\t') ||
-      !CutDomainText(contents, &text))
+  if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents) || !CutDomainText(contents, &text))
     return NULL;
   NSMutableArray* left = [NSMutableArray array];
   NSData* readable = ReadableText(&text, left);
@@ -255,41 +280,70 @@ static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArr
   if (whole != nil) return [NSMutableDictionary dictionaryWithDictionary:whole];
   [dropped removeObjectsInRange:NSMakeRange(before, [dropped count] - before)];
   NSMutableDictionary* domain = [NSMutableDictionary dictionary];
+  NSUInteger taken = 0;
   for (NSValue* range in text->entries) {
     NSData* entry = EntryOf(text, range);
     NSMutableData* alone = [NSMutableData dataWithData:text->head];
     [alone appendData:entry];
     [alone appendData:text->tail];
-    NSDictionary* read = EntryMayBeRead(text, entry) ? DictionaryIn(GNUstepReading(alone)) : nil;
+    NSDictionary* read = EntryMayBeRead(text, entry, &taken) ? DictionaryIn(GNUstepReading(alone)) : nil;
     if (read != nil) [domain addEntriesFromDictionary:read];
     else [dropped addObject:KeyOfEntry(entry)];
   }
   return domain;
 }
 
-// Whole where GNUstep reads a dictionary that holds something, or where
-// the entries hold nothing either; else the domain the entries hold.
-static LWCFDomainFileState ReadDomain(NSData* contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
+// Whether the defaults hold something in the domain of the file at `path`:
+// their one reading of a file of their folder, which they then keep. NO for
+// a file elsewhere.
+static BOOL DefaultsHoldSomethingOf(NSString* path) {
+  NSString* folder = [path stringByDeletingLastPathComponent];
+  if (![[path pathExtension] isEqualToString:@"plist"] ||
+      ![[folder stringByStandardizingPath] isEqualToString:[GSDefaultsRootForUser(NSUserName()) stringByStandardizingPath]])
+    return NO;
+  NSString* name = [[path lastPathComponent] stringByDeletingPathExtension];
+  return [[[NSUserDefaults standardUserDefaults] persistentDomainForName:name] count] > 0;
+}
+
+// A binary domain GNUstep reads as ours does; one holding keys that are no
+// text it reads, but cannot write at the end (the run's settings lost, its
+// lock left): those entries are left out.
+static LWCFDomainFileState ReadBinaryDomain(NSData* contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
+  NSUInteger entries = 0;
+  NSMutableArray* leftOut = [NSMutableArray array];
+  NSDictionary* read = DictionaryIn(LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, leftOut));
+  if (read == nil || ([leftOut count] > 0 && [read count] == 0)) return kLWCFDomainFileUnreadable;
+  if ([leftOut count] == 0) return kLWCFDomainFileWhole;
+  *mended = (CFDictionaryRef)[read copy];
+  *dropped = (CFArrayRef)[leftOut copy];
+  return kLWCFDomainFileMended;
+}
+
+// Whole where GNUstep reads a dictionary that holds something (the
+// defaults' own reading where the file is theirs), or where the entries
+// hold nothing either; else the domain the entries hold.
+static LWCFDomainFileState ReadDomain(NSData* contents, NSString* path, CFDictionaryRef* mended, CFArrayRef* dropped) {
   if (!DomainMayBeRead(contents)) return kLWCFDomainFileUnreadable;
-  if (LWCFIsBinaryPropertyList(contents))
-    return DictionaryIn(LWCFReadBinaryPropertyList(contents, 0)) != nil ? kLWCFDomainFileWhole
-                                                                        : kLWCFDomainFileUnreadable;
+  if (LWCFIsBinaryPropertyList(contents)) return ReadBinaryDomain(contents, mended, dropped);
+  if (path != nil && DefaultsHoldSomethingOf(path)) return kLWCFDomainFileWhole;
   NSDictionary* read = DictionaryIn(GNUstepReading(contents));
   if ([read count] > 0) return kLWCFDomainFileWhole;
   DomainText text;
   NSMutableArray* left = [NSMutableArray array];
-  NSMutableDictionary* domain = CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;
+  NSMutableDictionary* domain =
+      !IsSerializedForm(contents) && CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;
   if ([domain count] == 0) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
   *mended = (CFDictionaryRef)[domain copy];
   *dropped = (CFArrayRef)[left copy];
   return kLWCFDomainFileMended;
 }
 
-LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
+LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFStringRef path, CFDictionaryRef* mended,
+                                              CFArrayRef* dropped) {
   *mended = NULL;
   *dropped = NULL;
   if (contents == NULL) return kLWCFDomainFileUnreadable;
-  return LWCF_GUARDED(kLWCFDomainFileUnreadable, ReadDomain((NSData*)contents, mended, dropped));
+  return LWCF_GUARDED(kLWCFDomainFileUnreadable, ReadDomain((NSData*)contents, (NSString*)path, mended, dropped));
 }
 
 // The file of a domain holding the value alone is read as the next start

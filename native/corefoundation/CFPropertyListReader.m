@@ -22,6 +22,8 @@ typedef struct {
   id* objects;           // each object is made once; nil until then
   BOOL* open;            // objects being made, to refuse a list that holds itself
   unsigned depth;
+  NSMutableArray* keysLeftOut; // where given, UIDs are taken and entries of keys that are no text left out
+  NSUInteger entries;    // of the dictionaries made
 } BinaryReader;
 
 static uint64_t BigEndian(const uint8_t* bytes, unsigned size) {
@@ -78,11 +80,25 @@ static id ReadContainer(BinaryReader* reader, uint8_t kind, uint64_t count, uint
     } else {
       BOOL textKeys = YES;
       for (uint64_t i = 0; i < count; i++) textKeys = textKeys && [objects[i] isKindOfClass:[NSString class]];
-      if (textKeys)
+      reader->entries += (NSUInteger)count;
+      uint64_t kept = count;
+      if (!textKeys && reader->keysLeftOut != nil) {
+        kept = 0;
+        for (uint64_t i = 0; i < count; i++) {
+          if (![objects[i] isKindOfClass:[NSString class]]) {
+            [reader->keysLeftOut addObject:[objects[i] description]];
+            continue;
+          }
+          objects[kept] = objects[i];
+          objects[count + kept++] = objects[count + i];
+        }
+        memmove(objects + kept, objects + count, (size_t)kept * sizeof(id));
+      }
+      if (textKeys || reader->keysLeftOut != nil)
         result = [[(mutable ? [NSMutableDictionary class] : [NSDictionary class]) alloc]
-            initWithObjects:objects + count
+            initWithObjects:objects + kept
                     forKeys:objects
-                      count:(NSUInteger)count];
+                      count:(NSUInteger)kept];
     }
   }
   free(objects);
@@ -138,6 +154,11 @@ static id ReadLeaf(BinaryReader* reader, uint64_t offset) {
         autorelease];
     return leaves && text != nil ? [NSMutableString stringWithString:text] : text;
   }
+  case 0x80: {
+    unsigned size = (marker & 0x0F) + 1u;
+    if (reader->keysLeftOut == nil || size > 8 || !Inside(reader, offset + 1, size)) return nil;
+    return [NSNumber numberWithUnsignedLongLong:BigEndian(bytes + offset + 1, size)];
+  }
   default:
     return nil;
   }
@@ -170,13 +191,13 @@ BOOL LWCFIsBinaryPropertyList(NSData* data) {
   return [data length] >= 8 && memcmp([data bytes], "bplist00", 8) == 0;
 }
 
-id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
+static id ReadBinary(NSData* data, CFOptionFlags mutability, NSMutableArray* keysLeftOut, NSUInteger* entries) {
   const uint8_t* bytes = [data bytes];
   uint64_t length = [data length];
   if (!LWCFIsBinaryPropertyList(data) || length < 8 + 32) return nil;
   const uint8_t* trailer = bytes + length - 32;
   BinaryReader reader = {bytes, length, BigEndian(trailer + 8, 8), BigEndian(trailer + 24, 8), trailer[6],
-                         trailer[7], mutability, NULL, NULL, 0};
+                         trailer[7], mutability, NULL, NULL, 0, keysLeftOut, 0};
   uint64_t top = BigEndian(trailer + 16, 8);
   uint64_t tableEnd = length - 32;
   if (reader.offsetSize < 1 || reader.offsetSize > 8 || reader.referenceSize < 1 || reader.referenceSize > 8 ||
@@ -191,6 +212,7 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
     for (uint64_t i = 0; i < reader.objectCount; i++) [reader.objects[i] release];
   free(reader.objects);
   free(reader.open);
+  if (entries != NULL) *entries = reader.entries;
   return [result autorelease];
 }
 
@@ -200,6 +222,83 @@ id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) {
 BOOL LWCFReaderTakesNesting(id plist, CFPropertyListFormat format) {
   NSInteger aroundTheRoot = format == kCFPropertyListXMLFormat_v1_0 ? 2 : 1; // the root, and the <plist> element
   return LWCFHoldsWithin(plist, kMaxNesting - aroundTheRoot);
+}
+
+id LWCFReadBinaryPropertyList(NSData* data, CFOptionFlags mutability) { return ReadBinary(data, mutability, nil, NULL); }
+
+id LWCFReadBinaryPropertyListAsGNUstep(NSData* data, NSUInteger* entries, NSMutableArray* keysLeftOut) {
+  return ReadBinary(data, NSPropertyListImmutable, keysLeftOut, entries);
+}
+
+// ---- GNUstep's serialized form (NSSerializer) ----
+// A byte for cross references (0: none), then each object as a code and
+// its contents, counts of 32 bits, big-endian: text of C characters (1: its
+// length with the closing NUL, its bytes), of UTF-16 units (2: their count,
+// two bytes each), arrays (3, 4: count, objects), dictionaries (5, 6:
+// count, a key and a value each), data (7: length, bytes), dates and
+// numbers (8, 9: eight bytes). GNUstep's reader follows counts unchecked
+// and recurses once per level, as its binary reader does.
+
+typedef struct {
+  const uint8_t* bytes;
+  NSUInteger length, at, entries;
+  unsigned depth;
+} SerializedReader;
+
+static BOOL TakeSerialized(SerializedReader* reader, NSUInteger size) {
+  if (reader->length - reader->at < size) return NO;
+  reader->at += size;
+  return YES;
+}
+
+static BOOL TakeSerializedCount(SerializedReader* reader, NSUInteger* count) {
+  if (reader->length - reader->at < 4) return NO;
+  *count = (NSUInteger)BigEndian(reader->bytes + reader->at, 4);
+  reader->at += 4;
+  return YES;
+}
+
+// Past the object at the reader's place, whether it is whole; a key must be
+// text (GNUstep's writers write no other).
+static BOOL TakeSerializedObject(SerializedReader* reader, BOOL key) {
+  if (reader->at >= reader->length) return NO;
+  uint8_t code = reader->bytes[reader->at++];
+  NSUInteger count;
+  if (key && code != 1 && code != 2) return NO;
+  switch (code) {
+  case 1:
+    return TakeSerializedCount(reader, &count) && count > 0 && count <= reader->length - reader->at &&
+           reader->bytes[reader->at + count - 1] == 0 && TakeSerialized(reader, count);
+  case 2: return TakeSerializedCount(reader, &count) && TakeSerialized(reader, 2 * count);
+  case 7: return TakeSerializedCount(reader, &count) && TakeSerialized(reader, count);
+  case 8:
+  case 9: return TakeSerialized(reader, 8);
+  case 3:
+  case 4:
+  case 5:
+  case 6: {
+    BOOL dictionary = code >= 5;
+    // Each object takes a byte at least: a count past what is left is refused unwalked.
+    if (!TakeSerializedCount(reader, &count) || count > reader->length - reader->at || reader->depth >= kMaxNesting)
+      return NO;
+    if (dictionary) reader->entries += count;
+    reader->depth++;
+    for (NSUInteger i = 0; i < count; i++)
+      if ((dictionary && !TakeSerializedObject(reader, YES)) || !TakeSerializedObject(reader, NO)) return NO;
+    reader->depth--;
+    return YES;
+  }
+  default: return NO;
+  }
+}
+
+BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries) {
+  SerializedReader reader = {[data bytes], [data length], 1, 0, 0};
+  *entries = 0;
+  if (reader.length < 2 || reader.bytes[0] != 0 || (reader.bytes[1] != 5 && reader.bytes[1] != 6)) return NO;
+  BOOL whole = TakeSerializedObject(&reader, NO) && reader.at == reader.length;
+  *entries = reader.entries;
+  return whole;
 }
 
 // ---- The text formats: XML and OpenStep ----
@@ -295,12 +394,13 @@ static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLTag* tag, co
 }
 
 // Element nesting past `room` levels, and, when asked, the text of each
-// <integer>. A document type with an internal subset, which could declare
+// <integer>; the <key> elements counted into `keys` where given. A document type with an internal subset, which could declare
 // entities that expand into elements, is refused.
-static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room, BOOL integers) {
+static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room, BOOL integers, NSUInteger* keys) {
   unsigned depth = 0;
   XMLTag tag;
   for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
+    if (keys != NULL && TagIs(bytes, length, &tag, "key")) ++*keys;
     if (tag.declaration) {
       if (memchr(bytes + tag.start, '[', tag.end - tag.start) != NULL) return kTooDeep;
       continue;
@@ -333,18 +433,21 @@ static NSUInteger AfterOpenStepComment(const uint8_t* bytes, NSUInteger length, 
   return bytes[i + 1] == '/' ? After(bytes, length, i + 2, "\n") : After(bytes, length, i + 2, "*/");
 }
 
-// Array and dictionary nesting. Quoted strings and <data> hold none; in a
-// comment an opening bracket still counts and a closing one does not, so a
-// reader that takes the comment for values never nests deeper than counted.
-static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigned room) {
+// Array and dictionary nesting, and the "=" of the entries counted into
+// `entries` where given. Quoted strings and <data> hold none; in a comment
+// an opening bracket and a "=" still count and a closing bracket does not,
+// so a reader that takes the comment for values never finds more.
+static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigned room, NSUInteger* entries) {
   unsigned depth = 0;
   BOOL inToken = NO;
   for (NSUInteger i = 0; i < length;) {
     uint8_t c = bytes[i];
     if (!inToken && IsOpenStepComment(bytes, length, i)) {
       NSUInteger end = AfterOpenStepComment(bytes, length, i);
-      for (; i < end; i++)
+      for (; i < end; i++) {
         if ((bytes[i] == '(' || bytes[i] == '{') && ++depth > room) return NO;
+        if (bytes[i] == '=' && entries != NULL) ++*entries;
+      }
       continue;
     }
     inToken = NO;
@@ -359,6 +462,7 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigne
       depth = depth > 0 ? depth - 1 : 0;
       i++;
     } else {
+      if (c == '=' && entries != NULL) ++*entries;
       inToken = strchr(" \t\r\n,;=", c) == NULL;
       i++;
     }
@@ -368,13 +472,31 @@ static BOOL OpenStepNestingFits(const uint8_t* bytes, NSUInteger length, unsigne
 
 // ---- The entries of the dictionary at the top of a text property list ----
 
-// Where each entry of the top dictionary of an XML property list starts (the
-// first where the dictionary's start tag ends, the others at their <key>),
-// and where the dictionary's end tag starts. NO when the list's root, or the
-// one element of its root "plist", is no dictionary, or it is not closed.
-static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* starts, NSUInteger* end) {
+// An entry is its key and its value: from the first byte of the one to the
+// last of the other. What lies between entries (space, comments) is no
+// part of either, whatever its size.
+typedef struct {
+  NSMutableArray* entries;
+  NSUInteger start, end; // of the entry being read; start NSNotFound between entries
+} EntryCutter;
+
+static void EntryGoesOn(EntryCutter* cutter, NSUInteger from, NSUInteger to) {
+  if (cutter->start == NSNotFound) cutter->start = from;
+  cutter->end = to;
+}
+
+static void EntryEnds(EntryCutter* cutter) {
+  if (cutter->start == NSNotFound) return;
+  [cutter->entries addObject:[NSValue valueWithRange:NSMakeRange(cutter->start, cutter->end - cutter->start)]];
+  cutter->start = NSNotFound;
+}
+
+// The entries of the top dictionary of an XML property list (each from its
+// <key> to the end of the last tag before the next <key>), and where the
+// dictionary's end tag starts. NO when the list's root, or the one element
+// of its root "plist", is no dictionary, or it is not closed.
+static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cutter, NSUInteger* end) {
   unsigned depth = 0, body = 0; // the depth of the dictionary's entries, once it is open
-  BOOL keyed = NO;
   XMLTag tag;
   for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
     if (tag.declaration) continue;
@@ -383,23 +505,18 @@ static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, NSMutableArray* 
       BOOL dictionary = TagIs(bytes, length, &tag, "dict");
       if (tag.closing || tag.empty || (!dictionary && (depth > 0 || !TagIs(bytes, length, &tag, "plist")))) return NO;
       depth++;
-      if (dictionary) {
-        body = depth;
-        [starts addObject:[NSNumber numberWithUnsignedLongLong:tag.end]];
-      }
-    } else if (tag.closing) {
-      if (depth == body) {
-        *end = tag.start;
-        return YES;
-      }
-      depth--;
-    } else {
-      if (depth == body && TagIs(bytes, length, &tag, "key")) {
-        if (keyed) [starts addObject:[NSNumber numberWithUnsignedLongLong:tag.start]];
-        keyed = YES;
-      }
-      if (!tag.empty) depth++;
+      if (dictionary) body = depth;
+      continue;
     }
+    if (tag.closing && depth == body) {
+      EntryEnds(cutter);
+      *end = tag.start;
+      return YES;
+    }
+    if (depth == body && TagIs(bytes, length, &tag, "key")) EntryEnds(cutter);
+    EntryGoesOn(cutter, tag.start, tag.end);
+    if (tag.closing) depth--;
+    else if (!tag.empty) depth++;
   }
   return NO;
 }
@@ -417,17 +534,15 @@ static NSUInteger AfterOpenStepSpace(const uint8_t* bytes, NSUInteger length, NS
   return i;
 }
 
-// Where each entry of an OpenStep dictionary starts (the first after its
-// "{", the others after the ";" of the one before) and where its "}" is; in
-// a strings file (entries without braces) the first starts the text and the
-// last ends it. NO when the brackets do not pair up.
-static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger from, NSMutableArray* starts,
+// The entries of an OpenStep dictionary (each to its ";", or to the "}"
+// after the last) and where its "}" is; in a strings file (entries without
+// braces) the text's end. NO when the brackets do not pair up.
+static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger from, EntryCutter* cutter,
                             NSUInteger* end, BOOL* bare) {
   NSUInteger i = AfterOpenStepSpace(bytes, length, from);
   if (i == length) return NO;
   *bare = bytes[i] != '{';
   const unsigned top = *bare ? 0 : 1;
-  if (*bare) [starts addObject:[NSNumber numberWithUnsignedLongLong:i]];
   unsigned depth = 0;
   BOOL inToken = NO;
   while (i < length) {
@@ -437,27 +552,31 @@ static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger 
       continue;
     }
     inToken = NO;
+    NSUInteger at = i;
     if (c == '"') {
       i = AfterQuoted(bytes, length, i);
     } else if (c == '<') {
       i = After(bytes, length, i, ">");
     } else if (c == '(' || c == '{') {
-      if (depth++ == 0 && !*bare) [starts addObject:[NSNumber numberWithUnsignedLongLong:i + 1]];
       i++;
+      if (depth++ == 0 && !*bare) continue;
     } else if (c == ')' || c == '}') {
       if (depth == 0) return NO;
       if (--depth == 0 && !*bare) {
+        EntryEnds(cutter);
         *end = i;
         return YES;
       }
       i++;
-    } else if (c == ';' && depth == top) {
-      [starts addObject:[NSNumber numberWithUnsignedLongLong:++i]];
     } else {
-      inToken = !IsOpenStepSpace(c) && c != ',' && c != ';' && c != '=';
       i++;
+      if (IsOpenStepSpace(c)) continue;
+      inToken = c != ',' && c != ';' && c != '=';
     }
+    EntryGoesOn(cutter, at, i > length ? length : i);
+    if (c == ';' && depth == top) EntryEnds(cutter);
   }
+  EntryEnds(cutter);
   *end = length;
   return *bare && depth == 0;
 }
@@ -468,32 +587,42 @@ NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length], end = 0;
   NSUInteger from = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
-  NSMutableArray* starts = [NSMutableArray array];
+  EntryCutter cutter = {[NSMutableArray array], NSNotFound, 0};
   BOOL xml = LooksLikeXML(bytes, length), bare = NO;
-  BOOL found = xml ? XMLEntries(bytes, length, starts, &end) : OpenStepEntries(bytes, length, from, starts, &end, &bare);
+  BOOL found = xml ? XMLEntries(bytes, length, &cutter, &end) : OpenStepEntries(bytes, length, from, &cutter, &end, &bare);
   if (!found) return nil;
-  NSMutableArray* entries = [NSMutableArray arrayWithCapacity:[starts count]];
-  for (NSUInteger i = 0; i < [starts count]; i++) {
-    NSUInteger start = (NSUInteger)[[starts objectAtIndex:i] unsignedLongLongValue];
-    NSUInteger next = i + 1 < [starts count] ? (NSUInteger)[[starts objectAtIndex:i + 1] unsignedLongLongValue] : end;
-    [entries addObject:[NSValue valueWithRange:NSMakeRange(start, next - start)]];
-  }
   *head = BytesOf(xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" : "{\n");
   *tail = BytesOf(xml ? "</dict>\n</plist>\n" : "}\n");
-  return entries;
+  return cutter.entries;
+}
+
+// The bytes of the range that are neither space nor in a comment.
+NSUInteger LWCFTextLengthBesideComments(NSData* data, NSRange range, BOOL xml) {
+  const uint8_t* bytes = (const uint8_t*)[data bytes];
+  NSUInteger length = NSMaxRange(range), count = 0;
+  for (NSUInteger i = range.location; i < length;) {
+    if (xml && length - i >= 4 && memcmp(bytes + i, "<!--", 4) == 0) i = After(bytes, length, i + 4, "-->");
+    else if (!xml && IsOpenStepComment(bytes, length, i)) i = AfterOpenStepComment(bytes, length, i);
+    else {
+      if (!(xml ? IsXMLSpace(bytes[i]) : IsOpenStepSpace(bytes[i]))) count++;
+      i++;
+    }
+  }
+  return count;
 }
 
 NSString* LWCFTextPropertyListFault(NSData* data) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length];
-  if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length, kMaxNesting, YES);
-  return OpenStepNestingFits(bytes, length, kMaxNesting) ? nil : kTooDeep;
+  if (LooksLikeXML(bytes, length)) return XMLFault(bytes, length, kMaxNesting, YES, NULL);
+  return OpenStepNestingFits(bytes, length, kMaxNesting, NULL) ? nil : kTooDeep;
 }
 
-BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room) {
+BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length];
-  return xml ? XMLFault(bytes, length, room, NO) == nil : OpenStepNestingFits(bytes, length, room);
+  if (entries != NULL) *entries = 0;
+  return xml ? XMLFault(bytes, length, room, NO, entries) == nil : OpenStepNestingFits(bytes, length, room, entries);
 }
 
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data) { return LooksLikeXML([data bytes], [data length]); }

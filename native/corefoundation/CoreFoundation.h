@@ -310,9 +310,13 @@ CFDataRef LWCFCopyPreferencesDomainReadableText(CFDataRef contents, CFArrayRef* 
 // *mended (+1) is the domain the bytes hold, without the values no reader
 // takes (no UTF-8, refused), whose keys are in *dropped (+1). Unreadable:
 // no value can be had from it. Reading has the defaults read the domains'
-// files: first keep those they may not read out of their way.
+// files: first keep those they may not read out of their way. Where `path`
+// (the file's, or NULL) lies in the defaults' folder, their own reading of
+// it tells whether they read it whole, and they keep that reading (have
+// them read the files again first where they may have read them before).
 typedef enum { kLWCFDomainFileWhole, kLWCFDomainFileMended, kLWCFDomainFileUnreadable } LWCFDomainFileState;
-LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFDictionaryRef* mended, CFArrayRef* dropped);
+LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFStringRef path, CFDictionaryRef* mended,
+                                              CFArrayRef* dropped);
 // Has the defaults read the domains' files again at their next use.
 void LWCFPreferencesReadDomainsAgain(void);
 // The bytes (+1) of the domain as GNUstep writes one; NULL for one it could

@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -301,6 +303,10 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
       {"nested 100,000 deep, old form",
        "{ \"Other User Setting\" = \"keep me\"; Bad = " + std::string(100000, '(') + std::string(100000, ')') + "; }"},
       {"past 1 MB", kXMLHead + "  <key>Bad</key><string>" + std::string(2 << 20, 'x') + "</string>\n" + kXMLTail},
+      {"text no UTF-8 after 2 MB of comment, XML",
+       kXMLHead + "<!--" + std::string(2 << 20, ' ') + "-->\n  <key>Bad</key>\n  <string>\xFF\xFE</string>\n" + kXMLTail},
+      {"text no UTF-8 after 2 MB of space, old form",
+       "{\n  \"Other User Setting\" = \"keep me\";" + std::string(2 << 20, '\n') + "  Bad = \"\xFF\xFE\";\n}\n"},
   };
   for (const auto& [name, contents] : cases) {
     SCOPED_TRACE(name);
@@ -393,6 +399,53 @@ TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlace) {
   EXPECT_EQ(Contents(KeptAside()), contents);
   EXPECT_NE(Contents(Domain()).find("keep me"), std::string::npos);
   EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
+}
+
+// A domain that is a link to the user's own file elsewhere: the copy kept
+// aside holds the bytes the mend replaces (never a second name of the link,
+// which would lead to the mended file), and the link stays, leading to the
+// mended file.
+TEST_F(DomainFileTest, ALinkedDomainIsMendedThroughItsLinkItsBytesCopiedAside) {
+  const std::string contents = kXMLHead + "  <key>Bad</key>\n  <string>\xFF\xFE\xC3\x28</string>\n" + kXMLTail;
+  std::filesystem::create_directory(mFolder.Path() / "mine");
+  const std::filesystem::path target = mFolder.Path() / "mine" / "settings.plist";
+  std::ofstream(target, std::ios::binary) << contents;
+  std::filesystem::create_symlink(target, Domain()->NativePath());
+  KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  EXPECT_FALSE(std::filesystem::is_symlink(KeptAside()->NativePath()));
+  EXPECT_EQ(Contents(KeptAside()), contents);
+  ASSERT_TRUE(std::filesystem::is_symlink(Domain()->NativePath()));
+  EXPECT_EQ(std::filesystem::read_symlink(Domain()->NativePath()), target);
+  auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+  ASSERT_NE(domain, nullptr);
+  EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
+            "keep me");
+  EXPECT_FALSE(domain->VariantValue().ObjectValue<fw::Dictionary>()->HasKey("Bad"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path() / "mine"), {}), 1);
+}
+
+// A temporary file a mend left (its run killed before the rename) goes at
+// the next start: only one of its own naming, a regular file, whose run has
+// ended; nothing else beside the domain.
+TEST_F(DomainFileTest, ATemporaryFileAnEndedMendLeftGoes) {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  const std::string ended = std::to_string(child), running = std::to_string(getppid());
+  mFolder.Write("app.plist", kXMLHead + kXMLTail);
+  const std::string left = ".app.plist." + ended + "-3.tmp";
+  mFolder.Write(left, "half");
+  const std::vector<std::string> others = {".app.plist." + running + "-0.tmp", ".app.plist." + ended + "-0.tmp.x",
+                                           ".app.plist." + ended + ".tmp",      ".other.plist." + ended + "-0.tmp",
+                                           ".app.plist.x-0.tmp"};
+  for (const std::string& name : others) mFolder.Write(name, "not ours");
+  std::filesystem::create_symlink(mFolder.Path() / "app.plist", mFolder.Path() / (".app.plist." + ended + "-1.tmp"));
+  KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  EXPECT_FALSE(std::filesystem::exists(mFolder.Path() / left));
+  for (const std::string& name : others) EXPECT_EQ(Contents(mFolder.Item(name)), "not ours") << name;
+  EXPECT_TRUE(std::filesystem::is_symlink(mFolder.Path() / (".app.plist." + ended + "-1.tmp")));
+  EXPECT_EQ(Contents(Domain()), kXMLHead + kXMLTail);
 }
 
 // A domain GNUstep's writer would descend into for good (one that holds

@@ -15,6 +15,7 @@
 #include "settings/AppSettings.h"
 #include "settings/UpdateChecker.h"
 #include "settings/XMLDictionary.h"
+#include "settings/tests/StoredDomainForms.h"
 #include "settings/tests/LoopbackHTTPServer.h"
 #include "darerezodu/tests/TestSupport.h"
 #include "settings/tests/SettingsTesting.h"
@@ -272,13 +273,6 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
                            "  <key>Other User Setting</key>\n  <string>keep me</string>\n";
   const std::string tail = "</dict>\n</plist>\n";
   const std::string oldForm = "{\n  \"Other User Setting\" = \"keep me\";\n  Bad = \"\xFF\xFE\";\n}\n";
-  std::string many = "{\n  \"Other User Setting\" = \"keep me\";\n";
-  for (int entry = 0; entry < 60000; ++entry) {
-    char line[40];
-    std::snprintf(line, sizeof line, "  \"k%06d\" = \"v%06d\";\n", entry, entry);
-    many += line;
-  }
-  many += "}\n";
   const std::string bom = "\xEF\xBB\xBF";
   std::string deep;
   for (int level = 0; level < 100000; ++level) deep += "<array>";
@@ -287,7 +281,7 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
   const struct {
     const char* name;
     std::string contents;
-    bool safe; // GNUstep's reader may be handed the bytes as they are
+    bool safe; // GNUstep's defaults may be handed the bytes as they are
     Outcome outcome;
   } cases[] = {
       {"XML (the control)", head + tail, true, Outcome::Left},
@@ -295,7 +289,18 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
       {"an integer in hex", head + "  <key>Number</key><integer>0x10</integer>\n" + tail, true, Outcome::Left},
       {"an integer past 64 bits", head + "  <key>Number</key><integer>99999999999999999999</integer>\n" + tail, true,
        Outcome::Left},
-      {"60,000 small entries, 1.38 MB", many, true, Outcome::Left},
+      {"60,000 small entries, 1.38 MB", DomainOfSmallEntries(60000), true, Outcome::Left},
+      {"2 MB of comment between two entries, XML",
+       head + "<!--" + std::string(2 << 20, ' ') + "-->\n  <key>Other</key><string>v</string>\n" + tail, true,
+       Outcome::Left},
+      {"2 MB of space between two entries, the old form",
+       "{ \"Other User Setting\" = \"keep me\";" + std::string(2 << 20, '\n') + "Other = v; }", true, Outcome::Left},
+      // GNUstep reads it, but cannot write it at the end.
+      {"a binary list with an integer key", BinaryDomainWithAnIntegerKey(), false, Outcome::Mended},
+      {"a binary list with a UID", BinaryDomainWithAUID(), true, Outcome::Left},
+      {"GNUstep's serialized form", SerializedDomain(), true, Outcome::Left},
+      // GNUstep reads it, but its writer would overflow the stack at the end.
+      {"300,000 small entries", DomainOfSmallEntries(300000), false, Outcome::Mended},
       {"a byte-order mark, XML", bom + head + tail, true, Outcome::Mended},
       {"a byte-order mark, the old form", bom + "{ \"Other User Setting\" = \"keep me\"; }", true, Outcome::Mended},
       {"a strings file", "\"Other User Setting\" = \"keep me\";\n\"k\" = \"v\";\n", true, Outcome::Mended},
