@@ -543,6 +543,14 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 // As LWCFSearchEnds for the members of `source` (a dictionary's keys) sought
 // in the collection and among themselves, as a merge or a copy does.
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection);
+// Whether GNUstep may look the key (a key path when `keyPath`) up in the
+// object, as valueForKey: (valueForKeyPath:) or setValue:forKey:
+// (setValue:forKeyPath:) does: following only what the lookup reaches (a
+// dictionary's value for the key, each member of an array or a set), false
+// where it reaches a collection it is already asking for the same key, nests
+// deeper than 512 levels, or meets an operator key ("@" but "@count") with
+// what does not end (LWCFEnds). True for NULL.
+Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // Whether GNUstep may compare the two objects (isEqual:): as LWCFSearchEnds
 // for the pair, but following the comparison itself where it can (arrays,
 // ordered sets, dictionaries and sets of plain keys, attributed strings), so
