@@ -1460,6 +1460,146 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
+// Sends the kit answers by comparing or describing what an object holds
+// through a value, a hash or map table, a cache, a predicate or a coder's
+// typed array: each is handed two objects that hold themselves and two
+// 100,000 deep, and refuses them; the same with flat, 3-deep and 512-deep
+// graphs (512 with the value, table or predicate holding them) answers as
+// the kit does.
+TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  struct Graphs {
+    std::string label;
+    id one, other;
+  };
+  const std::vector<Graphs> odd = {{"two holding themselves", endless->Id(), other->Id()},
+                                   {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  // By the levels the send's holder adds.
+  std::vector<std::vector<Graphs>> ordinary;
+  for (int holder = 0; holder <= 2; ++holder)
+    ordinary.push_back({{"flat", natives.Arrays(1), natives.Arrays(1)},
+                        {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+                        {"512 deep", natives.Arrays(512 - holder), natives.Arrays(512 - holder)}});
+  const auto value = [](id object) { return Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", object); };
+  const auto arrayOf = [](id one, id other) {
+    return Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", std::vector<id>{one, other}.data(), uint64_t(2));
+  };
+  const auto made = [](id object) { return Send<id>(object, "autorelease"); };
+  const auto hashTable = [&](const char* kind, id member) {
+    id table = std::string(kind) == "weakObjectsHashTable"
+                   ? Send<id>(CachedClass<"NSHashTable">(), "weakObjectsHashTable")
+                   : Send<id>(CachedClass<"NSHashTable">(), "hashTableWithOptions:", uint64_t(0));
+    Send<void>(table, "addObject:", member);
+    return table;
+  };
+  const auto predicate = [](id constant) {
+    return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@",
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", constant));
+  };
+  const auto encoded = [](const char* selector, id object) {
+    id data = Send<id>(CachedClass<"NSMutableData">(), "data");
+    id archiver = Send<id>(Send<id>(NSObject::Allocate("NSArchiver"), "initForWritingWithMutableData:", data), "autorelease");
+    if (std::string(selector) == "encodeArrayOfObjCType:count:at:")
+      Send<void>(archiver, selector, "@", uint64_t(1), &object);
+    else
+      Send<void>(archiver, selector, "@", &object);
+    return Send<uint64_t>(data, "length");
+  };
+  // Each send, the levels its holder adds, and what it answers for two
+  // equal graphs that end.
+  struct Tried {
+    std::string send;
+    int holder;
+    std::function<void(id, id)> call;
+  };
+  const std::vector<Tried> tried = {
+      {"NSValue::isEqualToValue:", 1, [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqualToValue:", value(other))); }},
+      {"NSValue::isEqual:", 1, [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqual:", value(other))); }},
+      {"NSArray::compare:", 0, [&](id one, id other) { EXPECT_EQ(Send<int64_t>(one, "compare:", other), 0); }},
+      {"NSArray::sortedArrayUsingSelector:(compare:)", 1,
+       [&](id one, id other) {
+         EXPECT_EQ(Send<uint64_t>(Send<id>(arrayOf(one, other), "sortedArrayUsingSelector:", SelectorNamed("compare:")), "count"), 2u);
+       }},
+      {"NSCache::setObject:forKey:cost:", 0,
+       [&](id one, id other) {
+         id cache = made(Send<id>(NSObject::Allocate("NSCache"), "init"));
+         Send<void>(cache, "setObject:forKey:cost:", Word("v")->Id(), one, uint64_t(1));
+         Send<void>(cache, "setObject:forKey:cost:", Word("w")->Id(), other, uint64_t(1));
+         EXPECT_TRUE(Send<bool>(Send<id>(cache, "objectForKey:", one), "isEqual:", Word("w")->Id()));
+       }},
+      {"NSCache::setObject:forKey:", 0,
+       [&](id one, id other) {
+         id cache = made(Send<id>(NSObject::Allocate("NSCache"), "init"));
+         Send<void>(cache, "setObject:forKey:", Word("v")->Id(), one);
+         Send<void>(cache, "setObject:forKey:", Word("w")->Id(), other);
+         EXPECT_TRUE(Send<bool>(Send<id>(cache, "objectForKey:", one), "isEqual:", Word("w")->Id()));
+       }},
+      {"NSHashTable::hashTableWithOptions:(objects)::addObject:", 0,
+       [&](id one, id other) {
+         id table = hashTable("hashTableWithOptions:", one);
+         Send<void>(table, "addObject:", other);
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSHashTable::weakObjectsHashTable::addObject:", 0,
+       [&](id one, id other) {
+         id table = hashTable("weakObjectsHashTable", one);
+         Send<void>(table, "addObject:", other);
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSHashTable::member:", 0,
+       [&](id one, id other) { EXPECT_EQ(Send<id>(hashTable("hashTableWithOptions:", one), "member:", other), one); }},
+      {"NSHashTable::isEqualToHashTable:", 1,
+       [&](id one, id other) {
+         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one), "isEqualToHashTable:", hashTable("hashTableWithOptions:", other)));
+       }},
+      {"NSHashTable::unionHashTable:", 0,
+       [&](id one, id other) {
+         id table = hashTable("hashTableWithOptions:", one);
+         Send<void>(table, "unionHashTable:", hashTable("hashTableWithOptions:", other));
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSHashTable::intersectsHashTable:", 1,
+       [&](id one, id other) {
+         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one), "intersectsHashTable:", hashTable("hashTableWithOptions:", other)));
+       }},
+      {"NSMapTable::strongToStrongObjectsMapTable::setObject:forKey:", 0,
+       [&](id one, id other) {
+         id table = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
+         Send<void>(table, "setObject:forKey:", Word("v")->Id(), one);
+         Send<void>(table, "setObject:forKey:", Word("w")->Id(), other);
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSPredicate::predicateFormat(a constant of each)", 2,
+       [&](id one, id other) {
+         EXPECT_NE(Send<id>(predicate(one), "predicateFormat"), nullptr);
+         EXPECT_NE(Send<id>(predicate(other), "predicateFormat"), nullptr);
+       }},
+      {"NSPredicate::description(a constant of each)", 2,
+       [&](id one, id other) {
+         EXPECT_NE(Send<id>(predicate(one), "description"), nullptr);
+         EXPECT_NE(Send<id>(predicate(other), "description"), nullptr);
+       }},
+      {"NSExpression::description(a constant)", 1,
+       [&](id one, id) {
+         EXPECT_NE(Send<id>(Send<id>(CachedClass<"NSExpression">(), "expressionForConstantValue:", one), "description"), nullptr);
+       }},
+      {"NSArchiver::encodeArrayOfObjCType:count:at:(\"@\")", 0,
+       [&](id one, id) { EXPECT_GT(encoded("encodeArrayOfObjCType:count:at:", one), 0u); }},
+      {"NSArchiver::encodeValueOfObjCType:at:(\"@\")", 0,
+       [&](id one, id) { EXPECT_GT(encoded("encodeValueOfObjCType:at:", one), 0u); }},
+  };
+  Sweep::Table table;
+  for (const Tried& send : tried) {
+    for (const Graphs& graphs : odd)
+      table.Row(send.send + "(" + graphs.label + ")", Expect::Raises, [&] { send.call(graphs.one, graphs.other); });
+    for (const Graphs& graphs : ordinary[size_t(send.holder)])
+      table.Row(send.send + "(" + graphs.label + ")", Expect::AnswersDefault, [&] { send.call(graphs.one, graphs.other); });
+  }
+  table.Run();
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
 // Members that keep a caller's graph keep it as it is: every later look at
 // it (a description, a comparison, a conversion) goes through the send
 // layer, which refuses what reaches itself or nests 100,000 deep as it

@@ -28,7 +28,8 @@ enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kTable,
 
 static Class sHolderClasses[kNoHolder];
 static Class sHashTableClass, sMapTableClass, sNotificationClass, sExceptionClass, sErrorClass, sObjectValueClass,
-    sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass;
+    sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass, sConstantExpressionClass,
+    sFunctionExpressionClass;
 // The functions by which a table made with objects' personality compares
 // its members (and a map table its keys and values).
 static void* sHashTableIsEqual;
@@ -50,6 +51,10 @@ static void FindHolderClasses(void) {
   sComparisonPredicateClass = [NSComparisonPredicate class];
   sCompoundPredicateClass = [NSCompoundPredicate class];
   sExpressionClass = [NSExpression class];
+  // GNUstep tells its expressions apart by class (an evaluated object's
+  // type reads as a constant's).
+  sConstantExpressionClass = [[NSExpression expressionForConstantValue:@""] class];
+  sFunctionExpressionClass = NSClassFromString(@"GSFunctionExpression");
   sHashTableIsEqual = (void*)[[[NSHashTable hashTableWithOptions:NSPointerFunctionsObjectPersonality] pointerFunctions]
       isEqualFunction];
   sMapTableIsEqual = (void*)[[[NSMapTable strongToStrongObjectsMapTable] keyPointerFunctions] isEqualFunction];
@@ -126,13 +131,11 @@ static NSArray* HeldByHolding(id object) {
     AddHeld(held, [object rightExpression]);
   } else if (IsKind(object, sCompoundPredicateClass)) {
     AddHeld(held, [object subpredicates]);
-  } else if (IsKind(object, sExpressionClass)) {
-    NSExpressionType type = [object expressionType];
-    if (type == NSConstantValueExpressionType) AddHeld(held, [object constantValue]);
-    if (type == NSFunctionExpressionType) {
-      AddHeld(held, [object operand]);
-      AddHeld(held, [object arguments]);
-    }
+  } else if (IsKind(object, sConstantExpressionClass)) {
+    AddHeld(held, [object constantValue]);
+  } else if (IsKind(object, sFunctionExpressionClass)) {
+    AddHeld(held, [object operand]);
+    AddHeld(held, [object arguments]);
   }
   return held;
 }
