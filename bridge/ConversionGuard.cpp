@@ -103,6 +103,7 @@ enum class Look : uint8_t {
   ObjectsEncoded,   // encodes a C array (the next argument its count, the one after it the array) by the type
   ContentArranged,  // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
   ObjectsAdded,     // adds a C array of objects (the next argument its count) to the receiver, comparing them
+  ValuesEncoded,    // encodes what the arguments after it point at, by the types it spells one for each
 };
 
 constexpr int kReceiver = -1;
@@ -168,8 +169,11 @@ constexpr GuardedSend kGuardedSends[] = {
     {"encodeWithCoder:", Receiver::Any, Look::Described, kReceiver},
     {"encodeValueOfObjCType:at:", Receiver::Any, Look::ObjectEncoded, 0},
     {"encodeArrayOfObjCType:count:at:", Receiver::Any, Look::ObjectsEncoded, 0},
+    {"encodeValuesOfObjCTypes:", Receiver::Any, Look::ValuesEncoded, 0},
     {"setObject:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setValue:forKey:", Receiver::Defaults, Look::Written, 0},
+    {"setArray:forKey:", Receiver::Defaults, Look::Written, 0},
+    {"setDictionary:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setPropertyList:forType:", Receiver::Any, Look::Written, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
@@ -387,7 +391,8 @@ bool Receives(id receiver, Receiver kind) {
   case Receiver::ArrayOrDictionary:
     return IsKindOf(cls, CachedClass<"NSArray">()) || IsKindOf(cls, CachedClass<"NSDictionary">());
   case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
-  case Receiver::Defaults: return IsKindOf(cls, CachedClass<"NSUserDefaults">());
+  case Receiver::Defaults:
+    return IsKindOf(cls, CachedClass<"NSUserDefaults">()) || IsKindOf(cls, CachedClass<"NSUbiquitousKeyValueStore">());
   case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
   case Receiver::Cache: return IsKindOf(cls, CachedClass<"NSCache">());
   case Receiver::ArrayController: return IsKindOf(cls, CachedClass<"NSArrayController">());
@@ -426,14 +431,31 @@ bool KeyLookupEnds(id receiver, const Argument& key, bool keyPath) {
   return ends;
 }
 
+std::string_view TextOf(const Argument& argument) {
+  return argument.kind == Kind::Text ? argument.text : std::string_view();
+}
+
 // Whether what a coder is handed by type may be encoded: objects (type "@")
 // must end.
-bool EncodedObjectsEnd(const Argument& type, const Argument& at, uint64_t count) {
-  const std::string_view spelled = type.kind == Kind::Text ? type.text : std::string_view();
+bool EncodedObjectsEnd(std::string_view type, const Argument& at, uint64_t count) {
   const auto* objects = reinterpret_cast<const CFTypeRef*>(ObjectOf(at));
-  if (spelled != "@" || objects == nullptr) return true;
+  if (type != "@" || objects == nullptr) return true;
   for (uint64_t index = 0; index < count; ++index)
     if (!LWCFEnds(objects[index])) return false;
+  return true;
+}
+
+// The same for each type the text spells, with the argument at its place
+// after the text.
+bool EncodedValuesEnd(const Argument* arguments, size_t count, int typesArgument) {
+  const std::string types(TextOf(arguments[typesArgument]));
+  size_t at = size_t(typesArgument) + 1;
+  for (const char* type = types.c_str(); *type != '\0' && at < count; ++at) {
+    const char* next = objc_skip_typespec(type);
+    if (next == nullptr || next == type) return true;
+    if (!EncodedObjectsEnd(std::string_view(type, size_t(next - type)), arguments[at], 1)) return false;
+    type = next;
+  }
   return true;
 }
 
@@ -526,10 +548,13 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::KeyLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], false);
   case Look::KeyPathLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], true);
   case Look::ObjectEncoded:
-    return size_t(row.argument) + 1 >= count || EncodedObjectsEnd(arguments[row.argument], arguments[row.argument + 1], 1);
+    return size_t(row.argument) + 1 >= count ||
+           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 1], 1);
   case Look::ObjectsEncoded:
-    return size_t(row.argument) + 2 >= count || EncodedObjectsEnd(arguments[row.argument], arguments[row.argument + 2],
+    return size_t(row.argument) + 2 >= count || EncodedObjectsEnd(TextOf(arguments[row.argument]),
+                                                                  arguments[row.argument + 2],
                                                                   CountOf(arguments[row.argument + 1]));
+  case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
   case Look::ContentArranged: return ArrangedEnds(receiver);
   case Look::ObjectsAdded: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);

@@ -1498,10 +1498,13 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
                     Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", constant));
   };
   const auto encoded = [](const char* selector, id object) {
+    int count = 1;
     id data = Send<id>(CachedClass<"NSMutableData">(), "data");
     id archiver = Send<id>(Send<id>(NSObject::Allocate("NSArchiver"), "initForWritingWithMutableData:", data), "autorelease");
     if (std::string(selector) == "encodeArrayOfObjCType:count:at:")
       Send<void>(archiver, selector, "@", uint64_t(1), &object);
+    else if (std::string(selector) == "encodeValuesOfObjCTypes:")
+      SendVariadic<void>(archiver, selector, "i@", &count, &object);
     else
       Send<void>(archiver, selector, "@", &object);
     return Send<uint64_t>(data, "length");
@@ -1588,6 +1591,15 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
        [&](id one, id) { EXPECT_GT(encoded("encodeArrayOfObjCType:count:at:", one), 0u); }},
       {"NSArchiver::encodeValueOfObjCType:at:(\"@\")", 0,
        [&](id one, id) { EXPECT_GT(encoded("encodeValueOfObjCType:at:", one), 0u); }},
+      {"NSArchiver::encodeValuesOfObjCTypes:(\"i@\")", 0,
+       [&](id one, id) { EXPECT_GT(encoded("encodeValuesOfObjCTypes:", one), 0u); }},
+      {"NSUbiquitousKeyValueStore::setArray:forKey:", 0,
+       [&](id one, id) {
+         id store = Send<id>(CachedClass<"NSUbiquitousKeyValueStore">(), "defaultStore");
+         Send<void>(store, "setArray:forKey:", one, "SweepArray");
+         EXPECT_TRUE(Send<bool>(Send<id>(store, "arrayForKey:", "SweepArray"), "isEqual:", one));
+         Send<void>(store, "removeObjectForKey:", "SweepArray");
+       }},
   };
   Sweep::Table table;
   for (const Tried& send : tried) {
