@@ -1372,6 +1372,33 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
             [&] { Send<id>(endless->Id(), "valueForKey:", "description"); });
   table.Row("valueForKey:(description)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(count(Send<id>(arrayOf({NestedArrays(3), Word("y")}), "valueForKey:", "description")), 2u); });
+  // A lookup is looked at as far as it reaches: a dictionary answers a plain
+  // key by its value, whatever that holds; "@count" is a count; a set
+  // gathers what its members answer, comparing them.
+  const auto holding = [](id value) {
+    return Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", value, "k");
+  };
+  const auto setOf = [&](id one, id other) {
+    return Send<id>(CachedClass<"NSSet">(), "setWithArray:", arrayOf({fw::New<NSObject>(one, false), fw::New<NSObject>(other, false)}));
+  };
+  table.Row("valueForKey:(a plain key of a dictionary, its value holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(Send<id>(holding(endless->Id()), "valueForKey:", "k"), endless->Id()); });
+  table.Row("valueForKey:(@count, an array holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(Send<int64_t>(Send<id>(endless->Id(), "valueForKey:", "@count"), "longLongValue"), 2); });
+  table.Row("valueForKey:(an array 100,000 deep)", Expect::Raises, [&] { Send<id>(deep->Id(), "valueForKey:", "k"); });
+  table.Row("valueForKey:(an array 3 deep of dictionaries)", Expect::AnswersDefault, [&] {
+    id nested = arrayOf({fw::New<NSObject>(arrayOf({fw::New<NSObject>(holding(Word("v")->Id()), false)}), false)});
+    EXPECT_EQ(count(Send<id>(nested, "valueForKey:", "k")), 1u);
+  });
+  table.Row("valueForKeyPath:(into an array holding itself)", Expect::Raises,
+            [&] { Send<id>(holding(endless->Id()), "valueForKeyPath:", "k.length"); });
+  table.Row("valueForKeyPath:(into an array 3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(Send<id>(holding(NestedArrays(3)->Id()), "valueForKeyPath:", "k.length")), 1u); });
+  table.Row("NSSet::valueForKey:(two members answering one holding itself each)", Expect::Raises,
+            [&] { Send<id>(setOf(holding(endless->Id()), holding(other->Id())), "valueForKey:", "k"); });
+  table.Row("NSSet::valueForKey:(two members answering arrays)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(count(Send<id>(setOf(holding(NestedArrays(3)->Id()), holding(NestedArrays(2)->Id())), "valueForKey:", "k")), 2u);
+  });
   table.Row("valueForKeyPath:(@distinctUnionOfObjects.self, two holding themselves)", Expect::Raises,
             [&] { Send<id>(arrayOf({endless, other}), "valueForKeyPath:", "@distinctUnionOfObjects.self"); });
   table.Row("valueForKeyPath:(@distinctUnionOfObjects.self)", Expect::AnswersDefault, [&] {
@@ -1608,6 +1635,67 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
     for (const Graphs& graphs : ordinary[size_t(send.holder)])
       table.Row(send.send + "(" + graphs.label + ")", Expect::AnswersDefault, [&] { send.call(graphs.one, graphs.other); });
   }
+  table.Run();
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// The exemptions' reasons, tried: a send named in the selector test as
+// walking no graph it is handed is handed one that holds itself and one
+// 100,000 deep, and answers as the kit answers any object: by index or
+// identity, a hash by count, a key, a caller's function, or a predicate
+// built but not yet evaluated.
+TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  struct Graphs {
+    std::string label;
+    id one, other;
+  };
+  const std::vector<Graphs> graphs = {{"two holding themselves", endless->Id(), other->Id()},
+                                      {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const auto arrayOf = [](id one) { return Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", one); };
+  struct Tried {
+    std::string send;
+    std::function<void(id, id)> call;
+  };
+  const std::vector<Tried> tried = {
+      {"indexOfObjectIdenticalTo:",
+       [&](id one, id other) {
+         EXPECT_EQ(Send<uint64_t>(arrayOf(one), "indexOfObjectIdenticalTo:", other), uint64_t(INT64_MAX));
+       }},
+      {"removeObjectIdenticalTo:",
+       [&](id one, id other) {
+         id array = arrayOf(one);
+         Send<void>(array, "removeObjectIdenticalTo:", other);
+         EXPECT_EQ(Send<uint64_t>(array, "count"), 1u);
+       }},
+      {"arrayWithArray:",
+       [&](id one, id) { EXPECT_EQ(Send<id>(Send<id>(CachedClass<"NSArray">(), "arrayWithArray:", one), "lastObject"), Send<id>(one, "lastObject")); }},
+      {"hash", [&](id one, id) { EXPECT_EQ(Send<uint64_t>(one, "hash"), Send<uint64_t>(one, "count")); }},
+      {"dictionaryWithObject:forKey:",
+       [&](id one, id) { EXPECT_EQ(Send<uint64_t>(Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", one, "k"), "count"), 1u); }},
+      {"sortedArrayUsingFunction:context:(by address)",
+       [&](id one, id other) {
+         id array = arrayOf(one);
+         Send<void>(array, "addObject:", other);
+         using Order = int64_t (*)(id, id, void*);
+         const Order byAddress = [](id a, id b, void*) -> int64_t { return a < b ? -1 : a > b ? 1 : 0; };
+         EXPECT_EQ(Send<uint64_t>(Send<id>(array, "sortedArrayUsingFunction:context:", reinterpret_cast<void*>(byAddress),
+                                           static_cast<void*>(nullptr)),
+                                  "count"),
+                   2u);
+       }},
+      {"predicateWithFormat:argumentArray:(not evaluated)",
+       [&](id one, id) {
+         EXPECT_NE(Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@", arrayOf(one)), nullptr);
+       }},
+      {"cancelPreviousPerformRequestsWithTarget:",
+       [&](id one, id) { Send<void>(CachedClass<"NSObject">(), "cancelPreviousPerformRequestsWithTarget:", one); }},
+  };
+  Sweep::Table table;
+  for (const Tried& send : tried)
+    for (const Graphs& pair : graphs)
+      table.Row(send.send + "(" + pair.label + ")", Expect::AnswersDefault, [&] { send.call(pair.one, pair.other); });
   table.Run();
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
