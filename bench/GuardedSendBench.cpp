@@ -102,8 +102,7 @@ void BM_Texts(benchmark::State& state) {
 // The kit's own call, or the same through the send layer.
 enum class Way { Kit, Guarded };
 
-template <class R, class... A>
-R Call(Way way, id receiver, const char* selector, A... args) {
+template <class R, class... A> R Call(Way way, id receiver, const char* selector, A... args) {
   if (way == Way::Guarded) return Send<R>(receiver, selector, args...);
   const SEL sel = sel_registerName(selector);
   auto imp = reinterpret_cast<R (*)(id, SEL, A...)>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, sel)));
@@ -131,8 +130,7 @@ id KeptPeople() {
 }
 
 // Run in a pool of its own for each iteration, the graph made before.
-template <class Look>
-void Measure(benchmark::State& state, Look look) {
+template <class Look> void Measure(benchmark::State& state, Look look) {
   KeptPeople();
   for (auto _ : state) {
     Cocoa::AutoreleasePool pool;
@@ -160,7 +158,8 @@ void BM_CountOfTheGraph(benchmark::State& state, Way way) {
 // A path through a dictionary to each member's name.
 void BM_KeyPathIntoTheGraph(benchmark::State& state, Way way) {
   static const id holder = Kept([] {
-    return Retained(Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", KeptPeople(), Text("people")));
+    return Retained(
+        Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", KeptPeople(), Text("people")));
   });
   static const id path = Kept([] { return Retained(Text("people.name")); });
   Measure(state, [&] { return Call<id>(way, holder, "valueForKeyPath:", path); });
@@ -200,8 +199,8 @@ void BM_WriteIntoTheGraph(benchmark::State& state, Way way) {
   });
 }
 
-#define LOOK(name, unit)                                                                                           \
-  BENCHMARK_CAPTURE(name, kit, Way::Kit)->Unit(unit);                                                              \
+#define LOOK(name, unit)                                                                                               \
+  BENCHMARK_CAPTURE(name, kit, Way::Kit)->Unit(unit);                                                                  \
   BENCHMARK_CAPTURE(name, guarded, Way::Guarded)->Unit(unit)
 
 LOOK(BM_LookupBesideTheGraph, benchmark::kNanosecond);

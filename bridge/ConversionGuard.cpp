@@ -81,29 +81,29 @@ enum class Receiver : uint8_t {
 
 // What the send does with the object it is handed.
 enum class Look : uint8_t {
-  Described,        // describes, joins, encodes or serializes it, or asks it or its members for a key: it must end
-  Written,          // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
-  WrittenInFormat,  // writes it as a property list in the form the next argument names
-  Equated,          // tells whether the receiver equals it: the look follows the comparison, stopping where it stops
-  Compared,         // compares the receiver with it, member by member (a subset, an intersection)
-  Sought,           // compares it with the receiver's members (a dictionary's keys)
-  SoughtAmongValues, // compares it with a dictionary's values
-  Merged,           // compares its members with the receiver's and with each other
-  Gathered,         // hashes its members into a new collection
-  ObjectsGathered,  // hashes a C array of objects (the next argument its count) into a new collection
-  Rehashed,         // hashes the receiver's members into a copy
+  Described,          // describes, joins, encodes or serializes it, or asks it or its members for a key: it must end
+  Written,            // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
+  WrittenInFormat,    // writes it as a property list in the form the next argument names
+  Equated,            // tells whether the receiver equals it: the look follows the comparison, stopping where it stops
+  Compared,           // compares the receiver with it, member by member (a subset, an intersection)
+  Sought,             // compares it with the receiver's members (a dictionary's keys)
+  SoughtAmongValues,  // compares it with a dictionary's values
+  Merged,             // compares its members with the receiver's and with each other
+  Gathered,           // hashes its members into a new collection
+  ObjectsGathered,    // hashes a C array of objects (the next argument its count) into a new collection
+  Rehashed,           // hashes the receiver's members into a copy
   ReadAsPropertyList, // reads its bytes (data) as a property list: a text form must fit the reader
-  ReadAsText,       // reads it (a text) as a property list in a text form, which must fit the reader
-  ReadAsJSON,       // reads its bytes (data) as JSON, which must nest no deeper than a property list may
-  Performed,        // has the selector it is handed performed, now or later: looked at as the table looks at
-                    // that selector sent by its performer with its objects (the row's last fields)
-  KeyLookedUp,      // looks the key it is handed up in the receiver, following what the lookup reaches
-  KeyPathLookedUp,  // looks the key path it is handed up in the receiver, key by key
-  ObjectEncoded,    // encodes what the next argument points at by the type it is handed: an object must end
-  ObjectsEncoded,   // encodes a C array (the next argument its count, the one after it the array) by the type
-  ContentArranged,  // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
-  ObjectsAdded,     // adds a C array of objects (the next argument its count) to the receiver, comparing them
-  ValuesEncoded,    // encodes what the arguments after it point at, by the types it spells one for each
+  ReadAsText,         // reads it (a text) as a property list in a text form, which must fit the reader
+  ReadAsJSON,         // reads its bytes (data) as JSON, which must nest no deeper than a property list may
+  Performed,          // has the selector it is handed performed, now or later: looked at as the table looks at
+                      // that selector sent by its performer with its objects (the row's last fields)
+  KeyLookedUp,        // looks the key it is handed up in the receiver, following what the lookup reaches
+  KeyPathLookedUp,    // looks the key path it is handed up in the receiver, key by key
+  ObjectEncoded,      // encodes what the next argument points at by the type it is handed: an object must end
+  ObjectsEncoded,     // encodes a C array (the next argument its count, the one after it the array) by the type
+  ContentArranged,    // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
+  ObjectsAdded,       // adds a C array of objects (the next argument its count) to the receiver, comparing them
+  ValuesEncoded,      // encodes what the arguments after it point at, by the types it spells one for each
 };
 
 constexpr int kReceiver = -1;
@@ -342,8 +342,7 @@ constexpr GuardedSend kGuardedSends[] = {
     {"performSelector:withObject:afterDelay:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
     {"performSelector:withObject:afterDelay:inModes:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
     {"performSelectorOnMainThread:withObject:waitUntilDone:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
-    {"performSelectorOnMainThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 1,
-     1},
+    {"performSelectorOnMainThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
     {"performSelector:onThread:withObject:waitUntilDone:", Receiver::Any, Look::Performed, 0, kReceiver, 2, 1},
     {"performSelector:onThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 2, 1},
     {"performSelectorInBackground:withObject:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
@@ -473,7 +472,8 @@ bool AddRepresented(id node, CFMutableArrayRef represented, int room) {
   const CFIndex count = children ? CFArrayGetCount(reinterpret_cast<CFArrayRef>(children)) : 0;
   if (count > 0 && room == 0) return false;
   for (CFIndex index = 0; index < count; ++index) {
-    const id child = static_cast<id>(const_cast<void*>(CFArrayGetValueAtIndex(reinterpret_cast<CFArrayRef>(children), index)));
+    const id child =
+        static_cast<id>(const_cast<void*>(CFArrayGetValueAtIndex(reinterpret_cast<CFArrayRef>(children), index)));
     if (const id object = Got(child, "representedObject")) CFArrayAppendValue(represented, object);
     if (!AddRepresented(child, represented, room - 1)) return false;
   }
@@ -551,9 +551,9 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
     return size_t(row.argument) + 1 >= count ||
            EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 1], 1);
   case Look::ObjectsEncoded:
-    return size_t(row.argument) + 2 >= count || EncodedObjectsEnd(TextOf(arguments[row.argument]),
-                                                                  arguments[row.argument + 2],
-                                                                  CountOf(arguments[row.argument + 1]));
+    return size_t(row.argument) + 2 >= count ||
+           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 2],
+                             CountOf(arguments[row.argument + 1]));
   case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
   case Look::ContentArranged: return ArrangedEnds(receiver);
   case Look::ObjectsAdded: {

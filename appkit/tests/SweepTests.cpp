@@ -59,6 +59,7 @@
 #include "appkit/tests/TextTesting.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
@@ -345,18 +346,16 @@ TEST_F(AppKitSweepTest, SendsThatCompareWhatReachesItself) {
     return array;
   };
   std::vector<id> cycles;
-  struct Graphs {
-    std::string label;
-    id one, other;
-  };
-  const std::vector<Graphs> odd = {{"two holding themselves", cycles.emplace_back(endless()), cycles.emplace_back(endless())},
-                                   {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const std::vector<Sweep::GraphPair> odd = {
+      {"two holding themselves", cycles.emplace_back(endless()), cycles.emplace_back(endless())},
+      {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
   // A 512-deep graph is 512 deep where the controller holds it in an array.
-  const std::vector<Graphs> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
-                                        {"3 deep", natives.Arrays(3), natives.Arrays(3)},
-                                        {"512 deep", natives.Arrays(511), natives.Arrays(511)}};
+  const std::vector<Sweep::GraphPair> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
+                                                  {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+                                                  {"512 deep", natives.Arrays(511), natives.Arrays(511)}};
   const auto arrayOf = [](id one, id other) {
-    return Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", std::vector<id>{one, other}.data(), uint64_t(2));
+    return Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", std::vector<id>{one, other}.data(),
+                    uint64_t(2));
   };
   const auto bySelf = [&] {
     return Send<id>(CachedClass<"NSArray">(), "arrayWithObject:",
@@ -369,11 +368,7 @@ TEST_F(AppKitSweepTest, SendsThatCompareWhatReachesItself) {
     return made;
   };
   const auto arranged = [](id controller) { return Send<uint64_t>(Send<id>(controller, "arrangedObjects"), "count"); };
-  struct Tried {
-    std::string send;
-    std::function<void(id, id)> call;
-  };
-  const std::vector<Tried> tried = {
+  const std::vector<Sweep::GraphSend> tried = {
       {"NSMenu::IndexOfItemWithRepresentedObject",
        [&](id one, id other) {
          auto menu = fw::New<NSMenu>("Represented");
@@ -406,11 +401,9 @@ TEST_F(AppKitSweepTest, SendsThatCompareWhatReachesItself) {
        }},
   };
   Sweep::Table table;
-  for (const Tried& send : tried) {
-    for (const Graphs& graphs : odd)
-      table.Row(send.send + "(" + graphs.label + ")", Expect::Raises, [&] { send.call(graphs.one, graphs.other); });
-    for (const Graphs& graphs : ordinary)
-      table.Row(send.send + "(" + graphs.label + ")", Expect::AnswersDefault, [&] { send.call(graphs.one, graphs.other); });
+  for (const Sweep::GraphSend& send : tried) {
+    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
+    Sweep::AddGraphRows(table, send, ordinary, Expect::AnswersDefault);
   }
   table.Run();
   for (id cycle : cycles) Send<void>(cycle, "removeAllObjects");

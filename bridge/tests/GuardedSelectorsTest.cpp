@@ -33,7 +33,7 @@ constexpr std::string_view kGraphWords[] = {
     "predicate",   "forKey",      "keyPath",        "archive",        "encode",        "serialize",
     "JSON",        "propertyList", "perform",       "countForObject", "indexOfObject", "containsObject",
     "removeObject", "commonWith", "intersect",      "union",          "minus",         "subset",
-    "withArray",   "insertObject", "member:",       "addObject",      "RepresentedObject", "arrange",
+    "withArray",   "insertObject", "member:",       "addObject",      "arrange",       "RepresentedObject",
 };
 
 // Selectors with those words that need no row. An entry ending in '*' names
@@ -164,7 +164,8 @@ const std::vector<Exemption>& Exemptions() {
         "observeValueForKeyPath:ofObject:change:context:", "automaticallyNotifiesObserversForKey:",
         "keyPathsForValuesAffectingValueForKey:", "willChangeValueForKey:", "didChangeValueForKey:",
         "willChangeValueForKey:withSetMutation:usingObjects:", "didChangeValueForKey:withSetMutation:usingObjects:",
-        "willChange:valuesAtIndexes:forKey:", "didChange:valuesAtIndexes:forKey:", "bind:toObject:withKeyPath:options:"}},
+        "willChange:valuesAtIndexes:forKey:", "didChange:valuesAtIndexes:forKey:",
+        "bind:toObject:withKeyPath:options:"}},
       {"lists files: the keys are texts",
        {"contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:",
         "enumeratorAtURL:includingPropertiesForKeys:options:errorHandler:",

@@ -16,6 +16,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -1379,7 +1380,8 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
     return Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", value, "k");
   };
   const auto setOf = [&](id one, id other) {
-    return Send<id>(CachedClass<"NSSet">(), "setWithArray:", arrayOf({fw::New<NSObject>(one, false), fw::New<NSObject>(other, false)}));
+    return Send<id>(CachedClass<"NSSet">(),
+                    "setWithArray:", arrayOf({fw::New<NSObject>(one, false), fw::New<NSObject>(other, false)}));
   };
   table.Row("valueForKey:(a plain key of a dictionary, its value holding itself)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(Send<id>(holding(endless->Id()), "valueForKey:", "k"), endless->Id()); });
@@ -1397,7 +1399,9 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("NSSet::valueForKey:(two members answering one holding itself each)", Expect::Raises,
             [&] { Send<id>(setOf(holding(endless->Id()), holding(other->Id())), "valueForKey:", "k"); });
   table.Row("NSSet::valueForKey:(two members answering arrays)", Expect::AnswersDefault, [&] {
-    EXPECT_EQ(count(Send<id>(setOf(holding(NestedArrays(3)->Id()), holding(NestedArrays(2)->Id())), "valueForKey:", "k")), 2u);
+    EXPECT_EQ(
+        count(Send<id>(setOf(holding(NestedArrays(3)->Id()), holding(NestedArrays(2)->Id())), "valueForKey:", "k")),
+        2u);
   });
   table.Row("valueForKeyPath:(@distinctUnionOfObjects.self, two holding themselves)", Expect::Raises,
             [&] { Send<id>(arrayOf({endless, other}), "valueForKeyPath:", "@distinctUnionOfObjects.self"); });
@@ -1496,21 +1500,20 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
 TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
   NestedCollections natives;
   auto endless = EndlessArray(), other = EndlessArray();
-  struct Graphs {
-    std::string label;
-    id one, other;
-  };
-  const std::vector<Graphs> odd = {{"two holding themselves", endless->Id(), other->Id()},
-                                   {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const std::vector<Sweep::GraphPair> odd = {{"two holding themselves", endless->Id(), other->Id()},
+                                             {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
   // By the levels the send's holder adds.
-  std::vector<std::vector<Graphs>> ordinary;
+  std::vector<std::vector<Sweep::GraphPair>> ordinary;
   for (int holder = 0; holder <= 2; ++holder)
     ordinary.push_back({{"flat", natives.Arrays(1), natives.Arrays(1)},
                         {"3 deep", natives.Arrays(3), natives.Arrays(3)},
                         {"512 deep", natives.Arrays(512 - holder), natives.Arrays(512 - holder)}});
-  const auto value = [](id object) { return Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", object); };
+  const auto value = [](id object) {
+    return Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", object);
+  };
   const auto arrayOf = [](id one, id other) {
-    return Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", std::vector<id>{one, other}.data(), uint64_t(2));
+    return Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", std::vector<id>{one, other}.data(),
+                    uint64_t(2));
   };
   const auto made = [](id object) { return Send<id>(object, "autorelease"); };
   const auto hashTable = [&](const char* kind, id member) {
@@ -1527,7 +1530,8 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
   const auto encoded = [](const char* selector, id object) {
     int count = 1;
     id data = Send<id>(CachedClass<"NSMutableData">(), "data");
-    id archiver = Send<id>(Send<id>(NSObject::Allocate("NSArchiver"), "initForWritingWithMutableData:", data), "autorelease");
+    id archiver =
+        Send<id>(Send<id>(NSObject::Allocate("NSArchiver"), "initForWritingWithMutableData:", data), "autorelease");
     if (std::string(selector) == "encodeArrayOfObjCType:count:at:")
       Send<void>(archiver, selector, "@", uint64_t(1), &object);
     else if (std::string(selector) == "encodeValuesOfObjCTypes:")
@@ -1536,91 +1540,99 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
       Send<void>(archiver, selector, "@", &object);
     return Send<uint64_t>(data, "length");
   };
-  // Each send, the levels its holder adds, and what it answers for two
-  // equal graphs that end.
-  struct Tried {
-    std::string send;
-    int holder;
-    std::function<void(id, id)> call;
-  };
-  const std::vector<Tried> tried = {
-      {"NSValue::isEqualToValue:", 1, [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqualToValue:", value(other))); }},
-      {"NSValue::isEqual:", 1, [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqual:", value(other))); }},
-      {"NSArray::compare:", 0, [&](id one, id other) { EXPECT_EQ(Send<int64_t>(one, "compare:", other), 0); }},
-      {"NSArray::sortedArrayUsingSelector:(compare:)", 1,
+  // Each send, with what it answers for two equal graphs that end, and the
+  // levels its holder adds.
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSValue::isEqualToValue:",
+       [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqualToValue:", value(other))); }, 1},
+      {"NSValue::isEqual:", [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqual:", value(other))); },
+       1},
+      {"NSArray::compare:", [&](id one, id other) { EXPECT_EQ(Send<int64_t>(one, "compare:", other), 0); }},
+      {"NSArray::sortedArrayUsingSelector:(compare:)",
        [&](id one, id other) {
-         EXPECT_EQ(Send<uint64_t>(Send<id>(arrayOf(one, other), "sortedArrayUsingSelector:", SelectorNamed("compare:")), "count"), 2u);
-       }},
-      {"NSCache::setObject:forKey:cost:", 0,
+         EXPECT_EQ(Send<uint64_t>(Send<id>(arrayOf(one, other), "sortedArrayUsingSelector:", SelectorNamed("compare:")),
+                                  "count"),
+                   2u);
+       },
+       1},
+      {"NSCache::setObject:forKey:cost:",
        [&](id one, id other) {
          id cache = made(Send<id>(NSObject::Allocate("NSCache"), "init"));
          Send<void>(cache, "setObject:forKey:cost:", Word("v")->Id(), one, uint64_t(1));
          Send<void>(cache, "setObject:forKey:cost:", Word("w")->Id(), other, uint64_t(1));
          EXPECT_TRUE(Send<bool>(Send<id>(cache, "objectForKey:", one), "isEqual:", Word("w")->Id()));
        }},
-      {"NSCache::setObject:forKey:", 0,
+      {"NSCache::setObject:forKey:",
        [&](id one, id other) {
          id cache = made(Send<id>(NSObject::Allocate("NSCache"), "init"));
          Send<void>(cache, "setObject:forKey:", Word("v")->Id(), one);
          Send<void>(cache, "setObject:forKey:", Word("w")->Id(), other);
          EXPECT_TRUE(Send<bool>(Send<id>(cache, "objectForKey:", one), "isEqual:", Word("w")->Id()));
        }},
-      {"NSHashTable::hashTableWithOptions:(objects)::addObject:", 0,
+      {"NSHashTable::hashTableWithOptions:(objects)::addObject:",
        [&](id one, id other) {
          id table = hashTable("hashTableWithOptions:", one);
          Send<void>(table, "addObject:", other);
          EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
        }},
-      {"NSHashTable::weakObjectsHashTable::addObject:", 0,
+      {"NSHashTable::weakObjectsHashTable::addObject:",
        [&](id one, id other) {
          id table = hashTable("weakObjectsHashTable", one);
          Send<void>(table, "addObject:", other);
          EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
        }},
-      {"NSHashTable::member:", 0,
+      {"NSHashTable::member:",
        [&](id one, id other) { EXPECT_EQ(Send<id>(hashTable("hashTableWithOptions:", one), "member:", other), one); }},
-      {"NSHashTable::isEqualToHashTable:", 1,
+      {"NSHashTable::isEqualToHashTable:",
        [&](id one, id other) {
-         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one), "isEqualToHashTable:", hashTable("hashTableWithOptions:", other)));
-       }},
-      {"NSHashTable::unionHashTable:", 0,
+         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one),
+                                "isEqualToHashTable:", hashTable("hashTableWithOptions:", other)));
+       },
+       1},
+      {"NSHashTable::unionHashTable:",
        [&](id one, id other) {
          id table = hashTable("hashTableWithOptions:", one);
          Send<void>(table, "unionHashTable:", hashTable("hashTableWithOptions:", other));
          EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
        }},
-      {"NSHashTable::intersectsHashTable:", 1,
+      {"NSHashTable::intersectsHashTable:",
        [&](id one, id other) {
-         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one), "intersectsHashTable:", hashTable("hashTableWithOptions:", other)));
-       }},
-      {"NSMapTable::strongToStrongObjectsMapTable::setObject:forKey:", 0,
+         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one),
+                                "intersectsHashTable:", hashTable("hashTableWithOptions:", other)));
+       },
+       1},
+      {"NSMapTable::strongToStrongObjectsMapTable::setObject:forKey:",
        [&](id one, id other) {
          id table = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
          Send<void>(table, "setObject:forKey:", Word("v")->Id(), one);
          Send<void>(table, "setObject:forKey:", Word("w")->Id(), other);
          EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
        }},
-      {"NSPredicate::predicateFormat(a constant of each)", 2,
+      {"NSPredicate::predicateFormat(a constant of each)",
        [&](id one, id other) {
          EXPECT_NE(Send<id>(predicate(one), "predicateFormat"), nullptr);
          EXPECT_NE(Send<id>(predicate(other), "predicateFormat"), nullptr);
-       }},
-      {"NSPredicate::description(a constant of each)", 2,
+       },
+       2},
+      {"NSPredicate::description(a constant of each)",
        [&](id one, id other) {
          EXPECT_NE(Send<id>(predicate(one), "description"), nullptr);
          EXPECT_NE(Send<id>(predicate(other), "description"), nullptr);
-       }},
-      {"NSExpression::description(a constant)", 1,
+       },
+       2},
+      {"NSExpression::description(a constant)",
        [&](id one, id) {
-         EXPECT_NE(Send<id>(Send<id>(CachedClass<"NSExpression">(), "expressionForConstantValue:", one), "description"), nullptr);
-       }},
-      {"NSArchiver::encodeArrayOfObjCType:count:at:(\"@\")", 0,
+         EXPECT_NE(Send<id>(Send<id>(CachedClass<"NSExpression">(), "expressionForConstantValue:", one), "description"),
+                   nullptr);
+       },
+       1},
+      {"NSArchiver::encodeArrayOfObjCType:count:at:(\"@\")",
        [&](id one, id) { EXPECT_GT(encoded("encodeArrayOfObjCType:count:at:", one), 0u); }},
-      {"NSArchiver::encodeValueOfObjCType:at:(\"@\")", 0,
+      {"NSArchiver::encodeValueOfObjCType:at:(\"@\")",
        [&](id one, id) { EXPECT_GT(encoded("encodeValueOfObjCType:at:", one), 0u); }},
-      {"NSArchiver::encodeValuesOfObjCTypes:(\"i@\")", 0,
+      {"NSArchiver::encodeValuesOfObjCTypes:(\"i@\")",
        [&](id one, id) { EXPECT_GT(encoded("encodeValuesOfObjCTypes:", one), 0u); }},
-      {"NSUbiquitousKeyValueStore::setArray:forKey:", 0,
+      {"NSUbiquitousKeyValueStore::setArray:forKey:",
        [&](id one, id) {
          id store = Send<id>(CachedClass<"NSUbiquitousKeyValueStore">(), "defaultStore");
          Send<void>(store, "setArray:forKey:", one, "SweepArray");
@@ -1629,11 +1641,9 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
        }},
   };
   Sweep::Table table;
-  for (const Tried& send : tried) {
-    for (const Graphs& graphs : odd)
-      table.Row(send.send + "(" + graphs.label + ")", Expect::Raises, [&] { send.call(graphs.one, graphs.other); });
-    for (const Graphs& graphs : ordinary[size_t(send.holder)])
-      table.Row(send.send + "(" + graphs.label + ")", Expect::AnswersDefault, [&] { send.call(graphs.one, graphs.other); });
+  for (const Sweep::GraphSend& send : tried) {
+    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
+    Sweep::AddGraphRows(table, send, ordinary[size_t(send.holder)], Expect::AnswersDefault);
   }
   table.Run();
   for (const auto& array : {endless, other}) array->RemoveAll();
@@ -1647,18 +1657,10 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
 TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
   NestedCollections natives;
   auto endless = EndlessArray(), other = EndlessArray();
-  struct Graphs {
-    std::string label;
-    id one, other;
-  };
-  const std::vector<Graphs> graphs = {{"two holding themselves", endless->Id(), other->Id()},
-                                      {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const std::vector<Sweep::GraphPair> graphs = {{"two holding themselves", endless->Id(), other->Id()},
+                                                {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
   const auto arrayOf = [](id one) { return Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", one); };
-  struct Tried {
-    std::string send;
-    std::function<void(id, id)> call;
-  };
-  const std::vector<Tried> tried = {
+  const std::vector<Sweep::GraphSend> tried = {
       {"indexOfObjectIdenticalTo:",
        [&](id one, id other) {
          EXPECT_EQ(Send<uint64_t>(arrayOf(one), "indexOfObjectIdenticalTo:", other), uint64_t(INT64_MAX));
@@ -1670,32 +1672,39 @@ TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
          EXPECT_EQ(Send<uint64_t>(array, "count"), 1u);
        }},
       {"arrayWithArray:",
-       [&](id one, id) { EXPECT_EQ(Send<id>(Send<id>(CachedClass<"NSArray">(), "arrayWithArray:", one), "lastObject"), Send<id>(one, "lastObject")); }},
+       [&](id one, id) {
+         EXPECT_EQ(Send<id>(Send<id>(CachedClass<"NSArray">(), "arrayWithArray:", one), "lastObject"),
+                   Send<id>(one, "lastObject"));
+       }},
       {"hash", [&](id one, id) { EXPECT_EQ(Send<uint64_t>(one, "hash"), Send<uint64_t>(one, "count")); }},
       {"dictionaryWithObject:forKey:",
-       [&](id one, id) { EXPECT_EQ(Send<uint64_t>(Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", one, "k"), "count"), 1u); }},
+       [&](id one, id) {
+         EXPECT_EQ(
+             Send<uint64_t>(Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", one, "k"), "count"),
+             1u);
+       }},
       {"sortedArrayUsingFunction:context:(by address)",
        [&](id one, id other) {
          id array = arrayOf(one);
          Send<void>(array, "addObject:", other);
          using Order = int64_t (*)(id, id, void*);
          const Order byAddress = [](id a, id b, void*) -> int64_t { return a < b ? -1 : a > b ? 1 : 0; };
-         EXPECT_EQ(Send<uint64_t>(Send<id>(array, "sortedArrayUsingFunction:context:", reinterpret_cast<void*>(byAddress),
-                                           static_cast<void*>(nullptr)),
+         EXPECT_EQ(Send<uint64_t>(Send<id>(array, "sortedArrayUsingFunction:context:",
+                                           reinterpret_cast<void*>(byAddress), static_cast<void*>(nullptr)),
                                   "count"),
                    2u);
        }},
       {"predicateWithFormat:argumentArray:(not evaluated)",
        [&](id one, id) {
-         EXPECT_NE(Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@", arrayOf(one)), nullptr);
+         EXPECT_NE(
+             Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@", arrayOf(one)),
+             nullptr);
        }},
       {"cancelPreviousPerformRequestsWithTarget:",
        [&](id one, id) { Send<void>(CachedClass<"NSObject">(), "cancelPreviousPerformRequestsWithTarget:", one); }},
   };
   Sweep::Table table;
-  for (const Tried& send : tried)
-    for (const Graphs& pair : graphs)
-      table.Row(send.send + "(" + pair.label + ")", Expect::AnswersDefault, [&] { send.call(pair.one, pair.other); });
+  for (const Sweep::GraphSend& send : tried) Sweep::AddGraphRows(table, send, graphs, Expect::AnswersDefault);
   table.Run();
   for (const auto& array : {endless, other}) array->RemoveAll();
 }

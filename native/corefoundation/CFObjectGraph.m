@@ -325,9 +325,9 @@ Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
 // A lookup by key is followed as GNUstep answers it: a dictionary answers a
 // key by objectForKey:, an array, a set or an ordered set asks each member
 // for it (a member collection asks its own), a key path asks the next key of
-// what the key answered, "@count" is answered by a count; an operator key
-// (another "@") gathers, compares or describes what is left, which is
-// walked. Any other object answers by an accessor of its own, which holds
+// what the key answered; an array's or a dictionary's "@count" is answered
+// by a count, another operator key ("@") gathers, compares or describes what
+// is left, which is walked (a set asks its members for any key). Any other object answers by an accessor of its own, which holds
 // nothing the lookup descends into. A set gathers what its members answer
 // into a set, which compares them: those answers must not meet endlessly.
 typedef struct {
@@ -355,10 +355,11 @@ static BOOL LookupEnds(KeyLookup* lookup, id object, NSUInteger key) {
   enum Holder holder = HolderOf(object);
   if (holder == kNoHolder) return YES;
   NSString* name = [lookup->keys objectAtIndex:key];
-  if ([name isEqualToString:@"@count"]) return YES;
-  if ([name hasPrefix:@"@"]) return !Endless(object, &lookup->walked);
+  BOOL set = holder == kSet || holder == kOrderedSet;
+  if (!set && [name isEqualToString:@"@count"]) return YES;
+  if (!set && [name hasPrefix:@"@"]) return !Endless(object, &lookup->walked);
   if (lookup->depth == kMaxNesting) return NO;
-  BOOL collection = holder == kArray || holder == kSet || holder == kOrderedSet;
+  BOOL collection = holder == kArray || set;
   if (!collection && holder != kDictionary) return YES;
   if (collection && AskedAlready(lookup, object, key)) return NO;
   lookup->onTheWay[lookup->depth] = object;
@@ -368,7 +369,6 @@ static BOOL LookupEnds(KeyLookup* lookup, id object, NSUInteger key) {
   if (holder == kDictionary) {
     ends = LookupEnds(lookup, [object objectForKey:name], key + 1);
   } else {
-    BOOL set = holder != kArray;
     if (set) lookup->sets++;
     for (id member in object)
       if (!(ends = LookupEnds(lookup, member, key))) break;
@@ -394,12 +394,14 @@ static BOOL KeysLookupEnds(id object, NSString* path, BOOL keyPath) {
   return ends;
 }
 
-// A dictionary's plain key, or "@count", is answered without a walk: the
-// most frequent lookups cost a look at the key's first characters.
+// A dictionary's plain key, or an array's or a dictionary's "@count", is
+// answered without a walk: the most frequent lookups cost a look at the
+// key's first characters.
 static BOOL AnsweredAtOnce(id object, NSString* key, BOOL keyPath) {
-  if (![key isKindOfClass:[NSString class]]) return NO;
+  enum Holder holder = HolderOf(object);
+  if (![key isKindOfClass:[NSString class]] || (holder != kDictionary && holder != kArray)) return NO;
   if ([key isEqualToString:@"@count"]) return YES;
-  if (HolderOf(object) != kDictionary || [key hasPrefix:@"@"]) return NO;
+  if (holder != kDictionary || [key hasPrefix:@"@"]) return NO;
   return !keyPath || [key rangeOfString:@"."].location == NSNotFound;
 }
 

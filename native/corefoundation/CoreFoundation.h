@@ -548,8 +548,9 @@ Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection);
 // (setValue:forKeyPath:) does: following only what the lookup reaches (a
 // dictionary's value for the key, each member of an array or a set), false
 // where it reaches a collection it is already asking for the same key, nests
-// deeper than 512 levels, or meets an operator key ("@" but "@count") with
-// what does not end (LWCFEnds). True for NULL.
+// deeper than 512 levels, or meets an operator key ("@"; an array's or a
+// dictionary's "@count" is a count) with what does not end (LWCFEnds), or
+// where a set gathers two distinct answers that do not end. True for NULL.
 Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // Whether GNUstep may compare the two objects (isEqual:): as LWCFSearchEnds
 // for the pair, but following the comparison itself where it can (arrays,
