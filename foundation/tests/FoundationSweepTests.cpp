@@ -1491,6 +1491,13 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
+// Two arrays that hold themselves, and two 100,000 deep.
+std::vector<Sweep::GraphPair> EndlessPairs(NestedCollections& natives, const fw::Ref<NSMutableArray>& endless,
+                                           const fw::Ref<NSMutableArray>& other) {
+  return {{"two holding themselves", endless->Id(), other->Id()},
+          {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+}
+
 // Sends the kit answers by comparing or describing what an object holds
 // through a value, a hash or map table, a cache, a predicate or a coder's
 // typed array: each is handed two objects that hold themselves and two
@@ -1500,8 +1507,7 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
 TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
   NestedCollections natives;
   auto endless = EndlessArray(), other = EndlessArray();
-  const std::vector<Sweep::GraphPair> odd = {{"two holding themselves", endless->Id(), other->Id()},
-                                             {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const std::vector<Sweep::GraphPair> odd = EndlessPairs(natives, endless, other);
   // By the levels the send's holder adds.
   std::vector<std::vector<Sweep::GraphPair>> ordinary;
   for (int holder = 0; holder <= 2; ++holder)
@@ -1657,8 +1663,7 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
 TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
   NestedCollections natives;
   auto endless = EndlessArray(), other = EndlessArray();
-  const std::vector<Sweep::GraphPair> graphs = {{"two holding themselves", endless->Id(), other->Id()},
-                                                {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const std::vector<Sweep::GraphPair> graphs = EndlessPairs(natives, endless, other);
   const auto arrayOf = [](id one) { return Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", one); };
   const std::vector<Sweep::GraphSend> tried = {
       {"indexOfObjectIdenticalTo:",
