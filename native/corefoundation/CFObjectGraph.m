@@ -76,7 +76,7 @@ static enum Holder HolderOfClass(Class cls) {
 // The classes met last, each with its kind in the low bits of its address
 // (classes are aligned wider), one word per slot: a look at a large
 // collection walks each class's chain about once, on any thread.
-enum { kKnownClasses = 256, kHolderBits = 7 };
+enum { kKnownClasses = 1024, kHolderBits = 7 };
 static uintptr_t sKnownClasses[kKnownClasses];
 
 // Whether the object is of a kind that holds others GNUstep descends into.
@@ -85,7 +85,7 @@ static uintptr_t sKnownClasses[kKnownClasses];
 static enum Holder HolderOf(id object) {
   if (object == nil) return kNoHolder;
   Class cls = object_getClass(object);
-  uintptr_t* slot = &sKnownClasses[((uintptr_t)cls >> 4) % kKnownClasses];
+  uintptr_t* slot = &sKnownClasses[(((uintptr_t)cls >> 4) ^ ((uintptr_t)cls >> 14)) % kKnownClasses];
   uintptr_t known = __atomic_load_n(slot, __ATOMIC_RELAXED);
   if ((known & ~(uintptr_t)kHolderBits) == (uintptr_t)cls) return (enum Holder)(known & kHolderBits);
   enum Holder holder = HolderOfClass(cls);
