@@ -1,9 +1,11 @@
-// A guarded send against the kit's own call of the same method: isEqual: of
-// two arrays of 100,000 small arrays (equal, and differing at the first),
-// of two attributed strings of 20,000 runs, and of two texts, which hold
-// nothing and so cost the guard nothing but its lookup. The goal: a guarded
-// send of an ordinary graph costs at most twice the kit's own. No display
-// needed:
+// A guarded send against the kit's own call of the same method: each kind of
+// look (a lookup, a key path, a filter, a sort, an equality, a description,
+// a write) on an ordinary graph of 1,000,000 entries; isEqual: of two arrays
+// of 100,000 small arrays (equal, and differing at the first), of two
+// attributed strings of 20,000 runs, and of two texts, which hold nothing
+// and so cost the guard nothing but its lookup. The goal: a guarded send of
+// an ordinary graph costs at most twice the kit's own, a lookup at most
+// 1.2 times. No display needed:
 //
 //   build/bench/guarded_send_bench
 #include "bridge/AutoreleasePool.h"
@@ -96,6 +98,119 @@ void BM_Texts(benchmark::State& state) {
   static const id one = Kept([] { return Retained(Text("a text")); }), other = Kept([] { return Retained(Text("a text")); });
   Compare<Equal>(state, one, other, true);
 }
+
+// The kit's own call, or the same through the send layer.
+enum class Way { Kit, Guarded };
+
+template <class R, class... A> R Call(Way way, id receiver, const char* selector, A... args) {
+  if (way == Way::Guarded) return Send<R>(receiver, selector, args...);
+  const SEL sel = sel_registerName(selector);
+  auto imp = reinterpret_cast<R (*)(id, SEL, A...)>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, sel)));
+  return imp(receiver, sel, args...);
+}
+
+id Number(int value) { return Send<id>(CachedClass<"NSNumber">(), "numberWithInt:", value); }
+
+// 500,000 dictionaries, each of a name (one of 100 texts) and a rank: an
+// ordinary graph of 1,000,000 entries.
+id People() {
+  id people = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  for (int i = 0; i < 500000; ++i) {
+    id person = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+    Send<void>(person, "setObject:forKey:", Text("name " + std::to_string(i % 100)), Text("name"));
+    Send<void>(person, "setObject:forKey:", Number(i), Text("rank"));
+    Send<void>(people, "addObject:", person);
+  }
+  return Retained(people);
+}
+
+id KeptPeople() {
+  static const id people = Kept(People);
+  return people;
+}
+
+// Run in a pool of its own for each iteration, the graph made before.
+template <class Look> void Measure(benchmark::State& state, Look look) {
+  KeptPeople();
+  for (auto _ : state) {
+    Cocoa::AutoreleasePool pool;
+    benchmark::DoNotOptimize(look());
+  }
+}
+
+// A dictionary's plain key beside the graph: answered by objectForKey:.
+void BM_LookupBesideTheGraph(benchmark::State& state, Way way) {
+  static const id holder = Kept([] {
+    id dictionary = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+    Send<void>(dictionary, "setObject:forKey:", Text("v"), Text("small"));
+    Send<void>(dictionary, "setObject:forKey:", KeptPeople(), Text("big"));
+    return Retained(dictionary);
+  });
+  static const id key = Kept([] { return Retained(Text("small")); });
+  Measure(state, [&] { return Call<id>(way, holder, "valueForKey:", key); });
+}
+
+void BM_CountOfTheGraph(benchmark::State& state, Way way) {
+  static const id key = Kept([] { return Retained(Text("@count")); });
+  Measure(state, [&] { return Call<id>(way, KeptPeople(), "valueForKey:", key); });
+}
+
+// A path through a dictionary to each member's name.
+void BM_KeyPathIntoTheGraph(benchmark::State& state, Way way) {
+  static const id holder = Kept([] {
+    return Retained(
+        Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", KeptPeople(), Text("people")));
+  });
+  static const id path = Kept([] { return Retained(Text("people.name")); });
+  Measure(state, [&] { return Call<id>(way, holder, "valueForKeyPath:", path); });
+}
+
+void BM_FilterOfTheGraph(benchmark::State& state, Way way) {
+  static const id predicate = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", Text("rank < 100"),
+                             Send<id>(CachedClass<"NSArray">(), "array")));
+  });
+  Measure(state, [&] { return Call<id>(way, KeptPeople(), "filteredArrayUsingPredicate:", predicate); });
+}
+
+void BM_SortOfTheGraph(benchmark::State& state, Way way) {
+  static const id descriptors = Kept([] {
+    id byRank = Send<id>(CachedClass<"NSSortDescriptor">(), "sortDescriptorWithKey:ascending:", Text("rank"), false);
+    return Retained(Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", byRank));
+  });
+  Measure(state, [&] { return Call<id>(way, KeptPeople(), "sortedArrayUsingDescriptors:", descriptors); });
+}
+
+void BM_EqualityOfTheGraph(benchmark::State& state, Way way) {
+  static const id twin = Kept(People);
+  Measure(state, [&] { return Call<signed char>(way, KeptPeople(), "isEqual:", twin); });
+}
+
+void BM_DescriptionOfTheGraph(benchmark::State& state, Way way) {
+  Measure(state, [&] { return Call<id>(way, KeptPeople(), "description"); });
+}
+
+// Each member is told a value for a key (the same each time).
+void BM_WriteIntoTheGraph(benchmark::State& state, Way way) {
+  static const id value = Kept([] { return Retained(Text("yes")); }), key = Kept([] { return Retained(Text("seen")); });
+  Measure(state, [&] {
+    Call<void>(way, KeptPeople(), "setValue:forKey:", value, key);
+    return 0;
+  });
+}
+
+#define LOOK(name, unit)                                                                                               \
+  BENCHMARK_CAPTURE(name, kit, Way::Kit)->Unit(unit);                                                                  \
+  BENCHMARK_CAPTURE(name, guarded, Way::Guarded)->Unit(unit)
+
+LOOK(BM_LookupBesideTheGraph, benchmark::kNanosecond);
+LOOK(BM_CountOfTheGraph, benchmark::kNanosecond);
+LOOK(BM_KeyPathIntoTheGraph, benchmark::kMillisecond);
+LOOK(BM_FilterOfTheGraph, benchmark::kMillisecond);
+LOOK(BM_SortOfTheGraph, benchmark::kMillisecond);
+LOOK(BM_EqualityOfTheGraph, benchmark::kMillisecond);
+LOOK(BM_DescriptionOfTheGraph, benchmark::kMillisecond);
+LOOK(BM_WriteIntoTheGraph, benchmark::kMillisecond);
 
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, KitEqual)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, GuardedEqual)->Unit(benchmark::kMillisecond);

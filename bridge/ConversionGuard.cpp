@@ -65,26 +65,45 @@ namespace {
 // The receivers a selector is looked at for: the selectors some classes
 // answer by a comparison or a hash table answer others by none (an array
 // adds an object without a look at the others, a set compares it).
-enum class Receiver : uint8_t { Any, Set, Dictionary, ArrayOrDictionary, AttributedString, Defaults, Text };
+// A hash table is a set and a map table a dictionary, both comparing by
+// isEqual: where made with objects' personality.
+enum class Receiver : uint8_t {
+  Any,
+  Set,
+  Dictionary,
+  ArrayOrDictionary,
+  AttributedString,
+  Defaults,
+  Text,
+  Cache,
+  ArrayController
+};
 
 // What the send does with the object it is handed.
 enum class Look : uint8_t {
-  Described,        // describes, joins, encodes or serializes it, or asks it or its members for a key: it must end
-  Written,          // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
-  WrittenInFormat,  // writes it as a property list in the form the next argument names
-  Equated,          // tells whether the receiver equals it: the look follows the comparison, stopping where it stops
-  Compared,         // compares the receiver with it, member by member (a subset, an intersection)
-  Sought,           // compares it with the receiver's members (a dictionary's keys)
-  SoughtAmongValues, // compares it with a dictionary's values
-  Merged,           // compares its members with the receiver's and with each other
-  Gathered,         // hashes its members into a new collection
-  ObjectsGathered,  // hashes a C array of objects (the next argument its count) into a new collection
-  Rehashed,         // hashes the receiver's members into a copy
+  Described,          // describes, joins, encodes or serializes it, or asks it or its members for a key: it must end
+  Written,            // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
+  WrittenInFormat,    // writes it as a property list in the form the next argument names
+  Equated,            // tells whether the receiver equals it: the look follows the comparison, stopping where it stops
+  Compared,           // compares the receiver with it, member by member (a subset, an intersection)
+  Sought,             // compares it with the receiver's members (a dictionary's keys)
+  SoughtAmongValues,  // compares it with a dictionary's values
+  Merged,             // compares its members with the receiver's and with each other
+  Gathered,           // hashes its members into a new collection
+  ObjectsGathered,    // hashes a C array of objects (the next argument its count) into a new collection
+  Rehashed,           // hashes the receiver's members into a copy
   ReadAsPropertyList, // reads its bytes (data) as a property list: a text form must fit the reader
-  ReadAsText,       // reads it (a text) as a property list in a text form, which must fit the reader
-  ReadAsJSON,       // reads its bytes (data) as JSON, which must nest no deeper than a property list may
-  Performed,        // has the selector it is handed performed, now or later: looked at as the table looks at
-                    // that selector sent by its performer with its objects (the row's last fields)
+  ReadAsText,         // reads it (a text) as a property list in a text form, which must fit the reader
+  ReadAsJSON,         // reads its bytes (data) as JSON, which must nest no deeper than a property list may
+  Performed,          // has the selector it is handed performed, now or later: looked at as the table looks at
+                      // that selector sent by its performer with its objects (the row's last fields)
+  KeyLookedUp,        // looks the key it is handed up in the receiver, following what the lookup reaches
+  KeyPathLookedUp,    // looks the key path it is handed up in the receiver, key by key
+  ObjectEncoded,      // encodes what the next argument points at by the type it is handed: an object must end
+  ObjectsEncoded,     // encodes a C array (the next argument its count, the one after it the array) by the type
+  ContentArranged,    // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
+  ObjectsAdded,       // adds a C array of objects (the next argument its count) to the receiver, comparing them
+  ValuesEncoded,      // encodes what the arguments after it point at, by the types it spells one for each
 };
 
 constexpr int kReceiver = -1;
@@ -148,8 +167,13 @@ constexpr GuardedSend kGuardedSends[] = {
     {"_encodeArrayOfObjects:forKey:", Receiver::Any, Look::Described, 0},
     {"_encodePropertyList:forKey:", Receiver::Any, Look::Described, 0},
     {"encodeWithCoder:", Receiver::Any, Look::Described, kReceiver},
+    {"encodeValueOfObjCType:at:", Receiver::Any, Look::ObjectEncoded, 0},
+    {"encodeArrayOfObjCType:count:at:", Receiver::Any, Look::ObjectsEncoded, 0},
+    {"encodeValuesOfObjCTypes:", Receiver::Any, Look::ValuesEncoded, 0},
     {"setObject:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setValue:forKey:", Receiver::Defaults, Look::Written, 0},
+    {"setArray:forKey:", Receiver::Defaults, Look::Written, 0},
+    {"setDictionary:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setPropertyList:forType:", Receiver::Any, Look::Written, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
@@ -161,10 +185,16 @@ constexpr GuardedSend kGuardedSends[] = {
     {"isEqualToOrderedSet:", Receiver::Any, Look::Equated, 0},
     {"isEqualToDictionary:", Receiver::Any, Look::Equated, 0},
     {"isEqualToAttributedString:", Receiver::Any, Look::Equated, 0},
+    {"isEqualToValue:", Receiver::Any, Look::Equated, 0},
+    {"isEqualToHashTable:", Receiver::Any, Look::Compared, 0},
+    // GNUstep's compare: of objects but texts, numbers and dates asks isEqual: first.
+    {"compare:", Receiver::Any, Look::Equated, 0},
     {"isSubsetOfSet:", Receiver::Any, Look::Compared, 0},
     {"isSubsetOfOrderedSet:", Receiver::Any, Look::Compared, 0},
     {"intersectsSet:", Receiver::Any, Look::Compared, 0},
     {"intersectsOrderedSet:", Receiver::Any, Look::Compared, 0},
+    {"isSubsetOfHashTable:", Receiver::Any, Look::Compared, 0},
+    {"intersectsHashTable:", Receiver::Any, Look::Compared, 0},
     {"compareObject:toObject:", Receiver::Any, Look::Described, 0}, // a sort descriptor's key of each
     {"compareObject:toObject:", Receiver::Any, Look::Described, 1},
     {"containsObject:", Receiver::Any, Look::Sought, 0},
@@ -179,6 +209,9 @@ constexpr GuardedSend kGuardedSends[] = {
     {"removeObjectForKey:", Receiver::Any, Look::Sought, 0},
     {"setObject:forKey:", Receiver::Dictionary, Look::Sought, 1},
     {"setObject:forKeyedSubscript:", Receiver::Dictionary, Look::Sought, 1},
+    // A cache's keys cannot be listed: a key that does not end is refused.
+    {"setObject:forKey:", Receiver::Cache, Look::Described, 1},
+    {"setObject:forKey:cost:", Receiver::Any, Look::Described, 1},
     {"addObject:", Receiver::Set, Look::Sought, 0},
     {"insertObject:atIndex:", Receiver::Set, Look::Sought, 0},
     {"setObject:atIndex:", Receiver::Set, Look::Sought, 0},
@@ -201,6 +234,9 @@ constexpr GuardedSend kGuardedSends[] = {
     {"unionOrderedSet:", Receiver::Any, Look::Merged, 0},
     {"minusOrderedSet:", Receiver::Any, Look::Merged, 0},
     {"intersectOrderedSet:", Receiver::Any, Look::Merged, 0},
+    {"unionHashTable:", Receiver::Any, Look::Merged, 0},
+    {"minusHashTable:", Receiver::Any, Look::Merged, 0},
+    {"intersectHashTable:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromArray:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromSet:", Receiver::Any, Look::Merged, 0},
     {"appendAttributedString:", Receiver::AttributedString, Look::Merged, 0},
@@ -227,25 +263,27 @@ constexpr GuardedSend kGuardedSends[] = {
     {"initWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
     {"setWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
     {"orderedSetWithObjects:count:", Receiver::Set, Look::ObjectsGathered, 0},
+    {"addObjects:count:", Receiver::Set, Look::ObjectsAdded, 0},
     {"initWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
     {"dictionaryWithObjects:forKeys:count:", Receiver::Dictionary, Look::ObjectsGathered, 1},
     {"copy", Receiver::Set, Look::Rehashed, kReceiver},
     {"copy", Receiver::Dictionary, Look::Rehashed, kReceiver},
     {"mutableCopy", Receiver::Set, Look::Rehashed, kReceiver},
     {"mutableCopy", Receiver::Dictionary, Look::Rehashed, kReceiver},
-    // Coding by key: a collection asks each member (an array's member asks
-    // its own), and a key path's operators gather, compare and describe.
-    {"valueForKey:", Receiver::Any, Look::Described, kReceiver},
-    {"valueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
+    // Coding by key: a dictionary answers by its value for the key, a
+    // collection asks each member (a member collection asks its own), and a
+    // key path's operators gather, compare and describe.
+    {"valueForKey:", Receiver::Any, Look::KeyLookedUp, 0},
+    {"valueForKeyPath:", Receiver::Any, Look::KeyPathLookedUp, 0},
+    {"setValue:forKey:", Receiver::Any, Look::KeyLookedUp, 1},
+    {"setValue:forKeyPath:", Receiver::Any, Look::KeyPathLookedUp, 1},
+    {"takeValue:forKey:", Receiver::Any, Look::KeyLookedUp, 1},
+    {"takeValue:forKeyPath:", Receiver::Any, Look::KeyPathLookedUp, 1},
     {"valuesForKeys:", Receiver::Any, Look::Described, kReceiver},
     {"dictionaryWithValuesForKeys:", Receiver::Any, Look::Described, kReceiver},
     {"storedValueForKey:", Receiver::Any, Look::Described, kReceiver},
-    {"setValue:forKey:", Receiver::Any, Look::Described, kReceiver},
-    {"setValue:forKeyPath:", Receiver::Any, Look::Described, kReceiver},
     {"setValuesForKeysWithDictionary:", Receiver::Any, Look::Described, kReceiver},
     {"setNilValueForKey:", Receiver::Any, Look::Described, kReceiver},
-    {"takeValue:forKey:", Receiver::Any, Look::Described, kReceiver},
-    {"takeValue:forKeyPath:", Receiver::Any, Look::Described, kReceiver},
     {"takeStoredValue:forKey:", Receiver::Any, Look::Described, kReceiver},
     {"validateValue:forKey:error:", Receiver::Any, Look::Described, kReceiver},
     {"validateValue:forKeyPath:error:", Receiver::Any, Look::Described, kReceiver},
@@ -263,6 +301,32 @@ constexpr GuardedSend kGuardedSends[] = {
     {"filterUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
     {"evaluateWithObject:", Receiver::Any, Look::Described, 0},
     {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, 0},
+    // A predicate's constant values are described and compared with what
+    // it is evaluated with.
+    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, 0},
+    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, 0},
+    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, 0},
+    {"filterUsingPredicate:", Receiver::Any, Look::Described, 0},
+    {"evaluateWithObject:", Receiver::Any, Look::Described, kReceiver},
+    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, kReceiver},
+    {"predicateFormat", Receiver::Any, Look::Described, kReceiver},
+    // A menu compares the object sought with each item's represented object.
+    {"indexOfItemWithRepresentedObject:", Receiver::Any, Look::Described, 0},
+    // An array controller sorts and filters its content whenever it is
+    // handed content or objects, or its order or filter changes.
+    {"setContent:", Receiver::Any, Look::Described, 0},
+    {"arrangeObjects:", Receiver::Any, Look::Described, 0},
+    {"addObject:", Receiver::ArrayController, Look::Described, 0},
+    {"addObjects:", Receiver::ArrayController, Look::Described, 0},
+    {"insertObject:atArrangedObjectIndex:", Receiver::ArrayController, Look::Described, 0},
+    {"insertObjects:atArrangedObjectIndexes:", Receiver::ArrayController, Look::Described, 0},
+    {"removeObjects:", Receiver::ArrayController, Look::Described, 0},
+    {"insertObject:atArrangedObjectIndexPath:", Receiver::Any, Look::Described, 0},
+    {"insertObjects:atArrangedObjectIndexPaths:", Receiver::Any, Look::Described, 0},
+    {"sortWithSortDescriptors:recursively:", Receiver::Any, Look::ContentArranged, kReceiver},
+    {"rearrangeObjects", Receiver::ArrayController, Look::ContentArranged, kReceiver},
+    {"setSortDescriptors:", Receiver::ArrayController, Look::ContentArranged, kReceiver},
+    {"setFilterPredicate:", Receiver::ArrayController, Look::ContentArranged, kReceiver},
     // Performs, now or later, and their cancellation, which compares the
     // object it names with those queued.
     {"sortedArrayUsingSelector:", Receiver::Any, Look::Performed, 0},
@@ -278,8 +342,7 @@ constexpr GuardedSend kGuardedSends[] = {
     {"performSelector:withObject:afterDelay:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
     {"performSelector:withObject:afterDelay:inModes:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
     {"performSelectorOnMainThread:withObject:waitUntilDone:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
-    {"performSelectorOnMainThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 1,
-     1},
+    {"performSelectorOnMainThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
     {"performSelector:onThread:withObject:waitUntilDone:", Receiver::Any, Look::Performed, 0, kReceiver, 2, 1},
     {"performSelector:onThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Performed, 0, kReceiver, 2, 1},
     {"performSelectorInBackground:withObject:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
@@ -293,6 +356,8 @@ constexpr GuardedSend kGuardedSends[] = {
     {"initWithFireDate:interval:target:selector:userInfo:repeats:", Receiver::Any, Look::Performed, 3, 2},
     {"initWithTarget:selector:object:", Receiver::Any, Look::Performed, 1, 0, 2, 1},
     {"detachNewThreadSelector:toTarget:withObject:", Receiver::Any, Look::Performed, 0, 1, 2, 1},
+    // A responder performs the action itself where it answers it.
+    {"tryToPerform:with:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
 };
 
 // The table's rows by selector; built once, read by every thread.
@@ -317,13 +382,19 @@ bool Receives(id receiver, Receiver kind) {
   if (class_isMetaClass(cls)) cls = reinterpret_cast<Class>(receiver);
   switch (kind) {
   case Receiver::Any: return true;
-  case Receiver::Set: return IsKindOf(cls, CachedClass<"NSSet">()) || IsKindOf(cls, CachedClass<"NSOrderedSet">());
-  case Receiver::Dictionary: return IsKindOf(cls, CachedClass<"NSDictionary">());
+  case Receiver::Set:
+    return IsKindOf(cls, CachedClass<"NSSet">()) || IsKindOf(cls, CachedClass<"NSOrderedSet">()) ||
+           IsKindOf(cls, CachedClass<"NSHashTable">());
+  case Receiver::Dictionary:
+    return IsKindOf(cls, CachedClass<"NSDictionary">()) || IsKindOf(cls, CachedClass<"NSMapTable">());
   case Receiver::ArrayOrDictionary:
     return IsKindOf(cls, CachedClass<"NSArray">()) || IsKindOf(cls, CachedClass<"NSDictionary">());
   case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
-  case Receiver::Defaults: return IsKindOf(cls, CachedClass<"NSUserDefaults">());
+  case Receiver::Defaults:
+    return IsKindOf(cls, CachedClass<"NSUserDefaults">()) || IsKindOf(cls, CachedClass<"NSUbiquitousKeyValueStore">());
   case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
+  case Receiver::Cache: return IsKindOf(cls, CachedClass<"NSCache">());
+  case Receiver::ArrayController: return IsKindOf(cls, CachedClass<"NSArrayController">());
   }
   return false;
 }
@@ -346,6 +417,78 @@ uint64_t CountOf(const Argument& argument) {
 }
 
 const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count);
+
+// Whether the key (a key path) handed as text or as a string may be looked
+// up in the receiver.
+bool KeyLookupEnds(id receiver, const Argument& key, bool keyPath) {
+  if (key.kind == Kind::Object) return LWCFKeyLookupEnds(receiver, reinterpret_cast<CFStringRef>(key.object), keyPath);
+  if (key.kind != Kind::Text) return true;
+  const CFStringRef text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(key.text.data()),
+                                                   CFIndex(key.text.size()), kCFStringEncodingUTF8, false);
+  const bool ends = LWCFKeyLookupEnds(receiver, text, keyPath);
+  if (text != nullptr) CFRelease(text);
+  return ends;
+}
+
+std::string_view TextOf(const Argument& argument) {
+  return argument.kind == Kind::Text ? argument.text : std::string_view();
+}
+
+// Whether what a coder is handed by type may be encoded: objects (type "@")
+// must end.
+bool EncodedObjectsEnd(std::string_view type, const Argument& at, uint64_t count) {
+  const auto* objects = reinterpret_cast<const CFTypeRef*>(ObjectOf(at));
+  if (type != "@" || objects == nullptr) return true;
+  for (uint64_t index = 0; index < count; ++index)
+    if (!LWCFEnds(objects[index])) return false;
+  return true;
+}
+
+// The same for each type the text spells, with the argument at its place
+// after the text.
+bool EncodedValuesEnd(const Argument* arguments, size_t count, int typesArgument) {
+  const std::string types(TextOf(arguments[typesArgument]));
+  size_t at = size_t(typesArgument) + 1;
+  for (const char* type = types.c_str(); *type != '\0' && at < count; ++at) {
+    const char* next = objc_skip_typespec(type);
+    if (next == nullptr || next == type) return true;
+    if (!EncodedObjectsEnd(std::string_view(type, size_t(next - type)), arguments[at], 1)) return false;
+    type = next;
+  }
+  return true;
+}
+
+// A getter's answer, read without a send of the layer.
+id Got(id object, const char* getter) {
+  const SEL selector = sel_registerName(getter);
+  return reinterpret_cast<id (*)(id, SEL)>(reinterpret_cast<void (*)()>(objc_msg_lookup(object, selector)))(object,
+                                                                                                            selector);
+}
+
+// The represented objects of a tree node's descendants; false where the
+// tree nests deeper than a sort of it may recurse.
+bool AddRepresented(id node, CFMutableArrayRef represented, int room) {
+  const id children = Got(node, "childNodes");
+  const CFIndex count = children ? CFArrayGetCount(reinterpret_cast<CFArrayRef>(children)) : 0;
+  if (count > 0 && room == 0) return false;
+  for (CFIndex index = 0; index < count; ++index) {
+    const id child =
+        static_cast<id>(const_cast<void*>(CFArrayGetValueAtIndex(reinterpret_cast<CFArrayRef>(children), index)));
+    if (const id object = Got(child, "representedObject")) CFArrayAppendValue(represented, object);
+    if (!AddRepresented(child, represented, room - 1)) return false;
+  }
+  return true;
+}
+
+// Whether what the receiver arranges ends: an array controller's content,
+// the represented objects of a tree node's descendants.
+bool ArrangedEnds(id receiver) {
+  if (!IsKindOf(ObjectClass(receiver), CachedClass<"NSTreeNode">())) return LWCFEnds(Got(receiver, "content"));
+  const CFMutableArrayRef represented = CFArrayCreateMutable(nullptr, 0, nullptr);
+  const bool ends = AddRepresented(receiver, represented, kMaxNesting) && LWCFEnds(represented);
+  CFRelease(represented);
+  return ends;
+}
 
 // A performed selector the table guards is looked at as its own send: by
 // its performer (each member of the receiver for kMembers: the receiver and
@@ -401,6 +544,22 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
     const CFStringRef fault = LWCFCopyPropertyListTextFault(reinterpret_cast<CFStringRef>(object));
     if (fault != nullptr) CFRelease(fault);
     return fault == nullptr;
+  }
+  case Look::KeyLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], false);
+  case Look::KeyPathLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], true);
+  case Look::ObjectEncoded:
+    return size_t(row.argument) + 1 >= count ||
+           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 1], 1);
+  case Look::ObjectsEncoded:
+    return size_t(row.argument) + 2 >= count ||
+           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 2],
+                             CountOf(arguments[row.argument + 1]));
+  case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
+  case Look::ContentArranged: return ArrangedEnds(receiver);
+  case Look::ObjectsAdded: {
+    const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
+    const uint64_t added = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;
+    return objects == nullptr || LWCFSearchEnds(objects, CFIndex(added), receiver, false);
   }
   case Look::ObjectsGathered: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);

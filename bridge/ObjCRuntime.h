@@ -26,6 +26,7 @@ unsigned char class_respondsToSelector(Class cls, SEL selector);
 Method class_getInstanceMethod(Class cls, SEL selector);
 IMP class_getMethodImplementation(Class cls, SEL selector);
 const char* method_getTypeEncoding(Method method);
+const char* objc_skip_typespec(const char* type);
 IMP method_getImplementation(Method method);
 Ivar class_getInstanceVariable(Class cls, const char* name);
 ptrdiff_t ivar_getOffset(Ivar variable);

@@ -59,6 +59,8 @@
 #include "appkit/tests/TextTesting.h"
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
+#include "bridge/testing/GraphRows.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/Sweep.h"
@@ -330,6 +332,82 @@ template <class Item> struct Updating : Item {
   using Item::OnEnableMenu;
   using Item::Target;
 };
+
+// A menu compares the object sought with each item's represented object,
+// an array controller and a tree node sort what they arrange by their
+// descriptors (GNUstep's compare: of objects asks isEqual:): two objects
+// that hold themselves, or two 100,000 deep, are refused; flat, 3-deep and
+// 512-deep ones are answered.
+TEST_F(AppKitSweepTest, SendsThatCompareWhatReachesItself) {
+  NestedCollections natives;
+  const auto endless = [&] {
+    id array = natives.Arrays(1);
+    Send<void>(array, "addObject:", array);
+    return array;
+  };
+  std::vector<id> cycles;
+  const std::vector<Sweep::GraphPair> odd = {
+      {"two holding themselves", cycles.emplace_back(endless()), cycles.emplace_back(endless())},
+      {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  // A 512-deep graph is 512 deep where the controller holds it in an array.
+  const std::vector<Sweep::GraphPair> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
+                                                  {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+                                                  {"512 deep", natives.Arrays(511), natives.Arrays(511)}};
+  const auto arrayOf = [](id one, id other) {
+    return Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", std::vector<id>{one, other}.data(),
+                    uint64_t(2));
+  };
+  const auto bySelf = [&] {
+    return Send<id>(CachedClass<"NSArray">(), "arrayWithObject:",
+                    Send<id>(CachedClass<"NSSortDescriptor">(), "sortDescriptorWithKey:ascending:", "self", true));
+  };
+  const auto controller = [&](id content) {
+    id made = Send<id>(Send<id>(NSObject::Allocate("NSArrayController"), "init"), "autorelease");
+    Send<void>(made, "setSortDescriptors:", bySelf());
+    Send<void>(made, "setContent:", content);
+    return made;
+  };
+  const auto arranged = [](id controller) { return Send<uint64_t>(Send<id>(controller, "arrangedObjects"), "count"); };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSMenu::IndexOfItemWithRepresentedObject",
+       [&](id one, id other) {
+         auto menu = fw::New<NSMenu>("Represented");
+         menu->Append("Holds one", "", "")->SetRepresentedObject(one);
+         EXPECT_EQ(menu->IndexOfItemWithRepresentedObject(other), 0);
+       }},
+      {"NSArrayController::setContent:(sorted by self)",
+       [&](id one, id other) { EXPECT_EQ(arranged(controller(arrayOf(one, other))), 2u); }},
+      {"NSArrayController::addObject:(sorted by self)",
+       [&](id one, id other) {
+         id made = controller(Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", one));
+         Send<void>(made, "addObject:", other);
+         EXPECT_EQ(arranged(made), 2u);
+       }},
+      {"NSArrayController::setSortDescriptors:(content set first)",
+       [&](id one, id other) {
+         id made = Send<id>(Send<id>(NSObject::Allocate("NSArrayController"), "initWithContent:", arrayOf(one, other)),
+                            "autorelease");
+         Send<void>(made, "setSortDescriptors:", bySelf());
+         EXPECT_EQ(arranged(made), 2u);
+       }},
+      {"NSTreeNode::sortWithSortDescriptors:recursively:",
+       [&](id one, id other) {
+         id root = Send<id>(CachedClass<"NSTreeNode">(), "treeNodeWithRepresentedObject:", "root");
+         for (id represented : {one, other})
+           Send<void>(Send<id>(root, "mutableChildNodes"), "addObject:",
+                      Send<id>(CachedClass<"NSTreeNode">(), "treeNodeWithRepresentedObject:", represented));
+         Send<void>(root, "sortWithSortDescriptors:recursively:", bySelf(), true);
+         EXPECT_EQ(Send<uint64_t>(Send<id>(root, "childNodes"), "count"), 2u);
+       }},
+  };
+  Sweep::Table table;
+  for (const Sweep::GraphSend& send : tried) {
+    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
+    Sweep::AddGraphRows(table, send, ordinary, Expect::AnswersDefault);
+  }
+  table.Run();
+  for (id cycle : cycles) Send<void>(cycle, "removeAllObjects");
+}
 
 TEST_F(AppKitSweepTest, MenuCommands) {
   Updating<CocoaMenuItemRedo> redo;

@@ -1,9 +1,9 @@
 // The send layer's table of graph-walking selectors comes from the kit's own
-// headers: every selector GNUstep's Foundation declares whose name says it
-// describes, compares, hashes, sorts, filters, codes by key, archives,
-// serializes or performs has a row, or is named below with the reason it
-// walks no graph a caller hands it. Parsed at test time, so the test tracks
-// the installed kit.
+// headers: every selector GNUstep's Foundation, AppKit and GNUstepBase
+// declare whose name says it describes, compares, hashes, sorts, filters,
+// arranges, codes by key, archives, serializes, adds to a collection or
+// performs has a row, or is named below with the reason it walks no graph a
+// caller hands it. Parsed at test time, so the test tracks the installed kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,8 @@
 namespace Cocoa {
 namespace {
 
-constexpr const char* kHeaders = "/usr/include/GNUstep/Foundation";
+constexpr const char* kHeaders[] = {"/usr/include/GNUstep/Foundation", "/usr/include/GNUstep/AppKit",
+                                    "/usr/include/GNUstep/GNUstepBase"};
 
 // Words of the selectors that walk what they are handed, matched without
 // regard to case.
@@ -32,11 +33,11 @@ constexpr std::string_view kGraphWords[] = {
     "predicate",   "forKey",      "keyPath",        "archive",        "encode",        "serialize",
     "JSON",        "propertyList", "perform",       "countForObject", "indexOfObject", "containsObject",
     "removeObject", "commonWith", "intersect",      "union",          "minus",         "subset",
-    "withArray",   "insertObject", "member:",
+    "withArray",   "insertObject", "member:",       "addObject",      "arrange",       "RepresentedObject",
 };
 
 // Selectors with those words that need no row. An entry ending in '*' names
-// the selectors it begins.
+// the selectors it begins, one beginning with '*' those it ends.
 struct Exemption {
   const char* reason;
   std::vector<std::string_view> selectors;
@@ -56,10 +57,7 @@ const std::vector<Exemption>& Exemptions() {
         "encodeRect:forKey:", "encodeSize:", "encodeSize:forKey:", "encodeDataObject:", "encodePortObject:",
         "serializeAlignedBytesLength:", "serializeInt*", "serializeTypeTag*", "serializeHeaderAt:version:classes:objects:pointers:",
         "serializeDataAt:ofObjCType:context:", "serializeObjectAt:ofObjCType:intoData:", "serializedRepresentation",
-        "base64Encoded*"}},
-      {"encodes C values by a type the caller spells; an object among them is not looked at (the row would parse "
-       "the type)",
-       {"encodeArrayOfObjCType:count:at:", "encodeValueOfObjCType:at:", "encodeValuesOfObjCTypes:"}},
+        "base64Encoded*", "encodeBase64*", "uuencodeInto:name:mode:"}},
       {"an archiver's or unarchiver's own state, class names or a delegate's callback, sent by the kit",
        {"archiver*", "unarchiver*", "classForArchiver", "classForKeyedArchiver", "classForKeyedUnarchiver",
         "classNameDecodedForArchiveClassName:", "classNameEncodedForTrueClassName:", "replacementObjectForArchiver:",
@@ -69,23 +67,59 @@ const std::vector<Exemption>& Exemptions() {
         "registerClassDescription:forClass:", "descriptionWithCalendarFormat*", "localizedDescription",
         "localizedAdditionalDescription", "sessionDescription", "setSessionDescription:", "taskDescription",
         "setTaskDescription:", "percentEncoded*", "setPercentEncoded*", "minusSign", "setMinusSign:", "keyPath",
-        "predicateFormat", "handleFailureIn*", "getObjectValue:forString:errorDescription:", "isPartialStringValid*"}},
-      {"compares texts, numbers, dates, data, values, hosts, time zones, index sets or intervals: no collection",
-       {"compare:", "compare:options:", "compare:options:range:", "compare:options:range:locale:",
+        "handleFailureIn*", "getObjectValue:forString:errorDescription:", "isPartialStringValid*", "descriptionData",
+        "initWithDescriptionData:", "selectionWithDescriptionData:", "descriptionFromType:", "typeFromDescription:",
+        "deviceDescription", "typeDescription", "localizedDescriptionForType:",
+        "getFileSystemInfoForPath:isRemovable:isWritable:isUnmountable:description:type:",
+        "control:didFailToFormatString:errorDescription:", "control:didFailToValidatePartialString:errorDescription:"}},
+      {"compares texts, numbers, dates, data, hosts, time zones, index sets, intervals or option bits: no collection",
+       {"compare:options:", "compare:options:range:", "compare:options:range:locale:",
         "caseInsensitiveCompare:", "localizedCompare:", "localizedCaseInsensitiveCompare:", "isEqualToData:",
         "isEqualToDate:", "isEqualToDateInterval:", "isEqualToHost:", "isEqualToIndexSet:", "isEqualToNumber:",
-        "isEqualToString:", "isEqualToTimeZone:", "isEqualToValue:", "intersectionWithDateInterval:",
-        "intersectsDateInterval:", "intersectsIndexesInRange:", "characterIsMember:", "longCharacterIsMember:",
-        "formIntersectionWithCharacterSet:", "formUnionWithCharacterSet:"}},
+        "isEqualToString:", "isEqualToTimeZone:", "intersectionWithDateInterval:", "intersectsDateInterval:",
+        "intersectsIndexesInRange:", "characterIsMember:", "longCharacterIsMember:",
+        "formIntersectionWithCharacterSet:", "formUnionWithCharacterSet:", "panel:compareFilename:with:caseSensitive:",
+        "intersectsOptions:"}},
       {"a collection's hash is its count: GNUstep descends into no member", {"hash"}},
-      {"hash and map tables and caches compare by the functions they were made with (identity by default); the walk "
-       "does not enter them",
+      {"makes a hash table or names a table's functions: what is added to one, or compared, is looked at by the "
+       "add's or the comparison's row",
        {"hashFunction", "setHashFunction:", "isEqualFunction", "setIsEqualFunction:", "descriptionFunction",
-        "setDescriptionFunction:", "hashTable*", "weakObjectsHashTable", "intersectHashTable:", "intersectsHashTable:",
-        "isEqualToHashTable:", "isSubsetOfHashTable:", "minusHashTable:", "unionHashTable:", "setObject:forKey:cost:",
-        "autoreleaseCountForObject:"}},
+        "setDescriptionFunction:", "hashTable*", "weakObjectsHashTable", "autoreleaseCountForObject:"}},
+      {"'has' before a word beginning with 'h' (has horizontal, has hidden), or a ruler's hash marks: no hash",
+       {"hasHorizontalRuler", "hasHorizontalScroller", "setHasHorizontalRuler:", "setHasHorizontalScroller:",
+        "isHiddenOrHasHiddenAncestor", "contentSizeForFrameSize:hasHorizontalScroller:hasVerticalScroller:borderType:",
+        "frameSizeForContentSize:hasHorizontalScroller:hasVerticalScroller:borderType:",
+        "drawHashMarksAndLabelsInRect:", "invalidateHashMarks"}},
+      {"an action of the receiver's own (a click, a key, a close, a drag, a segue): no selector is performed on what "
+       "a caller hands",
+       {"accessibilityPerform*", "perform", "performAction:", "performActionFor*", "performActionWithHighlighting*",
+        "performClick*", "performClose:", "performDragOperation:", "performFileOperation:source:destination:files:tag:",
+        "performFindPanelAction:", "performKeyEquivalent:", "performMiniaturize:", "performMnemonic:",
+        "performSegueWithIdentifier:sender:", "shouldPerformSegueWithIdentifier:sender:",
+        "segueWithIdentifier:source:destination:performHandler:", "performZoom:", "makeWindowsPerform:inOrder:",
+        "arrangeInFront:"}},
+      {"keeps or answers an object, a flag or the objects arranged, comparing none: a sort or a filter happens in "
+       "the sends that have rows",
+       {"initWithRepresentedObject:", "treeNodeWithRepresentedObject:", "representedObject", "setRepresentedObject:",
+        "newItemForRepresentedObject:", "arrangedObjects", "setArrangedObjects:", "automaticallyRearrangesObjects",
+        "setAutomaticallyRearrangesObjects:", "filterPredicate", "fetchPredicate", "setFetchPredicate:",
+        "clearsFilterPredicateOnInsertion", "setClearsFilterPredicateOnInsertion:"}},
+      {"names the key paths a controller or editor keeps: texts",
+       {"childrenKeyPath", "childrenKeyPathForNode:", "setChildrenKeyPath:", "countKeyPath", "countKeyPathForNode:",
+        "setCountKeyPath:", "leafKeyPath", "leafKeyPathForNode:", "setLeafKeyPath:", "criteriaKeyPath",
+        "setCriteriaKeyPath:", "displayValuesKeyPath", "setDisplayValuesKeyPath:", "rowTypeKeyPath",
+        "setRowTypeKeyPath:", "subrowsKeyPath", "setSubrowsKeyPath:", "keyPathsForValuesAffectingPreview"}},
+      {"filters file or pasteboard types, or reads a pasteboard's own data: texts and bytes",
+       {"*UnfilteredFileTypes", "*UnfilteredPasteboardTypes", "*UnfilteredTypes", "pasteboardByFiltering*",
+        "typesFilterableTo:", "propertyListForType:", "pasteboardPropertyListForType:",
+        "initWithPasteboardPropertyList:ofType:"}},
+      {"a MIME or XML document's own parts, subsets and encodings, or a glyph's: texts and bytes",
+       {"encodeDocument:", "encodePart:to:", "binarySerializer", "smtp7bitSerializer", "glyphIsEncoded:",
+        "externalSubset:externalID:systemID:", "internalSubset:externalID:systemID:", "hasExternalSubset",
+        "hasInternalSubset"}},
       {"by index or identity: compares nothing",
        {"indexOfObjectIdenticalTo:", "indexOfObjectIdenticalTo:inRange:", "removeObjectIdenticalTo:",
+        "removeObjectAtArrangedObjectIndex*", "removeObjectsAtArrangedObjectIndex*",
         "removeObjectIdenticalTo:inRange:", "removeObjectAtIndex:", "removeObjectsAtIndexes:",
         "removeObjectsFromIndices:numIndices:", "removeObjectsInRange:", "arrayWithArray:",
         "cancelPerformSelectorsWithTarget:", "cancelPreviousPerformRequestsWithTarget:"}},
@@ -96,6 +130,7 @@ const std::vector<Exemption>& Exemptions() {
         "sortUsingFunction:context:", "sortWithOptions:usingComparator:", "sortedArrayUsingComparator:",
         "sortedArrayUsingFunction:context:", "sortedArrayUsingFunction:context:hint:",
         "sortedArrayWithOptions:usingComparator:", "sortedArrayHint", "predicateWithBlock:",
+        "sortSubviewsUsingFunction:context:",
         "performActivityWithOptions:reason:usingBlock:", "performAsCurrentWithPendingUnitCount:usingBlock:",
         "performExpiringActivityWithReason:usingBlock:",
         "URLSession:task:willPerformHTTPRedirection:newRequest:completionHandler:"}},
@@ -107,23 +142,30 @@ const std::vector<Exemption>& Exemptions() {
         "predicateWithLeftExpression:rightExpression:modifier:type:options:", "predicateWithSubstitutionVariables:",
         "predicateWithValue:", "expressionForKeyPath:", "sortDescriptorWithKey:ascending:",
         "sortDescriptorWithKey:ascending:comparator:", "sortDescriptorWithKey:ascending:selector:",
-        "reversedSortDescriptor", "sortDescriptors", "setSortDescriptors:"}},
+        "reversedSortDescriptor", "sortDescriptors", "predicateWithSubpredicates:",
+        "displayableSubpredicatesOfPredicate:", "predicateForRow:", "reloadPredicate", "matchForPredicate:",
+        "ruleEditor:predicatePartsForCriterion:withDisplayValue:inRow:",
+        "templatesWithAttributeKeyPaths:inEntityDescription:", "sortDescriptorPrototype", "setSortDescriptorPrototype:",
+        "outlineView:sortDescriptorsDidChange:", "tableView:sortDescriptorsDidChange:",
+        "drawSortIndicatorWithFrame:inView:ascending:priority:", "sortIndicatorRectForBounds:"}},
       {"reads or stores a value by a text key, which is all that is compared",
        {"arrayForKey:", "boolForKey:", "dataForKey:", "dictionaryForKey:", "doubleForKey:", "floatForKey:",
-        "integerForKey:", "longLongForKey:", "stringArrayForKey:", "stringForKey:", "setArray:forKey:",
-        "setBool:forKey:", "setData:forKey:", "setDictionary:forKey:", "setDouble:forKey:", "setFloat:forKey:",
+        "integerForKey:", "longLongForKey:", "stringArrayForKey:", "stringForKey:",
+        "setBool:forKey:", "setData:forKey:", "setDouble:forKey:", "setFloat:forKey:",
         "setInteger:forKey:", "setLongLong:forKey:", "setString:forKey:", "containsValueForKey:",
         "propertyForKey:", "propertyForKey:inRequest:", "propertyForKeyIfAvailable:", "setProperty:forKey:",
         "setProperty:forKey:inRequest:", "writeProperty:forKey:", "setUserInfoObject:forKey:",
         "getResourceValue:forKey:error:", "localizedStringForKey:value:table:", "displayNameForKey:value:",
-        "dictionaryWithObject:forKey:", "unableToSetNilForKey:"}},
+        "dictionaryWithObject:forKey:", "unableToSetNilForKey:", "*ForKey:inTable:", "setColor:forKey:",
+        "contextHelpForKey:", "parameterForKey:", "setParameter:forKey:"}},
       {"observes or announces a change of the receiver's key: no value is compared or described",
        {"addObserver:forKeyPath:options:context:", "addObserver:toObjectsAtIndexes:forKeyPath:options:context:",
         "removeObserver:forKeyPath:", "removeObserver:fromObjectsAtIndexes:forKeyPath:",
         "observeValueForKeyPath:ofObject:change:context:", "automaticallyNotifiesObserversForKey:",
         "keyPathsForValuesAffectingValueForKey:", "willChangeValueForKey:", "didChangeValueForKey:",
         "willChangeValueForKey:withSetMutation:usingObjects:", "didChangeValueForKey:withSetMutation:usingObjects:",
-        "willChange:valuesAtIndexes:forKey:", "didChange:valuesAtIndexes:forKey:"}},
+        "willChange:valuesAtIndexes:forKey:", "didChange:valuesAtIndexes:forKey:",
+        "bind:toObject:withKeyPath:options:"}},
       {"lists files: the keys are texts",
        {"contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:",
         "enumeratorAtURL:includingPropertiesForKeys:options:errorHandler:",
@@ -136,8 +178,11 @@ const std::vector<Exemption>& Exemptions() {
 const char* ExemptionOf(std::string_view selector) {
   for (const Exemption& exemption : Exemptions())
     for (std::string_view named : exemption.selectors) {
-      const bool prefix = named.ends_with('*');
-      if (prefix ? selector.starts_with(named.substr(0, named.size() - 1)) : selector == named) return exemption.reason;
+      const bool prefix = named.ends_with('*'), suffix = named.starts_with('*');
+      const bool matches = prefix   ? selector.starts_with(named.substr(0, named.size() - 1))
+                           : suffix ? selector.ends_with(named.substr(1))
+                                    : selector == named;
+      if (matches) return exemption.reason;
     }
   return nullptr;
 }
@@ -184,7 +229,8 @@ std::string SelectorOf(std::string declaration) {
 // begins a line with '-' or '+' and ends at ';' or '{'.
 std::set<std::string> DeclaredSelectors() {
   std::set<std::string> selectors;
-  for (const auto& entry : std::filesystem::directory_iterator(kHeaders)) {
+  for (const char* headers : kHeaders)
+  for (const auto& entry : std::filesystem::directory_iterator(headers)) {
     if (entry.path().extension() != ".h") continue;
     std::ifstream file(entry.path());
     const std::string text = WithoutComments(std::string(std::istreambuf_iterator<char>(file), {}));
@@ -217,13 +263,14 @@ bool HasGraphWord(const std::string& selector) {
 }
 
 TEST(GuardedSelectorsTest, EverySelectorOfTheKitThatWalksAGraphHasARowOrAReason) {
-  ASSERT_TRUE(std::filesystem::is_directory(kHeaders));
+  for (const char* headers : kHeaders) ASSERT_TRUE(std::filesystem::is_directory(headers)) << headers;
   const std::set<std::string> declared = DeclaredSelectors();
   // The parse sees the kit's declarations (a few thousand), among them
   // those the table was first made from.
   ASSERT_GT(declared.size(), 2000u);
   for (const char* known : {"setValue:forKey:", "filteredSetUsingPredicate:", "performSelector:target:argument:order:modes:",
-                            "archivedDataWithRootObject:", "description"})
+                            "archivedDataWithRootObject:", "description", "indexOfItemWithRepresentedObject:",
+                            "rearrangeObjects", "unionHashTable:"})
     EXPECT_TRUE(declared.count(known)) << known;
   size_t walking = 0;
   for (const std::string& selector : declared) {

@@ -16,6 +16,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -1388,6 +1389,36 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
             [&] { Send<id>(endless->Id(), "valueForKey:", "description"); });
   table.Row("valueForKey:(description)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(count(Send<id>(arrayOf({NestedArrays(3), Word("y")}), "valueForKey:", "description")), 2u); });
+  // A lookup is looked at as far as it reaches: a dictionary answers a plain
+  // key by its value, whatever that holds; "@count" is a count; a set
+  // gathers what its members answer, comparing them.
+  const auto holding = [](id value) {
+    return Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", value, "k");
+  };
+  const auto setOf = [&](id one, id other) {
+    return Send<id>(CachedClass<"NSSet">(),
+                    "setWithArray:", arrayOf({fw::New<NSObject>(one, false), fw::New<NSObject>(other, false)}));
+  };
+  table.Row("valueForKey:(a plain key of a dictionary, its value holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(Send<id>(holding(endless->Id()), "valueForKey:", "k"), endless->Id()); });
+  table.Row("valueForKey:(@count, an array holding itself)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(Send<int64_t>(Send<id>(endless->Id(), "valueForKey:", "@count"), "longLongValue"), 2); });
+  table.Row("valueForKey:(an array 100,000 deep)", Expect::Raises, [&] { Send<id>(deep->Id(), "valueForKey:", "k"); });
+  table.Row("valueForKey:(an array 3 deep of dictionaries)", Expect::AnswersDefault, [&] {
+    id nested = arrayOf({fw::New<NSObject>(arrayOf({fw::New<NSObject>(holding(Word("v")->Id()), false)}), false)});
+    EXPECT_EQ(count(Send<id>(nested, "valueForKey:", "k")), 1u);
+  });
+  table.Row("valueForKeyPath:(into an array holding itself)", Expect::Raises,
+            [&] { Send<id>(holding(endless->Id()), "valueForKeyPath:", "k.length"); });
+  table.Row("valueForKeyPath:(into an array 3 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(count(Send<id>(holding(NestedArrays(3)->Id()), "valueForKeyPath:", "k.length")), 1u); });
+  table.Row("NSSet::valueForKey:(two members answering one holding itself each)", Expect::Raises,
+            [&] { Send<id>(setOf(holding(endless->Id()), holding(other->Id())), "valueForKey:", "k"); });
+  table.Row("NSSet::valueForKey:(two members answering arrays)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(
+        count(Send<id>(setOf(holding(NestedArrays(3)->Id()), holding(NestedArrays(2)->Id())), "valueForKey:", "k")),
+        2u);
+  });
   table.Row("valueForKeyPath:(@distinctUnionOfObjects.self, two holding themselves)", Expect::Raises,
             [&] { Send<id>(arrayOf({endless, other}), "valueForKeyPath:", "@distinctUnionOfObjects.self"); });
   table.Row("valueForKeyPath:(@distinctUnionOfObjects.self)", Expect::AnswersDefault, [&] {
@@ -1473,6 +1504,229 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   loop->AcceptInput(mode, NSDate::DistantPast());
   EXPECT_EQ(defaults->ObjectValue("SweepEndless"), nullptr);
   // The cycles go, and the collections with them.
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// Two arrays that hold themselves, and two 100,000 deep.
+std::vector<Sweep::GraphPair> EndlessPairs(NestedCollections& natives, const fw::Ref<NSMutableArray>& endless,
+                                           const fw::Ref<NSMutableArray>& other) {
+  return {{"two holding themselves", endless->Id(), other->Id()},
+          {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+}
+
+// Sends the kit answers by comparing or describing what an object holds
+// through a value, a hash or map table, a cache, a predicate or a coder's
+// typed array: each is handed two objects that hold themselves and two
+// 100,000 deep, and refuses them; the same with flat, 3-deep and 512-deep
+// graphs (512 with the value, table or predicate holding them) answers as
+// the kit does.
+TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  const std::vector<Sweep::GraphPair> odd = EndlessPairs(natives, endless, other);
+  // By the levels the send's holder adds.
+  std::vector<std::vector<Sweep::GraphPair>> ordinary;
+  for (int holder = 0; holder <= 2; ++holder)
+    ordinary.push_back({{"flat", natives.Arrays(1), natives.Arrays(1)},
+                        {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+                        {"512 deep", natives.Arrays(512 - holder), natives.Arrays(512 - holder)}});
+  const auto value = [](id object) {
+    return Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", object);
+  };
+  const auto arrayOf = [](id one, id other) {
+    return Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", std::vector<id>{one, other}.data(),
+                    uint64_t(2));
+  };
+  const auto made = [](id object) { return Send<id>(object, "autorelease"); };
+  const auto hashTable = [&](const char* kind, id member) {
+    id table = std::string(kind) == "weakObjectsHashTable"
+                   ? Send<id>(CachedClass<"NSHashTable">(), "weakObjectsHashTable")
+                   : Send<id>(CachedClass<"NSHashTable">(), "hashTableWithOptions:", uint64_t(0));
+    Send<void>(table, "addObject:", member);
+    return table;
+  };
+  const auto predicate = [](id constant) {
+    return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@",
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", constant));
+  };
+  const auto encoded = [](const char* selector, id object) {
+    int count = 1;
+    id data = Send<id>(CachedClass<"NSMutableData">(), "data");
+    id archiver =
+        Send<id>(Send<id>(NSObject::Allocate("NSArchiver"), "initForWritingWithMutableData:", data), "autorelease");
+    if (std::string(selector) == "encodeArrayOfObjCType:count:at:")
+      Send<void>(archiver, selector, "@", uint64_t(1), &object);
+    else if (std::string(selector) == "encodeValuesOfObjCTypes:")
+      SendVariadic<void>(archiver, selector, "i@", &count, &object);
+    else
+      Send<void>(archiver, selector, "@", &object);
+    return Send<uint64_t>(data, "length");
+  };
+  // Each send, with what it answers for two equal graphs that end, and the
+  // levels its holder adds.
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSValue::isEqualToValue:",
+       [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqualToValue:", value(other))); }, 1},
+      {"NSValue::isEqual:", [&](id one, id other) { EXPECT_TRUE(Send<bool>(value(one), "isEqual:", value(other))); },
+       1},
+      {"NSArray::compare:", [&](id one, id other) { EXPECT_EQ(Send<int64_t>(one, "compare:", other), 0); }},
+      {"NSArray::sortedArrayUsingSelector:(compare:)",
+       [&](id one, id other) {
+         EXPECT_EQ(Send<uint64_t>(Send<id>(arrayOf(one, other), "sortedArrayUsingSelector:", SelectorNamed("compare:")),
+                                  "count"),
+                   2u);
+       },
+       1},
+      {"NSCache::setObject:forKey:cost:",
+       [&](id one, id other) {
+         id cache = made(Send<id>(NSObject::Allocate("NSCache"), "init"));
+         Send<void>(cache, "setObject:forKey:cost:", Word("v")->Id(), one, uint64_t(1));
+         Send<void>(cache, "setObject:forKey:cost:", Word("w")->Id(), other, uint64_t(1));
+         EXPECT_TRUE(Send<bool>(Send<id>(cache, "objectForKey:", one), "isEqual:", Word("w")->Id()));
+       }},
+      {"NSCache::setObject:forKey:",
+       [&](id one, id other) {
+         id cache = made(Send<id>(NSObject::Allocate("NSCache"), "init"));
+         Send<void>(cache, "setObject:forKey:", Word("v")->Id(), one);
+         Send<void>(cache, "setObject:forKey:", Word("w")->Id(), other);
+         EXPECT_TRUE(Send<bool>(Send<id>(cache, "objectForKey:", one), "isEqual:", Word("w")->Id()));
+       }},
+      {"NSHashTable::hashTableWithOptions:(objects)::addObject:",
+       [&](id one, id other) {
+         id table = hashTable("hashTableWithOptions:", one);
+         Send<void>(table, "addObject:", other);
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSHashTable::weakObjectsHashTable::addObject:",
+       [&](id one, id other) {
+         id table = hashTable("weakObjectsHashTable", one);
+         Send<void>(table, "addObject:", other);
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSHashTable::member:",
+       [&](id one, id other) { EXPECT_EQ(Send<id>(hashTable("hashTableWithOptions:", one), "member:", other), one); }},
+      {"NSHashTable::isEqualToHashTable:",
+       [&](id one, id other) {
+         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one),
+                                "isEqualToHashTable:", hashTable("hashTableWithOptions:", other)));
+       },
+       1},
+      {"NSHashTable::unionHashTable:",
+       [&](id one, id other) {
+         id table = hashTable("hashTableWithOptions:", one);
+         Send<void>(table, "unionHashTable:", hashTable("hashTableWithOptions:", other));
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSHashTable::intersectsHashTable:",
+       [&](id one, id other) {
+         EXPECT_TRUE(Send<bool>(hashTable("hashTableWithOptions:", one),
+                                "intersectsHashTable:", hashTable("hashTableWithOptions:", other)));
+       },
+       1},
+      {"NSMapTable::strongToStrongObjectsMapTable::setObject:forKey:",
+       [&](id one, id other) {
+         id table = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
+         Send<void>(table, "setObject:forKey:", Word("v")->Id(), one);
+         Send<void>(table, "setObject:forKey:", Word("w")->Id(), other);
+         EXPECT_EQ(Send<uint64_t>(table, "count"), 1u);
+       }},
+      {"NSPredicate::predicateFormat(a constant of each)",
+       [&](id one, id other) {
+         EXPECT_NE(Send<id>(predicate(one), "predicateFormat"), nullptr);
+         EXPECT_NE(Send<id>(predicate(other), "predicateFormat"), nullptr);
+       },
+       2},
+      {"NSPredicate::description(a constant of each)",
+       [&](id one, id other) {
+         EXPECT_NE(Send<id>(predicate(one), "description"), nullptr);
+         EXPECT_NE(Send<id>(predicate(other), "description"), nullptr);
+       },
+       2},
+      {"NSExpression::description(a constant)",
+       [&](id one, id) {
+         EXPECT_NE(Send<id>(Send<id>(CachedClass<"NSExpression">(), "expressionForConstantValue:", one), "description"),
+                   nullptr);
+       },
+       1},
+      {"NSArchiver::encodeArrayOfObjCType:count:at:(\"@\")",
+       [&](id one, id) { EXPECT_GT(encoded("encodeArrayOfObjCType:count:at:", one), 0u); }},
+      {"NSArchiver::encodeValueOfObjCType:at:(\"@\")",
+       [&](id one, id) { EXPECT_GT(encoded("encodeValueOfObjCType:at:", one), 0u); }},
+      {"NSArchiver::encodeValuesOfObjCTypes:(\"i@\")",
+       [&](id one, id) { EXPECT_GT(encoded("encodeValuesOfObjCTypes:", one), 0u); }},
+      {"NSUbiquitousKeyValueStore::setArray:forKey:",
+       [&](id one, id) {
+         id store = Send<id>(CachedClass<"NSUbiquitousKeyValueStore">(), "defaultStore");
+         Send<void>(store, "setArray:forKey:", one, "SweepArray");
+         EXPECT_TRUE(Send<bool>(Send<id>(store, "arrayForKey:", "SweepArray"), "isEqual:", one));
+         Send<void>(store, "removeObjectForKey:", "SweepArray");
+       }},
+  };
+  Sweep::Table table;
+  for (const Sweep::GraphSend& send : tried) {
+    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
+    Sweep::AddGraphRows(table, send, ordinary[size_t(send.holder)], Expect::AnswersDefault);
+  }
+  table.Run();
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// The exemptions' reasons, tried: a send named in the selector test as
+// walking no graph it is handed is handed one that holds itself and one
+// 100,000 deep, and answers as the kit answers any object: by index or
+// identity, a hash by count, a key, a caller's function, or a predicate
+// built but not yet evaluated.
+TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  const std::vector<Sweep::GraphPair> graphs = EndlessPairs(natives, endless, other);
+  const auto arrayOf = [](id one) { return Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", one); };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"indexOfObjectIdenticalTo:",
+       [&](id one, id other) {
+         EXPECT_EQ(Send<uint64_t>(arrayOf(one), "indexOfObjectIdenticalTo:", other), uint64_t(INT64_MAX));
+       }},
+      {"removeObjectIdenticalTo:",
+       [&](id one, id other) {
+         id array = arrayOf(one);
+         Send<void>(array, "removeObjectIdenticalTo:", other);
+         EXPECT_EQ(Send<uint64_t>(array, "count"), 1u);
+       }},
+      {"arrayWithArray:",
+       [&](id one, id) {
+         EXPECT_EQ(Send<id>(Send<id>(CachedClass<"NSArray">(), "arrayWithArray:", one), "lastObject"),
+                   Send<id>(one, "lastObject"));
+       }},
+      {"hash", [&](id one, id) { EXPECT_EQ(Send<uint64_t>(one, "hash"), Send<uint64_t>(one, "count")); }},
+      {"dictionaryWithObject:forKey:",
+       [&](id one, id) {
+         EXPECT_EQ(
+             Send<uint64_t>(Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", one, "k"), "count"),
+             1u);
+       }},
+      {"sortedArrayUsingFunction:context:(by address)",
+       [&](id one, id other) {
+         id array = arrayOf(one);
+         Send<void>(array, "addObject:", other);
+         using Order = int64_t (*)(id, id, void*);
+         const Order byAddress = [](id a, id b, void*) -> int64_t { return a < b ? -1 : a > b ? 1 : 0; };
+         EXPECT_EQ(Send<uint64_t>(Send<id>(array, "sortedArrayUsingFunction:context:",
+                                           reinterpret_cast<void*>(byAddress), static_cast<void*>(nullptr)),
+                                  "count"),
+                   2u);
+       }},
+      {"predicateWithFormat:argumentArray:(not evaluated)",
+       [&](id one, id) {
+         EXPECT_NE(
+             Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@", arrayOf(one)),
+             nullptr);
+       }},
+      {"cancelPreviousPerformRequestsWithTarget:",
+       [&](id one, id) { Send<void>(CachedClass<"NSObject">(), "cancelPreviousPerformRequestsWithTarget:", one); }},
+  };
+  Sweep::Table table;
+  for (const Sweep::GraphSend& send : tried) Sweep::AddGraphRows(table, send, graphs, Expect::AnswersDefault);
+  table.Run();
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 

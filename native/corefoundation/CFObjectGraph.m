@@ -10,6 +10,7 @@
 #import "CFInternal.h"
 
 #include <pthread.h>
+#include <stdlib.h>
 
 // What the walk keeps of an object: its height (the levels held below it)
 // plus one once walked, kOnTheWay while it is being walked.
@@ -17,11 +18,22 @@ enum { kOnTheWay = -1 };
 // A height past the room left, or none at all.
 enum { kEndless = -1 };
 
-// kInformation: an exception or an error, which hold their information.
-enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kNotification, kInformation, kNoHolder };
+// kTable: a hash or map table, whose members are objects only where it was
+// made to compare them by isEqual:. kHolding: an object that holds others
+// through what it is made of: a notification (its object and information),
+// an exception or an error (its information), a value of an object, a
+// predicate or an expression (its constant values), which GNUstep describes
+// and compares by describing and comparing those.
+enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kTable, kHolding, kNoHolder };
 
 static Class sHolderClasses[kNoHolder];
-static Class sErrorClass;
+static Class sHashTableClass, sMapTableClass, sNotificationClass, sExceptionClass, sErrorClass, sObjectValueClass,
+    sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass, sConstantExpressionClass,
+    sFunctionExpressionClass;
+// The functions by which a table made with objects' personality compares
+// its members (and a map table its keys and values).
+static void* sHashTableIsEqual;
+static void* sMapTableIsEqual;
 static pthread_once_t sHolderClassesFound = PTHREAD_ONCE_INIT;
 
 static void FindHolderClasses(void) {
@@ -30,16 +42,32 @@ static void FindHolderClasses(void) {
   sHolderClasses[kOrderedSet] = [NSOrderedSet class];
   sHolderClasses[kDictionary] = [NSDictionary class];
   sHolderClasses[kAttributedString] = [NSAttributedString class];
-  sHolderClasses[kNotification] = [NSNotification class];
-  sHolderClasses[kInformation] = [NSException class];
+  sHashTableClass = [NSHashTable class];
+  sMapTableClass = [NSMapTable class];
+  sNotificationClass = [NSNotification class];
+  sExceptionClass = [NSException class];
   sErrorClass = [NSError class];
+  sObjectValueClass = [[NSValue valueWithNonretainedObject:@""] class];
+  sComparisonPredicateClass = [NSComparisonPredicate class];
+  sCompoundPredicateClass = [NSCompoundPredicate class];
+  sExpressionClass = [NSExpression class];
+  // GNUstep tells its expressions apart by class (an evaluated object's
+  // type reads as a constant's).
+  sConstantExpressionClass = [[NSExpression expressionForConstantValue:@""] class];
+  sFunctionExpressionClass = NSClassFromString(@"GSFunctionExpression");
+  sHashTableIsEqual = (void*)[[[NSHashTable hashTableWithOptions:NSPointerFunctionsObjectPersonality] pointerFunctions]
+      isEqualFunction];
+  sMapTableIsEqual = (void*)[[[NSMapTable strongToStrongObjectsMapTable] keyPointerFunctions] isEqualFunction];
 }
 
 static enum Holder HolderOfClass(Class cls) {
   pthread_once(&sHolderClassesFound, FindHolderClasses);
   for (; cls != Nil; cls = class_getSuperclass(cls)) {
-    if (cls == sErrorClass) return kInformation;
-    for (int holder = kArray; holder < kNoHolder; holder++)
+    if (cls == sHashTableClass || cls == sMapTableClass) return kTable;
+    if (cls == sNotificationClass || cls == sExceptionClass || cls == sErrorClass || cls == sObjectValueClass ||
+        cls == sComparisonPredicateClass || cls == sCompoundPredicateClass || cls == sExpressionClass)
+      return kHolding;
+    for (int holder = kArray; holder < kTable; holder++)
       if (cls == sHolderClasses[holder]) return (enum Holder)holder;
   }
   return kNoHolder;
@@ -48,7 +76,7 @@ static enum Holder HolderOfClass(Class cls) {
 // The classes met last, each with its kind in the low bits of its address
 // (classes are aligned wider), one word per slot: a look at a large
 // collection walks each class's chain about once, on any thread.
-enum { kKnownClasses = 256, kHolderBits = 7 };
+enum { kKnownClasses = 1024, kHolderBits = 7 };
 static uintptr_t sKnownClasses[kKnownClasses];
 
 // Whether the object is of a kind that holds others GNUstep descends into.
@@ -57,7 +85,7 @@ static uintptr_t sKnownClasses[kKnownClasses];
 static enum Holder HolderOf(id object) {
   if (object == nil) return kNoHolder;
   Class cls = object_getClass(object);
-  uintptr_t* slot = &sKnownClasses[((uintptr_t)cls >> 4) % kKnownClasses];
+  uintptr_t* slot = &sKnownClasses[(((uintptr_t)cls >> 4) ^ ((uintptr_t)cls >> 14)) % kKnownClasses];
   uintptr_t known = __atomic_load_n(slot, __ATOMIC_RELAXED);
   if ((known & ~(uintptr_t)kHolderBits) == (uintptr_t)cls) return (enum Holder)(known & kHolderBits);
   enum Holder holder = HolderOfClass(cls);
@@ -65,10 +93,56 @@ static enum Holder HolderOf(id object) {
   return holder;
 }
 
+static BOOL IsKind(id object, Class kind) {
+  for (Class cls = object_getClass(object); cls != Nil; cls = class_getSuperclass(cls))
+    if (cls == kind) return YES;
+  return NO;
+}
+
+// A table made to compare by pointers or integers holds no objects to look at.
+static BOOL IsMapTable(id table) { return IsKind(table, sMapTableClass); }
+
+static BOOL HoldsObjects(id table) {
+  return IsMapTable(table) ? (void*)[[table keyPointerFunctions] isEqualFunction] == sMapTableIsEqual
+                           : (void*)[[table pointerFunctions] isEqualFunction] == sHashTableIsEqual;
+}
+
+static BOOL ValuesAreObjects(id mapTable) {
+  return (void*)[[mapTable valuePointerFunctions] isEqualFunction] == sMapTableIsEqual;
+}
+
+static void AddHeld(NSMutableArray* held, id object) {
+  if (object != nil) [held addObject:object];
+}
+
+// What a notification, an exception, an error, a value, a predicate or an
+// expression holds that GNUstep describes or compares.
+static NSArray* HeldByHolding(id object) {
+  NSMutableArray* held = [NSMutableArray array];
+  if (IsKind(object, sNotificationClass)) {
+    AddHeld(held, [object object]);
+    AddHeld(held, [object userInfo]);
+  } else if (IsKind(object, sExceptionClass) || IsKind(object, sErrorClass)) {
+    AddHeld(held, [object userInfo]);
+  } else if (IsKind(object, sObjectValueClass)) {
+    AddHeld(held, [object nonretainedObjectValue]);
+  } else if (IsKind(object, sComparisonPredicateClass)) {
+    AddHeld(held, [object leftExpression]);
+    AddHeld(held, [object rightExpression]);
+  } else if (IsKind(object, sCompoundPredicateClass)) {
+    AddHeld(held, [object subpredicates]);
+  } else if (IsKind(object, sConstantExpressionClass)) {
+    AddHeld(held, [object constantValue]);
+  } else if (IsKind(object, sFunctionExpressionClass)) {
+    AddHeld(held, [object operand]);
+    AddHeld(held, [object arguments]);
+  }
+  return held;
+}
+
 // The objects it holds that GNUstep descends into: a collection's members (a
-// dictionary's keys and values), an attributed string's attribute
-// dictionaries, a notification's object and information, an exception's or
-// an error's information.
+// dictionary's keys and values, a table's objects), an attributed string's
+// attribute dictionaries, and what the other holders hold.
 static NSArray* Held(id object) {
   switch (HolderOf(object)) {
   case kArray: return object;
@@ -82,38 +156,73 @@ static NSArray* Held(id object) {
       [runs addObject:[object attributesAtIndex:NSMaxRange(run) effectiveRange:&run]];
     return runs;
   }
-  case kNotification: {
-    NSMutableArray* held = [NSMutableArray array];
-    if ([object object] != nil) [held addObject:[object object]];
-    if ([object userInfo] != nil) [held addObject:[object userInfo]];
-    return held;
+  case kTable: {
+    if (!HoldsObjects(object)) return nil;
+    if (!IsMapTable(object)) return [object allObjects];
+    NSArray* keys = [[object keyEnumerator] allObjects];
+    return ValuesAreObjects(object) ? [keys arrayByAddingObjectsFromArray:[[object objectEnumerator] allObjects]] : keys;
   }
-  case kInformation: return [object userInfo] != nil ? [NSArray arrayWithObject:[object userInfo]] : nil;
+  case kHolding: return HeldByHolding(object);
   case kNoHolder: return nil;
   }
   return nil;
 }
 
+// What a holder holds, to be enumerated without a copy: a collection's
+// members (a dictionary's keys; its values are enumerated after them).
+static id HeldMembers(id object, enum Holder holder) {
+  switch (holder) {
+  case kArray:
+  case kSet:
+  case kOrderedSet:
+  case kDictionary: return object;
+  default: return Held(object);
+  }
+}
+
+static NSInteger Height(id object, NSInteger room, NSMapTable* heights);
+
+// The height of the tallest of the members plus one, kEndless as Height.
+static NSInteger TallestAbove(id members, NSInteger room, NSMapTable* heights, NSInteger height) {
+  for (id each in members) {
+    NSInteger below = Height(each, room - 1, heights);
+    if (below == kEndless) return kEndless;
+    if (below + 1 > height) height = below + 1;
+  }
+  return height;
+}
+
+// Whether any of the members holds others; `any` tells whether there was one.
+static BOOL HoldsHolders(id members, BOOL* any) {
+  for (id each in members) {
+    *any = YES;
+    if (HolderOf(each) != kNoHolder) return YES;
+  }
+  return NO;
+}
+
 // The levels held below the object (0 when it holds none); kEndless when it
 // reaches itself or nests more than `room` levels deep. `heights` keeps what
-// was walked, for this and later walks of the same look.
+// was walked, for this and later walks of the same look; a holder of
+// nothing but leaves is not kept, as it is on no way back to itself.
 static NSInteger Height(id object, NSInteger room, NSMapTable* heights) {
-  if (HolderOf(object) == kNoHolder) return 0;
+  enum Holder holder = HolderOf(object);
+  if (holder == kNoHolder) return 0;
+  id members = HeldMembers(object, holder);
+  BOOL any = NO;
+  BOOL holders = HoldsHolders(members, &any) || (holder == kDictionary && HoldsHolders([object objectEnumerator], &any));
+  if (!any) return 0;
+  if (room == 0) return kEndless;
+  if (!holders) return 1;
   NSInteger known = (NSInteger)(intptr_t)NSMapGet(heights, object);
   if (known == kOnTheWay) return kEndless;
   if (known > 0) return known - 1 <= room ? known - 1 : kEndless;
-  NSArray* held = Held(object);
-  if ([held count] == 0) return 0;
-  if (room == 0) return kEndless;
   NSMapInsert(heights, object, (void*)(intptr_t)kOnTheWay);
-  NSInteger height = 0;
-  for (id each in held) {
-    NSInteger below = Height(each, room - 1, heights);
-    if (below == kEndless) {
-      NSMapRemove(heights, object);
-      return kEndless;
-    }
-    if (below + 1 > height) height = below + 1;
+  NSInteger height = TallestAbove(members, room, heights, 1);
+  if (height != kEndless && holder == kDictionary) height = TallestAbove([object objectEnumerator], room, heights, height);
+  if (height == kEndless) {
+    NSMapRemove(heights, object);
+    return kEndless;
   }
   NSMapInsert(heights, object, (void*)(intptr_t)(height + 1));
   return height;
@@ -157,9 +266,10 @@ static void Meet(Search* search, id member) {
   if (search->ends && member != search->endless && Endless(member, &search->walked)) search->ends = NO;
 }
 
-// The members a search meets, to be enumerated: a dictionary's keys (its
-// values when asked), another collection's elements, an attributed string's
-// attribute dictionaries. None for other objects and for nil.
+// The members a search meets, to be enumerated: a dictionary's or a map
+// table's keys (its values when asked), another collection's elements, an
+// attributed string's attribute dictionaries. None for other objects and for
+// nil.
 static id Members(id collection, BOOL values) {
   switch (HolderOf(collection)) {
   case kDictionary: return values ? [collection objectEnumerator] : collection;
@@ -167,6 +277,10 @@ static id Members(id collection, BOOL values) {
   case kSet:
   case kOrderedSet: return collection;
   case kAttributedString: return Held(collection);
+  case kTable:
+    if (!HoldsObjects(collection)) return nil;
+    if (!IsMapTable(collection)) return collection;
+    return values ? (ValuesAreObjects(collection) ? [collection objectEnumerator] : nil) : [collection keyEnumerator];
   default: return nil;
   }
 }
@@ -214,6 +328,95 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
   return HolderOf((id)source) == kNoHolder || Searched(NULL, 0, source, collection, false);
+}
+
+// A lookup by key is followed as GNUstep answers it: a dictionary answers a
+// key by objectForKey:, an array, a set or an ordered set asks each member
+// for it (a member collection asks its own), a key path asks the next key of
+// what the key answered; an array's or a dictionary's "@count" is answered
+// by a count, another operator key ("@") gathers, compares or describes what
+// is left, which is walked (a set asks its members for any key). Any other object answers by an accessor of its own, which holds
+// nothing the lookup descends into. A set gathers what its members answer
+// into a set, which compares them: those answers must not meet endlessly.
+typedef struct {
+  NSArray* keys;
+  NSUInteger keyCount;
+  NSUInteger depth;           // the lookups nested, one per key or collection
+  id onTheWay[kMaxNesting];   // the collections being asked, each with
+  NSUInteger keyOf[kMaxNesting]; // the key it is asked for
+  NSUInteger sets;            // sets on the way
+  NSMutableArray* gathered;   // what members of a set answered
+  Walked walked;
+} KeyLookup;
+
+static BOOL AskedAlready(KeyLookup* lookup, id collection, NSUInteger key) {
+  for (NSUInteger level = 0; level < lookup->depth; level++)
+    if (lookup->onTheWay[level] == collection && lookup->keyOf[level] == key) return YES;
+  return NO;
+}
+
+static BOOL LookupEnds(KeyLookup* lookup, id object, NSUInteger key) {
+  if (key == lookup->keyCount) {
+    if (lookup->sets > 0 && object != nil) [lookup->gathered addObject:object];
+    return YES;
+  }
+  enum Holder holder = HolderOf(object);
+  if (holder == kNoHolder) return YES;
+  NSString* name = [lookup->keys objectAtIndex:key];
+  BOOL set = holder == kSet || holder == kOrderedSet;
+  if (!set && [name isEqualToString:@"@count"]) return YES;
+  if (!set && [name hasPrefix:@"@"]) return !Endless(object, &lookup->walked);
+  if (lookup->depth == kMaxNesting) return NO;
+  BOOL collection = holder == kArray || set;
+  if (!collection && holder != kDictionary) return YES;
+  if (collection && AskedAlready(lookup, object, key)) return NO;
+  lookup->onTheWay[lookup->depth] = object;
+  lookup->keyOf[lookup->depth] = key;
+  lookup->depth++;
+  BOOL ends = YES;
+  if (holder == kDictionary) {
+    ends = LookupEnds(lookup, [object objectForKey:name], key + 1);
+  } else {
+    if (set) lookup->sets++;
+    for (id member in object)
+      if (!(ends = LookupEnds(lookup, member, key))) break;
+    if (set) lookup->sets--;
+  }
+  lookup->depth--;
+  return ends;
+}
+
+static BOOL KeysLookupEnds(id object, NSString* path, BOOL keyPath) {
+  KeyLookup* lookup = calloc(1, sizeof(KeyLookup));
+  lookup->keys = keyPath ? [path componentsSeparatedByString:@"."] : [NSArray arrayWithObject:path];
+  lookup->keyCount = [lookup->keys count];
+  lookup->gathered = [NSMutableArray array];
+  BOOL ends = LookupEnds(lookup, object, 0);
+  Forget(&lookup->walked);
+  if (ends && [lookup->gathered count] > 1) {
+    Search search = {{NULL}, nil, YES};
+    ends = SearchEnds(&search, NULL, 0, lookup->gathered, nil, NO);
+    Forget(&search.walked);
+  }
+  free(lookup);
+  return ends;
+}
+
+// A dictionary's plain key, or an array's or a dictionary's "@count", is
+// answered without a walk: the most frequent lookups cost a look at the
+// key's first characters.
+static BOOL AnsweredAtOnce(id object, NSString* key, BOOL keyPath) {
+  enum Holder holder = HolderOf(object);
+  if (![key isKindOfClass:[NSString class]] || (holder != kDictionary && holder != kArray)) return NO;
+  if ([key isEqualToString:@"@count"]) return YES;
+  if (holder != kDictionary || [key hasPrefix:@"@"]) return NO;
+  return !keyPath || [key rangeOfString:@"."].location == NSNotFound;
+}
+
+Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath) {
+  if (HolderOf((id)object) == kNoHolder || key == NULL || AnsweredAtOnce((id)object, (NSString*)key, keyPath))
+    return true;
+  return LWCF_GUARDED(YES, KeysLookupEnds((id)object, (NSString*)key, keyPath));
 }
 
 // The comparison followed pair by pair, as GNUstep compares: identity first,
@@ -320,7 +523,7 @@ static PairAnswer Pair(id one, id other, NSInteger room, Comparison* comparison)
   enum Holder holder = HolderOf(one), otherHolder = HolderOf(other);
   if (holder == kNoHolder || otherHolder == kNoHolder) return Leaves(one, other, comparison);
   if (holder != otherHolder) return kPairDiffers;
-  if (comparison->pairs == 0 || holder == kNotification || holder == kInformation) return kPairUnfollowed;
+  if (comparison->pairs == 0 || holder == kTable || holder == kHolding) return kPairUnfollowed;
   comparison->pairs--;
   if (holder == kAttributedString)
     return [one length] == 0 || room > 0 ? Runs(one, other, room - 1, comparison) : kPairEndless;

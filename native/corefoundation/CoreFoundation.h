@@ -549,6 +549,15 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 // As LWCFSearchEnds for the members of `source` (a dictionary's keys) sought
 // in the collection and among themselves, as a merge or a copy does.
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection);
+// Whether GNUstep may look the key (a key path when `keyPath`) up in the
+// object, as valueForKey: (valueForKeyPath:) or setValue:forKey:
+// (setValue:forKeyPath:) does: following only what the lookup reaches (a
+// dictionary's value for the key, each member of an array or a set), false
+// where it reaches a collection it is already asking for the same key, nests
+// deeper than 512 levels, or meets an operator key ("@"; an array's or a
+// dictionary's "@count" is a count) with what does not end (LWCFEnds), or
+// where a set gathers two distinct answers that do not end. True for NULL.
+Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // Whether GNUstep may compare the two objects (isEqual:): as LWCFSearchEnds
 // for the pair, but following the comparison itself where it can (arrays,
 // ordered sets, dictionaries and sets of plain keys, attributed strings), so
