@@ -1518,8 +1518,8 @@ std::vector<Sweep::GraphPair> EndlessPairs(NestedCollections& natives, const fw:
 // through a value, a hash or map table, a cache, a predicate or a coder's
 // typed array: each is handed two objects that hold themselves and two
 // 100,000 deep, and refuses them; the same with flat, 3-deep and 512-deep
-// graphs (512 with the value, table or predicate holding them) answers as
-// the kit does.
+// graphs (512 with the value, table or predicate holding them, or the levels a
+// written property list's reader counts) answers as the kit does.
 TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
   NestedCollections natives;
   auto endless = EndlessArray(), other = EndlessArray();
@@ -1660,7 +1660,8 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughValuesTablesAndPredicates) {
          Send<void>(store, "setArray:forKey:", one, "SweepArray");
          EXPECT_TRUE(Send<bool>(Send<id>(store, "arrayForKey:", "SweepArray"), "isEqual:", one));
          Send<void>(store, "removeObjectForKey:", "SweepArray");
-       }},
+       },
+       2}, // written as a property list: its <plist> element and its leaf take two of the reader's levels
   };
   Sweep::Table table;
   for (const Sweep::GraphSend& send : tried) {
