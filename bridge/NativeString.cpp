@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
 #include "framework/Text.h"
@@ -61,8 +62,8 @@ std::string StringFromNative(id string) {
 }
 
 std::string TextOf(id value) {
-  static Class stringClass = objc_getClass("NSString");
-  return value && Send<bool>(value, "isKindOfClass:", stringClass) ? StringFromNative(value) : std::string();
+  return value && Send<bool>(value, "isKindOfClass:", CachedClass<"NSString">()) ? StringFromNative(value)
+                                                                                : std::string();
 }
 
 } // namespace Cocoa

@@ -142,8 +142,7 @@ bool WorksWhenModal(id target, id modal) {
   if (!target || !modal) return false;
   if (target == modal || target == Cocoa::Send<id>(modal, "delegate")) return true;
   if (FindOnChain(modal, [target](id responder) { return responder == target; })) return true;
-  return Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("worksWhenModal")) &&
-         Cocoa::Send<bool>(target, "worksWhenModal");
+  return Cocoa::SendIfResponds<bool>(target, "worksWhenModal");
 }
 
 } // namespace fw::gui
