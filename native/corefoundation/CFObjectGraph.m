@@ -335,9 +335,10 @@ Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
 // for it (a member collection asks its own), a key path asks the next key of
 // what the key answered; an array's or a dictionary's "@count" is answered
 // by a count, another operator key ("@") gathers, compares or describes what
-// is left, which is walked (a set asks its members for any key). Any other object answers by an accessor of its own, which holds
-// nothing the lookup descends into. A set gathers what its members answer
-// into a set, which compares them: those answers must not meet endlessly.
+// is left, which is walked (a set asks its members for any key). Any other
+// object answers by an accessor of its own, which holds nothing the lookup
+// descends into. A set gathers what its members answer into a set, which
+// compares them: those answers must not meet endlessly.
 typedef struct {
   NSArray* keys;
   NSUInteger keyCount;
