@@ -61,6 +61,16 @@ template <class R, class F> R Guarded(F&& body) noexcept {
   }
 }
 
+// Counts a call of a shim for as long as it runs, for the calls it makes
+// to tell its own steps from a caller's.
+struct Counted {
+  explicit Counted(int& count) : mCount(count) { ++mCount; }
+  ~Counted() { --mCount; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  int& mCount;
+};
+
 // Runs a replaced initialiser (`original`, of type id(id, SEL, A...)) inside
 // the one native try. Where GNUstep raises for what it cannot read, the
 // half-made receiver is let go and nothing answered: the shim answers nil,

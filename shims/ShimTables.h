@@ -45,8 +45,10 @@ std::span<const Shim> FontShims();
 // no server serves the language.
 std::span<const Shim> TextShims();
 // NSTextView's change of text container from outside the text system, a
-// container's change of text view, and the removal of a view's container,
-// or of its layout manager from the view's container or text storage.
+// container's change of text view, the removal of a view's container, or of
+// its layout manager from the view's container or text storage, their
+// addition to a second layout manager or text storage, and the replacement
+// of a container's layout manager.
 std::span<const Shim> TextContainerShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing,
 // and a block's refusal of a border colour's edge that is none of the four.
