@@ -41,9 +41,6 @@ namespace Cocoa::Shims {
 
 namespace {
 
-// The type encoding of GNUstep's NSZone pointer, for copyWithZone:.
-#define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
-
 // Hands the caller a +0 image that the current autorelease pool keeps alive.
 void* Autoreleased(CGImageRef image) {
   return image ? Send<id>(reinterpret_cast<id>(image), "autorelease") : nullptr;

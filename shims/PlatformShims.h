@@ -40,8 +40,11 @@ struct Shim {
   IMP fallback = nullptr;
 };
 
-// The type encoding of NSRect, for the encodings of shims that take or answer one.
+// The type encodings of NSRect and NSPoint, for the encodings of shims that take or answer one.
 #define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
+#define LW_POINT "{_NSPoint=dd}"
+// The type encoding of GNUstep's NSZone pointer, for allocWithZone: and copyWithZone:.
+#define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
 
 // A plain C++ function `R f(id self, SEL _cmd, A...)` as a method implementation.
 template <class F> IMP AsIMP(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function)); }

@@ -18,7 +18,8 @@ std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
 // NSGraphicsContext over CoreGraphics contexts (flipped or not) and over bitmaps,
-// and CoreGraphics contexts over it.
+// and CoreGraphics contexts over it; none made before the back end is loaded,
+// and texts drawn only into a current one.
 std::span<const Shim> GraphicsContextShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
