@@ -46,7 +46,11 @@ void* Autoreleased(CGImageRef image) {
   return image ? Send<id>(reinterpret_cast<id>(image), "autorelease") : nullptr;
 }
 
-size_t PixelSide(double side) { return std::isfinite(side) && side >= 1 ? size_t(std::lround(side)) : 0; }
+// The pixels of a side, rounded; 0 for a side of less than one pixel or of
+// more than an image can have, NaN and infinity included.
+size_t PixelSide(double side) {
+  return side >= 1 && side < kLargestImageSide + 0.5 ? size_t(std::lround(side)) : 0;
+}
 
 bool IsBitmap(id representation) { return InheritsFromClass(representation, "NSBitmapImageRep"); }
 

@@ -2,6 +2,7 @@
 // count or range called with -1 and a number past 32 bits, and every text,
 // number, rect or point called with the sweep's odd values, on real native
 // objects. A member the header says sends Nil on is listed so.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -1282,6 +1283,22 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
                          [](const std::string& bytes) {
                            EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
                          })
+      // An EPS is converted by drawing it: at a side no image can have it is
+      // no image, answered before anything is drawn.
+      .Row("NSImage::MakeCGImage(an EPS, at a side of 20)", Expect::AnswersDefault,
+           [] {
+             const auto made = NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).MakeCGImage(20, 20);
+             ASSERT_TRUE(CoreFoundation::IsValid(made));
+             EXPECT_EQ(made->Width(), 20);
+             EXPECT_EQ(made->Height(), 20);
+           })
+      .Each<double>("NSImage::MakeCGImage(an EPS)", Expect::AnswersDefault,
+                    {{"at a side of 32,768", 32768}, {"at a side of 1e19", 1e19}, {"at the largest side", DBL_MAX}},
+                    [](const double& side) {
+                      const NSImage image(fw::New<NSData>(std::string_view(kSquareEPS)));
+                      EXPECT_FALSE(CoreFoundation::IsValid(image.MakeCGImage(side, side)));
+                      EXPECT_FALSE(CoreFoundation::IsValid(image.MakeCGImage(side, 20)));
+                    })
       .Row("NSImage(data) of a PNG", Expect::AnswersDefault,
            [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(PNGOf(10, 10)))).Size(), (NSSize{10, 10})); })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
