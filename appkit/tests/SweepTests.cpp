@@ -3353,6 +3353,19 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
                EXPECT_EQ(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {50, 20}})->PixelsWide(), 50);
              });
            })
+      // GNUstep makes no bitmap past cairo's 32,767 pixels a side, but read
+      // the window's pixels for it first (640 MB at 8,388,608 × 20).
+      .Row("NSView::BitmapImageRepForCachingDisplayInRect(past 32,767 pixels a side)", Expect::AnswersDefault,
+           [&] {
+             shown([&](NSView& view) {
+               for (const NSSize size : {NSSize{8388608, 20}, NSSize{32768, 20}, NSSize{20, 32768}})
+                 EXPECT_FALSE(IsValid(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, size})));
+               const auto widest = view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {32767, 20}});
+               ASSERT_TRUE(IsValid(widest));
+               EXPECT_EQ(widest->PixelsWide(), 32767);
+               EXPECT_EQ(widest->PixelsHigh(), 20);
+             });
+           })
       .Texts("NSWindowController::SetWindowFrameAutosaveName", Expect::AnswersDefault,
              [&](const std::string& t) {
                auto other =
