@@ -222,7 +222,8 @@ IMP gDrawAttributedAtPoint = nullptr, gDrawAttributedInRect = nullptr, gDrawAttr
 // no back end its fonts raised halfway through and left that storage broken:
 // the next draw read through a null pointer. A text is drawn only into a
 // current context; without one the draw raises before GNUstep begins.
-template <IMP* Original, class... Geometry> void DrawnIntoTheCurrentContext(id self, SEL selector, Geometry... geometry) {
+template <IMP* Original, class... Geometry>
+void DrawnIntoTheCurrentContext(id self, SEL selector, Geometry... geometry) {
   if (!Guarded<id>([] { return Send<id>(objc_getClass("NSGraphicsContext"), "currentContext"); }))
     RaiseNatively("NSInternalInconsistencyException", "There is no current graphics context to draw the text into.");
   AsFunction<void(id, SEL, Geometry...)>(*Original)(self, selector, geometry...);

@@ -111,7 +111,8 @@ bool LeavesItsViewsLayout(id container, id manager) {
 }
 
 void SetLayoutManager(id self, SEL selector, id manager) {
-  if (gManagersEnding == 0 && gManagersReplacing == 0 && Guarded<bool>([&] { return LeavesItsViewsLayout(self, manager); }))
+  if (gManagersEnding == 0 && gManagersReplacing == 0 &&
+      Guarded<bool>([&] { return LeavesItsViewsLayout(self, manager); }))
     RaiseNatively("NSInvalidArgumentException", "The text container's text view lays out with its layout manager.");
   AsFunction<void(id, SEL, id)>(gSetLayoutManager)(self, selector, manager);
 }
@@ -127,7 +128,8 @@ bool UsedByAView(id manager) {
 }
 
 void RemoveLayoutManager(id self, SEL selector, id manager) {
-  if (gStoragesReplacing == 0 && gManagersReplacing == 0 && manager && Guarded<bool>([&] { return UsedByAView(manager); }))
+  if (gStoragesReplacing == 0 && gManagersReplacing == 0 && manager &&
+      Guarded<bool>([&] { return UsedByAView(manager); }))
     RaiseNatively("NSInvalidArgumentException", "A text view lays out with the layout manager.");
   AsFunction<void(id, SEL, id)>(gRemoveLayoutManager)(self, selector, manager);
 }
@@ -141,7 +143,8 @@ bool HeldByAnotherStorage(id manager, id storage) {
 void AddLayoutManager(id self, SEL selector, id manager) {
   if (gStoragesReplacing == 0 && gManagersReplacing == 0 && manager &&
       Guarded<bool>([&] { return UsedByAView(manager) && HeldByAnotherStorage(manager, self); }))
-    RaiseNatively("NSInvalidArgumentException", "A text view lays out with the layout manager in another text storage.");
+    RaiseNatively("NSInvalidArgumentException",
+                  "A text view lays out with the layout manager in another text storage.");
   AsFunction<void(id, SEL, id)>(gAddLayoutManager)(self, selector, manager);
 }
 

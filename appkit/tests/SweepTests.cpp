@@ -875,7 +875,8 @@ TEST_F(AppKitSweepTest, TextSystem) {
   // A view's layout manager is not added to a second text storage, nor its
   // container to a second layout manager: listed in both, the view's next
   // edit ended the process. Those no view uses are.
-  const auto refusedSecondManager = [](const std::function<void(NSLayoutManager&, const fw::Ref<NSTextContainer>&)>& add) {
+  using AddToManager = std::function<void(NSLayoutManager&, const fw::Ref<NSTextContainer>&)>;
+  const auto refusedSecondManager = [](const AddToManager& add) {
     return [add] {
       auto view = NewTextView();
       auto held = view->TextContainer();
