@@ -2,6 +2,7 @@
 // count or range called with -1 and a number past 32 bits, and every text,
 // number, rect or point called with the sweep's odd values, on real native
 // objects. A member the header says sends Nil on is listed so.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -623,11 +624,40 @@ TEST_F(AppKitSweepTest, Text) {
   same();
 }
 
+// A text view that built its own text system, owned.
+fw::Ref<NSTextView> NewTextView() {
+  return fw::New<NSTextView>(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}),
+                             true);
+}
+
+fw::Ref<NSTextStorage> NewTextStorage() {
+  return WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+}
+
+fw::Ref<NSLayoutManager> LayoutManagerOf(const fw::Ref<NSTextView>& view) {
+  return WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+}
+
+// The view takes an edit, as the user makes one, and lays it out.
+void ExpectEdits(const fw::Ref<NSTextView>& view) {
+  view->SetStringValue("edited");
+  Send<void>(view->Id(), "insertText:", NSString("more").Id());
+  EXPECT_EQ(view->StringValue(), "editedmore");
+  EXPECT_EQ(Send<uint64_t>(Send<id>(view->Id(), "layoutManager"), "numberOfGlyphs"), 10u);
+}
+
+// The retain counts of the objects: a refusal that kept none leaves them.
+std::vector<uint64_t> RetainCounts(std::initializer_list<id> objects) {
+  std::vector<uint64_t> counts;
+  for (id object : objects) counts.push_back(Send<uint64_t>(object, "retainCount"));
+  return counts;
+}
+
 TEST_F(AppKitSweepTest, TextSystem) {
   auto manager = fw::New<NSLayoutManager>();
   auto container = fw::New<NSTextContainer>(NSSize{100, 100});
   manager->AddTextContainer(container);
-  auto storage = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+  auto storage = NewTextStorage();
   auto list = fw::New<NSTextList>("{decimal}", 0u);
   auto one = [&] { EXPECT_EQ(1u, manager->TextContainers()->Count()); };
   Sweep::Table table;
@@ -682,8 +712,7 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // view's own.
       .Row("NSTextContainer::SetTextView(a text view)", Expect::AnswersDefault,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto view = NewTextView();
              auto own = fw::New<NSTextContainer>(NSSize{100, 100});
              own->SetTextView(view);
              EXPECT_EQ(own->TextView()->Id(), view->Id());
@@ -692,9 +721,8 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // the view's release ended the process.
       .Row("NSLayoutManager::RemoveTextContainer(a text view's only container)", Expect::Raises,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
-             auto viewsManager = WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+             auto view = NewTextView();
+             auto viewsManager = LayoutManagerOf(view);
              CheckedOnRaise([&] { viewsManager->RemoveTextContainer(0); },
                             [&] { EXPECT_EQ(1u, viewsManager->TextContainers()->Count()); });
            })
@@ -702,14 +730,12 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // storage it had let go of, and the next edit ended the process.
       .Row("NSTextContainer::SetLayoutManager(Nil, a text view's container)", Expect::Raises,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto view = NewTextView();
              auto viewsContainer = WrapBorrowed<NSTextContainer>(Send<id>(view->Id(), "textContainer"));
              id viewsManager = Send<id>(view->Id(), "layoutManager");
              CheckedOnRaise([&] { viewsContainer->SetLayoutManager(nullptr); }, [&] {
                EXPECT_EQ(viewsContainer->LayoutManager()->Id(), viewsManager);
-               view->SetStringValue("edited");
-               EXPECT_EQ(view->StringValue(), "edited");
+               ExpectEdits(view);
              });
            })
       .Row("NSTextContainer::SetLayoutManager(Nil, a container no view holds)", Expect::AnswersDefault,
@@ -724,16 +750,15 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // with it, and the view's release ended the process.
       .Row("NSTextStorage::RemoveLayoutManager(a text view's)", Expect::Raises,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto view = NewTextView();
              auto viewsStorage = WrapBorrowed<NSTextStorage>(Send<id>(view->Id(), "textStorage"));
-             auto viewsManager = WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+             auto viewsManager = LayoutManagerOf(view);
              CheckedOnRaise([&] { viewsStorage->RemoveLayoutManager(viewsManager); },
                             [&] { EXPECT_EQ(1u, viewsStorage->LayoutManagers()->Count()); });
            })
       .Row("NSTextStorage::RemoveLayoutManager(one no view uses)", Expect::AnswersDefault,
            [] {
-             auto own = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+             auto own = NewTextStorage();
              auto unused = fw::New<NSLayoutManager>();
              own->AddLayoutManager(unused);
              unused->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
@@ -744,13 +769,11 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // view then edits.
       .Row("NSLayoutManager::ReplaceTextStorage(a text view's)", Expect::AnswersDefault,
            [] {
-             auto other = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
-             WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"))->ReplaceTextStorage(other);
+             auto other = NewTextStorage();
+             auto view = NewTextView();
+             LayoutManagerOf(view)->ReplaceTextStorage(other);
              EXPECT_EQ(Send<id>(view->Id(), "textStorage"), other->Id());
-             view->SetStringValue("edited");
-             EXPECT_EQ(view->StringValue(), "edited");
+             ExpectEdits(view);
            })
       .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
       .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
@@ -764,6 +787,146 @@ TEST_F(AppKitSweepTest, TextSystem) {
         list->SetStartingItemNumber(number);
         EXPECT_EQ(number, list->StartingItemNumber());
       });
+  // A text view's container takes a new layout manager, and the view lays
+  // out with it. A replacement GNUstep cannot make whole is refused before
+  // anything changes: halfway, it kept the view, its container and its
+  // manager for ever, left the view without a text storage (Nil), in two
+  // text storages (a manager another one holds), or behind the new manager's
+  // own containers, where the next edit ended the process.
+  using ViewsContainerCall = std::function<void(const fw::Ref<NSTextContainer>&)>;
+  table
+      .Row("NSTextContainer::ReplaceLayoutManager(a text view's container, a new layout manager)",
+           Expect::AnswersDefault,
+           [] {
+             auto view = NewTextView();
+             auto storage = view->TextStorage();
+             auto replacement = fw::New<NSLayoutManager>();
+             view->TextContainer()->ReplaceLayoutManager(replacement);
+             EXPECT_EQ(LayoutManagerOf(view)->Id(), replacement->Id());
+             EXPECT_EQ(view->TextContainer()->LayoutManager()->Id(), replacement->Id());
+             EXPECT_EQ(replacement->TextStorage()->Id(), storage->Id());
+             EXPECT_EQ(replacement->TextContainers()->Count(), 1u);
+             ASSERT_EQ(storage->LayoutManagers()->Count(), 1u);
+             ExpectEdits(view);
+             EXPECT_EQ(storage->StringValue(), "editedmore");
+           })
+      .Row("NSTextContainer::ReplaceLayoutManager(a container no view holds)", Expect::AnswersDefault,
+           [] {
+             auto storage = NewTextStorage();
+             auto old = fw::New<NSLayoutManager>(), replacement = fw::New<NSLayoutManager>();
+             auto held = fw::New<NSTextContainer>(NSSize{10, 10});
+             storage->AddLayoutManager(old);
+             old->AddTextContainer(held);
+             held->ReplaceLayoutManager(replacement);
+             EXPECT_EQ(held->LayoutManager()->Id(), replacement->Id());
+             EXPECT_EQ(replacement->TextStorage()->Id(), storage->Id());
+             EXPECT_EQ(replacement->TextContainers()->Count(), 1u);
+             EXPECT_EQ(old->TextContainers()->Count(), 0u);
+             EXPECT_EQ(storage->LayoutManagers()->Count(), 1u);
+           })
+      .Each<ViewsContainerCall>(
+          "NSTextContainer::ReplaceLayoutManager(a text view's container)", Expect::Raises,
+          {{"Nil", [](const fw::Ref<NSTextContainer>& held) { held->ReplaceLayoutManager(nullptr); }},
+           {"a layout manager another text storage holds",
+            [](const fw::Ref<NSTextContainer>& held) {
+              auto other = NewTextStorage();
+              auto manager = fw::New<NSLayoutManager>();
+              other->AddLayoutManager(manager);
+              held->ReplaceLayoutManager(manager);
+            }},
+           {"another text view's layout manager",
+            [](const fw::Ref<NSTextContainer>& held) { held->ReplaceLayoutManager(LayoutManagerOf(NewTextView())); }},
+           {"a layout manager with a text container",
+            [](const fw::Ref<NSTextContainer>& held) {
+              auto manager = fw::New<NSLayoutManager>();
+              manager->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+              held->ReplaceLayoutManager(manager);
+            }}},
+          [](const ViewsContainerCall& replace) {
+            auto view = NewTextView();
+            auto held = view->TextContainer();
+            id manager = Send<id>(view->Id(), "layoutManager");
+            const auto counts = RetainCounts({view->Id(), held->Id(), manager});
+            // What the call autoreleases goes with its pool.
+            CheckedOnRaise(
+                [&] {
+                  AutoreleasePool turn;
+                  replace(held);
+                },
+                [&] {
+                  EXPECT_EQ(held->LayoutManager()->Id(), manager);
+                  EXPECT_EQ(view->TextStorage()->LayoutManagers()->Count(), 1u);
+                  EXPECT_EQ(RetainCounts({view->Id(), held->Id(), manager}), counts);
+                  ExpectEdits(view);
+                });
+          })
+      // GNUstep removed the old manager's containers by an index counted up
+      // as its list shrank, and read past the list at the second.
+      .Row("NSTextContainer::ReplaceLayoutManager(one of two containers)", Expect::Raises, [] {
+        auto old = fw::New<NSLayoutManager>();
+        auto held = fw::New<NSTextContainer>(NSSize{10, 10});
+        old->AddTextContainer(held);
+        old->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+        CheckedOnRaise([&] { held->ReplaceLayoutManager(fw::New<NSLayoutManager>()); }, [&] {
+          EXPECT_EQ(held->LayoutManager()->Id(), old->Id());
+          EXPECT_EQ(old->TextContainers()->Count(), 2u);
+        });
+      });
+  // A view's layout manager is not added to a second text storage, nor its
+  // container to a second layout manager: listed in both, the view's next
+  // edit ended the process. Those no view uses are.
+  using AddToManager = std::function<void(NSLayoutManager&, const fw::Ref<NSTextContainer>&)>;
+  const auto refusedSecondManager = [](const AddToManager& add) {
+    return [add] {
+      auto view = NewTextView();
+      auto held = view->TextContainer();
+      auto second = fw::New<NSLayoutManager>();
+      CheckedOnRaise([&] { add(*second, held); }, [&] {
+        EXPECT_EQ(second->TextContainers()->Count(), 0u);
+        EXPECT_EQ(held->LayoutManager()->Id(), LayoutManagerOf(view)->Id());
+        ExpectEdits(view);
+      });
+    };
+  };
+  table
+      .Row("NSTextStorage::AddLayoutManager(a text view's, to a second text storage)", Expect::Raises,
+           [] {
+             auto view = NewTextView();
+             auto manager = LayoutManagerOf(view);
+             auto second = NewTextStorage();
+             CheckedOnRaise([&] { second->AddLayoutManager(manager); }, [&] {
+               EXPECT_EQ(second->LayoutManagers()->Count(), 0u);
+               EXPECT_EQ(manager->TextStorage()->Id(), view->TextStorage()->Id());
+               ExpectEdits(view);
+             });
+           })
+      .Row("NSTextStorage::AddLayoutManager(one no view uses, to a second text storage)", Expect::AnswersDefault,
+           [] {
+             auto first = NewTextStorage(), second = NewTextStorage();
+             auto manager = fw::New<NSLayoutManager>();
+             first->AddLayoutManager(manager);
+             manager->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+             second->AddLayoutManager(manager);
+             EXPECT_EQ(manager->TextStorage()->Id(), second->Id());
+             EXPECT_EQ(second->LayoutManagers()->Count(), 1u);
+           })
+      .Row("NSLayoutManager::AddTextContainer(a text view's, to a second layout manager)", Expect::Raises,
+           refusedSecondManager([](NSLayoutManager& second, const fw::Ref<NSTextContainer>& held) {
+             second.AddTextContainer(held);
+           }))
+      .Row("NSLayoutManager::InsertTextContainer(a text view's, to a second layout manager)", Expect::Raises,
+           refusedSecondManager([](NSLayoutManager& second, const fw::Ref<NSTextContainer>& held) {
+             second.InsertTextContainer(held, 0);
+           }))
+      .Row("NSLayoutManager::AddTextContainer(one no view holds, to a second layout manager)", Expect::AnswersDefault,
+           [] {
+             auto first = fw::New<NSLayoutManager>(), second = fw::New<NSLayoutManager>();
+             auto held = fw::New<NSTextContainer>(NSSize{10, 10});
+             first->AddTextContainer(held);
+             second->AddTextContainer(held);
+             EXPECT_EQ(held->LayoutManager()->Id(), second->Id());
+             EXPECT_EQ(second->TextContainers()->Count(), 1u);
+           });
   table.Run();
   one();
 }
@@ -1121,6 +1284,22 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
                          [](const std::string& bytes) {
                            EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
                          })
+      // An EPS is converted by drawing it: at a side no image can have it is
+      // no image, answered before anything is drawn.
+      .Row("NSImage::MakeCGImage(an EPS, at a side of 20)", Expect::AnswersDefault,
+           [] {
+             const auto made = NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).MakeCGImage(20, 20);
+             ASSERT_TRUE(CoreFoundation::IsValid(made));
+             EXPECT_EQ(made->Width(), 20);
+             EXPECT_EQ(made->Height(), 20);
+           })
+      .Each<double>("NSImage::MakeCGImage(an EPS)", Expect::AnswersDefault,
+                    {{"at a side of 32,768", 32768}, {"at a side of 1e19", 1e19}, {"at the largest side", DBL_MAX}},
+                    [](const double& side) {
+                      const NSImage image(fw::New<NSData>(std::string_view(kSquareEPS)));
+                      EXPECT_FALSE(CoreFoundation::IsValid(image.MakeCGImage(side, side)));
+                      EXPECT_FALSE(CoreFoundation::IsValid(image.MakeCGImage(side, 20)));
+                    })
       .Row("NSImage(data) of a PNG", Expect::AnswersDefault,
            [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(PNGOf(10, 10)))).Size(), (NSSize{10, 10})); })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
@@ -3173,6 +3352,19 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
                EXPECT_FALSE(IsValid(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {1e9, 1e9}})));
                EXPECT_FALSE(IsValid(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {23171, 23171}})));
                EXPECT_EQ(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {50, 20}})->PixelsWide(), 50);
+             });
+           })
+      // GNUstep makes no bitmap past cairo's 32,767 pixels a side, but read
+      // the window's pixels for it first (640 MB at 8,388,608 × 20).
+      .Row("NSView::BitmapImageRepForCachingDisplayInRect(past 32,767 pixels a side)", Expect::AnswersDefault,
+           [&] {
+             shown([&](NSView& view) {
+               for (const NSSize size : {NSSize{8388608, 20}, NSSize{32768, 20}, NSSize{20, 32768}})
+                 EXPECT_FALSE(IsValid(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, size})));
+               const auto widest = view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {32767, 20}});
+               ASSERT_TRUE(IsValid(widest));
+               EXPECT_EQ(widest->PixelsWide(), 32767);
+               EXPECT_EQ(widest->PixelsHigh(), 20);
              });
            })
       .Texts("NSWindowController::SetWindowFrameAutosaveName", Expect::AnswersDefault,
