@@ -2447,8 +2447,9 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
       {"NSFont::UserFixedPitchFont", NSFont::UserFixedPitchFont},
       {"NSFont::UserFont", NSFont::UserFont}};
   Sweep::Table table;
+  // No odd number is a size: by role, as by name, no font.
   for (const auto& [member, make] : sized)
-    table.Numbers(member, Expect::AnswersDefault, [&, make = make](const double& size) { usable(make(size)); });
+    table.Numbers(member, Expect::AnswersDefault, [make = make](const double& size) { EXPECT_EQ(nullptr, make(size)); });
   table
       .Each<std::string>("NSFont::FontWithName(size) name", Expect::AnswersDefault, OddNames("DejaVuSans"),
                          [](const std::string& t) { EXPECT_EQ(nullptr, NSFont::FontWithName(t, 12)); })
@@ -2567,8 +2568,17 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
                     [&](const double& size) { sizedAs(manager->GetFontFromFamily("DejaVu Sans", 0, size), size); })
       .Each<double>("NSFontManager::ConvertFontToSize of a size or none", Expect::AnswersDefault, sizes,
                     [&](const double& size) { usable(manager->ConvertFontToSize(font, size)); })
-      .Each<double>("NSFont::SystemFontOfSize of a size or none", Expect::AnswersDefault, sizes,
-                    [&](const double& size) { usable(NSFont::SystemFontOfSize(size)); })
+      // GNUstep put its default size in place of one that is no size.
+      .Each<double>("NSFont by role of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) {
+                      for (const auto& [member, make] : sized) sizedAs(make(size), size);
+                    })
+      .Each<double>("NSFont by role and by name of no size", Expect::AnswersDefault,
+                    {{"-12", -12}, {"1e-300", 1e-300}, {"65,536", 65536}},
+                    [&](const double& size) {
+                      EXPECT_EQ(nullptr, NSFont::FontWithName("DejaVuSans", size));
+                      for (const auto& [member, make] : sized) EXPECT_EQ(nullptr, make(size)) << member;
+                    })
       .Each<NSFont::NSFontMatrix>("NSFont::FontWithName(matrix) of no size", Expect::AnswersDefault,
                                   {{"-12", {-12, 0, 0, -12, 0, 0}},
                                    {"mirrored", {-12, 0, 0, 12, 0, 0}},
