@@ -1403,6 +1403,18 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
       .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
            [&] { toolbar->SetConfigurationFromDictionary(nullptr); })
+      // A dictionary naming nothing changes nothing (GNUstep removed every
+      // other item); the toolbar's own keeps its items.
+      .Row("NSToolbar::SetConfigurationFromDictionary(an empty dictionary)", Expect::AnswersDefault,
+           [&] {
+             filled->SetConfigurationFromDictionary(fw::New<NSDictionary>());
+             EXPECT_EQ(three, identifiers());
+           })
+      .Row("NSToolbar::SetConfigurationFromDictionary(its own)", Expect::AnswersDefault,
+           [&] {
+             filled->SetConfigurationFromDictionary(filled->ConfigurationDictionary());
+             EXPECT_EQ(three, identifiers());
+           })
       // GNUstep takes the index in 32 bits: one past them is refused, never
       // taken for its low 32 bits.
       .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault, Expect::OutOfBounds,
