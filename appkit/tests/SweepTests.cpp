@@ -3310,23 +3310,30 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
                auto value = fw::New<NSString>("Sweep");
                pasteboard->SetPropertyList(value->Id(), t);
              })
-      // The pasteboard writes a property list as GNUstep's text: one that
-      // holds itself took it until the stack overflowed, and a date its
-      // calendar cannot name, until the end of time.
-      .Each<fw::Ref<NSObject>>("NSPasteboard::SetPropertyList", Expect::Raises,
+      // The pasteboard serializes a property list: one that holds itself
+      // GNUstep took until the stack overflowed. A date before year 1 it
+      // writes and reads back; an item hands its list out as XML too, where
+      // such a date took GNUstep until the end of time.
+      .Row("NSPasteboard::SetPropertyList(an array holding itself)", Expect::Raises,
+           [&] {
+             pasteboard->ClearContents();
+             pasteboard->SetPropertyList(endless->Id(), "LorewrightSweepList");
+           })
+      .Each<fw::Ref<NSObject>>("NSPasteboardItem::SetPropertyListForType", Expect::Raises,
                                {{"an array holding itself", endless},
                                 {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
                                [&](const fw::Ref<NSObject>& list) {
-                                 pasteboard->ClearContents();
-                                 pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList");
+                                 fw::New<NSPasteboardItem>()->SetPropertyListForType("LorewrightSweepList", list);
                                })
-      .Row("NSPasteboard::SetPropertyList(an array of texts)", Expect::AnswersDefault,
-           [&] {
-             pasteboard->ClearContents();
-             EXPECT_TRUE(pasteboard->SetPropertyList(NSArray::CreateFromArrayOfStrings({"a", "b"})->Id(),
-                                                     "LorewrightSweepList"));
-             EXPECT_EQ(Send<uint64_t>(pasteboard->PropertyList("LorewrightSweepList"), "count"), 2u);
-           })
+      .Each<fw::Ref<NSObject>>(
+          "NSPasteboard::SetPropertyList", Expect::AnswersDefault,
+          {{"an array of texts", NSArray::CreateFromArrayOfStrings({"a", "b"})},
+           {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
+          [&](const fw::Ref<NSObject>& list) {
+            pasteboard->ClearContents();
+            EXPECT_TRUE(pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList"));
+            EXPECT_TRUE(Send<bool>(list->Id(), "isEqual:", pasteboard->PropertyList("LorewrightSweepList")));
+          })
       .Texts("NSPasteboardItem::DataForType", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_FALSE(IsValid(item->DataForType(t))); })
       .Texts("NSPasteboardItem::SetDataForType", Expect::AnswersDefault,
