@@ -84,6 +84,8 @@ enum class Look : uint8_t {
   Described,          // describes, joins, encodes or serializes it, or asks it or its members for a key: it must end
   Written,            // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
   WrittenInFormat,    // writes it as a property list in the form the next argument names
+  Pasted,             // keeps it as a pasteboard's property list, which no file reader reads: it must be one that ends
+                      // (PastedFormat)
   Equated,            // tells whether the receiver equals it: the look follows the comparison, stopping where it stops
   Compared,           // compares the receiver with it, member by member (a subset, an intersection)
   Sought,             // compares it with the receiver's members (a dictionary's keys)
@@ -174,7 +176,7 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setValue:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setArray:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setDictionary:forKey:", Receiver::Defaults, Look::Written, 0},
-    {"setPropertyList:forType:", Receiver::Any, Look::Written, 0},
+    {"setPropertyList:forType:", Receiver::Any, Look::Pasted, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
     {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},
@@ -514,6 +516,14 @@ bool PerformEnds(id receiver, const GuardedSend& row, const Argument* arguments,
   return performer == nullptr || RowNotEnding(performer, performed, objects.data(), objects.size()) == nullptr;
 }
 
+// The form a pasteboard's property list is written in: a pasteboard keeps
+// GNUstep's serialized form, which holds any date; an item hands its value
+// out as XML too (its data and string), whose dates GNUstep's calendar names.
+CFPropertyListFormat PastedFormat(id receiver) {
+  return IsKindOf(ObjectClass(receiver), CachedClass<"NSPasteboardItem">()) ? kCFPropertyListXMLFormat_v1_0
+                                                                           : kCFPropertyListBinaryFormat_v1_0;
+}
+
 bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t count) {
   if (row.argument >= int(count)) return true;
   const id object = row.argument == kReceiver ? receiver : ObjectOf(arguments[row.argument]);
@@ -527,6 +537,7 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
     return object == nullptr ||
            CFPropertyListIsValid(object, binary ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0);
   }
+  case Look::Pasted: return object == nullptr || LWCFEndingPropertyListIsValid(object, PastedFormat(receiver));
   case Look::Equated: return LWCFComparisonEnds(receiver, object);
   case Look::Compared: {
     const id both[] = {receiver, object};
@@ -587,7 +598,7 @@ bool IsGuarded(SEL selector) { return GuardedSendsBySelector().count(selector) !
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count) {
   const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
   if (row == nullptr) return;
-  if (row->look == Look::Written || row->look == Look::WrittenInFormat) RaiseUnwritable();
+  if (row->look == Look::Written || row->look == Look::WrittenInFormat || row->look == Look::Pasted) RaiseUnwritable();
   if (row->look == Look::ReadAsPropertyList || row->look == Look::ReadAsText || row->look == Look::ReadAsJSON)
     RaiseUnreadable();
   RaiseEndless();

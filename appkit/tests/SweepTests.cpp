@@ -1582,6 +1582,18 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
       .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
            [&] { toolbar->SetConfigurationFromDictionary(nullptr); })
+      // A dictionary naming nothing changes nothing (GNUstep removed every
+      // other item); the toolbar's own keeps its items.
+      .Row("NSToolbar::SetConfigurationFromDictionary(an empty dictionary)", Expect::AnswersDefault,
+           [&] {
+             filled->SetConfigurationFromDictionary(fw::New<NSDictionary>());
+             EXPECT_EQ(three, identifiers());
+           })
+      .Row("NSToolbar::SetConfigurationFromDictionary(its own)", Expect::AnswersDefault,
+           [&] {
+             filled->SetConfigurationFromDictionary(filled->ConfigurationDictionary());
+             EXPECT_EQ(three, identifiers());
+           })
       // GNUstep takes the index in 32 bits: one past them is refused, never
       // taken for its low 32 bits.
       .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault, Expect::OutOfBounds,
@@ -2626,8 +2638,9 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
       {"NSFont::UserFixedPitchFont", NSFont::UserFixedPitchFont},
       {"NSFont::UserFont", NSFont::UserFont}};
   Sweep::Table table;
+  // No odd number is a size: by role, as by name, no font.
   for (const auto& [member, make] : sized)
-    table.Numbers(member, Expect::AnswersDefault, [&, make = make](const double& size) { usable(make(size)); });
+    table.Numbers(member, Expect::AnswersDefault, [make = make](const double& size) { EXPECT_EQ(nullptr, make(size)); });
   table
       .Each<std::string>("NSFont::FontWithName(size) name", Expect::AnswersDefault, OddNames("DejaVuSans"),
                          [](const std::string& t) { EXPECT_EQ(nullptr, NSFont::FontWithName(t, 12)); })
@@ -2746,8 +2759,17 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
                     [&](const double& size) { sizedAs(manager->GetFontFromFamily("DejaVu Sans", 0, size), size); })
       .Each<double>("NSFontManager::ConvertFontToSize of a size or none", Expect::AnswersDefault, sizes,
                     [&](const double& size) { usable(manager->ConvertFontToSize(font, size)); })
-      .Each<double>("NSFont::SystemFontOfSize of a size or none", Expect::AnswersDefault, sizes,
-                    [&](const double& size) { usable(NSFont::SystemFontOfSize(size)); })
+      // GNUstep put its default size in place of one that is no size.
+      .Each<double>("NSFont by role of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) {
+                      for (const auto& [member, make] : sized) sizedAs(make(size), size);
+                    })
+      .Each<double>("NSFont by role and by name of no size", Expect::AnswersDefault,
+                    {{"-12", -12}, {"1e-300", 1e-300}, {"65,536", 65536}},
+                    [&](const double& size) {
+                      EXPECT_EQ(nullptr, NSFont::FontWithName("DejaVuSans", size));
+                      for (const auto& [member, make] : sized) EXPECT_EQ(nullptr, make(size)) << member;
+                    })
       .Each<NSFont::NSFontMatrix>("NSFont::FontWithName(matrix) of no size", Expect::AnswersDefault,
                                   {{"-12", {-12, 0, 0, -12, 0, 0}},
                                    {"mirrored", {-12, 0, 0, 12, 0, 0}},
@@ -3480,23 +3502,30 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
                auto value = fw::New<NSString>("Sweep");
                pasteboard->SetPropertyList(value->Id(), t);
              })
-      // The pasteboard writes a property list as GNUstep's text: one that
-      // holds itself took it until the stack overflowed, and a date its
-      // calendar cannot name, until the end of time.
-      .Each<fw::Ref<NSObject>>("NSPasteboard::SetPropertyList", Expect::Raises,
+      // The pasteboard serializes a property list: one that holds itself
+      // GNUstep took until the stack overflowed. A date before year 1 it
+      // writes and reads back; an item hands its list out as XML too, where
+      // such a date took GNUstep until the end of time.
+      .Row("NSPasteboard::SetPropertyList(an array holding itself)", Expect::Raises,
+           [&] {
+             pasteboard->ClearContents();
+             pasteboard->SetPropertyList(endless->Id(), "LorewrightSweepList");
+           })
+      .Each<fw::Ref<NSObject>>("NSPasteboardItem::SetPropertyListForType", Expect::Raises,
                                {{"an array holding itself", endless},
                                 {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
                                [&](const fw::Ref<NSObject>& list) {
-                                 pasteboard->ClearContents();
-                                 pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList");
+                                 fw::New<NSPasteboardItem>()->SetPropertyListForType("LorewrightSweepList", list);
                                })
-      .Row("NSPasteboard::SetPropertyList(an array of texts)", Expect::AnswersDefault,
-           [&] {
-             pasteboard->ClearContents();
-             EXPECT_TRUE(pasteboard->SetPropertyList(NSArray::CreateFromArrayOfStrings({"a", "b"})->Id(),
-                                                     "LorewrightSweepList"));
-             EXPECT_EQ(Send<uint64_t>(pasteboard->PropertyList("LorewrightSweepList"), "count"), 2u);
-           })
+      .Each<fw::Ref<NSObject>>(
+          "NSPasteboard::SetPropertyList", Expect::AnswersDefault,
+          {{"an array of texts", NSArray::CreateFromArrayOfStrings({"a", "b"})},
+           {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
+          [&](const fw::Ref<NSObject>& list) {
+            pasteboard->ClearContents();
+            EXPECT_TRUE(pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList"));
+            EXPECT_TRUE(Send<bool>(list->Id(), "isEqual:", pasteboard->PropertyList("LorewrightSweepList")));
+          })
       .Texts("NSPasteboardItem::DataForType", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_FALSE(IsValid(item->DataForType(t))); })
       .Texts("NSPasteboardItem::SetDataForType", Expect::AnswersDefault,

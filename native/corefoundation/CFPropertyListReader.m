@@ -292,13 +292,26 @@ static BOOL TakeSerializedObject(SerializedReader* reader, BOOL key) {
   }
 }
 
-BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries) {
+// Whether the data is one whole object of the form (a dictionary where
+// `dictionary`); *entries the entries of all its dictionaries.
+static BOOL IsWholeSerializedObject(NSData* data, BOOL dictionary, NSUInteger* entries) {
   SerializedReader reader = {[data bytes], [data length], 1, 0, 0};
   *entries = 0;
-  if (reader.length < 2 || reader.bytes[0] != 0 || (reader.bytes[1] != 5 && reader.bytes[1] != 6)) return NO;
+  if (reader.length < 2 || reader.bytes[0] != 0 || (dictionary && reader.bytes[1] != 5 && reader.bytes[1] != 6))
+    return NO;
   BOOL whole = TakeSerializedObject(&reader, NO) && reader.at == reader.length;
   *entries = reader.entries;
   return whole;
+}
+
+BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries) {
+  return IsWholeSerializedObject(data, YES, entries);
+}
+
+Boolean LWCFSerializedPropertyListFits(CFDataRef data) {
+  NSUInteger entries;
+  return data != NULL && LWCF_GUARDED(NO, [(id)data isKindOfClass:[NSData class]] &&
+                                              IsWholeSerializedObject((NSData*)data, NO, &entries));
 }
 
 // ---- The text formats: XML and OpenStep ----

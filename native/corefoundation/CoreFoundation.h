@@ -271,6 +271,10 @@ CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef str
 // for its description and a date its calendar cannot name for nothing, and
 // write a list nested deeper than its reader reads: none of it comes back.
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
+// As CFPropertyListIsValid, but nested no deeper than what GNUstep is handed
+// at all (LWCFEnds: 512 levels, the leaf among them) in place of a file
+// reader's bound: for a list no file reader reads back, a pasteboard's.
+Boolean LWCFEndingPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
 // A copy (+1) of the property list that shares no collection with it, its
 // collections mutable as the mutability says (as the reader's); a
 // collection held in several places is copied once. NULL for what is no
@@ -571,6 +575,12 @@ Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other);
 // property list is not scanned.
 Boolean LWCFPropertyListBytesFit(CFTypeRef data);
 Boolean LWCFJSONBytesFit(CFTypeRef data);
+// Whether GNUstep's reader of its serialized form (NSDeserializer, which
+// reads a pasteboard's property lists, recursing once per level and trusting
+// every count) may be handed the data: one whole object, every count within
+// the data, nested no deeper than 512 levels, keys that are texts, no cross
+// references. False for NULL.
+Boolean LWCFSerializedPropertyListFits(CFDataRef data);
 // The property list (+1) in the regular file the path names, read through
 // the file road (FileRoad.h) and taken as GNUstep's readers of dictionaries
 // and arrays from files take it: any property-list form, or text (UTF-8, or
