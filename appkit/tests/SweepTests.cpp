@@ -2743,7 +2743,9 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
   const auto sizedAs = [&](const fw::Ref<NSFont>& made, double size) {
     EXPECT_EQ(IsValid(made), size >= 0);
     usable(made);
-    if (size > 0 && IsValid(made)) EXPECT_EQ(made->PointSize(), size);
+    if (size > 0 && IsValid(made)) {
+      EXPECT_EQ(made->PointSize(), size);
+    }
   };
   table
       .Each<double>("NSFont::FontWithName(size) of a size or none", Expect::AnswersDefault, sizes,
