@@ -106,9 +106,9 @@ std::string KeepCopyAside(const fw::Ref<fw::FolderItem>& file, const fw::Ref<Cor
   const std::string path = file->NativePath();
   const fw::Ref<fw::MemoryBlock> bytes = contents->Data();
   const std::string kept = KeepUnderFreeName(path, [&](const std::string& to) {
-    if (!file->IsAlias() && ::link(path.c_str(), to.c_str()) == 0) return true;
-    if (errno == EEXIST) return false;
-    return WriteNewFile(to, *bytes);
+    if (file->IsAlias()) return WriteNewFile(to, *bytes);
+    if (::link(path.c_str(), to.c_str()) == 0) return true;
+    return errno != EEXIST && WriteNewFile(to, *bytes);
   });
   if (!kept.empty()) fw::System::Log("Kept unreadable prefs aside at: " + kept);
   return kept;

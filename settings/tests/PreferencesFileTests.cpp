@@ -401,27 +401,60 @@ TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlace) {
   EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
 }
 
-// A domain that is a link to the user's own file elsewhere: the copy kept
-// aside holds the bytes the mend replaces (never a second name of the link,
-// which would lead to the mended file), and the link stays, leading to the
-// mended file.
-TEST_F(DomainFileTest, ALinkedDomainIsMendedThroughItsLinkItsBytesCopiedAside) {
+// A domain mended beside the copies of earlier mends (or the empty one a
+// mend killed while it copied left): the copy goes under the first free
+// name and holds the bytes the mend replaces, the earlier ones stay as they
+// were. A domain that is a link to the user's own file elsewhere is copied
+// byte for byte (a second name of the link would lead to the mended file),
+// and the link stays, leading to the mended file.
+TEST_F(DomainFileTest, EachMendKeepsItsCopyUnderTheFirstFreeName) {
   const std::string contents = kXMLHead + "  <key>Bad</key>\n  <string>\xFF\xFE\xC3\x28</string>\n" + kXMLTail;
-  std::filesystem::create_directory(mFolder.Path() / "mine");
-  const std::filesystem::path target = mFolder.Path() / "mine" / "settings.plist";
-  std::ofstream(target, std::ios::binary) << contents;
-  std::filesystem::create_symlink(target, Domain()->NativePath());
-  KyrSmartPreferences::ReadyDomainFiles({Domain()});
-  EXPECT_FALSE(std::filesystem::is_symlink(KeptAside()->NativePath()));
-  EXPECT_EQ(Contents(KeptAside()), contents);
-  ASSERT_TRUE(std::filesystem::is_symlink(Domain()->NativePath()));
-  EXPECT_EQ(std::filesystem::read_symlink(Domain()->NativePath()), target);
-  auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
-  ASSERT_NE(domain, nullptr);
-  EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
-            "keep me");
-  EXPECT_FALSE(domain->VariantValue().ObjectValue<fw::Dictionary>()->HasKey("Bad"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path() / "mine"), {}), 1);
+  const std::filesystem::path mine = mFolder.Path() / "mine", target = mine / "settings.plist";
+  const std::vector<std::pair<std::string, std::string>> none, earlier = {{"app.plist.corrupt", "an earlier mend's"}},
+                                                               killed = {{"app.plist.corrupt", ""}},
+                                                               two = {{"app.plist.corrupt", "first"},
+                                                                      {"app.plist.corrupt-1", "second"}};
+  const struct {
+    const char* name;
+    bool linked;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::string copy;
+  } cases[] = {
+      {"a file, the first mend", false, none, "app.plist.corrupt"},
+      {"a file beside an earlier copy", false, earlier, "app.plist.corrupt-1"},
+      {"a link, the first mend", true, none, "app.plist.corrupt"},
+      {"a link beside an earlier copy", true, earlier, "app.plist.corrupt-1"},
+      {"a link beside the empty copy of a killed mend", true, killed, "app.plist.corrupt-1"},
+      {"a link beside two earlier copies", true, two, "app.plist.corrupt-2"},
+  };
+  for (const auto& [name, linked, before, copy] : cases) {
+    SCOPED_TRACE(name);
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path())) std::filesystem::remove_all(entry);
+    mLog.Lines.clear();
+    if (linked) {
+      std::filesystem::create_directory(mine);
+      std::ofstream(target, std::ios::binary) << contents;
+      std::filesystem::create_symlink(target, Domain()->NativePath());
+    } else {
+      mFolder.Write("app.plist", contents);
+    }
+    for (const auto& [file, bytes] : before) mFolder.Write(file, bytes);
+    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    EXPECT_FALSE(std::filesystem::is_symlink(mFolder.Path() / copy));
+    EXPECT_EQ(Contents(mFolder.Item(copy)), contents);
+    for (const auto& [file, bytes] : before) EXPECT_EQ(Contents(mFolder.Item(file)), bytes) << file;
+    EXPECT_EQ(mLog.Lines.front(), "Kept unreadable prefs aside at: " + mFolder.Item(copy)->NativePath());
+    ASSERT_EQ(std::filesystem::is_symlink(Domain()->NativePath()), linked);
+    if (linked) {
+      EXPECT_EQ(std::filesystem::read_symlink(Domain()->NativePath()), target);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mine), {}), 1);
+    }
+    auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
+              "keep me");
+    EXPECT_FALSE(domain->VariantValue().ObjectValue<fw::Dictionary>()->HasKey("Bad"));
+  }
 }
 
 // A temporary file a mend left (its run killed before the rename) goes at
