@@ -47,6 +47,11 @@ public:
   // Whether the defaults' reader may be handed the bytes at all; asks
   // nothing of the kit that would have the defaults read them.
   static bool DomainMayBeRead(const fw::Ref<CFData>& contents);
+  // Whether the defaults survive the bytes as they are: they would crash on
+  // none nested too deeply, nor at the end on one of more entries than their
+  // writer takes (LWCFPreferencesDefaultsSurviveDomain). Asks nothing of the
+  // kit that would have the defaults read them.
+  static bool DefaultsSurvive(const fw::Ref<CFData>& contents);
   // The bytes of a domain that the reader may not be handed, cut to the
   // entries it may, in the bytes' form (`text`), and the keys of the others
   // (`dropped`); `text` is Nil when the entries cannot be told apart. Asks

@@ -180,17 +180,25 @@ static BOOL IsSerializedForm(NSData* contents) {
 }
 
 // Nothing here messages a class whose first use reads the defaults.
-static BOOL DomainMayBeRead(NSData* contents) {
+static BOOL DefaultsSurvive(NSData* contents) {
   NSUInteger entries = 0;
   if (LWCFIsBinaryPropertyList(contents))
     return LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, [NSMutableArray array]) != nil &&
            entries <= kMostDomainEntries;
   if (IsSerializedForm(contents))
     return LWCFIsSerializedDictionary(contents, &entries) && entries <= kMostDomainEntries;
-  if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) ||
-      entries > kMostDomainEntries)
-    return NO;
-  if ([contents length] <= kMostEntryBytes) return YES;
+  return LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) &&
+         entries <= kMostDomainEntries;
+}
+
+Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents) {
+  return contents != NULL && LWCF_GUARDED(NO, DefaultsSurvive((NSData*)contents));
+}
+
+static BOOL DomainMayBeRead(NSData* contents) {
+  if (!DefaultsSurvive(contents)) return NO;
+  if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents) || [contents length] <= kMostEntryBytes)
+    return YES;
   DomainText text;
   if (!CutDomainText(contents, &text)) return NO;
   // Nor what lies before, between and after them, but space and comments.

@@ -299,6 +299,11 @@ CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path);
 // long over them (one value past 1 MB). Touches nothing whose first use
 // reads the defaults.
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents);
+// Whether GNUstep's defaults survive the bytes as they are: false where they
+// would crash reading them (nesting too deep, a binary form our reader
+// refuses) or writing them back at the end (more entries than their
+// writer's stack takes). Touches nothing whose first use reads the defaults.
+Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents);
 // The text (+1) of the bytes that GNUstep's reader may be handed: the
 // entries of the domain that it may, in the form of the bytes; *dropped
 // (+1) the keys of the others. NULL when the entries cannot be told apart.

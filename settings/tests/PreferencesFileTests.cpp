@@ -10,6 +10,7 @@
 #include "darerezodu/tests/TestSupport.h"
 #include "settings/XMLDictionary.h"
 #include "settings/tests/SettingsTesting.h"
+#include "settings/tests/StoredDomainForms.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -383,22 +385,64 @@ TEST_F(DomainFileTest, AnythingButARegularFileIsMovedAside) {
 }
 
 // A mend replaces the file only by one atomic write: where that fails (no
-// room), the file stays in its place as it was, its copy kept aside, and the
-// next start, room given back, mends it.
-TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlace) {
-  const std::string contents = "\xEF\xBB\xBF" + kXMLHead + kXMLTail; // GNUstep would keep none of it
-  mFolder.Write("app.plist", contents);
-  {
-    fw::testing_support::ScopedFileSizeLimit limit(16);
+// room), the file stays in its place as it was, its copy kept aside where
+// one could be made, and the next start, room given back, mends it; the
+// defaults read it meanwhile, slowly where a value is past 1 MB. Only one
+// they would crash on (nested too deeply; more entries than their writer
+// takes at the end) goes aside, its copy holding it.
+TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlaceUnlessTheDefaultsWouldCrash) {
+  const std::string huge = kXMLHead + "  <key>Bad</key><string>" + std::string(2 << 20, 'x') + "</string>\n" + kXMLTail;
+  const struct {
+    const char* name;
+    std::string contents;
+    bool linked, stays, copied;
+  } cases[] = {
+      {"a byte-order mark (mended once read)", "\xEF\xBB\xBF" + kXMLHead + kXMLTail, false, true, true},
+      {"a value past 1 MB", huge, false, true, true},
+      {"a value past 1 MB, through a link (no room for the copy)", huge, true, true, false},
+      {"nested 100,000 deep", kXMLHead + "  <key>Bad</key>\n  " + XMLArrays(100000) + "\n" + kXMLTail, false, false,
+       true},
+      {"300,000 entries", DomainOfSmallEntries(300000), false, false, true},
+      {"300,000 entries, through a link (no room for the copy)", DomainOfSmallEntries(300000), true, false, false},
+  };
+  const std::filesystem::path target = mFolder.Path() / "mine" / "settings.plist";
+  for (const auto& [name, contents, linked, stays, copied] : cases) {
+    SCOPED_TRACE(name);
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path())) std::filesystem::remove_all(entry);
+    mLog.Lines.clear();
+    if (linked) {
+      std::filesystem::create_directories(target.parent_path());
+      std::ofstream(target, std::ios::binary) << contents;
+      std::filesystem::create_symlink(target, Domain()->NativePath());
+    } else {
+      mFolder.Write("app.plist", contents);
+    }
+    {
+      fw::testing_support::ScopedFileSizeLimit limit(16);
+      KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    }
+    EXPECT_NE(std::find(mLog.Lines.begin(), mLog.Lines.end(), "Can't save prefs at: " + Domain()->NativePath()),
+              mLog.Lines.end());
+    EXPECT_EQ(std::filesystem::is_symlink(Domain()->NativePath()), linked && stays);
+    EXPECT_TRUE(Contents(Domain()) == (stays ? contents : "")) << "the domain is not as it was";
+    if (linked) {
+      EXPECT_TRUE(Contents(mFolder.Item("mine/settings.plist")) == contents);
+    }
+    // Where no copy could be made, a file that goes is itself the copy.
+    EXPECT_EQ(KeptAside()->Exists(), copied || !stays);
+    if (KeptAside()->Exists()) {
+      EXPECT_TRUE(Contents(KeptAside()) == contents);
+    }
     KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    EXPECT_EQ(Domain()->Exists(), stays);
+    if (!stays) continue;
+    auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
+              "keep me");
+    EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
+    EXPECT_EQ(Contents(Domain()).find("xxxx"), std::string::npos);
   }
-  EXPECT_EQ(Contents(Domain()), contents);
-  EXPECT_EQ(Contents(KeptAside()), contents);
-  EXPECT_EQ(mLog.Lines.back(), "Can't save prefs at: " + Domain()->NativePath());
-  KyrSmartPreferences::ReadyDomainFiles({Domain()});
-  EXPECT_EQ(Contents(KeptAside()), contents);
-  EXPECT_NE(Contents(Domain()).find("keep me"), std::string::npos);
-  EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
 }
 
 // A domain mended beside the copies of earlier mends (or the empty one a
