@@ -73,8 +73,10 @@ CFDataRef LWCFCopyPreferencesDomainData(CFDictionaryRef domain) {
 }
 
 // Only a regular file is replaced: the atomic write would put a file in the
-// place of anything.
+// place of anything, a link too (GNUstep's own writes where one leads).
 static BOOL WriteDomain(NSDictionary* domain, NSString* path) {
+  struct stat status;
+  if (lstat([path fileSystemRepresentation], &status) == 0 && S_ISLNK(status.st_mode)) return NO;
   NSData* data = DomainData(domain);
   if (data == nil || !LWCFFileIsWritable((CFStringRef)path, kLWCFRegularFile) ||
       ![data writeToFile:path atomically:YES])
