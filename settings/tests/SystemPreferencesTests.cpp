@@ -334,6 +334,51 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
   }
 }
 
+// What a start keeps is measured as GNUstep's defaults write it back at the
+// end of the run (in XML, where an old-form array of short texts grows
+// tenfold), so that the next start, reading their write, drops nothing more:
+// start, GNUstep's write, start. An entry written past 1 MB is dropped at
+// the first start, its copy kept; its twin written within 1 MB is kept by both.
+TEST_F(DomainFormTest, WhatAStartKeepsTheNextStartKeepsAfterGNUstepsWrite) {
+  const auto items = [](int count) {
+    std::string list = "a";
+    for (int item = 1; item < count; ++item) list += ",a";
+    return "{\n  \"Other User Setting\" = \"keep me\";\n  Items = (" + list + ");\n}\n";
+  };
+  const struct {
+    const char* name;
+    std::string contents;
+    bool kept;
+  } cases[] = {
+      {"500,000 items, 1 MB here, 10 MB written", items(500000), false},
+      {"45,000 items, 90 KB here, 900 KB written", items(45000), true},
+  };
+  const CoreFoundation::CFStringRef domain("LoreForms"), key("Written");
+  for (const auto& [name, contents, kept] : cases) {
+    SCOPED_TRACE(name);
+    for (const char* suffix : {".corrupt", ".corrupt-1"}) std::filesystem::remove(Path(suffix));
+    std::ofstream(Path(), std::ios::binary) << contents;
+    CoreFoundation::CFPreferences::ReadDomainsAgain();
+    KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
+    EXPECT_EQ(std::filesystem::exists(Path(".corrupt")), !kept);
+    EXPECT_EQ(DefaultsRead("Other User Setting"), "keep me");
+    // A setting changed, GNUstep writes the domain at the end of the run.
+    CFPreferencesSetAppValue(static_cast<::CFStringRef>(key.Get()), static_cast<::CFStringRef>(key.Get()),
+                             static_cast<::CFStringRef>(domain.Get()));
+    ASSERT_TRUE(CFPreferencesAppSynchronize(static_cast<::CFStringRef>(domain.Get())));
+    const std::string written = Contents(Path());
+    ASSERT_NE(written.find("<key>Written</key>"), std::string::npos);
+    EXPECT_EQ(written.find("<key>Items</key>") != std::string::npos, kept);
+    CoreFoundation::CFPreferences::ReadDomainsAgain();
+    KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
+    EXPECT_TRUE(Contents(Path()) == written) << "the next start changed what GNUstep wrote";
+    EXPECT_FALSE(std::filesystem::exists(Path(".corrupt-1")));
+    EXPECT_EQ(std::filesystem::exists(Path(".corrupt")), !kept);
+    EXPECT_EQ(DefaultsRead("Other User Setting"), "keep me");
+  }
+  std::filesystem::remove(Path(".corrupt-1"));
+}
+
 // A setting read by its kind: a stored value of another kind (one written by
 // hand, say) reads as the default, and so does none; Booleans and numbers
 // are one kind, a text reads as a Boolean (it converts), and a Nil default
