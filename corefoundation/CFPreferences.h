@@ -54,7 +54,8 @@ public:
   static bool DefaultsSurvive(const fw::Ref<CFData>& contents);
   // The bytes of a domain that the reader may not be handed, cut to the
   // entries it may, in the bytes' form (`text`), and the keys of the others
-  // (`dropped`); `text` is Nil when the entries cannot be told apart. Asks
+  // (`dropped`); `text` is Nil when the entries cannot be told apart, or
+  // none may be read. A text cut short gives the entries before the cut. Asks
   // nothing of the kit either.
   struct ReadableText {
     fw::Ref<CFData> text;

@@ -147,15 +147,18 @@ typedef struct {
   NSArray* entries;
   NSData* head;
   NSData* tail;
+  NSRange cut; // where the text is cut short (LWCFTextDictionaryEntries)
   BOOL xml;
 } DomainText;
 
 static BOOL CutDomainText(NSData* data, DomainText* text) {
   text->data = data;
   text->xml = LWCFLooksLikeXMLPropertyList(data);
-  text->entries = LWCFTextDictionaryEntries(data, &text->head, &text->tail);
+  text->entries = LWCFTextDictionaryEntries(data, &text->head, &text->tail, &text->cut);
   return text->entries != nil;
 }
+
+static BOOL IsCutShort(const DomainText* text) { return text->cut.location != NSNotFound; }
 
 static NSData* EntryOf(const DomainText* text, NSValue* range) { return [text->data subdataWithRange:[range rangeValue]]; }
 
@@ -197,12 +200,16 @@ Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents) {
   return contents != NULL && LWCF_GUARDED(NO, DefaultsSurvive((NSData*)contents));
 }
 
+// A text cut short is handed over only mended: they would keep nothing of
+// it, and their reader raises over some cuts (saying that memory ran out).
 static BOOL DomainMayBeRead(NSData* contents) {
   if (!DefaultsSurvive(contents)) return NO;
-  if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents) || [contents length] <= kMostEntryBytes)
-    return YES;
+  if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents)) return YES;
   DomainText text;
-  if (!CutDomainText(contents, &text)) return NO;
+  BOOL cut = CutDomainText(contents, &text);
+  if (cut && IsCutShort(&text)) return NO;
+  if ([contents length] <= kMostEntryBytes) return YES;
+  if (!cut) return NO;
   // Nor what lies before, between and after them, but space and comments.
   NSUInteger gap = 0;
   for (NSValue* entry in text.entries) {
@@ -241,26 +248,40 @@ static NSString* KeyOfEntry(NSData* entry) {
   return [key stringByTrimmingCharactersInSet:[NSCharacterSet characterSetWithCharactersInString:@" \t\r\n\"{;"]];
 }
 
-// The domain's frame around the entries GNUstep's reader may be handed; the
-// keys of the others go to `dropped`.
-static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
+// The key of the entry a cut went through goes to `dropped`.
+static void DropCutEntry(const DomainText* text, NSMutableArray* dropped) {
+  if (text->cut.length > 0) [dropped addObject:KeyOfEntry([text->data subdataWithRange:text->cut])];
+}
+
+// The domain's frame around the entries GNUstep's reader may be handed,
+// counted in `kept` where given; the keys of the others go to `dropped`.
+static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped, NSUInteger* kept) {
   NSMutableData* readable = [NSMutableData dataWithData:text->head];
-  NSUInteger taken = 0;
+  NSUInteger taken = 0, count = 0;
   for (NSValue* range in text->entries) {
     NSData* entry = EntryOf(text, range);
-    if (EntryMayBeRead(text, entry, &taken)) [readable appendData:entry];
-    else [dropped addObject:KeyOfEntry(entry)];
+    if (EntryMayBeRead(text, entry, &taken)) {
+      [readable appendData:entry];
+      count++;
+    } else {
+      [dropped addObject:KeyOfEntry(entry)];
+    }
   }
+  DropCutEntry(text, dropped);
   [readable appendData:text->tail];
+  if (kept != NULL) *kept = count;
   return readable;
 }
 
+// NULL where no entry may be read: nothing can be had of the domain.
 static CFDataRef CopyReadableText(NSData* contents, CFArrayRef* dropped) {
   DomainText text;
   if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents) || !CutDomainText(contents, &text))
     return NULL;
   NSMutableArray* left = [NSMutableArray array];
-  NSData* readable = ReadableText(&text, left);
+  NSUInteger kept = 0;
+  NSData* readable = ReadableText(&text, left, &kept);
+  if (kept == 0) return NULL;
   *dropped = (CFArrayRef)[left copy];
   return (CFDataRef)[readable retain];
 }
@@ -286,7 +307,7 @@ static NSDictionary* DictionaryIn(id plist) { return [plist isKindOfClass:[NSDic
 // entry alone, leaving out those that do not read.
 static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArray* dropped) {
   NSUInteger before = [dropped count];
-  NSDictionary* whole = DictionaryIn(GNUstepReading(ReadableText(text, dropped)));
+  NSDictionary* whole = DictionaryIn(GNUstepReading(ReadableText(text, dropped, NULL)));
   if (whole != nil) return [NSMutableDictionary dictionaryWithDictionary:whole];
   [dropped removeObjectsInRange:NSMakeRange(before, [dropped count] - before)];
   NSMutableDictionary* domain = [NSMutableDictionary dictionary];
@@ -300,6 +321,7 @@ static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArr
     if (read != nil) [domain addEntriesFromDictionary:read];
     else [dropped addObject:KeyOfEntry(entry)];
   }
+  DropCutEntry(text, dropped);
   return domain;
 }
 

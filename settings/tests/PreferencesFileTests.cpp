@@ -330,8 +330,9 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
   }
 }
 
-// A file the defaults cannot read at all (cut short, no dictionary at its
-// top, another kind of file) is kept aside whole, never written over; one
+// A file the defaults cannot read at all (cut short before an entry ends,
+// no dictionary at its top, another kind of file) is kept aside whole,
+// never written over; one
 // they read whole stays as it is, and nothing is said.
 TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
   const struct {
@@ -339,7 +340,9 @@ TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
     std::string contents;
     bool kept;
   } cases[] = {
-      {"cut short", kXMLHead + "  <key>Cut</key>\n  <data>\x01", false},
+      {"cut short in its first entry",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n  <key>Cut</key>\n  <data>\x01", false},
+      {"cut short in its declaration", "<?xml version=\"1.0\" enc", false},
       {"an array at its top", "<plist version=\"1.0\"><array><string>a</string></array></plist>", false},
       {"bytes of no form", std::string("\x00\x01\xFF\xFE bplist", 11), false},
       {"a binary list cut short", std::string("bplist00\xD1\x01\x02", 11), false},
