@@ -1375,6 +1375,7 @@ constexpr auto kWindowWithin = std::chrono::seconds(6);
 
 const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                 "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
+const std::string kFrame = "    <key>NSWindow Frame wndMain</key>\n    <string>400 300 700 400 0 0 1280 1024 </string>\n";
 
 std::vector<StoredDomain> StoredDomains() {
   const std::string tail = "</dict>\n</plist>\n";
@@ -1386,7 +1387,7 @@ std::vector<StoredDomain> StoredDomains() {
        true},
       {"Huge", kDomainHead + "    <key>Huge</key>\n    <string>" + std::string(64 << 20, 'x') + "</string>\n" + tail,
        true},
-      {"Unreadable", kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF", false},
+      {"CutShort", kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF", true},
       {"ByteOrderMark", "\xEF\xBB\xBF" + kDomainHead + tail, true},
       {"SecondEmptyPlist", kDomainHead + tail + "<plist><dict/></plist>\n", true},
       {"StringsFile", "\"Other User Setting\" = \"keep me\";\n", true},
@@ -1399,6 +1400,12 @@ std::vector<StoredDomain> StoredDomains() {
       {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true},
       {"BinaryUID", BinaryDomainWithAUID(), true, true},
       {"GNUstepSerialized", SerializedDomain(), true, true},
+      {"NotADictionary", "<plist version=\"1.0\"><array><string>keep me</string></array></plist>\n", false},
+      // Damage as people make it: a merge's conflict block, an editor that
+      // stopped writing after a "<" (GNUstep's reader says memory ran out).
+      {"MergeConflict",
+       kDomainHead + "<<<<<<< HEAD\n" + kFrame + "=======\n" + kFrame + ">>>>>>> dotfiles\n" + tail, true},
+      {"CutAfterALessThan", kDomainHead + kFrame + "    <", true},
   };
 }
 
@@ -1491,6 +1498,7 @@ TEST_P(LorewrightStoredSettings, ItStartsEndsAndKeepsTheOtherSettings) {
     const std::string stored = ReadFile(Preferences());
     EXPECT_EQ(stored.find("keep me") != std::string::npos, domain.readable) << stored.substr(0, 1000);
     EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << stored.substr(0, 1000);
+    EXPECT_EQ(ReadFile(Output()).find("problem synchronising"), std::string::npos) << ReadFile(Output());
   }
 }
 
