@@ -1646,6 +1646,35 @@ TEST_F(LorewrightSettings, ADomainPastTheMostEntriesIsMendedAndStoredAtTheEnd) {
   EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
 }
 
+// What the start keeps is measured as GNUstep writes it back at the end of
+// the run (in XML, where an old-form list of short texts grows tenfold): a
+// list of 500,000 (1 MB in the file, 10 MB written) is dropped at the first
+// start, its copy kept, and the second, reading GNUstep's write, drops
+// nothing more; its twin of 45,000 (900 KB written) is kept by both.
+TEST_F(LorewrightSettings, WhatTheStartKeepsTheNextStartKeepsAfterGNUstepsWrite) {
+  for (const auto& [count, kept] : std::vector<std::pair<int, bool>>{{500000, false}, {45000, true}}) {
+    SCOPED_TRACE(count);
+    for (const auto& entry : fs::directory_iterator(mFolder / "defaults")) fs::remove_all(entry);
+    std::string items = "a";
+    for (int item = 1; item < count; ++item) items += ",a";
+    std::ofstream(Preferences()) << "{\n    \"Other User Setting\" = \"keep me\";\n    Items = (" << items << ");\n}\n";
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::pair<int, int> moved;
+    ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_EQ(fs::exists(KeptAside()), !kept);
+    const std::string written = ReadFile(Preferences());
+    EXPECT_EQ(written.find("<key>Items</key>") != std::string::npos, kept);
+    ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_FALSE(fs::exists(KeptAside().string() + "-1")) << "the second start dropped more";
+    EXPECT_EQ(ReadFile(Preferences()).find("<key>Items</key>") != std::string::npos, kept);
+    EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
+  }
+}
+
 // The lock folder beside the domains is a link to another folder: nothing
 // of the program's is made or removed through it.
 TEST_F(LorewrightSettings, ALockFolderThatIsALinkIsLeftAlone) {
