@@ -10,6 +10,7 @@
 
 #include "app/tests/ForgetWindowManager.h"
 #include "gui/tests/Bells.h"
+#include "settings/tests/LoopbackHTTPServer.h"
 #include "settings/tests/StoredDomainForms.h"
 
 #include <fcntl.h>
@@ -1673,6 +1674,27 @@ TEST_F(LorewrightSettings, WhatTheStartKeepsTheNextStartKeepsAfterGNUstepsWrite)
     EXPECT_EQ(ReadFile(Preferences()).find("<key>Items</key>") != std::string::npos, kept);
     EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
   }
+}
+
+// The update feed the environment names is held to the build setting's
+// rule, HTTPS only: Help > Check for Updates with a plain-HTTP address on
+// this machine, whose feed would announce a required update, asks nothing
+// of it and says why in its alert (the text: AppSettings' tests).
+TEST_F(LorewrightSettings, CheckForUpdatesAsksNoFeedOverPlainHTTP) {
+  settings_testing::LoopbackHTTPServer feed(
+      200, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Version</key>"
+           "<string>999.0</string><key>Required</key><true/><key>URL</key><string>https://example.org/get</string>"
+           "</dict></plist>\n");
+  ASSERT_NO_FATAL_FAILURE(Launch({"env", "LOREWRIGHT_UPDATE_URL=" + feed.URL()}));
+  ASSERT_NO_FATAL_FAILURE(ClickMenuItem(173, 200, 60)); // Help > Check for Updates
+  const Window alert = NextFocus({mWindow});
+  ASSERT_NE(alert, 0u) << "no alert; the output:\n" << ReadFile(Output());
+  EXPECT_EQ(feed.Requests(), 0) << "the feed was asked over plain HTTP";
+  mDisplay.Key(XK_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(alert) && mDisplay.HasFocus(mWindow); }));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_EQ(feed.Requests(), 0);
 }
 
 // The lock folder beside the domains is a link to another folder: nothing

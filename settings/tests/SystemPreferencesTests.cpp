@@ -518,7 +518,8 @@ TEST_F(SystemPreferencesTest, AFailedUpdateCheckChangesNoPreference) {
   for (const std::string& url : {closed, missing.URL(), malformed.URL()}) {
     SCOPED_TRACE(url);
     mApp->SetValue("sp.kept", "unsynced " + url);
-    AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(url);
+    AppSettings::UpdateChecker =
+        fw::New<Tarnel::UpdateChecker>(url, Tarnel::UpdateChecker::Transport::AlsoPlainHTTPOnThisMachine);
     log.Lines.clear();
     EXPECT_NO_THROW(AppSettings::CheckForUpdates(false));
     ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return !log.Lines.empty(); }));
