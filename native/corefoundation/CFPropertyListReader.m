@@ -561,7 +561,8 @@ static NSUInteger AfterOpenStepSpace(const uint8_t* bytes, NSUInteger length, NS
 // A line of a merge's conflict block: "<<<<<<<", "=======" or ">>>>>>>" at
 // its start, alone or before a blank.
 static BOOL IsConflictMarkerLine(const uint8_t* bytes, NSUInteger length, NSUInteger from, NSUInteger i) {
-  if ((i > from && bytes[i - 1] != '\n') || length - i < 7 || strchr("<=>", bytes[i]) == NULL) return NO;
+  if ((i > from && bytes[i - 1] != '\n') || length - i < 7 || (bytes[i] != '<' && bytes[i] != '=' && bytes[i] != '>'))
+    return NO;
   for (NSUInteger k = 1; k < 7; k++)
     if (bytes[i + k] != bytes[i]) return NO;
   return i + 7 == length || IsOpenStepSpace(bytes[i + 7]);
