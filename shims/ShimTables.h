@@ -29,7 +29,8 @@ std::span<const Shim> GraphicsStateShims();
 // NSDateFormatter's weekday lists, AM and PM symbols and Gregorian start
 // date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();
-// NSUserDefaults' values and persistent domains, kept as copies of their own.
+// NSUserDefaults' values and persistent domains, kept as copies of their
+// own; a domain's file that is a link written where the link leads.
 std::span<const Shim> DefaultsShims();
 // NSBundle's information, read within the nesting bound.
 std::span<const Shim> BundleShims();
