@@ -76,7 +76,8 @@ enum class Receiver : uint8_t {
   Defaults,
   Text,
   Cache,
-  ArrayController
+  ArrayController,
+  KeyedArchiver
 };
 
 // What the send does with the object it is handed.
@@ -104,6 +105,7 @@ enum class Look : uint8_t {
   ContentArranged,    // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
   ObjectsAdded,       // adds a C array of objects (the next argument its count) to the receiver, comparing them
   ValuesEncoded,      // encodes what the arguments after it point at, by the types it spells one for each
+  KeyedArchived,      // archives it by key: it must hold nothing the keyed archiver cannot encode
 };
 
 constexpr int kReceiver = -1;
@@ -358,6 +360,11 @@ constexpr GuardedSend kGuardedSends[] = {
     {"detachNewThreadSelector:toTarget:withObject:", Receiver::Any, Look::Performed, 0, 1, 2, 1},
     // A responder performs the action itself where it answers it.
     {"tryToPerform:with:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    // The keyed archiver ends the process where it meets what it cannot
+    // encode (its archive of a root destroys it half-way through).
+    {"archivedDataWithRootObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"archivedDataWithRootObject:requiringSecureCoding:error:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"archiveRootObject:toFile:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
 };
 
 // The table's rows by selector; built once, read by every thread.
@@ -395,6 +402,7 @@ bool Receives(id receiver, Receiver kind) {
   case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
   case Receiver::Cache: return IsKindOf(cls, CachedClass<"NSCache">());
   case Receiver::ArrayController: return IsKindOf(cls, CachedClass<"NSArrayController">());
+  case Receiver::KeyedArchiver: return IsKindOf(cls, CachedClass<"NSKeyedArchiver">());
   }
   return false;
 }
@@ -556,6 +564,7 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
                              CountOf(arguments[row.argument + 1]));
   case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
   case Look::ContentArranged: return ArrangedEnds(receiver);
+  case Look::KeyedArchived: return LWCFKeyedArchiverTakes(object);
   case Look::ObjectsAdded: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t added = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;

@@ -1731,6 +1731,121 @@ TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
+// Flat, 3-deep and 512-deep twins of the odd pairs, less the levels a
+// send's holder adds.
+std::vector<Sweep::GraphPair> OrdinaryPairs(NestedCollections& natives, int holder) {
+  return {{"flat", natives.Arrays(1), natives.Arrays(1)},
+          {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+          {"512 deep", natives.Arrays(512 - holder), natives.Arrays(512 - holder)}};
+}
+
+id PointerArrayOf(id member) {
+  id array = Send<id>(CachedClass<"NSPointerArray">(), "strongObjectsPointerArray");
+  Send<void>(array, "addPointer:", static_cast<void*>(member));
+  return array;
+}
+
+id ConstantExpression(id value) {
+  return Send<id>(CachedClass<"NSExpression">(), "expressionForConstantValue:", value);
+}
+
+// A pointer array of objects compares its members as a hash table does, and
+// a function expression describes its arguments: each is handed two graphs
+// that hold themselves and two 100,000 deep, and refuses them; the twins
+// answer as the kit does.
+TEST_F(FoundationSweepTest, SendsThatCompareThroughPointerArraysAndFunctions) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  const std::vector<Sweep::GraphPair> odd = EndlessPairs(natives, endless, other);
+  // GNUstep names the function "count" (others "count:").
+  const auto function = [](id constant) {
+    return Send<id>(CachedClass<"NSExpression">(), "expressionForFunction:arguments:", "count",
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", ConstantExpression(constant)));
+  };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSPointerArray::isEqual:",
+       [&](id one, id other) { EXPECT_TRUE(Send<bool>(PointerArrayOf(one), "isEqual:", PointerArrayOf(other))); }, 1},
+      {"NSArray::containsObject:(a pointer array)",
+       [&](id one, id other) {
+         id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", PointerArrayOf(one));
+         EXPECT_TRUE(Send<bool>(array, "containsObject:", PointerArrayOf(other)));
+       },
+       1},
+      {"NSExpression::description(a function of a constant)",
+       [&](id one, id) { EXPECT_NE(Send<id>(function(one), "description"), nullptr); },
+       3}, // the function, its arguments and the constant
+  };
+  Sweep::Table table;
+  for (const Sweep::GraphSend& send : tried) {
+    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
+    Sweep::AddGraphRows(table, send, OrdinaryPairs(natives, send.holder), Expect::AnswersDefault);
+  }
+  table.Run();
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// GNUstep's keyed archiver ends the process where it meets what it cannot
+// encode, however flat: a value of an object or of a point, a hash or map
+// table, a pointer array, an expression, a predicate, as the root or held by
+// it. They are refused before the send, and nothing is written; the twins
+// (arrays of texts, a value of a number, and the old archiver's archive of a
+// point) are archived as the kit archives them.
+TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
+  NestedCollections natives;
+  const auto keyed = [](id root) {
+    return Send<id>(CachedClass<"NSKeyedArchiver">(), "archivedDataWithRootObject:", root);
+  };
+  const auto readBack = [](id data) {
+    return Send<id>(CachedClass<"NSKeyedUnarchiver">(), "unarchiveObjectWithData:", data);
+  };
+  auto text = Word("x");
+  id hashTable = Send<id>(CachedClass<"NSHashTable">(), "hashTableWithOptions:", uint64_t(0));
+  Send<void>(hashTable, "addObject:", text->Id());
+  id mapTable = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
+  Send<void>(mapTable, "setObject:forKey:", text->Id(), text->Id());
+  const std::vector<std::pair<std::string, id>> unencodable = {
+      {"a value of an object", Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", text->Id())},
+      {"a value of a point", Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2})},
+      {"a hash table", hashTable},
+      {"a map table", mapTable},
+      {"a pointer array", PointerArrayOf(text->Id())},
+      {"an expression", ConstantExpression(text->Id())},
+      {"a predicate", Send<id>(CachedClass<"NSPredicate">(), "predicateWithValue:", true)},
+  };
+  const std::string file = (std::filesystem::temp_directory_path() / "lorewright-sweep-keyed.archive").string();
+  std::filesystem::remove(file);
+  Sweep::Table table;
+  for (const auto& [label, root] : unencodable) {
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(" + label + ")", Expect::Raises, [&] { keyed(root); });
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(an array holding " + label + ")", Expect::Raises,
+              [&] { keyed(Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", root)); });
+  }
+  table.Row("NSKeyedArchiver::archiveRootObject:toFile:(a hash table)", Expect::Raises, [&] {
+    try {
+      Send<bool>(CachedClass<"NSKeyedArchiver">(), "archiveRootObject:toFile:", hashTable, file);
+    } catch (...) {
+      EXPECT_FALSE(std::filesystem::exists(file));
+      throw;
+    }
+  });
+  for (const int levels : {1, 3, 512})
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(arrays " + Text(levels) + " deep)", Expect::AnswersDefault,
+              [&, levels] {
+                id arrays = natives.Arrays(levels);
+                EXPECT_TRUE(Send<bool>(readBack(keyed(arrays)), "isEqual:", arrays));
+              });
+  table.Row("NSKeyedArchiver::archivedDataWithRootObject:(a value of a number)", Expect::AnswersDefault, [&] {
+    int number = 3;
+    id value = Send<id>(CachedClass<"NSValue">(), "valueWithBytes:objCType:", static_cast<const void*>(&number), "i");
+    EXPECT_NE(keyed(value), nullptr);
+  });
+  table.Row("NSArchiver::archivedDataWithRootObject:(a value of a point)", Expect::AnswersDefault, [&] {
+    id point = Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2});
+    EXPECT_NE(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", point), nullptr);
+  });
+  table.Run();
+}
+
 // Members that keep a caller's graph keep it as it is: every later look at
 // it (a description, a comparison, a conversion) goes through the send
 // layer, which refuses what reaches itself or nests 100,000 deep as it

@@ -18,18 +18,21 @@ enum { kOnTheWay = -1 };
 // A height past the room left, or none at all.
 enum { kEndless = -1 };
 
-// kTable: a hash or map table, whose members are objects only where it was
-// made to compare them by isEqual:. kHolding: an object that holds others
-// through what it is made of: a notification (its object and information),
-// an exception or an error (its information), a value of an object, a
-// predicate or an expression (its constant values), which GNUstep describes
-// and compares by describing and comparing those.
+// kTable: a hash or map table or a pointer array, whose members are objects
+// only where it was made to compare them by isEqual:. kHolding: an object
+// that holds others through what it is made of: a notification (its object
+// and information), an exception or an error (its information), a value of
+// an object, a predicate or an expression (its constant values, a
+// function's arguments), which GNUstep describes and compares by describing
+// and comparing those.
 enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kTable, kHolding, kNoHolder };
 
 static Class sHolderClasses[kNoHolder];
-static Class sHashTableClass, sMapTableClass, sNotificationClass, sExceptionClass, sErrorClass, sObjectValueClass,
-    sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass, sConstantExpressionClass,
+static Class sHashTableClass, sMapTableClass, sPointerArrayClass, sNotificationClass, sExceptionClass, sErrorClass,
+    sObjectValueClass, sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass, sConstantExpressionClass,
     sFunctionExpressionClass;
+// The kinds the keyed archiver's look tells apart.
+static Class sPredicateClass, sValueClass, sNumberClass, sGenericValueClass;
 // The functions by which a table made with objects' personality compares
 // its members (and a map table its keys and values).
 static void* sHashTableIsEqual;
@@ -44,6 +47,7 @@ static void FindHolderClasses(void) {
   sHolderClasses[kAttributedString] = [NSAttributedString class];
   sHashTableClass = [NSHashTable class];
   sMapTableClass = [NSMapTable class];
+  sPointerArrayClass = [NSPointerArray class];
   sNotificationClass = [NSNotification class];
   sExceptionClass = [NSException class];
   sErrorClass = [NSError class];
@@ -55,6 +59,11 @@ static void FindHolderClasses(void) {
   // type reads as a constant's).
   sConstantExpressionClass = [[NSExpression expressionForConstantValue:@""] class];
   sFunctionExpressionClass = NSClassFromString(@"GSFunctionExpression");
+  sPredicateClass = [NSPredicate class];
+  sValueClass = [NSValue class];
+  sNumberClass = [NSNumber class];
+  int plain = 0;
+  sGenericValueClass = [[NSValue valueWithBytes:&plain objCType:@encode(int)] class];
   sHashTableIsEqual = (void*)[[[NSHashTable hashTableWithOptions:NSPointerFunctionsObjectPersonality] pointerFunctions]
       isEqualFunction];
   sMapTableIsEqual = (void*)[[[NSMapTable strongToStrongObjectsMapTable] keyPointerFunctions] isEqualFunction];
@@ -63,7 +72,7 @@ static void FindHolderClasses(void) {
 static enum Holder HolderOfClass(Class cls) {
   pthread_once(&sHolderClassesFound, FindHolderClasses);
   for (; cls != Nil; cls = class_getSuperclass(cls)) {
-    if (cls == sHashTableClass || cls == sMapTableClass) return kTable;
+    if (cls == sHashTableClass || cls == sMapTableClass || cls == sPointerArrayClass) return kTable;
     if (cls == sNotificationClass || cls == sExceptionClass || cls == sErrorClass || cls == sObjectValueClass ||
         cls == sComparisonPredicateClass || cls == sCompoundPredicateClass || cls == sExpressionClass)
       return kHolding;
@@ -99,7 +108,8 @@ static BOOL IsKind(id object, Class kind) {
   return NO;
 }
 
-// A table made to compare by pointers or integers holds no objects to look at.
+// A table made to compare by pointers or integers holds no objects to look
+// at. A hash table's and a pointer array's pointer functions are one kind.
 static BOOL IsMapTable(id table) { return IsKind(table, sMapTableClass); }
 
 static BOOL HoldsObjects(id table) {
@@ -134,7 +144,7 @@ static NSArray* HeldByHolding(id object) {
   } else if (IsKind(object, sConstantExpressionClass)) {
     AddHeld(held, [object constantValue]);
   } else if (IsKind(object, sFunctionExpressionClass)) {
-    AddHeld(held, [object operand]);
+    // GNUstep's function expressions have no operand: they raise for one.
     AddHeld(held, [object arguments]);
   }
   return held;
@@ -267,9 +277,9 @@ static void Meet(Search* search, id member) {
 }
 
 // The members a search meets, to be enumerated: a dictionary's or a map
-// table's keys (its values when asked), another collection's elements, an
-// attributed string's attribute dictionaries. None for other objects and for
-// nil.
+// table's keys (its values when asked), another collection's elements (a
+// pointer array's listed, as it cannot be enumerated), an attributed
+// string's attribute dictionaries. None for other objects and for nil.
 static id Members(id collection, BOOL values) {
   switch (HolderOf(collection)) {
   case kDictionary: return values ? [collection objectEnumerator] : collection;
@@ -279,6 +289,7 @@ static id Members(id collection, BOOL values) {
   case kAttributedString: return Held(collection);
   case kTable:
     if (!HoldsObjects(collection)) return nil;
+    if (IsKind(collection, sPointerArrayClass)) return [collection allObjects];
     if (!IsMapTable(collection)) return collection;
     return values ? (ValuesAreObjects(collection) ? [collection objectEnumerator] : nil) : [collection keyEnumerator];
   default: return nil;
@@ -328,6 +339,42 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
   return HolderOf((id)source) == kNoHolder || Searched(NULL, 0, source, collection, false);
+}
+
+// GNUstep's keyed archiver raises for a table, a pointer array, a predicate,
+// an expression, a value of its own classes for objects, pointers, points,
+// rectangles, sizes and ranges, and a value of a type holding a union, and
+// ends the process then: its archive of a root destroys the archiver
+// half-way through.
+static BOOL KeyedArchiverRaisesFor(id object) {
+  if (HolderOf(object) == kTable || IsKind(object, sPredicateClass) || IsKind(object, sExpressionClass)) return YES;
+  if (!IsKind(object, sValueClass) || IsKind(object, sNumberClass)) return NO;
+  return object_getClass(object) != sGenericValueClass || strchr([object objCType], '(') != NULL;
+}
+
+// Each object the archiver encodes is looked at once: the root and what the
+// walk enters (a collection's members, an attributed string's attributes, a
+// notification's object and information, an exception's or an error's
+// information).
+static BOOL KeyedArchiverTakes(id root) {
+  NSHashTable* seen = NSCreateHashTable(NSNonOwnedPointerHashCallBacks, 64);
+  NSMutableArray* pending = [NSMutableArray arrayWithObject:root];
+  BOOL takes = YES;
+  while (takes && [pending count] > 0) {
+    id object = [pending lastObject];
+    [pending removeLastObject];
+    if (NSHashGet(seen, object) != NULL) continue;
+    NSHashInsert(seen, object);
+    takes = !KeyedArchiverRaisesFor(object);
+    if (takes && HolderOf(object) != kNoHolder) [pending addObjectsFromArray:Held(object)];
+  }
+  NSFreeHashTable(seen);
+  return takes;
+}
+
+// A look that raises refuses: the archiver would raise there too.
+Boolean LWCFKeyedArchiverTakes(CFTypeRef root) {
+  return root == NULL || LWCF_GUARDED(NO, KeyedArchiverTakes((id)root));
 }
 
 // A lookup by key is followed as GNUstep answers it: a dictionary answers a

@@ -564,6 +564,12 @@ Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // that the look stops where the comparison stops, at the first difference,
 // and costs no more than it.
 Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other);
+// Whether GNUstep's keyed archiver may archive the root: it ends the process
+// where it meets what it cannot encode (its own values of an object, a
+// pointer, a point, a rectangle, a size or a range, a value of a type
+// holding a union, a hash or map table, a pointer array, a predicate, an
+// expression), which is looked for in what it encodes. True for NULL.
+Boolean LWCFKeyedArchiverTakes(CFTypeRef root);
 // Whether GNUstep's readers may be handed the bytes (NULL, or data of
 // another kind, passes): a property list in a text form that nests no
 // deeper than 512 levels and that LWCFCopyPropertyListTextFault lets
