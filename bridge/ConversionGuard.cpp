@@ -105,6 +105,8 @@ enum class Look : uint8_t {
   ContentArranged,    // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
   ObjectsAdded,       // adds a C array of objects (the next argument its count) to the receiver, comparing them
   ValuesEncoded,      // encodes what the arguments after it point at, by the types it spells one for each
+  Evaluated,          // evaluates the receiver (a predicate) with it, the next argument the variables' values, if any
+  Filtered,           // evaluates it (a predicate) with each member of the receiver
   KeyedArchived,      // archives it by key: it must hold nothing the keyed archiver cannot encode
 };
 
@@ -293,24 +295,19 @@ constexpr GuardedSend kGuardedSends[] = {
     {"mutableArrayValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
     {"mutableSetValueForKey:", Receiver::Any, Look::Described, kReceiver},
     {"mutableSetValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
-    // Sorts by descriptors and filters by predicates ask the members for
-    // keys (a description among them) and compare what they answer.
+    // Sorts by descriptors ask the members for keys (a description among
+    // them) and compare what they answer.
     {"sortedArrayUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
     {"sortUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filterUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"evaluateWithObject:", Receiver::Any, Look::Described, 0},
-    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, 0},
-    // A predicate's constant values are described and compared with what
-    // it is evaluated with.
-    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filterUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"evaluateWithObject:", Receiver::Any, Look::Described, kReceiver},
-    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, kReceiver},
+    // A predicate's evaluation looks up its key paths in what it is
+    // evaluated with and compares what they answer with its constants: the
+    // look follows what it reads. Its format describes its constants.
+    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filteredSetUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filterUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"evaluateWithObject:", Receiver::Any, Look::Evaluated, 0},
+    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Evaluated, 0},
     {"predicateFormat", Receiver::Any, Look::Described, kReceiver},
     // A menu compares the object sought with each item's represented object.
     {"indexOfItemWithRepresentedObject:", Receiver::Any, Look::Described, 0},
@@ -564,6 +561,11 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
                              CountOf(arguments[row.argument + 1]));
   case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
   case Look::ContentArranged: return ArrangedEnds(receiver);
+  case Look::Evaluated: {
+    const id bindings = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
+    return LWCFEvaluationEnds(receiver, object, reinterpret_cast<CFDictionaryRef>(bindings));
+  }
+  case Look::Filtered: return LWCFFilterEnds(object, receiver);
   case Look::KeyedArchived: return LWCFKeyedArchiverTakes(object);
   case Look::ObjectsAdded: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);

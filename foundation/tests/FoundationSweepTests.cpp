@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
@@ -1342,8 +1343,11 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("NSSet::FilteredSet(SELF == an equal array)", Expect::AnswersDefault, [&] {
     EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("SELF == %@", {NestedArrays(3)}))->Count(), 1u);
   });
-  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::Raises,
-            [&] { NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {})); });
+  // A predicate that reads nothing of its object walks nothing.
+  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::AnswersDefault,
+            [&] {
+              EXPECT_EQ(NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u);
+            });
   table.Row("NSSet::FilteredSet(TRUEPREDICATE, 3 deep)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u); });
   // A perform refused is never queued: the loop's next run meets nothing.
@@ -1844,6 +1848,103 @@ TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
     EXPECT_NE(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", point), nullptr);
   });
   table.Run();
+}
+
+// A predicate's evaluation looks at what it reads: the key paths it looks
+// up, as a lookup does, and what it compares them with. A count of an
+// object that holds itself or nests 100,000 deep, a constant compared with
+// one, a key beside one, are answered as the kit answers them; a constant
+// or a variable's value that does not end, a key path into what does not,
+// two values of one object that do not end compared, and predicates nested
+// past 512 levels are refused beside their twins.
+TEST_F(FoundationSweepTest, PredicatesLookAtWhatTheyRead) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  auto deep = natives.Arrays(100000);
+  const std::vector<Sweep::GraphPair> odd = EndlessPairs(natives, endless, other);
+  const auto predicate = [](const char* format, std::vector<id> arguments) {
+    return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format,
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", arguments.data(),
+                             uint64_t(arguments.size())));
+  };
+  const auto keyed = [](std::vector<id> values) {
+    id dictionary = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+    const char* keys[] = {"k", "l"};
+    for (size_t index = 0; index < values.size(); ++index)
+      Send<void>(dictionary, "setObject:forKey:", values[index], keys[index]);
+    return dictionary;
+  };
+  const auto evaluated = [](id predicate, id object) { return Send<bool>(predicate, "evaluateWithObject:", object); };
+  const auto filtered = [](id predicate, std::vector<id> members) {
+    id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", members.data(), uint64_t(members.size()));
+    return Send<uint64_t>(Send<id>(array, "filteredArrayUsingPredicate:", predicate), "count");
+  };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSPredicate::evaluateWithObject:(SELF == the other)",
+       [&](id one, id other) { EXPECT_TRUE(evaluated(predicate("SELF == %@", {other}), one)); }},
+      {"NSArray::filteredArrayUsingPredicate:(SELF == the other)",
+       [&](id one, id other) { EXPECT_EQ(filtered(predicate("SELF == %@", {other}), {one}), 1u); }},
+      {"NSPredicate::evaluateWithObject:substitutionVariables:(k == $v, the other as v)",
+       [&](id one, id other) {
+         id bindings = Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", other, "v");
+         EXPECT_TRUE(
+             Send<bool>(predicate("k == $v", {}), "evaluateWithObject:substitutionVariables:", keyed({one}), bindings));
+       }},
+      {"NSPredicate::evaluateWithObject:(k == l, both the object's)",
+       [&](id one, id other) { EXPECT_TRUE(evaluated(predicate("k == l", {}), keyed({one, other}))); },
+       1},
+      {"NSPredicate::evaluateWithObject:(k.description.@count == 1)",
+       [&](id one, id) { EXPECT_TRUE(evaluated(predicate("k.description.@count == 1", {}), keyed({one}))); }, 1},
+  };
+  Sweep::Table table;
+  for (const Sweep::GraphSend& send : tried) {
+    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
+    Sweep::AddGraphRows(table, send, OrdinaryPairs(natives, send.holder), Expect::AnswersDefault);
+  }
+  table.Row("NSPredicate::evaluateWithObject:(@count > 0, holding itself, 100,000 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), endless->Id()));
+    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), deep));
+  });
+  table.Row("NSPredicate::evaluateWithObject:(SELF == 'x', ANY SELF == 'x', holding itself)", Expect::AnswersDefault,
+            [&] {
+              EXPECT_FALSE(evaluated(predicate("SELF == 'x'", {}), endless->Id()));
+              EXPECT_TRUE(evaluated(predicate("ANY SELF == 'x'", {}), endless->Id()));
+            });
+  table.Row("NSPredicate::evaluateWithObject:(k == 'v', beside one holding itself)", Expect::AnswersDefault, [&] {
+    id object = keyed({Word("v")->Id(), endless->Id()});
+    EXPECT_TRUE(evaluated(predicate("k == 'v'", {}), object));
+  });
+  table.Row("NSArray::filteredArrayUsingPredicate:(@count == 1, holding itself, 100,000 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(filtered(predicate("@count == 1", {}), {endless->Id(), deep}), 1u); });
+  table.Row("NSSet::FilteredSet(@count == 2, holding itself)", Expect::AnswersDefault, [&] {
+    auto countIsTwo = fw::New<NSPredicate>(predicate("@count == 2", {}), false);
+    EXPECT_EQ(NSSet::CreateWithObject(endless)->FilteredSet(countIsTwo)->Count(), 1u);
+  });
+  // Compound predicates, every level kept and let go of outermost first
+  // (after the row's pool), so that no release recurses through them.
+  std::vector<id> levels;
+  const auto nested = [&](int count) {
+    id inner = levels.emplace_back(Send<id>(predicate("SELF == 'x'", {}), "retain"));
+    for (int level = 1; level < count; ++level)
+      inner = levels.emplace_back(Send<id>(
+          Send<id>(CachedClass<"NSCompoundPredicate">(), "andPredicateWithSubpredicates:",
+                   Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", inner)),
+          "retain"));
+    return inner;
+  };
+  table.Row("NSPredicate::evaluateWithObject:(predicates nested 100,000 deep)", Expect::Raises, [&] {
+    AutoreleasePool pool;
+    evaluated(nested(100000), Word("x")->Id());
+  });
+  for (const int count : {3, 512})
+    table.Row("NSPredicate::evaluateWithObject:(predicates nested " + Text(count) + " deep)", Expect::AnswersDefault,
+              [&, count] {
+                AutoreleasePool pool;
+                EXPECT_TRUE(evaluated(nested(count), Word("x")->Id()));
+              });
+  table.Run();
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) Send<void>(*level, "release");
+  for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
 // Members that keep a caller's graph keep it as it is: every later look at
