@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/ObjCRuntime.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -482,6 +483,56 @@ TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
   keyed->Clear();
   inner->SetValue(1, SweptText("y"));
   otherInner->SetValue(1, SweptText("y"));
+}
+
+// GNUstep keeps one copy of equal attribute dictionaries for every text and
+// compares a new one with those it keeps, so two texts alive together whose
+// attribute values hold themselves (or nest 100,000 deep) ended the process:
+// such attributes are refused before a text is made (the C function answers
+// NULL). Flat, 3-deep and 511-deep values (the dictionary adds a level) make
+// texts alive together as the kit makes them.
+TEST_F(CFSweepTest, AttributedStringsOfGraphs) {
+  Cocoa::NestedCollections natives;
+  std::vector<id> cycles;
+  const auto endless = [&] {
+    id array = cycles.emplace_back(natives.Arrays(1));
+    Cocoa::Send<void>(array, "addObject:", array);
+    return array;
+  };
+  const std::vector<Sweep::GraphPair> odd = {{"two holding themselves", endless(), endless()},
+                                             {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const std::vector<Sweep::GraphPair> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
+                                                  {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+                                                  {"511 deep", natives.Arrays(511), natives.Arrays(511)}};
+  const auto attributes = [](id value) {
+    return fw::New<CFDictionary>(
+        CFTypeRef{Cocoa::Send<id>(Cocoa::CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", value, "k")},
+        false);
+  };
+  const Sweep::GraphSend wrapper{"CFAttributedString(text, attributes)", [&](id one, id other) {
+    const CFAttributedString first("ab", attributes(one)), second("cd", attributes(other));
+    EXPECT_EQ(first.GetString() + second.GetString(), "abcd");
+  }};
+  const auto created = [&](bool refused) {
+    return Sweep::GraphSend{"CFAttributedStringCreate", [&, refused](id one, id other) {
+      const CFStringRef text("ab");
+      std::vector<CFAttributedStringRef> made;
+      for (id value : {one, other})
+        made.push_back(CFAttributedStringCreate(nullptr, static_cast<::CFStringRef>(text.Get()),
+                                                static_cast<CFDictionaryRef>(attributes(value)->Reference())));
+      for (CFAttributedStringRef each : made) {
+        EXPECT_EQ(each == nullptr, refused);
+        if (each != nullptr) CFRelease(each);
+      }
+    }};
+  };
+  Sweep::Table table;
+  Sweep::AddGraphRows(table, wrapper, odd, Expect::Raises);
+  Sweep::AddGraphRows(table, wrapper, ordinary, Expect::AnswersDefault);
+  Sweep::AddGraphRows(table, created(true), odd, Expect::AnswersDefault);
+  Sweep::AddGraphRows(table, created(false), ordinary, Expect::AnswersDefault);
+  table.Run();
+  for (id cycle : cycles) Cocoa::Send<void>(cycle, "removeAllObjects");
 }
 
 // The conversions between framework values and native collections recurse

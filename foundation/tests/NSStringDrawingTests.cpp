@@ -3,7 +3,10 @@
 
 #include <functional>
 #include <iterator>
+#include <vector>
 
+#include "bridge/testing/GraphRows.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSDictionary.h"
@@ -93,6 +96,69 @@ TEST_F(NSStringDrawingTest, OddGeometrySweep) {
   table.Rects("BoundingRect(size)", Sweep::Expect::AnswersDefault,
               [&](const NSRect& r) { inImage([&] { BoundingRect(text, r.size, 0, nullptr); }); });
   table.Run();
+}
+
+// String drawing lays the text out in a text storage of its own, which
+// keeps one copy of equal attribute dictionaries and compares a new one with
+// those it keeps: drawing or measuring with an attribute value that held
+// itself, then with another, ended the process. Each member is handed
+// attributes holding one of two such graphs and refuses the first; flat,
+// 3-deep and 511-deep graphs (the attributes add a level) are drawn and
+// measured as the kit does.
+TEST_F(NSStringDrawingTest, AttributesHoldingGraphs) {
+  NestedCollections natives;
+  std::vector<id> cycles;
+  const auto endless = [&] {
+    id array = cycles.emplace_back(natives.Arrays(1));
+    Cocoa::Send<void>(array, "addObject:", array);
+    return array;
+  };
+  const std::vector<Sweep::GraphPair> odd = {{"two holding themselves", endless(), endless()},
+                                             {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
+  const std::vector<Sweep::GraphPair> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
+                                                  {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+                                                  {"511 deep", natives.Arrays(511), natives.Arrays(511)}};
+  const NSString text("abc"), key(std::string_view("LWSweepKey"));
+  const NSRect area{{0, 0}, {100, 40}};
+  const auto attributes = [&](id value) { return NSDictionary::CreateFromObject(key.Id(), value); };
+  // Drawn into an image, which then holds ink.
+  const auto drawn = [&](const std::function<void(id)>& draw) {
+    return [&, draw](id one, id other) {
+      id image = Cocoa::Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", area.size);
+      Cocoa::Send<void>(image, "lockFocus");
+      try {
+        draw(one);
+        draw(other);
+      } catch (...) {
+        Cocoa::Send<void>(image, "unlockFocus");
+        Cocoa::Send<void>(image, "release");
+        throw;
+      }
+      EXPECT_GT(InkedPixels(area), 0);
+      Cocoa::Send<void>(image, "unlockFocus");
+      Cocoa::Send<void>(image, "release");
+    };
+  };
+  const std::vector<Sweep::GraphSend> members = {
+      {"BoundingSize",
+       [&](id one, id other) {
+         for (id value : {one, other}) EXPECT_GT(BoundingSize(text, attributes(value)).width, 0);
+       }},
+      {"BoundingRect",
+       [&](id one, id other) {
+         for (id value : {one, other}) EXPECT_GT(BoundingRect(text, area.size, 0, attributes(value)).size.width, 0);
+       }},
+      {"Draw(point)", drawn([&](id value) { Draw(text, NSPoint{2, 2}, attributes(value)); })},
+      {"Draw(rect)", drawn([&](id value) { Draw(text, area, attributes(value)); })},
+      {"Draw(rect, options)", drawn([&](id value) { Draw(text, area, 1, attributes(value)); })},
+  };
+  Sweep::Table table;
+  for (const Sweep::GraphSend& member : members) {
+    Sweep::AddGraphRows(table, member, odd, Sweep::Expect::Raises);
+    Sweep::AddGraphRows(table, member, ordinary, Sweep::Expect::AnswersDefault);
+  }
+  table.Run();
+  for (id cycle : cycles) Cocoa::Send<void>(cycle, "removeAllObjects");
 }
 
 } // namespace
