@@ -420,19 +420,6 @@ TEST_F(AppKitSweepTest, SendsThatCompareWhatReachesItself) {
 // the second's attribute read back.
 TEST_F(AppKitSweepTest, AttributesSharedBetweenTexts) {
   NestedCollections natives;
-  std::vector<id> cycles;
-  const auto endless = [&] {
-    id array = cycles.emplace_back(natives.Arrays(1));
-    Send<void>(array, "addObject:", array);
-    return array;
-  };
-  const std::vector<Sweep::GraphPair> odd = {{"two holding themselves", endless(), endless()},
-                                             {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
-  const auto ordinary = [&](int holder) {
-    return std::vector<Sweep::GraphPair>{{"flat", natives.Arrays(1), natives.Arrays(1)},
-                                         {"3 deep", natives.Arrays(3), natives.Arrays(3)},
-                                         {"512 deep", natives.Arrays(512 - holder), natives.Arrays(512 - holder)}};
-  };
   const NSString key(std::string_view("LWSweepKey"));
   const auto attributes = [&](id value) { return NSDictionary::CreateFromObject(key.Id(), value); };
   const auto equal = [](id one, id other) { return Send<bool>(one, "isEqual:", other); };
@@ -549,13 +536,9 @@ TEST_F(AppKitSweepTest, AttributesSharedBetweenTexts) {
        3}, // the text, its attributes and the holder
   };
   Sweep::Table table;
-  for (const Sweep::GraphSend& send : tried) {
-    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
-    Sweep::AddGraphRows(table, send, ordinary(send.holder), Expect::AnswersDefault);
-  }
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
   table.Run();
   kept.clear();
-  for (id cycle : cycles) Send<void>(cycle, "removeAllObjects");
 }
 
 TEST_F(AppKitSweepTest, MenuCommands) {

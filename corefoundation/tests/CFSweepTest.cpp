@@ -493,26 +493,15 @@ TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
 // texts alive together as the kit makes them.
 TEST_F(CFSweepTest, AttributedStringsOfGraphs) {
   Cocoa::NestedCollections natives;
-  std::vector<id> cycles;
-  const auto endless = [&] {
-    id array = cycles.emplace_back(natives.Arrays(1));
-    Cocoa::Send<void>(array, "addObject:", array);
-    return array;
-  };
-  const std::vector<Sweep::GraphPair> odd = {{"two holding themselves", endless(), endless()},
-                                             {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
-  const std::vector<Sweep::GraphPair> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
-                                                  {"3 deep", natives.Arrays(3), natives.Arrays(3)},
-                                                  {"511 deep", natives.Arrays(511), natives.Arrays(511)}};
   const auto attributes = [](id value) {
     return fw::New<CFDictionary>(
         CFTypeRef{Cocoa::Send<id>(Cocoa::CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", value, "k")},
         false);
   };
-  const Sweep::GraphSend wrapper{"CFAttributedString(text, attributes)", [&](id one, id other) {
+  const auto madeTogether = [&](id one, id other) {
     const CFAttributedString first("ab", attributes(one)), second("cd", attributes(other));
     EXPECT_EQ(first.GetString() + second.GetString(), "abcd");
-  }};
+  };
   const auto created = [&](bool refused) {
     return Sweep::GraphSend{"CFAttributedStringCreate", [&, refused](id one, id other) {
       const CFStringRef text("ab");
@@ -527,12 +516,10 @@ TEST_F(CFSweepTest, AttributedStringsOfGraphs) {
     }};
   };
   Sweep::Table table;
-  Sweep::AddGraphRows(table, wrapper, odd, Expect::Raises);
-  Sweep::AddGraphRows(table, wrapper, ordinary, Expect::AnswersDefault);
-  Sweep::AddGraphRows(table, created(true), odd, Expect::AnswersDefault);
-  Sweep::AddGraphRows(table, created(false), ordinary, Expect::AnswersDefault);
+  Sweep::AddRefusedAndAnswered(table, natives, {{"CFAttributedString(text, attributes)", madeTogether, 1}});
+  Sweep::AddGraphRows(table, created(true), Sweep::EndlessGraphs(natives), Expect::AnswersDefault);
+  Sweep::AddGraphRows(table, created(false), Sweep::OrdinaryGraphs(natives, 1), Expect::AnswersDefault);
   table.Run();
-  for (id cycle : cycles) Cocoa::Send<void>(cycle, "removeAllObjects");
 }
 
 // The conversions between framework values and native collections recurse

@@ -1735,14 +1735,6 @@ TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
-// Flat, 3-deep and 512-deep twins of the odd pairs, less the levels a
-// send's holder adds.
-std::vector<Sweep::GraphPair> OrdinaryPairs(NestedCollections& natives, int holder) {
-  return {{"flat", natives.Arrays(1), natives.Arrays(1)},
-          {"3 deep", natives.Arrays(3), natives.Arrays(3)},
-          {"512 deep", natives.Arrays(512 - holder), natives.Arrays(512 - holder)}};
-}
-
 id PointerArrayOf(id member) {
   id array = Send<id>(CachedClass<"NSPointerArray">(), "strongObjectsPointerArray");
   Send<void>(array, "addPointer:", static_cast<void*>(member));
@@ -1759,8 +1751,6 @@ id ConstantExpression(id value) {
 // answer as the kit does.
 TEST_F(FoundationSweepTest, SendsThatCompareThroughPointerArraysAndFunctions) {
   NestedCollections natives;
-  auto endless = EndlessArray(), other = EndlessArray();
-  const std::vector<Sweep::GraphPair> odd = EndlessPairs(natives, endless, other);
   // GNUstep names the function "count" (others "count:").
   const auto function = [](id constant) {
     return Send<id>(CachedClass<"NSExpression">(), "expressionForFunction:arguments:", "count",
@@ -1780,12 +1770,8 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughPointerArraysAndFunctions) {
        3}, // the function, its arguments and the constant
   };
   Sweep::Table table;
-  for (const Sweep::GraphSend& send : tried) {
-    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
-    Sweep::AddGraphRows(table, send, OrdinaryPairs(natives, send.holder), Expect::AnswersDefault);
-  }
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
   table.Run();
-  for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
 // GNUstep's keyed archiver ends the process where it meets what it cannot
@@ -1859,9 +1845,7 @@ TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
 // past 512 levels are refused beside their twins.
 TEST_F(FoundationSweepTest, PredicatesLookAtWhatTheyRead) {
   NestedCollections natives;
-  auto endless = EndlessArray(), other = EndlessArray();
-  auto deep = natives.Arrays(100000);
-  const std::vector<Sweep::GraphPair> odd = EndlessPairs(natives, endless, other);
+  id endless = natives.ArrayHoldingItself(), deep = natives.Arrays(100000);
   const auto predicate = [](const char* format, std::vector<id> arguments) {
     return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format,
                     Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", arguments.data(),
@@ -1897,28 +1881,25 @@ TEST_F(FoundationSweepTest, PredicatesLookAtWhatTheyRead) {
        [&](id one, id) { EXPECT_TRUE(evaluated(predicate("k.description.@count == 1", {}), keyed({one}))); }, 1},
   };
   Sweep::Table table;
-  for (const Sweep::GraphSend& send : tried) {
-    Sweep::AddGraphRows(table, send, odd, Expect::Raises);
-    Sweep::AddGraphRows(table, send, OrdinaryPairs(natives, send.holder), Expect::AnswersDefault);
-  }
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
   table.Row("NSPredicate::evaluateWithObject:(@count > 0, holding itself, 100,000 deep)", Expect::AnswersDefault, [&] {
-    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), endless->Id()));
+    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), endless));
     EXPECT_TRUE(evaluated(predicate("@count > 0", {}), deep));
   });
   table.Row("NSPredicate::evaluateWithObject:(SELF == 'x', ANY SELF == 'x', holding itself)", Expect::AnswersDefault,
             [&] {
-              EXPECT_FALSE(evaluated(predicate("SELF == 'x'", {}), endless->Id()));
-              EXPECT_TRUE(evaluated(predicate("ANY SELF == 'x'", {}), endless->Id()));
+              EXPECT_FALSE(evaluated(predicate("SELF == 'x'", {}), endless));
+              EXPECT_TRUE(evaluated(predicate("ANY SELF == 'x'", {}), endless));
             });
   table.Row("NSPredicate::evaluateWithObject:(k == 'v', beside one holding itself)", Expect::AnswersDefault, [&] {
-    id object = keyed({Word("v")->Id(), endless->Id()});
+    id object = keyed({Word("v")->Id(), endless});
     EXPECT_TRUE(evaluated(predicate("k == 'v'", {}), object));
   });
   table.Row("NSArray::filteredArrayUsingPredicate:(@count == 1, holding itself, 100,000 deep)", Expect::AnswersDefault,
-            [&] { EXPECT_EQ(filtered(predicate("@count == 1", {}), {endless->Id(), deep}), 1u); });
+            [&] { EXPECT_EQ(filtered(predicate("@count == 1", {}), {endless, deep}), 1u); });
   table.Row("NSSet::FilteredSet(@count == 2, holding itself)", Expect::AnswersDefault, [&] {
     auto countIsTwo = fw::New<NSPredicate>(predicate("@count == 2", {}), false);
-    EXPECT_EQ(NSSet::CreateWithObject(endless)->FilteredSet(countIsTwo)->Count(), 1u);
+    EXPECT_EQ(NSSet::CreateWithObject(fw::New<NSObject>(endless, false))->FilteredSet(countIsTwo)->Count(), 1u);
   });
   // Compound predicates, every level kept and let go of outermost first
   // (after the row's pool), so that no release recurses through them.
@@ -1944,7 +1925,6 @@ TEST_F(FoundationSweepTest, PredicatesLookAtWhatTheyRead) {
               });
   table.Run();
   for (auto level = levels.rbegin(); level != levels.rend(); ++level) Send<void>(*level, "release");
-  for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
 // Members that keep a caller's graph keep it as it is: every later look at

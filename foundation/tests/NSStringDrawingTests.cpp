@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "bridge/testing/GraphRows.h"
-#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSDictionary.h"
@@ -107,17 +106,6 @@ TEST_F(NSStringDrawingTest, OddGeometrySweep) {
 // measured as the kit does.
 TEST_F(NSStringDrawingTest, AttributesHoldingGraphs) {
   NestedCollections natives;
-  std::vector<id> cycles;
-  const auto endless = [&] {
-    id array = cycles.emplace_back(natives.Arrays(1));
-    Cocoa::Send<void>(array, "addObject:", array);
-    return array;
-  };
-  const std::vector<Sweep::GraphPair> odd = {{"two holding themselves", endless(), endless()},
-                                             {"two 100,000 deep", natives.Arrays(100000), natives.Arrays(100000)}};
-  const std::vector<Sweep::GraphPair> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
-                                                  {"3 deep", natives.Arrays(3), natives.Arrays(3)},
-                                                  {"511 deep", natives.Arrays(511), natives.Arrays(511)}};
   const NSString text("abc"), key(std::string_view("LWSweepKey"));
   const NSRect area{{0, 0}, {100, 40}};
   const auto attributes = [&](id value) { return NSDictionary::CreateFromObject(key.Id(), value); };
@@ -143,22 +131,20 @@ TEST_F(NSStringDrawingTest, AttributesHoldingGraphs) {
       {"BoundingSize",
        [&](id one, id other) {
          for (id value : {one, other}) EXPECT_GT(BoundingSize(text, attributes(value)).width, 0);
-       }},
+       },
+       1},
       {"BoundingRect",
        [&](id one, id other) {
          for (id value : {one, other}) EXPECT_GT(BoundingRect(text, area.size, 0, attributes(value)).size.width, 0);
-       }},
-      {"Draw(point)", drawn([&](id value) { Draw(text, NSPoint{2, 2}, attributes(value)); })},
-      {"Draw(rect)", drawn([&](id value) { Draw(text, area, attributes(value)); })},
-      {"Draw(rect, options)", drawn([&](id value) { Draw(text, area, 1, attributes(value)); })},
+       },
+       1},
+      {"Draw(point)", drawn([&](id value) { Draw(text, NSPoint{2, 2}, attributes(value)); }), 1},
+      {"Draw(rect)", drawn([&](id value) { Draw(text, area, attributes(value)); }), 1},
+      {"Draw(rect, options)", drawn([&](id value) { Draw(text, area, 1, attributes(value)); }), 1},
   };
   Sweep::Table table;
-  for (const Sweep::GraphSend& member : members) {
-    Sweep::AddGraphRows(table, member, odd, Sweep::Expect::Raises);
-    Sweep::AddGraphRows(table, member, ordinary, Sweep::Expect::AnswersDefault);
-  }
+  Sweep::AddRefusedAndAnswered(table, natives, members);
   table.Run();
-  for (id cycle : cycles) Cocoa::Send<void>(cycle, "removeAllObjects");
 }
 
 } // namespace
