@@ -186,8 +186,8 @@ const std::vector<Exemption>& Exemptions() {
         "initWithURL:options:documentAttributes:error:", "readFromData:options:documentAttributes:*",
         "readFromURL:options:documentAttributes:*"}},
       {"reads attributes by key as plain values (a document's or a file's texts, numbers, sizes and dates, a "
-       "graphics context's, a font's, the font panel's selection), compared with no other text's: a graph raises "
-       "or is left unread (tried)",
+       "graphics context's, a font's, the font panel's selection, the look of a text view's selection and "
+       "links), compared with no other text's: a graph raises or is left unread (tried)",
        {"RTFFromRange:documentAttributes:", "RTFDFromRange:documentAttributes:",
         "RTFDFileWrapperFromRange:documentAttributes:", "dataFromRange:documentAttributes:error:",
         "docFormatFromRange:documentAttributes:", "fileWrapperFromRange:documentAttributes:error:",
