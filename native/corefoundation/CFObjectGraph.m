@@ -499,7 +499,9 @@ Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath) {
 // answer), or a function or a selector of the caller's is handed it. A
 // predicate of a kind it does not know must end, with the object. Nesting
 // (compound predicates, function arguments) past 512 levels is refused.
+// A key path read, its keys taken apart where a lookup first needs them.
 typedef struct {
+  NSString* path;
   NSArray* keys;
   KeyForm form;
 } ReadKeyPath;
@@ -516,7 +518,8 @@ typedef struct {
 static void AddKeyPath(PredicateReading* reading, NSString* path) {
   reading->keyPaths = realloc(reading->keyPaths, (reading->keyPathCount + 1) * sizeof(ReadKeyPath));
   ReadKeyPath* added = &reading->keyPaths[reading->keyPathCount++];
-  added->keys = KeysOf(path, YES);
+  added->path = path;
+  added->keys = nil;
   added->form = FormOf(path, YES);
 }
 
@@ -582,8 +585,10 @@ static BOOL ObjectReadEnds(PredicateReading* reading, id object) {
   if (holder == kNoHolder) return YES;
   if (reading->whole && Endless(object, &reading->walked)) return NO;
   for (NSUInteger index = 0; index < reading->keyPathCount; index++) {
-    const ReadKeyPath* path = &reading->keyPaths[index];
-    if (!AnsweredAtOnce(holder, path->form) && !KeysLookupEnds(object, path->keys)) return NO;
+    ReadKeyPath* path = &reading->keyPaths[index];
+    if (AnsweredAtOnce(holder, path->form)) continue;
+    if (path->keys == nil) path->keys = KeysOf(path->path, YES);
+    if (!KeysLookupEnds(object, path->keys)) return NO;
   }
   return YES;
 }
