@@ -489,6 +489,13 @@ Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath) {
   return LWCF_GUARDED(YES, KeysLookupEnds((id)object, KeysOf((NSString*)key, keyPath)));
 }
 
+// A key path read, its keys taken apart where a lookup first needs them.
+typedef struct {
+  NSString* path;
+  NSArray* keys;
+  KeyForm form;
+} ReadKeyPath;
+
 // An evaluation of a predicate is followed as GNUstep evaluates it: a key
 // path is looked up in the object (valueForKeyPath:), and the two sides of
 // a comparison compared. A constant (or a variable's binding) must end, so
@@ -499,13 +506,6 @@ Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath) {
 // answer), or a function or a selector of the caller's is handed it. A
 // predicate of a kind it does not know must end, with the object. Nesting
 // (compound predicates, function arguments) past 512 levels is refused.
-// A key path read, its keys taken apart where a lookup first needs them.
-typedef struct {
-  NSString* path;
-  NSArray* keys;
-  KeyForm form;
-} ReadKeyPath;
-
 typedef struct {
   ReadKeyPath* keyPaths; // looked up in each object evaluated
   NSUInteger keyPathCount;
