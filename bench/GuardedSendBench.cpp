@@ -3,7 +3,9 @@
 // a write) on an ordinary graph of 1,000,000 entries; isEqual: of two arrays
 // of 100,000 small arrays (equal, and differing at the first), of two
 // attributed strings of 20,000 runs, and of two texts, which hold nothing
-// and so cost the guard nothing but its lookup. The goal: a guarded send of
+// and so cost the guard nothing but its lookup; predicates that read a
+// count of each member: of an array of 1,000,000 arrays, and filters of
+// 20,000 arrays one and 20 levels deep (a set of 2,000 of the latter). The goal: a guarded send of
 // an ordinary graph costs at most twice the kit's own, a lookup at most
 // 1.2 times. No display needed:
 //
@@ -199,6 +201,64 @@ void BM_WriteIntoTheGraph(benchmark::State& state, Way way) {
   });
 }
 
+// Predicates read what they name: a count of each member, whatever the
+// members hold. An array of 1,000,000 arrays, evaluated for its count.
+void BM_CountOfAMillionArrays(benchmark::State& state, Way way) {
+  static const id arrays = Kept([] { return ArrayOfArrays(1000000, "0"); });
+  static const id predicate = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", Text("@count > 0"),
+                             Send<id>(CachedClass<"NSArray">(), "array")));
+  });
+  Measure(state, [&] { return Call<signed char>(way, predicate, "evaluateWithObject:", arrays); });
+}
+
+// `count` arrays each nested `levels` deep; for a set, each outermost holds
+// its own number first, so that the set's members differ at once (GNUstep
+// hashes an array by its count).
+id NestedArrays(int count, int levels, bool numbered) {
+  id members = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  for (int i = 0; i < count; ++i) {
+    id nested = Text("x");
+    for (int level = 0; level < levels; ++level)
+      nested = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", nested);
+    if (numbered) {
+      id first = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", Number(i));
+      nested = Send<id>(first, "arrayByAddingObject:", nested);
+    }
+    Send<void>(members, "addObject:", nested);
+  }
+  return members;
+}
+
+id CountIsOne() {
+  static const id predicate = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", Text("@count == 1"),
+                             Send<id>(CachedClass<"NSArray">(), "array")));
+  });
+  return predicate;
+}
+
+void Filter(benchmark::State& state, Way way, id arrays) {
+  Measure(state, [&] { return Call<id>(way, arrays, "filteredArrayUsingPredicate:", CountIsOne()); });
+}
+
+void BM_FilterOfOneLevelArrays(benchmark::State& state, Way way) {
+  static const id arrays = Kept([] { return Retained(NestedArrays(20000, 1, false)); });
+  Filter(state, way, arrays);
+}
+
+void BM_FilterOfNestedArrays(benchmark::State& state, Way way) {
+  static const id arrays = Kept([] { return Retained(NestedArrays(20000, 20, false)); });
+  Filter(state, way, arrays);
+}
+
+void BM_FilteredSetOfNestedArrays(benchmark::State& state, Way way) {
+  static const id set = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSSet">(), "setWithArray:", NestedArrays(2000, 20, true)));
+  });
+  Measure(state, [&] { return Call<id>(way, set, "filteredSetUsingPredicate:", CountIsOne()); });
+}
+
 #define LOOK(name, unit)                                                                                               \
   BENCHMARK_CAPTURE(name, kit, Way::Kit)->Unit(unit);                                                                  \
   BENCHMARK_CAPTURE(name, guarded, Way::Guarded)->Unit(unit)
@@ -211,6 +271,10 @@ LOOK(BM_SortOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_EqualityOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_DescriptionOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_WriteIntoTheGraph, benchmark::kMillisecond);
+LOOK(BM_CountOfAMillionArrays, benchmark::kNanosecond);
+LOOK(BM_FilterOfOneLevelArrays, benchmark::kMillisecond);
+LOOK(BM_FilterOfNestedArrays, benchmark::kMillisecond);
+LOOK(BM_FilteredSetOfNestedArrays, benchmark::kMillisecond);
 
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, KitEqual)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, GuardedEqual)->Unit(benchmark::kMillisecond);

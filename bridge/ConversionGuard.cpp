@@ -76,7 +76,8 @@ enum class Receiver : uint8_t {
   Defaults,
   Text,
   Cache,
-  ArrayController
+  ArrayController,
+  KeyedArchiver
 };
 
 // What the send does with the object it is handed.
@@ -106,6 +107,9 @@ enum class Look : uint8_t {
   ContentArranged,    // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
   ObjectsAdded,       // adds a C array of objects (the next argument its count) to the receiver, comparing them
   ValuesEncoded,      // encodes what the arguments after it point at, by the types it spells one for each
+  Evaluated,          // evaluates the receiver (a predicate) with it, the next argument the variables' values, if any
+  Filtered,           // evaluates it (a predicate) with each member of the receiver
+  KeyedArchived,      // archives it by key: it must hold nothing the keyed archiver cannot encode
 };
 
 constexpr int kReceiver = -1;
@@ -219,9 +223,6 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setObject:atIndex:", Receiver::Set, Look::Sought, 0},
     {"replaceObjectAtIndex:withObject:", Receiver::Set, Look::Sought, 1},
     {"setByAddingObject:", Receiver::Set, Look::Sought, 0},
-    {"setAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
-    {"addAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
-    {"addAttribute:value:range:", Receiver::AttributedString, Look::Sought, 1},
     {"allKeysForObject:", Receiver::Any, Look::SoughtAmongValues, 0},
     {"firstObjectCommonWithArray:", Receiver::Any, Look::Merged, 0},
     {"removeObjectsInArray:", Receiver::Any, Look::Merged, 0},
@@ -241,10 +242,6 @@ constexpr GuardedSend kGuardedSends[] = {
     {"intersectHashTable:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromArray:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromSet:", Receiver::Any, Look::Merged, 0},
-    {"appendAttributedString:", Receiver::AttributedString, Look::Merged, 0},
-    {"insertAttributedString:atIndex:", Receiver::AttributedString, Look::Merged, 0},
-    {"replaceCharactersInRange:withAttributedString:", Receiver::AttributedString, Look::Merged, 1},
-    {"setAttributedString:", Receiver::AttributedString, Look::Gathered, 0},
     {"setDictionary:", Receiver::Any, Look::Gathered, 0},
     {"initWithArray:", Receiver::Set, Look::Gathered, 0},
     {"initWithArray:copyItems:", Receiver::Set, Look::Gathered, 0},
@@ -293,24 +290,19 @@ constexpr GuardedSend kGuardedSends[] = {
     {"mutableArrayValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
     {"mutableSetValueForKey:", Receiver::Any, Look::Described, kReceiver},
     {"mutableSetValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
-    // Sorts by descriptors and filters by predicates ask the members for
-    // keys (a description among them) and compare what they answer.
+    // Sorts by descriptors ask the members for keys (a description among
+    // them) and compare what they answer.
     {"sortedArrayUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
     {"sortUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filterUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"evaluateWithObject:", Receiver::Any, Look::Described, 0},
-    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, 0},
-    // A predicate's constant values are described and compared with what
-    // it is evaluated with.
-    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filterUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"evaluateWithObject:", Receiver::Any, Look::Described, kReceiver},
-    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, kReceiver},
+    // A predicate's evaluation looks up its key paths in what it is
+    // evaluated with and compares what they answer with its constants: the
+    // look follows what it reads. Its format describes its constants.
+    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filteredSetUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filterUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"evaluateWithObject:", Receiver::Any, Look::Evaluated, 0},
+    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Evaluated, 0},
     {"predicateFormat", Receiver::Any, Look::Described, kReceiver},
     // A menu compares the object sought with each item's represented object.
     {"indexOfItemWithRepresentedObject:", Receiver::Any, Look::Described, 0},
@@ -360,6 +352,44 @@ constexpr GuardedSend kGuardedSends[] = {
     {"detachNewThreadSelector:toTarget:withObject:", Receiver::Any, Look::Performed, 0, 1, 2, 1},
     // A responder performs the action itself where it answers it.
     {"tryToPerform:with:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    // GNUstep keeps one copy of equal attribute dictionaries for every text
+    // (a text storage, a string drawn or measured, a text view's typing or
+    // marked text, a layout manager's temporary attributes, a number
+    // formatter's texts) and compares a new one with those it keeps, which
+    // cannot be listed: attributes, and a text's attribute dictionaries,
+    // that do not end are refused.
+    {"initWithString:attributes:", Receiver::Any, Look::Described, 1},
+    {"initWithAttributedString:", Receiver::AttributedString, Look::Described, 0},
+    {"setAttributes:range:", Receiver::AttributedString, Look::Described, 0},
+    {"addAttributes:range:", Receiver::AttributedString, Look::Described, 0},
+    {"addAttribute:value:range:", Receiver::AttributedString, Look::Described, 1},
+    {"appendAttributedString:", Receiver::AttributedString, Look::Described, 0},
+    {"insertAttributedString:atIndex:", Receiver::AttributedString, Look::Described, 0},
+    {"replaceCharactersInRange:withAttributedString:", Receiver::AttributedString, Look::Described, 1},
+    {"setAttributedString:", Receiver::AttributedString, Look::Described, 0},
+    {"drawAtPoint:withAttributes:", Receiver::Any, Look::Described, 1},
+    {"drawInRect:withAttributes:", Receiver::Any, Look::Described, 1},
+    {"drawWithRect:options:attributes:", Receiver::Any, Look::Described, 2},
+    {"boundingRectWithSize:options:attributes:", Receiver::Any, Look::Described, 2},
+    {"sizeWithAttributes:", Receiver::Any, Look::Described, 0},
+    {"setTypingAttributes:", Receiver::Any, Look::Described, 0},
+    {"setMarkedTextAttributes:", Receiver::Any, Look::Described, 0},
+    {"addTemporaryAttributes:forCharacterRange:", Receiver::Any, Look::Described, 0},
+    {"setTemporaryAttributes:forCharacterRange:", Receiver::Any, Look::Described, 0},
+    {"addTemporaryAttribute:value:forCharacterRange:", Receiver::Any, Look::Described, 1},
+    {"attributedStringForObjectValue:withDefaultAttributes:", Receiver::Any, Look::Described, 1},
+    {"setTextAttributesForNegativeInfinity:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForNegativeValues:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForNil:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForNotANumber:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForPositiveInfinity:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForPositiveValues:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForZero:", Receiver::Any, Look::Described, 0},
+    // The keyed archiver ends the process where it meets what it cannot
+    // encode (its archive of a root destroys it half-way through).
+    {"archivedDataWithRootObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"archivedDataWithRootObject:requiringSecureCoding:error:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"archiveRootObject:toFile:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
 };
 
 // The table's rows by selector; built once, read by every thread.
@@ -397,6 +427,7 @@ bool Receives(id receiver, Receiver kind) {
   case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
   case Receiver::Cache: return IsKindOf(cls, CachedClass<"NSCache">());
   case Receiver::ArrayController: return IsKindOf(cls, CachedClass<"NSArrayController">());
+  case Receiver::KeyedArchiver: return IsKindOf(cls, CachedClass<"NSKeyedArchiver">());
   }
   return false;
 }
@@ -567,6 +598,12 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
                              CountOf(arguments[row.argument + 1]));
   case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
   case Look::ContentArranged: return ArrangedEnds(receiver);
+  case Look::Evaluated: {
+    const id bindings = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
+    return LWCFEvaluationEnds(receiver, object, reinterpret_cast<CFDictionaryRef>(bindings));
+  }
+  case Look::Filtered: return LWCFFilterEnds(object, receiver);
+  case Look::KeyedArchived: return LWCFKeyedArchiverTakes(object);
   case Look::ObjectsAdded: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t added = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;

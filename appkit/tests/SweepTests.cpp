@@ -410,6 +410,138 @@ TEST_F(AppKitSweepTest, SendsThatCompareWhatReachesItself) {
   for (id cycle : cycles) Send<void>(cycle, "removeAllObjects");
 }
 
+// GNUstep keeps one copy of equal attribute dictionaries for every text (a
+// text storage, a text view's typing, a layout manager's temporary
+// attributes, a number formatter's texts) and compares a new one with those
+// it keeps: two texts alive together whose attribute values held themselves
+// (or nested 100,000 deep) ended the process. Each way a text takes
+// attributes is handed a value of each of two such graphs and refuses the
+// first; flat, 3-deep and 512-deep graphs, less the levels the attributes
+// (and the text holding them) add, make two texts as the kit makes them,
+// the second's attribute read back.
+TEST_F(AppKitSweepTest, AttributesSharedBetweenTexts) {
+  NestedCollections natives;
+  const NSString key(std::string_view("LWSweepKey"));
+  const auto attributes = [&](id value) { return NSDictionary::CreateFromObject(key.Id(), value); };
+  const auto equal = [](id one, id other) { return Send<bool>(one, "isEqual:", other); };
+  const auto attributeOf = [&](id text, uint64_t index) {
+    return Send<id>(text, "attribute:atIndex:effectiveRange:", key.Id(), index, static_cast<NSRange*>(nullptr));
+  };
+  const auto textView = [](const char* text) {
+    auto view = fw::New<NSTextView>(
+        Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+    Send<void>(view->Id(), "setString:", text);
+    return view;
+  };
+  // Each way a text takes attributes: a text made with the first graph's,
+  // then one with the other's while the first lives; the second's read back.
+  const auto twoTexts = [&](const std::function<id(id)>& made) {
+    return [&, made](id one, id other) {
+      id first = made(one);
+      EXPECT_TRUE(equal(attributeOf(made(other), 0), other));
+      EXPECT_TRUE(equal(attributeOf(first, 0), one));
+    };
+  };
+  std::vector<fw::Ref<NSObject>> kept; // alive to the end of the row's pool
+  const auto keptId = [&](fw::Ref<NSObject> object) { return kept.emplace_back(std::move(object))->Id(); };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSAttributedString(text, attributes)",
+       twoTexts([&](id value) { return keptId(fw::New<NSAttributedString>("ab", attributes(value))); }), 1},
+      {"NSAttributedString::CreateFromString_WithAttributes",
+       twoTexts([&](id value) {
+         return keptId(NSAttributedString::CreateFromString_WithAttributes("ab", attributes(value)));
+       }),
+       1},
+      {"NSMutableAttributedString::SetAttributes", twoTexts([&](id value) {
+         auto text = fw::New<NSMutableAttributedString>();
+         text->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+         text->SetAttributes(attributes(value), NSRange{0, 2});
+         return keptId(text);
+       }),
+       1},
+      {"NSMutableAttributedString::AddAttribute", twoTexts([&](id value) {
+         auto text = fw::New<NSMutableAttributedString>();
+         text->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+         text->AddAttribute("LWSweepKey", fw::Variant(fw::New<NSObject>(value, false)), NSRange{0, 2});
+         return keptId(text);
+       }),
+       1},
+      {"NSMutableAttributedString::addAttributes:range:", twoTexts([&](id value) {
+         auto text = fw::New<NSMutableAttributedString>();
+         text->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+         Send<void>(text->Id(), "addAttributes:range:", attributes(value), NSRange{0, 2});
+         return keptId(text);
+       }),
+       1},
+      {"NSTextStorage::initWithString:attributes:", twoTexts([&](id value) {
+         id storage =
+             Send<id>(NSObject::Allocate("NSTextStorage"), "initWithString:attributes:", "ab", attributes(value));
+         return keptId(fw::New<NSObject>(storage, true));
+       }),
+       1},
+      {"NSTextView::setTypingAttributes:(typed)", twoTexts([&](id value) {
+         auto view = textView("");
+         Send<void>(view->Id(), "setTypingAttributes:", attributes(value));
+         Send<void>(view->Id(), "insertText:", "ab");
+         kept.push_back(view);
+         return Send<id>(view->Id(), "textStorage");
+       }),
+       1},
+      {"NSLayoutManager::addTemporaryAttributes:forCharacterRange:",
+       [&](id one, id other) {
+         std::vector<fw::Ref<NSTextView>> views;
+         for (id value : {one, other}) {
+           views.push_back(textView("ab"));
+           Send<void>(Send<id>(views.back()->Id(), "layoutManager"), "addTemporaryAttributes:forCharacterRange:",
+                      attributes(value), NSRange{0, 2});
+         }
+         id temporary = Send<id>(Send<id>(views.back()->Id(), "layoutManager"),
+                                 "temporaryAttributesAtCharacterIndex:effectiveRange:", uint64_t(0),
+                                 static_cast<NSRange*>(nullptr));
+         EXPECT_TRUE(equal(Send<id>(temporary, "objectForKey:", key.Id()), other));
+       },
+       1},
+      {"NSNumberFormatter::setTextAttributesForPositiveValues:(formatted)", twoTexts([&](id value) {
+         auto formatter = fw::New<NSObject>(Send<id>(NSObject::Allocate("NSNumberFormatter"), "init"), true);
+         Send<void>(formatter->Id(), "setTextAttributesForPositiveValues:", attributes(value));
+         kept.push_back(formatter);
+         return Send<id>(formatter->Id(), "attributedStringForObjectValue:withDefaultAttributes:",
+                         fw::New<NSNumber>(int64_t(3))->Id(), static_cast<id>(nullptr));
+       }),
+       1},
+      // Texts made of attributes whose value came to hold the graph after:
+      // the text appended hands its attribute dictionaries on. Their
+      // holders are emptied before the texts go, whose release compares
+      // them with the others kept.
+      {"NSMutableAttributedString::AppendAttributedString(attributes that came to hold the graph)",
+       [&](id one, id other) {
+         std::vector<id> holders;
+         std::vector<fw::Ref<NSAttributedString>> parts;
+         for (id value : {one, other}) {
+           id holder = holders.emplace_back(Send<id>(CachedClass<"NSMutableArray">(), "array"));
+           parts.push_back(fw::New<NSAttributedString>("ab", attributes(holder)));
+           Send<void>(holder, "addObject:", value);
+         }
+         const auto emptied = [&] {
+           for (id holder : holders) Send<void>(holder, "removeAllObjects");
+         };
+         auto whole = fw::New<NSMutableAttributedString>();
+         CheckedOnRaise([&] { for (const auto& part : parts) whole->AppendAttributedString(part); },
+                        [&] {
+                          EXPECT_EQ(whole->Length(), 0u);
+                          emptied();
+                        });
+         emptied();
+         EXPECT_EQ(whole->Length(), 4u);
+       },
+       3}, // the text, its attributes and the holder
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
+  table.Run();
+  kept.clear();
+}
+
 TEST_F(AppKitSweepTest, MenuCommands) {
   Updating<CocoaMenuItemRedo> redo;
   redo.SetEnabled(true);

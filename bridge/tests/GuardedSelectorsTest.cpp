@@ -1,9 +1,9 @@
 // The send layer's table of graph-walking selectors comes from the kit's own
 // headers: every selector GNUstep's Foundation, AppKit and GNUstepBase
 // declare whose name says it describes, compares, hashes, sorts, filters,
-// arranges, codes by key, archives, serializes, adds to a collection or
-// performs has a row, or is named below with the reason it walks no graph a
-// caller hands it. Parsed at test time, so the test tracks the installed kit.
+// arranges, codes by key, archives, serializes, adds to a collection,
+// performs or takes attributes has a row, or is named below with the reason
+// it walks no graph a caller hands it. Parsed at test time, so the test tracks the installed kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +34,7 @@ constexpr std::string_view kGraphWords[] = {
     "JSON",        "propertyList", "perform",       "countForObject", "indexOfObject", "containsObject",
     "removeObject", "commonWith", "intersect",      "union",          "minus",         "subset",
     "withArray",   "insertObject", "member:",       "addObject",      "arrange",       "RepresentedObject",
+    "attributes",
 };
 
 // Selectors with those words that need no row. An entry ending in '*' names
@@ -166,6 +167,47 @@ const std::vector<Exemption>& Exemptions() {
         "willChangeValueForKey:withSetMutation:usingObjects:", "didChangeValueForKey:withSetMutation:usingObjects:",
         "willChange:valuesAtIndexes:forKey:", "didChange:valuesAtIndexes:forKey:",
         "bind:toObject:withKeyPath:options:"}},
+      {"answers attributes of the receiver's own, of a file, a voice or a layout, or sets a flag or fixes a range of "
+       "its own: takes no attributes",
+       {"_nonAutoreleasedTypingAttributes", "allowsEditingTextAttributes", "setAllowsEditingTextAttributes:",
+        "attributes", "attributesAtIndex:effectiveRange:", "attributesAtIndex:longestEffectiveRange:inRange:",
+        "attributesForVoice:", "attributesOfFileSystemForPath:error:", "attributesOfItemAtPath:error:",
+        "defaultTypingAttributes", "directoryAttributes", "ensureAttributesAreFixedInRange:", "fileAttributes",
+        "fileAttributesAtPath:traverseLink:", "fileSystemAttributesAtPath:", "fixAttributesInRange:",
+        "fixesAttributesLazily", "fontAttributes", "fontAttributesInRange:", "groupingAttributes",
+        "invalidateAttributesInRange:", "layoutAttributes*", "linkTextAttributes", "markedTextAttributes",
+        "observedPresentedItemUbiquityAttributes", "rulerAttributesInRange:", "selectedTextAttributes",
+        "temporaryAttributesAtCharacterIndex:*", "textAttributesFor*", "typingAttributes",
+        "validAttributesForMarkedText", "valueListAttributes", "fileAttributesToWriteTo*"}},
+      {"hands back a document's attributes through a pointer the reader fills",
+       {"initWithData:options:documentAttributes:error:", "initWithDocFormat:documentAttributes:", "initWithHTML:*",
+        "initWithPath:documentAttributes:", "initWithRTF:documentAttributes:", "initWithRTFD:documentAttributes:",
+        "initWithRTFDFileWrapper:documentAttributes:", "initWithURL:documentAttributes:",
+        "initWithURL:options:documentAttributes:error:", "readFromData:options:documentAttributes:*",
+        "readFromURL:options:documentAttributes:*"}},
+      {"reads attributes by key as plain values (a document's or a file's texts, numbers, sizes and dates, a "
+       "graphics context's, a font's, the font panel's selection, the look of a text view's selection and "
+       "links), compared with no other text's: a graph raises or is left unread (tried)",
+       {"RTFFromRange:documentAttributes:", "RTFDFromRange:documentAttributes:",
+        "RTFDFileWrapperFromRange:documentAttributes:", "dataFromRange:documentAttributes:error:",
+        "docFormatFromRange:documentAttributes:", "fileWrapperFromRange:documentAttributes:error:",
+        "createDirectoryAtPath:attributes:", "createDirectoryAtPath:withIntermediateDirectories:attributes:error:",
+        "createDirectoryAtURL:withIntermediateDirectories:attributes:error:", "createFileAtPath:contents:attributes:",
+        "changeFileAttributes:atPath:", "setFileAttributes:", "graphicsContextWithAttributes:",
+        "fontDescriptorByAddingAttributes:", "fontDescriptorWithFontAttributes:", "initWithFontAttributes:",
+        "convertAttributes:", "setSelectedAttributes:isMultiple:", "setSelectedTextAttributes:",
+        "setLinkTextAttributes:"}},
+      {"XML attributes or metadata attribute names: nodes and texts, whose text is read (a graph raises)",
+       {"setAttributes:", "setAttributesAsDictionary:", "setAttributesWithDictionary:",
+        "elementWithName:children:attributes:", "startElement:attributes:",
+        "startElement:prefix:href:attributes:namespaces:", "valuesForAttributes:", "setGroupingAttributes:",
+        "setValueListAttributes:"}},
+      {"a delegate's or presenter's callback, an action of the receiver's own, or a graphics library's attribute "
+       "list: sent by the kit, or no dictionary",
+       {"textView:shouldChangeTypingAttributes:toAttributes:", "textViewDidChangeTypingAttributes:",
+        "parser:didStartElement:namespaceURI:qualifiedName:attributes:", "itemAtURL:didChangeUbiquityAttributes:",
+        "presentedItemDidChangeUbiquityAttributes:", "changeAttributes:", "setUpFieldEditorAttributes:",
+        "copyAttributesFromContext:withMask:", "initWithAttributes:"}},
       {"lists files: the keys are texts",
        {"contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:",
         "enumeratorAtURL:includingPropertiesForKeys:options:errorHandler:",

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
@@ -1342,8 +1343,11 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("NSSet::FilteredSet(SELF == an equal array)", Expect::AnswersDefault, [&] {
     EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("SELF == %@", {NestedArrays(3)}))->Count(), 1u);
   });
-  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::Raises,
-            [&] { NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {})); });
+  // A predicate that reads nothing of its object walks nothing.
+  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::AnswersDefault,
+            [&] {
+              EXPECT_EQ(NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u);
+            });
   table.Row("NSSet::FilteredSet(TRUEPREDICATE, 3 deep)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u); });
   // A perform refused is never queued: the loop's next run meets nothing.
@@ -1729,6 +1733,198 @@ TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
   for (const Sweep::GraphSend& send : tried) Sweep::AddGraphRows(table, send, graphs, Expect::AnswersDefault);
   table.Run();
   for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+id PointerArrayOf(id member) {
+  id array = Send<id>(CachedClass<"NSPointerArray">(), "strongObjectsPointerArray");
+  Send<void>(array, "addPointer:", static_cast<void*>(member));
+  return array;
+}
+
+id ConstantExpression(id value) {
+  return Send<id>(CachedClass<"NSExpression">(), "expressionForConstantValue:", value);
+}
+
+// A pointer array of objects compares its members as a hash table does, and
+// a function expression describes its arguments: each is handed two graphs
+// that hold themselves and two 100,000 deep, and refuses them; the twins
+// answer as the kit does.
+TEST_F(FoundationSweepTest, SendsThatCompareThroughPointerArraysAndFunctions) {
+  NestedCollections natives;
+  // GNUstep names the function "count" (others "count:").
+  const auto function = [](id constant) {
+    return Send<id>(CachedClass<"NSExpression">(), "expressionForFunction:arguments:", "count",
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", ConstantExpression(constant)));
+  };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSPointerArray::isEqual:",
+       [&](id one, id other) { EXPECT_TRUE(Send<bool>(PointerArrayOf(one), "isEqual:", PointerArrayOf(other))); }, 1},
+      {"NSArray::containsObject:(a pointer array)",
+       [&](id one, id other) {
+         id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", PointerArrayOf(one));
+         EXPECT_TRUE(Send<bool>(array, "containsObject:", PointerArrayOf(other)));
+       },
+       1},
+      {"NSExpression::description(a function of a constant)",
+       [&](id one, id) { EXPECT_NE(Send<id>(function(one), "description"), nullptr); },
+       3}, // the function, its arguments and the constant
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
+  table.Run();
+}
+
+// GNUstep's keyed archiver ends the process where it meets what it cannot
+// encode, however flat: a value of an object or of a point, a hash or map
+// table, a pointer array, an expression, a predicate, as the root or held by
+// it. They are refused before the send, and nothing is written; the twins
+// (arrays of texts, a value of a number, and the old archiver's archive of a
+// point) are archived as the kit archives them.
+TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
+  NestedCollections natives;
+  const auto keyed = [](id root) {
+    return Send<id>(CachedClass<"NSKeyedArchiver">(), "archivedDataWithRootObject:", root);
+  };
+  const auto readBack = [](id data) {
+    return Send<id>(CachedClass<"NSKeyedUnarchiver">(), "unarchiveObjectWithData:", data);
+  };
+  auto text = Word("x");
+  id hashTable = Send<id>(CachedClass<"NSHashTable">(), "hashTableWithOptions:", uint64_t(0));
+  Send<void>(hashTable, "addObject:", text->Id());
+  id mapTable = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
+  Send<void>(mapTable, "setObject:forKey:", text->Id(), text->Id());
+  const std::vector<std::pair<std::string, id>> unencodable = {
+      {"a value of an object", Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", text->Id())},
+      {"a value of a point", Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2})},
+      {"a hash table", hashTable},
+      {"a map table", mapTable},
+      {"a pointer array", PointerArrayOf(text->Id())},
+      {"an expression", ConstantExpression(text->Id())},
+      {"a predicate", Send<id>(CachedClass<"NSPredicate">(), "predicateWithValue:", true)},
+  };
+  const std::string file = (std::filesystem::temp_directory_path() / "lorewright-sweep-keyed.archive").string();
+  std::filesystem::remove(file);
+  Sweep::Table table;
+  for (const auto& [label, root] : unencodable) {
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(" + label + ")", Expect::Raises, [&] { keyed(root); });
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(an array holding " + label + ")", Expect::Raises,
+              [&] { keyed(Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", root)); });
+  }
+  table.Row("NSKeyedArchiver::archiveRootObject:toFile:(a hash table)", Expect::Raises, [&] {
+    try {
+      Send<bool>(CachedClass<"NSKeyedArchiver">(), "archiveRootObject:toFile:", hashTable, file);
+    } catch (...) {
+      EXPECT_FALSE(std::filesystem::exists(file));
+      throw;
+    }
+  });
+  for (const int levels : {1, 3, 512})
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(arrays " + Text(levels) + " deep)", Expect::AnswersDefault,
+              [&, levels] {
+                id arrays = natives.Arrays(levels);
+                EXPECT_TRUE(Send<bool>(readBack(keyed(arrays)), "isEqual:", arrays));
+              });
+  table.Row("NSKeyedArchiver::archivedDataWithRootObject:(a value of a number)", Expect::AnswersDefault, [&] {
+    int number = 3;
+    id value = Send<id>(CachedClass<"NSValue">(), "valueWithBytes:objCType:", static_cast<const void*>(&number), "i");
+    EXPECT_NE(keyed(value), nullptr);
+  });
+  table.Row("NSArchiver::archivedDataWithRootObject:(a value of a point)", Expect::AnswersDefault, [&] {
+    id point = Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2});
+    EXPECT_NE(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", point), nullptr);
+  });
+  table.Run();
+}
+
+// A predicate's evaluation looks at what it reads: the key paths it looks
+// up, as a lookup does, and what it compares them with. A count of an
+// object that holds itself or nests 100,000 deep, a constant compared with
+// one, a key beside one, are answered as the kit answers them; a constant
+// or a variable's value that does not end, a key path into what does not,
+// two values of one object that do not end compared, and predicates nested
+// past 512 levels are refused beside their twins.
+TEST_F(FoundationSweepTest, PredicatesLookAtWhatTheyRead) {
+  NestedCollections natives;
+  id endless = natives.ArrayHoldingItself(), deep = natives.Arrays(100000);
+  const auto predicate = [](const char* format, std::vector<id> arguments) {
+    return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format,
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", arguments.data(),
+                             uint64_t(arguments.size())));
+  };
+  const auto keyed = [](std::vector<id> values) {
+    id dictionary = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+    const char* keys[] = {"k", "l"};
+    for (size_t index = 0; index < values.size(); ++index)
+      Send<void>(dictionary, "setObject:forKey:", values[index], keys[index]);
+    return dictionary;
+  };
+  const auto evaluated = [](id predicate, id object) { return Send<bool>(predicate, "evaluateWithObject:", object); };
+  const auto filtered = [](id predicate, std::vector<id> members) {
+    id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", members.data(), uint64_t(members.size()));
+    return Send<uint64_t>(Send<id>(array, "filteredArrayUsingPredicate:", predicate), "count");
+  };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSPredicate::evaluateWithObject:(SELF == the other)",
+       [&](id one, id other) { EXPECT_TRUE(evaluated(predicate("SELF == %@", {other}), one)); }},
+      {"NSArray::filteredArrayUsingPredicate:(SELF == the other)",
+       [&](id one, id other) { EXPECT_EQ(filtered(predicate("SELF == %@", {other}), {one}), 1u); }},
+      {"NSPredicate::evaluateWithObject:substitutionVariables:(k == $v, the other as v)",
+       [&](id one, id other) {
+         id bindings = Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", other, "v");
+         EXPECT_TRUE(
+             Send<bool>(predicate("k == $v", {}), "evaluateWithObject:substitutionVariables:", keyed({one}), bindings));
+       }},
+      {"NSPredicate::evaluateWithObject:(k == l, both the object's)",
+       [&](id one, id other) { EXPECT_TRUE(evaluated(predicate("k == l", {}), keyed({one, other}))); },
+       1},
+      {"NSPredicate::evaluateWithObject:(k.description.@count == 1)",
+       [&](id one, id) { EXPECT_TRUE(evaluated(predicate("k.description.@count == 1", {}), keyed({one}))); }, 1},
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
+  table.Row("NSPredicate::evaluateWithObject:(@count > 0, holding itself, 100,000 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), endless));
+    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), deep));
+  });
+  table.Row("NSPredicate::evaluateWithObject:(SELF == 'x', ANY SELF == 'x', holding itself)", Expect::AnswersDefault,
+            [&] {
+              EXPECT_FALSE(evaluated(predicate("SELF == 'x'", {}), endless));
+              EXPECT_TRUE(evaluated(predicate("ANY SELF == 'x'", {}), endless));
+            });
+  table.Row("NSPredicate::evaluateWithObject:(k == 'v', beside one holding itself)", Expect::AnswersDefault, [&] {
+    id object = keyed({Word("v")->Id(), endless});
+    EXPECT_TRUE(evaluated(predicate("k == 'v'", {}), object));
+  });
+  table.Row("NSArray::filteredArrayUsingPredicate:(@count == 1, holding itself, 100,000 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(filtered(predicate("@count == 1", {}), {endless, deep}), 1u); });
+  table.Row("NSSet::FilteredSet(@count == 2, holding itself)", Expect::AnswersDefault, [&] {
+    auto countIsTwo = fw::New<NSPredicate>(predicate("@count == 2", {}), false);
+    EXPECT_EQ(NSSet::CreateWithObject(fw::New<NSObject>(endless, false))->FilteredSet(countIsTwo)->Count(), 1u);
+  });
+  // Compound predicates, every level kept and let go of outermost first
+  // (after the row's pool), so that no release recurses through them.
+  std::vector<id> levels;
+  const auto nested = [&](int count) {
+    id inner = levels.emplace_back(Send<id>(predicate("SELF == 'x'", {}), "retain"));
+    for (int level = 1; level < count; ++level)
+      inner = levels.emplace_back(Send<id>(
+          Send<id>(CachedClass<"NSCompoundPredicate">(), "andPredicateWithSubpredicates:",
+                   Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", inner)),
+          "retain"));
+    return inner;
+  };
+  table.Row("NSPredicate::evaluateWithObject:(predicates nested 100,000 deep)", Expect::Raises, [&] {
+    AutoreleasePool pool;
+    evaluated(nested(100000), Word("x")->Id());
+  });
+  for (const int count : {3, 512})
+    table.Row("NSPredicate::evaluateWithObject:(predicates nested " + Text(count) + " deep)", Expect::AnswersDefault,
+              [&, count] {
+                AutoreleasePool pool;
+                EXPECT_TRUE(evaluated(nested(count), Word("x")->Id()));
+              });
+  table.Run();
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) Send<void>(*level, "release");
 }
 
 // Members that keep a caller's graph keep it as it is: every later look at

@@ -4,9 +4,11 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <vector>
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/NativeException.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSDictionary.h"
@@ -162,6 +164,56 @@ TEST(NSStringDrawingWithoutApplicationTest, EveryDrawRaisesHoweverOften) {
         std::exit(::testing::Test::HasFailure() ? 1 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// String drawing lays the text out in a text storage of its own, which
+// keeps one copy of equal attribute dictionaries and compares a new one with
+// those it keeps: drawing or measuring with an attribute value that held
+// itself, then with another, ended the process. Each member is handed
+// attributes holding one of two such graphs and refuses the first; flat,
+// 3-deep and 511-deep graphs (the attributes add a level) are drawn and
+// measured as the kit does.
+TEST_F(NSStringDrawingTest, AttributesHoldingGraphs) {
+  NestedCollections natives;
+  const NSString text("abc"), key(std::string_view("LWSweepKey"));
+  const NSRect area{{0, 0}, {100, 40}};
+  const auto attributes = [&](id value) { return NSDictionary::CreateFromObject(key.Id(), value); };
+  // Drawn into an image, which then holds ink.
+  const auto drawn = [&](const std::function<void(id)>& draw) {
+    return [&, draw](id one, id other) {
+      id image = Cocoa::Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", area.size);
+      Cocoa::Send<void>(image, "lockFocus");
+      try {
+        draw(one);
+        draw(other);
+      } catch (...) {
+        Cocoa::Send<void>(image, "unlockFocus");
+        Cocoa::Send<void>(image, "release");
+        throw;
+      }
+      EXPECT_GT(InkedPixels(area), 0);
+      Cocoa::Send<void>(image, "unlockFocus");
+      Cocoa::Send<void>(image, "release");
+    };
+  };
+  const std::vector<Sweep::GraphSend> members = {
+      {"BoundingSize",
+       [&](id one, id other) {
+         for (id value : {one, other}) EXPECT_GT(BoundingSize(text, attributes(value)).width, 0);
+       },
+       1},
+      {"BoundingRect",
+       [&](id one, id other) {
+         for (id value : {one, other}) EXPECT_GT(BoundingRect(text, area.size, 0, attributes(value)).size.width, 0);
+       },
+       1},
+      {"Draw(point)", drawn([&](id value) { Draw(text, NSPoint{2, 2}, attributes(value)); }), 1},
+      {"Draw(rect)", drawn([&](id value) { Draw(text, area, attributes(value)); }), 1},
+      {"Draw(rect, options)", drawn([&](id value) { Draw(text, area, 1, attributes(value)); }), 1},
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, members);
+  table.Run();
 }
 
 } // namespace

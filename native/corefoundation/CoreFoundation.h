@@ -578,6 +578,23 @@ Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // that the look stops where the comparison stops, at the first difference,
 // and costs no more than it.
 Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other);
+// Whether GNUstep may evaluate the predicate with the object (and the
+// variables' values), following what the evaluation reads: each key path
+// looked up as LWCFKeyLookupEnds looks it up, the predicate's constants and
+// the values it compares with ending (LWCFEnds), the whole object only where
+// two things read from it meet or a function or a selector of the caller's
+// is handed it; compound predicates and functions nest no deeper than 512
+// levels. True for a NULL predicate.
+Boolean LWCFEvaluationEnds(CFTypeRef predicate, CFTypeRef object, CFDictionaryRef bindings);
+// The same for each member of the collection (an array, a set or an ordered
+// set), as a filter evaluates it.
+Boolean LWCFFilterEnds(CFTypeRef predicate, CFTypeRef collection);
+// Whether GNUstep's keyed archiver may archive the root: it ends the process
+// where it meets what it cannot encode (its own values of an object, a
+// pointer, a point, a rectangle, a size or a range, a value of a type
+// holding a union, a hash or map table, a pointer array, a predicate, an
+// expression), which is looked for in what it encodes. True for NULL.
+Boolean LWCFKeyedArchiverTakes(CFTypeRef root);
 // Whether GNUstep's readers may be handed the bytes (NULL, or data of
 // another kind, passes): a property list in a text form that nests no
 // deeper than 512 levels and that LWCFCopyPropertyListTextFault lets
