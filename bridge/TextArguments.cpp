@@ -1,10 +1,11 @@
 #include "bridge/TextArguments.h"
 
-#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <span>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "framework/Exceptions.h"
@@ -28,24 +29,30 @@ constexpr TextDeclaration kTextDeclarations[] = {
 #include "KitTextParameters.inc"
 };
 
-// A selector's declarations, and the arguments any of them types as texts.
+// A selector's declarations (the rows of a selector are one run), and the
+// arguments any of them types as texts.
 struct DeclarationsOfSelector {
-  std::vector<const TextDeclaration*> declarations;
+  std::span<const TextDeclaration> declarations;
   uint32_t anyTexts = 0;
 };
 
-// The table by selector; built once, read by every thread.
-const std::unordered_map<SEL, DeclarationsOfSelector>& TextDeclarationsBySelector() {
+// The declarations of the selector; nullptr where none types a text. The
+// table is built once and read by every thread.
+const DeclarationsOfSelector* TextDeclarationsOf(SEL selector) {
   static const auto* const bySelector = [] {
     auto* table = new std::unordered_map<SEL, DeclarationsOfSelector>;
-    for (const TextDeclaration& declaration : kTextDeclarations) {
-      DeclarationsOfSelector& ofSelector = (*table)[sel_registerName(declaration.selector)];
-      ofSelector.declarations.push_back(&declaration);
-      ofSelector.anyTexts |= declaration.texts;
+    for (size_t first = 0, end = 0; first < std::size(kTextDeclarations); first = end) {
+      DeclarationsOfSelector& ofSelector = (*table)[sel_registerName(kTextDeclarations[first].selector)];
+      for (end = first; end < std::size(kTextDeclarations) &&
+                        std::strcmp(kTextDeclarations[end].selector, kTextDeclarations[first].selector) == 0;
+           ++end)
+        ofSelector.anyTexts |= kTextDeclarations[end].texts;
+      ofSelector.declarations = std::span(kTextDeclarations + first, end - first);
     }
     return table;
   }();
-  return *bySelector;
+  const auto found = bySelector->find(selector);
+  return found == bySelector->end() ? nullptr : &found->second;
 }
 
 bool DeclaredBy(Class cls, const TextDeclaration& declaration) {
@@ -67,17 +74,17 @@ uint32_t TextsFor(Class cls, bool classMethod, const DeclarationsOfSelector& ofS
   for (Class level = cls; level != nullptr; level = class_getSuperclass(level)) {
     bool declared = false;
     uint32_t texts = 0;
-    for (const TextDeclaration* declaration : ofSelector.declarations)
-      if (!declaration->inProtocol && declaration->classMethod == classMethod && DeclaredBy(level, *declaration)) {
+    for (const TextDeclaration& declaration : ofSelector.declarations)
+      if (!declaration.inProtocol && declaration.classMethod == classMethod && DeclaredBy(level, declaration)) {
         declared = true;
-        texts |= declaration->texts;
+        texts |= declaration.texts;
       }
     if (declared) return texts;
   }
   uint32_t texts = 0;
-  for (const TextDeclaration* declaration : ofSelector.declarations)
-    if (declaration->inProtocol && declaration->classMethod == classMethod && Adopts(cls, declaration->declarer))
-      texts |= declaration->texts;
+  for (const TextDeclaration& declaration : ofSelector.declarations)
+    if (declaration.inProtocol && declaration.classMethod == classMethod && Adopts(cls, declaration.declarer))
+      texts |= declaration.texts;
   return texts;
 }
 
@@ -91,25 +98,24 @@ bool IsText(id object) {
 } // namespace
 
 bool TakesText(Class cls, bool classMethod, SEL selector, size_t argument) {
-  const auto found = TextDeclarationsBySelector().find(selector);
-  return argument < 32 && found != TextDeclarationsBySelector().end() &&
-         (TextsFor(cls, classMethod, found->second) & (uint32_t{1} << argument)) != 0;
+  const DeclarationsOfSelector* found = TextDeclarationsOf(selector);
+  return argument < 32 && found != nullptr && (TextsFor(cls, classMethod, *found) & (uint32_t{1} << argument)) != 0;
 }
 
 void RefuseNonTextArguments(id receiver, SEL selector, const Argument* arguments, size_t count) {
-  const auto found = TextDeclarationsBySelector().find(selector);
-  if (found == TextDeclarationsBySelector().end()) return;
+  const DeclarationsOfSelector* found = TextDeclarationsOf(selector);
+  if (found == nullptr) return;
   // Only an object that is no text makes the receiver's class worth asking.
   uint32_t strangers = 0;
   for (size_t index = 0; index < count && index < 32; ++index)
-    if ((found->second.anyTexts & (uint32_t{1} << index)) != 0)
+    if ((found->anyTexts & (uint32_t{1} << index)) != 0)
       if (const id object = ObjectOf(arguments[index]); object != nullptr && !IsText(object))
         strangers |= uint32_t{1} << index;
   if (strangers == 0) return;
   Class cls = ObjectClass(receiver);
   const bool classMethod = class_isMetaClass(cls);
   if (classMethod) cls = reinterpret_cast<Class>(receiver);
-  const uint32_t refused = strangers & TextsFor(cls, classMethod, found->second);
+  const uint32_t refused = strangers & TextsFor(cls, classMethod, *found);
   if (refused == 0) return;
   size_t index = 0;
   while ((refused & (uint32_t{1} << index)) == 0) ++index;

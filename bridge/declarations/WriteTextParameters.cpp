@@ -2,8 +2,9 @@
 // as texts (bridge/TextArguments.cpp includes them): for every selector that
 // some declaration of the kit's headers gives an argument typed NSString *
 // (or a name for it), each declaration of the selector, with the arguments
-// it types so, one bit each. Declarations that type none stay in, so that
-// the class nearest a receiver decides.
+// it types so, one bit each; a selector's rows follow each other.
+// Declarations that type none stay in, so that the class nearest a receiver
+// decides.
 //   kit_text_parameters <output file>
 #include <cstdint>
 #include <cstdio>
