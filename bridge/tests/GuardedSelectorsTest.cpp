@@ -49,7 +49,8 @@ const std::vector<Exemption>& Exemptions() {
        {"JSONObjectWithStream:options:error:", "propertyListWithStream:options:format:error:", "decode*", "_decode*",
         "deserialize*", "unarchiveObjectWith*", "resetUnarchiverWithData:atIndex:", "initWithSerializedRepresentation:",
         "initWithBase64Encoded*"}},
-      {"encodes or serializes plain values (numbers, bytes, structures, a class's name), no object",
+      {"encodes or serializes plain values (numbers, bytes, structures, a class's name), no object; a key that is "
+       "no text is refused, as every argument the kit takes as a text",
        {"encodeBool:forKey:", "encodeBytes:length:", "encodeBytes:length:forKey:", "encodeClassName:intoClassName:",
         "encodeDouble:forKey:", "encodeFloat:forKey:", "encodeInt32:forKey:", "encodeInt64:forKey:",
         "encodeInt:forKey:", "encodeInteger:forKey:", "encodePoint:", "encodePoint:forKey:", "encodeRect:",
@@ -255,7 +256,8 @@ const std::vector<Exemption>& Exemptions() {
         "templatesWithAttributeKeyPaths:inEntityDescription:", "sortDescriptorPrototype", "setSortDescriptorPrototype:",
         "outlineView:sortDescriptorsDidChange:", "tableView:sortDescriptorsDidChange:",
         "drawSortIndicatorWithFrame:inView:ascending:priority:", "sortIndicatorRectForBounds:"}},
-      {"reads or stores a value by a text key, which is all that is compared",
+      {"reads or stores a value by a text key, which is all that is compared (a key that is no text is refused, as "
+       "every argument the kit takes as a text)",
        {"arrayForKey:", "boolForKey:", "dataForKey:", "dictionaryForKey:", "doubleForKey:", "floatForKey:",
         "integerForKey:", "longLongForKey:", "stringArrayForKey:", "stringForKey:",
         "setBool:forKey:", "setData:forKey:", "setDouble:forKey:", "setFloat:forKey:",
