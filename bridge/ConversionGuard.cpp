@@ -74,6 +74,7 @@ enum class Receiver : uint8_t {
   ArrayOrDictionary,
   AttributedString,
   Defaults,
+  DistributedNotificationCenter,
   Text,
   Cache,
   ArrayController,
@@ -321,6 +322,60 @@ constexpr GuardedSend kGuardedSends[] = {
     {"rearrangeObjects", Receiver::ArrayController, Look::ContentArranged, kReceiver},
     {"setSortDescriptors:", Receiver::ArrayController, Look::ContentArranged, kReceiver},
     {"setFilterPredicate:", Receiver::ArrayController, Look::ContentArranged, kReceiver},
+    // Sends that take a collection, found by the kit's argument types: some
+    // keep types, modes, words, keys or tab stops where they compare them
+    // with those of every later call (a window's drag types and the run
+    // loop's modes are the process's), others describe or encode what they
+    // are handed (a pasteboard's types and a distributed notification go to
+    // their server, a task's arguments and environment to the program it
+    // starts, XML-RPC parameters and a port coder's components into a
+    // message, a search field's recent searches into the defaults, a
+    // control's object value into its text), or compare it with what the
+    // receiver holds (a font collection's query, an array controller's
+    // selection and content).
+    {"registerForDraggedTypes:", Receiver::Any, Look::Described, 0},
+    {"registerServicesMenuSendTypes:returnTypes:", Receiver::Any, Look::Described, 0},
+    {"registerServicesMenuSendTypes:returnTypes:", Receiver::Any, Look::Described, 1},
+    {"setIgnoredWords:inSpellDocumentWithTag:", Receiver::Any, Look::Described, 0},
+    {"setKeys:triggerChangeNotificationsForDependentKey:", Receiver::Any, Look::Described, 0},
+    {"setTabStops:", Receiver::Any, Look::Described, 0},
+    {"acceptConnectionInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"readInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"readToEndOfFileInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"waitForDataInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"readDataInBackgroundAndNotifyLength:forModes:", Receiver::Any, Look::Described, 1},
+    {"writeInBackgroundAndNotify:forModes:", Receiver::Any, Look::Described, 1},
+    {"fileHandleAsClientInBackgroundAtAddress:service:protocol:forModes:", Receiver::Any, Look::Described, 3},
+    {"performSelector:withObject:afterDelay:inModes:", Receiver::Any, Look::Described, 3},
+    {"performSelectorOnMainThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Described, 3},
+    {"performSelector:onThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Described, 4},
+    {"performSelector:target:argument:order:modes:", Receiver::Any, Look::Described, 4},
+    {"declareTypes:owner:", Receiver::Any, Look::Described, 0},
+    {"addTypes:owner:", Receiver::Any, Look::Described, 0},
+    {"availableTypeFromArray:", Receiver::Any, Look::Described, 0},
+    {"writeSelectionToPasteboard:types:", Receiver::Any, Look::Described, 1},
+    {"postNotificationName:object:userInfo:", Receiver::DistributedNotificationCenter, Look::Described, 2},
+    {"postNotificationName:object:userInfo:deliverImmediately:", Receiver::Any, Look::Described, 2},
+    {"postNotification:", Receiver::DistributedNotificationCenter, Look::Described, 0},
+    {"launchedTaskWithLaunchPath:arguments:", Receiver::Any, Look::Described, 1},
+    {"setArguments:", Receiver::Any, Look::Described, 0},
+    {"setEnvironment:", Receiver::Any, Look::Described, 0},
+    {"buildMethod:params:", Receiver::Any, Look::Described, 1},
+    {"buildMethodCall:params:", Receiver::Any, Look::Described, 1},
+    {"buildResponseWithParams:", Receiver::Any, Look::Described, 0},
+    {"makeMethodCall:params:timeout:", Receiver::Any, Look::Described, 1},
+    {"sendMethodCall:params:timeout:", Receiver::Any, Look::Described, 1},
+    {"portCoderWithReceivePort:sendPort:components:", Receiver::Any, Look::Described, 2},
+    {"initWithReceivePort:sendPort:components:", Receiver::Any, Look::Described, 2},
+    {"setRecentSearches:", Receiver::Any, Look::Described, 0},
+    {"setObjectValue:", Receiver::Any, Look::Described, 0},
+    {"setQueryDescriptors:", Receiver::Any, Look::Described, 0},
+    {"addQueryForDescriptors:", Receiver::Any, Look::Described, 0},
+    {"removeQueryForDescriptors:", Receiver::Any, Look::Described, 0},
+    {"initWithContent:", Receiver::Any, Look::Described, 0},
+    {"setSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
+    {"addSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
+    {"removeSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
     // Performs, now or later, and their cancellation, which compares the
     // object it names with those queued.
     {"sortedArrayUsingSelector:", Receiver::Any, Look::Performed, 0},
@@ -424,22 +479,13 @@ bool Receives(id receiver, Receiver kind) {
   case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
   case Receiver::Defaults:
     return IsKindOf(cls, CachedClass<"NSUserDefaults">()) || IsKindOf(cls, CachedClass<"NSUbiquitousKeyValueStore">());
+  case Receiver::DistributedNotificationCenter: return IsKindOf(cls, CachedClass<"NSDistributedNotificationCenter">());
   case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
   case Receiver::Cache: return IsKindOf(cls, CachedClass<"NSCache">());
   case Receiver::ArrayController: return IsKindOf(cls, CachedClass<"NSArrayController">());
   case Receiver::KeyedArchiver: return IsKindOf(cls, CachedClass<"NSKeyedArchiver">());
   }
   return false;
-}
-
-// The object an argument hands over; nil for a text (a fresh string) and
-// for what is no object.
-id ObjectOf(const Argument& argument) {
-  if (argument.kind == Kind::Object) return argument.object;
-  if (argument.kind != Kind::Pointer) return nullptr;
-  id object;
-  std::memcpy(&object, argument.data, sizeof(object));
-  return object;
 }
 
 uint64_t CountOf(const Argument& argument) {
@@ -451,16 +497,10 @@ uint64_t CountOf(const Argument& argument) {
 
 const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count);
 
-// Whether the key (a key path) handed as text or as a string may be looked
-// up in the receiver.
+// Whether the key (a key path) may be looked up in the receiver: the send
+// layer hands a key given as a C++ text as the string the kit receives.
 bool KeyLookupEnds(id receiver, const Argument& key, bool keyPath) {
-  if (key.kind == Kind::Object) return LWCFKeyLookupEnds(receiver, reinterpret_cast<CFStringRef>(key.object), keyPath);
-  if (key.kind != Kind::Text) return true;
-  const CFStringRef text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(key.text.data()),
-                                                   CFIndex(key.text.size()), kCFStringEncodingUTF8, false);
-  const bool ends = LWCFKeyLookupEnds(receiver, text, keyPath);
-  if (text != nullptr) CFRelease(text);
-  return ends;
+  return LWCFKeyLookupEnds(receiver, reinterpret_cast<CFStringRef>(ObjectOf(key)), keyPath);
 }
 
 std::string_view TextOf(const Argument& argument) {

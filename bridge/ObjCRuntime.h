@@ -39,6 +39,7 @@ IMP class_replaceMethod(Class cls, SEL selector, IMP implementation, const char*
 Class object_setClass(id object, Class cls);
 id objc_getProtocol(const char* name);
 unsigned char class_addProtocol(Class cls, id protocol);
+unsigned char class_conformsToProtocol(Class cls, id protocol);
 
 } // extern "C"
 

@@ -3956,5 +3956,181 @@ TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
   window->Close();
 }
 
+// Two graphs that hold themselves and two 100,000 deep, which the send
+// layer must refuse, and flat, 3-deep and 511-deep ones, which it must hand
+// on (in a collection, a 512th level); those holding themselves are emptied
+// when the test ends.
+class GraphsOfEachDepth {
+public:
+  GraphsOfEachDepth()
+      : odd{{"two holding themselves", Endless(), Endless()},
+            {"two 100,000 deep", mNatives.Arrays(100000), mNatives.Arrays(100000)}},
+        ordinary{{"flat", mNatives.Arrays(1), mNatives.Arrays(1)},
+                 {"3 deep", mNatives.Arrays(3), mNatives.Arrays(3)},
+                 {"511 deep", mNatives.Arrays(511), mNatives.Arrays(511)}} {}
+  GraphsOfEachDepth(const GraphsOfEachDepth&) = delete;
+  GraphsOfEachDepth& operator=(const GraphsOfEachDepth&) = delete;
+  ~GraphsOfEachDepth() {
+    for (id cycle : mCycles) Send<void>(cycle, "removeAllObjects");
+  }
+
+private:
+  id Endless() {
+    id array = mNatives.Arrays(1);
+    Send<void>(array, "addObject:", array);
+    return mCycles.emplace_back(array);
+  }
+
+  NestedCollections mNatives;
+  std::vector<id> mCycles;
+
+public:
+  const std::vector<Sweep::GraphPair> odd, ordinary;
+};
+
+// A control's text (setStringValue:) and a colour list's key are texts in
+// the kit's header: an object that is no text, handed as an id or a
+// wrapper, is refused, once and twice in a row; a text of each kind reads
+// back. A control's object value is described into its text: a graph that
+// does not end is refused there, once and in a second call after a first.
+TEST_F(AppKitSweepTest, ObjectsWhereTheKitTakesATextAreRefused) {
+  GraphsOfEachDepth graphs;
+  id field = Send<id>(Send<id>(NSObject::Allocate("NSTextField"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                      "autorelease");
+  id colours = Send<id>(Send<id>(NSObject::Allocate("NSColorList"), "initWithName:", "Sweep"), "autorelease");
+  id red = Send<id>(CachedClass<"NSColor">(), "redColor");
+  Sweep::Table table;
+  const auto refused = [&](const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, graphs.odd, Expect::AnswersDefault,
+                                  [call](const auto& one, const auto& other) {
+                                    EXPECT_THROW(call(one), fw::InvalidArgumentException);
+                                    EXPECT_THROW(call(other), fw::InvalidArgumentException);
+                                  });
+  };
+  const auto setText = [&](const auto& text) { Send<void>(field, "setStringValue:", text); };
+  refused("NSTextField::setStringValue:", setText);
+  Sweep::AddTextRowsOfEachKind(table, "NSTextField::setStringValue:", "Sweep text", Expect::AnswersDefault,
+                               [&](const auto& text) {
+                                 setText(text);
+                                 EXPECT_EQ(Send<std::string>(field, "stringValue"), "Sweep text");
+                               });
+  const auto setColour = [&](const auto& key) { Send<void>(colours, "setColor:forKey:", red, key); };
+  refused("NSColorList::setColor:forKey:", setColour);
+  Sweep::AddTextRowsOfEachKind(table, "NSColorList::setColor:forKey:", "Sweep red", Expect::AnswersDefault,
+                               [&](const auto& key) {
+                                 setColour(key);
+                                 EXPECT_EQ(Send<id>(colours, "colorWithKey:", "Sweep red"), red);
+                               });
+  table.Row("NSColorList::setColor:forKey:(two texts in a row)", Expect::AnswersDefault, [&] {
+    setColour(std::string("first"));
+    setColour(std::string("second"));
+    EXPECT_EQ(Send<id>(colours, "colorWithKey:", "first"), red);
+    EXPECT_EQ(Send<id>(colours, "colorWithKey:", "second"), red);
+  });
+  Sweep::AddRowsOfPairsAndTurns(table, "NSTextField::setObjectValue:", graphs.odd, graphs.ordinary,
+                                [&](const auto&... values) {
+                                  id value = Send<id>(CachedClass<"NSMutableArray">(), "array");
+                                  (Send<void>(value, "addObject:", values), ...);
+                                  Send<void>(field, "setObjectValue:", value);
+                                  EXPECT_EQ(Send<id>(field, "objectValue"), value);
+                                });
+  table.Run();
+}
+
+// Sends that take a collection and keep, compare, describe or encode its
+// members, found by the kit's argument types, handed two graphs (as ids and
+// as wrappers) in the collection, and each in a call of its own, one after
+// the other: those that hold themselves or nest 100,000 deep are refused,
+// flat, 3-deep and 511-deep ones answer as the kit does. What goes to the
+// pasteboard server is tried with texts, which it keeps for every process.
+TEST_F(AppKitSweepTest, SendsThatTakeACollectionLookAtItsMembers) {
+  GraphsOfEachDepth graphs;
+  const auto arrayOf = [](const auto&... objects) {
+    id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
+    (Send<void>(array, "addObject:", objects), ...);
+    return array;
+  };
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const auto made = [](const char* cls) { return Send<id>(Send<id>(NSObject::Allocate(cls), "init"), "autorelease"); };
+  id window = Send<id>(Send<id>(NSObject::Allocate("NSWindow"), "initWithContentRect:styleMask:backing:defer:",
+                                NSRect{{0, 0}, {100, 100}}, uint64_t(0), uint64_t(2), true),
+                       "autorelease");
+  id view = Send<id>(Send<id>(NSObject::Allocate("NSView"), "initWithFrame:", NSRect{{0, 0}, {10, 10}}), "autorelease");
+  Send<void>(Send<id>(window, "contentView"), "addSubview:", view);
+  id style = made("NSMutableParagraphStyle");
+  id search = Send<id>(Send<id>(NSObject::Allocate("NSSearchField"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                       "autorelease");
+  Sweep::Table table;
+  const auto tryPairs = [&](const std::string& send, auto call) {
+    Sweep::AddRowsOfPairsAndTurns(table, send, graphs.odd, graphs.ordinary, call);
+  };
+  tryPairs("NSWindow::registerForDraggedTypes:",
+           [&](const auto&... types) { Send<void>(window, "registerForDraggedTypes:", arrayOf(types...)); });
+  tryPairs("NSView::registerForDraggedTypes:(in a window)",
+           [&](const auto&... types) { Send<void>(view, "registerForDraggedTypes:", arrayOf(types...)); });
+  tryPairs("NSApplication::registerServicesMenuSendTypes:returnTypes:", [&](const auto&... types) {
+    Send<void>(NSApplication::App()->Id(), "registerServicesMenuSendTypes:returnTypes:",
+               arrayOf(types...), arrayOf());
+  });
+  tryPairs("NSSpellChecker::setIgnoredWords:inSpellDocumentWithTag:", [&](const auto&... words) {
+    Send<void>(Send<id>(CachedClass<"NSSpellChecker">(), "sharedSpellChecker"),
+               "setIgnoredWords:inSpellDocumentWithTag:", arrayOf(words...), int64_t(1));
+  });
+  tryPairs("NSMutableParagraphStyle::setTabStops:", [&](const auto&... stops) {
+    Send<void>(style, "setTabStops:", arrayOf(stops...));
+    EXPECT_EQ(count(Send<id>(style, "tabStops")), sizeof...(stops));
+  });
+  tryPairs("NSSearchField::setRecentSearches:", [&](const auto&... searches) {
+    Send<void>(search, "setRecentSearches:", arrayOf(searches...));
+    EXPECT_EQ(count(Send<id>(search, "recentSearches")), sizeof...(searches));
+  });
+  tryPairs("NSMutableFontCollection::setQueryDescriptors:", [&](const auto&... descriptors) {
+    Send<void>(made("NSMutableFontCollection"), "setQueryDescriptors:", arrayOf(descriptors...));
+  });
+  // An array controller compares what is selected with its content.
+  id controller = nullptr;
+  const auto controllerOf = [&](const auto&... content) {
+    controller = Send<id>(Send<id>(NSObject::Allocate("NSArrayController"), "initWithContent:", arrayOf(content...)),
+                          "autorelease");
+    return controller;
+  };
+  tryPairs("NSArrayController::initWithContent:", [&](const auto&... content) {
+    EXPECT_EQ(count(Send<id>(controllerOf(content...), "content")), sizeof...(content));
+  });
+  for (const char* selector : {"setSelectedObjects:", "addSelectedObjects:", "removeSelectedObjects:"})
+    tryPairs(std::string("NSArrayController::") + selector, [&, selector](const auto&... selected) {
+      Send<bool>(controllerOf(Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "a")), selector,
+                 arrayOf(selected...));
+    });
+  // The pasteboard server keeps a pasteboard's types for every process.
+  id pasteboard = Send<id>(CachedClass<"NSPasteboard">(), "pasteboardWithUniqueName");
+  id text = Send<id>(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                     "autorelease");
+  const auto typesRows = [&](const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, graphs.odd, Expect::AnswersDefault,
+                                  [call](const auto& one, const auto& other) {
+                                    EXPECT_THROW(call(one, other), fw::InvalidArgumentException);
+                                  });
+    table.Row(send + "(texts)", Expect::AnswersDefault, [&, call] {
+      call(Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "LorewrightSweepType"),
+           Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "NSStringPboardType"));
+    });
+  };
+  typesRows("NSPasteboard::declareTypes:owner:", [&](const auto& one, const auto& other) {
+    Send<int64_t>(pasteboard, "declareTypes:owner:", arrayOf(one, other), static_cast<id>(nullptr));
+  });
+  typesRows("NSPasteboard::addTypes:owner:", [&](const auto& one, const auto& other) {
+    Send<int64_t>(pasteboard, "addTypes:owner:", arrayOf(one, other), static_cast<id>(nullptr));
+  });
+  typesRows("NSPasteboard::availableTypeFromArray:", [&](const auto& one, const auto& other) {
+    Send<id>(pasteboard, "availableTypeFromArray:", arrayOf(one, other));
+  });
+  typesRows("NSTextView::writeSelectionToPasteboard:types:", [&](const auto& one, const auto& other) {
+    Send<bool>(text, "writeSelectionToPasteboard:types:", pasteboard, arrayOf(one, other));
+  });
+  table.Run();
+  Send<void>(pasteboard, "releaseGlobally");
+}
+
 } // namespace
 } // namespace Cocoa
