@@ -562,8 +562,16 @@ void RunBeforeFirstSend(void (*prepare)()) {
 }
 
 void ReleaseQuietly(id object) noexcept {
+  if (object == nullptr) return;
+  // Straight to the method: a release takes nothing the send layer looks at,
+  // and every string the layer makes of a C++ text ends here.
+  static const SEL release = sel_registerName("release");
   try {
-    Send<void>(object, "release");
+    detail::PrepareForSends();
+    CallNative([&] {
+      reinterpret_cast<void (*)(id, SEL)>(reinterpret_cast<void (*)()>(objc_msg_lookup(object, release)))(object,
+                                                                                                         release);
+    });
   } catch (...) {
     ReportUnhandledException(std::current_exception());
   }
