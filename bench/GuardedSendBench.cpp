@@ -26,6 +26,7 @@
 namespace {
 
 using Cocoa::CachedClass;
+using Cocoa::CallMethod;
 using Cocoa::Send;
 
 id Text(const std::string& text) { return Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", text.c_str()); }
@@ -57,8 +58,7 @@ id AttributedText(int runs) {
 
 bool KitEqual(id one, id other) {
   static const SEL isEqual = sel_registerName("isEqual:");
-  auto imp = reinterpret_cast<signed char (*)(id, SEL, id)>(reinterpret_cast<void (*)()>(objc_msg_lookup(one, isEqual)));
-  return imp(one, isEqual, other) != 0;
+  return CallMethod<signed char>(one, isEqual, other) != 0;
 }
 
 bool GuardedEqual(id one, id other) { return Send<bool>(one, "isEqual:", other); }
@@ -108,9 +108,7 @@ enum class Way { Kit, Guarded };
 
 template <class R, class... A> R Call(Way way, id receiver, const char* selector, A... args) {
   if (way == Way::Guarded) return Send<R>(receiver, selector, args...);
-  const SEL sel = sel_registerName(selector);
-  auto imp = reinterpret_cast<R (*)(id, SEL, A...)>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, sel)));
-  return imp(receiver, sel, args...);
+  return CallMethod<R>(receiver, sel_registerName(selector), args...);
 }
 
 id Number(int value) { return Send<id>(CachedClass<"NSNumber">(), "numberWithInt:", value); }

@@ -534,8 +534,7 @@ bool EncodedValuesEnd(const Argument* arguments, size_t count, int typesArgument
 // A getter's answer, read without a send of the layer.
 id Got(id object, const char* getter) {
   const SEL selector = sel_registerName(getter);
-  return reinterpret_cast<id (*)(id, SEL)>(reinterpret_cast<void (*)()>(objc_msg_lookup(object, selector)))(object,
-                                                                                                            selector);
+  return CallMethod<id>(object, selector);
 }
 
 // The represented objects of a tree node's descendants; false where the

@@ -568,10 +568,7 @@ void ReleaseQuietly(id object) noexcept {
   static const SEL release = sel_registerName("release");
   try {
     detail::PrepareForSends();
-    CallNative([&] {
-      reinterpret_cast<void (*)(id, SEL)>(reinterpret_cast<void (*)()>(objc_msg_lookup(object, release)))(object,
-                                                                                                         release);
-    });
+    CallNative([&] { CallMethod<void>(object, release); });
   } catch (...) {
     ReportUnhandledException(std::current_exception());
   }

@@ -27,12 +27,8 @@ id NewUTF8String(std::string_view text) {
   static const id stringClass = AsId(objc_getClass("NSString"));
   id string = nullptr;
   CallNative([&] {
-    const id allocated =
-        reinterpret_cast<id (*)(id, SEL)>(reinterpret_cast<void (*)()>(objc_msg_lookup(stringClass, alloc)))(stringClass,
-                                                                                                           alloc);
-    string = reinterpret_cast<id (*)(id, SEL, const void*, uint64_t, uint64_t)>(
-        reinterpret_cast<void (*)()>(objc_msg_lookup(allocated, init)))(allocated, init, text.data(), text.size(),
-                                                                         NSUTF8StringEncoding);
+    string = CallMethod<id>(CallMethod<id>(stringClass, alloc), init, static_cast<const void*>(text.data()),
+                            uint64_t{text.size()}, uint64_t{NSUTF8StringEncoding});
   });
   return string;
 }
