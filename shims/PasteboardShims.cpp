@@ -212,22 +212,14 @@ id ItemData(id self, SEL selector, id type) {
   return AsFunction<id(id, SEL, id)>(gItemData)(self, selector, type);
 }
 
-// Whether GNUstep's property-list reader, which takes data of every form
-// (its serialized form for bytes starting with 0 or 1), may be handed the data.
-bool ReadableAsPropertyList(id data) {
-  const auto* bytes = static_cast<const unsigned char*>(Send<const void*>(data, "bytes"));
-  const bool serialized = Send<uint64_t>(data, "length") > 0 && bytes[0] <= 1;
-  return serialized ? LWCFSerializedPropertyListFits(reinterpret_cast<CFDataRef>(data))
-                    : LWCFPropertyListBytesFit(reinterpret_cast<CFTypeRef>(data));
-}
-
-// A value held as data is read as a property list only where the reader may
-// be handed it; other values are the item's own.
+// A value held as data is read as a property list only where GNUstep's
+// reader, which takes data of every form, may be handed it; other values
+// are the item's own.
 id ItemPropertyList(id self, SEL selector, id type) {
   const bool readable = Guarded<bool>([&] {
     Refresh(self);
     id value = Send<id>(ItemField(self, "_dataMap"), "objectForKey:", type);
-    return !value || !IsKindOf(value, "NSData") || ReadableAsPropertyList(value);
+    return !value || LWCFPropertyListBytesFit(reinterpret_cast<CFTypeRef>(value));
   });
   return readable ? AsFunction<id(id, SEL, id)>(gItemPropertyList)(self, selector, type) : nullptr;
 }

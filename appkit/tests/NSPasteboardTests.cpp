@@ -215,16 +215,6 @@ TEST_F(NSPasteboardWriter, WritesAStringAndData) {
   ASSERT_TRUE(pasteboard->SetData(std::string("\x01\x02", 2), "LorewrightBytes"));
 }
 
-// How many collections deep the list read back nests (NestedCollections').
-int LevelsOf(id list) {
-  int levels = 0;
-  for (id level = list; level && !Send<bool>(level, "isKindOfClass:", NSClassFromString("NSString")); ++levels)
-    level = Send<bool>(level, "isKindOfClass:", NSClassFromString("NSArray"))
-                ? Send<id>(level, "objectAtIndex:", uint64_t(0))
-                : Send<id>(level, "objectForKey:", "k");
-  return levels;
-}
-
 // A list is written to a pasteboard, and to an item, as deep as the
 // pasteboard's reader reads it back (512 levels, where a file's XML reader
 // stops at 510), through the pasteboard server, the item's own value and
@@ -263,13 +253,6 @@ TEST_F(NSPasteboardTest, AListIsWrittenAsDeepAsThePasteboardReadsItBack) {
   Send<void>(holdingItself, "removeAllObjects");
 }
 
-// GNUstep's serialized form of arrays nested `levels` deep around a text.
-std::string SerializedArrays(int levels) {
-  std::string bytes(1, '\0');
-  for (int level = 0; level < levels; ++level) bytes += std::string("\x03\0\0\0\x01", 5);
-  return bytes + std::string("\x01\0\0\0\x02x\0", 7);
-}
-
 // What a write of data (or another program) put on a pasteboard or in an
 // item is read as a property list only as deep as a list is written; data
 // nested deeper is none (GNUstep's readers ended the process at 100,000
@@ -292,6 +275,7 @@ TEST_F(NSPasteboardTest, DataIsReadAsAListOnlyAsDeepAsAListIsWritten) {
   };
   EXPECT_EQ(readBack(SerializedArrays(3)), 3);
   EXPECT_EQ(readBack(SerializedArrays(512)), 512);
+  EXPECT_EQ(readBack("\x01" + SerializedArrays(3).substr(1)), 3);  // the compact form's mark, no reference
   EXPECT_EQ(readBack(SerializedArrays(513)), 0);
   EXPECT_EQ(readBack(SerializedArrays(100000)), 0);
   EXPECT_EQ(readBack(SerializedArrays(3).substr(0, 12)), 0);  // cut short

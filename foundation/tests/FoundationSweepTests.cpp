@@ -2946,5 +2946,49 @@ TEST_F(FoundationSweepTest, SendsExemptByTheirArgumentTypesAnswerWhatReachesItse
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
+// GNUstep's property-list readers take bytes starting with 0 or 1 for its
+// serialized form, which they read recursing once per level and trusting
+// its counts: such bytes nested 100,000 deep, or whose count passes their
+// end, are refused before they are read; 3 and 512 deep are read as the kit
+// reads them, and so is its compact form, whose texts met again are
+// references.
+TEST_F(FoundationSweepTest, SerializedBytesAreReadOnlyWithinTheBound) {
+  const auto bytes = [](const std::string& serialized) {
+    return Send<id>(CachedClass<"NSData">(), "dataWithBytes:length:", static_cast<const void*>(serialized.data()),
+                    uint64_t(serialized.size()));
+  };
+  const std::vector<std::pair<std::string, std::function<id(id)>>> readers = {
+      {"NSPropertyListSerialization::propertyListWithData:options:format:error:",
+       [](id data) {
+         return Send<id>(CachedClass<"NSPropertyListSerialization">(), "propertyListWithData:options:format:error:",
+                         data, uint64_t(0), static_cast<uint64_t*>(nullptr), static_cast<id*>(nullptr));
+       }},
+      {"NSPropertyListSerialization::propertyListFromData:mutabilityOption:format:errorDescription:",
+       [](id data) {
+         return Send<id>(CachedClass<"NSPropertyListSerialization">(),
+                         "propertyListFromData:mutabilityOption:format:errorDescription:", data, uint64_t(0),
+                         static_cast<uint64_t*>(nullptr), static_cast<id*>(nullptr));
+       }},
+  };
+  id twice = ArrayOf(Word("same"), Word("same"), ArrayOf(Word("same")));
+  id compact = Send<id>(CachedClass<"NSMutableData">(), "data");
+  Send<void>(NSClassFromString("NSSerializer"), "serializePropertyList:intoData:compact:", twice, compact, true);
+  Sweep::Table table;
+  for (const auto& [reader, read] : readers) {
+    table.Row(reader + "(100,000 deep)", Expect::AnswersDefault,
+              [&] { EXPECT_THROW(read(bytes(SerializedArrays(100000))), fw::InvalidArgumentException); });
+    table.Row(reader + "(a count past the end)", Expect::AnswersDefault,
+              [&] { EXPECT_THROW(read(bytes(SerializedArrays(3).substr(0, 12))), fw::InvalidArgumentException); });
+    for (const int levels : {3, 512})
+      table.Row(reader + "(" + std::to_string(levels) + " deep)", Expect::AnswersDefault,
+                [&, levels] { EXPECT_EQ(LevelsOf(read(bytes(SerializedArrays(levels)))), levels); });
+    table.Row(reader + "(the compact form)", Expect::AnswersDefault, [&] {
+      ASSERT_EQ(static_cast<const unsigned char*>(Send<const void*>(compact, "bytes"))[0], 1);
+      EXPECT_TRUE(Send<bool>(read(compact), "isEqual:", twice));
+    });
+  }
+  table.Run();
+}
+
 } // namespace
 } // namespace Cocoa

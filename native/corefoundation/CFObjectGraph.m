@@ -756,13 +756,20 @@ Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
 
 // The readers of the kit recurse once per level of what they read, as its
 // writers do: bytes nesting deeper than the walk allows are not handed them.
+// GNUstep's property-list reader takes bytes starting with 0 or 1 for its
+// serialized form.
 static BOOL IsData(id data) { return [data isKindOfClass:[NSData class]]; }
+
+static BOOL PropertyListFits(NSData* data) {
+  const uint8_t* bytes = [data bytes];
+  NSUInteger length = [data length];
+  if (length > 0 && bytes[0] <= 1) return LWCFSerializedPropertyListFits((CFDataRef)data);
+  return length < 6 || memcmp(bytes, "bplist", 6) == 0 || LWCFTextPropertyListFault(data) == nil;
+}
 
 Boolean LWCFPropertyListBytesFit(CFTypeRef data) {
   if (data == NULL) return true;
-  return LWCF_GUARDED(YES, !IsData((id)data) || [(NSData*)data length] < 6 ||
-                               memcmp([(NSData*)data bytes], "bplist", 6) == 0 ||
-                               LWCFTextPropertyListFault((NSData*)data) == nil);
+  return LWCF_GUARDED(YES, !IsData((id)data) || PropertyListFits((NSData*)data));
 }
 
 // Arrays and objects counted outside strings.

@@ -598,15 +598,17 @@ Boolean LWCFKeyedArchiverTakes(CFTypeRef root);
 // Whether GNUstep's readers may be handed the bytes (NULL, or data of
 // another kind, passes): a property list in a text form that nests no
 // deeper than 512 levels and that LWCFCopyPropertyListTextFault lets
-// through, or JSON whose arrays and objects nest no deeper. A binary
-// property list is not scanned.
+// through, or in GNUstep's serialized form (bytes starting with 0 or 1)
+// that LWCFSerializedPropertyListFits lets through, or JSON whose arrays
+// and objects nest no deeper. A binary property list is not scanned.
 Boolean LWCFPropertyListBytesFit(CFTypeRef data);
 Boolean LWCFJSONBytesFit(CFTypeRef data);
 // Whether GNUstep's reader of its serialized form (NSDeserializer, which
 // reads a pasteboard's property lists, recursing once per level and trusting
 // every count) may be handed the data: one whole object, every count within
-// the data, nested no deeper than 512 levels, keys that are texts, no cross
-// references. False for NULL.
+// the data, nested no deeper than 512 levels, keys that are texts, cross
+// references (to texts) only where its first byte announces them, as its
+// compact form does. False for NULL.
 Boolean LWCFSerializedPropertyListFits(CFDataRef data);
 // The property list (+1) in the regular file the path names, read through
 // the file road (FileRoad.h) and taken as GNUstep's readers of dictionaries
