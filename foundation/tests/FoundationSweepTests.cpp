@@ -2946,6 +2946,141 @@ TEST_F(FoundationSweepTest, SendsExemptByTheirArgumentTypesAnswerWhatReachesItse
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
+// A lookup in a holder that is no collection (a notification, an exception,
+// an error, a value, a predicate, an attributed string) follows what the
+// key reaches there, as GNUstep's own lookup does: a key it has no accessor
+// for is answered with its description (GNUstep raises its unknown key,
+// naming it), so that lookup and a predicate reading it are refused where
+// the holder holds a graph that holds itself or nests 100,000 deep, and
+// raise the kit's own unknown key with the twins (flat, 3 deep, 512 deep
+// with the holder's levels). A key reaching what the holder holds (its
+// information, its object, its value) looks on in that, and a key reaching
+// a text is answered, whatever the holder holds.
+TEST_F(FoundationSweepTest, LookupsInHoldersFollowWhatTheKeyReaches) {
+  NestedCollections natives;
+  const auto information = [](id graph) {
+    return Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", graph, "g");
+  };
+  struct Holder {
+    std::string label;
+    std::function<id(id)> make;
+    int levels;           // those the holder adds above the graph
+    std::string toGraph;  // the key path from the holder to the graph
+    std::string named;    // a key path to a text the holder answers whatever it holds ("" for none), and the text
+    std::string name;
+  };
+  const std::vector<Holder> holders = {
+      {"a notification's information",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSNotification">(), "notificationWithName:object:userInfo:", "n",
+                         static_cast<id>(nullptr), information(graph));
+       },
+       2, "userInfo.g", "name", "n"},
+      {"a notification's object",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSNotification">(), "notificationWithName:object:userInfo:", "n", graph,
+                         static_cast<id>(nullptr));
+       },
+       1, "object", "name", "n"},
+      {"an exception's information",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSException">(), "exceptionWithName:reason:userInfo:", "n", "r",
+                         information(graph));
+       },
+       2, "userInfo.g", "reason", "r"},
+      {"an error's information",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSError">(), "errorWithDomain:code:userInfo:", "d", int64_t(1),
+                         information(graph));
+       },
+       2, "userInfo.g", "domain", "d"},
+      {"a value of an object",
+       [&](id graph) { return Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", graph); }, 1,
+       "nonretainedObjectValue", "", ""},
+      // The left side is the object evaluated, whose description is its own.
+      {"a predicate's constant",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@",
+                         Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", graph));
+       },
+       2, "rightExpression.constantValue", "leftExpression.description", "SELF"},
+  };
+  const auto unknownKey = [](const std::function<void()>& lookup) {
+    try {
+      lookup();
+      ADD_FAILURE() << "the kit answered a key the holder has no accessor for";
+    } catch (const NativeException& raised) {
+      EXPECT_EQ(raised.Name(), "NSUnknownKeyException");
+    }
+  };
+  const auto evaluated = [](id object) {
+    id predicate = Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "sweepNoKey == 1",
+                            Send<id>(CachedClass<"NSArray">(), "array"));
+    return Send<bool>(predicate, "evaluateWithObject:", object);
+  };
+  // Sends that have the kit describe the holder: a key it has no accessor for.
+  const std::vector<std::pair<std::string, std::function<void(id)>>> describing = {
+      {"valueForKey:", [](id holder) { Send<id>(holder, "valueForKey:", "sweepNoKey"); }},
+      {"valueForKeyPath:(@count)", [](id holder) { Send<id>(holder, "valueForKeyPath:", "@count"); }},
+      {"NSPredicate::evaluateWithObject:", [&](id holder) { evaluated(holder); }},
+  };
+  const auto described = [&](id holder, bool endless, const std::function<void(id)>& lookup) {
+    if (endless) {
+      EXPECT_THROW(lookup(holder), fw::InvalidArgumentException);
+    } else {
+      unknownKey([&] { lookup(holder); });
+    }
+  };
+  Sweep::Table table;
+  for (const Holder& holder : holders) {
+    const auto add = [&](const std::vector<Sweep::GraphPair>& graphs, bool endless) {
+      for (const Sweep::GraphPair& graph : graphs) {
+        const std::string of = "(" + holder.label + ", " + graph.label + ")";
+        for (const auto& [send, lookup] : describing)
+          table.Row(send + of, Expect::AnswersDefault,
+                    [&, holder, graph, endless, lookup] { described(holder.make(graph.one), endless, lookup); });
+        table.Row("valueForKeyPath:(" + holder.toGraph + ", and its @count)" + of, Expect::AnswersDefault,
+                  [holder, graph] {
+                    id made = holder.make(graph.one);
+                    EXPECT_EQ(Send<id>(made, "valueForKeyPath:", holder.toGraph), graph.one);
+                    EXPECT_EQ(Send<uint64_t>(Send<id>(made, "valueForKeyPath:", holder.toGraph + ".@count"),
+                                             "unsignedLongLongValue"),
+                              Send<uint64_t>(graph.one, "count"));
+                  });
+        if (!holder.named.empty())
+          table.Row("valueForKeyPath:(" + holder.named + ")" + of, Expect::AnswersDefault, [holder, graph] {
+            EXPECT_EQ(StringFromNative(Send<id>(holder.make(graph.one), "valueForKeyPath:", holder.named)),
+                      holder.name);
+          });
+      }
+    };
+    add(Sweep::EndlessGraphs(natives), true);
+    add(Sweep::OrdinaryGraphs(natives, holder.levels), false);
+  }
+  // An attributed string is made with attributes that end (GNUstep compares
+  // equal attribute dictionaries of every text); its array holds itself
+  // afterwards.
+  id growing = Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", "x");
+  id text = Send<id>(Send<id>(Send<id>(CachedClass<"NSAttributedString">(), "alloc"), "initWithString:attributes:",
+                              "ab", information(growing)),
+                     "autorelease");
+  for (const auto& [send, lookup] : describing)
+    table.Row(send + "(an attributed string's attributes, flat)", Expect::AnswersDefault,
+              [&, lookup] { described(text, Send<uint64_t>(growing, "count") > 1, lookup); });
+  table.Row("valueForKey:(string, of an attributed string)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(StringFromNative(Send<id>(text, "valueForKey:", "string")), "ab"); });
+  table.Run();
+  Send<void>(growing, "addObject:", growing);
+  Sweep::Table holdingItself;
+  for (const auto& [send, lookup] : describing)
+    holdingItself.Row(send + "(an attributed string's attributes, holding itself)", Expect::AnswersDefault,
+                      [&, lookup] { described(text, true, lookup); });
+  holdingItself.Row("valueForKey:(string, of an attributed string holding itself)", Expect::AnswersDefault,
+                    [&] { EXPECT_EQ(StringFromNative(Send<id>(text, "valueForKey:", "string")), "ab"); });
+  holdingItself.Run();
+  Send<void>(growing, "removeAllObjects");
+}
+
 // GNUstep's property-list readers take bytes starting with 0 or 1 for its
 // serialized form, which they read recursing once per level and trusting
 // its counts: such bytes nested 100,000 deep, or whose count passes their

@@ -566,11 +566,16 @@ Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection);
 // Whether GNUstep may look the key (a key path when `keyPath`) up in the
 // object, as valueForKey: (valueForKeyPath:) or setValue:forKey:
 // (setValue:forKeyPath:) does: following only what the lookup reaches (a
-// dictionary's value for the key, each member of an array or a set), false
-// where it reaches a collection it is already asking for the same key, nests
-// deeper than 512 levels, or meets an operator key ("@"; an array's or a
-// dictionary's "@count" is a count) with what does not end (LWCFEnds), or
-// where a set gathers two distinct answers that do not end. True for NULL.
+// dictionary's value for the key, each member of an array or a set, what
+// an accessor or an instance variable the key names holds in another holder:
+// a notification, an exception, an error, a value, a predicate, an
+// attributed string, a table), false where it reaches a collection it is
+// already asking for the same key, nests deeper than 512 levels, or meets an
+// operator key ("@"; an array's or a dictionary's "@count" is a count) with
+// what does not end (LWCFEnds), where a key such a holder answers with its
+// own description (one it has no accessor for) or by a method that may
+// describe what it holds meets a holder that does not end, or where a set
+// gathers two distinct answers that do not end. True for NULL.
 Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // Whether GNUstep may compare the two objects (isEqual:): as LWCFSearchEnds
 // for the pair, but following the comparison itself where it can (arrays,
