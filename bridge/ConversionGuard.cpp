@@ -671,7 +671,9 @@ const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* argum
 
 bool IsGuarded(SEL selector) { return GuardedSendsBySelector().count(selector) != 0; }
 
-void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count) {
+void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared) {
+  for (size_t index = declared; index < count; ++index)
+    if (arguments[index].kind == Kind::Object) RefuseEndless(arguments[index].object);
   const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
   if (row == nullptr) return;
   if (row->look == Look::Written || row->look == Look::WrittenInFormat || row->look == Look::Pasted) RaiseUnwritable();

@@ -3081,6 +3081,57 @@ TEST_F(FoundationSweepTest, LookupsInHoldersFollowWhatTheKeyReaches) {
   Send<void>(growing, "removeAllObjects");
 }
 
+// A variadic send's objects past its declared arguments are looked at as a
+// description looks at them, whatever the method: a format describes what
+// "%@" takes (a text's, a predicate's, an exception's), and the kit's lists
+// of objects compare them. Two graphs that hold themselves, or two 100,000
+// deep, as ids and as wrappers, are refused before the send; the twins
+// (flat, 3 and 512 deep) answer as the kit does.
+TEST_F(FoundationSweepTest, VariadicSendsLookAtTheirObjects) {
+  NestedCollections natives;
+  const auto describes = [](id text) { EXPECT_NE(StringFromNative(text).find('x'), std::string::npos); };
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const auto rows = [&](Sweep::Table& table, const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, Sweep::EndlessGraphs(natives), Expect::AnswersDefault,
+                                  [call](const auto& one, const auto& other) {
+                                    EXPECT_THROW(call(one, other), fw::InvalidArgumentException);
+                                  });
+    Sweep::AddGraphRowsOfEachKind(table, send, Sweep::OrdinaryGraphs(natives, 0), Expect::AnswersDefault, call);
+  };
+  Sweep::Table table;
+  rows(table, "NSString::stringWithFormat:", [&](const auto& one, const auto& other) {
+    describes(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@ and %@", one, other));
+  });
+  rows(table, "NSString::initWithFormat:", [&](const auto& one, const auto& other) {
+    id made = SendVariadic<id>(Send<id>(CachedClass<"NSString">(), "alloc"), "initWithFormat:", "%@ and %@", one,
+                               other);
+    describes(Send<id>(made, "autorelease"));
+  });
+  rows(table, "NSMutableString::appendFormat:", [&](const auto& one, const auto& other) {
+    id text = Send<id>(CachedClass<"NSMutableString">(), "string");
+    SendVariadic<void>(text, "appendFormat:", "%@ and %@", one, other);
+    describes(text);
+  });
+  rows(table, "NSPredicate::predicateWithFormat:", [&](const auto& one, const auto& other) {
+    id predicate =
+        SendVariadic<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:", "SELF == %@ OR SELF == %@", one, other);
+    EXPECT_TRUE(Send<bool>(predicate, "evaluateWithObject:", one));
+  });
+  rows(table, "NSException::raise:format:", [&](const auto& one, const auto& other) {
+    try {
+      SendVariadic<void>(CachedClass<"NSException">(), "raise:format:", "SweepRaised", "%@ and %@", one, other);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const NativeException& raised) {
+      EXPECT_EQ(raised.Name(), "SweepRaised");
+    }
+  });
+  rows(table, "NSSet::setWithObjects:", [&](const auto& one, const auto& other) {
+    EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSSet">(), "setWithObjects:", one, other, static_cast<id>(nullptr))),
+              1u);
+  });
+  table.Run();
+}
+
 // GNUstep's property-list readers take bytes starting with 0 or 1 for its
 // serialized form, which they read recursing once per level and trusting
 // its counts: such bytes nested 100,000 deep, or whose count passes their
