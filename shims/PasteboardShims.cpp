@@ -290,11 +290,13 @@ bool AddValue(id pasteboard, id type, id value) {
   return Send<bool>(pasteboard, "setPropertyList:forType:", value, type);
 }
 
+// An item is written when each of its types' values is, and it has one at
+// least: an item holding none writes nothing.
 bool WriteObject(id pasteboard, id object) {
   if (IsKindOf(object, "NSPasteboardItem")) {
     id types = Send<id>(object, "types");
     const auto count = Send<uint64_t>(types, "count");
-    bool written = true;
+    bool written = count > 0;
     for (uint64_t index = 0; index < count; ++index) {
       id type = Send<id>(types, "objectAtIndex:", index);
       written = AddValue(pasteboard, type, Send<id>(ItemField(object, "_dataMap"), "objectForKey:", type)) && written;

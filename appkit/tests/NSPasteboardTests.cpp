@@ -106,6 +106,21 @@ TEST_F(NSPasteboardTest, ItemsAreWrittenAndReadBack) {
   EXPECT_EQ(mPasteboard->NativeItems()->Count(), 1u);
 }
 
+// A write says true only where it wrote: an item holding no value writes
+// nothing (GNUstep's own writeObjects: answers false for any item), and the
+// pasteboard stays empty; the same item given a value is written and read
+// back.
+TEST_F(NSPasteboardTest, AnItemHoldingNoValueIsNotWritten) {
+  auto item = fw::New<NSPasteboardItem>();
+  EXPECT_FALSE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
+  EXPECT_TRUE(mPasteboard->Types().empty());
+  EXPECT_TRUE(mPasteboard->Items().empty());
+  EXPECT_FALSE(mPasteboard->WriteObjects(NSArray::Create()));
+  ASSERT_TRUE(item->SetStringForType("LorewrightText", "fireball"));
+  EXPECT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
+  EXPECT_EQ(mPasteboard->StringData("LorewrightText"), "fireball");
+}
+
 TEST_F(NSPasteboardTest, ItemsAnswerWhatThePasteboardHoldsNow) {
   const std::string type = NSPasteboard::NSPasteboardTypeString();
   mPasteboard->SetStringData("first", type);
