@@ -182,6 +182,7 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setArray:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setDictionary:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setPropertyList:forType:", Receiver::Any, Look::Pasted, 0},
+    {"initWithPasteboardPropertyList:ofType:", Receiver::Any, Look::Pasted, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
     {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},

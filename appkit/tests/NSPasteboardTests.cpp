@@ -268,6 +268,29 @@ TEST_F(NSPasteboardTest, AListIsWrittenAsDeepAsThePasteboardReadsItBack) {
   Send<void>(holdingItself, "removeAllObjects");
 }
 
+// An item made of a list keeps it as its value, which GNUstep's item writes
+// out whenever its data is asked for: a list that holds itself or nests
+// 100,000 deep is refused as the item's setter refuses it, and a list 3 or
+// 511 deep is kept and read back, also as data.
+TEST_F(NSPasteboardTest, AnItemMadeOfAListTakesOneThatEnds) {
+  const std::string type = "LorewrightList";
+  const auto made = [&](id list) {
+    return Send<id>(Send<id>(Send<id>(NSClassFromString("NSPasteboardItem"), "alloc"),
+                             "initWithPasteboardPropertyList:ofType:", list, type),
+                    "autorelease");
+  };
+  NestedCollections nested;
+  for (id refused : {nested.ArrayHoldingItself(), nested.Arrays(100000)})
+    EXPECT_THROW(made(refused), fw::InvalidArgumentException);
+  for (const int levels : {3, 511}) {
+    SCOPED_TRACE(levels);
+    id item = made(nested.Arrays(levels));
+    EXPECT_EQ(LevelsOf(Send<id>(item, "propertyListForType:", type)), levels);
+    EXPECT_EQ(LevelsOf(Send<id>(item, "pasteboardPropertyListForType:", type)), levels);
+    EXPECT_NE(Send<id>(item, "dataForType:", type), nullptr);
+  }
+}
+
 // What a write of data (or another program) put on a pasteboard or in an
 // item is read as a property list only as deep as a list is written; data
 // nested deeper is none (GNUstep's readers ended the process at 100,000
