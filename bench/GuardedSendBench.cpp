@@ -6,7 +6,9 @@
 // attributed strings of 20,000 runs, and of two texts, which hold nothing
 // and so cost the guard nothing but its lookup; predicates that read a
 // count of each member: of an array of 1,000,000 arrays, and filters of
-// 20,000 arrays one and 20 levels deep (a set of 2,000 of the latter). The
+// 20,000 arrays one and 20 levels deep (a set of 2,000 of the latter); a
+// key path through a notification holding the graph; variadic formats,
+// whose objects are looked at: of the graph, and of a text and a number. The
 // goal: a guarded send of an ordinary graph costs at most twice the kit's
 // own, a lookup at most 1.2 times. No display needed:
 //
@@ -298,6 +300,42 @@ void BM_KeyPathIntoTheGraphByText(benchmark::State& state, Way way) {
   LookUpByText(state, way, KeptPeopleHolder(), "valueForKeyPath:", "people.name");
 }
 
+// A notification whose information holds the graph under "people": a key
+// path through it reaches the graph by the notification's accessor.
+void BM_KeyPathThroughANotification(benchmark::State& state, Way way) {
+  static const id notification = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSNotification">(), "notificationWithName:object:userInfo:", Text("n"),
+                             static_cast<id>(nullptr), KeptPeopleHolder()));
+  });
+  static const id path = Kept([] { return Retained(Text("userInfo.people.name")); });
+  Measure(state, [&] { return Call<id>(way, notification, "valueForKeyPath:", path); });
+}
+
+// A format, the kit's own variadic call or the send layer's, which looks at
+// each object past the format.
+template <class... A> id Format(Way way, id format, A... arguments) {
+  if (way == Way::Guarded) return Cocoa::SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", format,
+                                                          arguments...);
+  static const SEL selector = sel_registerName("stringWithFormat:");
+  const id receiver = Cocoa::AsId(CachedClass<"NSString">());
+  using Variadic = id (*)(id, SEL, id, ...);
+  return reinterpret_cast<Variadic>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, selector)))(
+      receiver, selector, format, arguments...);
+}
+
+// The graph described by "%@".
+void BM_FormatOfTheGraph(benchmark::State& state, Way way) {
+  static const id format = Kept([] { return Retained(Text("%@")); });
+  Measure(state, [&] { return Format(way, format, KeptPeople()); });
+}
+
+// A text and a number, the form of most formats.
+void BM_FormatOfATextAndANumber(benchmark::State& state, Way way) {
+  static const id format = Kept([] { return Retained(Text("%@ has %ld charges")); }),
+                  text = Kept([] { return Retained(Text("Wand of Fire")); });
+  Measure(state, [&] { return Format(way, format, text, int64_t(7)); });
+}
+
 #define LOOK(name, unit)                                                                                               \
   BENCHMARK_CAPTURE(name, kit, Way::Kit)->Unit(unit);                                                                  \
   BENCHMARK_CAPTURE(name, guarded, Way::Guarded)->Unit(unit)
@@ -319,6 +357,9 @@ LOOK(BM_LookupBesideTheGraphByText, benchmark::kNanosecond);
 LOOK(BM_ObjectForKeyBesideTheGraphByText, benchmark::kNanosecond);
 LOOK(BM_CountOfTheGraphByText, benchmark::kNanosecond);
 LOOK(BM_KeyPathIntoTheGraphByText, benchmark::kMillisecond);
+LOOK(BM_KeyPathThroughANotification, benchmark::kMillisecond);
+LOOK(BM_FormatOfTheGraph, benchmark::kMillisecond);
+LOOK(BM_FormatOfATextAndANumber, benchmark::kNanosecond);
 
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, KitEqual)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, GuardedEqual)->Unit(benchmark::kMillisecond);

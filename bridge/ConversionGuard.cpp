@@ -182,6 +182,7 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setArray:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setDictionary:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setPropertyList:forType:", Receiver::Any, Look::Pasted, 0},
+    {"initWithPasteboardPropertyList:ofType:", Receiver::Any, Look::Pasted, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
     {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},
@@ -671,7 +672,9 @@ const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* argum
 
 bool IsGuarded(SEL selector) { return GuardedSendsBySelector().count(selector) != 0; }
 
-void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count) {
+void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared) {
+  for (size_t index = declared; index < count; ++index)
+    if (arguments[index].kind == Kind::Object) RefuseEndless(arguments[index].object);
   const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
   if (row == nullptr) return;
   if (row->look == Look::Written || row->look == Look::WrittenInFormat || row->look == Look::Pasted) RaiseUnwritable();

@@ -58,8 +58,10 @@ namespace detail {
 // is looked at as the table looks at it, and so is a cancellation that
 // compares the object it names with those queued. Any other send costs one
 // lookup of its selector. The arguments are those the method receives: a
-// text handed for an object is the string made of it.
-void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count);
+// text handed for an object is the string made of it. Those past the
+// `declared` ones are a variadic method's: each object among them is
+// refused as RefuseEndless refuses, since a format describes it.
+void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared);
 
 // Whether the table has a row for the selector.
 bool IsGuarded(SEL selector);

@@ -526,7 +526,7 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
     types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
     sent = frame.AsSent(arguments, count, types);
     RefuseNonTextArguments(receiver, sel, sent, count);
-    RefuseEndlessSend(receiver, sel, sent, count);
+    RefuseEndlessSend(receiver, sel, sent, count, fixed);
   } catch (const fw::RuntimeException&) {
     ReleaseRefusedReceiver(receiver, selector);
     throw;

@@ -56,7 +56,7 @@ struct Argument {
   const void* data = nullptr;
   std::string_view text{};   // Kind::Text
   bool textTerminated = false;
-  id object = nullptr;       // Kind::Object
+  id object = nullptr;       // Kind::Object: an id, or a wrapper's object
 };
 
 // Where a result goes: the wanted kind and size and the C++ object to fill.
@@ -66,8 +66,9 @@ struct ResultSlot {
   void* data;
 };
 
-// The object an argument hands over: a wrapper's or an id; nil for a text
-// (the layer makes a fresh string of it) and for what is no object.
+// The object an argument hands over: a wrapper's or an id (or a pointer
+// the method takes for one); nil for a text (the layer makes a fresh string
+// of it) and for what is no object.
 inline id ObjectOf(const Argument& argument) {
   if (argument.kind == Kind::Object) return argument.object;
   if (argument.kind != Kind::Pointer) return nullptr;
@@ -105,6 +106,10 @@ template <class T> Argument MakeArgument(const char* selector, const T& value) {
     return {Kind::Text, 0, value, std::string_view(value), true};
   } else if constexpr (IsCharPointer<U>) {
     return {Kind::Text, 0, value, value ? std::string_view(value) : std::string_view(), true};
+  } else if constexpr (std::is_same_v<U, id>) {
+    Argument argument{Kind::Object, sizeof(id)};
+    argument.object = value;
+    return argument;
   } else if constexpr (std::is_pointer_v<U> || std::is_null_pointer_v<U>) {
     return {Kind::Pointer, sizeof(void*), &value};
   } else if constexpr (IsRef<U>::value) {
@@ -222,7 +227,10 @@ void ReleaseQuietly(id object) noexcept;
 // For variadic methods: the arguments after the method's declared ones go as
 // C variadic arguments: integers as 64-bit, other numbers as double, text as a
 // temporary NSString (so the format takes "%@"; never pass user text as the
-// format), objects and pointers as they are.
+// format), objects and pointers as they are. Each object among them (an id,
+// a wrapper, a text's string) is looked at as a description looks at it: a
+// format describes what "%@" takes, and the kit's lists of objects compare
+// them.
 //   SendVariadic<id>(stringClass, "stringWithFormat:", "%@", text);
 template <class R, class... A> R SendVariadic(id receiver, const char* selector, const A&... args) {
   return detail::Dispatch<R>(true, receiver, selector, args...);

@@ -212,22 +212,14 @@ id ItemData(id self, SEL selector, id type) {
   return AsFunction<id(id, SEL, id)>(gItemData)(self, selector, type);
 }
 
-// Whether GNUstep's property-list reader, which takes data of every form
-// (its serialized form for bytes starting with 0 or 1), may be handed the data.
-bool ReadableAsPropertyList(id data) {
-  const auto* bytes = static_cast<const unsigned char*>(Send<const void*>(data, "bytes"));
-  const bool serialized = Send<uint64_t>(data, "length") > 0 && bytes[0] <= 1;
-  return serialized ? LWCFSerializedPropertyListFits(reinterpret_cast<CFDataRef>(data))
-                    : LWCFPropertyListBytesFit(reinterpret_cast<CFTypeRef>(data));
-}
-
-// A value held as data is read as a property list only where the reader may
-// be handed it; other values are the item's own.
+// A value held as data is read as a property list only where GNUstep's
+// reader, which takes data of every form, may be handed it; other values
+// are the item's own.
 id ItemPropertyList(id self, SEL selector, id type) {
   const bool readable = Guarded<bool>([&] {
     Refresh(self);
     id value = Send<id>(ItemField(self, "_dataMap"), "objectForKey:", type);
-    return !value || !IsKindOf(value, "NSData") || ReadableAsPropertyList(value);
+    return !value || LWCFPropertyListBytesFit(reinterpret_cast<CFTypeRef>(value));
   });
   return readable ? AsFunction<id(id, SEL, id)>(gItemPropertyList)(self, selector, type) : nullptr;
 }
@@ -298,11 +290,13 @@ bool AddValue(id pasteboard, id type, id value) {
   return Send<bool>(pasteboard, "setPropertyList:forType:", value, type);
 }
 
+// An item is written when each of its types' values is, and it has one at
+// least: an item holding none writes nothing.
 bool WriteObject(id pasteboard, id object) {
   if (IsKindOf(object, "NSPasteboardItem")) {
     id types = Send<id>(object, "types");
     const auto count = Send<uint64_t>(types, "count");
-    bool written = true;
+    bool written = count > 0;
     for (uint64_t index = 0; index < count; ++index) {
       id type = Send<id>(types, "objectAtIndex:", index);
       written = AddValue(pasteboard, type, Send<id>(ItemField(object, "_dataMap"), "objectForKey:", type)) && written;

@@ -106,6 +106,21 @@ TEST_F(NSPasteboardTest, ItemsAreWrittenAndReadBack) {
   EXPECT_EQ(mPasteboard->NativeItems()->Count(), 1u);
 }
 
+// A write says true only where it wrote: an item holding no value writes
+// nothing (GNUstep's own writeObjects: answers false for any item), and the
+// pasteboard stays empty; the same item given a value is written and read
+// back.
+TEST_F(NSPasteboardTest, AnItemHoldingNoValueIsNotWritten) {
+  auto item = fw::New<NSPasteboardItem>();
+  EXPECT_FALSE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
+  EXPECT_TRUE(mPasteboard->Types().empty());
+  EXPECT_TRUE(mPasteboard->Items().empty());
+  EXPECT_FALSE(mPasteboard->WriteObjects(NSArray::Create()));
+  ASSERT_TRUE(item->SetStringForType("LorewrightText", "fireball"));
+  EXPECT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
+  EXPECT_EQ(mPasteboard->StringData("LorewrightText"), "fireball");
+}
+
 TEST_F(NSPasteboardTest, ItemsAnswerWhatThePasteboardHoldsNow) {
   const std::string type = NSPasteboard::NSPasteboardTypeString();
   mPasteboard->SetStringData("first", type);
@@ -215,16 +230,6 @@ TEST_F(NSPasteboardWriter, WritesAStringAndData) {
   ASSERT_TRUE(pasteboard->SetData(std::string("\x01\x02", 2), "LorewrightBytes"));
 }
 
-// How many collections deep the list read back nests (NestedCollections').
-int LevelsOf(id list) {
-  int levels = 0;
-  for (id level = list; level && !Send<bool>(level, "isKindOfClass:", NSClassFromString("NSString")); ++levels)
-    level = Send<bool>(level, "isKindOfClass:", NSClassFromString("NSArray"))
-                ? Send<id>(level, "objectAtIndex:", uint64_t(0))
-                : Send<id>(level, "objectForKey:", "k");
-  return levels;
-}
-
 // A list is written to a pasteboard, and to an item, as deep as the
 // pasteboard's reader reads it back (512 levels, where a file's XML reader
 // stops at 510), through the pasteboard server, the item's own value and
@@ -263,11 +268,27 @@ TEST_F(NSPasteboardTest, AListIsWrittenAsDeepAsThePasteboardReadsItBack) {
   Send<void>(holdingItself, "removeAllObjects");
 }
 
-// GNUstep's serialized form of arrays nested `levels` deep around a text.
-std::string SerializedArrays(int levels) {
-  std::string bytes(1, '\0');
-  for (int level = 0; level < levels; ++level) bytes += std::string("\x03\0\0\0\x01", 5);
-  return bytes + std::string("\x01\0\0\0\x02x\0", 7);
+// An item made of a list keeps it as its value, which GNUstep's item writes
+// out whenever its data is asked for: a list that holds itself or nests
+// 100,000 deep is refused as the item's setter refuses it, and a list 3 or
+// 511 deep is kept and read back, also as data.
+TEST_F(NSPasteboardTest, AnItemMadeOfAListTakesOneThatEnds) {
+  const std::string type = "LorewrightList";
+  const auto made = [&](id list) {
+    return Send<id>(Send<id>(Send<id>(NSClassFromString("NSPasteboardItem"), "alloc"),
+                             "initWithPasteboardPropertyList:ofType:", list, type),
+                    "autorelease");
+  };
+  NestedCollections nested;
+  for (id refused : {nested.ArrayHoldingItself(), nested.Arrays(100000)})
+    EXPECT_THROW(made(refused), fw::InvalidArgumentException);
+  for (const int levels : {3, 511}) {
+    SCOPED_TRACE(levels);
+    id item = made(nested.Arrays(levels));
+    EXPECT_EQ(LevelsOf(Send<id>(item, "propertyListForType:", type)), levels);
+    EXPECT_EQ(LevelsOf(Send<id>(item, "pasteboardPropertyListForType:", type)), levels);
+    EXPECT_NE(Send<id>(item, "dataForType:", type), nullptr);
+  }
 }
 
 // What a write of data (or another program) put on a pasteboard or in an
@@ -292,6 +313,7 @@ TEST_F(NSPasteboardTest, DataIsReadAsAListOnlyAsDeepAsAListIsWritten) {
   };
   EXPECT_EQ(readBack(SerializedArrays(3)), 3);
   EXPECT_EQ(readBack(SerializedArrays(512)), 512);
+  EXPECT_EQ(readBack("\x01" + SerializedArrays(3).substr(1)), 3);  // the compact form's mark, no reference
   EXPECT_EQ(readBack(SerializedArrays(513)), 0);
   EXPECT_EQ(readBack(SerializedArrays(100000)), 0);
   EXPECT_EQ(readBack(SerializedArrays(3).substr(0, 12)), 0);  // cut short

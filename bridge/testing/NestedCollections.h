@@ -4,7 +4,11 @@
 // below; the bottom holds the text "x" (or arrays that hold themselves).
 // Every level is kept and emptied
 // outermost first when they go, so that no dealloc recurses through the
-// chain (GNUstep's would overflow the stack at 100,000 levels).
+// chain (GNUstep's would overflow the stack at 100,000 levels). Beside them,
+// the bytes of such arrays in GNUstep's serialized form, and the levels of a
+// list read back.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "bridge/ClassLookup.h"
@@ -52,5 +56,24 @@ private:
 
   std::vector<id> mLevels; // the innermost first
 };
+
+// GNUstep's serialized form (NSSerializer's) of arrays nested `levels` deep
+// around a text.
+inline std::string SerializedArrays(int levels) {
+  std::string bytes(1, '\0');
+  for (int level = 0; level < levels; ++level) bytes += std::string("\x03\0\0\0\x01", 5);
+  return bytes + std::string("\x01\0\0\0\x02x\0", 7);
+}
+
+// How many collections deep a list nests, as NestedCollections nests them
+// (an array's first member, a dictionary's value for "k"); 0 for nil.
+inline int LevelsOf(id list) {
+  int levels = 0;
+  for (id level = list; level && !Send<bool>(level, "isKindOfClass:", CachedClass<"NSString">()); ++levels)
+    level = Send<bool>(level, "isKindOfClass:", CachedClass<"NSArray">())
+                ? Send<id>(level, "objectAtIndex:", uint64_t(0))
+                : Send<id>(level, "objectForKey:", "k");
+  return levels;
+}
 
 } // namespace Cocoa

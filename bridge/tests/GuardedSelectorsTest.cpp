@@ -110,10 +110,13 @@ const std::vector<Exemption>& Exemptions() {
         "setCountKeyPath:", "leafKeyPath", "leafKeyPathForNode:", "setLeafKeyPath:", "criteriaKeyPath",
         "setCriteriaKeyPath:", "displayValuesKeyPath", "setDisplayValuesKeyPath:", "rowTypeKeyPath",
         "setRowTypeKeyPath:", "subrowsKeyPath", "setSubrowsKeyPath:", "keyPathsForValuesAffectingPreview"}},
-      {"filters file or pasteboard types, or reads a pasteboard's own data: texts and bytes",
+      {"names the types a class reads or a filter makes, or filters data, a file or a pasteboard into a new one: "
+       "texts, and bytes kept as they are",
        {"*UnfilteredFileTypes", "*UnfilteredPasteboardTypes", "*UnfilteredTypes", "pasteboardByFiltering*",
-        "typesFilterableTo:", "propertyListForType:", "pasteboardPropertyListForType:",
-        "initWithPasteboardPropertyList:ofType:"}},
+        "typesFilterableTo:"}},
+      {"reads a pasteboard's or an item's data as a list, or an item's list for a pasteboard through that read: "
+       "the pasteboard's shims hand GNUstep's readers only data nested within 512 levels whose counts lie within it",
+       {"propertyListForType:", "pasteboardPropertyListForType:"}},
       {"a MIME or XML document's own parts, subsets and encodings, or a glyph's: texts and bytes",
        {"encodeDocument:", "encodePart:to:", "binarySerializer", "smtp7bitSerializer", "glyphIsEncoded:",
         "externalSubset:externalID:systemID:", "internalSubset:externalID:systemID:", "hasExternalSubset",

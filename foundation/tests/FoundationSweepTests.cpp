@@ -2946,5 +2946,235 @@ TEST_F(FoundationSweepTest, SendsExemptByTheirArgumentTypesAnswerWhatReachesItse
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
+// A lookup in a holder that is no collection (a notification, an exception,
+// an error, a value, a predicate, an attributed string) follows what the
+// key reaches there, as GNUstep's own lookup does: a key it has no accessor
+// for is answered with its description (GNUstep raises its unknown key,
+// naming it), so that lookup and a predicate reading it are refused where
+// the holder holds a graph that holds itself or nests 100,000 deep, and
+// raise the kit's own unknown key with the twins (flat, 3 deep, 512 deep
+// with the holder's levels). A key reaching what the holder holds (its
+// information, its object, its value) looks on in that, and a key reaching
+// a text is answered, whatever the holder holds.
+TEST_F(FoundationSweepTest, LookupsInHoldersFollowWhatTheKeyReaches) {
+  NestedCollections natives;
+  const auto information = [](id graph) {
+    return Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", graph, "g");
+  };
+  struct Holder {
+    std::string label;
+    std::function<id(id)> make;
+    int levels;           // those the holder adds above the graph
+    std::string toGraph;  // the key path from the holder to the graph
+    std::string named;    // a key path to a text the holder answers whatever it holds ("" for none), and the text
+    std::string name;
+  };
+  const std::vector<Holder> holders = {
+      {"a notification's information",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSNotification">(), "notificationWithName:object:userInfo:", "n",
+                         static_cast<id>(nullptr), information(graph));
+       },
+       2, "userInfo.g", "name", "n"},
+      {"a notification's object",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSNotification">(), "notificationWithName:object:userInfo:", "n", graph,
+                         static_cast<id>(nullptr));
+       },
+       1, "object", "name", "n"},
+      {"an exception's information",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSException">(), "exceptionWithName:reason:userInfo:", "n", "r",
+                         information(graph));
+       },
+       2, "userInfo.g", "reason", "r"},
+      {"an error's information",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSError">(), "errorWithDomain:code:userInfo:", "d", int64_t(1),
+                         information(graph));
+       },
+       2, "userInfo.g", "domain", "d"},
+      {"a value of an object",
+       [&](id graph) { return Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", graph); }, 1,
+       "nonretainedObjectValue", "", ""},
+      // The left side is the object evaluated, whose description is its own.
+      {"a predicate's constant",
+       [&](id graph) {
+         return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "SELF == %@",
+                         Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", graph));
+       },
+       2, "rightExpression.constantValue", "leftExpression.description", "SELF"},
+  };
+  const auto unknownKey = [](const std::function<void()>& lookup) {
+    try {
+      lookup();
+      ADD_FAILURE() << "the kit answered a key the holder has no accessor for";
+    } catch (const NativeException& raised) {
+      EXPECT_EQ(raised.Name(), "NSUnknownKeyException");
+    }
+  };
+  const auto evaluated = [](id object) {
+    id predicate = Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", "sweepNoKey == 1",
+                            Send<id>(CachedClass<"NSArray">(), "array"));
+    return Send<bool>(predicate, "evaluateWithObject:", object);
+  };
+  // Sends that have the kit describe the holder: a key it has no accessor for.
+  const std::vector<std::pair<std::string, std::function<void(id)>>> describing = {
+      {"valueForKey:", [](id holder) { Send<id>(holder, "valueForKey:", "sweepNoKey"); }},
+      {"valueForKeyPath:(@count)", [](id holder) { Send<id>(holder, "valueForKeyPath:", "@count"); }},
+      {"NSPredicate::evaluateWithObject:", [&](id holder) { evaluated(holder); }},
+  };
+  const auto described = [&](id holder, bool endless, const std::function<void(id)>& lookup) {
+    if (endless) {
+      EXPECT_THROW(lookup(holder), fw::InvalidArgumentException);
+    } else {
+      unknownKey([&] { lookup(holder); });
+    }
+  };
+  Sweep::Table table;
+  for (const Holder& holder : holders) {
+    const auto add = [&](const std::vector<Sweep::GraphPair>& graphs, bool endless) {
+      for (const Sweep::GraphPair& graph : graphs) {
+        const std::string of = "(" + holder.label + ", " + graph.label + ")";
+        for (const auto& [send, lookup] : describing)
+          table.Row(send + of, Expect::AnswersDefault,
+                    [&, holder, graph, endless, lookup] { described(holder.make(graph.one), endless, lookup); });
+        table.Row("valueForKeyPath:(" + holder.toGraph + ", and its @count)" + of, Expect::AnswersDefault,
+                  [holder, graph] {
+                    id made = holder.make(graph.one);
+                    EXPECT_EQ(Send<id>(made, "valueForKeyPath:", holder.toGraph), graph.one);
+                    EXPECT_EQ(Send<uint64_t>(Send<id>(made, "valueForKeyPath:", holder.toGraph + ".@count"),
+                                             "unsignedLongLongValue"),
+                              Send<uint64_t>(graph.one, "count"));
+                  });
+        if (!holder.named.empty())
+          table.Row("valueForKeyPath:(" + holder.named + ")" + of, Expect::AnswersDefault, [holder, graph] {
+            EXPECT_EQ(StringFromNative(Send<id>(holder.make(graph.one), "valueForKeyPath:", holder.named)),
+                      holder.name);
+          });
+      }
+    };
+    add(Sweep::EndlessGraphs(natives), true);
+    add(Sweep::OrdinaryGraphs(natives, holder.levels), false);
+  }
+  // An attributed string is made with attributes that end (GNUstep compares
+  // equal attribute dictionaries of every text); its array holds itself
+  // afterwards.
+  id growing = Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", "x");
+  id text = Send<id>(Send<id>(Send<id>(CachedClass<"NSAttributedString">(), "alloc"), "initWithString:attributes:",
+                              "ab", information(growing)),
+                     "autorelease");
+  for (const auto& [send, lookup] : describing)
+    table.Row(send + "(an attributed string's attributes, flat)", Expect::AnswersDefault,
+              [&, lookup] { described(text, Send<uint64_t>(growing, "count") > 1, lookup); });
+  table.Row("valueForKey:(string, of an attributed string)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(StringFromNative(Send<id>(text, "valueForKey:", "string")), "ab"); });
+  table.Run();
+  Send<void>(growing, "addObject:", growing);
+  Sweep::Table holdingItself;
+  for (const auto& [send, lookup] : describing)
+    holdingItself.Row(send + "(an attributed string's attributes, holding itself)", Expect::AnswersDefault,
+                      [&, lookup] { described(text, true, lookup); });
+  holdingItself.Row("valueForKey:(string, of an attributed string holding itself)", Expect::AnswersDefault,
+                    [&] { EXPECT_EQ(StringFromNative(Send<id>(text, "valueForKey:", "string")), "ab"); });
+  holdingItself.Run();
+  Send<void>(growing, "removeAllObjects");
+}
+
+// A variadic send's objects past its declared arguments are looked at as a
+// description looks at them, whatever the method: a format describes what
+// "%@" takes (a text's, a predicate's, an exception's), and the kit's lists
+// of objects compare them. Two graphs that hold themselves, or two 100,000
+// deep, as ids and as wrappers, are refused before the send; the twins
+// (flat, 3 and 512 deep) answer as the kit does.
+TEST_F(FoundationSweepTest, VariadicSendsLookAtTheirObjects) {
+  NestedCollections natives;
+  const auto describes = [](id text) { EXPECT_NE(StringFromNative(text).find('x'), std::string::npos); };
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const auto rows = [&](Sweep::Table& table, const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, Sweep::EndlessGraphs(natives), Expect::AnswersDefault,
+                                  [call](const auto& one, const auto& other) {
+                                    EXPECT_THROW(call(one, other), fw::InvalidArgumentException);
+                                  });
+    Sweep::AddGraphRowsOfEachKind(table, send, Sweep::OrdinaryGraphs(natives, 0), Expect::AnswersDefault, call);
+  };
+  Sweep::Table table;
+  rows(table, "NSString::stringWithFormat:", [&](const auto& one, const auto& other) {
+    describes(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@ and %@", one, other));
+  });
+  rows(table, "NSString::initWithFormat:", [&](const auto& one, const auto& other) {
+    id made = SendVariadic<id>(Send<id>(CachedClass<"NSString">(), "alloc"), "initWithFormat:", "%@ and %@", one,
+                               other);
+    describes(Send<id>(made, "autorelease"));
+  });
+  rows(table, "NSMutableString::appendFormat:", [&](const auto& one, const auto& other) {
+    id text = Send<id>(CachedClass<"NSMutableString">(), "string");
+    SendVariadic<void>(text, "appendFormat:", "%@ and %@", one, other);
+    describes(text);
+  });
+  rows(table, "NSPredicate::predicateWithFormat:", [&](const auto& one, const auto& other) {
+    id predicate =
+        SendVariadic<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:", "SELF == %@ OR SELF == %@", one, other);
+    EXPECT_TRUE(Send<bool>(predicate, "evaluateWithObject:", one));
+  });
+  rows(table, "NSException::raise:format:", [&](const auto& one, const auto& other) {
+    try {
+      SendVariadic<void>(CachedClass<"NSException">(), "raise:format:", "SweepRaised", "%@ and %@", one, other);
+      ADD_FAILURE() << "nothing raised";
+    } catch (const NativeException& raised) {
+      EXPECT_EQ(raised.Name(), "SweepRaised");
+    }
+  });
+  rows(table, "NSSet::setWithObjects:", [&](const auto& one, const auto& other) {
+    EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSSet">(), "setWithObjects:", one, other, static_cast<id>(nullptr))),
+              1u);
+  });
+  table.Run();
+}
+
+// GNUstep's property-list readers take bytes starting with 0 or 1 for its
+// serialized form, which they read recursing once per level and trusting
+// its counts: such bytes nested 100,000 deep, or whose count passes their
+// end, are refused before they are read; 3 and 512 deep are read as the kit
+// reads them, and so is its compact form, whose texts met again are
+// references.
+TEST_F(FoundationSweepTest, SerializedBytesAreReadOnlyWithinTheBound) {
+  const auto bytes = [](const std::string& serialized) {
+    return Send<id>(CachedClass<"NSData">(), "dataWithBytes:length:", static_cast<const void*>(serialized.data()),
+                    uint64_t(serialized.size()));
+  };
+  const std::vector<std::pair<std::string, std::function<id(id)>>> readers = {
+      {"NSPropertyListSerialization::propertyListWithData:options:format:error:",
+       [](id data) {
+         return Send<id>(CachedClass<"NSPropertyListSerialization">(), "propertyListWithData:options:format:error:",
+                         data, uint64_t(0), static_cast<uint64_t*>(nullptr), static_cast<id*>(nullptr));
+       }},
+      {"NSPropertyListSerialization::propertyListFromData:mutabilityOption:format:errorDescription:",
+       [](id data) {
+         return Send<id>(CachedClass<"NSPropertyListSerialization">(),
+                         "propertyListFromData:mutabilityOption:format:errorDescription:", data, uint64_t(0),
+                         static_cast<uint64_t*>(nullptr), static_cast<id*>(nullptr));
+       }},
+  };
+  id twice = ArrayOf(Word("same"), Word("same"), ArrayOf(Word("same")));
+  id compact = Send<id>(CachedClass<"NSMutableData">(), "data");
+  Send<void>(NSClassFromString("NSSerializer"), "serializePropertyList:intoData:compact:", twice, compact, true);
+  Sweep::Table table;
+  for (const auto& [reader, read] : readers) {
+    table.Row(reader + "(100,000 deep)", Expect::AnswersDefault,
+              [&] { EXPECT_THROW(read(bytes(SerializedArrays(100000))), fw::InvalidArgumentException); });
+    table.Row(reader + "(a count past the end)", Expect::AnswersDefault,
+              [&] { EXPECT_THROW(read(bytes(SerializedArrays(3).substr(0, 12))), fw::InvalidArgumentException); });
+    for (const int levels : {3, 512})
+      table.Row(reader + "(" + std::to_string(levels) + " deep)", Expect::AnswersDefault,
+                [&, levels] { EXPECT_EQ(LevelsOf(read(bytes(SerializedArrays(levels)))), levels); });
+    table.Row(reader + "(the compact form)", Expect::AnswersDefault, [&] {
+      ASSERT_EQ(static_cast<const unsigned char*>(Send<const void*>(compact, "bytes"))[0], 1);
+      EXPECT_TRUE(Send<bool>(read(compact), "isEqual:", twice));
+    });
+  }
+  table.Run();
+}
+
 } // namespace
 } // namespace Cocoa

@@ -10,6 +10,7 @@
 // bytes: their nesting is counted before they are handed them.
 #import "CFInternal.h"
 
+#include <ctype.h>
 #include <pthread.h>
 #include <stdlib.h>
 
@@ -391,10 +392,12 @@ Boolean LWCFKeyedArchiverTakes(CFTypeRef root) {
 // for it (a member collection asks its own), a key path asks the next key of
 // what the key answered; an array's or a dictionary's "@count" is answered
 // by a count, another operator key ("@") gathers, compares or describes what
-// is left, which is walked (a set asks its members for any key). Any other
-// object answers by an accessor of its own, which holds nothing the lookup
-// descends into. A set gathers what its members answer into a set, which
-// compares them: those answers must not meet endlessly.
+// is left, which is walked (a set asks its members for any key). Another
+// holder (a notification, an exception, an error, a value, a predicate, an
+// attributed string, a table) answers by what the key reaches in it
+// (KeyReach). An object that holds none answers by an accessor of its own,
+// or with its own description. A set gathers what its members answer into a
+// set, which compares them: those answers must not meet endlessly.
 typedef struct {
   NSArray* keys;
   NSUInteger keyCount;
@@ -405,6 +408,83 @@ typedef struct {
   NSMutableArray* gathered;   // what members of a set answered
   Walked walked;
 } KeyLookup;
+
+// What a key reaches in a holder that is no collection, found as GNUstep's
+// valueForKey: finds it: a method named by the key (getKey, key, isKey,
+// then, where the class lets its variables be read, _getKey and _key), else
+// such an instance variable (_key, _isKey, key, isKey). A number is answered
+// boxed. An object is followed where a variable or one of the holders'
+// plain accessors (kPlainAccessors) holds it. Anything else is the holder's
+// own answer: no method and no variable, whereupon GNUstep raises with the
+// holder's description, a type it does not box (it raises the same way), or
+// another method, which may describe what the holder holds.
+typedef enum { kReachesNumber, kReachesObject, kReachesOwn } Reach;
+
+// The accessors that answer what a holder holds, or a text of its own, and
+// describe nothing.
+static const char* const kPlainAccessors[] = {"self", "object", "userInfo", "name", "reason", "domain",
+                                              "nonretainedObjectValue", "leftExpression", "rightExpression",
+                                              "subpredicates", "constantValue", "arguments", "allObjects", "string"};
+
+static BOOL IsPlainAccessor(SEL selector) {
+  const char* name = sel_getName(selector);
+  for (size_t i = 0; i < sizeof kPlainAccessors / sizeof *kPlainAccessors; i++)
+    if (strcmp(name, kPlainAccessors[i]) == 0) return YES;
+  return NO;
+}
+
+// A method's answer or a variable, by its type: GNUstep boxes numbers, and
+// a class is a value of its own.
+static Reach ReachOfType(const char* type) {
+  while (*type != '\0' && strchr("rnNoORV", *type) != NULL) type++; // qualifiers
+  if (*type == '@') return kReachesObject;
+  return *type != '\0' && strchr("cCsSiIlLqQfdB#", *type) != NULL ? kReachesNumber : kReachesOwn;
+}
+
+// The key's name in a form: `prefix`, then the key with its first letter
+// made capital where `capital`, as GNUstep makes it.
+static const char* FormOfKey(char* form, const char* prefix, const char* key, BOOL capital) {
+  size_t length = strlen(prefix);
+  memcpy(form, prefix, length);
+  strcpy(form + length, key);
+  if (capital && islower((unsigned char)form[length])) form[length] = (char)toupper((unsigned char)form[length]);
+  return form;
+}
+
+// No method or variable of the holders has a longer name.
+enum { kLongestName = 255 };
+
+static Reach KeyReach(id object, NSString* key, id* reached) {
+  const char* name = [key UTF8String];
+  size_t length = name != NULL ? strlen(name) : 0;
+  if (length == 0 || length > kLongestName) return kReachesOwn;
+  char form[kLongestName + sizeof "_get"];
+  static const struct {
+    const char* prefix;
+    BOOL capital;
+  } kMethods[] = {{"get", YES}, {"", NO}, {"is", YES}, {"_get", YES}, {"_", NO}},
+    kVariables[] = {{"_", NO}, {"_is", YES}, {"", NO}, {"is", YES}};
+  BOOL variablesRead = [[object class] accessInstanceVariablesDirectly];
+  for (size_t i = 0; i < (variablesRead ? 5 : 3); i++) {
+    SEL selector = sel_registerName(FormOfKey(form, kMethods[i].prefix, name, kMethods[i].capital));
+    if (![object respondsToSelector:selector]) continue;
+    Method method = class_getInstanceMethod(object_getClass(object), selector);
+    Reach reach = method != NULL ? ReachOfType(method_getTypeEncoding(method)) : kReachesOwn;
+    if (reach != kReachesObject) return reach;
+    if (!IsPlainAccessor(selector)) return kReachesOwn;
+    *reached = [object performSelector:selector];
+    return kReachesObject;
+  }
+  for (size_t i = 0; variablesRead && i < sizeof kVariables / sizeof *kVariables; i++) {
+    const char* variableName = FormOfKey(form, kVariables[i].prefix, name, kVariables[i].capital);
+    Ivar variable = class_getInstanceVariable(object_getClass(object), variableName);
+    if (variable == NULL) continue;
+    Reach reach = ReachOfType(ivar_getTypeEncoding(variable));
+    if (reach == kReachesObject) *reached = object_getIvar(object, variable);
+    return reach;
+  }
+  return kReachesOwn;
+}
 
 static BOOL AskedAlready(KeyLookup* lookup, id collection, NSUInteger key) {
   for (NSUInteger level = 0; level < lookup->depth; level++)
@@ -421,18 +501,24 @@ static BOOL LookupEnds(KeyLookup* lookup, id object, NSUInteger key) {
   if (holder == kNoHolder) return YES;
   NSString* name = [lookup->keys objectAtIndex:key];
   BOOL set = holder == kSet || holder == kOrderedSet;
-  if (!set && [name isEqualToString:@"@count"]) return YES;
-  if (!set && [name hasPrefix:@"@"]) return !Endless(object, &lookup->walked);
-  if (lookup->depth == kMaxNesting) return NO;
   BOOL collection = holder == kArray || set;
-  if (!collection && holder != kDictionary) return YES;
+  id reached = nil;
+  if (!collection && holder != kDictionary) {
+    Reach reach = KeyReach(object, name, &reached);
+    if (reach != kReachesObject) return reach == kReachesNumber || !Endless(object, &lookup->walked);
+  } else if (!set && [name isEqualToString:@"@count"]) {
+    return YES;
+  } else if (!set && [name hasPrefix:@"@"]) {
+    return !Endless(object, &lookup->walked);
+  }
+  if (lookup->depth == kMaxNesting) return NO;
   if (collection && AskedAlready(lookup, object, key)) return NO;
   lookup->onTheWay[lookup->depth] = object;
   lookup->keyOf[lookup->depth] = key;
   lookup->depth++;
   BOOL ends = YES;
-  if (holder == kDictionary) {
-    ends = LookupEnds(lookup, [object objectForKey:name], key + 1);
+  if (!collection) {
+    ends = LookupEnds(lookup, holder == kDictionary ? [object objectForKey:name] : reached, key + 1);
   } else {
     if (set) lookup->sets++;
     for (id member in object)
@@ -756,13 +842,20 @@ Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
 
 // The readers of the kit recurse once per level of what they read, as its
 // writers do: bytes nesting deeper than the walk allows are not handed them.
+// GNUstep's property-list reader takes bytes starting with 0 or 1 for its
+// serialized form.
 static BOOL IsData(id data) { return [data isKindOfClass:[NSData class]]; }
+
+static BOOL PropertyListFits(NSData* data) {
+  const uint8_t* bytes = [data bytes];
+  NSUInteger length = [data length];
+  if (length > 0 && bytes[0] <= 1) return LWCFSerializedPropertyListFits((CFDataRef)data);
+  return length < 6 || memcmp(bytes, "bplist", 6) == 0 || LWCFTextPropertyListFault(data) == nil;
+}
 
 Boolean LWCFPropertyListBytesFit(CFTypeRef data) {
   if (data == NULL) return true;
-  return LWCF_GUARDED(YES, !IsData((id)data) || [(NSData*)data length] < 6 ||
-                               memcmp([(NSData*)data bytes], "bplist", 6) == 0 ||
-                               LWCFTextPropertyListFault((NSData*)data) == nil);
+  return LWCF_GUARDED(YES, !IsData((id)data) || PropertyListFits((NSData*)data));
 }
 
 // Arrays and objects counted outside strings.

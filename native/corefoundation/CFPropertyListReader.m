@@ -236,13 +236,16 @@ id LWCFReadBinaryPropertyListAsGNUstep(NSData* data, NSUInteger* entries, NSMuta
 // length with the closing NUL, its bytes), of UTF-16 units (2: their count,
 // two bytes each), arrays (3, 4: count, objects), dictionaries (5, 6:
 // count, a key and a value each), data (7: length, bytes), dates and
-// numbers (8, 9: eight bytes). GNUstep's reader follows counts unchecked
-// and recurses once per level, as its binary reader does.
+// numbers (8, 9: eight bytes). With cross references (its compact form, 1)
+// a text met again is a reference (0: the index of a text read before,
+// which GNUstep checks). GNUstep's reader follows counts unchecked and
+// recurses once per level, as its binary reader does.
 
 typedef struct {
   const uint8_t* bytes;
   NSUInteger length, at, entries;
   unsigned depth;
+  BOOL crossReferences;
 } SerializedReader;
 
 static BOOL TakeSerialized(SerializedReader* reader, NSUInteger size) {
@@ -259,13 +262,14 @@ static BOOL TakeSerializedCount(SerializedReader* reader, NSUInteger* count) {
 }
 
 // Past the object at the reader's place, whether it is whole; a key must be
-// text (GNUstep's writers write no other).
+// text, or a reference to one (GNUstep's writers write no other).
 static BOOL TakeSerializedObject(SerializedReader* reader, BOOL key) {
   if (reader->at >= reader->length) return NO;
   uint8_t code = reader->bytes[reader->at++];
   NSUInteger count;
-  if (key && code != 1 && code != 2) return NO;
+  if (key && code > 2) return NO;
   switch (code) {
+  case 0: return reader->crossReferences && TakeSerialized(reader, 4);
   case 1:
     return TakeSerializedCount(reader, &count) && count > 0 && count <= reader->length - reader->at &&
            reader->bytes[reader->at + count - 1] == 0 && TakeSerialized(reader, count);
@@ -292,13 +296,16 @@ static BOOL TakeSerializedObject(SerializedReader* reader, BOOL key) {
   }
 }
 
-// Whether the data is one whole object of the form (a dictionary where
-// `dictionary`); *entries the entries of all its dictionaries.
+// Whether the data is one whole object of the form (a dictionary without
+// cross references where `dictionary`); *entries the entries of all its
+// dictionaries.
 static BOOL IsWholeSerializedObject(NSData* data, BOOL dictionary, NSUInteger* entries) {
-  SerializedReader reader = {[data bytes], [data length], 1, 0, 0};
+  SerializedReader reader = {[data bytes], [data length], 1, 0, 0, NO};
   *entries = 0;
-  if (reader.length < 2 || reader.bytes[0] != 0 || (dictionary && reader.bytes[1] != 5 && reader.bytes[1] != 6))
+  if (reader.length < 2 || reader.bytes[0] > (dictionary ? 0 : 1) ||
+      (dictionary && reader.bytes[1] != 5 && reader.bytes[1] != 6))
     return NO;
+  reader.crossReferences = reader.bytes[0] == 1;
   BOOL whole = TakeSerializedObject(&reader, NO) && reader.at == reader.length;
   *entries = reader.entries;
   return whole;

@@ -566,11 +566,16 @@ Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection);
 // Whether GNUstep may look the key (a key path when `keyPath`) up in the
 // object, as valueForKey: (valueForKeyPath:) or setValue:forKey:
 // (setValue:forKeyPath:) does: following only what the lookup reaches (a
-// dictionary's value for the key, each member of an array or a set), false
-// where it reaches a collection it is already asking for the same key, nests
-// deeper than 512 levels, or meets an operator key ("@"; an array's or a
-// dictionary's "@count" is a count) with what does not end (LWCFEnds), or
-// where a set gathers two distinct answers that do not end. True for NULL.
+// dictionary's value for the key, each member of an array or a set, what
+// an accessor or an instance variable the key names holds in another holder:
+// a notification, an exception, an error, a value, a predicate, an
+// attributed string, a table), false where it reaches a collection it is
+// already asking for the same key, nests deeper than 512 levels, or meets an
+// operator key ("@"; an array's or a dictionary's "@count" is a count) with
+// what does not end (LWCFEnds), where a key such a holder answers with its
+// own description (one it has no accessor for) or by a method that may
+// describe what it holds meets a holder that does not end, or where a set
+// gathers two distinct answers that do not end. True for NULL.
 Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // Whether GNUstep may compare the two objects (isEqual:): as LWCFSearchEnds
 // for the pair, but following the comparison itself where it can (arrays,
@@ -598,15 +603,17 @@ Boolean LWCFKeyedArchiverTakes(CFTypeRef root);
 // Whether GNUstep's readers may be handed the bytes (NULL, or data of
 // another kind, passes): a property list in a text form that nests no
 // deeper than 512 levels and that LWCFCopyPropertyListTextFault lets
-// through, or JSON whose arrays and objects nest no deeper. A binary
-// property list is not scanned.
+// through, or in GNUstep's serialized form (bytes starting with 0 or 1)
+// that LWCFSerializedPropertyListFits lets through, or JSON whose arrays
+// and objects nest no deeper. A binary property list is not scanned.
 Boolean LWCFPropertyListBytesFit(CFTypeRef data);
 Boolean LWCFJSONBytesFit(CFTypeRef data);
 // Whether GNUstep's reader of its serialized form (NSDeserializer, which
 // reads a pasteboard's property lists, recursing once per level and trusting
 // every count) may be handed the data: one whole object, every count within
-// the data, nested no deeper than 512 levels, keys that are texts, no cross
-// references. False for NULL.
+// the data, nested no deeper than 512 levels, keys that are texts, cross
+// references (to texts) only where its first byte announces them, as its
+// compact form does. False for NULL.
 Boolean LWCFSerializedPropertyListFits(CFDataRef data);
 // The property list (+1) in the regular file the path names, read through
 // the file road (FileRoad.h) and taken as GNUstep's readers of dictionaries
