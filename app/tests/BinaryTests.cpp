@@ -601,14 +601,19 @@ protected:
   // bar, then the item at `left`, `top` of the content once the menu shows.
   // GNUstep loses a click that comes within a few milliseconds of the one
   // that opened the menu.
-  void ClickMenuItem(int titleLeft, int left, int top) {
+  void ClickMenuItem(int titleLeft, int left, int top) { ClickMenuItemOf(mWindow, titleLeft, left, top); }
+  void ClickFileMenuItem(int top) { ClickMenuItem(17, 34, top); }
+  // The same in the menu bar GNUstep draws in `window` (as high as the main window's).
+  void ClickMenuItemOf(Window window, int titleLeft, int left, int top) {
     const int shown = mDisplay.ShownCount();
-    mDisplay.Click(mWindow, titleLeft, ContentTop() / 2);
+    mDisplay.Click(window, titleLeft, ContentTop() / 2);
     ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the menu did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ClickContent(left, top);
+    mDisplay.Click(window, left, ContentTop() + top);
   }
-  void ClickFileMenuItem(int top) { ClickMenuItem(17, 34, top); }
+  // Help > About, Help > Preferences, Help > Check for Updates.
+  void ClickHelpMenuItem(Window window, int top) { ClickMenuItemOf(window, 173, 200, top); }
+  static constexpr int kAboutItem = 10, kPreferencesItem = 34, kCheckForUpdatesItem = 60;
 
   // A collection of `entries` content files, each with an item.
   fs::path WriteCollection(const std::string& name, int entries) {
@@ -1156,7 +1161,7 @@ protected:
     case Front::ErrorAlert: ClickSave(); break;
     // Help > Check for Updates (under About and Preferences), which with no
     // feed says so in an alert.
-    case Front::HelpAlert: ClickMenuItem(173, 200, 60); break;
+    case Front::HelpAlert: ClickHelpMenuItem(mWindow, kCheckForUpdatesItem); break;
     case Front::ReplaceAlert: {
       ClickSave();
       const Window panel = NextFocus({mWindow});
@@ -1350,6 +1355,72 @@ TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
         << "a panel stayed";
     ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
   }
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// A window that has the keyboard as a dialog opens over it has it back as
+// the dialog ends, however it ends: the find panel (GNUstep gave the
+// keyboard to the main window behind it, and Ctrl+W, meant for the panel,
+// ended the program), Preferences and About. Each then closes with Ctrl+W
+// (the find panel with Escape too) and gives the keyboard to the main
+// window; the twin of each row is the same window without a dialog. The
+// work stays whole. One start for them all.
+TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  const TableKey escape{XK_Escape, {}}, controlW{XK_w, {XK_Control_L}};
+  const TableKey print{XK_p, {XK_Control_L}}, pageSetup{XK_p, {XK_Control_L, XK_Shift_L}};
+  struct Row {
+    const char* name;
+    const char* holder;             // the title of the window that has the keyboard
+    std::optional<TableKey> dialog; // the key that opens a dialog over it, ended by `ends`
+    TableKey ends, closes;          // `closes` closes the holder
+  };
+  const Row rows[] = {
+      {"find panel, Ctrl+W", "Find", std::nullopt, escape, controlW},
+      {"find panel, Escape", "Find", std::nullopt, escape, escape},
+      {"Print's alert over the find panel, Escape, Ctrl+W", "Find", print, escape, controlW},
+      {"Print's alert over the find panel, Ctrl+W, Escape", "Find", print, controlW, escape},
+      {"Page Setup over the find panel, Escape, Escape", "Find", pageSetup, escape, escape},
+      {"Page Setup over the find panel, Ctrl+W, Ctrl+W", "Find", pageSetup, controlW, controlW},
+      {"Preferences", "Preferences", std::nullopt, escape, controlW},
+      {"Print's alert over Preferences", "Preferences", print, escape, controlW},
+      {"Page Setup over Preferences", "Preferences", pageSetup, controlW, controlW},
+      {"About", "About", std::nullopt, escape, controlW},
+      {"Print's alert over About", "About", print, controlW, controlW},
+      {"Page Setup over About", "About", pageSetup, escape, controlW},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    const std::string holderTitle = row.holder;
+    if (holderTitle == "Find") {
+      ClickContent(480, 180); // into the log
+      mDisplay.Key(XK_f, true);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(
+          ClickHelpMenuItem(mWindow, holderTitle == "Preferences" ? kPreferencesItem : kAboutItem));
+    }
+    Window holder = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      holder = mDisplay.Find(holderTitle);
+      return holder != 0 && mDisplay.HasFocus(holder);
+    })) << "no " << holderTitle << " window; the output:\n" << ReadFile(Output());
+    if (row.dialog) {
+      mDisplay.Chord(row.dialog->key, row.dialog->held);
+      const Window dialog = NextFocus({mWindow, holder});
+      ASSERT_NE(dialog, 0u) << "no dialog; the output:\n" << ReadFile(Output());
+      mDisplay.Chord(row.ends.key, row.ends.held);
+      ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(dialog) && mDisplay.HasFocus(holder); }))
+          << "the keyboard did not go back to the window that had it";
+    }
+    mDisplay.Chord(row.closes.key, row.closes.held);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
+        << "the window stayed or more closed; the output:\n" << ReadFile(Output());
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
