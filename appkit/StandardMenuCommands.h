@@ -51,10 +51,21 @@ class Window;
     std::string TestMethodName() override { return Getter; }                                                   \
   };
 
-// The find-panel commands: one action, the operation in the sender's tag.
-class CocoaMenuItemFindAbstract : public CocoaMenuItem {
+// A command that brings in a panel of the kit's own, or acts through one (the
+// find panel, the spelling panel): off while a modal session runs, even where
+// the modal window's text takes it. Such a panel does not work while a modal
+// session runs: it came in front of the modal window, and every key typed into
+// it went to the window behind it, every way of closing it did nothing.
+class CocoaMenuItemOfAPanel : public CocoaMenuItem {
 public:
   using CocoaMenuItem::CocoaMenuItem;
+  bool ActsWhileModal(id) override { return false; }
+};
+
+// The find-panel commands: one action, the operation in the sender's tag.
+class CocoaMenuItemFindAbstract : public CocoaMenuItemOfAPanel {
+public:
+  using CocoaMenuItemOfAPanel::CocoaMenuItemOfAPanel;
 
 protected:
   std::string ActionSelectorName() override { return "performFindPanelAction:"; }
@@ -151,7 +162,14 @@ LW_MENU_COMMAND(CocoaMenuItemJumpToSelection, "centerSelectionInVisibleArea:", "
 LW_MENU_TITLE(CocoaMenuItemSelectLine, CocoaMenuItem, "Select Line\u2026")
 
 // Spelling and Grammar submenu.
-LW_MENU_COMMAND(CocoaMenuItemShowSpelling, "showGuessPanel:", "Show Spelling and Grammar")
+class CocoaMenuItemShowSpelling : public CocoaMenuItemOfAPanel {
+public:
+  using CocoaMenuItemOfAPanel::CocoaMenuItemOfAPanel;
+  LW_MENU_CAPTION(CocoaMenuItemShowSpelling, LocalizedText, "Show Spelling and Grammar")
+
+protected:
+  std::string ActionSelectorName() override { return "showGuessPanel:"; }
+};
 LW_MENU_COMMAND(CocoaMenuItemCheckDocumentNow, "checkSpelling:", "Check Document Now")
 LW_MENU_TOGGLE(CocoaMenuItemCheckSpellingWhileTyping, "toggleContinuousSpellChecking:",
                "isContinuousSpellCheckingEnabled", "Check Spelling While Typing")

@@ -1425,6 +1425,53 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
 
+// The error report (Merge with a malformed template, then "Report Error")
+// runs a modal session: Find is off there, its description takes no find
+// command (a find panel over it took no key, and nothing closed it), and
+// Escape and Ctrl+W after Ctrl+F end the report. The twin: Ctrl+F in the
+// log brings the find panel, which Escape closes. The work stays whole.
+TEST_F(LorewrightModalKeys, FindIsOffInTheReportWindowWhichEscapeAndControlWEnd) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  const fs::path malformed = mFolder / "malformed.xml";
+  std::ofstream(malformed) << "<templates><itemtemplate><name>";
+  for (const bool controlW : {false, true}) {
+    SCOPED_TRACE(controlW ? "Ctrl+W" : "Escape");
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    const int shown = mDisplay.ShownCount();
+    ClickContent(144, 94); // Merge with Templates
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Merge panel; the output:\n" << ReadFile(Output());
+    Choose(malformed);
+    ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no error dialog; the output:\n" << ReadFile(Output());
+    mDisplay.Key(XK_Tab); // from OK to "Report Error"
+    mDisplay.Key(XK_space);
+    Window report = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      report = mDisplay.Find("Report This Error");
+      return report != 0 && mDisplay.HasFocus(report);
+    })) << "no report window; the output:\n" << ReadFile(Output());
+    mDisplay.Key(XK_f, true);
+    mDisplay.Type("typed");
+    mDisplay.Key(controlW ? XK_w : XK_Escape, controlW);
+    // Ctrl+F came first: a find panel it brought would be on the screen now.
+    EXPECT_TRUE(WaitFor([&] {
+      return !mDisplay.Shown(report) && mDisplay.HasFocus(mWindow) && mDisplay.ShownCount() == shown;
+    })) << "the report stayed or a window came; the output:\n" << ReadFile(Output());
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  std::vector<Window> below;
+  const Window find = BringInFront(Front::FindPanel, below);
+  ASSERT_NE(find, 0u) << "no find panel; the output:\n" << ReadFile(Output());
+  EXPECT_EQ(find, mDisplay.Find("Find"));
+  mDisplay.Key(XK_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(find) && mDisplay.HasFocus(mWindow); }))
+      << "Escape left the find panel";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
 // The stored settings are input like any file: GNUstep's defaults would
 // keep nothing of a domain for one text that is no UTF-8 or a form they do
 // not take (and then write the rest over it at the end), crash at every

@@ -239,6 +239,45 @@ struct TextView {
   }
 };
 
+// The commands of a panel of the kit's own (the find panel, the spelling
+// panel) are off while a modal session runs, even where the modal window's
+// delegate takes them, and send nothing: the panel would come in front of
+// the modal window and take no key. Their twin: with no session the same
+// taker has them.
+TEST_F(MenuCommandTest, WhileAModalSessionRunsThePanelCommandsAreOff) {
+  TestBar menus;
+  auto spelling = fw::New<CocoaMenuItemShowSpelling>("ShowSpelling", CocoaMenuItemShowSpelling::LocalizedText());
+  menus.edit->Append(spelling);
+  menus.bar->Refresh();
+  RecordingDouble taker("LWTestPanelCommandTaker",
+                        {{"performFindPanelAction:", "v@:@"}, {"showGuessPanel:", "v@:@"}, {"lwTestAction:", "v@:@"}});
+  id takerObject = taker.NewInstance();
+  const std::vector<fw::MenuItem*> panelCommands = {menus.findNext.get(), spelling.get()};
+  id panel = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSPanel"), "initWithContentRect:styleMask:backing:defer:",
+                             Cocoa::NSRect{{50, 50}, {200, 120}}, uint64_t(1), 2u, false);
+  Cocoa::Send<void>(panel, "setDelegate:", takerObject);
+  void* session = Cocoa::Send<void*>(NSApp(), "beginModalSessionForWindow:", panel);
+  menus.bar->EnableMenuTree();
+  for (fw::MenuItem* command : panelCommands) {
+    EXPECT_FALSE(command->Enabled()) << command->Name();
+    command->HandleAction(nullptr);
+  }
+  EXPECT_TRUE(menus.test->Enabled()) << "the modal window's delegate takes the test command";
+  EXPECT_TRUE(taker.Sent().empty());
+  Cocoa::Send<void>(NSApp(), "endModalSession:", session);
+  Cocoa::Send<void>(panel, "setDelegate:", nullptr);
+  Cocoa::Send<void>(panel, "close");
+  {
+    ScopedAppDelegate delegate(takerObject);
+    menus.bar->EnableMenuTree();
+    for (fw::MenuItem* command : panelCommands) {
+      EXPECT_TRUE(command->Enabled()) << command->Name();
+      command->HandleAction(nullptr);
+    }
+    EXPECT_EQ(taker.Sent(), (std::vector<std::string>{"performFindPanelAction:", "showGuessPanel:"}));
+  }
+}
+
 id TheUndoManager = nullptr;
 bool CanRedo = false;
 id UndoManager(id, SEL) { return TheUndoManager; }
