@@ -140,7 +140,17 @@ LW_MENU_COMMAND(CocoaMenuItemDelete, "delete:", "Delete")
 LW_MENU_COMMAND(CocoaMenuItemComplete, "complete:", "Complete")
 LW_MENU_COMMAND(CocoaMenuItemSelectAll, "selectAll:", "Select All")
 LW_MENU_TITLE(CocoaMenuItemInsert, CocoaMenuItemSupermenu, "Insert")
-LW_MENU_COMMAND(CocoaMenuItemEditLink, "orderFrontLinkPanel:", "Link\u2026")
+// Off where the action would reach GNUstep's text view, whose link panel
+// action does nothing; on for a taker with an action of its own.
+class CocoaMenuItemEditLink : public CocoaMenuItem {
+public:
+  using CocoaMenuItem::CocoaMenuItem;
+  LW_MENU_CAPTION(CocoaMenuItemEditLink, LocalizedText, "Link\u2026")
+
+protected:
+  std::string ActionSelectorName() override { return "orderFrontLinkPanel:"; }
+  void OnEnableMenu(id target) override;
+};
 LW_MENU_TITLE(CocoaMenuItemFindParent, CocoaMenuItemSupermenu, "Find")
 LW_MENU_TITLE(CocoaMenuItemEditSpelling, CocoaMenuItemSupermenu, "Spelling and Grammar")
 LW_MENU_TITLE(CocoaMenuItemEditSubstitutions, CocoaMenuItemSupermenu, "Substitutions")

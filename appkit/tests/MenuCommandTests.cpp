@@ -278,6 +278,27 @@ TEST_F(MenuCommandTest, WhileAModalSessionRunsThePanelCommandsAreOff) {
   }
 }
 
+// Link… is off where its action reaches GNUstep's text view, which has the
+// action but does nothing; a taker with a link panel of its own has it.
+TEST_F(MenuCommandTest, LinkIsOffWhereOnlyTheKitsTextViewTakesIt) {
+  TestBar menus;
+  auto link = fw::New<CocoaMenuItemEditLink>("EditLink", CocoaMenuItemEditLink::LocalizedText());
+  menus.edit->Append(link);
+  menus.bar->Refresh();
+  TextView text;
+  {
+    ScopedAppDelegate delegate(Retained(text.view));
+    link->Event_EnableMenu();
+    EXPECT_FALSE(link->Enabled());
+  }
+  RecordingDouble own("LWTestOwnLinkPanel", {{"orderFrontLinkPanel:", "v@:@"}});
+  ScopedAppDelegate delegate(own.NewInstance());
+  link->Event_EnableMenu();
+  EXPECT_TRUE(link->Enabled());
+  EXPECT_TRUE(link->Event_Action());
+  EXPECT_EQ(own.Sent(), std::vector<std::string>{"orderFrontLinkPanel:"});
+}
+
 id TheUndoManager = nullptr;
 bool CanRedo = false;
 id UndoManager(id, SEL) { return TheUndoManager; }
