@@ -501,6 +501,13 @@ protected:
   // draws the menu bar inside the window, above the content (400 high).
   int ContentTop() const { return mDisplay.Height(mWindow) - 400; }
   void ClickContent(int x, int y) { mDisplay.Click(mWindow, x, ContentTop() + y); }
+  // A click into the log, once the log has taken it (its caret shows): a
+  // window manager may hand a click on after keys pressed later.
+  void ClickIntoTheLog() {
+    const auto before = LogPixels();
+    ClickContent(480, 180);
+    ASSERT_TRUE(WaitFor([&] { return LogPixels() != before; })) << "the click never reached the log";
+  }
   std::vector<unsigned long> LogPixels() const { return mDisplay.Pixels(mWindow, 280, ContentTop() + 21, 400, 327); }
   void ClickListSubclasses() { ClickContent(144, 222); }
 
@@ -816,7 +823,7 @@ TEST_P(LorewrightBinary, MovedThenClosedByItsCloseBoxItOpensThereAtTheNextStart)
 // log draws no caret, and nothing of it ticks on.
 TEST_P(LorewrightBinary, AfterSelectAllInTheLogAndTabOutNothingWakesIt) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  ClickContent(480, 180); // into the log
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   mDisplay.Key(XK_a, true);
   mDisplay.Key(XK_Tab);
   long before = 0, after = 0;
@@ -837,7 +844,7 @@ TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
   ASSERT_NO_FATAL_FAILURE(LoadCollection(collection));
   const fs::path before = mFolder / "My Compendium For Fight Club Level Twenty.xml";
   ASSERT_NO_FATAL_FAILURE(Save(before));
-  ClickContent(480, 180); // into the log
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   for (int round = 0; round < 6; ++round) mDisplay.Type("The QUICK Brown Fox JUMPS over the LAZY Dog ");
   const fs::path after = mFolder / "After Typing Three Hundred Letters Into The Log.xml";
   ASSERT_NO_FATAL_FAILURE(Save(after));
@@ -851,7 +858,7 @@ TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
 TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   const int shown = mDisplay.ShownCount();
-  ClickContent(480, 180); // into the log
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   mDisplay.Key(XK_a, true); // Select All: the typing replaces the help text
   mDisplay.Type("Line one");
   mDisplay.Key(XK_Return);
@@ -878,6 +885,38 @@ TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
 
+// Keys pressed right after a click into the log go into the log, also when
+// another window had the keyboard: the click makes the main window key and
+// gives the log the keyboard at once (it only made the window key, and
+// Select All and the typing went to Load, the window's own first control).
+// Without a window manager, where the click itself makes the window key;
+// the twin is the same click with the main window key.
+TEST_P(LorewrightBinary, KeysPressedRightAfterAClickIntoTheLogGoThere) {
+  if (GetParam())
+    GTEST_SKIP() << "a window manager makes the window key before it hands the click on, and may hand it on after "
+                    "keys pressed later";
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  // About first: the main window's own first control has its keyboard then.
+  for (const bool fromAbout : {true, false}) {
+    SCOPED_TRACE(fromAbout ? "About had the keyboard" : "the main window had the keyboard");
+    if (fromAbout) {
+      ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(mWindow, kAboutItem));
+      ASSERT_TRUE(WaitFor([&] {
+        const Window about = mDisplay.Find("About");
+        return about != 0 && mDisplay.HasFocus(about);
+      })) << "no About window; the output:\n" << ReadFile(Output());
+    }
+    ClickContent(660, 100); // into the log, beside About
+    mDisplay.Key(XK_a, true);
+    mDisplay.Type(fromAbout ? "AfterAbout" : "AtOnce");
+    EXPECT_TRUE(WaitFor([&] { return LogTextLines() == 1; }))
+        << LogTextLines() << " lines of text in the log; the output:\n" << ReadFile(Output());
+    EXPECT_TRUE(mDisplay.HasFocus(mWindow));
+  }
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
 // Every click reaches its control: the first after start-up, and the first
 // after a menu closed with Escape.
 TEST_P(LorewrightBinary, TheFirstClickAfterStartUpAndAfterAMenuClosedWithEscapeActs) {
@@ -887,7 +926,7 @@ TEST_P(LorewrightBinary, TheFirstClickAfterStartUpAndAfterAMenuClosedWithEscapeA
   EXPECT_TRUE(LogChanged(before));
   // Something else in the log, for the next click to replace.
   before = LogPixels();
-  ClickContent(480, 180);
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   mDisplay.Type("Notes");
   ASSERT_TRUE(LogChanged(before));
 
@@ -1151,7 +1190,8 @@ protected:
     below = {mWindow};
     switch (front) {
     case Front::FindPanel:
-      ClickContent(480, 180); // into the log
+      ClickIntoTheLog();
+      if (HasFatalFailure()) return 0;
       mDisplay.Key(XK_f, true);
       break;
     case Front::LoadCollectionPanel: mDisplay.Key(XK_Return); break; // the default button
@@ -1396,7 +1436,7 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
     const std::string holderTitle = row.holder;
     if (holderTitle == "Find") {
-      ClickContent(480, 180); // into the log
+      ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
       mDisplay.Key(XK_f, true);
     } else {
       ASSERT_NO_FATAL_FAILURE(
