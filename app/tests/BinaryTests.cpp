@@ -553,6 +553,21 @@ protected:
     return ::testing::AssertionFailure() << "the log never changed; the output:\n" << ReadFile(Output());
   }
 
+  // Waits until the log shows `lines` lines of text, and holds them.
+  ::testing::AssertionResult LogShowsLines(int lines) {
+    int shown = 0;
+    const bool held = WaitFor([&] {
+      const auto now = LogPixels();
+      shown = LogTextLines();
+      if (shown != lines) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return LogPixels() == now;
+    });
+    if (held) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << shown << " lines of text in the log, not " << lines << "; the output:\n"
+                                         << ReadFile(Output());
+  }
+
   // The window of ours, other than those given, that takes the keyboard:
   // GNUstep's panels and alerts have no title of their own on X.
   Window NextFocus(const std::vector<Window>& others) {
@@ -573,15 +588,17 @@ protected:
     mDisplay.Key(XK_Return);
   }
 
-  // Load Collection (the default button) through its panel, and its answer in the log.
+  // Load Collection (the default button) through its panel, and its answer
+  // in the log: the header and the file's name, the two lines of a load
+  // that brings every entry (as the tests' collections do). What the log
+  // shows as the panel goes, before the load has ended, is no answer.
   void LoadCollection(const fs::path& file) {
-    const auto before = LogPixels();
     mDisplay.Key(XK_Return);
     const Window panel = NextFocus({mWindow});
     ASSERT_NE(panel, 0u) << "no Load panel; the output:\n" << ReadFile(Output());
     Choose(file);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel); })) << "the Load panel stayed";
-    ASSERT_TRUE(LogChanged(before));
+    ASSERT_TRUE(LogShowsLines(2));
   }
 
   // A click on Save Darerezodu, on from start-up: its caption (the button
@@ -1230,6 +1247,16 @@ protected:
     }
   }
 
+  // Whether the log, once the dialogs have gone, shows what it showed before
+  // they came (`before`), or nothing after Merge, which empties it as it
+  // asks for its panel. Both are read while no window covers the log: what
+  // X gives of a part another window covers is not what the log shows.
+  ::testing::AssertionResult LogAsBefore(Front front, const std::vector<unsigned long>& before) {
+    if (front == Front::MergePanel) return LogShowsLines(0);
+    if (WaitFor([&] { return LogPixels() == before; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the log changed";
+  }
+
   // The darerezodu saved whole, and the file the dialogs were told to replace as it was.
   void ExpectTheWorkWhole() {
     EXPECT_EQ(ReadFile(Existing()), kKept);
@@ -1247,14 +1274,15 @@ class LorewrightCloseKey : public DialogSession, public ::testing::WithParamInte
 TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   const Front front = GetParam();
   ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_TRUE(WaitFor([&] { return LogTextLines() > 0; })) << "the log never showed its text";
   const bool loaded = front != Front::ErrorAlert;
   if (loaded) {
     ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
   }
+  const auto log = LogPixels();
   std::vector<Window> below;
   const Window dialog = BringInFront(front, below);
   ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
-  const auto log = LogPixels();
   fw::testing::Bells bells;
   ASSERT_NO_FATAL_FAILURE(CloseEachWithControlW(dialog, below));
   EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
@@ -1262,7 +1290,7 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   // The log as it was (with the keyboard in it, as under the find panel,
   // its caret comes and goes).
   if (front != Front::FindPanel) {
-    EXPECT_EQ(LogPixels(), log) << "the log changed";
+    EXPECT_TRUE(LogAsBefore(front, log));
   }
   if (loaded) {
     ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
@@ -1321,6 +1349,7 @@ class LorewrightModalKeys : public DialogSession {};
 // it. Ctrl+Q with one in front ends the program. One start for them all.
 TEST_F(LorewrightModalKeys, EveryCommandKeyActsOnTheModalWindowOrNotAtAll) {
   ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_TRUE(WaitFor([&] { return LogTextLines() > 0; })) << "the log never showed its text";
   for (const Front front : {Front::ErrorAlert, Front::LoadCollectionPanel, Front::LoadFolderPanel, Front::MergePanel,
                             Front::SavePanel, Front::ReplaceAlert, Front::HelpAlert}) {
     SCOPED_TRACE(NameOf(front));
@@ -1329,15 +1358,15 @@ TEST_F(LorewrightModalKeys, EveryCommandKeyActsOnTheModalWindowOrNotAtAll) {
     }
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
     const int shown = mDisplay.ShownCount(); // menus among them
+    const auto log = LogPixels();
     std::vector<Window> below;
     const Window dialog = BringInFront(front, below);
     ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
-    const auto log = LogPixels(); // Merge empties it as it asks for its panel
     for (const TableKey& key : CommandKeys()) mDisplay.Chord(key.key, key.held);
     // Ctrl+W comes after them all: what they did is done once it has acted.
     ASSERT_NO_FATAL_FAILURE(CloseEachWithControlW(dialog, below));
     EXPECT_EQ(mDisplay.ShownCount(), shown) << "a window stayed or came";
-    EXPECT_EQ(LogPixels(), log) << "the log changed";
+    EXPECT_TRUE(LogAsBefore(front, log));
     ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
   }
   ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
