@@ -11,12 +11,13 @@ int main() {
   // Before anything starts a thread, so that every thread inherits the mask;
   // a signal ends the start at once.
   fw::TerminationSignals::Hold();
+  // A save past `ulimit -f` goes to the error reporter, the old file whole;
+  // a mend of the settings past it fails as on a full disk.
+  fw::FailWritesPastTheFileSizeLimit();
   // Before the first message to the kit, which has GNUstep's defaults read
   // the domains' files.
   KyrSmartPreferences::ReadyDomainFiles();
   fw::TerminationSignals::ReachTasks();
-  // A save past `ulimit -f` goes to the error reporter, the old file whole.
-  fw::FailWritesPastTheFileSizeLimit();
   // Left in place while the process ends: the objects held in statics let go
   // of their native objects during exit, and GNUstep autoreleases into it.
   Cocoa::AutoreleasePool pool;

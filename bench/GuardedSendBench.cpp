@@ -1,11 +1,14 @@
 // A guarded send against the kit's own call of the same method: each kind of
 // look (a lookup, a key path, a filter, a sort, an equality, a description,
-// a write) on an ordinary graph of 1,000,000 entries; isEqual: of two arrays
-// of 100,000 small arrays (equal, and differing at the first), of two
+// a write) on an ordinary graph of 1,000,000 entries, the lookups with the
+// key handed as a string and as a C++ text; isEqual: of two arrays of
+// 100,000 small arrays (equal, and differing at the first), of two
 // attributed strings of 20,000 runs, and of two texts, which hold nothing
-// and so cost the guard nothing but its lookup. The goal: a guarded send of
-// an ordinary graph costs at most twice the kit's own, a lookup at most
-// 1.2 times. No display needed:
+// and so cost the guard nothing but its lookup; predicates that read a
+// count of each member: of an array of 1,000,000 arrays, and filters of
+// 20,000 arrays one and 20 levels deep (a set of 2,000 of the latter). The
+// goal: a guarded send of an ordinary graph costs at most twice the kit's
+// own, a lookup at most 1.2 times. No display needed:
 //
 //   build/bench/guarded_send_bench
 #include "bridge/AutoreleasePool.h"
@@ -18,10 +21,12 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
 using Cocoa::CachedClass;
+using Cocoa::CallMethod;
 using Cocoa::Send;
 
 id Text(const std::string& text) { return Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", text.c_str()); }
@@ -53,8 +58,7 @@ id AttributedText(int runs) {
 
 bool KitEqual(id one, id other) {
   static const SEL isEqual = sel_registerName("isEqual:");
-  auto imp = reinterpret_cast<signed char (*)(id, SEL, id)>(reinterpret_cast<void (*)()>(objc_msg_lookup(one, isEqual)));
-  return imp(one, isEqual, other) != 0;
+  return CallMethod<signed char>(one, isEqual, other) != 0;
 }
 
 bool GuardedEqual(id one, id other) { return Send<bool>(one, "isEqual:", other); }
@@ -104,9 +108,7 @@ enum class Way { Kit, Guarded };
 
 template <class R, class... A> R Call(Way way, id receiver, const char* selector, A... args) {
   if (way == Way::Guarded) return Send<R>(receiver, selector, args...);
-  const SEL sel = sel_registerName(selector);
-  auto imp = reinterpret_cast<R (*)(id, SEL, A...)>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, sel)));
-  return imp(receiver, sel, args...);
+  return CallMethod<R>(receiver, sel_registerName(selector), args...);
 }
 
 id Number(int value) { return Send<id>(CachedClass<"NSNumber">(), "numberWithInt:", value); }
@@ -138,16 +140,21 @@ template <class Look> void Measure(benchmark::State& state, Look look) {
   }
 }
 
-// A dictionary's plain key beside the graph: answered by objectForKey:.
-void BM_LookupBesideTheGraph(benchmark::State& state, Way way) {
+// A dictionary holding a text under "small" beside the graph.
+id KeptHolderBesideTheGraph() {
   static const id holder = Kept([] {
     id dictionary = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
     Send<void>(dictionary, "setObject:forKey:", Text("v"), Text("small"));
     Send<void>(dictionary, "setObject:forKey:", KeptPeople(), Text("big"));
     return Retained(dictionary);
   });
+  return holder;
+}
+
+// A dictionary's plain key beside the graph: answered by objectForKey:.
+void BM_LookupBesideTheGraph(benchmark::State& state, Way way) {
   static const id key = Kept([] { return Retained(Text("small")); });
-  Measure(state, [&] { return Call<id>(way, holder, "valueForKey:", key); });
+  Measure(state, [&] { return Call<id>(way, KeptHolderBesideTheGraph(), "valueForKey:", key); });
 }
 
 void BM_CountOfTheGraph(benchmark::State& state, Way way) {
@@ -155,14 +162,19 @@ void BM_CountOfTheGraph(benchmark::State& state, Way way) {
   Measure(state, [&] { return Call<id>(way, KeptPeople(), "valueForKey:", key); });
 }
 
-// A path through a dictionary to each member's name.
-void BM_KeyPathIntoTheGraph(benchmark::State& state, Way way) {
+// A dictionary holding the graph under "people".
+id KeptPeopleHolder() {
   static const id holder = Kept([] {
     return Retained(
         Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", KeptPeople(), Text("people")));
   });
+  return holder;
+}
+
+// A path through a dictionary to each member's name.
+void BM_KeyPathIntoTheGraph(benchmark::State& state, Way way) {
   static const id path = Kept([] { return Retained(Text("people.name")); });
-  Measure(state, [&] { return Call<id>(way, holder, "valueForKeyPath:", path); });
+  Measure(state, [&] { return Call<id>(way, KeptPeopleHolder(), "valueForKeyPath:", path); });
 }
 
 void BM_FilterOfTheGraph(benchmark::State& state, Way way) {
@@ -199,6 +211,93 @@ void BM_WriteIntoTheGraph(benchmark::State& state, Way way) {
   });
 }
 
+// Predicates read what they name: a count of each member, whatever the
+// members hold. An array of 1,000,000 arrays, evaluated for its count.
+void BM_CountOfAMillionArrays(benchmark::State& state, Way way) {
+  static const id arrays = Kept([] { return ArrayOfArrays(1000000, "0"); });
+  static const id predicate = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", Text("@count > 0"),
+                             Send<id>(CachedClass<"NSArray">(), "array")));
+  });
+  Measure(state, [&] { return Call<signed char>(way, predicate, "evaluateWithObject:", arrays); });
+}
+
+// `count` arrays each nested `levels` deep; for a set, each outermost holds
+// its own number first, so that the set's members differ at once (GNUstep
+// hashes an array by its count).
+id NestedArrays(int count, int levels, bool numbered) {
+  id members = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  for (int i = 0; i < count; ++i) {
+    id nested = Text("x");
+    for (int level = 0; level < levels; ++level)
+      nested = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", nested);
+    if (numbered) {
+      id first = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", Number(i));
+      nested = Send<id>(first, "arrayByAddingObject:", nested);
+    }
+    Send<void>(members, "addObject:", nested);
+  }
+  return members;
+}
+
+id CountIsOne() {
+  static const id predicate = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", Text("@count == 1"),
+                             Send<id>(CachedClass<"NSArray">(), "array")));
+  });
+  return predicate;
+}
+
+void Filter(benchmark::State& state, Way way, id arrays) {
+  Measure(state, [&] { return Call<id>(way, arrays, "filteredArrayUsingPredicate:", CountIsOne()); });
+}
+
+void BM_FilterOfOneLevelArrays(benchmark::State& state, Way way) {
+  static const id arrays = Kept([] { return Retained(NestedArrays(20000, 1, false)); });
+  Filter(state, way, arrays);
+}
+
+void BM_FilterOfNestedArrays(benchmark::State& state, Way way) {
+  static const id arrays = Kept([] { return Retained(NestedArrays(20000, 20, false)); });
+  Filter(state, way, arrays);
+}
+
+void BM_FilteredSetOfNestedArrays(benchmark::State& state, Way way) {
+  static const id set = Kept([] {
+    return Retained(Send<id>(CachedClass<"NSSet">(), "setWithArray:", NestedArrays(2000, 20, true)));
+  });
+  Measure(state, [&] { return Call<id>(way, set, "filteredSetUsingPredicate:", CountIsOne()); });
+}
+
+// The lookups above hand their key as an id; here as a C++ text, of which
+// the send layer makes a string (the kit's own call takes the string made
+// before). objectForKey: walks nothing: its row is the send layer's own cost
+// of a text key.
+void LookUpByText(benchmark::State& state, Way way, id receiver, const char* selector, const std::string& key) {
+  static std::unordered_map<std::string, id> strings;
+  id& string = strings[key];
+  if (string == nullptr) string = Kept([&] { return Retained(Text(key)); });
+  Measure(state, [&] {
+    return way == Way::Kit ? Call<id>(way, receiver, selector, string) : Send<id>(receiver, selector, key);
+  });
+}
+
+void BM_LookupBesideTheGraphByText(benchmark::State& state, Way way) {
+  LookUpByText(state, way, KeptHolderBesideTheGraph(), "valueForKey:", "small");
+}
+
+void BM_ObjectForKeyBesideTheGraphByText(benchmark::State& state, Way way) {
+  LookUpByText(state, way, KeptHolderBesideTheGraph(), "objectForKey:", "small");
+}
+
+void BM_CountOfTheGraphByText(benchmark::State& state, Way way) {
+  LookUpByText(state, way, KeptPeople(), "valueForKey:", "@count");
+}
+
+void BM_KeyPathIntoTheGraphByText(benchmark::State& state, Way way) {
+  LookUpByText(state, way, KeptPeopleHolder(), "valueForKeyPath:", "people.name");
+}
+
 #define LOOK(name, unit)                                                                                               \
   BENCHMARK_CAPTURE(name, kit, Way::Kit)->Unit(unit);                                                                  \
   BENCHMARK_CAPTURE(name, guarded, Way::Guarded)->Unit(unit)
@@ -211,6 +310,15 @@ LOOK(BM_SortOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_EqualityOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_DescriptionOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_WriteIntoTheGraph, benchmark::kMillisecond);
+LOOK(BM_CountOfAMillionArrays, benchmark::kNanosecond);
+LOOK(BM_FilterOfOneLevelArrays, benchmark::kMillisecond);
+LOOK(BM_FilterOfNestedArrays, benchmark::kMillisecond);
+LOOK(BM_FilteredSetOfNestedArrays, benchmark::kMillisecond);
+
+LOOK(BM_LookupBesideTheGraphByText, benchmark::kNanosecond);
+LOOK(BM_ObjectForKeyBesideTheGraphByText, benchmark::kNanosecond);
+LOOK(BM_CountOfTheGraphByText, benchmark::kNanosecond);
+LOOK(BM_KeyPathIntoTheGraphByText, benchmark::kMillisecond);
 
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, KitEqual)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, GuardedEqual)->Unit(benchmark::kMillisecond);

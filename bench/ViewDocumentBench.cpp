@@ -2,11 +2,14 @@
 // 200 × 100 points in a shown window, asked for square rectangles around it
 // of growing sides (2,000, 5,000, 20,000 and 1,000,000 points by default),
 // each document's bytes, seconds and the process's peak resident size after
-// it. Needs a display and a sandboxed home, as the display tests do:
+// it; then its bitmaps for caching the display of 32,767 × 20 (the widest
+// there is) and 8,388,608 × 20 (none). Needs a display and a sandboxed home,
+// as the display tests do:
 //
 //   source scripts/isolated-env; start_sandbox_daemons
 //   xvfb-run -a build/bench/view_document_bench [side...]
 #include "app/Startup.h"
+#include "appkit/NSBitmapImageRep.h"
 #include "appkit/NSView.h"
 #include "appkit/NSWindow.h"
 #include "bridge/AutoreleasePool.h"
@@ -17,6 +20,8 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <sys/resource.h>
@@ -29,14 +34,23 @@ long PeakResidentMB() {
   return usage.ru_maxrss / 1024;
 }
 
-template <class Document> void Measure(const char* kind, double side, Document document) {
+// Runs `make`, then prints what `describe` says of its result, the seconds
+// it took and the peak resident size after it.
+template <class Make, class Describe> void Measure(const std::string& what, Make make, Describe describe) {
   Cocoa::AutoreleasePool turn;
   const auto start = std::chrono::steady_clock::now();
-  const auto data = document(Cocoa::NSRect{{-side / 2, -side / 2}, {side, side}});
+  const auto made = make();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::cout << std::fixed << std::setprecision(0) << kind << " of " << side << " x " << side << ": "
-            << (data ? data->Length() : 0) << " bytes, " << std::setprecision(4) << seconds << " s, peak "
+  std::cout << what << ": " << describe(made) << ", " << std::fixed << std::setprecision(4) << seconds << " s, peak "
             << PeakResidentMB() << " MB\n";
+}
+
+template <class Document> void MeasureDocument(const char* kind, double side, Document document) {
+  std::ostringstream what;
+  what << std::fixed << std::setprecision(0) << kind << " of " << side << " x " << side;
+  Measure(
+      what.str(), [&] { return document(Cocoa::NSRect{{-side / 2, -side / 2}, {side, side}}); },
+      [](const auto& data) { return std::to_string(data ? data->Length() : 0) + " bytes"; });
 }
 
 } // namespace
@@ -56,8 +70,18 @@ int main(int argc, char** argv) {
   window->Display();
   std::cout << "start: peak " << PeakResidentMB() << " MB\n";
   for (const double side : sides) {
-    Measure("PDF", side, [&](const Cocoa::NSRect& rect) { return view->DataWithPDFInsideRect(rect); });
-    Measure("EPS", side, [&](const Cocoa::NSRect& rect) { return view->DataWithEPSInsideRect(rect); });
+    MeasureDocument("PDF", side, [&](const Cocoa::NSRect& rect) { return view->DataWithPDFInsideRect(rect); });
+    MeasureDocument("EPS", side, [&](const Cocoa::NSRect& rect) { return view->DataWithEPSInsideRect(rect); });
+  }
+  for (const double width : {32767.0, 8388608.0}) {
+    Measure(
+        "Bitmap for caching " + std::to_string(int64_t(width)) + " x 20",
+        [&] { return view->BitmapImageRepForCachingDisplayInRect(Cocoa::NSRect{{0, 0}, {width, 20}}); },
+        [](const auto& bitmap) {
+          return Cocoa::IsValid(bitmap) ? std::to_string(bitmap->PixelsWide()) + " x " +
+                                              std::to_string(bitmap->PixelsHigh()) + " pixels"
+                                        : std::string("none");
+        });
   }
   window->Close();
   return 0;

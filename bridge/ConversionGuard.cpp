@@ -74,9 +74,11 @@ enum class Receiver : uint8_t {
   ArrayOrDictionary,
   AttributedString,
   Defaults,
+  DistributedNotificationCenter,
   Text,
   Cache,
-  ArrayController
+  ArrayController,
+  KeyedArchiver
 };
 
 // What the send does with the object it is handed.
@@ -84,6 +86,8 @@ enum class Look : uint8_t {
   Described,          // describes, joins, encodes or serializes it, or asks it or its members for a key: it must end
   Written,            // writes it as a property list in a text form: it must be one (CFPropertyListIsValid)
   WrittenInFormat,    // writes it as a property list in the form the next argument names
+  Pasted,             // keeps it as a pasteboard's property list, which no file reader reads: it must be one that ends
+                      // (PastedFormat)
   Equated,            // tells whether the receiver equals it: the look follows the comparison, stopping where it stops
   Compared,           // compares the receiver with it, member by member (a subset, an intersection)
   Sought,             // compares it with the receiver's members (a dictionary's keys)
@@ -104,6 +108,9 @@ enum class Look : uint8_t {
   ContentArranged,    // sorts and filters what the receiver arranges: a controller's content, a tree node's nodes
   ObjectsAdded,       // adds a C array of objects (the next argument its count) to the receiver, comparing them
   ValuesEncoded,      // encodes what the arguments after it point at, by the types it spells one for each
+  Evaluated,          // evaluates the receiver (a predicate) with it, the next argument the variables' values, if any
+  Filtered,           // evaluates it (a predicate) with each member of the receiver
+  KeyedArchived,      // archives it by key: it must hold nothing the keyed archiver cannot encode
 };
 
 constexpr int kReceiver = -1;
@@ -174,7 +181,7 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setValue:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setArray:forKey:", Receiver::Defaults, Look::Written, 0},
     {"setDictionary:forKey:", Receiver::Defaults, Look::Written, 0},
-    {"setPropertyList:forType:", Receiver::Any, Look::Written, 0},
+    {"setPropertyList:forType:", Receiver::Any, Look::Pasted, 0},
     {"registerDefaults:", Receiver::Defaults, Look::Described, 0},
     {"setPersistentDomain:forName:", Receiver::Defaults, Look::Written, 0},
     {"setVolatileDomain:forName:", Receiver::Defaults, Look::Described, 0},
@@ -217,9 +224,6 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setObject:atIndex:", Receiver::Set, Look::Sought, 0},
     {"replaceObjectAtIndex:withObject:", Receiver::Set, Look::Sought, 1},
     {"setByAddingObject:", Receiver::Set, Look::Sought, 0},
-    {"setAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
-    {"addAttributes:range:", Receiver::AttributedString, Look::Sought, 0},
-    {"addAttribute:value:range:", Receiver::AttributedString, Look::Sought, 1},
     {"allKeysForObject:", Receiver::Any, Look::SoughtAmongValues, 0},
     {"firstObjectCommonWithArray:", Receiver::Any, Look::Merged, 0},
     {"removeObjectsInArray:", Receiver::Any, Look::Merged, 0},
@@ -239,10 +243,6 @@ constexpr GuardedSend kGuardedSends[] = {
     {"intersectHashTable:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromArray:", Receiver::Any, Look::Merged, 0},
     {"setByAddingObjectsFromSet:", Receiver::Any, Look::Merged, 0},
-    {"appendAttributedString:", Receiver::AttributedString, Look::Merged, 0},
-    {"insertAttributedString:atIndex:", Receiver::AttributedString, Look::Merged, 0},
-    {"replaceCharactersInRange:withAttributedString:", Receiver::AttributedString, Look::Merged, 1},
-    {"setAttributedString:", Receiver::AttributedString, Look::Gathered, 0},
     {"setDictionary:", Receiver::Any, Look::Gathered, 0},
     {"initWithArray:", Receiver::Set, Look::Gathered, 0},
     {"initWithArray:copyItems:", Receiver::Set, Look::Gathered, 0},
@@ -291,24 +291,19 @@ constexpr GuardedSend kGuardedSends[] = {
     {"mutableArrayValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
     {"mutableSetValueForKey:", Receiver::Any, Look::Described, kReceiver},
     {"mutableSetValueForKeyPath:", Receiver::Any, Look::Described, kReceiver},
-    // Sorts by descriptors and filters by predicates ask the members for
-    // keys (a description among them) and compare what they answer.
+    // Sorts by descriptors ask the members for keys (a description among
+    // them) and compare what they answer.
     {"sortedArrayUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
     {"sortUsingDescriptors:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"filterUsingPredicate:", Receiver::Any, Look::Described, kReceiver},
-    {"evaluateWithObject:", Receiver::Any, Look::Described, 0},
-    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, 0},
-    // A predicate's constant values are described and compared with what
-    // it is evaluated with.
-    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filteredSetUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"filterUsingPredicate:", Receiver::Any, Look::Described, 0},
-    {"evaluateWithObject:", Receiver::Any, Look::Described, kReceiver},
-    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Described, kReceiver},
+    // A predicate's evaluation looks up its key paths in what it is
+    // evaluated with and compares what they answer with its constants: the
+    // look follows what it reads. Its format describes its constants.
+    {"filteredArrayUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filteredSetUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filteredOrderedSetUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"filterUsingPredicate:", Receiver::Any, Look::Filtered, 0},
+    {"evaluateWithObject:", Receiver::Any, Look::Evaluated, 0},
+    {"evaluateWithObject:substitutionVariables:", Receiver::Any, Look::Evaluated, 0},
     {"predicateFormat", Receiver::Any, Look::Described, kReceiver},
     // A menu compares the object sought with each item's represented object.
     {"indexOfItemWithRepresentedObject:", Receiver::Any, Look::Described, 0},
@@ -327,6 +322,60 @@ constexpr GuardedSend kGuardedSends[] = {
     {"rearrangeObjects", Receiver::ArrayController, Look::ContentArranged, kReceiver},
     {"setSortDescriptors:", Receiver::ArrayController, Look::ContentArranged, kReceiver},
     {"setFilterPredicate:", Receiver::ArrayController, Look::ContentArranged, kReceiver},
+    // Sends that take a collection, found by the kit's argument types: some
+    // keep types, modes, words, keys or tab stops where they compare them
+    // with those of every later call (a window's drag types and the run
+    // loop's modes are the process's), others describe or encode what they
+    // are handed (a pasteboard's types and a distributed notification go to
+    // their server, a task's arguments and environment to the program it
+    // starts, XML-RPC parameters and a port coder's components into a
+    // message, a search field's recent searches into the defaults, a
+    // control's object value into its text), or compare it with what the
+    // receiver holds (a font collection's query, an array controller's
+    // selection and content).
+    {"registerForDraggedTypes:", Receiver::Any, Look::Described, 0},
+    {"registerServicesMenuSendTypes:returnTypes:", Receiver::Any, Look::Described, 0},
+    {"registerServicesMenuSendTypes:returnTypes:", Receiver::Any, Look::Described, 1},
+    {"setIgnoredWords:inSpellDocumentWithTag:", Receiver::Any, Look::Described, 0},
+    {"setKeys:triggerChangeNotificationsForDependentKey:", Receiver::Any, Look::Described, 0},
+    {"setTabStops:", Receiver::Any, Look::Described, 0},
+    {"acceptConnectionInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"readInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"readToEndOfFileInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"waitForDataInBackgroundAndNotifyForModes:", Receiver::Any, Look::Described, 0},
+    {"readDataInBackgroundAndNotifyLength:forModes:", Receiver::Any, Look::Described, 1},
+    {"writeInBackgroundAndNotify:forModes:", Receiver::Any, Look::Described, 1},
+    {"fileHandleAsClientInBackgroundAtAddress:service:protocol:forModes:", Receiver::Any, Look::Described, 3},
+    {"performSelector:withObject:afterDelay:inModes:", Receiver::Any, Look::Described, 3},
+    {"performSelectorOnMainThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Described, 3},
+    {"performSelector:onThread:withObject:waitUntilDone:modes:", Receiver::Any, Look::Described, 4},
+    {"performSelector:target:argument:order:modes:", Receiver::Any, Look::Described, 4},
+    {"declareTypes:owner:", Receiver::Any, Look::Described, 0},
+    {"addTypes:owner:", Receiver::Any, Look::Described, 0},
+    {"availableTypeFromArray:", Receiver::Any, Look::Described, 0},
+    {"writeSelectionToPasteboard:types:", Receiver::Any, Look::Described, 1},
+    {"postNotificationName:object:userInfo:", Receiver::DistributedNotificationCenter, Look::Described, 2},
+    {"postNotificationName:object:userInfo:deliverImmediately:", Receiver::Any, Look::Described, 2},
+    {"postNotification:", Receiver::DistributedNotificationCenter, Look::Described, 0},
+    {"launchedTaskWithLaunchPath:arguments:", Receiver::Any, Look::Described, 1},
+    {"setArguments:", Receiver::Any, Look::Described, 0},
+    {"setEnvironment:", Receiver::Any, Look::Described, 0},
+    {"buildMethod:params:", Receiver::Any, Look::Described, 1},
+    {"buildMethodCall:params:", Receiver::Any, Look::Described, 1},
+    {"buildResponseWithParams:", Receiver::Any, Look::Described, 0},
+    {"makeMethodCall:params:timeout:", Receiver::Any, Look::Described, 1},
+    {"sendMethodCall:params:timeout:", Receiver::Any, Look::Described, 1},
+    {"portCoderWithReceivePort:sendPort:components:", Receiver::Any, Look::Described, 2},
+    {"initWithReceivePort:sendPort:components:", Receiver::Any, Look::Described, 2},
+    {"setRecentSearches:", Receiver::Any, Look::Described, 0},
+    {"setObjectValue:", Receiver::Any, Look::Described, 0},
+    {"setQueryDescriptors:", Receiver::Any, Look::Described, 0},
+    {"addQueryForDescriptors:", Receiver::Any, Look::Described, 0},
+    {"removeQueryForDescriptors:", Receiver::Any, Look::Described, 0},
+    {"initWithContent:", Receiver::Any, Look::Described, 0},
+    {"setSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
+    {"addSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
+    {"removeSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
     // Performs, now or later, and their cancellation, which compares the
     // object it names with those queued.
     {"sortedArrayUsingSelector:", Receiver::Any, Look::Performed, 0},
@@ -358,6 +407,44 @@ constexpr GuardedSend kGuardedSends[] = {
     {"detachNewThreadSelector:toTarget:withObject:", Receiver::Any, Look::Performed, 0, 1, 2, 1},
     // A responder performs the action itself where it answers it.
     {"tryToPerform:with:", Receiver::Any, Look::Performed, 0, kReceiver, 1, 1},
+    // GNUstep keeps one copy of equal attribute dictionaries for every text
+    // (a text storage, a string drawn or measured, a text view's typing or
+    // marked text, a layout manager's temporary attributes, a number
+    // formatter's texts) and compares a new one with those it keeps, which
+    // cannot be listed: attributes, and a text's attribute dictionaries,
+    // that do not end are refused.
+    {"initWithString:attributes:", Receiver::Any, Look::Described, 1},
+    {"initWithAttributedString:", Receiver::AttributedString, Look::Described, 0},
+    {"setAttributes:range:", Receiver::AttributedString, Look::Described, 0},
+    {"addAttributes:range:", Receiver::AttributedString, Look::Described, 0},
+    {"addAttribute:value:range:", Receiver::AttributedString, Look::Described, 1},
+    {"appendAttributedString:", Receiver::AttributedString, Look::Described, 0},
+    {"insertAttributedString:atIndex:", Receiver::AttributedString, Look::Described, 0},
+    {"replaceCharactersInRange:withAttributedString:", Receiver::AttributedString, Look::Described, 1},
+    {"setAttributedString:", Receiver::AttributedString, Look::Described, 0},
+    {"drawAtPoint:withAttributes:", Receiver::Any, Look::Described, 1},
+    {"drawInRect:withAttributes:", Receiver::Any, Look::Described, 1},
+    {"drawWithRect:options:attributes:", Receiver::Any, Look::Described, 2},
+    {"boundingRectWithSize:options:attributes:", Receiver::Any, Look::Described, 2},
+    {"sizeWithAttributes:", Receiver::Any, Look::Described, 0},
+    {"setTypingAttributes:", Receiver::Any, Look::Described, 0},
+    {"setMarkedTextAttributes:", Receiver::Any, Look::Described, 0},
+    {"addTemporaryAttributes:forCharacterRange:", Receiver::Any, Look::Described, 0},
+    {"setTemporaryAttributes:forCharacterRange:", Receiver::Any, Look::Described, 0},
+    {"addTemporaryAttribute:value:forCharacterRange:", Receiver::Any, Look::Described, 1},
+    {"attributedStringForObjectValue:withDefaultAttributes:", Receiver::Any, Look::Described, 1},
+    {"setTextAttributesForNegativeInfinity:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForNegativeValues:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForNil:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForNotANumber:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForPositiveInfinity:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForPositiveValues:", Receiver::Any, Look::Described, 0},
+    {"setTextAttributesForZero:", Receiver::Any, Look::Described, 0},
+    // The keyed archiver ends the process where it meets what it cannot
+    // encode (its archive of a root destroys it half-way through).
+    {"archivedDataWithRootObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"archivedDataWithRootObject:requiringSecureCoding:error:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"archiveRootObject:toFile:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
 };
 
 // The table's rows by selector; built once, read by every thread.
@@ -392,21 +479,13 @@ bool Receives(id receiver, Receiver kind) {
   case Receiver::AttributedString: return IsKindOf(cls, CachedClass<"NSAttributedString">());
   case Receiver::Defaults:
     return IsKindOf(cls, CachedClass<"NSUserDefaults">()) || IsKindOf(cls, CachedClass<"NSUbiquitousKeyValueStore">());
+  case Receiver::DistributedNotificationCenter: return IsKindOf(cls, CachedClass<"NSDistributedNotificationCenter">());
   case Receiver::Text: return IsKindOf(cls, CachedClass<"NSString">());
   case Receiver::Cache: return IsKindOf(cls, CachedClass<"NSCache">());
   case Receiver::ArrayController: return IsKindOf(cls, CachedClass<"NSArrayController">());
+  case Receiver::KeyedArchiver: return IsKindOf(cls, CachedClass<"NSKeyedArchiver">());
   }
   return false;
-}
-
-// The object an argument hands over; nil for a text (a fresh string) and
-// for what is no object.
-id ObjectOf(const Argument& argument) {
-  if (argument.kind == Kind::Object) return argument.object;
-  if (argument.kind != Kind::Pointer) return nullptr;
-  id object;
-  std::memcpy(&object, argument.data, sizeof(object));
-  return object;
 }
 
 uint64_t CountOf(const Argument& argument) {
@@ -418,16 +497,10 @@ uint64_t CountOf(const Argument& argument) {
 
 const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count);
 
-// Whether the key (a key path) handed as text or as a string may be looked
-// up in the receiver.
+// Whether the key (a key path) may be looked up in the receiver: the send
+// layer hands a key given as a C++ text as the string the kit receives.
 bool KeyLookupEnds(id receiver, const Argument& key, bool keyPath) {
-  if (key.kind == Kind::Object) return LWCFKeyLookupEnds(receiver, reinterpret_cast<CFStringRef>(key.object), keyPath);
-  if (key.kind != Kind::Text) return true;
-  const CFStringRef text = CFStringCreateWithBytes(nullptr, reinterpret_cast<const uint8_t*>(key.text.data()),
-                                                   CFIndex(key.text.size()), kCFStringEncodingUTF8, false);
-  const bool ends = LWCFKeyLookupEnds(receiver, text, keyPath);
-  if (text != nullptr) CFRelease(text);
-  return ends;
+  return LWCFKeyLookupEnds(receiver, reinterpret_cast<CFStringRef>(ObjectOf(key)), keyPath);
 }
 
 std::string_view TextOf(const Argument& argument) {
@@ -461,8 +534,7 @@ bool EncodedValuesEnd(const Argument* arguments, size_t count, int typesArgument
 // A getter's answer, read without a send of the layer.
 id Got(id object, const char* getter) {
   const SEL selector = sel_registerName(getter);
-  return reinterpret_cast<id (*)(id, SEL)>(reinterpret_cast<void (*)()>(objc_msg_lookup(object, selector)))(object,
-                                                                                                            selector);
+  return CallMethod<id>(object, selector);
 }
 
 // The represented objects of a tree node's descendants; false where the
@@ -514,6 +586,14 @@ bool PerformEnds(id receiver, const GuardedSend& row, const Argument* arguments,
   return performer == nullptr || RowNotEnding(performer, performed, objects.data(), objects.size()) == nullptr;
 }
 
+// The form a pasteboard's property list is written in: a pasteboard keeps
+// GNUstep's serialized form, which holds any date; an item hands its value
+// out as XML too (its data and string), whose dates GNUstep's calendar names.
+CFPropertyListFormat PastedFormat(id receiver) {
+  return IsKindOf(ObjectClass(receiver), CachedClass<"NSPasteboardItem">()) ? kCFPropertyListXMLFormat_v1_0
+                                                                           : kCFPropertyListBinaryFormat_v1_0;
+}
+
 bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t count) {
   if (row.argument >= int(count)) return true;
   const id object = row.argument == kReceiver ? receiver : ObjectOf(arguments[row.argument]);
@@ -527,6 +607,7 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
     return object == nullptr ||
            CFPropertyListIsValid(object, binary ? kCFPropertyListBinaryFormat_v1_0 : kCFPropertyListXMLFormat_v1_0);
   }
+  case Look::Pasted: return object == nullptr || LWCFEndingPropertyListIsValid(object, PastedFormat(receiver));
   case Look::Equated: return LWCFComparisonEnds(receiver, object);
   case Look::Compared: {
     const id both[] = {receiver, object};
@@ -556,6 +637,12 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
                              CountOf(arguments[row.argument + 1]));
   case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
   case Look::ContentArranged: return ArrangedEnds(receiver);
+  case Look::Evaluated: {
+    const id bindings = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
+    return LWCFEvaluationEnds(receiver, object, reinterpret_cast<CFDictionaryRef>(bindings));
+  }
+  case Look::Filtered: return LWCFFilterEnds(object, receiver);
+  case Look::KeyedArchived: return LWCFKeyedArchiverTakes(object);
   case Look::ObjectsAdded: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t added = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;
@@ -587,7 +674,7 @@ bool IsGuarded(SEL selector) { return GuardedSendsBySelector().count(selector) !
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count) {
   const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
   if (row == nullptr) return;
-  if (row->look == Look::Written || row->look == Look::WrittenInFormat) RaiseUnwritable();
+  if (row->look == Look::Written || row->look == Look::WrittenInFormat || row->look == Look::Pasted) RaiseUnwritable();
   if (row->look == Look::ReadAsPropertyList || row->look == Look::ReadAsText || row->look == Look::ReadAsJSON)
     RaiseUnreadable();
   RaiseEndless();

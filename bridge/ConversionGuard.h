@@ -57,7 +57,8 @@ namespace detail {
 // collection, or performed now or later (a run loop's or a timer's perform),
 // is looked at as the table looks at it, and so is a cancellation that
 // compares the object it names with those queued. Any other send costs one
-// lookup of its selector.
+// lookup of its selector. The arguments are those the method receives: a
+// text handed for an object is the string made of it.
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count);
 
 // Whether the table has a row for the selector.

@@ -19,6 +19,7 @@
 #include "bridge/NSObject.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
+#include "bridge/TextArguments.h"
 #include "bridge/Trampoline.h"
 #include "bridge/UnhandledException.h"
 #include "framework/Exceptions.h"
@@ -308,6 +309,29 @@ void StoreNative(const Number& n, const NativeType& type, void* out) {
 // Native values for one call, and the temporaries that must live through it.
 class CallFrame {
 public:
+  // The arguments as the method receives them: a text handed for an object
+  // is the string made of it (nil for a null C string), so that the looks
+  // before the send read what the kit will read, by one road.
+  const Argument* AsSent(const Argument* arguments, size_t count, const std::vector<NativeType>& types) {
+    const auto madeString = [&](size_t index) {
+      return arguments[index].kind == Kind::Text && types[index].kind == NativeType::Kind::Object;
+    };
+    size_t first = 0;
+    while (first < count && !madeString(first)) ++first;
+    if (first == count) return arguments;
+    mSent.assign(arguments, arguments + count);
+    for (size_t index = first; index < count; ++index) {
+      if (!madeString(index)) continue;
+      Argument& argument = mSent[index];
+      const id string = argument.text.data() == nullptr
+                            ? nullptr
+                            : mStrings.emplace_back(std::make_unique<NativeString>(argument.text))->Get();
+      argument = {Kind::Object, sizeof(id)};
+      argument.object = string;
+    }
+    return mSent.data();
+  }
+
   void* Put(const Argument& argument, const NativeType& type) {
     void* slot = NewSlot(type.Size());
     switch (argument.kind) {
@@ -321,8 +345,6 @@ public:
       const void* pointer = nullptr;
       if (argument.text.data() == nullptr) {
         // a null C string stays nil
-      } else if (type.kind == NativeType::Kind::Object) {
-        pointer = mStrings.emplace_back(std::make_unique<NativeString>(argument.text))->Get();
       } else if (argument.textTerminated) {
         pointer = argument.text.data();
       } else {
@@ -341,6 +363,7 @@ public:
   }
 
 private:
+  std::vector<Argument> mSent;
   std::deque<std::vector<uint64_t>> mSlots;
   std::vector<std::unique_ptr<NativeString>> mStrings;
   std::deque<std::string> mTexts;
@@ -497,9 +520,13 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
   }
   const size_t fixed = signature->arguments.size();
   std::vector<NativeType> types;
+  CallFrame frame;
+  const Argument* sent = nullptr;
   try {
     types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
-    RefuseEndlessSend(receiver, sel, arguments, count);
+    sent = frame.AsSent(arguments, count, types);
+    RefuseNonTextArguments(receiver, sel, sent, count);
+    RefuseEndlessSend(receiver, sel, sent, count);
   } catch (const fw::RuntimeException&) {
     ReleaseRefusedReceiver(receiver, selector);
     throw;
@@ -519,9 +546,8 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
 
   if (IsKnownStub(imp)) return; // like a missing selector: the zero result stays
 
-  CallFrame frame;
   std::vector<void*> values{&receiver, &sel};
-  for (size_t index = 0; index < count; ++index) values.push_back(frame.Put(arguments[index], types[index]));
+  for (size_t index = 0; index < count; ++index) values.push_back(frame.Put(sent[index], types[index]));
   void* answer = frame.NewSlot(signature->result.Size());
   NativeCall call{cif, imp, answer, values.data()};
   CallGuarded(call);
@@ -536,8 +562,13 @@ void RunBeforeFirstSend(void (*prepare)()) {
 }
 
 void ReleaseQuietly(id object) noexcept {
+  if (object == nullptr) return;
+  // Straight to the method: a release takes nothing the send layer looks at,
+  // and every string the layer makes of a C++ text ends here.
+  static const SEL release = sel_registerName("release");
   try {
-    Send<void>(object, "release");
+    detail::PrepareForSends();
+    CallNative([&] { CallMethod<void>(object, release); });
   } catch (...) {
     ReportUnhandledException(std::current_exception());
   }

@@ -32,6 +32,7 @@
 // A native exception raised by the method becomes Cocoa::NativeException.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -64,6 +65,16 @@ struct ResultSlot {
   uint32_t size;
   void* data;
 };
+
+// The object an argument hands over: a wrapper's or an id; nil for a text
+// (the layer makes a fresh string of it) and for what is no object.
+inline id ObjectOf(const Argument& argument) {
+  if (argument.kind == Kind::Object) return argument.object;
+  if (argument.kind != Kind::Pointer) return nullptr;
+  id object;
+  std::memcpy(&object, argument.data, sizeof(object));
+  return object;
+}
 
 id WrapperId(const NSObject& wrapper);
 [[noreturn]] void RaiseNilArgument(const char* selector);

@@ -16,11 +16,21 @@ namespace Cocoa {
 namespace {
 constexpr unsigned NSUTF8StringEncoding = 4;
 
+// Every C++ text handed to a send is made a string here, so the kit's two
+// calls go straight to their methods (inside the one native try), not through
+// the send layer's frame, which would cost more than the string itself.
 id NewUTF8String(std::string_view text) {
-  static Class stringClass = objc_getClass("NSString");
-  id string = Send<id>(stringClass, "alloc");
-  return Send<id>(string, "initWithBytes:length:encoding:", static_cast<const void*>(text.data()),
-                  text.size(), NSUTF8StringEncoding);
+  detail::PrepareForSends();
+  static const SEL alloc = sel_registerName("alloc");
+  static const SEL init = sel_registerName("initWithBytes:length:encoding:");
+  // By the runtime: a lookup of a class by its name makes a string of it.
+  static const id stringClass = AsId(objc_getClass("NSString"));
+  id string = nullptr;
+  CallNative([&] {
+    string = CallMethod<id>(CallMethod<id>(stringClass, alloc), init, static_cast<const void*>(text.data()),
+                            uint64_t{text.size()}, uint64_t{NSUTF8StringEncoding});
+  });
+  return string;
 }
 
 } // namespace

@@ -39,6 +39,7 @@ IMP class_replaceMethod(Class cls, SEL selector, IMP implementation, const char*
 Class object_setClass(id object, Class cls);
 id objc_getProtocol(const char* name);
 unsigned char class_addProtocol(Class cls, id protocol);
+unsigned char class_conformsToProtocol(Class cls, id protocol);
 
 } // extern "C"
 
@@ -52,5 +53,13 @@ inline Class ObjectClass(id object) {
 }
 
 inline id AsId(Class cls) { return reinterpret_cast<id>(cls); }
+
+// The receiver's method for the selector, called straight: no nil check, no
+// look at the arguments, no native try (the caller runs it inside one where
+// the method may raise). For the bridge's own calls whose types it knows.
+template <class R, class... A> R CallMethod(id receiver, SEL selector, A... args) {
+  return reinterpret_cast<R (*)(id, SEL, A...)>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, selector)))(
+      receiver, selector, args...);
+}
 
 } // namespace Cocoa

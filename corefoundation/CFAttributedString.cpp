@@ -1,5 +1,6 @@
 #include "corefoundation/CFAttributedString.h"
 
+#include "bridge/ConversionGuard.h"
 #include "corefoundation/CFDictionary.h"
 #include "corefoundation/CFStringRef.h"
 #include "corefoundation/ModuleFunctions.h"
@@ -13,8 +14,10 @@ namespace {
 
 CFTypeRef NewAttributedString(std::string_view text, const fw::Ref<CFDictionary>& attributes) {
   CFStringRef string(text);
-  auto nativeAttributes = IsValid(attributes) ? static_cast<::CFDictionaryRef>(attributes->Handle().ref) : nullptr;
-  return CFTypeRef{CFAttributedStringCreate(nullptr, static_cast<::CFStringRef>(string.Get()), nativeAttributes)};
+  const void* nativeAttributes = IsValid(attributes) ? attributes->Handle().ref : nullptr;
+  Cocoa::RefuseEndless(static_cast<id>(const_cast<void*>(nativeAttributes)));
+  return CFTypeRef{CFAttributedStringCreate(nullptr, static_cast<::CFStringRef>(string.Get()),
+                                            static_cast<::CFDictionaryRef>(nativeAttributes))};
 }
 
 } // namespace

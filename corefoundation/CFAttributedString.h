@@ -16,7 +16,9 @@ class CFDictionary;
 class CFAttributedString : public CFType {
 public:
   CFAttributedString(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
-  // Nil attributes, or a wrapper without a reference, give none.
+  // Nil attributes, or a wrapper without a reference, give none. Attributes
+  // that reach themselves or nest too deep raise fw::InvalidArgumentException
+  // (Cocoa::RefuseEndless): GNUstep compares them with every text's.
   CFAttributedString(std::string_view text, const fw::Ref<CFDictionary>& attributes);
 
   static uint64_t ClassID();

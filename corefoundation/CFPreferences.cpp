@@ -88,6 +88,10 @@ bool CFPreferences::DomainMayBeRead(const fw::Ref<CFData>& contents) {
   return contents && LWCFPreferencesDomainMayBeRead(static_cast<CFDataRef>(contents->Reference()));
 }
 
+bool CFPreferences::DefaultsSurvive(const fw::Ref<CFData>& contents) {
+  return contents && LWCFPreferencesDefaultsSurviveDomain(static_cast<CFDataRef>(contents->Reference()));
+}
+
 namespace {
 
 std::vector<std::string> Texts(CFArrayRef texts) {

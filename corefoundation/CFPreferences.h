@@ -47,9 +47,15 @@ public:
   // Whether the defaults' reader may be handed the bytes at all; asks
   // nothing of the kit that would have the defaults read them.
   static bool DomainMayBeRead(const fw::Ref<CFData>& contents);
+  // Whether the defaults survive the bytes as they are: they would crash on
+  // none nested too deeply, nor at the end on one of more entries than their
+  // writer takes (LWCFPreferencesDefaultsSurviveDomain). Asks nothing of the
+  // kit that would have the defaults read them.
+  static bool DefaultsSurvive(const fw::Ref<CFData>& contents);
   // The bytes of a domain that the reader may not be handed, cut to the
   // entries it may, in the bytes' form (`text`), and the keys of the others
-  // (`dropped`); `text` is Nil when the entries cannot be told apart. Asks
+  // (`dropped`); `text` is Nil when the entries cannot be told apart, or
+  // none may be read. A text cut short gives the entries before the cut. Asks
   // nothing of the kit either.
   struct ReadableText {
     fw::Ref<CFData> text;
@@ -58,8 +64,9 @@ public:
   static ReadableText DomainReadableText(const fw::Ref<CFData>& contents);
   // The domain as the defaults will read it, for bytes they may read. Whole:
   // they read it whole (or the bytes hold nothing more). Mended: they would
-  // keep nothing of it; `mended` is the domain the bytes hold, without the
-  // values no reader takes, `dropped` their keys. Unreadable: no value can
+  // keep nothing of it, or write an entry of it back past what the next
+  // start reads; `mended` is the domain the bytes hold, without the values
+  // no reader takes (or written too large), `dropped` their keys. Unreadable: no value can
   // be had from it. Reading has the defaults read the domains' files: keep
   // those they may not read out of their way first. For the file at `path`
   // in the defaults' folder, their own reading of it (which they keep) tells.

@@ -81,10 +81,13 @@ public:
   // UTF-8 or a form they do not take and write what they kept over the
   // file, crash on a value nested too deeply, and take seconds over a value
   // of some megabytes at every start. What they read whole is left as it is,
-  // whatever its size. One they would crash on or keep nothing of is
-  // replaced, by one atomic write, by the entries they can keep (its copy
-  // kept aside as a file of this store's is, ".corrupt" added); one of which
-  // nothing can be had is moved aside. Each is said once in the log.
+  // whatever its size. One they would crash on or keep nothing of, or would
+  // write back with an entry past 1 MB, is replaced, by one atomic write, by
+  // the entries they can keep (its copy kept aside as a file of this store's
+  // is, ".corrupt" added, under the first free name); where that write fails
+  // it stays, unless they would crash on it. One of which nothing can be had
+  // is moved aside. A domain's file that is a link is written where it
+  // leads. Each is said once in the log.
   // GNUstep's lock of the defaults that an ended run left (no other run of
   // the program holds the folder) goes first: GNUstep would wait 20 s for it.
   static void ReadyDomainFiles();

@@ -106,9 +106,9 @@ std::string KeepCopyAside(const fw::Ref<fw::FolderItem>& file, const fw::Ref<Cor
   const std::string path = file->NativePath();
   const fw::Ref<fw::MemoryBlock> bytes = contents->Data();
   const std::string kept = KeepUnderFreeName(path, [&](const std::string& to) {
-    if (!file->IsAlias() && ::link(path.c_str(), to.c_str()) == 0) return true;
-    if (errno == EEXIST) return false;
-    return WriteNewFile(to, *bytes);
+    if (file->IsAlias()) return WriteNewFile(to, *bytes);
+    if (::link(path.c_str(), to.c_str()) == 0) return true;
+    return errno != EEXIST && WriteNewFile(to, *bytes);
   });
   if (!kept.empty()) fw::System::Log("Kept unreadable prefs aside at: " + kept);
   return kept;
@@ -185,9 +185,9 @@ void LogDropped(const std::vector<std::string>& dropped, const std::string& path
 // file is moved aside where none can be told apart. Then each file whose
 // entries they would keep none of is replaced by the domain of its entries,
 // its copy kept aside. A file is only ever replaced by one atomic write: a
-// failed one leaves it in place. They read the files again after a change:
-// they may have read them in the meantime. What a mend an ended run began
-// left beside a file goes first.
+// failed one leaves it in place, unless the defaults would crash on it. They
+// read the files again after a change: they may have read them in the
+// meantime. What a mend an ended run began left beside a file goes first.
 void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderItem>>& files) {
   using CoreFoundation::CFPreferences;
   struct DomainFile {
@@ -206,14 +206,19 @@ void KyrSmartPreferences::ReadyDomainFiles(const std::vector<fw::Ref<fw::FolderI
       changed = true;
       const std::string path = file->NativePath();
       const CFPreferences::ReadableText readable = CFPreferences::DomainReadableText(domain.contents);
-      if (!readable.text || KeepCopyAside(file, domain.contents).empty()) {
+      if (!readable.text) {
         if (!KeepAside(file)) fw::System::Log("Can't read prefs at: " + path);
         continue;
       }
-      if (!CFPreferences::ReplaceDomainFile(readable.text, path)) {
-        // It must not stay where the defaults would read it: its copy holds it.
+      const std::string copy = KeepCopyAside(file, domain.contents);
+      if (copy.empty() || !CFPreferences::ReplaceDomainFile(readable.text, path)) {
+        // Not mended (no room): left in place, the defaults read it as it
+        // is, slowly. One they would crash on goes aside, where its copy, if
+        // one was made, holds it already.
         fw::System::Log("Can't save prefs at: " + path);
-        ::unlink(path.c_str());
+        if (CFPreferences::DefaultsSurvive(domain.contents)) continue;
+        const bool gone = copy.empty() ? KeepAside(file) : ::unlink(path.c_str()) == 0;
+        if (!gone) fw::System::Log("Can't read prefs at: " + path);
         continue;
       }
       LogDropped(readable.dropped, path);

@@ -6,6 +6,7 @@
 // empty endpoint means this build has none, and whoever uses it says so
 // rather than invent one.
 #include <string>
+#include <string_view>
 
 namespace ProductEndpoints {
 
@@ -27,8 +28,12 @@ std::string WebSite();
 std::string DonationHost();
 std::string DonationAccount();
 // The update checker's feed: the environment's LOREWRIGHT_UPDATE_URL when
-// set (tests serve their own feeds), else the build's.
+// set, else the build's. Either is held to IsWebAddress by its user.
 std::string UpdateFeed();
+// Whether the text is an address the product may be reached at: https://
+// and then letters, digits and URL punctuation, no blank, double quote or
+// backslash (configuring holds the build's settings to the same rule).
+bool IsWebAddress(std::string_view text);
 
 // The build's settings.
 Endpoints Built();

@@ -5,6 +5,7 @@
 #include "framework/RegEx.h"
 #include "framework/System.h"
 #include "framework/Text.h"
+#include "settings/ProductEndpoints.h"
 #include "settings/XMLDictionary.h"
 
 #include <curl/curl.h>
@@ -54,9 +55,10 @@ Feed ReadFeed(const std::string& body) {
           values->Lookup("URL", "").StringValue()};
 }
 
-// Plain HTTP only to this machine (where the tests serve their feeds); every
-// other address must be HTTPS, verified.
-std::string AllowedProtocols(const std::string& url) {
+// Plain HTTP, where taken, only to this machine; every other address must
+// be HTTPS, verified.
+std::string AllowedProtocols(const std::string& url, UpdateChecker::Transport transport) {
+  if (transport == UpdateChecker::Transport::HTTPSOnly) return "https";
   std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> parts(curl_url(), curl_url_cleanup);
   char* scheme = nullptr;
   char* host = nullptr;
@@ -97,7 +99,8 @@ int GoOn(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 } // namespace
 
-UpdateChecker::UpdateChecker(std::string feedURL) : mFeedURL(std::move(feedURL)) {}
+UpdateChecker::UpdateChecker(std::string feedURL, Transport transport)
+    : mFeedURL(std::move(feedURL)), mTransport(transport) {}
 
 void UpdateChecker::Check() {
   mFailureReason.clear();
@@ -105,6 +108,8 @@ void UpdateChecker::Check() {
   mNewVersionPage.clear();
   try {
     if (mFeedURL.empty()) throw fw::InvalidArgumentException("this build has no update feed");
+    if (mTransport == Transport::HTTPSOnly && !ProductEndpoints::IsWebAddress(mFeedURL))
+      throw fw::InvalidArgumentException("the update feed's address is not an https:// address: " + mFeedURL);
     Evaluate(Fetch());
   } catch (const fw::RuntimeException& error) {
     mFailureReason = error.Message();
@@ -132,7 +137,7 @@ std::string UpdateChecker::Fetch() {
   Download download;
   download.cancelled = &mCancelled;
   char error[CURL_ERROR_SIZE] = "";
-  const std::string protocols = AllowedProtocols(mFeedURL);
+  const std::string protocols = AllowedProtocols(mFeedURL, mTransport);
   CURL* handle = curl.get();
   curl_easy_setopt(handle, CURLOPT_URL, mFeedURL.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, protocols.c_str());

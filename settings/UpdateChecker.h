@@ -25,8 +25,13 @@ public:
     AlreadyInProgress = -100,
   };
 
+  // How the feed may be fetched: over HTTPS only, at an address of the
+  // product's form (ProductEndpoints::IsWebAddress); tests that serve their
+  // feeds on this machine take plain HTTP there too.
+  enum class Transport { HTTPSOnly, AlsoPlainHTTPOnThisMachine };
+
   // The feed at `feedURL`; an empty one means the build has no feed.
-  explicit UpdateChecker(std::string feedURL);
+  explicit UpdateChecker(std::string feedURL, Transport transport = Transport::HTTPSOnly);
   virtual ~UpdateChecker() = default;
 
   const std::string& FeedURL() const { return mFeedURL; }
@@ -66,6 +71,7 @@ private:
   void Evaluate(const std::string& feed);
 
   std::string mFeedURL;
+  Transport mTransport;
   std::atomic<bool> mCancelled{false};
 };
 

@@ -12,11 +12,17 @@
 // matrix or descriptor, was no font, and left GNUstep's fonts unable to lay
 // out the next ordinary text. Its font information is refused before the
 // machinery sees the scale, and the font is none; so is one asked for at a
-// size that is no size (negative, or of no width or height).
+// size that is no size (negative, or of no width or height). GNUstep's
+// fonts by role (system, label, menu, ...) put their default size in place
+// of any size the font check would refuse, before it sees it: there such a
+// size is no font either, and 0 still asks for the role's default.
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "bridge/Messaging.h"
 #include "native/fonts/FontService.h"
@@ -105,20 +111,43 @@ id FontInfoForFontName(id self, SEL selector, id name, const double* matrix, uns
                                                                                          screenFont);
 }
 
+constexpr const char* kFontsByRole[] = {
+    "systemFontOfSize:",        "boldSystemFontOfSize:",   "userFontOfSize:",     "userFixedPitchFontOfSize:",
+    "titleBarFontOfSize:",      "menuFontOfSize:",         "menuBarFontOfSize:",  "messageFontOfSize:",
+    "paletteFontOfSize:",       "toolTipsFontOfSize:",     "controlContentFontOfSize:", "labelFontOfSize:"};
+constexpr size_t kRoles = std::size(kFontsByRole);
+IMP gFontOfRole[kRoles] = {};
+
+// The role's font as GNUstep makes it, for 0 (its default size) or a size
+// the font check takes.
+template <size_t Role> id FontOfRole(id self, SEL selector, double size) {
+  const double scale[] = {size, 0, 0, size};
+  if (size != 0 && !IsSizedMatrix(scale)) return nullptr;
+  return AsFunction<id(id, SEL, double)>(gFontOfRole[Role])(self, selector, size);
+}
+
+template <size_t... Role> std::array<Shim, kRoles> FontsByRoleShims(std::index_sequence<Role...>) {
+  return {Shim{"NSFont", kFontsByRole[Role], "@@:d", AsIMP(&FontOfRole<Role>), true, true, &gFontOfRole[Role]}...};
+}
+
 } // namespace
 
 std::span<const Shim> FontShims() {
-  static const Shim shims[] = {
-      {"NSFont", "isVertical", "C@:", AsIMP(&IsVertical)},
-      {"NSFont", "verticalFont", "@@:", AsIMP(&VerticalFont)},
-      {"NSFont", "capHeight", "d@:", GuardedIMP<&CapHeight>(), false, true},
-      {"NSFont", "underlinePosition", "d@:", GuardedIMP<&UnderlinePosition>(), false, true},
-      {"NSFont", "underlineThickness", "d@:", GuardedIMP<&UnderlineThickness>(), false, true},
-      {"NSFont", "numberOfGlyphs", "Q@:", GuardedIMP<&NumberOfGlyphs>(), false, true},
-      {"NSFont", "glyphWithName:", "I@:@", GuardedIMP<&GlyphWithName>(), false, true},
-      {"GSFontInfo", "fontInfoForFontName:matrix:screenFont:", "@@:@^dC", AsIMP(&FontInfoForFontName), true, true,
-       &gFontInfoForFontName},
-  };
+  static const std::vector<Shim> shims = [] {
+    std::vector<Shim> all = {
+        {"NSFont", "isVertical", "C@:", AsIMP(&IsVertical)},
+        {"NSFont", "verticalFont", "@@:", AsIMP(&VerticalFont)},
+        {"NSFont", "capHeight", "d@:", GuardedIMP<&CapHeight>(), false, true},
+        {"NSFont", "underlinePosition", "d@:", GuardedIMP<&UnderlinePosition>(), false, true},
+        {"NSFont", "underlineThickness", "d@:", GuardedIMP<&UnderlineThickness>(), false, true},
+        {"NSFont", "numberOfGlyphs", "Q@:", GuardedIMP<&NumberOfGlyphs>(), false, true},
+        {"NSFont", "glyphWithName:", "I@:@", GuardedIMP<&GlyphWithName>(), false, true},
+        {"GSFontInfo", "fontInfoForFontName:matrix:screenFont:", "@@:@^dC", AsIMP(&FontInfoForFontName), true, true,
+         &gFontInfoForFontName},
+    };
+    for (const Shim& byRole : FontsByRoleShims(std::make_index_sequence<kRoles>())) all.push_back(byRole);
+    return all;
+  }();
   return shims;
 }
 

@@ -19,6 +19,8 @@
 // What these read and write of the back end's private make-up is checked
 // when they are installed: where it differs, the port is GNUstep's own (nil)
 // and no context is made over a surface of ours.
+//  - Before the back end is loaded (the application object loads it), no
+//    context can be made, and a text is drawn only into a current context.
 #include <cairo.h>
 
 #include <cstring>
@@ -31,6 +33,7 @@
 #include "bridge/Structures.h"
 #include "native/coregraphics/CoreGraphics.h"
 #include "shims/ImagePixels.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -197,6 +200,35 @@ id ContextWithBitmap(id, SEL, id bitmap) {
   });
 }
 
+IMP gContextAllocWithZone = nullptr;
+thread_local int gContextsAllocating = 0;
+
+// Until the back end is loaded, GNUstep's default context class is
+// NSGraphicsContext itself, whose allocation hands itself to the default
+// class: a loop that never returned. Met a second time within one
+// allocation, it raises instead.
+id ContextAllocWithZone(id self, SEL selector, void* zone) {
+  if (gContextsAllocating > 0 && self == AsId(objc_getClass("NSGraphicsContext")))
+    RaiseNatively("NSInternalInconsistencyException",
+                  "No graphics context is made before the application object loads the drawing back end.");
+  Counted allocating(gContextsAllocating);
+  return AsFunction<id(id, SEL, void*)>(gContextAllocWithZone)(self, selector, zone);
+}
+
+IMP gDrawStringAtPoint = nullptr, gDrawStringInRect = nullptr, gDrawStringWithRect = nullptr;
+IMP gDrawAttributedAtPoint = nullptr, gDrawAttributedInRect = nullptr, gDrawAttributedWithRect = nullptr;
+
+// GNUstep lays out every text it draws in one text storage of its own. With
+// no back end its fonts raised halfway through and left that storage broken:
+// the next draw read through a null pointer. A text is drawn only into a
+// current context; without one the draw raises before GNUstep begins.
+template <IMP* Original, class... Geometry>
+void DrawnIntoTheCurrentContext(id self, SEL selector, Geometry... geometry) {
+  if (!Guarded<id>([] { return Send<id>(objc_getClass("NSGraphicsContext"), "currentContext"); }))
+    RaiseNatively("NSInternalInconsistencyException", "There is no current graphics context to draw the text into.");
+  AsFunction<void(id, SEL, Geometry...)>(*Original)(self, selector, geometry...);
+}
+
 // Where the back end differs from what these rely on, no context is made.
 id NoContextWithPort(id, SEL, void*, unsigned char) { return nullptr; }
 id NoContextWithBitmap(id, SEL, id) { return nullptr; }
@@ -228,6 +260,22 @@ const Shim kGraphicsContextShims[] = {
      nullptr, kOwnSurface, AsIMP(&NoContextWithPort)},
     {"NSGraphicsContext", "graphicsContextWithBitmapImageRep:", "@@:@", AsIMP(&ContextWithBitmap), true, true,
      nullptr, kOwnSurface, AsIMP(&NoContextWithBitmap)},
+    {"NSGraphicsContext", "allocWithZone:", "@@:" LW_ZONE, AsIMP(&ContextAllocWithZone), true, true,
+     &gContextAllocWithZone},
+    {"NSString", "drawAtPoint:withAttributes:", "v@:" LW_POINT "@",
+     AsIMP(&DrawnIntoTheCurrentContext<&gDrawStringAtPoint, NSPoint, id>), false, true, &gDrawStringAtPoint},
+    {"NSString", "drawInRect:withAttributes:", "v@:" LW_RECT "@",
+     AsIMP(&DrawnIntoTheCurrentContext<&gDrawStringInRect, NSRect, id>), false, true, &gDrawStringInRect},
+    {"NSString", "drawWithRect:options:attributes:", "v@:" LW_RECT "I@",
+     AsIMP(&DrawnIntoTheCurrentContext<&gDrawStringWithRect, NSRect, uint32_t, id>), false, true,
+     &gDrawStringWithRect},
+    {"NSAttributedString", "drawAtPoint:", "v@:" LW_POINT,
+     AsIMP(&DrawnIntoTheCurrentContext<&gDrawAttributedAtPoint, NSPoint>), false, true, &gDrawAttributedAtPoint},
+    {"NSAttributedString", "drawInRect:", "v@:" LW_RECT,
+     AsIMP(&DrawnIntoTheCurrentContext<&gDrawAttributedInRect, NSRect>), false, true, &gDrawAttributedInRect},
+    {"NSAttributedString", "drawWithRect:options:", "v@:" LW_RECT "I",
+     AsIMP(&DrawnIntoTheCurrentContext<&gDrawAttributedWithRect, NSRect, uint32_t>), false, true,
+     &gDrawAttributedWithRect},
 };
 
 } // namespace

@@ -6,6 +6,10 @@
 
 namespace Cocoa::Shims {
 
+// Cairo makes no image surface past this many pixels a side, and GNUstep's
+// bitmaps of a window and its image caches are such surfaces.
+constexpr double kLargestImageSide = 32767;
+
 // A new image of the bitmap's pixels (any sample layout), owned; NULL for
 // nil, an empty bitmap or one whose pixel size reaches past its memory.
 CGImageRef NewImageOfBitmap(id bitmap);

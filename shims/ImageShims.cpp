@@ -41,15 +41,16 @@ namespace Cocoa::Shims {
 
 namespace {
 
-// The type encoding of GNUstep's NSZone pointer, for copyWithZone:.
-#define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
-
 // Hands the caller a +0 image that the current autorelease pool keeps alive.
 void* Autoreleased(CGImageRef image) {
   return image ? Send<id>(reinterpret_cast<id>(image), "autorelease") : nullptr;
 }
 
-size_t PixelSide(double side) { return std::isfinite(side) && side >= 1 ? size_t(std::lround(side)) : 0; }
+// The pixels of a side, rounded; 0 for a side of less than one pixel or of
+// more than an image can have, NaN and infinity included.
+size_t PixelSide(double side) {
+  return side >= 1 && side < kLargestImageSide + 0.5 ? size_t(std::lround(side)) : 0;
+}
 
 bool IsBitmap(id representation) { return InheritsFromClass(representation, "NSBitmapImageRep"); }
 

@@ -11,6 +11,10 @@
 // (so it finds none of a list of types), and answers a string value's data as
 // a property list.
 // A synthesised item refreshes itself before each read.
+// Property lists are read from data another program, or a write of data,
+// may have put there, by GNUstep's readers, which recurse once per level
+// and trust the counts they read: a list is read only from data they may be
+// handed (nested within 512 levels, as the lists written are), none otherwise.
 
 #include <cstdint>
 #include <map>
@@ -19,6 +23,7 @@
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "native/corefoundation/CoreFoundation.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -158,12 +163,10 @@ void Refresh(id item) {
 // The item's reads as GNUstep has them, called once the item is refreshed.
 IMP gItemData = nullptr, gItemString = nullptr, gItemPropertyList = nullptr;
 
-id ItemRead(IMP original, id self, SEL selector, id type) {
+id ItemString(id self, SEL selector, id type) {
   Guarded<void>([&] { Refresh(self); });
-  return AsFunction<id(id, SEL, id)>(original)(self, selector, type);
+  return AsFunction<id(id, SEL, id)>(gItemString)(self, selector, type);
 }
-id ItemString(id self, SEL selector, id type) { return ItemRead(gItemString, self, selector, type); }
-id ItemPropertyList(id self, SEL selector, id type) { return ItemRead(gItemPropertyList, self, selector, type); }
 
 // The setters as GNUstep has them, called once the type is declared.
 IMP gSetData = nullptr, gSetString = nullptr, gSetPropertyList = nullptr;
@@ -207,6 +210,37 @@ id ItemData(id self, SEL selector, id type) {
   });
   if (bytes || !held) return bytes;
   return AsFunction<id(id, SEL, id)>(gItemData)(self, selector, type);
+}
+
+// Whether GNUstep's property-list reader, which takes data of every form
+// (its serialized form for bytes starting with 0 or 1), may be handed the data.
+bool ReadableAsPropertyList(id data) {
+  const auto* bytes = static_cast<const unsigned char*>(Send<const void*>(data, "bytes"));
+  const bool serialized = Send<uint64_t>(data, "length") > 0 && bytes[0] <= 1;
+  return serialized ? LWCFSerializedPropertyListFits(reinterpret_cast<CFDataRef>(data))
+                    : LWCFPropertyListBytesFit(reinterpret_cast<CFTypeRef>(data));
+}
+
+// A value held as data is read as a property list only where the reader may
+// be handed it; other values are the item's own.
+id ItemPropertyList(id self, SEL selector, id type) {
+  const bool readable = Guarded<bool>([&] {
+    Refresh(self);
+    id value = Send<id>(ItemField(self, "_dataMap"), "objectForKey:", type);
+    return !value || !IsKindOf(value, "NSData") || ReadableAsPropertyList(value);
+  });
+  return readable ? AsFunction<id(id, SEL, id)>(gItemPropertyList)(self, selector, type) : nullptr;
+}
+
+// A pasteboard's list is GNUstep's serialized form of it, as its
+// setPropertyList:forType: writes it; nil for data of any other kind.
+id PasteboardPropertyList(id self, SEL, id type) {
+  return Guarded<id>([&]() -> id {
+    id data = Send<id>(self, "dataForType:", type);
+    if (!LWCFSerializedPropertyListFits(reinterpret_cast<CFDataRef>(data))) return nullptr;
+    return Send<id>(CachedClass<"NSDeserializer">(), "deserializePropertyListFromData:mutableContainers:", data,
+                    false);
+  });
 }
 
 // An item's types: those its values are stored under, then any listed
@@ -345,11 +379,13 @@ std::span<const Shim> PasteboardShims() {
       {"NSPasteboard", "setData:forType:", "C@:@@", AsIMP(&SetData), false, true, &gSetData},
       {"NSPasteboard", "setString:forType:", "C@:@@", AsIMP(&SetString), false, true, &gSetString},
       {"NSPasteboard", "setPropertyList:forType:", "C@:@@", AsIMP(&SetPropertyList), false, true, &gSetPropertyList},
+      {"NSPasteboard", "propertyListForType:", "@@:@", AsIMP(&PasteboardPropertyList), false, true},
       {"NSPasteboardItem", "types", "@@:", AsIMP(&ItemTypes), false, true, nullptr, kItemFields},
       {"NSPasteboardItem", "availableTypeFromArray:", "@@:@", AsIMP(&ItemAvailableType), false, true},
       {"NSPasteboardItem", "dataForType:", "@@:@", AsIMP(&ItemData), false, true, &gItemData, kItemFields},
       {"NSPasteboardItem", "stringForType:", "@@:@", AsIMP(&ItemString), false, true, &gItemString},
-      {"NSPasteboardItem", "propertyListForType:", "@@:@", AsIMP(&ItemPropertyList), false, true, &gItemPropertyList},
+      {"NSPasteboardItem", "propertyListForType:", "@@:@", AsIMP(&ItemPropertyList), false, true, &gItemPropertyList,
+       kItemFields},
   };
   return shims;
 }

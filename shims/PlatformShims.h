@@ -40,8 +40,11 @@ struct Shim {
   IMP fallback = nullptr;
 };
 
-// The type encoding of NSRect, for the encodings of shims that take or answer one.
+// The type encodings of NSRect and NSPoint, for the encodings of shims that take or answer one.
 #define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
+#define LW_POINT "{_NSPoint=dd}"
+// The type encoding of GNUstep's NSZone pointer, for allocWithZone: and copyWithZone:.
+#define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
 
 // A plain C++ function `R f(id self, SEL _cmd, A...)` as a method implementation.
 template <class F> IMP AsIMP(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function)); }
@@ -60,6 +63,16 @@ template <class R, class F> R Guarded(F&& body) noexcept {
     return R();
   }
 }
+
+// Counts a call of a shim for as long as it runs, for the calls it makes
+// to tell its own steps from a caller's.
+struct Counted {
+  explicit Counted(int& count) : mCount(count) { ++mCount; }
+  ~Counted() { --mCount; }
+  Counted(const Counted&) = delete;
+  Counted& operator=(const Counted&) = delete;
+  int& mCount;
+};
 
 // Runs a replaced initialiser (`original`, of type id(id, SEL, A...)) inside
 // the one native try. Where GNUstep raises for what it cannot read, the

@@ -14,8 +14,6 @@ namespace Cocoa::Shims {
 
 namespace {
 
-#define LW_POINT "{_NSPoint=dd}"
-
 id ColorSpace(id, SEL) {
   return Guarded<id>([] { return Send<id>(objc_getClass("NSColorSpace"), "deviceRGBColorSpace"); });
 }

@@ -18,7 +18,8 @@ std::span<const Shim> ImageShims();
 // NSColorSpace's CoreGraphics space and its list of spaces by model.
 std::span<const Shim> ColorSpaceShims();
 // NSGraphicsContext over CoreGraphics contexts (flipped or not) and over bitmaps,
-// and CoreGraphics contexts over it.
+// and CoreGraphics contexts over it; none made before the back end is loaded,
+// and texts drawn only into a current one.
 std::span<const Shim> GraphicsContextShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
@@ -28,7 +29,8 @@ std::span<const Shim> GraphicsStateShims();
 // NSDateFormatter's weekday lists, AM and PM symbols and Gregorian start
 // date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();
-// NSUserDefaults' values and persistent domains, kept as copies of their own.
+// NSUserDefaults' values and persistent domains, kept as copies of their
+// own; a domain's file that is a link written where the link leads.
 std::span<const Shim> DefaultsShims();
 // NSBundle's information, read within the nesting bound.
 std::span<const Shim> BundleShims();
@@ -45,8 +47,10 @@ std::span<const Shim> FontShims();
 // no server serves the language.
 std::span<const Shim> TextShims();
 // NSTextView's change of text container from outside the text system, a
-// container's change of text view, and the removal of a view's container,
-// or of its layout manager from the view's container or text storage.
+// container's change of text view, the removal of a view's container, or of
+// its layout manager from the view's container or text storage, their
+// addition to a second layout manager or text storage, and the replacement
+// of a container's layout manager.
 std::span<const Shim> TextContainerShims();
 // NSTextBlock's and NSTextTable's layout rectangles and background drawing,
 // and a block's refusal of a border colour's edge that is none of the four.

@@ -135,7 +135,6 @@ void DrawCellBackground(id self, SEL, NSRect frame, id view, NSRange range, id l
              frame, view, range, layoutManager);
 }
 
-#define LW_POINT "{_NSPoint=dd}"
 #define LW_RANGE "{_NSRange=QQ}"
 
 const Shim kTextBlockShims[] = {
@@ -156,7 +155,6 @@ const Shim kTextBlockShims[] = {
      GuardedIMP<&DrawCellBackground>(), false, true},
 };
 
-#undef LW_POINT
 #undef LW_RANGE
 
 } // namespace

@@ -1,5 +1,6 @@
 // NSTextView's change of text container from outside the text system, a
-// container's change of text view, and the removal of a view's container.
+// container's change of text view, the moves of a view's container and
+// layout manager, and the replacement of a container's layout manager.
 //
 // GNUstep's -[NSTextView setTextContainer:] is the call a text container
 // makes to tell its view it now holds it (or no longer does): the view takes
@@ -22,7 +23,11 @@
 // but from its layout manager's dealloc, which tells each container, and a
 // text storage keeps the layout manager a view lays out with (it released
 // it from under the view) but while a layout manager moves to another
-// storage ("replaceTextStorage:").
+// storage ("replaceTextStorage:") or a container's layout manager is
+// replaced ("replaceLayoutManager:"), which takes those steps itself. A
+// view's layout manager is not added to a second text storage, nor its
+// container to a second layout manager: GNUstep listed it in both, and the
+// view's next edit ended the process.
 #include "bridge/Messaging.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
@@ -33,19 +38,14 @@ namespace {
 
 IMP gSetTextContainer = nullptr, gSetTextView = nullptr, gRemoveTextContainerAtIndex = nullptr;
 IMP gSetLayoutManager = nullptr, gRemoveLayoutManager = nullptr, gReplaceTextStorage = nullptr;
-IMP gLayoutManagerDealloc = nullptr;
+IMP gLayoutManagerDealloc = nullptr, gReplaceLayoutManager = nullptr, gAddLayoutManager = nullptr;
+IMP gInsertTextContainerAtIndex = nullptr;
 
 // How many containers of this thread are telling their views of a change,
 // how many views are replacing their containers, and how many layout
 // managers are moving to another text storage or going away.
-thread_local int gContainersTelling = 0, gViewsReplacing = 0, gStoragesReplacing = 0, gManagersEnding = 0;
-
-// Counts a call for as long as it runs.
-struct Counted {
-  explicit Counted(int& count) : mCount(count) { ++mCount; }
-  ~Counted() { --mCount; }
-  int& mCount;
-};
+thread_local int gContainersTelling = 0, gViewsReplacing = 0, gStoragesReplacing = 0, gManagersEnding = 0,
+                 gManagersReplacing = 0;
 
 // A container the text system is already handing to the view, or none to change.
 bool FromTheTextSystem(id view, id container) {
@@ -93,7 +93,7 @@ bool HeldByItsView(id manager, uint32_t index) {
 }
 
 void RemoveTextContainerAtIndex(id self, SEL selector, uint32_t index) {
-  if (Guarded<bool>([&] { return HeldByItsView(self, index); }))
+  if (gManagersReplacing == 0 && Guarded<bool>([&] { return HeldByItsView(self, index); }))
     RaiseNatively("NSInvalidArgumentException", "The text container is held by its text view.");
   AsFunction<void(id, SEL, uint32_t)>(gRemoveTextContainerAtIndex)(self, selector, index);
 }
@@ -111,7 +111,8 @@ bool LeavesItsViewsLayout(id container, id manager) {
 }
 
 void SetLayoutManager(id self, SEL selector, id manager) {
-  if (gManagersEnding == 0 && Guarded<bool>([&] { return LeavesItsViewsLayout(self, manager); }))
+  if (gManagersEnding == 0 && gManagersReplacing == 0 &&
+      Guarded<bool>([&] { return LeavesItsViewsLayout(self, manager); }))
     RaiseNatively("NSInvalidArgumentException", "The text container's text view lays out with its layout manager.");
   AsFunction<void(id, SEL, id)>(gSetLayoutManager)(self, selector, manager);
 }
@@ -127,14 +128,71 @@ bool UsedByAView(id manager) {
 }
 
 void RemoveLayoutManager(id self, SEL selector, id manager) {
-  if (gStoragesReplacing == 0 && manager && Guarded<bool>([&] { return UsedByAView(manager); }))
+  if (gStoragesReplacing == 0 && gManagersReplacing == 0 && manager &&
+      Guarded<bool>([&] { return UsedByAView(manager); }))
     RaiseNatively("NSInvalidArgumentException", "A text view lays out with the layout manager.");
   AsFunction<void(id, SEL, id)>(gRemoveLayoutManager)(self, selector, manager);
+}
+
+// A layout manager that a text storage other than `storage` holds.
+bool HeldByAnotherStorage(id manager, id storage) {
+  id own = Send<id>(manager, "textStorage");
+  return own && own != storage;
+}
+
+void AddLayoutManager(id self, SEL selector, id manager) {
+  if (gStoragesReplacing == 0 && gManagersReplacing == 0 && manager &&
+      Guarded<bool>([&] { return UsedByAView(manager) && HeldByAnotherStorage(manager, self); }))
+    RaiseNatively("NSInvalidArgumentException",
+                  "A text view lays out with the layout manager in another text storage.");
+  AsFunction<void(id, SEL, id)>(gAddLayoutManager)(self, selector, manager);
+}
+
+// A container its text view holds, listed by a layout manager other than `manager`.
+bool HeldByAViewElsewhere(id container, id manager) {
+  id view = container ? Send<id>(container, "textView") : nullptr;
+  if (!view || Send<id>(view, "textContainer") != container) return false;
+  id own = Send<id>(container, "layoutManager");
+  return own != manager && Lists(own, container);
+}
+
+void InsertTextContainerAtIndex(id self, SEL selector, id container, uint32_t index) {
+  if (gManagersReplacing == 0 && Guarded<bool>([&] { return HeldByAViewElsewhere(container, self); }))
+    RaiseNatively("NSInvalidArgumentException", "The text container's text view lays out with another layout manager.");
+  AsFunction<void(id, SEL, id, uint32_t)>(gInsertTextContainerAtIndex)(self, selector, container, index);
 }
 
 void ReplaceTextStorage(id self, SEL selector, id storage) {
   Counted replacing(gStoragesReplacing);
   AsFunction<void(id, SEL, id)>(gReplaceTextStorage)(self, selector, storage);
+}
+
+// Why GNUstep's replacement of the container's layout manager by `manager`
+// cannot be made whole; nullptr where it can. It removes the old manager's
+// containers by an index counted up as its list shrinks, and read past the
+// list for a second container. A text view laying out with the old manager
+// was left without a text storage by Nil (which raised halfway), in two
+// text storages by a manager another one holds, and behind the new
+// manager's own containers, where its next edit ended the process.
+const char* WhyNotReplaced(id container, id manager) {
+  id old = Send<id>(container, "layoutManager");
+  if (!old || old == manager) return nullptr;
+  if (Send<uint64_t>(Send<id>(old, "textContainers"), "count") > 1)
+    return "The layout manager is replaced only for a layout manager's only text container.";
+  if (!UsedByAView(old)) return nullptr;
+  if (!manager) return "A text view lays out with the text container's layout manager.";
+  if (HeldByAnotherStorage(manager, Send<id>(old, "textStorage")))
+    return "Another text storage holds the layout manager.";
+  if (Send<uint64_t>(Send<id>(manager, "textContainers"), "count") > 0)
+    return "A text view's layout manager is replaced only by one without text containers.";
+  return nullptr;
+}
+
+void ReplaceLayoutManager(id self, SEL selector, id manager) {
+  if (const char* why = Guarded<const char*>([&] { return WhyNotReplaced(self, manager); }))
+    RaiseNatively("NSInvalidArgumentException", why);
+  Counted replacing(gManagersReplacing);
+  AsFunction<void(id, SEL, id)>(gReplaceLayoutManager)(self, selector, manager);
 }
 
 void LayoutManagerDealloc(id self, SEL selector) {
@@ -153,8 +211,13 @@ std::span<const Shim> TextContainerShims() {
       {"NSTextContainer", "setLayoutManager:", "v@:@", AsIMP(&SetLayoutManager), false, true, &gSetLayoutManager},
       {"NSTextStorage", "removeLayoutManager:", "v@:@", AsIMP(&RemoveLayoutManager), false, true,
        &gRemoveLayoutManager},
+      {"NSTextStorage", "addLayoutManager:", "v@:@", AsIMP(&AddLayoutManager), false, true, &gAddLayoutManager},
+      {"NSLayoutManager", "insertTextContainer:atIndex:", "v@:@I", AsIMP(&InsertTextContainerAtIndex), false, true,
+       &gInsertTextContainerAtIndex},
       {"NSLayoutManager", "replaceTextStorage:", "v@:@", AsIMP(&ReplaceTextStorage), false, true,
        &gReplaceTextStorage},
+      {"NSTextContainer", "replaceLayoutManager:", "v@:@", AsIMP(&ReplaceLayoutManager), false, true,
+       &gReplaceLayoutManager},
       {"NSLayoutManager", "dealloc", "v@:", AsIMP(&LayoutManagerDealloc), false, true, &gLayoutManagerDealloc},
   };
   return shims;

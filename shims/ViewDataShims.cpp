@@ -41,10 +41,13 @@ NSSize WindowPixels(id view, const NSRect& rect) {
   return {std::fabs(size.width), std::fabs(size.height)};
 }
 
-// Whether GNUstep can make the bitmap of that many pixels (a rounded edge
-// may add a row and a column).
+// Whether GNUstep can make the bitmap of that many pixels: each side one of
+// cairo's images can have (GNUstep cuts a side to its whole pixels, and read
+// the window's pixels for a longer one before it refused it), and its bytes
+// counted (a rounded edge may add a row and a column).
 bool FitsABitmap(const NSSize& pixels) {
-  return (std::ceil(pixels.width) + 1) * (std::ceil(pixels.height) + 1) * 4 <= kLargestBitmapBytes;
+  return pixels.width < kLargestImageSide + 1 && pixels.height < kLargestImageSide + 1 &&
+         (std::ceil(pixels.width) + 1) * (std::ceil(pixels.height) + 1) * 4 <= kLargestBitmapBytes;
 }
 
 id BitmapForCaching(id self, SEL selector, NSRect rect) {

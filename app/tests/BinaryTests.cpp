@@ -10,6 +10,7 @@
 
 #include "app/tests/ForgetWindowManager.h"
 #include "gui/tests/Bells.h"
+#include "settings/tests/LoopbackHTTPServer.h"
 #include "settings/tests/StoredDomainForms.h"
 
 #include <fcntl.h>
@@ -459,9 +460,11 @@ protected:
             {"XDG_DATA_HOME", (home / ".local" / "share").string()}};
   }
 
-  // Starts lorewright and waits for its main window to have the keyboard.
-  void Launch() {
-    mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
+  // Starts lorewright (through `through`, a program that starts it, where
+  // given) and waits for its main window to have the keyboard.
+  void Launch(std::vector<std::string> through = {}) {
+    through.push_back(LOREWRIGHT_BINARY);
+    mApplication.emplace(through, Environment(), Output());
     ASSERT_TRUE(mApplication->Started());
     ASSERT_TRUE(mDisplay.Open());
     mWindow = 0;
@@ -484,8 +487,8 @@ protected:
   }
 
   // Starts lorewright again and expects its window where it was moved to.
-  void ExpectLaunchAt(const std::pair<int, int>& moved) {
-    ASSERT_NO_FATAL_FAILURE(Launch());
+  void ExpectLaunchAt(const std::pair<int, int>& moved, const std::vector<std::string>& through = {}) {
+    ASSERT_NO_FATAL_FAILURE(Launch(through));
     std::pair<int, int> reopened;
     EXPECT_TRUE(WaitFor([&] {
       reopened = mDisplay.Position(mWindow);
@@ -1560,6 +1563,7 @@ constexpr auto kWindowWithin = std::chrono::seconds(6);
 
 const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                 "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
+const std::string kFrame = "    <key>NSWindow Frame wndMain</key>\n    <string>400 300 700 400 0 0 1280 1024 </string>\n";
 
 std::vector<StoredDomain> StoredDomains() {
   const std::string tail = "</dict>\n</plist>\n";
@@ -1571,7 +1575,7 @@ std::vector<StoredDomain> StoredDomains() {
        true},
       {"Huge", kDomainHead + "    <key>Huge</key>\n    <string>" + std::string(64 << 20, 'x') + "</string>\n" + tail,
        true},
-      {"Unreadable", kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF", false},
+      {"CutShort", kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF", true},
       {"ByteOrderMark", "\xEF\xBB\xBF" + kDomainHead + tail, true},
       {"SecondEmptyPlist", kDomainHead + tail + "<plist><dict/></plist>\n", true},
       {"StringsFile", "\"Other User Setting\" = \"keep me\";\n", true},
@@ -1584,6 +1588,12 @@ std::vector<StoredDomain> StoredDomains() {
       {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true},
       {"BinaryUID", BinaryDomainWithAUID(), true, true},
       {"GNUstepSerialized", SerializedDomain(), true, true},
+      {"NotADictionary", "<plist version=\"1.0\"><array><string>keep me</string></array></plist>\n", false},
+      // Damage as people make it: a merge's conflict block, an editor that
+      // stopped writing after a "<" (GNUstep's reader says memory ran out).
+      {"MergeConflict",
+       kDomainHead + "<<<<<<< HEAD\n" + kFrame + "=======\n" + kFrame + ">>>>>>> dotfiles\n" + tail, true},
+      {"CutAfterALessThan", kDomainHead + kFrame + "    <", true},
   };
 }
 
@@ -1676,6 +1686,7 @@ TEST_P(LorewrightStoredSettings, ItStartsEndsAndKeepsTheOtherSettings) {
     const std::string stored = ReadFile(Preferences());
     EXPECT_EQ(stored.find("keep me") != std::string::npos, domain.readable) << stored.substr(0, 1000);
     EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << stored.substr(0, 1000);
+    EXPECT_EQ(ReadFile(Output()).find("problem synchronising"), std::string::npos) << ReadFile(Output());
   }
 }
 
@@ -1723,30 +1734,84 @@ TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
   EXPECT_TRUE(ReadFile(KeptAside()) == huge.contents);
 }
 
-// The domain is a link to the user's own file elsewhere, holding a text that
-// is no UTF-8: the start keeps a copy of the file's bytes beside the link
-// and mends the file through it, in its own folder. (GNUstep's own write
-// at the end puts a file in the link's place, as it does for any link.)
-TEST_F(LorewrightSettings, ALinkedDomainIsMendedThroughTheLinkAndItsBytesKept) {
+// The domain is a link to the user's own file in a folder of dotfiles: every
+// write of the settings, the start's mend and GNUstep's own at the end of a
+// run, replaces that file in its own folder and leaves the link. One that
+// holds a text that is no UTF-8 is mended through the link, the file's bytes
+// copied under the first free name beside it (beside an earlier mend's
+// copy too); one read whole is left as it is, with no copy.
+TEST_F(LorewrightSettings, ALinkedDomainStaysALinkThroughEveryWriteAndItsBytesAreKept) {
   const StoredDomain notUTF8 = StoredDomains().at(0);
+  const struct {
+    const char* name;
+    std::string contents, earlier;
+    fs::path copy;
+  } cases[] = {
+      {"read whole", kDomainHead + "</dict>\n</plist>\n", "", ""},
+      {"mended", notUTF8.contents, "", KeptAside()},
+      {"mended beside an earlier copy", notUTF8.contents, "an earlier mend's", KeptAside().string() + "-1"},
+  };
   const fs::path mine = mFolder / "mine" / "lorewright.plist";
-  fs::create_directories(mine.parent_path());
-  std::ofstream(mine, std::ios::binary) << notUTF8.contents;
-  fs::create_symlink(mine, Preferences());
+  for (const auto& [name, contents, earlier, copy] : cases) {
+    SCOPED_TRACE(name);
+    for (const auto& entry : fs::directory_iterator(mFolder / "defaults")) fs::remove_all(entry);
+    fs::remove_all(mine.parent_path());
+    fs::create_directories(mine.parent_path());
+    std::ofstream(mine, std::ios::binary) << contents;
+    fs::create_symlink(mine, Preferences());
+    if (!earlier.empty()) std::ofstream(KeptAside(), std::ios::binary) << earlier;
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::pair<int, int> moved;
+    ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_TRUE(fs::is_symlink(Preferences())) << "the link was replaced";
+    if (copy.empty()) {
+      EXPECT_FALSE(fs::exists(KeptAside())) << "a domain read whole was copied";
+    } else {
+      EXPECT_FALSE(fs::is_symlink(copy));
+      EXPECT_TRUE(ReadFile(copy) == contents) << "the original bytes were not kept";
+    }
+    if (!earlier.empty()) {
+      EXPECT_EQ(ReadFile(KeptAside()), earlier);
+    }
+    const std::string stored = ReadFile(mine);
+    EXPECT_NE(stored.find("keep me"), std::string::npos);
+    EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << "the end's write missed the file";
+    EXPECT_EQ(stored.find("\xFF"), std::string::npos) << "the file the link leads to was not mended";
+    EXPECT_EQ(std::distance(fs::directory_iterator(mine.parent_path()), fs::directory_iterator()), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+    mDisplay.Key(XK_q, true);
+    EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_TRUE(fs::is_symlink(Preferences()));
+    EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
+  }
+}
+
+// A mend that finds no room (the program may write no more than 16 bytes
+// into a file, as on a full disk) leaves the domain where GNUstep reads it:
+// the start reads the user's settings, here the window's place, beside a
+// value past 1 MB, and the next start, room given back, mends it.
+TEST_F(LorewrightSettings, AMendWithoutRoomLeavesTheDomainForTheStartAndTheNextMendsIt) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   std::pair<int, int> moved;
   ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
   mDisplay.Key(XK_q, true);
   ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
-  EXPECT_FALSE(fs::is_symlink(KeptAside()));
-  EXPECT_TRUE(ReadFile(KeptAside()) == notUTF8.contents) << "the original bytes were not kept";
-  EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
-  EXPECT_EQ(ReadFile(mine).find("\xFF"), std::string::npos) << "the file the link leads to was not mended";
-  EXPECT_EQ(std::distance(fs::directory_iterator(mine.parent_path()), fs::directory_iterator()), 1);
+  std::string stored = ReadFile(Preferences());
+  const auto end = stored.rfind("</dict>");
+  ASSERT_NE(end, std::string::npos) << stored;
+  stored.insert(end, "    <key>Huge</key>\n    <string>" + std::string(2 << 20, 'x') + "</string>\n");
+  std::ofstream(Preferences(), std::ios::binary) << stored;
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved, {"prlimit", "--fsize=16", "--"}));
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0));
+  EXPECT_TRUE(ReadFile(Preferences()) == stored) << "the domain is not as it was";
+  EXPECT_TRUE(ReadFile(KeptAside()) == stored) << "no copy was kept";
   ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
-  EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
+  EXPECT_EQ(ReadFile(Preferences()).find("xxxx"), std::string::npos) << "the domain was not mended";
 }
 
 // GNUstep reads a domain of a million small entries, but its writer
@@ -1767,6 +1832,56 @@ TEST_F(LorewrightSettings, ADomainPastTheMostEntriesIsMendedAndStoredAtTheEnd) {
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
   EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
+}
+
+// What the start keeps is measured as GNUstep writes it back at the end of
+// the run (in XML, where an old-form list of short texts grows tenfold): a
+// list of 500,000 (1 MB in the file, 10 MB written) is dropped at the first
+// start, its copy kept, and the second, reading GNUstep's write, drops
+// nothing more; its twin of 45,000 (900 KB written) is kept by both.
+TEST_F(LorewrightSettings, WhatTheStartKeepsTheNextStartKeepsAfterGNUstepsWrite) {
+  for (const auto& [count, kept] : std::vector<std::pair<int, bool>>{{500000, false}, {45000, true}}) {
+    SCOPED_TRACE(count);
+    for (const auto& entry : fs::directory_iterator(mFolder / "defaults")) fs::remove_all(entry);
+    std::string items = "a";
+    for (int item = 1; item < count; ++item) items += ",a";
+    std::ofstream(Preferences()) << "{\n    \"Other User Setting\" = \"keep me\";\n    Items = (" << items << ");\n}\n";
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::pair<int, int> moved;
+    ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_EQ(fs::exists(KeptAside()), !kept);
+    const std::string written = ReadFile(Preferences());
+    EXPECT_EQ(written.find("<key>Items</key>") != std::string::npos, kept);
+    ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_FALSE(fs::exists(KeptAside().string() + "-1")) << "the second start dropped more";
+    EXPECT_EQ(ReadFile(Preferences()).find("<key>Items</key>") != std::string::npos, kept);
+    EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
+  }
+}
+
+// The update feed the environment names is held to the build setting's
+// rule, HTTPS only: Help > Check for Updates with a plain-HTTP address on
+// this machine, whose feed would announce a required update, asks nothing
+// of it and says why in its alert (the text: AppSettings' tests).
+TEST_F(LorewrightSettings, CheckForUpdatesAsksNoFeedOverPlainHTTP) {
+  settings_testing::LoopbackHTTPServer feed(
+      200, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>Version</key>"
+           "<string>999.0</string><key>Required</key><true/><key>URL</key><string>https://example.org/get</string>"
+           "</dict></plist>\n");
+  ASSERT_NO_FATAL_FAILURE(Launch({"env", "LOREWRIGHT_UPDATE_URL=" + feed.URL()}));
+  ASSERT_NO_FATAL_FAILURE(ClickMenuItem(173, 200, 60)); // Help > Check for Updates
+  const Window alert = NextFocus({mWindow});
+  ASSERT_NE(alert, 0u) << "no alert; the output:\n" << ReadFile(Output());
+  EXPECT_EQ(feed.Requests(), 0) << "the feed was asked over plain HTTP";
+  mDisplay.Key(XK_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(alert) && mDisplay.HasFocus(mWindow); }));
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_EQ(feed.Requests(), 0);
 }
 
 // The lock folder beside the domains is a link to another folder: nothing

@@ -478,9 +478,8 @@ TEST_F(WndMainTest, ClosingTheMainWindowEndsTheEventLoopWithStatusZero) {
 TEST_F(WndMainTest, OpeningChecksForUpdatesOnlyWhenThePreferenceIsSetAndSaysNothingWhenUpToDate) {
   auto feed = fw::New<fw::Dictionary>(fw::Dictionary{{"Version", "0.9"}});
   settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true));
-  setenv("LOREWRIGHT_UPDATE_URL", server.URL().c_str(), 1);
-  AppSettings::AppInit(); // the checker for the configured feed
-  unsetenv("LOREWRIGHT_UPDATE_URL");
+  AppSettings::UpdateChecker =
+      fw::New<Tarnel::UpdateChecker>(server.URL(), Tarnel::UpdateChecker::Transport::AlsoPlainHTTPOnThisMachine);
   for (bool checkAtStartUp : {false, true}) {
     AppSettings::Prefs()->SetValue("KUCheckForUpdatesAtStartUp", checkAtStartUp);
     fw::Window::Create<wndMain>()->Close();

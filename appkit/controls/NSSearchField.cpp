@@ -82,8 +82,13 @@ bool NSSearchField::HoldsFocus() const {
 void NSSearchField::Search() {
   id buttonCell = Cocoa::Send<id>(Cell(), "searchButtonCell");
   if (!buttonCell) return;
-  Cocoa::Send<bool>(NSApplication::App()->Id(), "sendAction:to:from:", Cocoa::Send<SEL>(buttonCell, "action"),
-                    Cocoa::Send<id>(buttonCell, "target"), Cell());
+  // Once the field shows a menu, GNUstep's button opens it and waits for a
+  // click there: a search clicks the field's cell, as the button does
+  // without a menu, which sends the field's own action.
+  SEL action = Cocoa::Send<SEL>(buttonCell, "action");
+  if (action == sel_registerName("_openPopup:")) action = sel_registerName("performClick:");
+  Cocoa::Send<bool>(NSApplication::App()->Id(), "sendAction:to:from:", action, Cocoa::Send<id>(buttonCell, "target"),
+                    Cell());
 }
 
 void NSSearchField::SelectAll() { Send<void>("selectText:", Id()); }

@@ -783,7 +783,9 @@ TEST_F(AppKitFileRoadTest, AWindowRepresentsTheFileThePathNames) {
     EXPECT_EQ(window->RepresentedFilename(), file.read);
     const auto url = window->RepresentedURL();
     EXPECT_EQ(url ? url->Path() : "", file.read);
-    if (!file.read.empty()) EXPECT_NE(window->Title().find("represented.txt"), std::string::npos) << window->Title();
+    if (!file.read.empty()) {
+      EXPECT_NE(window->Title().find("represented.txt"), std::string::npos) << window->Title();
+    }
   };
   Sweep::Table table;
   table.Each<Represented>("NSWindow::SetRepresentedFilename", Expect::AnswersDefault,

@@ -3,6 +3,8 @@
 #include FT_TRUETYPE_TABLES_H
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "appkit/NSAffineTransform.h"
 #include "appkit/NSFont.h"
 #include "appkit/NSFontDescriptor.h"
@@ -17,15 +19,16 @@ namespace {
 
 using NSFontTest = FontTest;
 
+using Factory = fw::Ref<NSFont> (*)(double);
+constexpr Factory kFontsByRole[] = {
+    &NSFont::BoldSystemFontOfSize, &NSFont::ControlContentFontOfSize, &NSFont::LabelFont,
+    &NSFont::MenuBarFont,          &NSFont::MenuFont,                 &NSFont::MessageFont,
+    &NSFont::PaletteFont,          &NSFont::SystemFontOfSize,         &NSFont::TitleBarFont,
+    &NSFont::ToolTipsFont,         &NSFont::UserFixedPitchFont,       &NSFont::UserFont,
+};
+
 TEST_F(NSFontTest, StandardFontsOfASize) {
-  using Factory = fw::Ref<NSFont> (*)(double);
-  const Factory factories[] = {
-      &NSFont::BoldSystemFontOfSize, &NSFont::ControlContentFontOfSize, &NSFont::LabelFont,
-      &NSFont::MenuBarFont,          &NSFont::MenuFont,                 &NSFont::MessageFont,
-      &NSFont::PaletteFont,          &NSFont::SystemFontOfSize,         &NSFont::TitleBarFont,
-      &NSFont::ToolTipsFont,         &NSFont::UserFixedPitchFont,       &NSFont::UserFont,
-  };
-  for (Factory factory : factories) {
+  for (Factory factory : kFontsByRole) {
     auto font = factory(13.5);
     ASSERT_TRUE(IsValid(font));
     EXPECT_DOUBLE_EQ(13.5, font->PointSize());
@@ -35,6 +38,26 @@ TEST_F(NSFontTest, StandardFontsOfASize) {
   EXPECT_NE(first, second);
   EXPECT_EQ("DejaVuSans", first->FontName());
   EXPECT_EQ("DejaVuSansMono", NSFont::UserFixedPitchFont(10)->FontName());
+}
+
+// A size that is no size is no font, by role as by name; 0 asks for the
+// kit's default size.
+TEST_F(NSFontTest, FontsByRoleOfASizeThatIsNoSizeAreNone) {
+  for (const double size : {-12.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity(),
+                            1e-300, 65536.0}) {
+    EXPECT_EQ(nullptr, NSFont::FontWithName("DejaVuSans", size)) << size;
+    for (Factory factory : kFontsByRole) EXPECT_EQ(nullptr, factory(size)) << size;
+  }
+  for (Factory factory : kFontsByRole) {
+    for (const double size : {12.0, 65535.0}) {
+      auto font = factory(size);
+      ASSERT_TRUE(IsValid(font)) << size;
+      EXPECT_DOUBLE_EQ(size, font->PointSize());
+    }
+    auto byDefault = factory(0);
+    ASSERT_TRUE(IsValid(byDefault));
+    EXPECT_GT(byDefault->PointSize(), 0);
+  }
 }
 
 TEST_F(NSFontTest, FontsByName) {

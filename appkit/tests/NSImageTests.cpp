@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <set>
@@ -64,6 +65,29 @@ TEST_F(NSImageTest, MakeCGImageReplacesOnlyPositiveSides) {
     EXPECT_EQ(int64_t(c.expectedWidth), picture->Width());
     EXPECT_EQ(int64_t(c.expectedHeight), picture->Height());
   }
+}
+
+// Without an application object nothing can be drawn, so an EPS, which is
+// converted by drawing it, is no image at any side (at 1e19 the drawing
+// ended the process); a bitmap is scaled without drawing, to any side an
+// image can have. The test runs in a fresh copy of this program, which gtest
+// starts for this test alone: no application object is made there.
+TEST_F(NSImageTest, WithoutAnApplicationAnEPSConvertsToNoImage) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        {
+          const NSImage eps(fw::New<NSData>(std::string_view(kSquareEPS)));
+          for (const double side : {20.0, 1e19, std::numeric_limits<double>::max()})
+            EXPECT_FALSE(CoreFoundation::IsValid(eps.MakeCGImage(side, side))) << side;
+          const NSImage bitmap(fw::New<fw::Picture>(10, 10));
+          const auto scaled = bitmap.MakeCGImage(20, 20);
+          EXPECT_TRUE(CoreFoundation::IsValid(scaled) && scaled->Width() == 20 && scaled->Height() == 20);
+          EXPECT_FALSE(CoreFoundation::IsValid(bitmap.MakeCGImage(1e19, 1e19)));
+        }
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NSImageTest, AbsentArgumentsAreRefusedWithTheirMessage) {

@@ -15,12 +15,14 @@
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSData.h"
 #include "foundation/NSString.h"
 #include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 namespace {
@@ -211,6 +213,127 @@ TEST_F(NSPasteboardWriter, WritesAStringAndData) {
   pasteboard->ClearContents();
   ASSERT_TRUE(pasteboard->SetStringData("fireball", "LorewrightText"));
   ASSERT_TRUE(pasteboard->SetData(std::string("\x01\x02", 2), "LorewrightBytes"));
+}
+
+// How many collections deep the list read back nests (NestedCollections').
+int LevelsOf(id list) {
+  int levels = 0;
+  for (id level = list; level && !Send<bool>(level, "isKindOfClass:", NSClassFromString("NSString")); ++levels)
+    level = Send<bool>(level, "isKindOfClass:", NSClassFromString("NSArray"))
+                ? Send<id>(level, "objectAtIndex:", uint64_t(0))
+                : Send<id>(level, "objectForKey:", "k");
+  return levels;
+}
+
+// A list is written to a pasteboard, and to an item, as deep as the
+// pasteboard's reader reads it back (512 levels, where a file's XML reader
+// stops at 510), through the pasteboard server, the item's own value and
+// the item read back; deeper, or holding itself, it is refused, nothing written.
+TEST_F(NSPasteboardTest, AListIsWrittenAsDeepAsThePasteboardReadsItBack) {
+  const std::string type = "LorewrightList";
+  for (const int levels : {510, 511, 512})
+    for (const bool arrays : {true, false}) {
+      SCOPED_TRACE(std::to_string(levels) + (arrays ? " arrays" : " dictionaries"));
+      NestedCollections nested;
+      id list = arrays ? nested.Arrays(levels) : nested.Dictionaries(levels);
+      mPasteboard->ClearContents();
+      ASSERT_TRUE(mPasteboard->SetPropertyList(list, type));
+      EXPECT_EQ(LevelsOf(mPasteboard->PropertyList(type)), levels);
+      auto item = fw::New<NSPasteboardItem>();
+      ASSERT_TRUE(item->SetPropertyListForType(type, fw::New<NSObject>(list, false)));
+      EXPECT_EQ(item->PropertyList(type), list);
+      mPasteboard->ClearContents();
+      ASSERT_TRUE(mPasteboard->WriteObjects(NSArray::CreateWithObject(item)));
+      EXPECT_EQ(LevelsOf(mPasteboard->PropertyList(type)), levels);
+      auto items = mPasteboard->Items();
+      ASSERT_EQ(items.size(), 1u);
+      EXPECT_EQ(LevelsOf(items[0]->PropertyList(type)), levels);
+    }
+  NestedCollections nested;
+  id holdingItself = Send<id>(NSClassFromString("NSMutableArray"), "array");
+  Send<void>(holdingItself, "addObject:", holdingItself);
+  for (id refused : {nested.Arrays(513), nested.Dictionaries(513), nested.Arrays(100000), holdingItself}) {
+    mPasteboard->ClearContents();
+    EXPECT_THROW(mPasteboard->SetPropertyList(refused, type), fw::InvalidArgumentException);
+    EXPECT_TRUE(mPasteboard->Types().empty());
+    auto item = fw::New<NSPasteboardItem>();
+    EXPECT_THROW(item->SetPropertyListForType(type, fw::New<NSObject>(refused, false)), fw::InvalidArgumentException);
+    EXPECT_EQ(item->Types()->Count(), 0u);
+  }
+  Send<void>(holdingItself, "removeAllObjects");
+}
+
+// GNUstep's serialized form of arrays nested `levels` deep around a text.
+std::string SerializedArrays(int levels) {
+  std::string bytes(1, '\0');
+  for (int level = 0; level < levels; ++level) bytes += std::string("\x03\0\0\0\x01", 5);
+  return bytes + std::string("\x01\0\0\0\x02x\0", 7);
+}
+
+// What a write of data (or another program) put on a pasteboard or in an
+// item is read as a property list only as deep as a list is written; data
+// nested deeper is none (GNUstep's readers ended the process at 100,000
+// levels), the text forms' likewise.
+TEST_F(NSPasteboardTest, DataIsReadAsAListOnlyAsDeepAsAListIsWritten) {
+  const std::string type = "LorewrightList";
+  const auto readBack = [&](const std::string& bytes) {
+    mPasteboard->ClearContents();
+    EXPECT_TRUE(mPasteboard->SetData(bytes, type));
+    const int fromPasteboard = LevelsOf(mPasteboard->PropertyList(type));
+    auto items = mPasteboard->Items();
+    EXPECT_EQ(items.size(), 1u);
+    const int fromItsItem = items.empty() ? -1 : LevelsOf(items[0]->PropertyList(type));
+    auto item = fw::New<NSPasteboardItem>();
+    EXPECT_TRUE(item->SetDataForType(type, fw::New<NSData>(std::string_view(bytes))));
+    const int fromAnItem = LevelsOf(item->PropertyList(type));
+    EXPECT_EQ(fromPasteboard, fromItsItem);
+    EXPECT_EQ(fromPasteboard, fromAnItem);
+    return fromPasteboard;
+  };
+  EXPECT_EQ(readBack(SerializedArrays(3)), 3);
+  EXPECT_EQ(readBack(SerializedArrays(512)), 512);
+  EXPECT_EQ(readBack(SerializedArrays(513)), 0);
+  EXPECT_EQ(readBack(SerializedArrays(100000)), 0);
+  EXPECT_EQ(readBack(SerializedArrays(3).substr(0, 12)), 0);  // cut short
+  // An item reads the text forms too; the pasteboard only its serialized form.
+  auto item = fw::New<NSPasteboardItem>();
+  const auto textBack = [&](const std::string& text) {
+    item->SetDataForType(type, fw::New<NSData>(std::string_view(text)));
+    return LevelsOf(item->PropertyList(type));
+  };
+  EXPECT_EQ(textBack("((x))"), 2);
+  EXPECT_EQ(textBack(std::string(100000, '(') + "x" + std::string(100000, ')')), 0);
+  EXPECT_EQ(textBack("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><array><string>x</string></array></array>"
+                     "</plist>"),
+            2);
+}
+
+// A pasteboard keeps a list in GNUstep's serialized form, which holds every
+// kind of value, a date before year 1 too; an item hands its list out as
+// XML as well, whose dates GNUstep's calendar must name.
+TEST_F(NSPasteboardTest, EveryKindOfValueIsReadBack) {
+  const std::string type = "LorewrightList";
+  id values = Send<id>(NSClassFromString("NSMutableArray"), "array");
+  auto bytes = fw::New<NSData>(std::string_view("a\0b", 3));
+  for (id value : {Send<id>(NSClassFromString("NSString"), "stringWithUTF8String:", "Zauberspruch · 火の玉"),
+                   Send<id>(NSClassFromString("NSNumber"), "numberWithInt:", 3),
+                   Send<id>(NSClassFromString("NSNumber"), "numberWithBool:", true),
+                   Send<id>(NSClassFromString("NSNumber"), "numberWithDouble:", 2.5),
+                   bytes->Id(),
+                   Send<id>(NSClassFromString("NSDate"), "dateWithTimeIntervalSinceReferenceDate:", -1e12),
+                   Send<id>(NSClassFromString("NSDictionary"), "dictionaryWithObject:forKey:", "v", "k")})
+    Send<void>(values, "addObject:", value);
+  ASSERT_TRUE(mPasteboard->SetPropertyList(values, type));
+  id back = mPasteboard->PropertyList(type);
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(Send<uint64_t>(back, "count"), 7u);
+  EXPECT_EQ(Send<double>(Send<id>(back, "objectAtIndex:", uint64_t(5)), "timeIntervalSinceReferenceDate"), -1e12);
+  EXPECT_TRUE(Send<bool>(back, "isEqualToArray:", values));
+  auto item = fw::New<NSPasteboardItem>();
+  EXPECT_THROW(item->SetPropertyListForType(type, fw::New<NSObject>(values, false)), fw::InvalidArgumentException);
+  Send<void>(values, "removeObjectAtIndex:", uint64_t(5));
+  ASSERT_TRUE(item->SetPropertyListForType(type, fw::New<NSObject>(values, false)));
+  EXPECT_NE(item->DataForType(type)->StringValue().find("<plist"), std::string::npos);
 }
 
 TEST_F(NSPasteboardTest, StringsAndURLsAsObjects) {

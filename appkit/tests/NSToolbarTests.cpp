@@ -6,6 +6,8 @@
 #include "bridge/Messaging.h"
 #include "bridge/NativeString.h"
 #include "bridge/testing/PooledTest.h"
+#include "foundation/NSArray.h"
+#include "foundation/NSDictionary.h"
 #include "framework/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +221,65 @@ TEST_F(NSToolbarTest, StandardItemsAddedByTheKitAreStoredAndRetargeted) {
   ClickItem(printItem->Id());
   ASSERT_EQ(clicks.size(), 1u);
   EXPECT_EQ(clicks[0].identifier, print);
+}
+
+// The identifiers of the items the native toolbar holds, in order.
+std::vector<std::string> ItemIdentifiers(const fw::Ref<NSToolbar>& toolbar) {
+  std::vector<std::string> identifiers;
+  id items = Cocoa::Send<id>(toolbar->Id(), "items");
+  for (uint64_t index = 0; index < Cocoa::Send<uint64_t>(items, "count"); ++index)
+    identifiers.push_back(
+        Cocoa::Send<std::string>(Cocoa::Send<id>(Cocoa::Send<id>(items, "objectAtIndex:", index), "itemIdentifier"),
+                                 "description"));
+  return identifiers;
+}
+
+// The configuration with its items replaced by these identifiers.
+fw::Ref<Cocoa::NSDictionary> Naming(const fw::Ref<Cocoa::NSDictionary>& configuration,
+                                    const std::vector<std::string>& identifiers) {
+  id named = Cocoa::Send<id>(Cocoa::CachedClass<"NSMutableDictionary">(), "dictionaryWithDictionary:",
+                             configuration->Id());
+  Cocoa::Send<void>(named, "setObject:forKey:", Cocoa::NSArray::CreateFromArrayOfStrings(identifiers)->Id(),
+                    std::string("items"));
+  return Cocoa::WrapBorrowed<Cocoa::NSDictionary>(named);
+}
+
+// A toolbar given back its own configuration holds the items it held; given
+// one naming others, those, in its order, each once.
+TEST_F(NSToolbarTest, AToolbarTakesTheItemsItsConfigurationNamesInItsOrder) {
+  std::vector<Click> clicks;
+  auto toolbar = RecordingToolbar("LWTestConfiguredToolbar", clicks);
+  const std::string separator = CocoaToolbar::NSToolbarSeparatorItemIdentifier();
+  const std::vector<std::string> four = {"A", "B", "C d", "D"};
+  toolbar->SetAllowedItems({"A", "B", "C d", "D", separator});
+  toolbar->SetDefaultItems(four);
+  for (const std::string& identifier : four)
+    ToolbarExtensions::AddButton(toolbar, identifier, SmallImage(), identifier, "", "", false);
+  auto window = fw::Window::Create<appkit_testing::TestWindow>();
+  CocoaToolbar::SetToolbar(*window, toolbar);
+  ASSERT_EQ(ItemIdentifiers(toolbar), four);
+  toolbar->SetDisplayMode(NSToolbar::NSToolbarDisplayMode::LabelOnly);
+
+  auto own = toolbar->ConfigurationDictionary();
+  ASSERT_TRUE(Cocoa::IsValid(own));
+  EXPECT_EQ(Cocoa::NSArray::StringsOf(own->Value(Cocoa::NativeString("items").Get())), four);
+  toolbar->SetDisplayMode(NSToolbar::NSToolbarDisplayMode::IconOnly);
+  toolbar->SetConfigurationFromDictionary(own);
+  EXPECT_EQ(ItemIdentifiers(toolbar), four);
+  EXPECT_EQ(toolbar->DisplayMode(), NSToolbar::NSToolbarDisplayMode::LabelOnly);
+
+  toolbar->SetConfigurationFromDictionary(Naming(own, {"A", "B", "C d"}));
+  EXPECT_EQ(ItemIdentifiers(toolbar), (std::vector<std::string>{"A", "B", "C d"}));
+  toolbar->SetConfigurationFromDictionary(Naming(own, {"D", separator, "A", "D", separator}));
+  EXPECT_EQ(ItemIdentifiers(toolbar), (std::vector<std::string>{"D", separator, "A", separator}));
+  // An item inserted where it stands already stays where it was, once.
+  toolbar->InsertItemWithItemIdentifierAtIndex("A", 0);
+  EXPECT_EQ(ItemIdentifiers(toolbar), (std::vector<std::string>{"D", separator, "A", separator}));
+  toolbar->InsertItemWithItemIdentifierAtIndex("B", 0);
+  EXPECT_EQ(ItemIdentifiers(toolbar), (std::vector<std::string>{"B", "D", separator, "A", separator}));
+  toolbar->SetConfigurationFromDictionary(own);
+  EXPECT_EQ(ItemIdentifiers(toolbar), four);
+  window->Close();
 }
 
 TEST_F(NSToolbarTest, ListsAndPassThroughsWithoutNativeToolbar) {

@@ -2,6 +2,7 @@
 // count or range called with -1 and a number past 32 bits, and every text,
 // number, rect or point called with the sweep's odd values, on real native
 // objects. A member the header says sends Nil on is listed so.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -409,6 +410,138 @@ TEST_F(AppKitSweepTest, SendsThatCompareWhatReachesItself) {
   for (id cycle : cycles) Send<void>(cycle, "removeAllObjects");
 }
 
+// GNUstep keeps one copy of equal attribute dictionaries for every text (a
+// text storage, a text view's typing, a layout manager's temporary
+// attributes, a number formatter's texts) and compares a new one with those
+// it keeps: two texts alive together whose attribute values held themselves
+// (or nested 100,000 deep) ended the process. Each way a text takes
+// attributes is handed a value of each of two such graphs and refuses the
+// first; flat, 3-deep and 512-deep graphs, less the levels the attributes
+// (and the text holding them) add, make two texts as the kit makes them,
+// the second's attribute read back.
+TEST_F(AppKitSweepTest, AttributesSharedBetweenTexts) {
+  NestedCollections natives;
+  const NSString key(std::string_view("LWSweepKey"));
+  const auto attributes = [&](id value) { return NSDictionary::CreateFromObject(key.Id(), value); };
+  const auto equal = [](id one, id other) { return Send<bool>(one, "isEqual:", other); };
+  const auto attributeOf = [&](id text, uint64_t index) {
+    return Send<id>(text, "attribute:atIndex:effectiveRange:", key.Id(), index, static_cast<NSRange*>(nullptr));
+  };
+  const auto textView = [](const char* text) {
+    auto view = fw::New<NSTextView>(
+        Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+    Send<void>(view->Id(), "setString:", text);
+    return view;
+  };
+  // Each way a text takes attributes: a text made with the first graph's,
+  // then one with the other's while the first lives; the second's read back.
+  const auto twoTexts = [&](const std::function<id(id)>& made) {
+    return [&, made](id one, id other) {
+      id first = made(one);
+      EXPECT_TRUE(equal(attributeOf(made(other), 0), other));
+      EXPECT_TRUE(equal(attributeOf(first, 0), one));
+    };
+  };
+  std::vector<fw::Ref<NSObject>> kept; // alive to the end of the row's pool
+  const auto keptId = [&](fw::Ref<NSObject> object) { return kept.emplace_back(std::move(object))->Id(); };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSAttributedString(text, attributes)",
+       twoTexts([&](id value) { return keptId(fw::New<NSAttributedString>("ab", attributes(value))); }), 1},
+      {"NSAttributedString::CreateFromString_WithAttributes",
+       twoTexts([&](id value) {
+         return keptId(NSAttributedString::CreateFromString_WithAttributes("ab", attributes(value)));
+       }),
+       1},
+      {"NSMutableAttributedString::SetAttributes", twoTexts([&](id value) {
+         auto text = fw::New<NSMutableAttributedString>();
+         text->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+         text->SetAttributes(attributes(value), NSRange{0, 2});
+         return keptId(text);
+       }),
+       1},
+      {"NSMutableAttributedString::AddAttribute", twoTexts([&](id value) {
+         auto text = fw::New<NSMutableAttributedString>();
+         text->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+         text->AddAttribute("LWSweepKey", fw::Variant(fw::New<NSObject>(value, false)), NSRange{0, 2});
+         return keptId(text);
+       }),
+       1},
+      {"NSMutableAttributedString::addAttributes:range:", twoTexts([&](id value) {
+         auto text = fw::New<NSMutableAttributedString>();
+         text->AppendAttributedString(fw::New<NSAttributedString>("ab"));
+         Send<void>(text->Id(), "addAttributes:range:", attributes(value), NSRange{0, 2});
+         return keptId(text);
+       }),
+       1},
+      {"NSTextStorage::initWithString:attributes:", twoTexts([&](id value) {
+         id storage =
+             Send<id>(NSObject::Allocate("NSTextStorage"), "initWithString:attributes:", "ab", attributes(value));
+         return keptId(fw::New<NSObject>(storage, true));
+       }),
+       1},
+      {"NSTextView::setTypingAttributes:(typed)", twoTexts([&](id value) {
+         auto view = textView("");
+         Send<void>(view->Id(), "setTypingAttributes:", attributes(value));
+         Send<void>(view->Id(), "insertText:", "ab");
+         kept.push_back(view);
+         return Send<id>(view->Id(), "textStorage");
+       }),
+       1},
+      {"NSLayoutManager::addTemporaryAttributes:forCharacterRange:",
+       [&](id one, id other) {
+         std::vector<fw::Ref<NSTextView>> views;
+         for (id value : {one, other}) {
+           views.push_back(textView("ab"));
+           Send<void>(Send<id>(views.back()->Id(), "layoutManager"), "addTemporaryAttributes:forCharacterRange:",
+                      attributes(value), NSRange{0, 2});
+         }
+         id temporary = Send<id>(Send<id>(views.back()->Id(), "layoutManager"),
+                                 "temporaryAttributesAtCharacterIndex:effectiveRange:", uint64_t(0),
+                                 static_cast<NSRange*>(nullptr));
+         EXPECT_TRUE(equal(Send<id>(temporary, "objectForKey:", key.Id()), other));
+       },
+       1},
+      {"NSNumberFormatter::setTextAttributesForPositiveValues:(formatted)", twoTexts([&](id value) {
+         auto formatter = fw::New<NSObject>(Send<id>(NSObject::Allocate("NSNumberFormatter"), "init"), true);
+         Send<void>(formatter->Id(), "setTextAttributesForPositiveValues:", attributes(value));
+         kept.push_back(formatter);
+         return Send<id>(formatter->Id(), "attributedStringForObjectValue:withDefaultAttributes:",
+                         fw::New<NSNumber>(int64_t(3))->Id(), static_cast<id>(nullptr));
+       }),
+       1},
+      // Texts made of attributes whose value came to hold the graph after:
+      // the text appended hands its attribute dictionaries on. Their
+      // holders are emptied before the texts go, whose release compares
+      // them with the others kept.
+      {"NSMutableAttributedString::AppendAttributedString(attributes that came to hold the graph)",
+       [&](id one, id other) {
+         std::vector<id> holders;
+         std::vector<fw::Ref<NSAttributedString>> parts;
+         for (id value : {one, other}) {
+           id holder = holders.emplace_back(Send<id>(CachedClass<"NSMutableArray">(), "array"));
+           parts.push_back(fw::New<NSAttributedString>("ab", attributes(holder)));
+           Send<void>(holder, "addObject:", value);
+         }
+         const auto emptied = [&] {
+           for (id holder : holders) Send<void>(holder, "removeAllObjects");
+         };
+         auto whole = fw::New<NSMutableAttributedString>();
+         CheckedOnRaise([&] { for (const auto& part : parts) whole->AppendAttributedString(part); },
+                        [&] {
+                          EXPECT_EQ(whole->Length(), 0u);
+                          emptied();
+                        });
+         emptied();
+         EXPECT_EQ(whole->Length(), 4u);
+       },
+       3}, // the text, its attributes and the holder
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
+  table.Run();
+  kept.clear();
+}
+
 TEST_F(AppKitSweepTest, MenuCommands) {
   Updating<CocoaMenuItemRedo> redo;
   redo.SetEnabled(true);
@@ -623,11 +756,40 @@ TEST_F(AppKitSweepTest, Text) {
   same();
 }
 
+// A text view that built its own text system, owned.
+fw::Ref<NSTextView> NewTextView() {
+  return fw::New<NSTextView>(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}),
+                             true);
+}
+
+fw::Ref<NSTextStorage> NewTextStorage() {
+  return WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+}
+
+fw::Ref<NSLayoutManager> LayoutManagerOf(const fw::Ref<NSTextView>& view) {
+  return WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+}
+
+// The view takes an edit, as the user makes one, and lays it out.
+void ExpectEdits(const fw::Ref<NSTextView>& view) {
+  view->SetStringValue("edited");
+  Send<void>(view->Id(), "insertText:", NSString("more").Id());
+  EXPECT_EQ(view->StringValue(), "editedmore");
+  EXPECT_EQ(Send<uint64_t>(Send<id>(view->Id(), "layoutManager"), "numberOfGlyphs"), 10u);
+}
+
+// The retain counts of the objects: a refusal that kept none leaves them.
+std::vector<uint64_t> RetainCounts(std::initializer_list<id> objects) {
+  std::vector<uint64_t> counts;
+  for (id object : objects) counts.push_back(Send<uint64_t>(object, "retainCount"));
+  return counts;
+}
+
 TEST_F(AppKitSweepTest, TextSystem) {
   auto manager = fw::New<NSLayoutManager>();
   auto container = fw::New<NSTextContainer>(NSSize{100, 100});
   manager->AddTextContainer(container);
-  auto storage = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+  auto storage = NewTextStorage();
   auto list = fw::New<NSTextList>("{decimal}", 0u);
   auto one = [&] { EXPECT_EQ(1u, manager->TextContainers()->Count()); };
   Sweep::Table table;
@@ -682,8 +844,7 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // view's own.
       .Row("NSTextContainer::SetTextView(a text view)", Expect::AnswersDefault,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto view = NewTextView();
              auto own = fw::New<NSTextContainer>(NSSize{100, 100});
              own->SetTextView(view);
              EXPECT_EQ(own->TextView()->Id(), view->Id());
@@ -692,9 +853,8 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // the view's release ended the process.
       .Row("NSLayoutManager::RemoveTextContainer(a text view's only container)", Expect::Raises,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
-             auto viewsManager = WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+             auto view = NewTextView();
+             auto viewsManager = LayoutManagerOf(view);
              CheckedOnRaise([&] { viewsManager->RemoveTextContainer(0); },
                             [&] { EXPECT_EQ(1u, viewsManager->TextContainers()->Count()); });
            })
@@ -702,14 +862,12 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // storage it had let go of, and the next edit ended the process.
       .Row("NSTextContainer::SetLayoutManager(Nil, a text view's container)", Expect::Raises,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto view = NewTextView();
              auto viewsContainer = WrapBorrowed<NSTextContainer>(Send<id>(view->Id(), "textContainer"));
              id viewsManager = Send<id>(view->Id(), "layoutManager");
              CheckedOnRaise([&] { viewsContainer->SetLayoutManager(nullptr); }, [&] {
                EXPECT_EQ(viewsContainer->LayoutManager()->Id(), viewsManager);
-               view->SetStringValue("edited");
-               EXPECT_EQ(view->StringValue(), "edited");
+               ExpectEdits(view);
              });
            })
       .Row("NSTextContainer::SetLayoutManager(Nil, a container no view holds)", Expect::AnswersDefault,
@@ -724,16 +882,15 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // with it, and the view's release ended the process.
       .Row("NSTextStorage::RemoveLayoutManager(a text view's)", Expect::Raises,
            [] {
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
+             auto view = NewTextView();
              auto viewsStorage = WrapBorrowed<NSTextStorage>(Send<id>(view->Id(), "textStorage"));
-             auto viewsManager = WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"));
+             auto viewsManager = LayoutManagerOf(view);
              CheckedOnRaise([&] { viewsStorage->RemoveLayoutManager(viewsManager); },
                             [&] { EXPECT_EQ(1u, viewsStorage->LayoutManagers()->Count()); });
            })
       .Row("NSTextStorage::RemoveLayoutManager(one no view uses)", Expect::AnswersDefault,
            [] {
-             auto own = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
+             auto own = NewTextStorage();
              auto unused = fw::New<NSLayoutManager>();
              own->AddLayoutManager(unused);
              unused->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
@@ -744,13 +901,11 @@ TEST_F(AppKitSweepTest, TextSystem) {
       // view then edits.
       .Row("NSLayoutManager::ReplaceTextStorage(a text view's)", Expect::AnswersDefault,
            [] {
-             auto other = WrapOwned<NSTextStorage>(Send<id>(Send<id>(NSClassFromString("NSTextStorage"), "alloc"), "init"));
-             auto view = fw::New<NSTextView>(
-                 Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {100, 100}}), true);
-             WrapBorrowed<NSLayoutManager>(Send<id>(view->Id(), "layoutManager"))->ReplaceTextStorage(other);
+             auto other = NewTextStorage();
+             auto view = NewTextView();
+             LayoutManagerOf(view)->ReplaceTextStorage(other);
              EXPECT_EQ(Send<id>(view->Id(), "textStorage"), other->Id());
-             view->SetStringValue("edited");
-             EXPECT_EQ(view->StringValue(), "edited");
+             ExpectEdits(view);
            })
       .Row("NSTextStorage::AddLayoutManager", Expect::NilObject, [&] { storage->AddLayoutManager(nullptr); })
       .Row("NSTextStorage::RemoveLayoutManager", Expect::NilObject, [&] { storage->RemoveLayoutManager(nullptr); })
@@ -764,6 +919,146 @@ TEST_F(AppKitSweepTest, TextSystem) {
         list->SetStartingItemNumber(number);
         EXPECT_EQ(number, list->StartingItemNumber());
       });
+  // A text view's container takes a new layout manager, and the view lays
+  // out with it. A replacement GNUstep cannot make whole is refused before
+  // anything changes: halfway, it kept the view, its container and its
+  // manager for ever, left the view without a text storage (Nil), in two
+  // text storages (a manager another one holds), or behind the new manager's
+  // own containers, where the next edit ended the process.
+  using ViewsContainerCall = std::function<void(const fw::Ref<NSTextContainer>&)>;
+  table
+      .Row("NSTextContainer::ReplaceLayoutManager(a text view's container, a new layout manager)",
+           Expect::AnswersDefault,
+           [] {
+             auto view = NewTextView();
+             auto storage = view->TextStorage();
+             auto replacement = fw::New<NSLayoutManager>();
+             view->TextContainer()->ReplaceLayoutManager(replacement);
+             EXPECT_EQ(LayoutManagerOf(view)->Id(), replacement->Id());
+             EXPECT_EQ(view->TextContainer()->LayoutManager()->Id(), replacement->Id());
+             EXPECT_EQ(replacement->TextStorage()->Id(), storage->Id());
+             EXPECT_EQ(replacement->TextContainers()->Count(), 1u);
+             ASSERT_EQ(storage->LayoutManagers()->Count(), 1u);
+             ExpectEdits(view);
+             EXPECT_EQ(storage->StringValue(), "editedmore");
+           })
+      .Row("NSTextContainer::ReplaceLayoutManager(a container no view holds)", Expect::AnswersDefault,
+           [] {
+             auto storage = NewTextStorage();
+             auto old = fw::New<NSLayoutManager>(), replacement = fw::New<NSLayoutManager>();
+             auto held = fw::New<NSTextContainer>(NSSize{10, 10});
+             storage->AddLayoutManager(old);
+             old->AddTextContainer(held);
+             held->ReplaceLayoutManager(replacement);
+             EXPECT_EQ(held->LayoutManager()->Id(), replacement->Id());
+             EXPECT_EQ(replacement->TextStorage()->Id(), storage->Id());
+             EXPECT_EQ(replacement->TextContainers()->Count(), 1u);
+             EXPECT_EQ(old->TextContainers()->Count(), 0u);
+             EXPECT_EQ(storage->LayoutManagers()->Count(), 1u);
+           })
+      .Each<ViewsContainerCall>(
+          "NSTextContainer::ReplaceLayoutManager(a text view's container)", Expect::Raises,
+          {{"Nil", [](const fw::Ref<NSTextContainer>& held) { held->ReplaceLayoutManager(nullptr); }},
+           {"a layout manager another text storage holds",
+            [](const fw::Ref<NSTextContainer>& held) {
+              auto other = NewTextStorage();
+              auto manager = fw::New<NSLayoutManager>();
+              other->AddLayoutManager(manager);
+              held->ReplaceLayoutManager(manager);
+            }},
+           {"another text view's layout manager",
+            [](const fw::Ref<NSTextContainer>& held) { held->ReplaceLayoutManager(LayoutManagerOf(NewTextView())); }},
+           {"a layout manager with a text container",
+            [](const fw::Ref<NSTextContainer>& held) {
+              auto manager = fw::New<NSLayoutManager>();
+              manager->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+              held->ReplaceLayoutManager(manager);
+            }}},
+          [](const ViewsContainerCall& replace) {
+            auto view = NewTextView();
+            auto held = view->TextContainer();
+            id manager = Send<id>(view->Id(), "layoutManager");
+            const auto counts = RetainCounts({view->Id(), held->Id(), manager});
+            // What the call autoreleases goes with its pool.
+            CheckedOnRaise(
+                [&] {
+                  AutoreleasePool turn;
+                  replace(held);
+                },
+                [&] {
+                  EXPECT_EQ(held->LayoutManager()->Id(), manager);
+                  EXPECT_EQ(view->TextStorage()->LayoutManagers()->Count(), 1u);
+                  EXPECT_EQ(RetainCounts({view->Id(), held->Id(), manager}), counts);
+                  ExpectEdits(view);
+                });
+          })
+      // GNUstep removed the old manager's containers by an index counted up
+      // as its list shrank, and read past the list at the second.
+      .Row("NSTextContainer::ReplaceLayoutManager(one of two containers)", Expect::Raises, [] {
+        auto old = fw::New<NSLayoutManager>();
+        auto held = fw::New<NSTextContainer>(NSSize{10, 10});
+        old->AddTextContainer(held);
+        old->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+        CheckedOnRaise([&] { held->ReplaceLayoutManager(fw::New<NSLayoutManager>()); }, [&] {
+          EXPECT_EQ(held->LayoutManager()->Id(), old->Id());
+          EXPECT_EQ(old->TextContainers()->Count(), 2u);
+        });
+      });
+  // A view's layout manager is not added to a second text storage, nor its
+  // container to a second layout manager: listed in both, the view's next
+  // edit ended the process. Those no view uses are.
+  using AddToManager = std::function<void(NSLayoutManager&, const fw::Ref<NSTextContainer>&)>;
+  const auto refusedSecondManager = [](const AddToManager& add) {
+    return [add] {
+      auto view = NewTextView();
+      auto held = view->TextContainer();
+      auto second = fw::New<NSLayoutManager>();
+      CheckedOnRaise([&] { add(*second, held); }, [&] {
+        EXPECT_EQ(second->TextContainers()->Count(), 0u);
+        EXPECT_EQ(held->LayoutManager()->Id(), LayoutManagerOf(view)->Id());
+        ExpectEdits(view);
+      });
+    };
+  };
+  table
+      .Row("NSTextStorage::AddLayoutManager(a text view's, to a second text storage)", Expect::Raises,
+           [] {
+             auto view = NewTextView();
+             auto manager = LayoutManagerOf(view);
+             auto second = NewTextStorage();
+             CheckedOnRaise([&] { second->AddLayoutManager(manager); }, [&] {
+               EXPECT_EQ(second->LayoutManagers()->Count(), 0u);
+               EXPECT_EQ(manager->TextStorage()->Id(), view->TextStorage()->Id());
+               ExpectEdits(view);
+             });
+           })
+      .Row("NSTextStorage::AddLayoutManager(one no view uses, to a second text storage)", Expect::AnswersDefault,
+           [] {
+             auto first = NewTextStorage(), second = NewTextStorage();
+             auto manager = fw::New<NSLayoutManager>();
+             first->AddLayoutManager(manager);
+             manager->AddTextContainer(fw::New<NSTextContainer>(NSSize{10, 10}));
+             second->AddLayoutManager(manager);
+             EXPECT_EQ(manager->TextStorage()->Id(), second->Id());
+             EXPECT_EQ(second->LayoutManagers()->Count(), 1u);
+           })
+      .Row("NSLayoutManager::AddTextContainer(a text view's, to a second layout manager)", Expect::Raises,
+           refusedSecondManager([](NSLayoutManager& second, const fw::Ref<NSTextContainer>& held) {
+             second.AddTextContainer(held);
+           }))
+      .Row("NSLayoutManager::InsertTextContainer(a text view's, to a second layout manager)", Expect::Raises,
+           refusedSecondManager([](NSLayoutManager& second, const fw::Ref<NSTextContainer>& held) {
+             second.InsertTextContainer(held, 0);
+           }))
+      .Row("NSLayoutManager::AddTextContainer(one no view holds, to a second layout manager)", Expect::AnswersDefault,
+           [] {
+             auto first = fw::New<NSLayoutManager>(), second = fw::New<NSLayoutManager>();
+             auto held = fw::New<NSTextContainer>(NSSize{10, 10});
+             first->AddTextContainer(held);
+             second->AddTextContainer(held);
+             EXPECT_EQ(held->LayoutManager()->Id(), second->Id());
+             EXPECT_EQ(second->TextContainers()->Count(), 1u);
+           });
   table.Run();
   one();
 }
@@ -1121,6 +1416,22 @@ TEST_F(AppKitSweepTest, ImagesColoursAndPaths) {
                          [](const std::string& bytes) {
                            EXPECT_EQ(nullptr, NSImage(fw::New<NSData>(std::string_view(bytes))).Id());
                          })
+      // An EPS is converted by drawing it: at a side no image can have it is
+      // no image, answered before anything is drawn.
+      .Row("NSImage::MakeCGImage(an EPS, at a side of 20)", Expect::AnswersDefault,
+           [] {
+             const auto made = NSImage(fw::New<NSData>(std::string_view(kSquareEPS))).MakeCGImage(20, 20);
+             ASSERT_TRUE(CoreFoundation::IsValid(made));
+             EXPECT_EQ(made->Width(), 20);
+             EXPECT_EQ(made->Height(), 20);
+           })
+      .Each<double>("NSImage::MakeCGImage(an EPS)", Expect::AnswersDefault,
+                    {{"at a side of 32,768", 32768}, {"at a side of 1e19", 1e19}, {"at the largest side", DBL_MAX}},
+                    [](const double& side) {
+                      const NSImage image(fw::New<NSData>(std::string_view(kSquareEPS)));
+                      EXPECT_FALSE(CoreFoundation::IsValid(image.MakeCGImage(side, side)));
+                      EXPECT_FALSE(CoreFoundation::IsValid(image.MakeCGImage(side, 20)));
+                    })
       .Row("NSImage(data) of a PNG", Expect::AnswersDefault,
            [] { EXPECT_EQ(NSImage(fw::New<NSData>(std::string_view(PNGOf(10, 10)))).Size(), (NSSize{10, 10})); })
       .Row("NSImage(pasteboard)", Expect::NilObject, [] { NSImage(fw::Ref<NSPasteboard>()); })
@@ -1403,6 +1714,18 @@ TEST_F(AppKitSweepTest, FontsPasteboardsToolbarsAndDocuments) {
       .Row("NSToolbar::AddItem", Expect::NilObject, [&] { toolbar->AddItem(nullptr); })
       .Row("NSToolbar::SetConfigurationFromDictionary", Expect::NilObject,
            [&] { toolbar->SetConfigurationFromDictionary(nullptr); })
+      // A dictionary naming nothing changes nothing (GNUstep removed every
+      // other item); the toolbar's own keeps its items.
+      .Row("NSToolbar::SetConfigurationFromDictionary(an empty dictionary)", Expect::AnswersDefault,
+           [&] {
+             filled->SetConfigurationFromDictionary(fw::New<NSDictionary>());
+             EXPECT_EQ(three, identifiers());
+           })
+      .Row("NSToolbar::SetConfigurationFromDictionary(its own)", Expect::AnswersDefault,
+           [&] {
+             filled->SetConfigurationFromDictionary(filled->ConfigurationDictionary());
+             EXPECT_EQ(three, identifiers());
+           })
       // GNUstep takes the index in 32 bits: one past them is refused, never
       // taken for its low 32 bits.
       .Index("NSToolbar::InsertItemWithItemIdentifierAtIndex", Expect::AnswersDefault, Expect::OutOfBounds,
@@ -2447,8 +2770,9 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
       {"NSFont::UserFixedPitchFont", NSFont::UserFixedPitchFont},
       {"NSFont::UserFont", NSFont::UserFont}};
   Sweep::Table table;
+  // No odd number is a size: by role, as by name, no font.
   for (const auto& [member, make] : sized)
-    table.Numbers(member, Expect::AnswersDefault, [&, make = make](const double& size) { usable(make(size)); });
+    table.Numbers(member, Expect::AnswersDefault, [make = make](const double& size) { EXPECT_EQ(nullptr, make(size)); });
   table
       .Each<std::string>("NSFont::FontWithName(size) name", Expect::AnswersDefault, OddNames("DejaVuSans"),
                          [](const std::string& t) { EXPECT_EQ(nullptr, NSFont::FontWithName(t, 12)); })
@@ -2551,7 +2875,9 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
   const auto sizedAs = [&](const fw::Ref<NSFont>& made, double size) {
     EXPECT_EQ(IsValid(made), size >= 0);
     usable(made);
-    if (size > 0 && IsValid(made)) EXPECT_EQ(made->PointSize(), size);
+    if (size > 0 && IsValid(made)) {
+      EXPECT_EQ(made->PointSize(), size);
+    }
   };
   table
       .Each<double>("NSFont::FontWithName(size) of a size or none", Expect::AnswersDefault, sizes,
@@ -2567,8 +2893,17 @@ TEST_F(AppKitSweepTest, OddValuesOfFonts) {
                     [&](const double& size) { sizedAs(manager->GetFontFromFamily("DejaVu Sans", 0, size), size); })
       .Each<double>("NSFontManager::ConvertFontToSize of a size or none", Expect::AnswersDefault, sizes,
                     [&](const double& size) { usable(manager->ConvertFontToSize(font, size)); })
-      .Each<double>("NSFont::SystemFontOfSize of a size or none", Expect::AnswersDefault, sizes,
-                    [&](const double& size) { usable(NSFont::SystemFontOfSize(size)); })
+      // GNUstep put its default size in place of one that is no size.
+      .Each<double>("NSFont by role of a size or none", Expect::AnswersDefault, sizes,
+                    [&](const double& size) {
+                      for (const auto& [member, make] : sized) sizedAs(make(size), size);
+                    })
+      .Each<double>("NSFont by role and by name of no size", Expect::AnswersDefault,
+                    {{"-12", -12}, {"1e-300", 1e-300}, {"65,536", 65536}},
+                    [&](const double& size) {
+                      EXPECT_EQ(nullptr, NSFont::FontWithName("DejaVuSans", size));
+                      for (const auto& [member, make] : sized) EXPECT_EQ(nullptr, make(size)) << member;
+                    })
       .Each<NSFont::NSFontMatrix>("NSFont::FontWithName(matrix) of no size", Expect::AnswersDefault,
                                   {{"-12", {-12, 0, 0, -12, 0, 0}},
                                    {"mirrored", {-12, 0, 0, 12, 0, 0}},
@@ -3175,6 +3510,19 @@ TEST_F(AppKitSweepTest, OddValuesOfViews) {
                EXPECT_EQ(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {50, 20}})->PixelsWide(), 50);
              });
            })
+      // GNUstep makes no bitmap past cairo's 32,767 pixels a side, but read
+      // the window's pixels for it first (640 MB at 8,388,608 × 20).
+      .Row("NSView::BitmapImageRepForCachingDisplayInRect(past 32,767 pixels a side)", Expect::AnswersDefault,
+           [&] {
+             shown([&](NSView& view) {
+               for (const NSSize size : {NSSize{8388608, 20}, NSSize{32768, 20}, NSSize{20, 32768}})
+                 EXPECT_FALSE(IsValid(view.BitmapImageRepForCachingDisplayInRect({{0, 0}, size})));
+               const auto widest = view.BitmapImageRepForCachingDisplayInRect({{0, 0}, {32767, 20}});
+               ASSERT_TRUE(IsValid(widest));
+               EXPECT_EQ(widest->PixelsWide(), 32767);
+               EXPECT_EQ(widest->PixelsHigh(), 20);
+             });
+           })
       .Texts("NSWindowController::SetWindowFrameAutosaveName", Expect::AnswersDefault,
              [&](const std::string& t) {
                auto other =
@@ -3288,23 +3636,30 @@ TEST_F(AppKitSweepTest, OddValuesOfApplicationPasteboardsPrintersAndScreens) {
                auto value = fw::New<NSString>("Sweep");
                pasteboard->SetPropertyList(value->Id(), t);
              })
-      // The pasteboard writes a property list as GNUstep's text: one that
-      // holds itself took it until the stack overflowed, and a date its
-      // calendar cannot name, until the end of time.
-      .Each<fw::Ref<NSObject>>("NSPasteboard::SetPropertyList", Expect::Raises,
+      // The pasteboard serializes a property list: one that holds itself
+      // GNUstep took until the stack overflowed. A date before year 1 it
+      // writes and reads back; an item hands its list out as XML too, where
+      // such a date took GNUstep until the end of time.
+      .Row("NSPasteboard::SetPropertyList(an array holding itself)", Expect::Raises,
+           [&] {
+             pasteboard->ClearContents();
+             pasteboard->SetPropertyList(endless->Id(), "LorewrightSweepList");
+           })
+      .Each<fw::Ref<NSObject>>("NSPasteboardItem::SetPropertyListForType", Expect::Raises,
                                {{"an array holding itself", endless},
                                 {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
                                [&](const fw::Ref<NSObject>& list) {
-                                 pasteboard->ClearContents();
-                                 pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList");
+                                 fw::New<NSPasteboardItem>()->SetPropertyListForType("LorewrightSweepList", list);
                                })
-      .Row("NSPasteboard::SetPropertyList(an array of texts)", Expect::AnswersDefault,
-           [&] {
-             pasteboard->ClearContents();
-             EXPECT_TRUE(pasteboard->SetPropertyList(NSArray::CreateFromArrayOfStrings({"a", "b"})->Id(),
-                                                     "LorewrightSweepList"));
-             EXPECT_EQ(Send<uint64_t>(pasteboard->PropertyList("LorewrightSweepList"), "count"), 2u);
-           })
+      .Each<fw::Ref<NSObject>>(
+          "NSPasteboard::SetPropertyList", Expect::AnswersDefault,
+          {{"an array of texts", NSArray::CreateFromArrayOfStrings({"a", "b"})},
+           {"a date before year 1", NSDate::DateSinceReference(-1e12)}},
+          [&](const fw::Ref<NSObject>& list) {
+            pasteboard->ClearContents();
+            EXPECT_TRUE(pasteboard->SetPropertyList(list->Id(), "LorewrightSweepList"));
+            EXPECT_TRUE(Send<bool>(list->Id(), "isEqual:", pasteboard->PropertyList("LorewrightSweepList")));
+          })
       .Texts("NSPasteboardItem::DataForType", Expect::AnswersDefault,
              [&](const std::string& t) { EXPECT_FALSE(IsValid(item->DataForType(t))); })
       .Texts("NSPasteboardItem::SetDataForType", Expect::AnswersDefault,
@@ -3599,6 +3954,182 @@ TEST_F(AppKitSweepTest, OddValuesOfMenusAndToolbars) {
   table.Run();
   EXPECT_EQ(1, menu->Count());
   window->Close();
+}
+
+// Two graphs that hold themselves and two 100,000 deep, which the send
+// layer must refuse, and flat, 3-deep and 511-deep ones, which it must hand
+// on (in a collection, a 512th level); those holding themselves are emptied
+// when the test ends.
+class GraphsOfEachDepth {
+public:
+  GraphsOfEachDepth()
+      : odd{{"two holding themselves", Endless(), Endless()},
+            {"two 100,000 deep", mNatives.Arrays(100000), mNatives.Arrays(100000)}},
+        ordinary{{"flat", mNatives.Arrays(1), mNatives.Arrays(1)},
+                 {"3 deep", mNatives.Arrays(3), mNatives.Arrays(3)},
+                 {"511 deep", mNatives.Arrays(511), mNatives.Arrays(511)}} {}
+  GraphsOfEachDepth(const GraphsOfEachDepth&) = delete;
+  GraphsOfEachDepth& operator=(const GraphsOfEachDepth&) = delete;
+  ~GraphsOfEachDepth() {
+    for (id cycle : mCycles) Send<void>(cycle, "removeAllObjects");
+  }
+
+private:
+  id Endless() {
+    id array = mNatives.Arrays(1);
+    Send<void>(array, "addObject:", array);
+    return mCycles.emplace_back(array);
+  }
+
+  NestedCollections mNatives;
+  std::vector<id> mCycles;
+
+public:
+  const std::vector<Sweep::GraphPair> odd, ordinary;
+};
+
+// A control's text (setStringValue:) and a colour list's key are texts in
+// the kit's header: an object that is no text, handed as an id or a
+// wrapper, is refused, once and twice in a row; a text of each kind reads
+// back. A control's object value is described into its text: a graph that
+// does not end is refused there, once and in a second call after a first.
+TEST_F(AppKitSweepTest, ObjectsWhereTheKitTakesATextAreRefused) {
+  GraphsOfEachDepth graphs;
+  id field = Send<id>(Send<id>(NSObject::Allocate("NSTextField"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                      "autorelease");
+  id colours = Send<id>(Send<id>(NSObject::Allocate("NSColorList"), "initWithName:", "Sweep"), "autorelease");
+  id red = Send<id>(CachedClass<"NSColor">(), "redColor");
+  Sweep::Table table;
+  const auto refused = [&](const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, graphs.odd, Expect::AnswersDefault,
+                                  [call](const auto& one, const auto& other) {
+                                    EXPECT_THROW(call(one), fw::InvalidArgumentException);
+                                    EXPECT_THROW(call(other), fw::InvalidArgumentException);
+                                  });
+  };
+  const auto setText = [&](const auto& text) { Send<void>(field, "setStringValue:", text); };
+  refused("NSTextField::setStringValue:", setText);
+  Sweep::AddTextRowsOfEachKind(table, "NSTextField::setStringValue:", "Sweep text", Expect::AnswersDefault,
+                               [&](const auto& text) {
+                                 setText(text);
+                                 EXPECT_EQ(Send<std::string>(field, "stringValue"), "Sweep text");
+                               });
+  const auto setColour = [&](const auto& key) { Send<void>(colours, "setColor:forKey:", red, key); };
+  refused("NSColorList::setColor:forKey:", setColour);
+  Sweep::AddTextRowsOfEachKind(table, "NSColorList::setColor:forKey:", "Sweep red", Expect::AnswersDefault,
+                               [&](const auto& key) {
+                                 setColour(key);
+                                 EXPECT_EQ(Send<id>(colours, "colorWithKey:", "Sweep red"), red);
+                               });
+  table.Row("NSColorList::setColor:forKey:(two texts in a row)", Expect::AnswersDefault, [&] {
+    setColour(std::string("first"));
+    setColour(std::string("second"));
+    EXPECT_EQ(Send<id>(colours, "colorWithKey:", "first"), red);
+    EXPECT_EQ(Send<id>(colours, "colorWithKey:", "second"), red);
+  });
+  Sweep::AddRowsOfPairsAndTurns(table, "NSTextField::setObjectValue:", graphs.odd, graphs.ordinary,
+                                [&](const auto&... values) {
+                                  id value = Send<id>(CachedClass<"NSMutableArray">(), "array");
+                                  (Send<void>(value, "addObject:", values), ...);
+                                  Send<void>(field, "setObjectValue:", value);
+                                  EXPECT_EQ(Send<id>(field, "objectValue"), value);
+                                });
+  table.Run();
+}
+
+// Sends that take a collection and keep, compare, describe or encode its
+// members, found by the kit's argument types, handed two graphs (as ids and
+// as wrappers) in the collection, and each in a call of its own, one after
+// the other: those that hold themselves or nest 100,000 deep are refused,
+// flat, 3-deep and 511-deep ones answer as the kit does. What goes to the
+// pasteboard server is tried with texts, which it keeps for every process.
+TEST_F(AppKitSweepTest, SendsThatTakeACollectionLookAtItsMembers) {
+  GraphsOfEachDepth graphs;
+  const auto arrayOf = [](const auto&... objects) {
+    id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
+    (Send<void>(array, "addObject:", objects), ...);
+    return array;
+  };
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const auto made = [](const char* cls) { return Send<id>(Send<id>(NSObject::Allocate(cls), "init"), "autorelease"); };
+  id window = Send<id>(Send<id>(NSObject::Allocate("NSWindow"), "initWithContentRect:styleMask:backing:defer:",
+                                NSRect{{0, 0}, {100, 100}}, uint64_t(0), uint64_t(2), true),
+                       "autorelease");
+  id view = Send<id>(Send<id>(NSObject::Allocate("NSView"), "initWithFrame:", NSRect{{0, 0}, {10, 10}}), "autorelease");
+  Send<void>(Send<id>(window, "contentView"), "addSubview:", view);
+  id style = made("NSMutableParagraphStyle");
+  id search = Send<id>(Send<id>(NSObject::Allocate("NSSearchField"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                       "autorelease");
+  Sweep::Table table;
+  const auto tryPairs = [&](const std::string& send, auto call) {
+    Sweep::AddRowsOfPairsAndTurns(table, send, graphs.odd, graphs.ordinary, call);
+  };
+  tryPairs("NSWindow::registerForDraggedTypes:",
+           [&](const auto&... types) { Send<void>(window, "registerForDraggedTypes:", arrayOf(types...)); });
+  tryPairs("NSView::registerForDraggedTypes:(in a window)",
+           [&](const auto&... types) { Send<void>(view, "registerForDraggedTypes:", arrayOf(types...)); });
+  tryPairs("NSApplication::registerServicesMenuSendTypes:returnTypes:", [&](const auto&... types) {
+    Send<void>(NSApplication::App()->Id(), "registerServicesMenuSendTypes:returnTypes:",
+               arrayOf(types...), arrayOf());
+  });
+  tryPairs("NSSpellChecker::setIgnoredWords:inSpellDocumentWithTag:", [&](const auto&... words) {
+    Send<void>(Send<id>(CachedClass<"NSSpellChecker">(), "sharedSpellChecker"),
+               "setIgnoredWords:inSpellDocumentWithTag:", arrayOf(words...), int64_t(1));
+  });
+  tryPairs("NSMutableParagraphStyle::setTabStops:", [&](const auto&... stops) {
+    Send<void>(style, "setTabStops:", arrayOf(stops...));
+    EXPECT_EQ(count(Send<id>(style, "tabStops")), sizeof...(stops));
+  });
+  tryPairs("NSSearchField::setRecentSearches:", [&](const auto&... searches) {
+    Send<void>(search, "setRecentSearches:", arrayOf(searches...));
+    EXPECT_EQ(count(Send<id>(search, "recentSearches")), sizeof...(searches));
+  });
+  tryPairs("NSMutableFontCollection::setQueryDescriptors:", [&](const auto&... descriptors) {
+    Send<void>(made("NSMutableFontCollection"), "setQueryDescriptors:", arrayOf(descriptors...));
+  });
+  // An array controller compares what is selected with its content.
+  id controller = nullptr;
+  const auto controllerOf = [&](const auto&... content) {
+    controller = Send<id>(Send<id>(NSObject::Allocate("NSArrayController"), "initWithContent:", arrayOf(content...)),
+                          "autorelease");
+    return controller;
+  };
+  tryPairs("NSArrayController::initWithContent:", [&](const auto&... content) {
+    EXPECT_EQ(count(Send<id>(controllerOf(content...), "content")), sizeof...(content));
+  });
+  for (const char* selector : {"setSelectedObjects:", "addSelectedObjects:", "removeSelectedObjects:"})
+    tryPairs(std::string("NSArrayController::") + selector, [&, selector](const auto&... selected) {
+      Send<bool>(controllerOf(Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "a")), selector,
+                 arrayOf(selected...));
+    });
+  // The pasteboard server keeps a pasteboard's types for every process.
+  id pasteboard = Send<id>(CachedClass<"NSPasteboard">(), "pasteboardWithUniqueName");
+  id text = Send<id>(Send<id>(NSObject::Allocate("NSTextView"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                     "autorelease");
+  const auto typesRows = [&](const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, graphs.odd, Expect::AnswersDefault,
+                                  [call](const auto& one, const auto& other) {
+                                    EXPECT_THROW(call(one, other), fw::InvalidArgumentException);
+                                  });
+    table.Row(send + "(texts)", Expect::AnswersDefault, [&, call] {
+      call(Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "LorewrightSweepType"),
+           Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "NSStringPboardType"));
+    });
+  };
+  typesRows("NSPasteboard::declareTypes:owner:", [&](const auto& one, const auto& other) {
+    Send<int64_t>(pasteboard, "declareTypes:owner:", arrayOf(one, other), static_cast<id>(nullptr));
+  });
+  typesRows("NSPasteboard::addTypes:owner:", [&](const auto& one, const auto& other) {
+    Send<int64_t>(pasteboard, "addTypes:owner:", arrayOf(one, other), static_cast<id>(nullptr));
+  });
+  typesRows("NSPasteboard::availableTypeFromArray:", [&](const auto& one, const auto& other) {
+    Send<id>(pasteboard, "availableTypeFromArray:", arrayOf(one, other));
+  });
+  typesRows("NSTextView::writeSelectionToPasteboard:types:", [&](const auto& one, const auto& other) {
+    Send<bool>(text, "writeSelectionToPasteboard:types:", pasteboard, arrayOf(one, other));
+  });
+  table.Run();
+  Send<void>(pasteboard, "releaseGlobally");
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // Native collections nested many levels deep: mutable dictionaries each
 // holding the one below under "k", or mutable arrays each holding the one
-// below; the bottom holds the text "x". Every level is kept and emptied
+// below; the bottom holds the text "x" (or arrays that hold themselves).
+// Every level is kept and emptied
 // outermost first when they go, so that no dealloc recurses through the
 // chain (GNUstep's would overflow the stack at 100,000 levels).
 #include <vector>
@@ -34,6 +35,12 @@ public:
     for (int level = 0; level < levels; ++level)
       nested = Kept(Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", nested));
     return nested;
+  }
+  // A mutable array holding "x" and itself, emptied when the collections go.
+  id ArrayHoldingItself() {
+    id array = Arrays(1);
+    Send<void>(array, "addObject:", array);
+    return array;
   }
 
 private:

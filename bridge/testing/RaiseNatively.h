@@ -12,8 +12,7 @@ namespace Cocoa {
 
 inline void RaiseNatively() {
   id empty = Send<id>(CachedClass<"NSArray">(), "array");
-  SEL selector = sel_registerName("objectAtIndex:");
-  reinterpret_cast<id (*)(id, SEL, uint64_t)>(objc_msg_lookup(empty, selector))(empty, selector, 5);
+  CallMethod<id>(empty, sel_registerName("objectAtIndex:"), uint64_t{5});
 }
 
 } // namespace Cocoa

@@ -1,30 +1,29 @@
 // The send layer's table of graph-walking selectors comes from the kit's own
 // headers: every selector GNUstep's Foundation, AppKit and GNUstepBase
 // declare whose name says it describes, compares, hashes, sorts, filters,
-// arranges, codes by key, archives, serializes, adds to a collection or
-// performs has a row, or is named below with the reason it walks no graph a
-// caller hands it. Parsed at test time, so the test tracks the installed kit.
+// arranges, codes by key, archives, serializes, adds to a collection,
+// performs or takes attributes, or that takes a collection or a dictionary,
+// has a row, or is named below with the reason it walks no graph a caller
+// hands it; every argument they type as a text is looked at as one. Parsed
+// at test time, so the test tracks the installed kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <regex>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bridge/ConversionGuard.h"
 #include "bridge/ObjCRuntime.h"
+#include "bridge/TextArguments.h"
+#include "bridge/declarations/KitDeclarations.h"
 
 namespace Cocoa {
 namespace {
-
-constexpr const char* kHeaders[] = {"/usr/include/GNUstep/Foundation", "/usr/include/GNUstep/AppKit",
-                                    "/usr/include/GNUstep/GNUstepBase"};
 
 // Words of the selectors that walk what they are handed, matched without
 // regard to case.
@@ -34,6 +33,7 @@ constexpr std::string_view kGraphWords[] = {
     "JSON",        "propertyList", "perform",       "countForObject", "indexOfObject", "containsObject",
     "removeObject", "commonWith", "intersect",      "union",          "minus",         "subset",
     "withArray",   "insertObject", "member:",       "addObject",      "arrange",       "RepresentedObject",
+    "attributes",
 };
 
 // Selectors with those words that need no row. An entry ending in '*' names
@@ -50,7 +50,8 @@ const std::vector<Exemption>& Exemptions() {
        {"JSONObjectWithStream:options:error:", "propertyListWithStream:options:format:error:", "decode*", "_decode*",
         "deserialize*", "unarchiveObjectWith*", "resetUnarchiverWithData:atIndex:", "initWithSerializedRepresentation:",
         "initWithBase64Encoded*"}},
-      {"encodes or serializes plain values (numbers, bytes, structures, a class's name), no object",
+      {"encodes or serializes plain values (numbers, bytes, structures, a class's name), no object; a key that is "
+       "no text is refused, as every argument the kit takes as a text",
        {"encodeBool:forKey:", "encodeBytes:length:", "encodeBytes:length:forKey:", "encodeClassName:intoClassName:",
         "encodeDouble:forKey:", "encodeFloat:forKey:", "encodeInt32:forKey:", "encodeInt64:forKey:",
         "encodeInt:forKey:", "encodeInteger:forKey:", "encodePoint:", "encodePoint:forKey:", "encodeRect:",
@@ -123,6 +124,114 @@ const std::vector<Exemption>& Exemptions() {
         "removeObjectIdenticalTo:inRange:", "removeObjectAtIndex:", "removeObjectsAtIndexes:",
         "removeObjectsFromIndices:numIndices:", "removeObjectsInRange:", "arrayWithArray:",
         "cancelPerformSelectorsWithTarget:", "cancelPreviousPerformRequestsWithTarget:"}},
+      {"keeps what it is handed (a property; the items, symbols, options or information it holds), copies it, or "
+       "reads it by index or by the keys it knows, comparing and describing none of its members: a later look at "
+       "what it keeps is a send with a row of its own",
+       {"activateConstraints:", "addFontDescriptors:toCollection:", "addItemsWithObjectValues:", "addRepresentations:",
+        "addSelectionIndexPaths:", "addSpeechDictionary:", "arrayByAddingObjectsFromArray:",
+        "constraintsWithVisualFormat:options:metrics:views:", "deactivateConstraints:",
+        "endDocumentPages:documentFonts:", "enqueueNotification:postingStyle:coalesceMask:forModes:",
+        "errorWithDomain:code:userInfo:", "exceptionWithName:reason:userInfo:", "expressionForFunction:arguments:",
+        "expressionValueWithObject:context:", "initLinkedToSourceSelection:managedBy:supportingTypes:",
+        "initWithCompoundTypes:", "initWithContextInfo:", "initWithDefaults:initialValues:",
+        "initWithDomain:code:userInfo:", "initWithDominantScript:languageMap:", "initWithFontDescriptors:options:",
+        "initWithLeftExpressions:rightExpressionAttributeType:modifier:operators:options:",
+        "initWithLeftExpressions:rightExpressions:modifier:operators:options:", "initWithName:reason:userInfo:",
+        "initWithOrderedSet:", "initWithOrderedSet:copyItems:", "initWithOrderedSet:range:copyItems:",
+        "initWithParent:userInfo:", "initWithPrimaryString:alternativeStrings:", "initWithRect:options:owner:userInfo:",
+        "initWithResponse:data:userInfo:storagePolicy:", "initWithSendPort:receivePort:components:",
+        "initWithTagSchemes:options:", "initWithTextAlignment:location:options:",
+        "initWithURL:statusCode:HTTPVersion:headerFields:", "initWithViewAnimations:", "moveNodes:toIndexPath:",
+        "notificationWithName:object:userInfo:", "orderedSetWithSet:copyItems:",
+        "orthographyWithDominantScript:languageMap:", "parseMethod:params:", "parseResponse:params:",
+        "removeSelectionIndexPaths:", "replaceObjectsAtIndexes:withObjects:",
+        "replaceObjectsInRange:withObjectsFromArray:", "replaceObjectsInRange:withObjectsFromArray:range:",
+        "sendBeforeDate:components:from:reserved:", "sendBeforeDate:msgid:components:from:reserved:",
+        "setAllHTTPHeaderFields:", "setAllowedFileTypes:", "setAllowedInputSourceLocales:", "setAllowedTypes:",
+        "setArray:", "setAttachments:", "setBackgroundColors:", "setChannelMapping:", "setCommands:",
+        "setConfigurationFromDictionary:", "setCriteria:andDisplayValues:forRowAtIndex:",
+        "setCustomPlacementConstraints:", "setDataProvider:forTypes:", "setEraSymbols:", "setExclusionDescriptors:",
+        "setFormattingDictionary:", "setHTTPAdditionalHeaders:", "setInitialValues:", "setInputItems:",
+        "setLongEraSymbols:", "setMonthSymbols:", "setPathComponentCells:", "setPreferredFontNames:",
+        "setQuarterSymbols:", "setQueryItems:", "setRowTemplates:", "setRunLoopModes:", "setSearchItemURLs:",
+        "setScheduledNotifications:", "setSearchList:", "setSearchScopes:", "setSelectionIndexPaths:", "setSet:",
+        "setShortMonthSymbols:", "setShortQuarterSymbols:", "setShortStandaloneMonthSymbols:",
+        "setShortStandaloneQuarterSymbols:", "setShortStandaloneWeekdaySymbols:", "setShortWeekdaySymbols:",
+        "setSplitViewItems:", "setStandaloneMonthSymbols:", "setStandaloneQuarterSymbols:",
+        "setStandaloneWeekdaySymbols:", "setSubitems:", "setTabViewItems:", "setTextBlocks:", "setTextLists:",
+        "setUserInfo:", "setVeryShortMonthSymbols:", "setVeryShortStandaloneMonthSymbols:",
+        "setVeryShortStandaloneWeekdaySymbols:", "setVeryShortWeekdaySymbols:", "setViewAnimations:",
+        "setWeekdaySymbols:", "sslSetOptions:", "takeStoredValuesFromDictionary:", "takeValuesFromDictionary:"}},
+      {"reads each member or value it is handed as what it must be (a text, number, value, view, cell, colour, "
+       "image, event, descriptor, cookie, XML node, port or file), compared only with texts and values of its own: "
+       "one of another kind raises, or is passed over",
+       {"CGImageForProposedRect:context:hints:", "DPSshfill:", "TIFFRepresentationOfImageRepsInArray:",
+        "TIFFRepresentationOfImageRepsInArray:usingCompression:factor:", "addColumnWithCells:", "addColumnWithViews:",
+        "addHeader:value:parameters:", "addItemsWithTitles:", "addOperations:waitUntilFinished:", "addRowWithCells:",
+        "addRowWithViews:", "beginForDirectory:file:types:modelessDelegate:didEndSelector:contextInfo:",
+        "beginOpenPanel:forTypes:completionHandler:",
+        "beginSheetForDirectory:file:types:modalForWindow:modalDelegate:didEndSelector:contextInfo:",
+        "bestMatchFromAppearancesWithNames:", "bestRepresentationForDevice:",
+        "bestRepresentationForRect:context:hints:", "checkTextInRange:types:options:",
+        "colorUsingColorSpaceName:device:", "completeRequestReturningItems:completionHandler:",
+        "compressWithPrioritizedCompressionOptions:",
+        "configurePersistentStoreCoordinatorForURL:ofType:modelConfiguration:storeOptions:error:",
+        "contentSizeOf:excluding:", "cookieWithProperties:", "cookiesWithResponseHeaderFields:forURL:",
+        "coordinateAccessWithIntents:queue:byAccessor:", "dataFromTXTRecordDictionary:",
+        "dateWithNaturalLanguageString:locale:", "dateWithString:calendarFormat:locale:",
+        "decimalNumberWithString:locale:", "dragImageForRows:event:dragImageOffset:",
+        "dragImageForRowsWithIndexes:tableColumns:event:offset:",
+        "dragPromisedFilesOfTypes:fromRect:source:slideBack:event:",
+        "drawInRect:fromRect:operation:fraction:respectFlipped:hints:", "fileURLWithPathComponents:",
+        "fontCollectionWithDescriptors:", "gridViewWithViews:", "handleKeyboardEvents:client:",
+        "headerWithName:value:parameters:", "iconForFiles:", "initDirectoryWithFileWrappers:", "initWithColors:",
+        "initWithColors:atLocations:colorSpace:", "initWithCompressionOptions:", "initWithFormat:locale:",
+        "initWithFormat:locale:arguments:", "initWithName:value:parameters:",
+        "initWithOptions:direction:transport:push:pull:", "initWithProperties:",
+        "initWithString:calendarFormat:locale:", "initWithString:locale:", "insertChildren:atIndex:",
+        "insertColumn:withCells:", "insertColumnAtIndex:withViews:", "insertRow:withCells:",
+        "insertRowAtIndex:withViews:", "instantiateNibWithExternalNameTable:",
+        "instantiateNibWithExternalNameTable:withZone:", "interpretKeyEvents:",
+        "loadItemForTypeIdentifier:options:completionHandler:", "loadNibFile:externalNameTable:withZone:",
+        "loadPreviewImageWithOptions:completionHandler:", "localeIdentifierFromComponents:",
+        "makeHeader:value:parameters:", "matchingDescriptorsForFamily:options:", "matchingDescriptorsWithOptions:",
+        "matchingFontDescriptorWithMandatoryKeys:", "matchingFontDescriptorsWithMandatoryKeys:",
+        "minimumSizeWithPrioritizedCompressionOptions:", "objectByApplyingXSLT:arguments:error:",
+        "objectByApplyingXSLTAtURL:arguments:error:", "objectByApplyingXSLTString:arguments:error:",
+        "objectsForXQuery:constants:error:",
+        "openURLs:withAppBundleIdentifier:options:additionalEventParamDescriptor:launchIdentifiers:",
+        "orderFrontStandardAboutPanelWithOptions:", "orderFrontStandardInfoPanelWithOptions:", "pathWithComponents:",
+        "pathsMatchingExtensions:", "preferredLocalizationsFromArray:",
+        "preferredLocalizationsFromArray:forPreferences:",
+        "preferredPasteboardTypeFromArray:restrictedToTypesFromArray:",
+        "prepareForReadingItemsAtURLs:options:writingItemsAtURLs:options:error:byAccessor:",
+        "printDocumentWithSettings:showPrintPanel:delegate:didPrintSelector:contextInfo:",
+        "printOperationWithSettings:error:",
+        "registerUnitWithName:abbreviation:unitToPointsConversionFactor:stepUpCycle:stepDownCycle:",
+        "representationOfImageRepsInArray:usingType:properties:", "representationUsingType:properties:",
+        "requestHeaderFieldsWithCookies:", "runModalForDirectory:file:types:",
+        "runModalForDirectory:file:types:relativeToWindow:", "runModalForTypes:", "runModalOpenPanel:forTypes:",
+        "sessionWithOptions:direction:transport:push:pull:", "setChildren:",
+        "setClasses:forSelector:argumentIndex:ofReply:", "setCookies:forURL:mainDocumentURL:",
+        "setHeader:value:parameters:", "setLocale:", "setMarkers:", "setNamespaces:", "setParameters:", "setPathItems:",
+        "setProgressMarks:", "setSelectedRanges:", "setSelectedRanges:affinity:stillSelecting:", "setSubviews:",
+        "setUserLanguages:", "shouldChangeTextInRanges:replacementStrings:",
+        "shouldReplaceCharactersInRanges:withStrings:", "sizeInBytesExcluding:", "sizeOfContentExcluding:",
+        "stringsByAppendingPaths:", "xsltTransform:params:", "xsltTransformFile:stylesheet:params:",
+        "xsltTransformXml:stylesheet:params:"}},
+      {"a callback the kit sends to a delegate, data source, client or application object: it runs the caller's "
+       "own code, and GNUstep implements none of it",
+       {"addAnnotations:range:", "application:openFiles:", "application:printFiles:",
+        "application:printFiles:withSettings:showPrintPanels:", "authenticateComponents:withData:",
+        "authenticationDataForComponents:", "control:textView:completions:forPartialWordRange:indexOfSelectedItem:",
+        "fileManager:shouldProceedAfterError:", "netService:didNotMonitor:forRecordType:", "netService:didNotPublish:",
+        "netService:didNotResolve:", "netService:didUpdateAddresses:", "netServiceBrowser:didNotSearch:",
+        "outlineView:namesOfPromisedFilesDroppedAtDestination:forDraggedItems:", "outlineView:writeItems:toPasteboard:",
+        "setAnnotations:range:", "setReadableTypeIdentifiersForItemProvider:",
+        "setWritableTypeIdentifiersForItemProvider:", "tableView:writeRows:toPasteboard:",
+        "textView:completions:forPartialWordRange:indexOfSelectedItem:",
+        "textView:shouldChangeTextInRanges:replacementStrings:",
+        "textView:willChangeSelectionFromCharacterRanges:toCharacterRanges:"}},
       {"compares, sorts or tests only by the caller's block or function",
        {"indexOfObject:inSortedRange:options:usingComparator:", "indexOfObjectAtIndexes:options:passingTest:",
         "indexOfObjectPassingTest:", "indexOfObjectWithOptions:passingTest:", "keysSortedByValueUsingComparator:",
@@ -148,7 +257,8 @@ const std::vector<Exemption>& Exemptions() {
         "templatesWithAttributeKeyPaths:inEntityDescription:", "sortDescriptorPrototype", "setSortDescriptorPrototype:",
         "outlineView:sortDescriptorsDidChange:", "tableView:sortDescriptorsDidChange:",
         "drawSortIndicatorWithFrame:inView:ascending:priority:", "sortIndicatorRectForBounds:"}},
-      {"reads or stores a value by a text key, which is all that is compared",
+      {"reads or stores a value by a text key, which is all that is compared (a key that is no text is refused, as "
+       "every argument the kit takes as a text)",
        {"arrayForKey:", "boolForKey:", "dataForKey:", "dictionaryForKey:", "doubleForKey:", "floatForKey:",
         "integerForKey:", "longLongForKey:", "stringArrayForKey:", "stringForKey:",
         "setBool:forKey:", "setData:forKey:", "setDouble:forKey:", "setFloat:forKey:",
@@ -166,6 +276,47 @@ const std::vector<Exemption>& Exemptions() {
         "willChangeValueForKey:withSetMutation:usingObjects:", "didChangeValueForKey:withSetMutation:usingObjects:",
         "willChange:valuesAtIndexes:forKey:", "didChange:valuesAtIndexes:forKey:",
         "bind:toObject:withKeyPath:options:"}},
+      {"answers attributes of the receiver's own, of a file, a voice or a layout, or sets a flag or fixes a range of "
+       "its own: takes no attributes",
+       {"_nonAutoreleasedTypingAttributes", "allowsEditingTextAttributes", "setAllowsEditingTextAttributes:",
+        "attributes", "attributesAtIndex:effectiveRange:", "attributesAtIndex:longestEffectiveRange:inRange:",
+        "attributesForVoice:", "attributesOfFileSystemForPath:error:", "attributesOfItemAtPath:error:",
+        "defaultTypingAttributes", "directoryAttributes", "ensureAttributesAreFixedInRange:", "fileAttributes",
+        "fileAttributesAtPath:traverseLink:", "fileSystemAttributesAtPath:", "fixAttributesInRange:",
+        "fixesAttributesLazily", "fontAttributes", "fontAttributesInRange:", "groupingAttributes",
+        "invalidateAttributesInRange:", "layoutAttributes*", "linkTextAttributes", "markedTextAttributes",
+        "observedPresentedItemUbiquityAttributes", "rulerAttributesInRange:", "selectedTextAttributes",
+        "temporaryAttributesAtCharacterIndex:*", "textAttributesFor*", "typingAttributes",
+        "validAttributesForMarkedText", "valueListAttributes", "fileAttributesToWriteTo*"}},
+      {"hands back a document's attributes through a pointer the reader fills",
+       {"initWithData:options:documentAttributes:error:", "initWithDocFormat:documentAttributes:", "initWithHTML:*",
+        "initWithPath:documentAttributes:", "initWithRTF:documentAttributes:", "initWithRTFD:documentAttributes:",
+        "initWithRTFDFileWrapper:documentAttributes:", "initWithURL:documentAttributes:",
+        "initWithURL:options:documentAttributes:error:", "readFromData:options:documentAttributes:*",
+        "readFromURL:options:documentAttributes:*"}},
+      {"reads attributes by key as plain values (a document's or a file's texts, numbers, sizes and dates, a "
+       "graphics context's, a font's, the font panel's selection, the look of a text view's selection and "
+       "links), compared with no other text's: a graph raises or is left unread (tried)",
+       {"RTFFromRange:documentAttributes:", "RTFDFromRange:documentAttributes:",
+        "RTFDFileWrapperFromRange:documentAttributes:", "dataFromRange:documentAttributes:error:",
+        "docFormatFromRange:documentAttributes:", "fileWrapperFromRange:documentAttributes:error:",
+        "createDirectoryAtPath:attributes:", "createDirectoryAtPath:withIntermediateDirectories:attributes:error:",
+        "createDirectoryAtURL:withIntermediateDirectories:attributes:error:", "createFileAtPath:contents:attributes:",
+        "changeFileAttributes:atPath:", "setFileAttributes:", "graphicsContextWithAttributes:",
+        "fontDescriptorByAddingAttributes:", "fontDescriptorWithFontAttributes:", "initWithFontAttributes:",
+        "convertAttributes:", "setSelectedAttributes:isMultiple:", "setSelectedTextAttributes:",
+        "setLinkTextAttributes:"}},
+      {"XML attributes or metadata attribute names: nodes and texts, whose text is read (a graph raises)",
+       {"setAttributes:", "setAttributesAsDictionary:", "setAttributesWithDictionary:",
+        "elementWithName:children:attributes:", "startElement:attributes:",
+        "startElement:prefix:href:attributes:namespaces:", "valuesForAttributes:", "setGroupingAttributes:",
+        "setValueListAttributes:"}},
+      {"a delegate's or presenter's callback, an action of the receiver's own, or a graphics library's attribute "
+       "list: sent by the kit, or no dictionary",
+       {"textView:shouldChangeTypingAttributes:toAttributes:", "textViewDidChangeTypingAttributes:",
+        "parser:didStartElement:namespaceURI:qualifiedName:attributes:", "itemAtURL:didChangeUbiquityAttributes:",
+        "presentedItemDidChangeUbiquityAttributes:", "changeAttributes:", "setUpFieldEditorAttributes:",
+        "copyAttributesFromContext:withMask:", "initWithAttributes:"}},
       {"lists files: the keys are texts",
        {"contentsOfDirectoryAtURL:includingPropertiesForKeys:options:error:",
         "enumeratorAtURL:includingPropertiesForKeys:options:errorHandler:",
@@ -187,67 +338,12 @@ const char* ExemptionOf(std::string_view selector) {
   return nullptr;
 }
 
-std::string WithoutComments(const std::string& text) {
-  std::string kept;
-  for (size_t at = 0; at < text.size();) {
-    if (text.compare(at, 2, "/*") == 0) {
-      const size_t end = text.find("*/", at + 2);
-      at = end == std::string::npos ? text.size() : end + 2;
-      kept += ' ';
-    } else if (text.compare(at, 2, "//") == 0) {
-      at = text.find('\n', at);
-      if (at == std::string::npos) at = text.size();
-    } else {
-      kept += text[at++];
-    }
-  }
-  return kept;
-}
-
-// The selector of a method declaration ("- (void) setValue: (id)v forKey: (NSString*)k"):
-// its parenthesised types gone, the words before the colons, or the one word.
-std::string SelectorOf(std::string declaration) {
-  for (size_t open; (open = declaration.find('(')) != std::string::npos;) {
-    size_t close = open, depth = 0;
-    for (; close < declaration.size(); ++close) {
-      if (declaration[close] == '(') ++depth;
-      if (declaration[close] == ')' && --depth == 0) break;
-    }
-    declaration.replace(open, close - open + 1, " ");
-  }
-  std::string selector;
-  static const std::regex keyword(R"((\w+)\s*:)");
-  for (auto it = std::sregex_iterator(declaration.begin(), declaration.end(), keyword); it != std::sregex_iterator(); ++it)
-    selector += (*it)[1].str() + ":";
-  if (!selector.empty()) return selector;
-  std::smatch word;
-  std::regex_search(declaration, word, std::regex(R"(\w+)"));
-  return word.str();
-}
-
-// Every selector the kit's Foundation headers declare: each declaration
-// begins a line with '-' or '+' and ends at ';' or '{'.
-std::set<std::string> DeclaredSelectors() {
-  std::set<std::string> selectors;
-  for (const char* headers : kHeaders)
-  for (const auto& entry : std::filesystem::directory_iterator(headers)) {
-    if (entry.path().extension() != ".h") continue;
-    std::ifstream file(entry.path());
-    const std::string text = WithoutComments(std::string(std::istreambuf_iterator<char>(file), {}));
-    for (size_t line = 0; line < text.size(); line = text.find('\n', line) + 1) {
-      const size_t first = text.find_first_not_of(" \t", line);
-      if (first == std::string::npos || (text[first] != '-' && text[first] != '+')) {
-        if (text.find('\n', line) == std::string::npos) break;
-        continue;
-      }
-      const size_t end = text.find_first_of(";{", first);
-      if (end == std::string::npos) break;
-      const std::string selector = SelectorOf(text.substr(first + 1, end - first - 1));
-      if (!selector.empty() && (std::isalpha(static_cast<unsigned char>(selector[0])) || selector[0] == '_'))
-        selectors.insert(selector);
-      if (text.find('\n', line) == std::string::npos) break;
-    }
-  }
+// Every selector the kit's headers declare, and whether a declaration of
+// it takes a collection or a dictionary (kit::IsCollectionType).
+std::map<std::string, bool> DeclaredSelectors(const kit::Declarations& declarations) {
+  std::map<std::string, bool> selectors;
+  for (const kit::MethodDeclaration& method : declarations.methods)
+    selectors[method.selector] |= std::any_of(method.types.begin(), method.types.end(), kit::IsCollectionType);
   return selectors;
 }
 
@@ -263,8 +359,9 @@ bool HasGraphWord(const std::string& selector) {
 }
 
 TEST(GuardedSelectorsTest, EverySelectorOfTheKitThatWalksAGraphHasARowOrAReason) {
-  for (const char* headers : kHeaders) ASSERT_TRUE(std::filesystem::is_directory(headers)) << headers;
-  const std::set<std::string> declared = DeclaredSelectors();
+  for (const std::string& headers : kit::KitHeaderFolders())
+    ASSERT_TRUE(std::filesystem::is_directory(headers)) << headers;
+  const std::map<std::string, bool> declared = DeclaredSelectors(kit::ReadDeclarations(kit::KitHeaderFolders()));
   // The parse sees the kit's declarations (a few thousand), among them
   // those the table was first made from.
   ASSERT_GT(declared.size(), 2000u);
@@ -272,16 +369,54 @@ TEST(GuardedSelectorsTest, EverySelectorOfTheKitThatWalksAGraphHasARowOrAReason)
                             "archivedDataWithRootObject:", "description", "indexOfItemWithRepresentedObject:",
                             "rearrangeObjects", "unionHashTable:"})
     EXPECT_TRUE(declared.count(known)) << known;
-  size_t walking = 0;
-  for (const std::string& selector : declared) {
-    if (!HasGraphWord(selector)) continue;
+  size_t walking = 0, takingCollections = 0;
+  for (const auto& [selector, takesCollection] : declared) {
+    if (!HasGraphWord(selector) && !takesCollection) continue;
     ++walking;
+    takingCollections += takesCollection;
     const bool guarded = detail::IsGuarded(sel_registerName(selector.c_str()));
     const char* reason = ExemptionOf(selector);
-    EXPECT_TRUE(guarded || reason) << selector << " walks what it is handed: it needs a row, or a reason it does not";
+    EXPECT_TRUE(guarded || reason) << selector << (takesCollection ? " takes a collection" : " walks what it is handed")
+                                   << ": it needs a row, or a reason it does not";
     EXPECT_FALSE(guarded && reason) << selector << " has a row and a reason it needs none: " << reason;
   }
   EXPECT_GT(walking, 300u);
+  EXPECT_GT(takingCollections, 300u);
+}
+
+// Every argument the headers type as a text (NSString * or a name for it)
+// is one the send layer refuses any other object for, by the declaring
+// class (each class of the kit this process has) and the classes below it
+// that declare the selector no other way.
+TEST(GuardedSelectorsTest, EveryArgumentTheKitTypesAsATextIsLookedAtAsOne) {
+  const kit::Declarations declarations = kit::ReadDeclarations(kit::KitHeaderFolders());
+  size_t texts = 0;
+  for (const kit::MethodDeclaration& method : declarations.methods) {
+    const Class cls = method.inProtocol ? nullptr : objc_getClass(method.declarer.c_str());
+    if (cls == nullptr) continue;
+    for (size_t index = 0; index < method.types.size(); ++index) {
+      if (!kit::IsTextType(method.types[index], declarations.textTypes)) continue;
+      ++texts;
+      EXPECT_TRUE(detail::TakesText(cls, method.classMethod, sel_registerName(method.selector.c_str()), index))
+          << method.declarer << " " << method.selector << " argument " << index + 1 << " ("
+          << method.types[index] << ")";
+    }
+  }
+  EXPECT_GT(texts, 1000u);
+  // The nearest declaration decides: a dictionary's key and a notification's
+  // object are any object, a distributed one's and the defaults' keys texts.
+  const auto takesText = [](const char* cls, const char* selector, size_t argument) {
+    return detail::TakesText(objc_getClass(cls), false, sel_registerName(selector), argument);
+  };
+  EXPECT_FALSE(takesText("GSMutableDictionary", "setObject:forKey:", 1));
+  EXPECT_FALSE(takesText("NSMutableDictionary", "setObject:forKey:", 0));
+  EXPECT_TRUE(takesText("NSUserDefaults", "setObject:forKey:", 1));
+  EXPECT_FALSE(takesText("NSUserDefaults", "setObject:forKey:", 0));
+  EXPECT_FALSE(takesText("NSNotificationCenter", "postNotificationName:object:", 1));
+  EXPECT_TRUE(takesText("NSDistributedNotificationCenter", "postNotificationName:object:", 1));
+  EXPECT_TRUE(takesText("GSMutableArray", "valueForKey:", 0));
+  EXPECT_TRUE(detail::TakesText(objc_getClass("NSExpression"), true, sel_registerName("expressionForKeyPath:"), 0));
+  EXPECT_FALSE(detail::TakesText(objc_getClass("NSExpression"), false, sel_registerName("expressionForKeyPath:"), 0));
 }
 
 } // namespace

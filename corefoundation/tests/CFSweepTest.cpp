@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bridge/ObjCRuntime.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
@@ -482,6 +483,43 @@ TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
   keyed->Clear();
   inner->SetValue(1, SweptText("y"));
   otherInner->SetValue(1, SweptText("y"));
+}
+
+// GNUstep keeps one copy of equal attribute dictionaries for every text and
+// compares a new one with those it keeps, so two texts alive together whose
+// attribute values hold themselves (or nest 100,000 deep) ended the process:
+// such attributes are refused before a text is made (the C function answers
+// NULL). Flat, 3-deep and 511-deep values (the dictionary adds a level) make
+// texts alive together as the kit makes them.
+TEST_F(CFSweepTest, AttributedStringsOfGraphs) {
+  Cocoa::NestedCollections natives;
+  const auto attributes = [](id value) {
+    return fw::New<CFDictionary>(
+        CFTypeRef{Cocoa::Send<id>(Cocoa::CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", value, "k")},
+        false);
+  };
+  const auto madeTogether = [&](id one, id other) {
+    const CFAttributedString first("ab", attributes(one)), second("cd", attributes(other));
+    EXPECT_EQ(first.GetString() + second.GetString(), "abcd");
+  };
+  const auto created = [&](bool refused) {
+    return Sweep::GraphSend{"CFAttributedStringCreate", [&, refused](id one, id other) {
+      const CFStringRef text("ab");
+      std::vector<CFAttributedStringRef> made;
+      for (id value : {one, other})
+        made.push_back(CFAttributedStringCreate(nullptr, static_cast<::CFStringRef>(text.Get()),
+                                                static_cast<CFDictionaryRef>(attributes(value)->Reference())));
+      for (CFAttributedStringRef each : made) {
+        EXPECT_EQ(each == nullptr, refused);
+        if (each != nullptr) CFRelease(each);
+      }
+    }};
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, {{"CFAttributedString(text, attributes)", madeTogether, 1}});
+  Sweep::AddGraphRows(table, created(true), Sweep::EndlessGraphs(natives), Expect::AnswersDefault);
+  Sweep::AddGraphRows(table, created(false), Sweep::OrdinaryGraphs(natives, 1), Expect::AnswersDefault);
+  table.Run();
 }
 
 // The conversions between framework values and native collections recurse

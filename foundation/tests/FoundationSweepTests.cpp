@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
@@ -99,6 +100,19 @@ fw::Ref<NSMutableArray> NestedArrays(int levels) {
   auto deep = NSMutableArray::CreateWithObject(Word("x"));
   for (int level = 1; level < levels; ++level) deep = NSMutableArray::CreateWithObject(deep);
   return deep;
+}
+// A mutable array of the objects (ids or wrappers), and a mutable
+// dictionary of two under "one" and "other".
+id ArrayOf(const auto&... objects) {
+  id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  (Send<void>(array, "addObject:", objects), ...);
+  return array;
+}
+id DictionaryOf(const auto& one, const auto& other) {
+  id dictionary = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+  Send<void>(dictionary, "setObject:forKey:", one, "one");
+  Send<void>(dictionary, "setObject:forKey:", other, "other");
+  return dictionary;
 }
 std::string Text(int64_t value) { return std::to_string(value); }
 std::string Text(const NSRange& range) { return "{" + Text(range.location) + ", " + Text(range.length) + "}"; }
@@ -1342,8 +1356,11 @@ TEST_F(FoundationSweepTest, SendsThatWalkAGraph) {
   table.Row("NSSet::FilteredSet(SELF == an equal array)", Expect::AnswersDefault, [&] {
     EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("SELF == %@", {NestedArrays(3)}))->Count(), 1u);
   });
-  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::Raises,
-            [&] { NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {})); });
+  // A predicate that reads nothing of its object walks nothing.
+  table.Row("NSSet::FilteredSet(TRUEPREDICATE, 100,000 deep)", Expect::AnswersDefault,
+            [&] {
+              EXPECT_EQ(NSSet::CreateWithObject(deep)->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u);
+            });
   table.Row("NSSet::FilteredSet(TRUEPREDICATE, 3 deep)", Expect::AnswersDefault,
             [&] { EXPECT_EQ(NSSet::CreateWithObject(NestedArrays(3))->FilteredSet(predicate("TRUEPREDICATE", {}))->Count(), 1u); });
   // A perform refused is never queued: the loop's next run meets nothing.
@@ -1729,6 +1746,198 @@ TEST_F(FoundationSweepTest, ExemptSendsAnswerWhatReachesItself) {
   for (const Sweep::GraphSend& send : tried) Sweep::AddGraphRows(table, send, graphs, Expect::AnswersDefault);
   table.Run();
   for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+id PointerArrayOf(id member) {
+  id array = Send<id>(CachedClass<"NSPointerArray">(), "strongObjectsPointerArray");
+  Send<void>(array, "addPointer:", static_cast<void*>(member));
+  return array;
+}
+
+id ConstantExpression(id value) {
+  return Send<id>(CachedClass<"NSExpression">(), "expressionForConstantValue:", value);
+}
+
+// A pointer array of objects compares its members as a hash table does, and
+// a function expression describes its arguments: each is handed two graphs
+// that hold themselves and two 100,000 deep, and refuses them; the twins
+// answer as the kit does.
+TEST_F(FoundationSweepTest, SendsThatCompareThroughPointerArraysAndFunctions) {
+  NestedCollections natives;
+  // GNUstep names the function "count" (others "count:").
+  const auto function = [](id constant) {
+    return Send<id>(CachedClass<"NSExpression">(), "expressionForFunction:arguments:", "count",
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", ConstantExpression(constant)));
+  };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSPointerArray::isEqual:",
+       [&](id one, id other) { EXPECT_TRUE(Send<bool>(PointerArrayOf(one), "isEqual:", PointerArrayOf(other))); }, 1},
+      {"NSArray::containsObject:(a pointer array)",
+       [&](id one, id other) {
+         id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", PointerArrayOf(one));
+         EXPECT_TRUE(Send<bool>(array, "containsObject:", PointerArrayOf(other)));
+       },
+       1},
+      {"NSExpression::description(a function of a constant)",
+       [&](id one, id) { EXPECT_NE(Send<id>(function(one), "description"), nullptr); },
+       3}, // the function, its arguments and the constant
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
+  table.Run();
+}
+
+// GNUstep's keyed archiver ends the process where it meets what it cannot
+// encode, however flat: a value of an object or of a point, a hash or map
+// table, a pointer array, an expression, a predicate, as the root or held by
+// it. They are refused before the send, and nothing is written; the twins
+// (arrays of texts, a value of a number, and the old archiver's archive of a
+// point) are archived as the kit archives them.
+TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
+  NestedCollections natives;
+  const auto keyed = [](id root) {
+    return Send<id>(CachedClass<"NSKeyedArchiver">(), "archivedDataWithRootObject:", root);
+  };
+  const auto readBack = [](id data) {
+    return Send<id>(CachedClass<"NSKeyedUnarchiver">(), "unarchiveObjectWithData:", data);
+  };
+  auto text = Word("x");
+  id hashTable = Send<id>(CachedClass<"NSHashTable">(), "hashTableWithOptions:", uint64_t(0));
+  Send<void>(hashTable, "addObject:", text->Id());
+  id mapTable = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
+  Send<void>(mapTable, "setObject:forKey:", text->Id(), text->Id());
+  const std::vector<std::pair<std::string, id>> unencodable = {
+      {"a value of an object", Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", text->Id())},
+      {"a value of a point", Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2})},
+      {"a hash table", hashTable},
+      {"a map table", mapTable},
+      {"a pointer array", PointerArrayOf(text->Id())},
+      {"an expression", ConstantExpression(text->Id())},
+      {"a predicate", Send<id>(CachedClass<"NSPredicate">(), "predicateWithValue:", true)},
+  };
+  const std::string file = (std::filesystem::temp_directory_path() / "lorewright-sweep-keyed.archive").string();
+  std::filesystem::remove(file);
+  Sweep::Table table;
+  for (const auto& [label, root] : unencodable) {
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(" + label + ")", Expect::Raises, [&] { keyed(root); });
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(an array holding " + label + ")", Expect::Raises,
+              [&] { keyed(Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", root)); });
+  }
+  table.Row("NSKeyedArchiver::archiveRootObject:toFile:(a hash table)", Expect::Raises, [&] {
+    try {
+      Send<bool>(CachedClass<"NSKeyedArchiver">(), "archiveRootObject:toFile:", hashTable, file);
+    } catch (...) {
+      EXPECT_FALSE(std::filesystem::exists(file));
+      throw;
+    }
+  });
+  for (const int levels : {1, 3, 512})
+    table.Row("NSKeyedArchiver::archivedDataWithRootObject:(arrays " + Text(levels) + " deep)", Expect::AnswersDefault,
+              [&, levels] {
+                id arrays = natives.Arrays(levels);
+                EXPECT_TRUE(Send<bool>(readBack(keyed(arrays)), "isEqual:", arrays));
+              });
+  table.Row("NSKeyedArchiver::archivedDataWithRootObject:(a value of a number)", Expect::AnswersDefault, [&] {
+    int number = 3;
+    id value = Send<id>(CachedClass<"NSValue">(), "valueWithBytes:objCType:", static_cast<const void*>(&number), "i");
+    EXPECT_NE(keyed(value), nullptr);
+  });
+  table.Row("NSArchiver::archivedDataWithRootObject:(a value of a point)", Expect::AnswersDefault, [&] {
+    id point = Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2});
+    EXPECT_NE(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", point), nullptr);
+  });
+  table.Run();
+}
+
+// A predicate's evaluation looks at what it reads: the key paths it looks
+// up, as a lookup does, and what it compares them with. A count of an
+// object that holds itself or nests 100,000 deep, a constant compared with
+// one, a key beside one, are answered as the kit answers them; a constant
+// or a variable's value that does not end, a key path into what does not,
+// two values of one object that do not end compared, and predicates nested
+// past 512 levels are refused beside their twins.
+TEST_F(FoundationSweepTest, PredicatesLookAtWhatTheyRead) {
+  NestedCollections natives;
+  id endless = natives.ArrayHoldingItself(), deep = natives.Arrays(100000);
+  const auto predicate = [](const char* format, std::vector<id> arguments) {
+    return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format,
+                    Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", arguments.data(),
+                             uint64_t(arguments.size())));
+  };
+  const auto keyed = [](std::vector<id> values) {
+    id dictionary = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+    const char* keys[] = {"k", "l"};
+    for (size_t index = 0; index < values.size(); ++index)
+      Send<void>(dictionary, "setObject:forKey:", values[index], keys[index]);
+    return dictionary;
+  };
+  const auto evaluated = [](id predicate, id object) { return Send<bool>(predicate, "evaluateWithObject:", object); };
+  const auto filtered = [](id predicate, std::vector<id> members) {
+    id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:", members.data(), uint64_t(members.size()));
+    return Send<uint64_t>(Send<id>(array, "filteredArrayUsingPredicate:", predicate), "count");
+  };
+  const std::vector<Sweep::GraphSend> tried = {
+      {"NSPredicate::evaluateWithObject:(SELF == the other)",
+       [&](id one, id other) { EXPECT_TRUE(evaluated(predicate("SELF == %@", {other}), one)); }},
+      {"NSArray::filteredArrayUsingPredicate:(SELF == the other)",
+       [&](id one, id other) { EXPECT_EQ(filtered(predicate("SELF == %@", {other}), {one}), 1u); }},
+      {"NSPredicate::evaluateWithObject:substitutionVariables:(k == $v, the other as v)",
+       [&](id one, id other) {
+         id bindings = Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", other, "v");
+         EXPECT_TRUE(
+             Send<bool>(predicate("k == $v", {}), "evaluateWithObject:substitutionVariables:", keyed({one}), bindings));
+       }},
+      {"NSPredicate::evaluateWithObject:(k == l, both the object's)",
+       [&](id one, id other) { EXPECT_TRUE(evaluated(predicate("k == l", {}), keyed({one, other}))); },
+       1},
+      {"NSPredicate::evaluateWithObject:(k.description.@count == 1)",
+       [&](id one, id) { EXPECT_TRUE(evaluated(predicate("k.description.@count == 1", {}), keyed({one}))); }, 1},
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, tried);
+  table.Row("NSPredicate::evaluateWithObject:(@count > 0, holding itself, 100,000 deep)", Expect::AnswersDefault, [&] {
+    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), endless));
+    EXPECT_TRUE(evaluated(predicate("@count > 0", {}), deep));
+  });
+  table.Row("NSPredicate::evaluateWithObject:(SELF == 'x', ANY SELF == 'x', holding itself)", Expect::AnswersDefault,
+            [&] {
+              EXPECT_FALSE(evaluated(predicate("SELF == 'x'", {}), endless));
+              EXPECT_TRUE(evaluated(predicate("ANY SELF == 'x'", {}), endless));
+            });
+  table.Row("NSPredicate::evaluateWithObject:(k == 'v', beside one holding itself)", Expect::AnswersDefault, [&] {
+    id object = keyed({Word("v")->Id(), endless});
+    EXPECT_TRUE(evaluated(predicate("k == 'v'", {}), object));
+  });
+  table.Row("NSArray::filteredArrayUsingPredicate:(@count == 1, holding itself, 100,000 deep)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(filtered(predicate("@count == 1", {}), {endless, deep}), 1u); });
+  table.Row("NSSet::FilteredSet(@count == 2, holding itself)", Expect::AnswersDefault, [&] {
+    auto countIsTwo = fw::New<NSPredicate>(predicate("@count == 2", {}), false);
+    EXPECT_EQ(NSSet::CreateWithObject(fw::New<NSObject>(endless, false))->FilteredSet(countIsTwo)->Count(), 1u);
+  });
+  // Compound predicates, every level kept and let go of outermost first
+  // (after the row's pool), so that no release recurses through them.
+  std::vector<id> levels;
+  const auto nested = [&](int count) {
+    id inner = levels.emplace_back(Send<id>(predicate("SELF == 'x'", {}), "retain"));
+    for (int level = 1; level < count; ++level)
+      inner = levels.emplace_back(Send<id>(
+          Send<id>(CachedClass<"NSCompoundPredicate">(), "andPredicateWithSubpredicates:",
+                   Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", inner)),
+          "retain"));
+    return inner;
+  };
+  table.Row("NSPredicate::evaluateWithObject:(predicates nested 100,000 deep)", Expect::Raises, [&] {
+    AutoreleasePool pool;
+    evaluated(nested(100000), Word("x")->Id());
+  });
+  for (const int count : {3, 512})
+    table.Row("NSPredicate::evaluateWithObject:(predicates nested " + Text(count) + " deep)", Expect::AnswersDefault,
+              [&, count] {
+                AutoreleasePool pool;
+                EXPECT_TRUE(evaluated(nested(count), Word("x")->Id()));
+              });
+  table.Run();
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) Send<void>(*level, "release");
 }
 
 // Members that keep a caller's graph keep it as it is: every later look at
@@ -2413,6 +2622,328 @@ TEST_F(FoundationSweepTest, DefaultsProcessRunLoopHostAndSetTexts) {
                           });
   table.Run();
   defaults->Remove("before");
+}
+
+// A key is read as the kit will read it, whatever kind of argument hands it
+// (a C++ text, a string of the caller's, a wrapper): each lookup by key of
+// an array 100,000 deep, and of "self" (or a value set) in an array holding
+// itself, is refused by each kind; arrays flat, 3 and 509 deep answer as the
+// kit does (the older take... spellings raise the kit's own unknown key for
+// an array).
+TEST_F(FoundationSweepTest, KeysAreReadWhateverKindOfArgumentHandsThem) {
+  NestedCollections natives;
+  auto endless = EndlessArray();
+  id deep = natives.Arrays(100000);
+  // Arrays `levels` deep around a mutable dictionary, which takes any key.
+  id dictionary = nullptr;
+  const auto aroundDictionary = [&](int levels) {
+    dictionary = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+    id nested = dictionary;
+    for (int level = 0; level < levels; ++level)
+      nested = Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", nested);
+    return nested;
+  };
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  struct Lookup {
+    const char* selector;
+    const char* key;     // of the arrays 100,000 deep and the ordinary ones
+    const char* itself;  // of the array holding itself
+    bool sets, kitRaises;
+  };
+  const std::vector<Lookup> lookups = {{"valueForKey:", "length", "self", false, false},
+                                       {"valueForKeyPath:", "length.intValue", "self.self", false, false},
+                                       {"setValue:forKey:", "k", "k", true, false},
+                                       {"setValue:forKeyPath:", "k", "k", true, false},
+                                       {"takeValue:forKey:", "k", "k", true, true},
+                                       {"takeValue:forKeyPath:", "k", "k", true, true}};
+  const auto send = [](const Lookup& lookup, id receiver, const auto& key) -> id {
+    if (!lookup.sets) return Send<id>(receiver, lookup.selector, key);
+    Send<void>(receiver, lookup.selector, Word("v")->Id(), key);
+    return nullptr;
+  };
+  Sweep::Table table;
+  for (const Lookup& lookup : lookups) {
+    const std::string name = lookup.selector;
+    Sweep::AddTextRowsOfEachKind(table, name + "(100,000 deep)", lookup.key, Expect::AnswersDefault,
+                                 [&, lookup](const auto& key) {
+                                   EXPECT_THROW(send(lookup, deep, key), fw::InvalidArgumentException);
+                                 });
+    Sweep::AddTextRowsOfEachKind(table, name + "(holding itself)", lookup.itself, Expect::AnswersDefault,
+                                 [&, lookup](const auto& key) {
+                                   EXPECT_THROW(send(lookup, endless->Id(), key), fw::InvalidArgumentException);
+                                 });
+    for (int levels : {1, 3, 509}) {
+      const auto answered = [&, lookup, levels](const auto& key) {
+        if (lookup.kitRaises) {
+          EXPECT_THROW(send(lookup, natives.Arrays(levels), key), NativeException);
+        } else if (lookup.sets) {
+          send(lookup, aroundDictionary(levels), key);
+          EXPECT_EQ(count(dictionary), 1u);
+        } else {
+          EXPECT_EQ(count(send(lookup, natives.Arrays(levels), key)), 1u);
+        }
+      };
+      Sweep::AddTextRowsOfEachKind(table, name + "(" + std::to_string(levels) + " deep)", lookup.key,
+                                   Expect::AnswersDefault, answered);
+    }
+  }
+  table.Run();
+  endless->RemoveAll();
+}
+
+// An argument the kit's header types as a text (NSString *) is refused when
+// it is an object that is no text, handed as an id or a wrapper: a graph
+// that holds itself or nests 100,000 deep, which GNUstep would put in its
+// exception's text or keep as a key and compare the next one with, once and
+// twice in a row. The same sends with a text of each kind answer, and what
+// they stored reads back; so do two texts in a row. Among them the sends of
+// the exemptions for plain values and text keys, handed the graph as the key.
+TEST_F(FoundationSweepTest, ObjectsWhereTheKitTakesATextAreRefused) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  const std::vector<Sweep::GraphPair> graphs = EndlessPairs(natives, endless, other);
+  auto defaults = NSUserDefaults::StandardUserDefaults();
+  Sweep::Table table;
+  // Rows of a send: `call(key)` after `setUp()`, a graph refused as the
+  // key; a text of each kind, and two texts in a row, answered and read
+  // back by `readBack(keys)`.
+  const auto tryTexts = [&](const std::string& send, auto setUp, auto call, auto readBack) {
+    Sweep::AddGraphRowsOfEachKind(table, send, graphs, Expect::AnswersDefault,
+                                  [setUp, call](const auto& one, const auto& other) {
+                                    setUp();
+                                    EXPECT_THROW(call(one), fw::InvalidArgumentException);
+                                    EXPECT_THROW(call(other), fw::InvalidArgumentException);
+                                  });
+    Sweep::AddTextRowsOfEachKind(table, send, "Sweep key", Expect::AnswersDefault,
+                                 [setUp, call, readBack](const auto& key) {
+                                   setUp();
+                                   call(key);
+                                   readBack(std::vector<std::string>{"Sweep key"});
+                                 });
+    table.Row(send + "(two texts in a row)", Expect::AnswersDefault, [setUp, call, readBack] {
+      setUp();
+      call(std::string("first"));
+      call(std::string("second"));
+      readBack(std::vector<std::string>{"first", "second"});
+    });
+  };
+  id data = nullptr, archiver = nullptr;
+  const auto newArchiver = [&] {
+    data = Send<id>(CachedClass<"NSMutableData">(), "data");
+    archiver = Send<id>(Send<id>(NSObject::Allocate("NSKeyedArchiver"), "initForWritingWithMutableData:", data),
+                        "autorelease");
+  };
+  // The archive written, read back: `check(unarchiver, key)` for each key.
+  const auto unarchived = [&](auto check) {
+    return [&, check](const std::vector<std::string>& keys) {
+      Send<void>(archiver, "finishEncoding");
+      id unarchiver = Send<id>(Send<id>(NSObject::Allocate("NSKeyedUnarchiver"), "initForReadingWithData:", data),
+                               "autorelease");
+      for (const std::string& key : keys) check(unarchiver, key);
+    };
+  };
+  const auto encoding = [&](const char* selector, auto value) {
+    return [&, selector, value](const auto& key) { Send<void>(archiver, selector, value, key); };
+  };
+  tryTexts("NSKeyedArchiver::encodeBool:forKey:", newArchiver, encoding("encodeBool:forKey:", true),
+           unarchived([](id unarchiver, const std::string& key) {
+             EXPECT_TRUE(Send<bool>(unarchiver, "decodeBoolForKey:", key));
+           }));
+  tryTexts("NSKeyedArchiver::encodeInt:forKey:", newArchiver, encoding("encodeInt:forKey:", int32_t(7)),
+           unarchived([](id unarchiver, const std::string& key) {
+             EXPECT_EQ(Send<int32_t>(unarchiver, "decodeIntForKey:", key), 7);
+           }));
+  tryTexts("NSKeyedArchiver::encodeInt64:forKey:", newArchiver, encoding("encodeInt64:forKey:", int64_t(1) << 40),
+           unarchived([](id unarchiver, const std::string& key) {
+             EXPECT_EQ(Send<int64_t>(unarchiver, "decodeInt64ForKey:", key), int64_t(1) << 40);
+           }));
+  tryTexts("NSKeyedArchiver::encodeDouble:forKey:", newArchiver, encoding("encodeDouble:forKey:", 2.5),
+           unarchived([](id unarchiver, const std::string& key) {
+             EXPECT_EQ(Send<double>(unarchiver, "decodeDoubleForKey:", key), 2.5);
+           }));
+  tryTexts(
+      "NSKeyedArchiver::encodeBytes:length:forKey:", newArchiver,
+      [&](const auto& key) { Send<void>(archiver, "encodeBytes:length:forKey:", "ab", uint64_t(2), key); },
+      unarchived([](id unarchiver, const std::string& key) {
+        uint64_t length = 0;
+        EXPECT_NE(Send<const void*>(unarchiver, "decodeBytesForKey:returnedLength:", key, &length), nullptr);
+        EXPECT_EQ(length, 2u);
+      }));
+  // A conditional object is archived where it is archived whole too.
+  auto value = Word("v");
+  const auto rootArchiver = [&] {
+    newArchiver();
+    Send<void>(archiver, "encodeObject:forKey:", value, "root");
+  };
+  for (const char* selector : {"encodeObject:forKey:", "encodeConditionalObject:forKey:"})
+    tryTexts(
+        std::string("NSKeyedArchiver::") + selector, rootArchiver,
+        [&, selector](const auto& key) { Send<void>(archiver, selector, value, key); },
+        unarchived([](id unarchiver, const std::string& key) {
+          EXPECT_EQ(TextOf(Send<id>(unarchiver, "decodeObjectForKey:", key)), "v");
+        }));
+  const auto noSetUp = [] {};
+  const auto stored = [&](auto check) {
+    return [&, check](const std::vector<std::string>& keys) {
+      for (const std::string& key : keys) {
+        check(key);
+        defaults->Remove(key);
+      }
+    };
+  };
+  tryTexts(
+      "NSUserDefaults::setObject:forKey:", noSetUp,
+      [&](const auto& key) { Send<void>(defaults->Id(), "setObject:forKey:", Word("v")->Id(), key); },
+      stored([&](const std::string& key) { EXPECT_EQ(TextOf(IdOf(defaults->ObjectValue(key))), "v"); }));
+  tryTexts(
+      "NSUserDefaults::setBool:forKey:", noSetUp,
+      [&](const auto& key) { Send<void>(defaults->Id(), "setBool:forKey:", true, key); },
+      stored([&](const std::string& key) { EXPECT_TRUE(Send<bool>(defaults->Id(), "boolForKey:", key)); }));
+  tryTexts(
+      "NSUserDefaults::setInteger:forKey:", noSetUp,
+      [&](const auto& key) { Send<void>(defaults->Id(), "setInteger:forKey:", int64_t(9), key); },
+      stored([&](const std::string& key) { EXPECT_EQ(Send<int64_t>(defaults->Id(), "integerForKey:", key), 9); }));
+  // What the expression and the class table kept of the last text handed.
+  std::string kept;
+  tryTexts(
+      "NSExpression::expressionForKeyPath:", noSetUp,
+      [&](const auto& path) {
+        kept = TextOf(Send<id>(Send<id>(CachedClass<"NSExpression">(), "expressionForKeyPath:", path), "keyPath"));
+      },
+      [&](const std::vector<std::string>& paths) { EXPECT_EQ(kept, paths.back()); });
+  tryTexts(
+      "NSKeyedUnarchiver::setClass:forClassName:", noSetUp,
+      [&](const auto& name) {
+        Send<void>(CachedClass<"NSKeyedUnarchiver">(), "setClass:forClassName:", CachedClass<"NSString">(), name);
+      },
+      [&](const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+          EXPECT_EQ(Send<Class>(CachedClass<"NSKeyedUnarchiver">(), "classForClassName:", name),
+                    CachedClass<"NSString">());
+      });
+  table.Run();
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// Sends that take a collection and keep, compare, describe or encode its
+// members, found by the kit's argument types, handed two graphs (as ids and
+// as wrappers) in the collection, and each in a call of its own, one after
+// the other: those that hold themselves or nest 100,000 deep are refused,
+// and flat, 3-deep and 511-deep ones (the collection the send takes adds
+// the 512th level) answer as the kit does. What goes to a server (a
+// distributed notification) is tried with texts, which it keeps for others.
+TEST_F(FoundationSweepTest, SendsThatTakeACollectionLookAtItsMembers) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  const std::vector<Sweep::GraphPair> odd = EndlessPairs(natives, endless, other);
+  const std::vector<Sweep::GraphPair> ordinary = {{"flat", natives.Arrays(1), natives.Arrays(1)},
+                                                  {"3 deep", natives.Arrays(3), natives.Arrays(3)},
+                                                  {"511 deep", natives.Arrays(511), natives.Arrays(511)}};
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const auto made = [](const char* cls) {
+    return Send<id>(Send<id>(NSObject::Allocate(cls), "init"), "autorelease");
+  };
+  Sweep::Table table;
+  const auto tryPairs = [&](const std::string& send, auto call) {
+    Sweep::AddRowsOfPairsAndTurns(table, send, odd, ordinary, call);
+  };
+  tryPairs("NSObject::setKeys:triggerChangeNotificationsForDependentKey:", [&](const auto&... keys) {
+    Send<void>(CachedClass<"NSObject">(), "setKeys:triggerChangeNotificationsForDependentKey:", ArrayOf(keys...),
+               "sweepDependent");
+  });
+  tryPairs("NSFileHandle::readInBackgroundAndNotifyForModes:", [&](const auto&... modes) {
+    id handle = Send<id>(CachedClass<"NSFileHandle">(), "fileHandleWithNullDevice");
+    Send<void>(handle, "readInBackgroundAndNotifyForModes:", ArrayOf(modes...));
+  });
+  tryPairs("NSRunLoop::performSelector:target:argument:order:modes:", [&](const auto&... modes) {
+    id loop = Send<id>(CachedClass<"NSRunLoop">(), "currentRunLoop");
+    auto target = Word("t");
+    Send<void>(loop, "performSelector:target:argument:order:modes:", SelectorNamed("description"), target,
+               static_cast<id>(nullptr), uint64_t(0), ArrayOf(modes...));
+    Send<void>(loop, "cancelPerformSelectorsWithTarget:", target);
+  });
+  tryPairs("NSTask::setArguments:", [&](const auto&... arguments) {
+    id task = made("NSTask");
+    Send<void>(task, "setArguments:", ArrayOf(arguments...));
+    EXPECT_EQ(count(Send<id>(task, "arguments")), sizeof...(arguments));
+  });
+  tryPairs("NSTask::setEnvironment:", [&](const auto& one, const auto&... rest) {
+    id task = made("NSTask");
+    id environment = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionaryWithObject:forKey:", one, "ONE");
+    (Send<void>(environment, "setObject:forKey:", rest, "OTHER"), ...);
+    Send<void>(task, "setEnvironment:", environment);
+    EXPECT_EQ(count(Send<id>(task, "environment")), 1 + sizeof...(rest));
+  });
+  tryPairs("GSXMLRPC::buildMethodCall:params:", [&](const auto&... parameters) {
+    id rpc = Send<id>(Send<id>(NSObject::Allocate("GSXMLRPC"), "initWithURL:", "http://localhost/"), "autorelease");
+    EXPECT_NE(Send<id>(rpc, "buildMethodCall:params:", "sweep", ArrayOf(parameters...)), nullptr);
+  });
+  // A distributed notification's information goes to the server and on to
+  // every process that observes its name: tried with texts.
+  table.Row("NSDistributedNotificationCenter::postNotificationName:object:userInfo:(information of graphs)",
+            Expect::AnswersDefault, [&] {
+              id center = Send<id>(CachedClass<"NSDistributedNotificationCenter">(), "defaultCenter");
+              for (const Sweep::GraphPair& pair : odd)
+                EXPECT_THROW(Send<void>(center, "postNotificationName:object:userInfo:", "LorewrightSweep", "sweep",
+                                        DictionaryOf(pair.one, pair.other)),
+                             fw::InvalidArgumentException);
+            });
+  table.Row("NSDistributedNotificationCenter::postNotificationName:object:userInfo:(information of texts)",
+            Expect::AnswersDefault, [&] {
+              id center = Send<id>(CachedClass<"NSDistributedNotificationCenter">(), "defaultCenter");
+              Send<void>(center, "postNotificationName:object:userInfo:", "LorewrightSweep", "sweep",
+                         DictionaryOf(Word("a")->Id(), Word("b")->Id()));
+            });
+  table.Run();
+  for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// The reasons of the exemptions found by the kit's argument types, tried:
+// a send that keeps, copies or reads by index what it is handed, or reads
+// each member as the value it must be, or takes a graph for a key of any
+// kind, is handed two that hold themselves and two 100,000 deep (as ids and
+// as wrappers) and answers as the kit answers any object: the kit's own
+// exception where a member is of another kind.
+TEST_F(FoundationSweepTest, SendsExemptByTheirArgumentTypesAnswerWhatReachesItself) {
+  NestedCollections natives;
+  auto endless = EndlessArray(), other = EndlessArray();
+  const std::vector<Sweep::GraphPair> graphs = EndlessPairs(natives, endless, other);
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  Sweep::Table table;
+  Sweep::AddGraphRowsOfEachKind(table, "NSArray::arrayByAddingObjectsFromArray:", graphs, Expect::AnswersDefault,
+                                [&](const auto& one, const auto& other) {
+                                  EXPECT_EQ(count(Send<id>(ArrayOf(Word("x")), "arrayByAddingObjectsFromArray:",
+                                                           ArrayOf(one, other))),
+                                            3u);
+                                });
+  Sweep::AddGraphRowsOfEachKind(
+      table, "NSError::errorWithDomain:code:userInfo:", graphs, Expect::AnswersDefault,
+      [&](const auto& one, const auto& other) {
+        id error = Send<id>(CachedClass<"NSError">(), "errorWithDomain:code:userInfo:", "Sweep", int64_t(1),
+                            DictionaryOf(one, other));
+        EXPECT_EQ(count(Send<id>(error, "userInfo")), 2u);
+      });
+  Sweep::AddGraphRowsOfEachKind(table, "NSMutableDictionary::takeValuesFromDictionary:", graphs,
+                                Expect::AnswersDefault, [&](const auto& one, const auto& other) {
+                                  id taker = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+                                  Send<void>(taker, "takeValuesFromDictionary:", DictionaryOf(one, other));
+                                  EXPECT_EQ(count(taker), 2u);
+                                });
+  Sweep::AddGraphRowsOfEachKind(table, "NSString::pathWithComponents:", graphs, Expect::AnswersDefault,
+                                [&](const auto& one, const auto& other) {
+                                  EXPECT_THROW(Send<id>(CachedClass<"NSString">(), "pathWithComponents:",
+                                                        ArrayOf(Word("a"), one, other)),
+                                               NativeException);
+                                });
+  // A dictionary of one key compares it with none.
+  Sweep::AddGraphRowsOfEachKind(table, "NSDictionary::dictionaryWithObject:forKey:(a graph as the key)", graphs,
+                                Expect::AnswersDefault, [&](const auto& one, const auto&) {
+                                  EXPECT_EQ(count(Send<id>(CachedClass<"NSDictionary">(),
+                                                           "dictionaryWithObject:forKey:", Word("v"), one)),
+                                            1u);
+                                });
+  table.Run();
+  for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
 } // namespace

@@ -1,9 +1,14 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <vector>
 
+#include "bridge/AutoreleasePool.h"
+#include "bridge/NativeException.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/Sweep.h"
 #include "foundation/NSDictionary.h"
@@ -92,6 +97,122 @@ TEST_F(NSStringDrawingTest, OddGeometrySweep) {
   // The measure is the native answer, whatever it makes of the size.
   table.Rects("BoundingRect(size)", Sweep::Expect::AnswersDefault,
               [&](const NSRect& r) { inImage([&] { BoundingRect(text, r.size, 0, nullptr); }); });
+  table.Run();
+}
+
+// Each of the three ways of drawing a text.
+const std::function<void(const NSString&)> kDrawings[] = {
+    [](const NSString& text) { Draw(text, NSPoint{2, 2}, nullptr); },
+    [](const NSString& text) { Draw(text, NSRect{{0, 0}, {60, 30}}, nullptr); },
+    [](const NSString& text) { Draw(text, NSRect{{0, 0}, {60, 30}}, 1, nullptr); },
+};
+
+// A new 60 × 30 RGBA bitmap, all transparent, owned.
+id NewBitmap() {
+  return Cocoa::Send<id>(
+      NSObject::Allocate("NSBitmapImageRep"),
+      "initWithBitmapDataPlanes:pixelsWide:pixelsHigh:bitsPerSample:samplesPerPixel:hasAlpha:isPlanar:colorSpaceName:"
+      "bytesPerRow:bitsPerPixel:",
+      static_cast<void*>(nullptr), int64_t(60), int64_t(30), int64_t(8), int64_t(4), true, false,
+      NSString("NSDeviceRGBColorSpace").Id(), int64_t(0), int64_t(0));
+}
+
+id BitmapContext(id bitmap) {
+  return Cocoa::Send<id>(NSClassFromString("NSGraphicsContext"), "graphicsContextWithBitmapImageRep:", bitmap);
+}
+
+// Each way of drawing leaves ink in a bitmap whose context is made current.
+TEST_F(NSStringDrawingTest, DrawingIntoABitmapContextMadeCurrent) {
+  Class contextClass = NSClassFromString("NSGraphicsContext");
+  for (size_t way = 0; way < std::size(kDrawings); ++way) {
+    SCOPED_TRACE(way);
+    id bitmap = NewBitmap();
+    id context = BitmapContext(bitmap);
+    ASSERT_TRUE(context);
+    Cocoa::Send<void>(contextClass, "saveGraphicsState");
+    Cocoa::Send<void>(contextClass, "setCurrentContext:", context);
+    kDrawings[way](NSString("abc"));
+    Cocoa::Send<void>(contextClass, "restoreGraphicsState");
+    int inked = 0;
+    for (int64_t x = 0; x < 60; ++x)
+      for (int64_t y = 0; y < 30; ++y)
+        if (Cocoa::Send<double>(Cocoa::Send<id>(bitmap, "colorAtX:y:", x, y), "alphaComponent") > 0) ++inked;
+    EXPECT_GT(inked, 0);
+    Cocoa::Send<void>(bitmap, "release");
+  }
+}
+
+// Without the application object there is no back end to draw with: every
+// draw raises, however often (the second read through a null pointer), and
+// no context is made over a bitmap (its making never returned), so a draw
+// after that raises as well. The test runs in a fresh copy of this program,
+// which gtest starts for this test alone: no application object is made there.
+TEST(NSStringDrawingWithoutApplicationTest, EveryDrawRaisesHoweverOften) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        {
+          AutoreleasePool pool;
+          for (int round = 0; round < 3; ++round)
+            for (const auto& draw : kDrawings) EXPECT_THROW(draw(NSString("abc")), NativeException);
+          id bitmap = NewBitmap();
+          EXPECT_THROW(BitmapContext(bitmap), NativeException);
+          EXPECT_FALSE(Cocoa::Send<id>(NSClassFromString("NSGraphicsContext"), "currentContext"));
+          for (const auto& draw : kDrawings) EXPECT_THROW(draw(NSString("abc")), NativeException);
+          Cocoa::Send<void>(bitmap, "release");
+        }
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// String drawing lays the text out in a text storage of its own, which
+// keeps one copy of equal attribute dictionaries and compares a new one with
+// those it keeps: drawing or measuring with an attribute value that held
+// itself, then with another, ended the process. Each member is handed
+// attributes holding one of two such graphs and refuses the first; flat,
+// 3-deep and 511-deep graphs (the attributes add a level) are drawn and
+// measured as the kit does.
+TEST_F(NSStringDrawingTest, AttributesHoldingGraphs) {
+  NestedCollections natives;
+  const NSString text("abc"), key(std::string_view("LWSweepKey"));
+  const NSRect area{{0, 0}, {100, 40}};
+  const auto attributes = [&](id value) { return NSDictionary::CreateFromObject(key.Id(), value); };
+  // Drawn into an image, which then holds ink.
+  const auto drawn = [&](const std::function<void(id)>& draw) {
+    return [&, draw](id one, id other) {
+      id image = Cocoa::Send<id>(NSObject::Allocate("NSImage"), "initWithSize:", area.size);
+      Cocoa::Send<void>(image, "lockFocus");
+      try {
+        draw(one);
+        draw(other);
+      } catch (...) {
+        Cocoa::Send<void>(image, "unlockFocus");
+        Cocoa::Send<void>(image, "release");
+        throw;
+      }
+      EXPECT_GT(InkedPixels(area), 0);
+      Cocoa::Send<void>(image, "unlockFocus");
+      Cocoa::Send<void>(image, "release");
+    };
+  };
+  const std::vector<Sweep::GraphSend> members = {
+      {"BoundingSize",
+       [&](id one, id other) {
+         for (id value : {one, other}) EXPECT_GT(BoundingSize(text, attributes(value)).width, 0);
+       },
+       1},
+      {"BoundingRect",
+       [&](id one, id other) {
+         for (id value : {one, other}) EXPECT_GT(BoundingRect(text, area.size, 0, attributes(value)).size.width, 0);
+       },
+       1},
+      {"Draw(point)", drawn([&](id value) { Draw(text, NSPoint{2, 2}, attributes(value)); }), 1},
+      {"Draw(rect)", drawn([&](id value) { Draw(text, area, attributes(value)); }), 1},
+      {"Draw(rect, options)", drawn([&](id value) { Draw(text, area, 1, attributes(value)); }), 1},
+  };
+  Sweep::Table table;
+  Sweep::AddRefusedAndAnswered(table, natives, members);
   table.Run();
 }
 

@@ -6,7 +6,13 @@
 #include "foundation/NSURL.h"
 #include "foundation/NSUserDefaults.h"
 #include "foundation/tests/CollectionTesting.h"
+#include "bridge/testing/IsolatedDefaults.h"
 #include "framework/Exceptions.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace Cocoa {
 namespace {
@@ -82,6 +88,41 @@ TEST_F(NSUserDefaultsTest, RegisteredDefaultsAnswerUnsetKeys) {
   mDefaults->RegisterDefaults(NSDictionary::CreateFromObjects({Text("fc.registered")}, {Text("yes")}));
   EXPECT_EQ(mDefaults->StringValue("fc.registered"), "yes");
   mDefaults->Synchronize();
+}
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// GNUstep writes the domain's file atomically at its path: where the file is
+// a link to one of the user's elsewhere (a folder of dotfiles), the write
+// goes where the link leads, that file replaced in its own folder, and the
+// link stays; a plain file stays one.
+TEST_F(NSUserDefaultsTest, ASynchronizeWritesWhereTheDomainsLinkLeadsAndKeepsTheLink) {
+  namespace fs = std::filesystem;
+  if (IsolatedDefaultsFolder().empty()) GTEST_SKIP() << kNotIsolated;
+  const fs::path domain = fs::path(IsolatedDefaultsFolder()) / (std::string(program_invocation_short_name) + ".plist");
+  std::string pattern = (fs::temp_directory_path() / "dotfiles.XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path mine = fs::path(pattern) / "mine.plist";
+  mDefaults->SetStringValue("fc.string", "plain");
+  mDefaults->Synchronize();
+  ASSERT_NE(Contents(domain).find("plain"), std::string::npos);
+  fs::rename(domain, mine);
+  fs::create_symlink(mine, domain);
+  mDefaults->SetStringValue("fc.string", "through the link");
+  mDefaults->Synchronize();
+  EXPECT_TRUE(fs::is_symlink(domain)) << "the link was replaced";
+  EXPECT_NE(Contents(mine).find("through the link"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(pattern), {}), 1);
+  fs::remove(domain);
+  fs::rename(mine, domain);
+  fs::remove(pattern);
+  mDefaults->SetStringValue("fc.string", "plain again");
+  mDefaults->Synchronize();
+  EXPECT_FALSE(fs::is_symlink(domain));
+  EXPECT_NE(Contents(domain).find("plain again"), std::string::npos);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Attributed strings: NSAttributedString.
 #import "CFInternal.h"
 
+// GNUstep keeps one copy of equal attribute dictionaries for every text and
+// compares a new one with those it keeps, which cannot be listed: attributes
+// that do not end are refused.
 CFAttributedStringRef CFAttributedStringCreate(CFAllocatorRef alloc, CFStringRef str, CFDictionaryRef attributes) {
   (void)alloc;
-  if (str == NULL) return NULL;
+  if (str == NULL || !LWCFEnds(attributes)) return NULL;
   return LWCF_GUARDED(NULL, (CFAttributedStringRef)[[NSAttributedString alloc] initWithString:(NSString*)str
                                                                                    attributes:(NSDictionary*)attributes]);
 }

@@ -140,8 +140,12 @@ BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
 // any of them and `tail` make a list of those entries alone, in the form of
 // the data (in UTF-8 and without a byte-order mark, without what lies
 // before or after the dictionary). Nil (autoreleased results otherwise)
-// when the data holds no such dictionary.
-NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail);
+// when the data holds no such dictionary. A text that ends before its
+// dictionary does (cut short) gives the entries before the cut, and `cut`
+// the entry the cut went through, or an empty range at the text's end where
+// it went through none; for a text whose dictionary ends, its location is
+// NSNotFound.
+NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail, NSRange* cut);
 // The bytes of the range of a text property list that are neither space
 // nor in a comment of its form.
 NSUInteger LWCFTextLengthBesideComments(NSData* data, NSRange range, BOOL xml);

@@ -5,8 +5,9 @@
 // stack overflows. The walk here recurses too, but never deeper than the
 // limit, and looks at each object once. An equality is followed pair by
 // pair as GNUstep compares, so that the look stops where the comparison
-// does. The kit's readers of JSON and text property lists recurse once per
-// level of the bytes: their nesting is counted before they are handed them.
+// does, and a predicate's evaluation through what it reads. The kit's
+// readers of JSON and text property lists recurse once per level of the
+// bytes: their nesting is counted before they are handed them.
 #import "CFInternal.h"
 
 #include <pthread.h>
@@ -18,18 +19,22 @@ enum { kOnTheWay = -1 };
 // A height past the room left, or none at all.
 enum { kEndless = -1 };
 
-// kTable: a hash or map table, whose members are objects only where it was
-// made to compare them by isEqual:. kHolding: an object that holds others
-// through what it is made of: a notification (its object and information),
-// an exception or an error (its information), a value of an object, a
-// predicate or an expression (its constant values), which GNUstep describes
-// and compares by describing and comparing those.
+// kTable: a hash or map table or a pointer array, whose members are objects
+// only where it was made to compare them by isEqual:. kHolding: an object
+// that holds others through what it is made of: a notification (its object
+// and information), an exception or an error (its information), a value of
+// an object, a predicate or an expression (its constant values, a
+// function's arguments), which GNUstep describes and compares by describing
+// and comparing those.
 enum Holder { kArray, kSet, kOrderedSet, kDictionary, kAttributedString, kTable, kHolding, kNoHolder };
 
 static Class sHolderClasses[kNoHolder];
-static Class sHashTableClass, sMapTableClass, sNotificationClass, sExceptionClass, sErrorClass, sObjectValueClass,
-    sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass, sConstantExpressionClass,
+static Class sHashTableClass, sMapTableClass, sPointerArrayClass, sNotificationClass, sExceptionClass, sErrorClass,
+    sObjectValueClass, sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass, sConstantExpressionClass,
     sFunctionExpressionClass;
+// The kinds a predicate's look and the keyed archiver's look tell apart.
+static Class sPredicateClass, sConstantPredicateClasses[2], sBlockPredicateClasses[2], sEvaluatedObjectExpressionClass,
+    sKeyPathExpressionClass, sVariableExpressionClass, sValueClass, sNumberClass, sGenericValueClass;
 // The functions by which a table made with objects' personality compares
 // its members (and a map table its keys and values).
 static void* sHashTableIsEqual;
@@ -44,6 +49,7 @@ static void FindHolderClasses(void) {
   sHolderClasses[kAttributedString] = [NSAttributedString class];
   sHashTableClass = [NSHashTable class];
   sMapTableClass = [NSMapTable class];
+  sPointerArrayClass = [NSPointerArray class];
   sNotificationClass = [NSNotification class];
   sExceptionClass = [NSException class];
   sErrorClass = [NSError class];
@@ -55,6 +61,18 @@ static void FindHolderClasses(void) {
   // type reads as a constant's).
   sConstantExpressionClass = [[NSExpression expressionForConstantValue:@""] class];
   sFunctionExpressionClass = NSClassFromString(@"GSFunctionExpression");
+  sPredicateClass = [NSPredicate class];
+  sConstantPredicateClasses[0] = [[NSPredicate predicateWithValue:YES] class];
+  sConstantPredicateClasses[1] = [[NSPredicate predicateWithValue:NO] class];
+  sBlockPredicateClasses[0] = NSClassFromString(@"GSBlockPredicate");
+  sBlockPredicateClasses[1] = NSClassFromString(@"GSBoundBlockPredicate");
+  sEvaluatedObjectExpressionClass = [[NSExpression expressionForEvaluatedObject] class];
+  sKeyPathExpressionClass = [[NSExpression expressionForKeyPath:@"k"] class];
+  sVariableExpressionClass = [[NSExpression expressionForVariable:@"v"] class];
+  sValueClass = [NSValue class];
+  sNumberClass = [NSNumber class];
+  int plain = 0;
+  sGenericValueClass = [[NSValue valueWithBytes:&plain objCType:@encode(int)] class];
   sHashTableIsEqual = (void*)[[[NSHashTable hashTableWithOptions:NSPointerFunctionsObjectPersonality] pointerFunctions]
       isEqualFunction];
   sMapTableIsEqual = (void*)[[[NSMapTable strongToStrongObjectsMapTable] keyPointerFunctions] isEqualFunction];
@@ -63,7 +81,7 @@ static void FindHolderClasses(void) {
 static enum Holder HolderOfClass(Class cls) {
   pthread_once(&sHolderClassesFound, FindHolderClasses);
   for (; cls != Nil; cls = class_getSuperclass(cls)) {
-    if (cls == sHashTableClass || cls == sMapTableClass) return kTable;
+    if (cls == sHashTableClass || cls == sMapTableClass || cls == sPointerArrayClass) return kTable;
     if (cls == sNotificationClass || cls == sExceptionClass || cls == sErrorClass || cls == sObjectValueClass ||
         cls == sComparisonPredicateClass || cls == sCompoundPredicateClass || cls == sExpressionClass)
       return kHolding;
@@ -99,7 +117,8 @@ static BOOL IsKind(id object, Class kind) {
   return NO;
 }
 
-// A table made to compare by pointers or integers holds no objects to look at.
+// A table made to compare by pointers or integers holds no objects to look
+// at. A hash table's and a pointer array's pointer functions are one kind.
 static BOOL IsMapTable(id table) { return IsKind(table, sMapTableClass); }
 
 static BOOL HoldsObjects(id table) {
@@ -134,7 +153,7 @@ static NSArray* HeldByHolding(id object) {
   } else if (IsKind(object, sConstantExpressionClass)) {
     AddHeld(held, [object constantValue]);
   } else if (IsKind(object, sFunctionExpressionClass)) {
-    AddHeld(held, [object operand]);
+    // GNUstep's function expressions have no operand: they raise for one.
     AddHeld(held, [object arguments]);
   }
   return held;
@@ -267,9 +286,9 @@ static void Meet(Search* search, id member) {
 }
 
 // The members a search meets, to be enumerated: a dictionary's or a map
-// table's keys (its values when asked), another collection's elements, an
-// attributed string's attribute dictionaries. None for other objects and for
-// nil.
+// table's keys (its values when asked), another collection's elements (a
+// pointer array's listed, as it cannot be enumerated), an attributed
+// string's attribute dictionaries. None for other objects and for nil.
 static id Members(id collection, BOOL values) {
   switch (HolderOf(collection)) {
   case kDictionary: return values ? [collection objectEnumerator] : collection;
@@ -279,6 +298,7 @@ static id Members(id collection, BOOL values) {
   case kAttributedString: return Held(collection);
   case kTable:
     if (!HoldsObjects(collection)) return nil;
+    if (IsKind(collection, sPointerArrayClass)) return [collection allObjects];
     if (!IsMapTable(collection)) return collection;
     return values ? (ValuesAreObjects(collection) ? [collection objectEnumerator] : nil) : [collection keyEnumerator];
   default: return nil;
@@ -328,6 +348,42 @@ Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collect
 
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
   return HolderOf((id)source) == kNoHolder || Searched(NULL, 0, source, collection, false);
+}
+
+// GNUstep's keyed archiver raises for a table, a pointer array, a predicate,
+// an expression, a value of its own classes for objects, pointers, points,
+// rectangles, sizes and ranges, and a value of a type holding a union, and
+// ends the process then: its archive of a root destroys the archiver
+// half-way through.
+static BOOL KeyedArchiverRaisesFor(id object) {
+  if (HolderOf(object) == kTable || IsKind(object, sPredicateClass) || IsKind(object, sExpressionClass)) return YES;
+  if (!IsKind(object, sValueClass) || IsKind(object, sNumberClass)) return NO;
+  return object_getClass(object) != sGenericValueClass || strchr([object objCType], '(') != NULL;
+}
+
+// Each object the archiver encodes is looked at once: the root and what the
+// walk enters (a collection's members, an attributed string's attributes, a
+// notification's object and information, an exception's or an error's
+// information).
+static BOOL KeyedArchiverTakes(id root) {
+  NSHashTable* seen = NSCreateHashTable(NSNonOwnedPointerHashCallBacks, 64);
+  NSMutableArray* pending = [NSMutableArray arrayWithObject:root];
+  BOOL takes = YES;
+  while (takes && [pending count] > 0) {
+    id object = [pending lastObject];
+    [pending removeLastObject];
+    if (NSHashGet(seen, object) != NULL) continue;
+    NSHashInsert(seen, object);
+    takes = !KeyedArchiverRaisesFor(object);
+    if (takes && HolderOf(object) != kNoHolder) [pending addObjectsFromArray:Held(object)];
+  }
+  NSFreeHashTable(seen);
+  return takes;
+}
+
+// A look that raises refuses: the archiver would raise there too.
+Boolean LWCFKeyedArchiverTakes(CFTypeRef root) {
+  return root == NULL || LWCF_GUARDED(NO, KeyedArchiverTakes((id)root));
 }
 
 // A lookup by key is followed as GNUstep answers it: a dictionary answers a
@@ -387,10 +443,10 @@ static BOOL LookupEnds(KeyLookup* lookup, id object, NSUInteger key) {
   return ends;
 }
 
-static BOOL KeysLookupEnds(id object, NSString* path, BOOL keyPath) {
+static BOOL KeysLookupEnds(id object, NSArray* keys) {
   KeyLookup* lookup = calloc(1, sizeof(KeyLookup));
-  lookup->keys = keyPath ? [path componentsSeparatedByString:@"."] : [NSArray arrayWithObject:path];
-  lookup->keyCount = [lookup->keys count];
+  lookup->keys = keys;
+  lookup->keyCount = [keys count];
   lookup->gathered = [NSMutableArray array];
   BOOL ends = LookupEnds(lookup, object, 0);
   Forget(&lookup->walked);
@@ -403,21 +459,168 @@ static BOOL KeysLookupEnds(id object, NSString* path, BOOL keyPath) {
   return ends;
 }
 
+static NSArray* KeysOf(NSString* path, BOOL keyPath) {
+  return keyPath ? [path componentsSeparatedByString:@"."] : [NSArray arrayWithObject:path];
+}
+
 // A dictionary's plain key, or an array's or a dictionary's "@count", is
 // answered without a walk: the most frequent lookups cost a look at the
-// key's first characters.
-static BOOL AnsweredAtOnce(id object, NSString* key, BOOL keyPath) {
-  enum Holder holder = HolderOf(object);
-  if (![key isKindOfClass:[NSString class]] || (holder != kDictionary && holder != kArray)) return NO;
-  if ([key isEqualToString:@"@count"]) return YES;
-  if (holder != kDictionary || [key hasPrefix:@"@"]) return NO;
-  return !keyPath || [key rangeOfString:@"."].location == NSNotFound;
+// key's first characters, taken once for a key looked up in many objects.
+typedef struct {
+  BOOL count; // "@count"
+  BOOL plain; // one key, no operator
+} KeyForm;
+
+static KeyForm FormOf(NSString* key, BOOL keyPath) {
+  KeyForm form = {NO, NO};
+  if (![key isKindOfClass:[NSString class]]) return form;
+  form.count = [key isEqualToString:@"@count"];
+  form.plain = ![key hasPrefix:@"@"] && (!keyPath || [key rangeOfString:@"."].location == NSNotFound);
+  return form;
+}
+
+static BOOL AnsweredAtOnce(enum Holder holder, KeyForm form) {
+  return (form.count && (holder == kDictionary || holder == kArray)) || (form.plain && holder == kDictionary);
 }
 
 Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath) {
-  if (HolderOf((id)object) == kNoHolder || key == NULL || AnsweredAtOnce((id)object, (NSString*)key, keyPath))
-    return true;
-  return LWCF_GUARDED(YES, KeysLookupEnds((id)object, (NSString*)key, keyPath));
+  enum Holder holder = HolderOf((id)object);
+  if (holder == kNoHolder || key == NULL || AnsweredAtOnce(holder, FormOf((NSString*)key, keyPath))) return true;
+  return LWCF_GUARDED(YES, KeysLookupEnds((id)object, KeysOf((NSString*)key, keyPath)));
+}
+
+// A key path read, its keys taken apart where a lookup first needs them.
+typedef struct {
+  NSString* path;
+  NSArray* keys;
+  KeyForm form;
+} ReadKeyPath;
+
+// An evaluation of a predicate is followed as GNUstep evaluates it: a key
+// path is looked up in the object (valueForKeyPath:), and the two sides of
+// a comparison compared. A constant (or a variable's binding) must end, so
+// a comparison with one ends whatever the other side answers, and so does
+// one with a count. The look reads the predicate once and then what it
+// reads of each object evaluated: the key paths, and the whole object only
+// where two things read from it meet (the object itself, a key path's
+// answer), or a function or a selector of the caller's is handed it. A
+// predicate of a kind it does not know must end, with the object. Nesting
+// (compound predicates, function arguments) past 512 levels is refused.
+typedef struct {
+  ReadKeyPath* keyPaths; // looked up in each object evaluated
+  NSUInteger keyPathCount;
+  NSDictionary* bindings; // the variables' values
+  BOOL whole;             // each object evaluated must end
+  BOOL ends;              // the predicate's constants end, its nesting is within the bound
+  Walked walked;
+} PredicateReading;
+
+static void AddKeyPath(PredicateReading* reading, NSString* path) {
+  reading->keyPaths = realloc(reading->keyPaths, (reading->keyPathCount + 1) * sizeof(ReadKeyPath));
+  ReadKeyPath* added = &reading->keyPaths[reading->keyPathCount++];
+  added->path = path;
+  added->keys = nil;
+  added->form = FormOf(path, YES);
+}
+
+static void ReadConstant(PredicateReading* reading, id value) {
+  if (Endless(value, &reading->walked)) reading->ends = NO;
+}
+
+// Whether what the expression answers ends whatever it is compared with.
+static BOOL ReadExpression(PredicateReading* reading, id expression, NSUInteger depth) {
+  if (IsKind(expression, sConstantExpressionClass)) {
+    ReadConstant(reading, [expression constantValue]);
+    return YES;
+  }
+  if (IsKind(expression, sVariableExpressionClass)) {
+    ReadConstant(reading, [reading->bindings objectForKey:[expression variable]]);
+    return YES;
+  }
+  if (IsKind(expression, sKeyPathExpressionClass)) {
+    NSString* path = [expression keyPath];
+    AddKeyPath(reading, path);
+    return [path isEqualToString:@"@count"] || [path hasSuffix:@".@count"];
+  }
+  if (IsKind(expression, sEvaluatedObjectExpressionClass)) return NO;
+  reading->whole = YES;
+  if (!IsKind(expression, sFunctionExpressionClass)) {
+    ReadConstant(reading, expression);
+  } else if (depth == kMaxNesting) {
+    reading->ends = NO;
+  } else {
+    for (id argument in [expression arguments]) ReadExpression(reading, argument, depth + 1);
+  }
+  return NO;
+}
+
+static BOOL IsOneOf(id object, Class* classes) { return IsKind(object, classes[0]) || IsKind(object, classes[1]); }
+
+static void ReadPredicate(PredicateReading* reading, id predicate, NSUInteger depth) {
+  if (depth == kMaxNesting) {
+    reading->ends = NO;
+  } else if (IsKind(predicate, sComparisonPredicateClass)) {
+    BOOL left = ReadExpression(reading, [predicate leftExpression], depth + 1);
+    BOOL right = ReadExpression(reading, [predicate rightExpression], depth + 1);
+    if ((!left && !right) || [predicate predicateOperatorType] == NSCustomSelectorPredicateOperatorType)
+      reading->whole = YES;
+  } else if (IsKind(predicate, sCompoundPredicateClass)) {
+    for (id each in [predicate subpredicates]) ReadPredicate(reading, each, depth + 1);
+  } else if (!IsOneOf(predicate, sConstantPredicateClasses) && !IsOneOf(predicate, sBlockPredicateClasses)) {
+    reading->whole = YES;
+    ReadConstant(reading, predicate);
+  }
+}
+
+// Reads the predicate; whether its constants end and its nesting is within
+// the bound.
+static BOOL Read(PredicateReading* reading, id predicate, id bindings) {
+  reading->bindings = IsKind(bindings, sHolderClasses[kDictionary]) ? bindings : nil;
+  if (predicate != nil) ReadPredicate(reading, predicate, 0);
+  return reading->ends;
+}
+
+static BOOL ObjectReadEnds(PredicateReading* reading, id object) {
+  enum Holder holder = HolderOf(object);
+  if (holder == kNoHolder) return YES;
+  if (reading->whole && Endless(object, &reading->walked)) return NO;
+  for (NSUInteger index = 0; index < reading->keyPathCount; index++) {
+    ReadKeyPath* path = &reading->keyPaths[index];
+    if (AnsweredAtOnce(holder, path->form)) continue;
+    if (path->keys == nil) path->keys = KeysOf(path->path, YES);
+    if (!KeysLookupEnds(object, path->keys)) return NO;
+  }
+  return YES;
+}
+
+// A filter evaluates the predicate with each member of the collection.
+static BOOL MembersReadEnd(PredicateReading* reading, id collection) {
+  if (!reading->whole && reading->keyPathCount == 0) return YES;
+  enum Holder holder = HolderOf(collection);
+  if (holder != kArray && holder != kSet && holder != kOrderedSet) return !Endless(collection, &reading->walked);
+  for (id member in collection)
+    if (!ObjectReadEnds(reading, member)) return NO;
+  return YES;
+}
+
+static void ForgetReading(PredicateReading* reading) {
+  free(reading->keyPaths);
+  Forget(&reading->walked);
+}
+
+Boolean LWCFEvaluationEnds(CFTypeRef predicate, CFTypeRef object, CFDictionaryRef bindings) {
+  PredicateReading reading = {NULL, 0, nil, NO, YES, {NULL}};
+  BOOL ends = LWCF_GUARDED(YES, Read(&reading, (id)predicate, (id)bindings) && ObjectReadEnds(&reading, (id)object));
+  ForgetReading(&reading);
+  return ends;
+}
+
+Boolean LWCFFilterEnds(CFTypeRef predicate, CFTypeRef collection) {
+  if (predicate == NULL) return true;
+  PredicateReading reading = {NULL, 0, nil, NO, YES, {NULL}};
+  BOOL ends = LWCF_GUARDED(YES, Read(&reading, (id)predicate, nil) && MembersReadEnd(&reading, (id)collection));
+  ForgetReading(&reading);
+  return ends;
 }
 
 // The comparison followed pair by pair, as GNUstep compares: identity first,

@@ -73,8 +73,10 @@ CFDataRef LWCFCopyPreferencesDomainData(CFDictionaryRef domain) {
 }
 
 // Only a regular file is replaced: the atomic write would put a file in the
-// place of anything.
+// place of anything, a link too (GNUstep's own writes where one leads).
 static BOOL WriteDomain(NSDictionary* domain, NSString* path) {
+  struct stat status;
+  if (lstat([path fileSystemRepresentation], &status) == 0 && S_ISLNK(status.st_mode)) return NO;
   NSData* data = DomainData(domain);
   if (data == nil || !LWCFFileIsWritable((CFStringRef)path, kLWCFRegularFile) ||
       ![data writeToFile:path atomically:YES])
@@ -145,15 +147,18 @@ typedef struct {
   NSArray* entries;
   NSData* head;
   NSData* tail;
+  NSRange cut; // where the text is cut short (LWCFTextDictionaryEntries)
   BOOL xml;
 } DomainText;
 
 static BOOL CutDomainText(NSData* data, DomainText* text) {
   text->data = data;
   text->xml = LWCFLooksLikeXMLPropertyList(data);
-  text->entries = LWCFTextDictionaryEntries(data, &text->head, &text->tail);
+  text->entries = LWCFTextDictionaryEntries(data, &text->head, &text->tail, &text->cut);
   return text->entries != nil;
 }
+
+static BOOL IsCutShort(const DomainText* text) { return text->cut.location != NSNotFound; }
 
 static NSData* EntryOf(const DomainText* text, NSValue* range) { return [text->data subdataWithRange:[range rangeValue]]; }
 
@@ -180,19 +185,31 @@ static BOOL IsSerializedForm(NSData* contents) {
 }
 
 // Nothing here messages a class whose first use reads the defaults.
-static BOOL DomainMayBeRead(NSData* contents) {
+static BOOL DefaultsSurvive(NSData* contents) {
   NSUInteger entries = 0;
   if (LWCFIsBinaryPropertyList(contents))
     return LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, [NSMutableArray array]) != nil &&
            entries <= kMostDomainEntries;
   if (IsSerializedForm(contents))
     return LWCFIsSerializedDictionary(contents, &entries) && entries <= kMostDomainEntries;
-  if (!LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) ||
-      entries > kMostDomainEntries)
-    return NO;
-  if ([contents length] <= kMostEntryBytes) return YES;
+  return LWCFTextNestingFits(contents, LWCFLooksLikeXMLPropertyList(contents), kMaxNesting, &entries) &&
+         entries <= kMostDomainEntries;
+}
+
+Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents) {
+  return contents != NULL && LWCF_GUARDED(NO, DefaultsSurvive((NSData*)contents));
+}
+
+// A text cut short is handed over only mended: they would keep nothing of
+// it, and their reader raises over some cuts (saying that memory ran out).
+static BOOL DomainMayBeRead(NSData* contents) {
+  if (!DefaultsSurvive(contents)) return NO;
+  if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents)) return YES;
   DomainText text;
-  if (!CutDomainText(contents, &text)) return NO;
+  BOOL cut = CutDomainText(contents, &text);
+  if (cut && IsCutShort(&text)) return NO;
+  if ([contents length] <= kMostEntryBytes) return YES;
+  if (!cut) return NO;
   // Nor what lies before, between and after them, but space and comments.
   NSUInteger gap = 0;
   for (NSValue* entry in text.entries) {
@@ -231,26 +248,40 @@ static NSString* KeyOfEntry(NSData* entry) {
   return [key stringByTrimmingCharactersInSet:[NSCharacterSet characterSetWithCharactersInString:@" \t\r\n\"{;"]];
 }
 
-// The domain's frame around the entries GNUstep's reader may be handed; the
-// keys of the others go to `dropped`.
-static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped) {
+// The key of the entry a cut went through goes to `dropped`.
+static void DropCutEntry(const DomainText* text, NSMutableArray* dropped) {
+  if (text->cut.length > 0) [dropped addObject:KeyOfEntry([text->data subdataWithRange:text->cut])];
+}
+
+// The domain's frame around the entries GNUstep's reader may be handed,
+// counted in `kept` where given; the keys of the others go to `dropped`.
+static NSData* ReadableText(const DomainText* text, NSMutableArray* dropped, NSUInteger* kept) {
   NSMutableData* readable = [NSMutableData dataWithData:text->head];
-  NSUInteger taken = 0;
+  NSUInteger taken = 0, count = 0;
   for (NSValue* range in text->entries) {
     NSData* entry = EntryOf(text, range);
-    if (EntryMayBeRead(text, entry, &taken)) [readable appendData:entry];
-    else [dropped addObject:KeyOfEntry(entry)];
+    if (EntryMayBeRead(text, entry, &taken)) {
+      [readable appendData:entry];
+      count++;
+    } else {
+      [dropped addObject:KeyOfEntry(entry)];
+    }
   }
+  DropCutEntry(text, dropped);
   [readable appendData:text->tail];
+  if (kept != NULL) *kept = count;
   return readable;
 }
 
+// NULL where no entry may be read: nothing can be had of the domain.
 static CFDataRef CopyReadableText(NSData* contents, CFArrayRef* dropped) {
   DomainText text;
   if (LWCFIsBinaryPropertyList(contents) || IsSerializedForm(contents) || !CutDomainText(contents, &text))
     return NULL;
   NSMutableArray* left = [NSMutableArray array];
-  NSData* readable = ReadableText(&text, left);
+  NSUInteger kept = 0;
+  NSData* readable = ReadableText(&text, left, &kept);
+  if (kept == 0) return NULL;
   *dropped = (CFArrayRef)[left copy];
   return (CFDataRef)[readable retain];
 }
@@ -276,7 +307,7 @@ static NSDictionary* DictionaryIn(id plist) { return [plist isKindOfClass:[NSDic
 // entry alone, leaving out those that do not read.
 static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArray* dropped) {
   NSUInteger before = [dropped count];
-  NSDictionary* whole = DictionaryIn(GNUstepReading(ReadableText(text, dropped)));
+  NSDictionary* whole = DictionaryIn(GNUstepReading(ReadableText(text, dropped, NULL)));
   if (whole != nil) return [NSMutableDictionary dictionaryWithDictionary:whole];
   [dropped removeObjectsInRange:NSMakeRange(before, [dropped count] - before)];
   NSMutableDictionary* domain = [NSMutableDictionary dictionary];
@@ -290,50 +321,127 @@ static NSMutableDictionary* DomainOfEntries(const DomainText* text, NSMutableArr
     if (read != nil) [domain addEntriesFromDictionary:read];
     else [dropped addObject:KeyOfEntry(entry)];
   }
+  DropCutEntry(text, dropped);
   return domain;
 }
 
-// Whether the defaults hold something in the domain of the file at `path`:
-// their one reading of a file of their folder, which they then keep. NO for
-// a file elsewhere.
-static BOOL DefaultsHoldSomethingOf(NSString* path) {
+// ---- An entry as GNUstep's defaults write it ----
+// They write the domain back in XML at the end of a run, where a value may
+// take far more than in the file read (an old-form array of short texts
+// grows tenfold), and the next start measures it in that form: what is kept
+// is measured in it too, so that no start keeps what the next one drops.
+
+static NSUInteger SumWithin(NSUInteger a, NSUInteger b) { return a > NSUIntegerMax - b ? NSUIntegerMax : a + b; }
+
+// The indentation GNUstep's XML writer puts before a value `depth` levels
+// into the list: four columns a level, a tab for each eight.
+static NSUInteger IndentationBytes(NSUInteger depth) { return depth / 2 + (depth % 2) * 4; }
+
+// At most what GNUstep's XML writer takes for the value `depth` levels in,
+// counted without writing it: each text character at its longest escape
+// ("&quot;", "\U0001"), data in base64 with its line breaks. NSUIntegerMax
+// for a value it has no form for here, which only writing it measures.
+static NSUInteger WrittenLengthBound(id value, NSUInteger depth) {
+  NSUInteger frame = IndentationBytes(depth) + 1; // and the line's end
+  if ([value isKindOfClass:[NSString class]]) return frame + 20 + 6 * [value length];
+  if ([value isKindOfClass:[NSData class]]) return frame + 32 + 2 * [value length];
+  if ([value isKindOfClass:[NSNumber class]] || [value isKindOfClass:[NSDate class]]) return frame + 96;
+  BOOL array = [value isKindOfClass:[NSArray class]];
+  if (!array && ![value isKindOfClass:[NSDictionary class]]) return NSUIntegerMax;
+  NSUInteger total = 2 * frame + 20;
+  for (id member in value) {
+    total = SumWithin(total, WrittenLengthBound(member, depth + 1));
+    if (!array) total = SumWithin(total, WrittenLengthBound([value objectForKey:member], depth + 1));
+  }
+  return total;
+}
+
+// The length of the one entry of the domain's data as the next start cuts
+// it; NSUIntegerMax where it cannot be cut.
+static NSUInteger EntryLengthIn(NSData* domain) {
+  DomainText text;
+  if (domain == nil || !CutDomainText(domain, &text) || [text.entries count] != 1) return NSUIntegerMax;
+  return [[text.entries objectAtIndex:0] rangeValue].length;
+}
+
+// Whether the entry, as GNUstep's defaults write it, is within what the next
+// start's reading takes: where the bound does not tell, it is written alone.
+static BOOL EntryWrittenWithinBound(NSString* key, id value) {
+  if (SumWithin(WrittenLengthBound(key, 1), WrittenLengthBound(value, 1)) <= kMostEntryBytes) return YES;
+  return EntryLengthIn(DomainData([NSDictionary dictionaryWithObject:value forKey:key])) <= kMostEntryBytes;
+}
+
+// The domain without the entries GNUstep's defaults would write past what
+// the next start reads, their keys added to `dropped`; the domain itself
+// where none is.
+static NSDictionary* WithEntriesWrittenWithinBound(NSDictionary* domain, NSMutableArray* dropped) {
+  NSMutableDictionary* within = nil;
+  for (id key in domain) {
+    if (![key isKindOfClass:[NSString class]] || EntryWrittenWithinBound(key, [domain objectForKey:key])) continue;
+    if (within == nil) within = [NSMutableDictionary dictionaryWithDictionary:domain];
+    [within removeObjectForKey:key];
+    [dropped addObject:key];
+  }
+  return within != nil ? within : domain;
+}
+
+// The defaults' own reading of the file at `path`, their one reading of a
+// file of their folder, which they then keep: nil where it holds nothing, or
+// the file lies elsewhere.
+static NSDictionary* DefaultsReading(NSString* path) {
   NSString* folder = [path stringByDeletingLastPathComponent];
   if (![[path pathExtension] isEqualToString:@"plist"] ||
       ![[folder stringByStandardizingPath] isEqualToString:[GSDefaultsRootForUser(NSUserName()) stringByStandardizingPath]])
-    return NO;
+    return nil;
   NSString* name = [[path lastPathComponent] stringByDeletingPathExtension];
-  return [[[NSUserDefaults standardUserDefaults] persistentDomainForName:name] count] > 0;
+  NSDictionary* domain = [[NSUserDefaults standardUserDefaults] persistentDomainForName:name];
+  return [domain count] > 0 ? domain : nil;
 }
 
 // A binary domain GNUstep reads as ours does; one holding keys that are no
 // text it reads, but cannot write at the end (the run's settings lost, its
 // lock left): those entries are left out.
-static LWCFDomainFileState ReadBinaryDomain(NSData* contents, CFDictionaryRef* mended, CFArrayRef* dropped) {
+static LWCFDomainFileState ReadBinaryDomain(NSData* contents, NSDictionary** kept, NSMutableArray* dropped) {
   NSUInteger entries = 0;
   NSMutableArray* leftOut = [NSMutableArray array];
   NSDictionary* read = DictionaryIn(LWCFReadBinaryPropertyListAsGNUstep(contents, &entries, leftOut));
   if (read == nil || ([leftOut count] > 0 && [read count] == 0)) return kLWCFDomainFileUnreadable;
-  if ([leftOut count] == 0) return kLWCFDomainFileWhole;
-  *mended = (CFDictionaryRef)[read copy];
-  *dropped = (CFArrayRef)[leftOut copy];
-  return kLWCFDomainFileMended;
+  *kept = read;
+  [dropped addObjectsFromArray:leftOut];
+  return [leftOut count] == 0 ? kLWCFDomainFileWhole : kLWCFDomainFileMended;
 }
 
 // Whole where GNUstep reads a dictionary that holds something (the
 // defaults' own reading where the file is theirs), or where the entries
-// hold nothing either; else the domain the entries hold.
-static LWCFDomainFileState ReadDomain(NSData* contents, NSString* path, CFDictionaryRef* mended, CFArrayRef* dropped) {
-  if (!DomainMayBeRead(contents)) return kLWCFDomainFileUnreadable;
-  if (LWCFIsBinaryPropertyList(contents)) return ReadBinaryDomain(contents, mended, dropped);
-  if (path != nil && DefaultsHoldSomethingOf(path)) return kLWCFDomainFileWhole;
+// hold nothing either; else the domain the entries hold. `kept`: the domain
+// read, where one was.
+static LWCFDomainFileState ReadKeptDomain(NSData* contents, NSString* path, NSDictionary** kept,
+                                          NSMutableArray* dropped) {
+  if (LWCFIsBinaryPropertyList(contents)) return ReadBinaryDomain(contents, kept, dropped);
+  *kept = path != nil ? DefaultsReading(path) : nil;
+  if (*kept != nil) return kLWCFDomainFileWhole;
   NSDictionary* read = DictionaryIn(GNUstepReading(contents));
+  *kept = read;
   if ([read count] > 0) return kLWCFDomainFileWhole;
   DomainText text;
-  NSMutableArray* left = [NSMutableArray array];
   NSMutableDictionary* domain =
-      !IsSerializedForm(contents) && CutDomainText(contents, &text) ? DomainOfEntries(&text, left) : nil;
+      !IsSerializedForm(contents) && CutDomainText(contents, &text) ? DomainOfEntries(&text, dropped) : nil;
   if ([domain count] == 0) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
-  *mended = (CFDictionaryRef)[domain copy];
+  *kept = domain;
+  return kLWCFDomainFileMended;
+}
+
+// The domain kept, less what GNUstep's defaults would write past the next
+// start's bound: mended where that leaves something out.
+static LWCFDomainFileState ReadDomain(NSData* contents, NSString* path, CFDictionaryRef* mended, CFArrayRef* dropped) {
+  if (!DomainMayBeRead(contents)) return kLWCFDomainFileUnreadable;
+  NSDictionary* kept = nil;
+  NSMutableArray* left = [NSMutableArray array];
+  LWCFDomainFileState state = ReadKeptDomain(contents, path, &kept, left);
+  if (state == kLWCFDomainFileUnreadable) return state;
+  NSDictionary* within = WithEntriesWrittenWithinBound(kept, left);
+  if (state == kLWCFDomainFileWhole && within == kept) return state;
+  *mended = (CFDictionaryRef)[within copy];
   *dropped = (CFArrayRef)[left copy];
   return kLWCFDomainFileMended;
 }
@@ -352,7 +460,7 @@ static BOOL DomainMayHold(NSString* key, id value) {
   NSCharacterSet* nul = [NSCharacterSet characterSetWithRange:NSMakeRange(0, 1)];
   if (key == nil || [key rangeOfCharacterFromSet:nul].location != NSNotFound) return NO;
   NSData* alone = DomainData([NSDictionary dictionaryWithObject:value forKey:key]);
-  if (alone == nil || [alone length] > kMostEntryBytes || !DomainMayBeRead(alone)) return NO;
+  if (alone == nil || EntryLengthIn(alone) > kMostEntryBytes || !DomainMayBeRead(alone)) return NO;
   return [DictionaryIn(GNUstepReading(alone)) objectForKey:key] != nil;
 }
 

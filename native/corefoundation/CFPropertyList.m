@@ -102,10 +102,18 @@ static BOOL IsPropertyListInFormat(id value, CFPropertyListFormat format) {
   return is;
 }
 
+static BOOL IsListFormat(CFPropertyListFormat format) {
+  return format == kCFPropertyListXMLFormat_v1_0 || format == kCFPropertyListBinaryFormat_v1_0;
+}
+
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format) {
-  if (plist == NULL || (format != kCFPropertyListXMLFormat_v1_0 && format != kCFPropertyListBinaryFormat_v1_0))
-    return false;
+  if (plist == NULL || !IsListFormat(format)) return false;
   return LWCFReaderTakesNesting((id)plist, format) && IsPropertyListInFormat((id)plist, format);
+}
+
+Boolean LWCFEndingPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format) {
+  if (plist == NULL || !IsListFormat(format)) return false;
+  return LWCFEnds(plist) && IsPropertyListInFormat((id)plist, format);
 }
 
 // The copy (+1) of a property list's value, kept in `copies` by the value
@@ -151,8 +159,7 @@ static id NewDeepCopy(id plist, CFOptionFlags mutabilityOption) {
 CFPropertyListRef CFPropertyListCreateDeepCopy(CFAllocatorRef alloc, CFPropertyListRef plist,
                                                CFOptionFlags mutabilityOption) {
   (void)alloc;
-  if (plist == NULL || !LWCFEnds(plist) || !IsPropertyListInFormat((id)plist, kCFPropertyListBinaryFormat_v1_0))
-    return NULL;
+  if (!LWCFEndingPropertyListIsValid(plist, kCFPropertyListBinaryFormat_v1_0)) return NULL;
   return (CFPropertyListRef)NewDeepCopy((id)plist, mutabilityOption);
 }
 

@@ -292,13 +292,26 @@ static BOOL TakeSerializedObject(SerializedReader* reader, BOOL key) {
   }
 }
 
-BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries) {
+// Whether the data is one whole object of the form (a dictionary where
+// `dictionary`); *entries the entries of all its dictionaries.
+static BOOL IsWholeSerializedObject(NSData* data, BOOL dictionary, NSUInteger* entries) {
   SerializedReader reader = {[data bytes], [data length], 1, 0, 0};
   *entries = 0;
-  if (reader.length < 2 || reader.bytes[0] != 0 || (reader.bytes[1] != 5 && reader.bytes[1] != 6)) return NO;
+  if (reader.length < 2 || reader.bytes[0] != 0 || (dictionary && reader.bytes[1] != 5 && reader.bytes[1] != 6))
+    return NO;
   BOOL whole = TakeSerializedObject(&reader, NO) && reader.at == reader.length;
   *entries = reader.entries;
   return whole;
+}
+
+BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries) {
+  return IsWholeSerializedObject(data, YES, entries);
+}
+
+Boolean LWCFSerializedPropertyListFits(CFDataRef data) {
+  NSUInteger entries;
+  return data != NULL && LWCF_GUARDED(NO, [(id)data isKindOfClass:[NSData class]] &&
+                                              IsWholeSerializedObject((NSData*)data, NO, &entries));
 }
 
 // ---- The text formats: XML and OpenStep ----
@@ -357,12 +370,22 @@ typedef struct {
   BOOL closing, empty, declaration;
 } XMLTag;
 
+// Whether a tag starts at the "<" at i: a name, "/", "!" or "?" follows it.
+// Any other "<" is text (a stray one, a merge's conflict marker "<<<<<<<"),
+// which no reader takes for an element.
+static BOOL StartsTag(const uint8_t* bytes, NSUInteger length, NSUInteger i) {
+  if (bytes[i] != '<' || i + 1 >= length) return bytes[i] == '<';
+  uint8_t next = bytes[i + 1];
+  return next >= 0x80 || (next >= 'A' && next <= 'Z') || (next >= 'a' && next <= 'z') || next == '_' || next == ':' ||
+         next == '/' || next == '!' || next == '?';
+}
+
 // The next tag at or after *i, *i then after it; NO at the end of the text.
 // Quoted attribute values hold no ">".
 static BOOL NextXMLTag(const uint8_t* bytes, NSUInteger length, NSUInteger* i, XMLTag* tag) {
   while (*i < length) {
     NSUInteger at = *i;
-    if (bytes[at] != '<') {
+    if (!StartsTag(bytes, length, at)) {
       (*i)++;
     } else if (length - at >= 4 && memcmp(bytes + at, "<!--", 4) == 0) {
       *i = After(bytes, length, at + 4, "-->");
@@ -491,16 +514,24 @@ static void EntryEnds(EntryCutter* cutter) {
   cutter->start = NSNotFound;
 }
 
+// The text ends before its dictionary: an entry still being read is cut.
+static void TextEndsCut(EntryCutter* cutter, NSUInteger length, NSUInteger* end, NSRange* cut) {
+  *cut = cutter->start != NSNotFound ? NSMakeRange(cutter->start, length - cutter->start) : NSMakeRange(length, 0);
+  cutter->start = NSNotFound;
+  *end = length;
+}
+
 // The entries of the top dictionary of an XML property list (each from its
 // <key> to the end of the last tag before the next <key>), and where the
-// dictionary's end tag starts. NO when the list's root, or the one element
-// of its root "plist", is no dictionary, or it is not closed.
-static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cutter, NSUInteger* end) {
+// dictionary's end tag starts; a text cut short ends at its end, the entry
+// the cut went through (one with an element left open) in `cut`. NO when
+// the list's root, or the one element of its root "plist", is no dictionary.
+static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cutter, NSUInteger* end, NSRange* cut) {
   unsigned depth = 0, body = 0; // the depth of the dictionary's entries, once it is open
   XMLTag tag;
   for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
     if (tag.declaration) continue;
-    if (tag.end > length) return NO;
+    if (tag.end > length) break;
     if (body == 0) {
       BOOL dictionary = TagIs(bytes, length, &tag, "dict");
       if (tag.closing || tag.empty || (!dictionary && (depth > 0 || !TagIs(bytes, length, &tag, "plist")))) return NO;
@@ -511,6 +542,10 @@ static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cut
     if (tag.closing && depth == body) {
       EntryEnds(cutter);
       *end = tag.start;
+      // The text may still end before the root "plist" around it closes.
+      XMLTag next;
+      NSUInteger after = tag.end;
+      if (body > 1 && !(NextXMLTag(bytes, length, &after, &next) && next.end <= length)) *cut = NSMakeRange(length, 0);
       return YES;
     }
     if (depth == body && TagIs(bytes, length, &tag, "key")) EntryEnds(cutter);
@@ -518,7 +553,9 @@ static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cut
     if (tag.closing) depth--;
     else if (!tag.empty) depth++;
   }
-  return NO;
+  if (body == 0 || depth == body) EntryEnds(cutter);
+  TextEndsCut(cutter, length, end, cut);
+  return YES;
 }
 
 static BOOL IsOpenStepSpace(uint8_t c) {
@@ -534,11 +571,24 @@ static NSUInteger AfterOpenStepSpace(const uint8_t* bytes, NSUInteger length, NS
   return i;
 }
 
+// A line of a merge's conflict block: "<<<<<<<", "=======" or ">>>>>>>" at
+// its start, alone or before a blank.
+static BOOL IsConflictMarkerLine(const uint8_t* bytes, NSUInteger length, NSUInteger from, NSUInteger i) {
+  if ((i > from && bytes[i - 1] != '\n') || length - i < 7 || (bytes[i] != '<' && bytes[i] != '=' && bytes[i] != '>'))
+    return NO;
+  for (NSUInteger k = 1; k < 7; k++)
+    if (bytes[i + k] != bytes[i]) return NO;
+  return i + 7 == length || IsOpenStepSpace(bytes[i + 7]);
+}
+
 // The entries of an OpenStep dictionary (each to its ";", or to the "}"
 // after the last) and where its "}" is; in a strings file (entries without
-// braces) the text's end. NO when the brackets do not pair up.
+// braces) the text's end. A dictionary cut short ends at the text's end, the
+// entry the cut went through (one not ended by its ";") in `cut`. The lines
+// of a merge's conflict block between entries belong to none. NO when the
+// brackets of a strings file do not pair up, or close one too many.
 static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger from, EntryCutter* cutter,
-                            NSUInteger* end, BOOL* bare) {
+                            NSUInteger* end, BOOL* bare, NSRange* cut) {
   NSUInteger i = AfterOpenStepSpace(bytes, length, from);
   if (i == length) return NO;
   *bare = bytes[i] != '{';
@@ -549,6 +599,11 @@ static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger 
     uint8_t c = bytes[i];
     if (!inToken && IsOpenStepComment(bytes, length, i)) {
       i = AfterOpenStepComment(bytes, length, i);
+      continue;
+    }
+    if (!inToken && depth == top && IsConflictMarkerLine(bytes, length, from, i)) {
+      EntryEnds(cutter);
+      i = After(bytes, length, i, "\n");
       continue;
     }
     inToken = NO;
@@ -576,20 +631,26 @@ static BOOL OpenStepEntries(const uint8_t* bytes, NSUInteger length, NSUInteger 
     EntryGoesOn(cutter, at, i > length ? length : i);
     if (c == ';' && depth == top) EntryEnds(cutter);
   }
+  if (!*bare) {
+    TextEndsCut(cutter, length, end, cut);
+    return YES;
+  }
   EntryEnds(cutter);
   *end = length;
-  return *bare && depth == 0;
+  return depth == 0;
 }
 
 static NSData* BytesOf(const char* text) { return [NSData dataWithBytes:text length:strlen(text)]; }
 
-NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail) {
+NSArray* LWCFTextDictionaryEntries(NSData* data, NSData** head, NSData** tail, NSRange* cut) {
   const uint8_t* bytes = [data bytes];
   NSUInteger length = [data length], end = 0;
   NSUInteger from = length >= 3 && memcmp(bytes, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
   EntryCutter cutter = {[NSMutableArray array], NSNotFound, 0};
   BOOL xml = LooksLikeXML(bytes, length), bare = NO;
-  BOOL found = xml ? XMLEntries(bytes, length, &cutter, &end) : OpenStepEntries(bytes, length, from, &cutter, &end, &bare);
+  *cut = NSMakeRange(NSNotFound, 0);
+  BOOL found = xml ? XMLEntries(bytes, length, &cutter, &end, cut)
+                   : OpenStepEntries(bytes, length, from, &cutter, &end, &bare, cut);
   if (!found) return nil;
   *head = BytesOf(xml ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n" : "{\n");
   *tail = BytesOf(xml ? "</dict>\n</plist>\n" : "}\n");

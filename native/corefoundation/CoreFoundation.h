@@ -271,6 +271,10 @@ CFIndex CFPropertyListWrite(CFPropertyListRef propertyList, CFWriteStreamRef str
 // for its description and a date its calendar cannot name for nothing, and
 // write a list nested deeper than its reader reads: none of it comes back.
 Boolean CFPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
+// As CFPropertyListIsValid, but nested no deeper than what GNUstep is handed
+// at all (LWCFEnds: 512 levels, the leaf among them) in place of a file
+// reader's bound: for a list no file reader reads back, a pasteboard's.
+Boolean LWCFEndingPropertyListIsValid(CFPropertyListRef plist, CFPropertyListFormat format);
 // A copy (+1) of the property list that shares no collection with it, its
 // collections mutable as the mutability says (as the reader's); a
 // collection held in several places is copied once. NULL for what is no
@@ -295,20 +299,30 @@ CFStringRef LWCFCopyPreferencesDomainPath(CFStringRef applicationID);
 // NULL when no regular file lies there (errno tells), or one past 256 MB.
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path);
 // Whether GNUstep's reader may be handed the bytes: false when it would
-// crash on them (nesting too deep, a binary form our reader refuses) or take
-// long over them (one value past 1 MB). Touches nothing whose first use
-// reads the defaults.
+// crash on them (nesting too deep, a binary form our reader refuses), take
+// long over them (one value past 1 MB) or keep nothing of a text cut short
+// (and say that memory ran out). Touches nothing whose first use reads the
+// defaults.
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents);
+// Whether GNUstep's defaults survive the bytes as they are: false where they
+// would crash reading them (nesting too deep, a binary form our reader
+// refuses) or writing them back at the end (more entries than their
+// writer's stack takes). Touches nothing whose first use reads the defaults.
+Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents);
 // The text (+1) of the bytes that GNUstep's reader may be handed: the
 // entries of the domain that it may, in the form of the bytes; *dropped
-// (+1) the keys of the others. NULL when the entries cannot be told apart.
-// Touches nothing whose first use reads the defaults.
+// (+1) the keys of the others. NULL when the entries cannot be told apart,
+// or none may be read. A text cut short (LWCFPreferencesDomainMayBeRead
+// hands none over) gives the entries before the cut. Touches nothing whose
+// first use reads the defaults.
 CFDataRef LWCFCopyPreferencesDomainReadableText(CFDataRef contents, CFArrayRef* dropped);
 // The domain the bytes hold, as the defaults will read it, for bytes they
 // may read (LWCFPreferencesDomainMayBeRead). Whole: they read it whole, or
-// the bytes hold nothing more. Mended: they would keep none of it, and
-// *mended (+1) is the domain the bytes hold, without the values no reader
-// takes (no UTF-8, refused), whose keys are in *dropped (+1). Unreadable:
+// the bytes hold nothing more. Mended: they would keep none of it, or would
+// write an entry of it back past what the next start reads (1 MB, measured
+// in their XML), and *mended (+1) is the domain the bytes hold, without the
+// values no reader takes (no UTF-8, refused, written too large), whose keys
+// are in *dropped (+1). Unreadable:
 // no value can be had from it. Reading has the defaults read the domains'
 // files: first keep those they may not read out of their way. Where `path`
 // (the file's, or NULL) lies in the defaults' folder, their own reading of
@@ -564,6 +578,23 @@ Boolean LWCFKeyLookupEnds(CFTypeRef object, CFStringRef key, Boolean keyPath);
 // that the look stops where the comparison stops, at the first difference,
 // and costs no more than it.
 Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other);
+// Whether GNUstep may evaluate the predicate with the object (and the
+// variables' values), following what the evaluation reads: each key path
+// looked up as LWCFKeyLookupEnds looks it up, the predicate's constants and
+// the values it compares with ending (LWCFEnds), the whole object only where
+// two things read from it meet or a function or a selector of the caller's
+// is handed it; compound predicates and functions nest no deeper than 512
+// levels. True for a NULL predicate.
+Boolean LWCFEvaluationEnds(CFTypeRef predicate, CFTypeRef object, CFDictionaryRef bindings);
+// The same for each member of the collection (an array, a set or an ordered
+// set), as a filter evaluates it.
+Boolean LWCFFilterEnds(CFTypeRef predicate, CFTypeRef collection);
+// Whether GNUstep's keyed archiver may archive the root: it ends the process
+// where it meets what it cannot encode (its own values of an object, a
+// pointer, a point, a rectangle, a size or a range, a value of a type
+// holding a union, a hash or map table, a pointer array, a predicate, an
+// expression), which is looked for in what it encodes. True for NULL.
+Boolean LWCFKeyedArchiverTakes(CFTypeRef root);
 // Whether GNUstep's readers may be handed the bytes (NULL, or data of
 // another kind, passes): a property list in a text form that nests no
 // deeper than 512 levels and that LWCFCopyPropertyListTextFault lets
@@ -571,6 +602,12 @@ Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other);
 // property list is not scanned.
 Boolean LWCFPropertyListBytesFit(CFTypeRef data);
 Boolean LWCFJSONBytesFit(CFTypeRef data);
+// Whether GNUstep's reader of its serialized form (NSDeserializer, which
+// reads a pasteboard's property lists, recursing once per level and trusting
+// every count) may be handed the data: one whole object, every count within
+// the data, nested no deeper than 512 levels, keys that are texts, no cross
+// references. False for NULL.
+Boolean LWCFSerializedPropertyListFits(CFDataRef data);
 // The property list (+1) in the regular file the path names, read through
 // the file road (FileRoad.h) and taken as GNUstep's readers of dictionaries
 // and arrays from files take it: any property-list form, or text (UTF-8, or

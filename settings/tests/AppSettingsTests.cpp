@@ -5,6 +5,8 @@
 #include "framework/Exceptions.h"
 #include "settings/KyrSmartPreferences.h"
 #include "settings/UpdateChecker.h"
+#include "settings/XMLDictionary.h"
+#include "settings/tests/LoopbackHTTPServer.h"
 #include "darerezodu/tests/TestSupport.h"
 #include "framework/tests/RunPostedCalls.h"
 #include "framework/tests/RecordedMessages.h"
@@ -158,6 +160,39 @@ TEST(AppSettings, ABuildWithoutAFeedFetchesNothingAndTellsOnlyAUserWhoAsked) {
     EXPECT_EQ(log.Lines.back().substr(0, 11), "<debug>   [");
   }
   EXPECT_EQ(messages->Shown, std::vector<std::string>{"This build of Lorewright has no update feed. / "});
+}
+
+// The feed the environment names is held to the build setting's rule: an
+// address that is not https:// (plain HTTP on this machine, whose feed would
+// announce a required update) is not asked, and the user who asked hears
+// why; an https:// one is asked (here nothing answers on its port).
+TEST(AppSettings, TheEnvironmentsFeedIsAskedOnlyOverHTTPS) {
+  const auto feed = fw::New<fw::Dictionary>(
+      fw::Dictionary{{"Version", "999.0"}, {"Required", true}, {"URL", "https://example.org/get"}});
+  settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true));
+  const std::string closedHTTPS = "https" + settings_testing::LoopbackHTTPServer::ClosedPortURL().substr(4);
+  const struct {
+    std::string url, shown;
+  } rows[] = {
+      {server.URL(), "Could not check for updates. / the update feed's address is not an https:// address: " +
+                         server.URL()},
+      {closedHTTPS, "Could not check for updates. / Couldn't connect to server"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.url);
+    LogCapture log;
+    auto messages = fw::New<fw::RecordedMessages>();
+    fw::ScopedDialogResponder dialogs(messages);
+    setenv("LOREWRIGHT_UPDATE_URL", row.url.c_str(), 1);
+    AppSettings::AppInit();
+    unsetenv("LOREWRIGHT_UPDATE_URL");
+    AppSettings::CheckForUpdates(true);
+    ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return !messages->Shown.empty(); }));
+    ASSERT_EQ(messages->Shown.size(), 1u);
+    EXPECT_TRUE(messages->Shown[0].starts_with(row.shown)) << messages->Shown[0];
+    EXPECT_EQ(log.Messages(), std::vector<std::string>{"Tarnel.CheckForUpdates :: Error, user chose to try later"});
+  }
+  EXPECT_EQ(server.Requests(), 0);
 }
 
 TEST(AppSettings, CheckWithoutACheckerRaisesBeforeAnything) {

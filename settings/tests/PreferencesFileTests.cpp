@@ -10,6 +10,7 @@
 #include "darerezodu/tests/TestSupport.h"
 #include "settings/XMLDictionary.h"
 #include "settings/tests/SettingsTesting.h"
+#include "settings/tests/StoredDomainForms.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -328,8 +330,9 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
   }
 }
 
-// A file the defaults cannot read at all (cut short, no dictionary at its
-// top, another kind of file) is kept aside whole, never written over; one
+// A file the defaults cannot read at all (cut short before an entry ends,
+// no dictionary at its top, another kind of file) is kept aside whole,
+// never written over; one
 // they read whole stays as it is, and nothing is said.
 TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
   const struct {
@@ -337,7 +340,9 @@ TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
     std::string contents;
     bool kept;
   } cases[] = {
-      {"cut short", kXMLHead + "  <key>Cut</key>\n  <data>\x01", false},
+      {"cut short in its first entry",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n  <key>Cut</key>\n  <data>\x01", false},
+      {"cut short in its declaration", "<?xml version=\"1.0\" enc", false},
       {"an array at its top", "<plist version=\"1.0\"><array><string>a</string></array></plist>", false},
       {"bytes of no form", std::string("\x00\x01\xFF\xFE bplist", 11), false},
       {"a binary list cut short", std::string("bplist00\xD1\x01\x02", 11), false},
@@ -383,45 +388,120 @@ TEST_F(DomainFileTest, AnythingButARegularFileIsMovedAside) {
 }
 
 // A mend replaces the file only by one atomic write: where that fails (no
-// room), the file stays in its place as it was, its copy kept aside, and the
-// next start, room given back, mends it.
-TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlace) {
-  const std::string contents = "\xEF\xBB\xBF" + kXMLHead + kXMLTail; // GNUstep would keep none of it
-  mFolder.Write("app.plist", contents);
-  {
-    fw::testing_support::ScopedFileSizeLimit limit(16);
+// room), the file stays in its place as it was, its copy kept aside where
+// one could be made, and the next start, room given back, mends it; the
+// defaults read it meanwhile, slowly where a value is past 1 MB. Only one
+// they would crash on (nested too deeply; more entries than their writer
+// takes at the end) goes aside, its copy holding it.
+TEST_F(DomainFileTest, AMendThatCannotBeWrittenLeavesTheFileInPlaceUnlessTheDefaultsWouldCrash) {
+  const std::string huge = kXMLHead + "  <key>Bad</key><string>" + std::string(2 << 20, 'x') + "</string>\n" + kXMLTail;
+  const struct {
+    const char* name;
+    std::string contents;
+    bool linked, stays, copied;
+  } cases[] = {
+      {"a byte-order mark (mended once read)", "\xEF\xBB\xBF" + kXMLHead + kXMLTail, false, true, true},
+      {"a value past 1 MB", huge, false, true, true},
+      {"a value past 1 MB, through a link (no room for the copy)", huge, true, true, false},
+      {"nested 100,000 deep", kXMLHead + "  <key>Bad</key>\n  " + XMLArrays(100000) + "\n" + kXMLTail, false, false,
+       true},
+      {"300,000 entries", DomainOfSmallEntries(300000), false, false, true},
+      {"300,000 entries, through a link (no room for the copy)", DomainOfSmallEntries(300000), true, false, false},
+  };
+  const std::filesystem::path target = mFolder.Path() / "mine" / "settings.plist";
+  for (const auto& [name, contents, linked, stays, copied] : cases) {
+    SCOPED_TRACE(name);
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path())) std::filesystem::remove_all(entry);
+    mLog.Lines.clear();
+    if (linked) {
+      std::filesystem::create_directories(target.parent_path());
+      std::ofstream(target, std::ios::binary) << contents;
+      std::filesystem::create_symlink(target, Domain()->NativePath());
+    } else {
+      mFolder.Write("app.plist", contents);
+    }
+    {
+      fw::testing_support::ScopedFileSizeLimit limit(16);
+      KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    }
+    EXPECT_NE(std::find(mLog.Lines.begin(), mLog.Lines.end(), "Can't save prefs at: " + Domain()->NativePath()),
+              mLog.Lines.end());
+    EXPECT_EQ(std::filesystem::is_symlink(Domain()->NativePath()), linked && stays);
+    EXPECT_TRUE(Contents(Domain()) == (stays ? contents : "")) << "the domain is not as it was";
+    if (linked) {
+      EXPECT_TRUE(Contents(mFolder.Item("mine/settings.plist")) == contents);
+    }
+    // Where no copy could be made, a file that goes is itself the copy.
+    EXPECT_EQ(KeptAside()->Exists(), copied || !stays);
+    if (KeptAside()->Exists()) {
+      EXPECT_TRUE(Contents(KeptAside()) == contents);
+    }
     KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    EXPECT_EQ(Domain()->Exists(), stays);
+    if (!stays) continue;
+    auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
+              "keep me");
+    EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
+    EXPECT_EQ(Contents(Domain()).find("xxxx"), std::string::npos);
   }
-  EXPECT_EQ(Contents(Domain()), contents);
-  EXPECT_EQ(Contents(KeptAside()), contents);
-  EXPECT_EQ(mLog.Lines.back(), "Can't save prefs at: " + Domain()->NativePath());
-  KyrSmartPreferences::ReadyDomainFiles({Domain()});
-  EXPECT_EQ(Contents(KeptAside()), contents);
-  EXPECT_NE(Contents(Domain()).find("keep me"), std::string::npos);
-  EXPECT_EQ(Contents(Domain()).find("\xEF\xBB\xBF"), std::string::npos);
 }
 
-// A domain that is a link to the user's own file elsewhere: the copy kept
-// aside holds the bytes the mend replaces (never a second name of the link,
-// which would lead to the mended file), and the link stays, leading to the
-// mended file.
-TEST_F(DomainFileTest, ALinkedDomainIsMendedThroughItsLinkItsBytesCopiedAside) {
+// A domain mended beside the copies of earlier mends (or the empty one a
+// mend killed while it copied left): the copy goes under the first free
+// name and holds the bytes the mend replaces, the earlier ones stay as they
+// were. A domain that is a link to the user's own file elsewhere is copied
+// byte for byte (a second name of the link would lead to the mended file),
+// and the link stays, leading to the mended file.
+TEST_F(DomainFileTest, EachMendKeepsItsCopyUnderTheFirstFreeName) {
   const std::string contents = kXMLHead + "  <key>Bad</key>\n  <string>\xFF\xFE\xC3\x28</string>\n" + kXMLTail;
-  std::filesystem::create_directory(mFolder.Path() / "mine");
-  const std::filesystem::path target = mFolder.Path() / "mine" / "settings.plist";
-  std::ofstream(target, std::ios::binary) << contents;
-  std::filesystem::create_symlink(target, Domain()->NativePath());
-  KyrSmartPreferences::ReadyDomainFiles({Domain()});
-  EXPECT_FALSE(std::filesystem::is_symlink(KeptAside()->NativePath()));
-  EXPECT_EQ(Contents(KeptAside()), contents);
-  ASSERT_TRUE(std::filesystem::is_symlink(Domain()->NativePath()));
-  EXPECT_EQ(std::filesystem::read_symlink(Domain()->NativePath()), target);
-  auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
-  ASSERT_NE(domain, nullptr);
-  EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
-            "keep me");
-  EXPECT_FALSE(domain->VariantValue().ObjectValue<fw::Dictionary>()->HasKey("Bad"));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mFolder.Path() / "mine"), {}), 1);
+  const std::filesystem::path mine = mFolder.Path() / "mine", target = mine / "settings.plist";
+  const std::vector<std::pair<std::string, std::string>> none, earlier = {{"app.plist.corrupt", "an earlier mend's"}},
+                                                               killed = {{"app.plist.corrupt", ""}},
+                                                               two = {{"app.plist.corrupt", "first"},
+                                                                      {"app.plist.corrupt-1", "second"}};
+  const struct {
+    const char* name;
+    bool linked;
+    std::vector<std::pair<std::string, std::string>> before;
+    std::string copy;
+  } cases[] = {
+      {"a file, the first mend", false, none, "app.plist.corrupt"},
+      {"a file beside an earlier copy", false, earlier, "app.plist.corrupt-1"},
+      {"a link, the first mend", true, none, "app.plist.corrupt"},
+      {"a link beside an earlier copy", true, earlier, "app.plist.corrupt-1"},
+      {"a link beside the empty copy of a killed mend", true, killed, "app.plist.corrupt-1"},
+      {"a link beside two earlier copies", true, two, "app.plist.corrupt-2"},
+  };
+  for (const auto& [name, linked, before, copy] : cases) {
+    SCOPED_TRACE(name);
+    for (const auto& entry : std::filesystem::directory_iterator(mFolder.Path())) std::filesystem::remove_all(entry);
+    mLog.Lines.clear();
+    if (linked) {
+      std::filesystem::create_directory(mine);
+      std::ofstream(target, std::ios::binary) << contents;
+      std::filesystem::create_symlink(target, Domain()->NativePath());
+    } else {
+      mFolder.Write("app.plist", contents);
+    }
+    for (const auto& [file, bytes] : before) mFolder.Write(file, bytes);
+    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    EXPECT_FALSE(std::filesystem::is_symlink(mFolder.Path() / copy));
+    EXPECT_EQ(Contents(mFolder.Item(copy)), contents);
+    for (const auto& [file, bytes] : before) EXPECT_EQ(Contents(mFolder.Item(file)), bytes) << file;
+    EXPECT_EQ(mLog.Lines.front(), "Kept unreadable prefs aside at: " + mFolder.Item(copy)->NativePath());
+    ASSERT_EQ(std::filesystem::is_symlink(Domain()->NativePath()), linked);
+    if (linked) {
+      EXPECT_EQ(std::filesystem::read_symlink(Domain()->NativePath()), target);
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(mine), {}), 1);
+    }
+    auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+    ASSERT_NE(domain, nullptr);
+    EXPECT_EQ(domain->VariantValue().ObjectValue<fw::Dictionary>()->Lookup("Other User Setting", "").StringValue(),
+              "keep me");
+    EXPECT_FALSE(domain->VariantValue().ObjectValue<fw::Dictionary>()->HasKey("Bad"));
+  }
 }
 
 // A temporary file a mend left (its run killed before the rename) goes at

@@ -32,6 +32,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 using fw::Variant;
@@ -334,6 +336,127 @@ TEST_F(DomainFormTest, WhatGNUstepReadsWholeStaysAndWhatItWouldLoseIsMended) {
   }
 }
 
+// What a start keeps is measured as GNUstep's defaults write it back at the
+// end of the run (in XML, where an old-form array of short texts grows
+// tenfold), so that the next start, reading their write, drops nothing more:
+// start, GNUstep's write, start. An entry written past 1 MB is dropped at
+// the first start, its copy kept; its twin written within 1 MB is kept by both.
+TEST_F(DomainFormTest, WhatAStartKeepsTheNextStartKeepsAfterGNUstepsWrite) {
+  const auto items = [](int count) {
+    std::string list = "a";
+    for (int item = 1; item < count; ++item) list += ",a";
+    return "{\n  \"Other User Setting\" = \"keep me\";\n  Items = (" + list + ");\n}\n";
+  };
+  const struct {
+    const char* name;
+    std::string contents;
+    bool kept;
+  } cases[] = {
+      {"500,000 items, 1 MB here, 10 MB written", items(500000), false},
+      {"45,000 items, 90 KB here, 900 KB written", items(45000), true},
+  };
+  const CoreFoundation::CFStringRef domain("LoreForms"), key("Written");
+  for (const auto& [name, contents, kept] : cases) {
+    SCOPED_TRACE(name);
+    for (const char* suffix : {".corrupt", ".corrupt-1"}) std::filesystem::remove(Path(suffix));
+    std::ofstream(Path(), std::ios::binary) << contents;
+    CoreFoundation::CFPreferences::ReadDomainsAgain();
+    KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
+    EXPECT_EQ(std::filesystem::exists(Path(".corrupt")), !kept);
+    EXPECT_EQ(DefaultsRead("Other User Setting"), "keep me");
+    // A setting changed, GNUstep writes the domain at the end of the run.
+    CFPreferencesSetAppValue(static_cast<::CFStringRef>(key.Get()), static_cast<::CFStringRef>(key.Get()),
+                             static_cast<::CFStringRef>(domain.Get()));
+    ASSERT_TRUE(CFPreferencesAppSynchronize(static_cast<::CFStringRef>(domain.Get())));
+    const std::string written = Contents(Path());
+    ASSERT_NE(written.find("<key>Written</key>"), std::string::npos);
+    EXPECT_EQ(written.find("<key>Items</key>") != std::string::npos, kept);
+    CoreFoundation::CFPreferences::ReadDomainsAgain();
+    KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
+    EXPECT_TRUE(Contents(Path()) == written) << "the next start changed what GNUstep wrote";
+    EXPECT_FALSE(std::filesystem::exists(Path(".corrupt-1")));
+    EXPECT_EQ(std::filesystem::exists(Path(".corrupt")), !kept);
+    EXPECT_EQ(DefaultsRead("Other User Setting"), "keep me");
+  }
+  std::filesystem::remove(Path(".corrupt-1"));
+}
+
+// What the process writes to its standard error (GNUstep's messages) while
+// it lives.
+class StandardErrorCapture {
+public:
+  StandardErrorCapture() : mFile(std::tmpfile()), mSaved(dup(STDERR_FILENO)) {
+    std::fflush(stderr);
+    dup2(fileno(mFile), STDERR_FILENO);
+  }
+  ~StandardErrorCapture() {
+    std::fflush(stderr);
+    dup2(mSaved, STDERR_FILENO);
+    close(mSaved);
+    std::fclose(mFile);
+  }
+  StandardErrorCapture(const StandardErrorCapture&) = delete;
+  StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+  std::string Text() const {
+    std::fflush(stderr);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = pread(fileno(mFile), buffer, sizeof buffer, off_t(text.size()))) > 0;)
+      text.append(buffer, size_t(got));
+    return text;
+  }
+
+private:
+  FILE* mFile;
+  int mSaved;
+};
+
+// A file damaged as people damage it keeps every whole entry outside the
+// damage, as for other damage, its copy kept aside; nothing is said on
+// standard error. A merge's conflict block around two window frames leaves
+// the entries before and after it (and one side's frame); a file cut short
+// anywhere (an editor that stopped writing) keeps each entry before the cut,
+// and GNUstep's reader, which says memory ran out over some cuts, is never
+// handed it. Cut before an entry ends, nothing can be had and the file is
+// moved aside whole.
+TEST_F(DomainFormTest, DamageAsPeopleMakeItCostsOnlyTheDamagedEntries) {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST "
+                           "1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n<plist version=\"1.0\">\n"
+                           "<dict>\n    <key>Other User Setting</key>\n    <string>keep me</string>\n";
+  const std::string frame = "    <key>NSWindow Frame wndMain</key>\n    <string>290 312 700 400 0 0 1280 1024 </string>\n";
+  const std::string after = "    <key>After</key>\n    <string>too</string>\n";
+  const std::string tail = "</dict>\n</plist>\n";
+  const std::string conflict = "<<<<<<< HEAD\n" + frame + "=======\n" + frame + ">>>>>>> dotfiles\n";
+  const std::string conflictOldForm = "{\n  \"Other User Setting\" = \"keep me\";\n<<<<<<< HEAD\n  Frame = \"1 2\";\n"
+                                      "=======\n  Frame = \"3 4\";\n>>>>>>> dotfiles\n  After = too;\n}\n";
+  StandardErrorCapture errors;
+  for (const auto& [name, contents] : std::vector<std::pair<std::string, std::string>>{
+           {"a conflict block, XML", head + conflict + after + tail}, {"a conflict block, the old form", conflictOldForm}}) {
+    SCOPED_TRACE(name);
+    std::filesystem::remove(Path(".corrupt"));
+    std::ofstream(Path(), std::ios::binary) << contents;
+    KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
+    EXPECT_EQ(DefaultsRead("Other User Setting"), "keep me");
+    EXPECT_EQ(DefaultsRead("After"), "too");
+    EXPECT_TRUE(Contents(Path(".corrupt")) == contents) << "no copy kept aside";
+  }
+  const std::string whole = head + frame + tail;
+  const size_t otherEnds = head.size() - 1, closed = whole.size() - 1;
+  for (size_t cut = 1; cut < whole.size(); ++cut) {
+    SCOPED_TRACE("cut after " + std::to_string(cut) + " bytes: " + whole.substr(cut > 20 ? cut - 20 : 0, 20));
+    std::filesystem::remove(Path(".corrupt"));
+    std::ofstream(Path(), std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
+    KyrSmartPreferences::ReadyDomainFiles({fw::FolderItem::FromNativePath(Path())});
+    EXPECT_EQ(DefaultsRead("Other User Setting"), cut >= otherEnds ? "keep me" : "");
+    EXPECT_EQ(DefaultsRead("NSWindow Frame wndMain").empty(), cut < whole.size() - tail.size() - 1);
+    if (cut < closed) {
+      EXPECT_TRUE(Contents(Path(".corrupt")) == whole.substr(0, cut)) << "no copy kept aside";
+    }
+    ASSERT_EQ(errors.Text(), "");
+  }
+}
+
 // A setting read by its kind: a stored value of another kind (one written by
 // hand, say) reads as the default, and so does none; Booleans and numbers
 // are one kind, a text reads as a Boolean (it converts), and a Nil default
@@ -395,7 +518,8 @@ TEST_F(SystemPreferencesTest, AFailedUpdateCheckChangesNoPreference) {
   for (const std::string& url : {closed, missing.URL(), malformed.URL()}) {
     SCOPED_TRACE(url);
     mApp->SetValue("sp.kept", "unsynced " + url);
-    AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(url);
+    AppSettings::UpdateChecker =
+        fw::New<Tarnel::UpdateChecker>(url, Tarnel::UpdateChecker::Transport::AlsoPlainHTTPOnThisMachine);
     log.Lines.clear();
     EXPECT_NO_THROW(AppSettings::CheckForUpdates(false));
     ASSERT_TRUE(fw::RunPostedCallsUntil([&] { return !log.Lines.empty(); }));

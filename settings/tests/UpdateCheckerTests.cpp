@@ -34,7 +34,7 @@ protected:
 
   // Runs one check of the URL; its findings stay in mChecker.
   int64_t Check(const std::string& url) {
-    mChecker = std::make_unique<Tarnel::UpdateChecker>(url);
+    mChecker = std::make_unique<Tarnel::UpdateChecker>(url, Tarnel::UpdateChecker::Transport::AlsoPlainHTTPOnThisMachine);
     mChecker->ConnectTimeout = std::chrono::milliseconds(500);
     mChecker->TotalTimeout = std::chrono::milliseconds(500);
     mChecker->Check();
@@ -111,9 +111,31 @@ TEST_F(UpdateCheckerTest, EveryFailureIsMinusOneWithItsReason) {
   EXPECT_TRUE(mLog.Lines.empty());
 }
 
+// The product's checker fetches over HTTPS only: an address of another form
+// (plain HTTP, also on this machine) is not asked, and the reason names it;
+// an https:// address is asked (here nothing answers on its port).
+TEST_F(UpdateCheckerTest, TheProductsCheckerAsksOnlyAnHTTPSAddress) {
+  LoopbackHTTPServer server(200, Feed("2.0", true), LoopbackHTTPServer::Mode::Answer, 1);
+  const std::string closedHTTPS = "https" + LoopbackHTTPServer::ClosedPortURL().substr(4);
+  for (const std::string& url : {server.URL(), std::string("http://example.org/feed.plist"),
+                                 std::string("https://example.org/a feed.plist"), std::string("file:///etc/passwd")}) {
+    SCOPED_TRACE(url);
+    Tarnel::UpdateChecker checker(url);
+    checker.Check();
+    EXPECT_EQ(checker.Result(), Tarnel::UpdateChecker::Failed);
+    EXPECT_EQ(checker.FailureReason(), "the update feed's address is not an https:// address: " + url);
+  }
+  EXPECT_EQ(server.Requests(), 0);
+  Tarnel::UpdateChecker checker(closedHTTPS);
+  checker.ConnectTimeout = checker.TotalTimeout = std::chrono::milliseconds(500);
+  checker.Check();
+  EXPECT_EQ(checker.Result(), Tarnel::UpdateChecker::Failed);
+  EXPECT_NE(checker.FailureReason().find("Couldn't connect"), std::string::npos) << checker.FailureReason();
+}
+
 TEST_F(UpdateCheckerTest, ACancelledCheckEndsAtOnceAsFailed) {
   LoopbackHTTPServer server(200, "", LoopbackHTTPServer::Mode::Silent, 1);
-  Tarnel::UpdateChecker checker(server.URL());
+  Tarnel::UpdateChecker checker(server.URL(), Tarnel::UpdateChecker::Transport::AlsoPlainHTTPOnThisMachine);
   // Long enough that only the cancel can end it within the test's limit.
   checker.ConnectTimeout = checker.TotalTimeout = std::chrono::minutes(10);
   std::thread worker([&] { checker.Check(); });

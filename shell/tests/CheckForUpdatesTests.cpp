@@ -24,7 +24,8 @@ using CheckForUpdatesTest = Cocoa::PooledTest;
 // before there is anything to say, and the event loop hears the failure.
 TEST_F(CheckForUpdatesTest, TheCommandReturnsToTheLoopAtOnceAndTheLoopReportsTheFailure) {
   settings_testing::LoopbackHTTPServer server(200, "", settings_testing::LoopbackHTTPServer::Mode::Silent, 1);
-  auto checker = fw::New<Tarnel::UpdateChecker>(server.URL());
+  auto checker =
+      fw::New<Tarnel::UpdateChecker>(server.URL(), Tarnel::UpdateChecker::Transport::AlsoPlainHTTPOnThisMachine);
   checker->ConnectTimeout = checker->TotalTimeout = std::chrono::milliseconds(500);
   AppSettings::UpdateChecker = checker;
   auto messages = fw::New<fw::RecordedMessages>();
@@ -59,7 +60,8 @@ TEST_F(CheckForUpdatesTest, TheCommandTellsTheUserWhatTheFeedSays) {
         fw::Dictionary{{"Version", row.version}, {"Required", row.required}, {"URL", "https://example.org/get"}});
     settings_testing::LoopbackHTTPServer server(200, XMLDictionary::ExportXMLString(feed, true, true),
                                                 settings_testing::LoopbackHTTPServer::Mode::Answer, 1);
-    AppSettings::UpdateChecker = fw::New<Tarnel::UpdateChecker>(server.URL());
+    AppSettings::UpdateChecker =
+        fw::New<Tarnel::UpdateChecker>(server.URL(), Tarnel::UpdateChecker::Transport::AlsoPlainHTTPOnThisMachine);
     auto messages = fw::New<fw::RecordedMessages>();
     fw::ScopedDialogResponder responder(messages);
 

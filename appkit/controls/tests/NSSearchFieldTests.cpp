@@ -434,6 +434,25 @@ TEST_F(NSSearchFieldTest, SearchSendsTheSearchButtonsAction) {
   Cocoa::Send<void>(target, "release");
 }
 
+// GNUstep's search button opens the menu of a field that shows one, and
+// waits for a click there; a search sends the field's own action, with or
+// without a menu, and returns.
+TEST_F(NSSearchFieldTest, SearchSendsTheFieldsOwnActionAlsoWhenTheFieldShowsAMenu) {
+  for (const bool showsMenu : {false, true}) {
+    auto field = Field("Field");
+    int actions = 0;
+    field->Action = [&] { ++actions; };
+    auto window = fw::Window::Create<ControlWindow>(Controls{field});
+    if (showsMenu) field->AddMenuItem("Spells");
+    id button = Cocoa::Send<id>(field->Cell(), "searchButtonCell");
+    EXPECT_STREQ(sel_getName(Cocoa::Send<SEL>(button, "action")), showsMenu ? "_openPopup:" : "performClick:");
+    field->Search();
+    EXPECT_EQ(actions, 1) << (showsMenu ? "with a menu" : "without a menu");
+    EXPECT_EQ(field->ShowMenu(), showsMenu);
+    window->Close();
+  }
+}
+
 TEST_F(NSSearchFieldTest, WithoutANativeFieldGettersAnswerEmptyValues) {
   auto field = Field("Field");
   field->SetPlaceholderText("Find");
