@@ -1436,32 +1436,44 @@ TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
 // keyboard to the main window behind it, and Ctrl+W, meant for the panel,
 // ended the program), Preferences and About. Each then closes with Ctrl+W
 // (the find panel with Escape too) and gives the keyboard to the main
-// window; the twin of each row is the same window without a dialog. The
-// work stays whole. One start for them all.
+// window; the twin of each row is the same window without a dialog. A
+// dialog asked for by a click on the main window (Save Darerezodu, its
+// Help menu) leaves the keyboard there, with the window it came over still
+// shown for a click to give it back. The work stays whole. One start for
+// them all.
 TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
   const TableKey escape{XK_Escape, {}}, controlW{XK_w, {XK_Control_L}};
-  const TableKey print{XK_p, {XK_Control_L}}, pageSetup{XK_p, {XK_Control_L, XK_Shift_L}};
+  // How the dialog is asked for: Print's alert, Page Setup, Check for
+  // Updates' alert in the window's own menu bar (the find panel and About
+  // have none), the Save panel or Check for Updates' alert by a click on
+  // the main window.
+  enum class Ask { Nothing, Print, PageSetup, UpdatesInItsMenu, SaveInTheMainWindow, UpdatesInTheMainWindow };
   struct Row {
     const char* name;
-    const char* holder;             // the title of the window that has the keyboard
-    std::optional<TableKey> dialog; // the key that opens a dialog over it, ended by `ends`
-    TableKey ends, closes;          // `closes` closes the holder
+    const char* holder;    // the title of the window that has the keyboard
+    Ask ask;               // the dialog asked for over it, ended by `ends`
+    TableKey ends, closes; // `closes` closes the holder
   };
   const Row rows[] = {
-      {"find panel, Ctrl+W", "Find", std::nullopt, escape, controlW},
-      {"find panel, Escape", "Find", std::nullopt, escape, escape},
-      {"Print's alert over the find panel, Escape, Ctrl+W", "Find", print, escape, controlW},
-      {"Print's alert over the find panel, Ctrl+W, Escape", "Find", print, controlW, escape},
-      {"Page Setup over the find panel, Escape, Escape", "Find", pageSetup, escape, escape},
-      {"Page Setup over the find panel, Ctrl+W, Ctrl+W", "Find", pageSetup, controlW, controlW},
-      {"Preferences", "Preferences", std::nullopt, escape, controlW},
-      {"Print's alert over Preferences", "Preferences", print, escape, controlW},
-      {"Page Setup over Preferences", "Preferences", pageSetup, controlW, controlW},
-      {"About", "About", std::nullopt, escape, controlW},
-      {"Print's alert over About", "About", print, controlW, controlW},
-      {"Page Setup over About", "About", pageSetup, escape, controlW},
+      {"find panel, Ctrl+W", "Find", Ask::Nothing, escape, controlW},
+      {"find panel, Escape", "Find", Ask::Nothing, escape, escape},
+      {"Print's alert over the find panel, Escape, Ctrl+W", "Find", Ask::Print, escape, controlW},
+      {"Print's alert over the find panel, Ctrl+W, Escape", "Find", Ask::Print, controlW, escape},
+      {"Page Setup over the find panel, Escape, Escape", "Find", Ask::PageSetup, escape, escape},
+      {"Page Setup over the find panel, Ctrl+W, Ctrl+W", "Find", Ask::PageSetup, controlW, controlW},
+      {"Save clicked beside the find panel, Escape, Ctrl+W", "Find", Ask::SaveInTheMainWindow, escape, controlW},
+      {"Check for Updates beside the find panel, Ctrl+W, Escape", "Find", Ask::UpdatesInTheMainWindow, controlW,
+       escape},
+      {"Preferences", "Preferences", Ask::Nothing, escape, controlW},
+      {"Print's alert over Preferences", "Preferences", Ask::Print, escape, controlW},
+      {"Page Setup over Preferences", "Preferences", Ask::PageSetup, controlW, controlW},
+      {"Check for Updates in Preferences' menu, Escape", "Preferences", Ask::UpdatesInItsMenu, escape, controlW},
+      {"Check for Updates in Preferences' menu, Ctrl+W", "Preferences", Ask::UpdatesInItsMenu, controlW, controlW},
+      {"About", "About", Ask::Nothing, escape, controlW},
+      {"Print's alert over About", "About", Ask::Print, controlW, controlW},
+      {"Page Setup over About", "About", Ask::PageSetup, escape, controlW},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -1479,13 +1491,29 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
       holder = mDisplay.Find(holderTitle);
       return holder != 0 && mDisplay.HasFocus(holder);
     })) << "no " << holderTitle << " window; the output:\n" << ReadFile(Output());
-    if (row.dialog) {
-      mDisplay.Chord(row.dialog->key, row.dialog->held);
+    if (row.ask != Ask::Nothing) {
+      switch (row.ask) {
+      case Ask::Print: mDisplay.Key(XK_p, true); break;
+      case Ask::PageSetup: mDisplay.Key(XK_p, true, true); break;
+      case Ask::UpdatesInItsMenu: ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(holder, kCheckForUpdatesItem)); break;
+      case Ask::UpdatesInTheMainWindow:
+        ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(mWindow, kCheckForUpdatesItem));
+        break;
+      case Ask::SaveInTheMainWindow: ClickContent(605, 370); break;
+      case Ask::Nothing: break;
+      }
+      const bool mainWindowClicked = row.ask == Ask::SaveInTheMainWindow || row.ask == Ask::UpdatesInTheMainWindow;
       const Window dialog = NextFocus({mWindow, holder});
       ASSERT_NE(dialog, 0u) << "no dialog; the output:\n" << ReadFile(Output());
       mDisplay.Chord(row.ends.key, row.ends.held);
-      ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(dialog) && mDisplay.HasFocus(holder); }))
-          << "the keyboard did not go back to the window that had it";
+      const Window keyboard = mainWindowClicked ? mWindow : holder;
+      ASSERT_TRUE(WaitFor([&] {
+        return !mDisplay.Shown(dialog) && mDisplay.Shown(holder) && mDisplay.HasFocus(keyboard);
+      })) << "the keyboard did not go back to the window that had it";
+      if (mainWindowClicked) {
+        mDisplay.Click(holder, 20, 100); // beside its controls, where the main window does not cover it
+        ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(holder); })) << "a click did not give the keyboard back";
+      }
     }
     mDisplay.Chord(row.closes.key, row.closes.held);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
