@@ -1,6 +1,7 @@
 #include "appkit/StandardMenuCommands.h"
 
 #include "appkit/NSPrinter.h"
+#include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/VersionGates.h"
 #include "framework/Dialogs.h"
@@ -60,6 +61,13 @@ void CocoaMenuItemRedo::OnEnableMenu(id target) {
   if (Cocoa::Send<bool>(target, "respondsToSelector:", sel_registerName("undoManager")))
     canRedo = Cocoa::Send<bool>(Cocoa::Send<id>(target, "undoManager"), "canRedo");
   SetEnabled(canRedo);
+}
+
+void CocoaMenuItemEditLink::OnEnableMenu(id target) {
+  SEL action = ActionSelector();
+  if (target && objc_msg_lookup(target, action) ==
+                    class_getMethodImplementation(Cocoa::CachedClass<"NSTextView">(), action))
+    SetEnabled(false);
 }
 
 void CocoaMenuItemShowToolbar::OnEnableMenu(id target) {

@@ -30,31 +30,41 @@ class Window;
     LW_MENU_CAPTION(Class, LocalizedText, Default)                                                             \
   };
 
-#define LW_MENU_COMMAND(Class, Selector, Default)                                                              \
-  class Class : public CocoaMenuItem {                                                                         \
+// A command of its action, on a base of CocoaMenuItem's kind, with the
+// members that follow the caption (overrides of its base's, protected).
+#define LW_MENU_COMMAND_ON(Class, Base, Selector, Default, ...)                                                \
+  class Class : public Base {                                                                                  \
   public:                                                                                                      \
-    using CocoaMenuItem::CocoaMenuItem;                                                                        \
+    using Base::Base;                                                                                          \
     LW_MENU_CAPTION(Class, LocalizedText, Default)                                                             \
                                                                                                                \
   protected:                                                                                                   \
     std::string ActionSelectorName() override { return Selector; }                                             \
+    __VA_ARGS__                                                                                                \
   };
-
+#define LW_MENU_COMMAND(Class, Selector, Default) LW_MENU_COMMAND_ON(Class, CocoaMenuItem, Selector, Default)
+// A command with a rule of its own for when it is on (its OnEnableMenu).
+#define LW_MENU_COMMAND_WITH_RULE(Class, Selector, Default)                                                    \
+  LW_MENU_COMMAND_ON(Class, CocoaMenuItem, Selector, Default, void OnEnableMenu(id target) override;)
 #define LW_MENU_TOGGLE(Class, Selector, Getter, Default)                                                       \
-  class Class : public CocoaMenuItemToggle {                                                                   \
-  public:                                                                                                      \
-    using CocoaMenuItemToggle::CocoaMenuItemToggle;                                                            \
-    LW_MENU_CAPTION(Class, LocalizedText, Default)                                                             \
-                                                                                                               \
-  protected:                                                                                                   \
-    std::string ActionSelectorName() override { return Selector; }                                             \
-    std::string TestMethodName() override { return Getter; }                                                   \
-  };
+  LW_MENU_COMMAND_ON(Class, CocoaMenuItemToggle, Selector, Default,                                            \
+                     std::string TestMethodName() override { return Getter; })
 
-// The find-panel commands: one action, the operation in the sender's tag.
-class CocoaMenuItemFindAbstract : public CocoaMenuItem {
+// A command that brings in a panel of the kit's own, or acts through one (the
+// find panel, the spelling panel): off while a modal session runs, even where
+// the modal window's text takes it. Such a panel does not work while a modal
+// session runs: it came in front of the modal window, and every key typed into
+// it went to the window behind it, every way of closing it did nothing.
+class CocoaMenuItemOfAPanel : public CocoaMenuItem {
 public:
   using CocoaMenuItem::CocoaMenuItem;
+  bool ActsWhileModal(id) override { return false; }
+};
+
+// The find-panel commands: one action, the operation in the sender's tag.
+class CocoaMenuItemFindAbstract : public CocoaMenuItemOfAPanel {
+public:
+  using CocoaMenuItemOfAPanel::CocoaMenuItemOfAPanel;
 
 protected:
   std::string ActionSelectorName() override { return "performFindPanelAction:"; }
@@ -112,15 +122,7 @@ private:
 // Edit menu.
 LW_MENU_COMMAND(CocoaMenuItemUndo, "undo:", "Undo")
 // Enabled exactly when the target's undo manager can redo.
-class CocoaMenuItemRedo : public CocoaMenuItem {
-public:
-  using CocoaMenuItem::CocoaMenuItem;
-  LW_MENU_CAPTION(CocoaMenuItemRedo, LocalizedText, "Redo")
-
-protected:
-  std::string ActionSelectorName() override { return "redo:"; }
-  void OnEnableMenu(id target) override;
-};
+LW_MENU_COMMAND_WITH_RULE(CocoaMenuItemRedo, "redo:", "Redo")
 LW_MENU_COMMAND(CocoaMenuItemCut, "cut:", "Cut")
 LW_MENU_COMMAND(CocoaMenuItemCopy, "copy:", "Copy")
 LW_MENU_COMMAND(CocoaMenuItemPaste, "paste:", "Paste")
@@ -129,7 +131,9 @@ LW_MENU_COMMAND(CocoaMenuItemDelete, "delete:", "Delete")
 LW_MENU_COMMAND(CocoaMenuItemComplete, "complete:", "Complete")
 LW_MENU_COMMAND(CocoaMenuItemSelectAll, "selectAll:", "Select All")
 LW_MENU_TITLE(CocoaMenuItemInsert, CocoaMenuItemSupermenu, "Insert")
-LW_MENU_COMMAND(CocoaMenuItemEditLink, "orderFrontLinkPanel:", "Link\u2026")
+// Off where the action would reach GNUstep's text view, whose link panel
+// action does nothing; on for a taker with an action of its own.
+LW_MENU_COMMAND_WITH_RULE(CocoaMenuItemEditLink, "orderFrontLinkPanel:", "Link\u2026")
 LW_MENU_TITLE(CocoaMenuItemFindParent, CocoaMenuItemSupermenu, "Find")
 LW_MENU_TITLE(CocoaMenuItemEditSpelling, CocoaMenuItemSupermenu, "Spelling and Grammar")
 LW_MENU_TITLE(CocoaMenuItemEditSubstitutions, CocoaMenuItemSupermenu, "Substitutions")
@@ -151,7 +155,7 @@ LW_MENU_COMMAND(CocoaMenuItemJumpToSelection, "centerSelectionInVisibleArea:", "
 LW_MENU_TITLE(CocoaMenuItemSelectLine, CocoaMenuItem, "Select Line\u2026")
 
 // Spelling and Grammar submenu.
-LW_MENU_COMMAND(CocoaMenuItemShowSpelling, "showGuessPanel:", "Show Spelling and Grammar")
+LW_MENU_COMMAND_ON(CocoaMenuItemShowSpelling, CocoaMenuItemOfAPanel, "showGuessPanel:", "Show Spelling and Grammar")
 LW_MENU_COMMAND(CocoaMenuItemCheckDocumentNow, "checkSpelling:", "Check Document Now")
 LW_MENU_TOGGLE(CocoaMenuItemCheckSpellingWhileTyping, "toggleContinuousSpellChecking:",
                "isContinuousSpellCheckingEnabled", "Check Spelling While Typing")
@@ -218,6 +222,8 @@ LW_MENU_COMMAND(MenuItemBringAllToFront, "arrangeInFront:", "Bring All To Front"
 #undef LW_MENU_FIND
 #undef LW_MENU_TOGGLE
 #undef LW_MENU_COMMAND
+#undef LW_MENU_COMMAND_ON
+#undef LW_MENU_COMMAND_WITH_RULE
 #undef LW_MENU_TITLE
 #undef LW_MENU_CAPTION
 

@@ -11,6 +11,7 @@ namespace fw::gui {
 namespace {
 
 unsigned char AnswerYes(id, SEL) { return 1; }
+unsigned char AnswerYesTo(id, SEL, id) { return 1; }
 
 // Plain functions as method implementations (through a generic function
 // pointer, which is how C allows the conversion).
@@ -74,12 +75,18 @@ Class ContentViewClass() {
   });
 }
 
+// A click into the text of a window GNUstep does not hold as key (no window
+// manager made it key before the click, or GNUstep had not yet taken the
+// focus the X server gave it) only made the window key: the keys typed at
+// once went to the control that had the window's keyboard (Return pressed
+// Load). The click places the caret in the text as well.
 Class TabbingTextViewClass() {
   static Cocoa::ClassOnce cls;
   return cls.Get([] {
     return Cocoa::MakeDelegateClass(
         "LWTabbingTextView", "NSTextView",
-        {{"insertTab:", AsMethod(&MoveFocusForward), "v@:@"},
+        {{"acceptsFirstMouse:", AsMethod(&AnswerYesTo), "C@:@"},
+         {"insertTab:", AsMethod(&MoveFocusForward), "v@:@"},
          {"insertBacktab:", AsMethod(&MoveFocusBack), "v@:@"}});
   });
 }

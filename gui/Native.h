@@ -24,7 +24,8 @@ Class FlippedViewClass();
 // editable text view that has the keyboard; elsewhere the default button
 // answers it.
 Class ContentViewClass();
-// An NSTextView on which Tab and Shift-Tab move the keyboard focus.
+// An NSTextView on which Tab and Shift-Tab move the keyboard focus, and
+// which a click gives the keyboard also on a window that is not key yet.
 Class TabbingTextViewClass();
 
 // The shared NSApplication (created on first use).

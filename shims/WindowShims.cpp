@@ -1,5 +1,6 @@
 // NSApplication's modal sessions and NSWindow's zoom under an X window
-// manager; NSWindow's key-view steps.
+// manager; NSWindow's key-view steps; where the keyboard goes as a key
+// window goes.
 //
 // GNUstep gives its alerts and panels no WM_TRANSIENT_FOR: one click on a
 // window raised it above its own modal alert, which the user then could not
@@ -44,6 +45,13 @@
 // close box does and as Escape cancels a modal one: GNUstep handed the key
 // to the panel's text, which took it for completion.
 //
+// A key window ordered out gave the keyboard to the main window, whichever
+// had it before: the find panel, which is never the main window, lost it to
+// the main window behind it as an alert or a panel over it ended, and
+// Ctrl+W, meant for the find panel, ended the program. The keyboard goes
+// back to the window that had it before the window going took it, where
+// that one is still on screen.
+//
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
 // next step went by the field editor's own key views (past a field, or
@@ -84,7 +92,8 @@ constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
-    gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr, gPerformKeyEquivalent = nullptr;
+    gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr, gPerformKeyEquivalent = nullptr,
+    gResignKeyWindow = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -114,12 +123,50 @@ void* BeginModalSession(id self, SEL selector, id window) {
   return session;
 }
 
+// The window that gave up the keyboard last (unretained: forgotten as it goes).
+id gLastKeyWindow = nullptr;
+
+// For each window that has had the keyboard since it was ordered in, the
+// window that had it before it took it last (unretained: forgotten as
+// either goes).
+std::unordered_map<id, id>& KeyboardGivers() {
+  static auto* givers = new std::unordered_map<id, id>;
+  return *givers;
+}
+
+void ForgetKeyboardGiver(id window) {
+  if (gLastKeyWindow == window) gLastKeyWindow = nullptr;
+  std::erase_if(KeyboardGivers(),
+                [window](const auto& entry) { return entry.first == window || entry.second == window; });
+}
+
+// The window that had the keyboard before `window` took it, where it can
+// have it back as `window` goes: on screen, and held back by no modal
+// session but the one of `window` itself.
+id KeyboardGiverFor(id window) {
+  const auto found = KeyboardGivers().find(window);
+  if (found == KeyboardGivers().end()) return nullptr;
+  id giver = found->second;
+  id modal = Send<id>(Application(), "modalWindow");
+  return Send<bool>(giver, "isVisible") && !Send<bool>(giver, "isMiniaturized") &&
+                 Send<bool>(giver, "canBecomeKeyWindow") && (!modal || modal == window || modal == giver)
+             ? giver
+             : nullptr;
+}
+
 // GNUstep gives the window manager the window's hints anew each time it
-// orders the window in.
+// orders the window in; a key window it orders out hands the keyboard back.
 void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
+  id giver = nullptr;
+  if (place == kOrderedOut)
+    giver = Guarded<id>([&] { return Send<bool>(self, "isKeyWindow") ? KeyboardGiverFor(self) : nullptr; });
   AsFunction<void(id, SEL, uint32_t, int64_t)>(gOrderWindow)(self, selector, place, relativeTo);
   Guarded<void>([&] {
-    if (place == kOrderedOut) return;
+    if (place == kOrderedOut) {
+      KeyboardGivers().erase(self);
+      if (giver && Send<id>(Application(), "keyWindow") != giver) Send<void>(giver, "makeKeyWindow");
+      return;
+    }
     KeepOnItsDesktops(self);
     const auto style = Send<uint64_t>(self, "styleMask");
     if ((style & kTitledWindowStyle) && !(style & kClosableWindowStyle)) TakeCloseRequestsFor(self);
@@ -245,6 +292,9 @@ std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
 
 void BecomeKeyWindow(id self, SEL selector) {
   const auto links = Guarded<std::vector<std::pair<id, id>>>([&] { return CallersKeyViewLinks(self); });
+  Guarded<void>([&] {
+    if (gLastKeyWindow && gLastKeyWindow != self) KeyboardGivers()[self] = gLastKeyWindow;
+  });
   AsFunction<void(id, SEL)>(gBecomeKeyWindow)(self, selector);
   Guarded<void>([&] {
     for (const auto& [view, next] : links) Send<void>(view, "setNextKeyView:", next);
@@ -331,6 +381,11 @@ BOOL PerformKeyEquivalent(id self, SEL selector, id event) {
   return AsFunction<BOOL(id, SEL, id)>(gPerformKeyEquivalent)(self, selector, event);
 }
 
+void ResignKeyWindow(id self, SEL selector) {
+  AsFunction<void(id, SEL)>(gResignKeyWindow)(self, selector);
+  gLastKeyWindow = self;
+}
+
 void WindowDealloc(id self, SEL selector) {
   // GNUstep's dealloc lets its toolbar go into objects of the current
   // autorelease pool that hold the window, which outlive it: the toolbar
@@ -341,6 +396,7 @@ void WindowDealloc(id self, SEL selector) {
     Send<void>(self, "setToolbar:", nullptr);
   });
   UserFrames().erase(self);
+  ForgetKeyboardGiver(self);
   ForgetColorSpace(self);
   ForgetCollectionBehavior(self);
   AsFunction<void(id, SEL)>(gWindowDealloc)(self, selector);
@@ -386,6 +442,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "selectPreviousKeyView:", "v@:@", AsIMP(&SelectPreviousKeyView), false, true,
        &gSelectPreviousKeyView},
       {"NSWindow", "becomeKeyWindow", "v@:", AsIMP(&BecomeKeyWindow), false, true, &gBecomeKeyWindow},
+      {"NSWindow", "resignKeyWindow", "v@:", AsIMP(&ResignKeyWindow), false, true, &gResignKeyWindow},
       {"NSWindow", "dealloc", "v@:", AsIMP(&WindowDealloc), false, true, &gWindowDealloc},
       {"NSWindow", "performClose:", "v@:@", AsIMP(&PerformClose), false, true, &gPerformClose},
       {"NSWindow", "validateMenuItem:", "C@:@", AsIMP(&ValidateMenuItem), false, true, &gValidateMenuItem},

@@ -204,7 +204,7 @@ TEST_F(AppShellTest, CommandsGnustepCannotPerformStayDisabled) {
   for (const char* name :
        {"SpellingandGrammarCheckGrammarWithSpelling", "SpellingandGrammarCorrectSpellingAutomatically",
         "SubstitutionsSmartQuotes", "SubstitutionsSmartDashes", "SubstitutionsSmartLinks",
-        "SubstitutionsDataDetectors", "SubstitutionsTextReplacement", "UntitledItem4"})
+        "SubstitutionsDataDetectors", "SubstitutionsTextReplacement", "UntitledItem4", "EditEditLink"})
     EXPECT_FALSE(MainMenubar::Shared()->Child(std::string(name))->Enabled()) << name;
   // The application itself answers this one.
   EXPECT_TRUE(MainMenubar::Shared()->Child(std::string("AppWindowMenuTitleBringAllToFront"))->Enabled());

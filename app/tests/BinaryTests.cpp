@@ -504,6 +504,13 @@ protected:
   // draws the menu bar inside the window, above the content (400 high).
   int ContentTop() const { return mDisplay.Height(mWindow) - 400; }
   void ClickContent(int x, int y) { mDisplay.Click(mWindow, x, ContentTop() + y); }
+  // A click into the log, once the log has taken it (its caret shows): a
+  // window manager may hand a click on after keys pressed later.
+  void ClickIntoTheLog() {
+    const auto before = LogPixels();
+    ClickContent(480, 180);
+    ASSERT_TRUE(WaitFor([&] { return LogPixels() != before; })) << "the click never reached the log";
+  }
   std::vector<unsigned long> LogPixels() const { return mDisplay.Pixels(mWindow, 280, ContentTop() + 21, 400, 327); }
   void ClickListSubclasses() { ClickContent(144, 222); }
 
@@ -549,6 +556,21 @@ protected:
     return ::testing::AssertionFailure() << "the log never changed; the output:\n" << ReadFile(Output());
   }
 
+  // Waits until the log shows `lines` lines of text, and holds them.
+  ::testing::AssertionResult LogShowsLines(int lines) {
+    int shown = 0;
+    const bool held = WaitFor([&] {
+      const auto now = LogPixels();
+      shown = LogTextLines();
+      if (shown != lines) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      return LogPixels() == now;
+    });
+    if (held) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << shown << " lines of text in the log, not " << lines << "; the output:\n"
+                                         << ReadFile(Output());
+  }
+
   // The window of ours, other than those given, that takes the keyboard:
   // GNUstep's panels and alerts have no title of their own on X.
   Window NextFocus(const std::vector<Window>& others) {
@@ -569,15 +591,17 @@ protected:
     mDisplay.Key(XK_Return);
   }
 
-  // Load Collection (the default button) through its panel, and its answer in the log.
+  // Load Collection (the default button) through its panel, and its answer
+  // in the log: the header and the file's name, the two lines of a load
+  // that brings every entry (as the tests' collections do). What the log
+  // shows as the panel goes, before the load has ended, is no answer.
   void LoadCollection(const fs::path& file) {
-    const auto before = LogPixels();
     mDisplay.Key(XK_Return);
     const Window panel = NextFocus({mWindow});
     ASSERT_NE(panel, 0u) << "no Load panel; the output:\n" << ReadFile(Output());
     Choose(file);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel); })) << "the Load panel stayed";
-    ASSERT_TRUE(LogChanged(before));
+    ASSERT_TRUE(LogShowsLines(2));
   }
 
   // A click on Save Darerezodu, on from start-up: its caption (the button
@@ -604,14 +628,19 @@ protected:
   // bar, then the item at `left`, `top` of the content once the menu shows.
   // GNUstep loses a click that comes within a few milliseconds of the one
   // that opened the menu.
-  void ClickMenuItem(int titleLeft, int left, int top) {
+  void ClickMenuItem(int titleLeft, int left, int top) { ClickMenuItemOf(mWindow, titleLeft, left, top); }
+  void ClickFileMenuItem(int top) { ClickMenuItem(17, 34, top); }
+  // The same in the menu bar GNUstep draws in `window` (as high as the main window's).
+  void ClickMenuItemOf(Window window, int titleLeft, int left, int top) {
     const int shown = mDisplay.ShownCount();
-    mDisplay.Click(mWindow, titleLeft, ContentTop() / 2);
+    mDisplay.Click(window, titleLeft, ContentTop() / 2);
     ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the menu did not open";
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    ClickContent(left, top);
+    mDisplay.Click(window, left, ContentTop() + top);
   }
-  void ClickFileMenuItem(int top) { ClickMenuItem(17, 34, top); }
+  // Help > About, Help > Preferences, Help > Check for Updates.
+  void ClickHelpMenuItem(Window window, int top) { ClickMenuItemOf(window, 173, 200, top); }
+  static constexpr int kAboutItem = 10, kPreferencesItem = 34, kCheckForUpdatesItem = 60;
 
   // A collection of `entries` content files, each with an item.
   fs::path WriteCollection(const std::string& name, int entries) {
@@ -814,7 +843,7 @@ TEST_P(LorewrightBinary, MovedThenClosedByItsCloseBoxItOpensThereAtTheNextStart)
 // log draws no caret, and nothing of it ticks on.
 TEST_P(LorewrightBinary, AfterSelectAllInTheLogAndTabOutNothingWakesIt) {
   ASSERT_NO_FATAL_FAILURE(Launch());
-  ClickContent(480, 180); // into the log
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   mDisplay.Key(XK_a, true);
   mDisplay.Key(XK_Tab);
   long before = 0, after = 0;
@@ -835,7 +864,7 @@ TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
   ASSERT_NO_FATAL_FAILURE(LoadCollection(collection));
   const fs::path before = mFolder / "My Compendium For Fight Club Level Twenty.xml";
   ASSERT_NO_FATAL_FAILURE(Save(before));
-  ClickContent(480, 180); // into the log
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   for (int round = 0; round < 6; ++round) mDisplay.Type("The QUICK Brown Fox JUMPS over the LAZY Dog ");
   const fs::path after = mFolder / "After Typing Three Hundred Letters Into The Log.xml";
   ASSERT_NO_FATAL_FAILURE(Save(after));
@@ -849,7 +878,7 @@ TEST_P(LorewrightBinary, TypingIntoTheLogAndThePanelsNameFieldsKillsNothing) {
 TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   const int shown = mDisplay.ShownCount();
-  ClickContent(480, 180); // into the log
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   mDisplay.Key(XK_a, true); // Select All: the typing replaces the help text
   mDisplay.Type("Line one");
   mDisplay.Key(XK_Return);
@@ -876,6 +905,38 @@ TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
 
+// Keys pressed right after a click into the log go into the log, also when
+// another window had the keyboard: the click makes the main window key and
+// gives the log the keyboard at once (it only made the window key, and
+// Select All and the typing went to Load, the window's own first control).
+// Without a window manager, where the click itself makes the window key;
+// the twin is the same click with the main window key.
+TEST_P(LorewrightBinary, KeysPressedRightAfterAClickIntoTheLogGoThere) {
+  if (GetParam())
+    GTEST_SKIP() << "a window manager makes the window key before it hands the click on, and may hand it on after "
+                    "keys pressed later";
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  // About first: the main window's own first control has its keyboard then.
+  for (const bool fromAbout : {true, false}) {
+    SCOPED_TRACE(fromAbout ? "About had the keyboard" : "the main window had the keyboard");
+    if (fromAbout) {
+      ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(mWindow, kAboutItem));
+      ASSERT_TRUE(WaitFor([&] {
+        const Window about = mDisplay.Find("About");
+        return about != 0 && mDisplay.HasFocus(about);
+      })) << "no About window; the output:\n" << ReadFile(Output());
+    }
+    ClickContent(660, 100); // into the log, beside About
+    mDisplay.Key(XK_a, true);
+    mDisplay.Type(fromAbout ? "AfterAbout" : "AtOnce");
+    EXPECT_TRUE(WaitFor([&] { return LogTextLines() == 1; }))
+        << LogTextLines() << " lines of text in the log; the output:\n" << ReadFile(Output());
+    EXPECT_TRUE(mDisplay.HasFocus(mWindow));
+  }
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
 // Every click reaches its control: the first after start-up, and the first
 // after a menu closed with Escape.
 TEST_P(LorewrightBinary, TheFirstClickAfterStartUpAndAfterAMenuClosedWithEscapeActs) {
@@ -885,7 +946,7 @@ TEST_P(LorewrightBinary, TheFirstClickAfterStartUpAndAfterAMenuClosedWithEscapeA
   EXPECT_TRUE(LogChanged(before));
   // Something else in the log, for the next click to replace.
   before = LogPixels();
-  ClickContent(480, 180);
+  ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
   mDisplay.Type("Notes");
   ASSERT_TRUE(LogChanged(before));
 
@@ -1149,7 +1210,8 @@ protected:
     below = {mWindow};
     switch (front) {
     case Front::FindPanel:
-      ClickContent(480, 180); // into the log
+      ClickIntoTheLog();
+      if (HasFatalFailure()) return 0;
       mDisplay.Key(XK_f, true);
       break;
     case Front::LoadCollectionPanel: mDisplay.Key(XK_Return); break; // the default button
@@ -1159,7 +1221,7 @@ protected:
     case Front::ErrorAlert: ClickSave(); break;
     // Help > Check for Updates (under About and Preferences), which with no
     // feed says so in an alert.
-    case Front::HelpAlert: ClickMenuItem(173, 200, 60); break;
+    case Front::HelpAlert: ClickHelpMenuItem(mWindow, kCheckForUpdatesItem); break;
     case Front::ReplaceAlert: {
       ClickSave();
       const Window panel = NextFocus({mWindow});
@@ -1188,6 +1250,16 @@ protected:
     }
   }
 
+  // Whether the log, once the dialogs have gone, shows what it showed before
+  // they came (`before`), or nothing after Merge, which empties it as it
+  // asks for its panel. Both are read while no window covers the log: what
+  // X gives of a part another window covers is not what the log shows.
+  ::testing::AssertionResult LogAsBefore(Front front, const std::vector<unsigned long>& before) {
+    if (front == Front::MergePanel) return LogShowsLines(0);
+    if (WaitFor([&] { return LogPixels() == before; })) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "the log changed";
+  }
+
   // The darerezodu saved whole, and the file the dialogs were told to replace as it was.
   void ExpectTheWorkWhole() {
     EXPECT_EQ(ReadFile(Existing()), kKept);
@@ -1205,14 +1277,15 @@ class LorewrightCloseKey : public DialogSession, public ::testing::WithParamInte
 TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   const Front front = GetParam();
   ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_TRUE(WaitFor([&] { return LogTextLines() > 0; })) << "the log never showed its text";
   const bool loaded = front != Front::ErrorAlert;
   if (loaded) {
     ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
   }
+  const auto log = LogPixels();
   std::vector<Window> below;
   const Window dialog = BringInFront(front, below);
   ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
-  const auto log = LogPixels();
   fw::testing::Bells bells;
   ASSERT_NO_FATAL_FAILURE(CloseEachWithControlW(dialog, below));
   EXPECT_FALSE(mApplication->Ended()) << ReadFile(Output());
@@ -1220,7 +1293,7 @@ TEST_P(LorewrightCloseKey, ControlWClosesTheFrontWindowOnly) {
   // The log as it was (with the keyboard in it, as under the find panel,
   // its caret comes and goes).
   if (front != Front::FindPanel) {
-    EXPECT_EQ(LogPixels(), log) << "the log changed";
+    EXPECT_TRUE(LogAsBefore(front, log));
   }
   if (loaded) {
     ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
@@ -1279,6 +1352,7 @@ class LorewrightModalKeys : public DialogSession {};
 // it. Ctrl+Q with one in front ends the program. One start for them all.
 TEST_F(LorewrightModalKeys, EveryCommandKeyActsOnTheModalWindowOrNotAtAll) {
   ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_TRUE(WaitFor([&] { return LogTextLines() > 0; })) << "the log never showed its text";
   for (const Front front : {Front::ErrorAlert, Front::LoadCollectionPanel, Front::LoadFolderPanel, Front::MergePanel,
                             Front::SavePanel, Front::ReplaceAlert, Front::HelpAlert}) {
     SCOPED_TRACE(NameOf(front));
@@ -1287,15 +1361,15 @@ TEST_F(LorewrightModalKeys, EveryCommandKeyActsOnTheModalWindowOrNotAtAll) {
     }
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
     const int shown = mDisplay.ShownCount(); // menus among them
+    const auto log = LogPixels();
     std::vector<Window> below;
     const Window dialog = BringInFront(front, below);
     ASSERT_NE(dialog, 0u) << "nothing came in front; the output:\n" << ReadFile(Output());
-    const auto log = LogPixels(); // Merge empties it as it asks for its panel
     for (const TableKey& key : CommandKeys()) mDisplay.Chord(key.key, key.held);
     // Ctrl+W comes after them all: what they did is done once it has acted.
     ASSERT_NO_FATAL_FAILURE(CloseEachWithControlW(dialog, below));
     EXPECT_EQ(mDisplay.ShownCount(), shown) << "a window stayed or came";
-    EXPECT_EQ(LogPixels(), log) << "the log changed";
+    EXPECT_TRUE(LogAsBefore(front, log));
     ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
   }
   ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
@@ -1353,6 +1427,147 @@ TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
         << "a panel stayed";
     ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
   }
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// A window that has the keyboard as a dialog opens over it has it back as
+// the dialog ends, however it ends: the find panel (GNUstep gave the
+// keyboard to the main window behind it, and Ctrl+W, meant for the panel,
+// ended the program), Preferences and About. Each then closes with Ctrl+W
+// (the find panel with Escape too) and gives the keyboard to the main
+// window; the twin of each row is the same window without a dialog. A
+// dialog asked for by a click on the main window (Save Darerezodu, its
+// Help menu) leaves the keyboard there, with the window it came over still
+// shown for a click to give it back. The work stays whole. One start for
+// them all.
+TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  const TableKey escape{XK_Escape, {}}, controlW{XK_w, {XK_Control_L}};
+  // How the dialog is asked for: Print's alert, Page Setup, Check for
+  // Updates' alert in the window's own menu bar (the find panel and About
+  // have none), the Save panel or Check for Updates' alert by a click on
+  // the main window.
+  enum class Ask { Nothing, Print, PageSetup, UpdatesInItsMenu, SaveInTheMainWindow, UpdatesInTheMainWindow };
+  struct Row {
+    const char* name;
+    const char* holder;    // the title of the window that has the keyboard
+    Ask ask;               // the dialog asked for over it, ended by `ends`
+    TableKey ends, closes; // `closes` closes the holder
+  };
+  const Row rows[] = {
+      {"find panel, Ctrl+W", "Find", Ask::Nothing, escape, controlW},
+      {"find panel, Escape", "Find", Ask::Nothing, escape, escape},
+      {"Print's alert over the find panel, Escape, Ctrl+W", "Find", Ask::Print, escape, controlW},
+      {"Print's alert over the find panel, Ctrl+W, Escape", "Find", Ask::Print, controlW, escape},
+      {"Page Setup over the find panel, Escape, Escape", "Find", Ask::PageSetup, escape, escape},
+      {"Page Setup over the find panel, Ctrl+W, Ctrl+W", "Find", Ask::PageSetup, controlW, controlW},
+      {"Save clicked beside the find panel, Escape, Ctrl+W", "Find", Ask::SaveInTheMainWindow, escape, controlW},
+      {"Check for Updates beside the find panel, Ctrl+W, Escape", "Find", Ask::UpdatesInTheMainWindow, controlW,
+       escape},
+      {"Preferences", "Preferences", Ask::Nothing, escape, controlW},
+      {"Print's alert over Preferences", "Preferences", Ask::Print, escape, controlW},
+      {"Page Setup over Preferences", "Preferences", Ask::PageSetup, controlW, controlW},
+      {"Check for Updates in Preferences' menu, Escape", "Preferences", Ask::UpdatesInItsMenu, escape, controlW},
+      {"Check for Updates in Preferences' menu, Ctrl+W", "Preferences", Ask::UpdatesInItsMenu, controlW, controlW},
+      {"About", "About", Ask::Nothing, escape, controlW},
+      {"Print's alert over About", "About", Ask::Print, controlW, controlW},
+      {"Page Setup over About", "About", Ask::PageSetup, escape, controlW},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    const std::string holderTitle = row.holder;
+    if (holderTitle == "Find") {
+      ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
+      mDisplay.Key(XK_f, true);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(
+          ClickHelpMenuItem(mWindow, holderTitle == "Preferences" ? kPreferencesItem : kAboutItem));
+    }
+    Window holder = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      holder = mDisplay.Find(holderTitle);
+      return holder != 0 && mDisplay.HasFocus(holder);
+    })) << "no " << holderTitle << " window; the output:\n" << ReadFile(Output());
+    if (row.ask != Ask::Nothing) {
+      switch (row.ask) {
+      case Ask::Print: mDisplay.Key(XK_p, true); break;
+      case Ask::PageSetup: mDisplay.Key(XK_p, true, true); break;
+      case Ask::UpdatesInItsMenu: ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(holder, kCheckForUpdatesItem)); break;
+      case Ask::UpdatesInTheMainWindow:
+        ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(mWindow, kCheckForUpdatesItem));
+        break;
+      case Ask::SaveInTheMainWindow: ClickContent(605, 370); break;
+      case Ask::Nothing: break;
+      }
+      const bool mainWindowClicked = row.ask == Ask::SaveInTheMainWindow || row.ask == Ask::UpdatesInTheMainWindow;
+      const Window dialog = NextFocus({mWindow, holder});
+      ASSERT_NE(dialog, 0u) << "no dialog; the output:\n" << ReadFile(Output());
+      mDisplay.Chord(row.ends.key, row.ends.held);
+      const Window keyboard = mainWindowClicked ? mWindow : holder;
+      ASSERT_TRUE(WaitFor([&] {
+        return !mDisplay.Shown(dialog) && mDisplay.Shown(holder) && mDisplay.HasFocus(keyboard);
+      })) << "the keyboard did not go back to the window that had it";
+      if (mainWindowClicked) {
+        mDisplay.Click(holder, 20, 100); // beside its controls, where the main window does not cover it
+        ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(holder); })) << "a click did not give the keyboard back";
+      }
+    }
+    mDisplay.Chord(row.closes.key, row.closes.held);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
+        << "the window stayed or more closed; the output:\n" << ReadFile(Output());
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// The error report (Merge with a malformed template, then "Report Error")
+// runs a modal session: Find is off there, its description takes no find
+// command (a find panel over it took no key, and nothing closed it), and
+// Escape and Ctrl+W after Ctrl+F end the report. The twin: Ctrl+F in the
+// log brings the find panel, which Escape closes. The work stays whole.
+TEST_F(LorewrightModalKeys, FindIsOffInTheReportWindowWhichEscapeAndControlWEnd) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  const fs::path malformed = mFolder / "malformed.xml";
+  std::ofstream(malformed) << "<templates><itemtemplate><name>";
+  for (const bool controlW : {false, true}) {
+    SCOPED_TRACE(controlW ? "Ctrl+W" : "Escape");
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    const int shown = mDisplay.ShownCount();
+    ClickContent(144, 94); // Merge with Templates
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Merge panel; the output:\n" << ReadFile(Output());
+    Choose(malformed);
+    ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no error dialog; the output:\n" << ReadFile(Output());
+    mDisplay.Key(XK_Tab); // from OK to "Report Error"
+    mDisplay.Key(XK_space);
+    Window report = 0;
+    ASSERT_TRUE(WaitFor([&] {
+      report = mDisplay.Find("Report This Error");
+      return report != 0 && mDisplay.HasFocus(report);
+    })) << "no report window; the output:\n" << ReadFile(Output());
+    mDisplay.Key(XK_f, true);
+    mDisplay.Type("typed");
+    mDisplay.Key(controlW ? XK_w : XK_Escape, controlW);
+    // Ctrl+F came first: a find panel it brought would be on the screen now.
+    EXPECT_TRUE(WaitFor([&] {
+      return !mDisplay.Shown(report) && mDisplay.HasFocus(mWindow) && mDisplay.ShownCount() == shown;
+    })) << "the report stayed or a window came; the output:\n" << ReadFile(Output());
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  std::vector<Window> below;
+  const Window find = BringInFront(Front::FindPanel, below);
+  ASSERT_NE(find, 0u) << "no find panel; the output:\n" << ReadFile(Output());
+  EXPECT_EQ(find, mDisplay.Find("Find"));
+  mDisplay.Key(XK_Escape);
+  ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(find) && mDisplay.HasFocus(mWindow); }))
+      << "Escape left the find panel";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }

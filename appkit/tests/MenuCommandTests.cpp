@@ -239,6 +239,66 @@ struct TextView {
   }
 };
 
+// The commands of a panel of the kit's own (the find panel, the spelling
+// panel) are off while a modal session runs, even where the modal window's
+// delegate takes them, and send nothing: the panel would come in front of
+// the modal window and take no key. Their twin: with no session the same
+// taker has them.
+TEST_F(MenuCommandTest, WhileAModalSessionRunsThePanelCommandsAreOff) {
+  TestBar menus;
+  auto spelling = fw::New<CocoaMenuItemShowSpelling>("ShowSpelling", CocoaMenuItemShowSpelling::LocalizedText());
+  menus.edit->Append(spelling);
+  menus.bar->Refresh();
+  RecordingDouble taker("LWTestPanelCommandTaker",
+                        {{"performFindPanelAction:", "v@:@"}, {"showGuessPanel:", "v@:@"}, {"lwTestAction:", "v@:@"}});
+  id takerObject = taker.NewInstance();
+  const std::vector<fw::MenuItem*> panelCommands = {menus.findNext.get(), spelling.get()};
+  id panel = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSPanel"), "initWithContentRect:styleMask:backing:defer:",
+                             Cocoa::NSRect{{50, 50}, {200, 120}}, uint64_t(1), 2u, false);
+  Cocoa::Send<void>(panel, "setDelegate:", takerObject);
+  void* session = Cocoa::Send<void*>(NSApp(), "beginModalSessionForWindow:", panel);
+  menus.bar->EnableMenuTree();
+  for (fw::MenuItem* command : panelCommands) {
+    EXPECT_FALSE(command->Enabled()) << command->Name();
+    command->HandleAction(nullptr);
+  }
+  EXPECT_TRUE(menus.test->Enabled()) << "the modal window's delegate takes the test command";
+  EXPECT_TRUE(taker.Sent().empty());
+  Cocoa::Send<void>(NSApp(), "endModalSession:", session);
+  Cocoa::Send<void>(panel, "setDelegate:", nullptr);
+  Cocoa::Send<void>(panel, "close");
+  {
+    ScopedAppDelegate delegate(takerObject);
+    menus.bar->EnableMenuTree();
+    for (fw::MenuItem* command : panelCommands) {
+      EXPECT_TRUE(command->Enabled()) << command->Name();
+      command->HandleAction(nullptr);
+    }
+    EXPECT_EQ(taker.Sent(), (std::vector<std::string>{"performFindPanelAction:", "showGuessPanel:"}));
+  }
+}
+
+// Link… is off where its action reaches GNUstep's text view, which has the
+// action but does nothing; a taker with a link panel of its own has it.
+TEST_F(MenuCommandTest, LinkIsOffWhereOnlyTheKitsTextViewTakesIt) {
+  TestBar menus;
+  auto link = fw::New<CocoaMenuItemEditLink>("EditLink", CocoaMenuItemEditLink::LocalizedText());
+  menus.edit->Append(link);
+  menus.bar->Refresh();
+  TextView text;
+  {
+    ScopedAppDelegate delegate(Retained(text.view));
+    link->Event_EnableMenu();
+    EXPECT_FALSE(link->Enabled());
+  }
+  RecordingDouble own("LWTestOwnLinkPanel", {{"orderFrontLinkPanel:", "v@:@"}});
+  ScopedAppDelegate delegate(own.NewInstance());
+  link->Event_EnableMenu();
+  EXPECT_TRUE(link->Enabled());
+  EXPECT_TRUE(link->Event_Action());
+  EXPECT_EQ(own.Sent(), std::vector<std::string>{"orderFrontLinkPanel:"});
+}
+
 id TheUndoManager = nullptr;
 bool CanRedo = false;
 id UndoManager(id, SEL) { return TheUndoManager; }
