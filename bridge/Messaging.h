@@ -143,7 +143,9 @@ template <class R> constexpr Kind ResultKind() {
 }
 
 // Runs the preparation registered with RunBeforeFirstSend, once, before
-// the first lookup or send of the process; every lookup and send calls it.
+// the first lookup or send of the process; every lookup and send calls it,
+// and so does a class looked up or made once (ClassOnce) before its flag is
+// set, so that the preparation's own sends find every class they look at.
 void PrepareForSends();
 
 // The send itself: receiver is never nil here.
