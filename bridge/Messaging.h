@@ -20,8 +20,9 @@
 //
 // Argument conversions beyond the numeric ones:
 //  - std::string, std::string_view and C strings become a temporary NSString
-//    for an object parameter (released after the call); a C string parameter
-//    receives the characters.
+//    for an object parameter (released after the call; where the method
+//    answers that very string, it lives until the caller's pool drains, as
+//    any answer does); a C string parameter receives the characters.
 //  - fw::Ref<W> of a wrapper passes the wrapper's object; an empty Ref raises
 //    fw::NilObjectException (pass `Cocoa::IdOf(ref)` where nil is allowed).
 //  - Trivially copyable structures (NSRect, NSRange, ...) pass by value.
