@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/Messaging.h"
 #include "bridge/ObjCRuntime.h"
 
 namespace Cocoa {
@@ -42,13 +43,18 @@ template <size_t N> struct ClassName {
 
 // A class found or made on first use and kept for the process. The flag is
 // set before `find` runs: its exception reaches the first caller only, and a
-// class that is nil then stays nil without a second attempt.
+// class that is nil then stays nil without a second attempt. The send layer
+// is readied before the flag is set, since its preparation's own sends may
+// look up this very class (a process's first call may be this one).
 class ClassOnce {
 public:
   template <class Find> Class Get(Find&& find) {
     if (!mDone) {
-      mDone = true;
-      mClass = find();
+      detail::PrepareForSends();
+      if (!mDone) {
+        mDone = true;
+        mClass = find();
+      }
     }
     return mClass;
   }

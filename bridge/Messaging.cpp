@@ -362,6 +362,20 @@ public:
     return mSlots.emplace_back((std::max<uint32_t>(size, 8) + 7) / 8, 0).data();
   }
 
+  // A string made here that the method answers lives as long as any other
+  // answer of the call: until the caller's pool drains (read as a C++ text,
+  // it is read before the frame goes).
+  void KeepAnswered(const ResultSlot& result, const NativeType& type, const void* answer) const {
+    if (mStrings.empty() || result.kind != Kind::Pointer || type.kind != NativeType::Kind::Object) return;
+    id answered;
+    std::memcpy(&answered, answer, sizeof(answered));
+    for (const std::unique_ptr<NativeString>& string : mStrings)
+      if (string->Get() == answered) {
+        Send<id>(Send<id>(answered, "retain"), "autorelease");
+        return;
+      }
+  }
+
 private:
   std::vector<Argument> mSent;
   std::deque<std::vector<uint64_t>> mSlots;
@@ -552,6 +566,7 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
   NativeCall call{cif, imp, answer, values.data()};
   CallGuarded(call);
   StoreResult(result, signature->result, answer);
+  frame.KeepAnswered(result, signature->result, answer);
 }
 
 } // namespace detail

@@ -20,8 +20,9 @@
 //
 // Argument conversions beyond the numeric ones:
 //  - std::string, std::string_view and C strings become a temporary NSString
-//    for an object parameter (released after the call); a C string parameter
-//    receives the characters.
+//    for an object parameter (released after the call; where the method
+//    answers that very string, it lives until the caller's pool drains, as
+//    any answer does); a C string parameter receives the characters.
 //  - fw::Ref<W> of a wrapper passes the wrapper's object; an empty Ref raises
 //    fw::NilObjectException (pass `Cocoa::IdOf(ref)` where nil is allowed).
 //  - Trivially copyable structures (NSRect, NSRange, ...) pass by value.
@@ -143,7 +144,9 @@ template <class R> constexpr Kind ResultKind() {
 }
 
 // Runs the preparation registered with RunBeforeFirstSend, once, before
-// the first lookup or send of the process; every lookup and send calls it.
+// the first lookup or send of the process; every lookup and send calls it,
+// and so does a class looked up or made once (ClassOnce) before its flag is
+// set, so that the preparation's own sends find every class they look at.
 void PrepareForSends();
 
 // The send itself: receiver is never nil here.

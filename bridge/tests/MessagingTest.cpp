@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <variant>
 
+#include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
@@ -219,6 +221,59 @@ TEST_F(MessagingTest, VariadicArgumentsFollowTheFormat) {
   EXPECT_THROW(Send<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@", "x"), fw::TypeMismatchException);
   EXPECT_THROW(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@", NSMakeRange(1, 2)),
                fw::TypeMismatchException);
+}
+
+// localizedStringForKey:value:table: where no table has the key answers
+// the very object it was handed: the value, or without one the key.
+struct AnsweredText {
+  const char* name;
+  id (*send)(id bundle);
+  const char* text;
+};
+
+const AnsweredText kAnsweredTexts[] = {
+    {"the key as a C++ text",
+     [](id bundle) { return Send<id>(bundle, "localizedStringForKey:value:table:", "no such key", nullptr, nullptr); },
+     "no such key"},
+    {"the value as a C++ text",
+     [](id bundle) { return Send<id>(bundle, "localizedStringForKey:value:table:", "no such key", "value", nullptr); },
+     "value"},
+    {"the key as a native text",
+     [](id bundle) {
+       return Send<id>(bundle, "localizedStringForKey:value:table:",
+                       Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "no such key"), nullptr, nullptr);
+     },
+     "no such key"},
+};
+
+id MainBundle() { return Send<id>(CachedClass<"NSBundle">(), "mainBundle"); }
+
+// A string the send made of a C++ text lives as long as any other answer of
+// the call: the caller's pool holds it, and its draining lets it go.
+TEST_F(MessagingTest, AnAnswerThatIsATextTheSendMadeLivesUntilThePoolDrains) {
+  for (const AnsweredText& row : kAnsweredTexts) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EXIT(
+        {
+          AutoreleasePool pool;
+          const id answer = row.send(MainBundle());
+          const bool heldByThePoolAlone =
+              Send<uint64_t>(answer, "retainCount") == 1 &&
+              Send<uint64_t>(CachedClass<"NSAutoreleasePool">(), "autoreleaseCountForObject:", answer) == 1;
+          std::exit(StringFromNative(answer) == row.text && heldByThePoolAlone ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
+}
+
+// With no pool, such an answer is kept as the kit's own answers are then:
+// GNUstep says it leaks, and it lives on.
+TEST(MessagingWithoutAPoolTest, AnAnswerThatIsATextTheSendMadeOutlivesTheCall) {
+  for (const AnsweredText& row : kAnsweredTexts) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EXIT(std::exit(StringFromNative(row.send(MainBundle())) == row.text ? 0 : 1),
+                ::testing::ExitedWithCode(0), "");
+  }
 }
 
 TEST_F(MessagingTest, SendIfRespondsSkipsMissingSelectors) {
