@@ -32,6 +32,10 @@ std::unordered_set<const void*>& CollectionsInConversion() {
   throw fw::InvalidArgumentException("The object is no property list GNUstep writes and reads back.");
 }
 
+[[noreturn]] void RaiseUnarchivable() {
+  throw fw::InvalidArgumentException("The object, or one it holds, is of a kind GNUstep's keyed archiver cannot encode.");
+}
+
 } // namespace
 
 // The collections being converted are those the walk is inside, one per
@@ -111,6 +115,9 @@ enum class Look : uint8_t {
   Evaluated,          // evaluates the receiver (a predicate) with it, the next argument the variables' values, if any
   Filtered,           // evaluates it (a predicate) with each member of the receiver
   KeyedArchived,      // archives it by key: it must hold nothing the keyed archiver cannot encode
+  ObjectKeyedArchived,  // as ObjectEncoded, by a keyed archiver: an object must be one it encodes
+  ObjectsKeyedArchived, // as ObjectsEncoded, by a keyed archiver
+  ValuesKeyedArchived,  // as ValuesEncoded, by a keyed archiver
 };
 
 constexpr int kReceiver = -1;
@@ -446,6 +453,18 @@ constexpr GuardedSend kGuardedSends[] = {
     {"archivedDataWithRootObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
     {"archivedDataWithRootObject:requiringSecureCoding:error:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
     {"archiveRootObject:toFile:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    // So do its own encoders of objects. A conditional object is encoded
+    // where it is encoded whole too, and looked at there; alone it is
+    // archived as none.
+    {"encodeRootObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeObject:forKey:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeBycopyObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeByrefObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"_encodeArrayOfObjects:forKey:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeValueOfObjCType:at:", Receiver::KeyedArchiver, Look::ObjectKeyedArchived, 0},
+    {"encodeArrayOfObjCType:count:at:", Receiver::KeyedArchiver, Look::ObjectsKeyedArchived, 0},
+    {"encodeValuesOfObjCTypes:", Receiver::KeyedArchiver, Look::ValuesKeyedArchived, 0},
 };
 
 // The table's rows by selector; built once, read by every thread.
@@ -508,28 +527,37 @@ std::string_view TextOf(const Argument& argument) {
   return argument.kind == Kind::Text ? argument.text : std::string_view();
 }
 
+// What an object encoded must be: one that ends, or for a keyed archiver
+// one it encodes.
+using EncodedCheck = Boolean (*)(CFTypeRef);
+
 // Whether what a coder is handed by type may be encoded: objects (type "@")
-// must end.
-bool EncodedObjectsEnd(std::string_view type, const Argument& at, uint64_t count) {
+// must pass the check.
+bool EncodedObjectsPass(std::string_view type, const Argument& at, uint64_t count, EncodedCheck passes) {
   const auto* objects = reinterpret_cast<const CFTypeRef*>(ObjectOf(at));
   if (type != "@" || objects == nullptr) return true;
   for (uint64_t index = 0; index < count; ++index)
-    if (!LWCFEnds(objects[index])) return false;
+    if (!passes(objects[index])) return false;
   return true;
 }
 
 // The same for each type the text spells, with the argument at its place
 // after the text.
-bool EncodedValuesEnd(const Argument* arguments, size_t count, int typesArgument) {
+bool EncodedValuesPass(const Argument* arguments, size_t count, int typesArgument, EncodedCheck passes) {
   const std::string types(TextOf(arguments[typesArgument]));
   size_t at = size_t(typesArgument) + 1;
   for (const char* type = types.c_str(); *type != '\0' && at < count; ++at) {
     const char* next = objc_skip_typespec(type);
     if (next == nullptr || next == type) return true;
-    if (!EncodedObjectsEnd(std::string_view(type, size_t(next - type)), arguments[at], 1)) return false;
+    if (!EncodedObjectsPass(std::string_view(type, size_t(next - type)), arguments[at], 1, passes)) return false;
     type = next;
   }
   return true;
+}
+
+bool IsKeyedArchive(Look look) {
+  return look == Look::KeyedArchived || look == Look::ObjectKeyedArchived || look == Look::ObjectsKeyedArchived ||
+         look == Look::ValuesKeyedArchived;
 }
 
 // A getter's answer, read without a send of the layer.
@@ -599,6 +627,7 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   if (row.argument >= int(count)) return true;
   const id object = row.argument == kReceiver ? receiver : ObjectOf(arguments[row.argument]);
   const auto sought = [](const id& one) { return reinterpret_cast<const CFTypeRef*>(&one); };
+  const EncodedCheck encoded = IsKeyedArchive(row.look) ? LWCFKeyedArchiverTakes : LWCFEnds;
   switch (row.look) {
   case Look::Described: return LWCFEnds(object);
   case Look::Written: return object == nullptr || CFPropertyListIsValid(object, kCFPropertyListXMLFormat_v1_0);
@@ -630,13 +659,16 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::KeyLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], false);
   case Look::KeyPathLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], true);
   case Look::ObjectEncoded:
+  case Look::ObjectKeyedArchived:
     return size_t(row.argument) + 1 >= count ||
-           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 1], 1);
+           EncodedObjectsPass(TextOf(arguments[row.argument]), arguments[row.argument + 1], 1, encoded);
   case Look::ObjectsEncoded:
+  case Look::ObjectsKeyedArchived:
     return size_t(row.argument) + 2 >= count ||
-           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 2],
-                             CountOf(arguments[row.argument + 1]));
-  case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
+           EncodedObjectsPass(TextOf(arguments[row.argument]), arguments[row.argument + 2],
+                              CountOf(arguments[row.argument + 1]), encoded);
+  case Look::ValuesEncoded:
+  case Look::ValuesKeyedArchived: return EncodedValuesPass(arguments, count, row.argument, encoded);
   case Look::ContentArranged: return ArrangedEnds(receiver);
   case Look::Evaluated: {
     const id bindings = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
@@ -680,6 +712,7 @@ void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, siz
   if (row->look == Look::Written || row->look == Look::WrittenInFormat || row->look == Look::Pasted) RaiseUnwritable();
   if (row->look == Look::ReadAsPropertyList || row->look == Look::ReadAsText || row->look == Look::ReadAsJSON)
     RaiseUnreadable();
+  if (IsKeyedArchive(row->look)) RaiseUnarchivable();
   RaiseEndless();
 }
 
