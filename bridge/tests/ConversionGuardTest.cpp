@@ -180,7 +180,7 @@ id CountedArrayObjectAtIndex(id, SEL, uint64_t) {
   return text;
 }
 
-id NewCountedArray() {
+id CountedArray() {
   Class counted = objc_getClass("LorewrightCountedArray");
   if (counted == nullptr) {
     counted = objc_allocateClassPair(CachedClass<"NSArray">(), "LorewrightCountedArray", 0);
@@ -190,7 +190,7 @@ id NewCountedArray() {
                     reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&CountedArrayObjectAtIndex)), "@@:Q");
     objc_registerClassPair(counted);
   }
-  return NSObject::Initialize(NSObject::Allocate(counted));
+  return CallMethod<id>(NSObject::Initialize(NSObject::Allocate(counted)), sel_registerName("autorelease"));
 }
 
 // Made by the kit's own calls, so that no look of the send layer runs
@@ -202,8 +202,9 @@ id KitCall(id receiver, const char* selector, id argument) {
 id KitArrayOf(id object) { return KitCall(AsId(CachedClass<"NSArray">()), "arrayWithObject:", object); }
 
 id Predicate(const char* format, id argument) {
-  return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format,
-                  argument != nullptr ? KitArrayOf(argument) : KitCall(AsId(CachedClass<"NSArray">()), "array", nullptr));
+  const id arguments = argument != nullptr ? KitArrayOf(argument)
+                                           : CallMethod<id>(AsId(CachedClass<"NSArray">()), sel_registerName("array"));
+  return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format, arguments);
 }
 
 // A predicate's look as the first look of a process, then again: a call
@@ -243,14 +244,14 @@ TEST_F(ConversionGuardTest, APredicatesFirstLookAnswersAndReadsAsTheSecond) {
       {"evaluateWithObject:(list.@count > 0, beside a counted array)", true,
        [] {
          id keys = KitCall(KitArrayOf(Text("list")), "arrayByAddingObject:", Text("other"));
-         id values = KitCall(KitArrayOf(KitArrayOf(Text("x"))), "arrayByAddingObject:", NewCountedArray());
-         id object = CallMethod<id>(AsId(CachedClass<"NSDictionary">()), sel_registerName("dictionaryWithObjects:forKeys:"),
-                                    values, keys);
+         id values = KitCall(KitArrayOf(KitArrayOf(Text("x"))), "arrayByAddingObject:", CountedArray());
+         id object = CallMethod<id>(AsId(CachedClass<"NSDictionary">()),
+                                    sel_registerName("dictionaryWithObjects:forKeys:"), values, keys);
          return Send<bool>(Predicate("list.@count > 0", nullptr), "evaluateWithObject:", object);
        }},
       {"filteredArrayUsingPredicate:(@count == 1, of an array holding a counted array)", true,
        [] {
-         id filtered = Send<id>(KitArrayOf(KitArrayOf(NewCountedArray())), "filteredArrayUsingPredicate:",
+         id filtered = Send<id>(KitArrayOf(KitArrayOf(CountedArray())), "filteredArrayUsingPredicate:",
                                 Predicate("@count == 1", nullptr));
          return CallMethod<uint64_t>(filtered, sel_registerName("count")) == 1;
        }},
