@@ -386,9 +386,13 @@ static BOOL KeyedArchiverTakes(id root) {
   return takes;
 }
 
-// A look that raises refuses: the archiver would raise there too.
+// A look that raises refuses: the archiver would raise there too. A root
+// that holds nothing (a text, a number: what an encoder is handed most) is
+// looked at alone.
 Boolean LWCFKeyedArchiverTakes(CFTypeRef root) {
-  return root == NULL || LWCF_GUARDED(NO, KeyedArchiverTakes((id)root));
+  if (root == NULL) return true;
+  return LWCF_GUARDED(NO, HolderOf((id)root) == kNoHolder ? !KeyedArchiverRaisesFor((id)root)
+                                                          : KeyedArchiverTakes((id)root));
 }
 
 // A lookup by key is followed as GNUstep answers it: a dictionary answers a
