@@ -387,6 +387,22 @@ TEST(GuardedSelectorsTest, EverySelectorOfTheKitThatWalksAGraphHasARowOrAReason)
   EXPECT_GT(takingCollections, 300u);
 }
 
+// Every variadic method the headers declare is one whose use of the
+// arguments past its declared ones the send layer knows (a format's, a
+// list's, a coder's).
+TEST(GuardedSelectorsTest, EveryVariadicMethodOfTheKitIsKnown) {
+  size_t variadic = 0;
+  for (const kit::MethodDeclaration& method : kit::ReadDeclarations(kit::KitHeaderFolders()).methods) {
+    if (!method.variadic) continue;
+    ++variadic;
+    EXPECT_TRUE(detail::KnowsVariadic(sel_registerName(method.selector.c_str())))
+        << method.declarer << " " << method.selector << " is variadic: the send layer needs to know its arguments";
+  }
+  EXPECT_GE(variadic, 20u);
+  EXPECT_TRUE(kit::ParseMethod(" (id) stringWithFormat: (NSString*)format, ... NS_FORMAT_FUNCTION(1,2)").variadic);
+  EXPECT_FALSE(kit::ParseMethod(" (void) setObject: (id)object forKey: (id)key").variadic);
+}
+
 // Every argument the headers type as a text (NSString * or a name for it)
 // is one the send layer refuses any other object for, by the declaring
 // class (each class of the kit this process has) and the classes below it

@@ -66,6 +66,7 @@
 #include "framework/MemoryBlock.h"
 #include "framework/tests/NestedValues.h"
 #include "framework/Text.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 namespace {
@@ -1903,7 +1904,9 @@ TEST_F(FoundationSweepTest, AKeyedArchiversOwnEncodersRefuseWhatItCannotEncode) 
        [](id archiver, id object) {
          Send<void>(archiver, "_encodeArrayOfObjects:forKey:", ArrayOf(object), "k");
        },
-       [](id unarchiver) { return Send<id>(Send<id>(unarchiver, "_decodeArrayOfObjectsForKey:", "k"), "firstObject"); }},
+       [](id unarchiver) {
+         return Send<id>(Send<id>(unarchiver, "_decodeArrayOfObjectsForKey:", "k"), "firstObject");
+       }},
       byType("encodeValueOfObjCType:at:",
              [](id archiver, id* object) { Send<void>(archiver, "encodeValueOfObjCType:at:", "@", object); }),
       arrayByType,
@@ -3205,12 +3208,12 @@ TEST_F(FoundationSweepTest, LookupsInHoldersFollowWhatTheKeyReaches) {
   Send<void>(growing, "removeAllObjects");
 }
 
-// A variadic send's objects past its declared arguments are looked at as a
-// description looks at them, whatever the method: a format describes what
-// "%@" takes (a text's, a predicate's, an exception's), and the kit's lists
-// of objects compare them. Two graphs that hold themselves, or two 100,000
-// deep, as ids and as wrappers, are refused before the send; the twins
-// (flat, 3 and 512 deep) answer as the kit does.
+// A variadic send's objects past its declared arguments are looked at as
+// the method uses them: a format describes what "%@" takes (a text's, an
+// exception's; a predicate keeps its constants, which its evaluation looks
+// at), and the kit's sets compare them. Two graphs that hold themselves, or
+// two 100,000 deep, as ids and as wrappers, are refused; the twins (flat, 3
+// and 512 deep) answer as the kit does.
 TEST_F(FoundationSweepTest, VariadicSendsLookAtTheirObjects) {
   NestedCollections natives;
   const auto describes = [](id text) { EXPECT_NE(StringFromNative(text).find('x'), std::string::npos); };
@@ -3253,6 +3256,120 @@ TEST_F(FoundationSweepTest, VariadicSendsLookAtTheirObjects) {
     EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSSet">(), "setWithObjects:", one, other, static_cast<id>(nullptr))),
               1u);
   });
+  table.Run();
+}
+
+// Objects past the declared arguments handed as pointer types (a
+// CFArrayRef, a const void *) are read as declared arguments are: where the
+// method describes or compares them (a format's "%@", a predicate's "%K", a
+// dictionary's keys, a set), two that hold themselves or two 100,000 deep
+// are refused before the send (GNUstep's descent would end the process:
+// each runs in a process of its own), and the ordinary twins answer as the
+// kit does.
+TEST_F(FoundationSweepTest, VariadicObjectsHandedAsPointersAreLookedAt) {
+  NestedCollections natives;
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const std::vector<std::pair<std::string, std::function<void(const void*, const void*)>>> sends = {
+      {"NSString::stringWithFormat:(\"%@ and %@\")",
+       [](const void* one, const void* other) {
+         EXPECT_NE(TextOf(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@ and %@", one, other))
+                       .find('x'),
+                   std::string::npos);
+       }},
+      {"NSPredicate::predicateWithFormat:(\"%K == 1 OR %K == 2\")",
+       [](const void* one, const void* other) {
+         try {
+           SendVariadic<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:", "%K == 1 OR %K == 2", one, other);
+           ADD_FAILURE() << "a key path that is no text was taken";
+         } catch (const NativeException&) {
+           // GNUstep's own refusal, which describes it
+         }
+       }},
+      {"NSDictionary::dictionaryWithObjectsAndKeys:(the two as keys)",
+       [&](const void* one, const void* other) {
+         EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSDictionary">(), "dictionaryWithObjectsAndKeys:", "v", one, "w",
+                                          other, static_cast<id>(nullptr))),
+                   1u);
+       }},
+      {"NSSet::setWithObjects:",
+       [&](const void* one, const void* other) {
+         EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSSet">(), "setWithObjects:", "v", one, other,
+                                          static_cast<id>(nullptr))),
+                   2u);
+       }},
+  };
+  // The pointer types a caller hands an object as.
+  const std::vector<std::pair<std::string, std::function<void(const std::function<void(const void*, const void*)>&,
+                                                                id, id)>>>
+      kinds = {{"CFArrayRefs",
+                [](const auto& send, id one, id other) {
+                  send(reinterpret_cast<CFArrayRef>(one), reinterpret_cast<CFArrayRef>(other));
+                }},
+               {"const void pointers", [](const auto& send, id one, id other) { send(one, other); }}};
+  const auto refused = [](const auto& send, const auto& kind, id one, id other) {
+    try {
+      kind(send, one, other);
+    } catch (const fw::InvalidArgumentException&) {
+      return 0;
+    }
+    return 1;
+  };
+  Sweep::Table table;
+  for (const auto& [send, call] : sends)
+    for (const auto& [kind, handed] : kinds) {
+      for (const Sweep::GraphPair& pair : Sweep::EndlessGraphs(natives))
+        EXPECT_EXIT(std::exit(refused(call, handed, pair.one, pair.other)), ::testing::ExitedWithCode(0), "")
+            << send << "(" << pair.label << ", " << kind << ")";
+      for (const Sweep::GraphPair& pair : Sweep::OrdinaryGraphs(natives, 0))
+        table.Row(send + "(" + pair.label + ", " + kind + ")", Expect::AnswersDefault,
+                  [&call, &handed, pair] { handed(call, pair.one, pair.other); });
+    }
+  table.Run();
+}
+
+// What a variadic method does not describe or compare is not looked at: a
+// list keeps its objects (an array's, a dictionary's values), a format
+// passes over what takes no "%@" ("%p"), and a predicate keeps its "%@"
+// constants (its evaluation looks at them, and refuses those that do not
+// end). Two graphs that hold themselves, or two 100,000 deep, are answered
+// there as the kit answers them; a format's "%@" taking them by position
+// ("%2$@") is refused.
+TEST_F(FoundationSweepTest, VariadicObjectsAreLookedAtAsTheMethodUsesThem) {
+  NestedCollections natives;
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  Sweep::Table table;
+  const auto answered = [&](const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, Sweep::EndlessGraphs(natives), Expect::AnswersDefault, call);
+  };
+  answered("NSArray::arrayWithObjects:", [&](const auto& one, const auto& other) {
+    EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSArray">(), "arrayWithObjects:", "v", one, other,
+                                     static_cast<id>(nullptr))),
+              3u);
+  });
+  answered("NSArray::initWithObjects:", [&](const auto& one, const auto& other) {
+    id made = SendVariadic<id>(NSObject::Allocate("NSArray"), "initWithObjects:", "v", one, other,
+                               static_cast<id>(nullptr));
+    EXPECT_EQ(count(Send<id>(made, "autorelease")), 3u);
+  });
+  answered("NSDictionary::dictionaryWithObjectsAndKeys:(the two as values)", [&](const auto& one, const auto& other) {
+    EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSDictionary">(), "dictionaryWithObjectsAndKeys:", one, "k", other,
+                                     "l", static_cast<id>(nullptr))),
+              2u);
+  });
+  answered("NSString::stringWithFormat:(\"%p and %p\")", [](const auto& one, const auto& other) {
+    EXPECT_NE(TextOf(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%p and %p", one, other)), "");
+  });
+  answered("NSPredicate::predicateWithFormat:(\"SELF IN %@ OR SELF IN %@\")", [](const auto& one, const auto& other) {
+    id predicate =
+        SendVariadic<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:", "SELF IN %@ OR SELF IN %@", one, other);
+    EXPECT_THROW(Send<bool>(predicate, "evaluateWithObject:", "x"), fw::InvalidArgumentException);
+  });
+  Sweep::AddGraphRowsOfEachKind(table, "NSString::stringWithFormat:(\"%2$@ and %1$p\")", Sweep::EndlessGraphs(natives),
+                                Expect::AnswersDefault, [](const auto& one, const auto& other) {
+                                  EXPECT_THROW(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:",
+                                                                "%2$@ and %1$p", one, other),
+                                               fw::InvalidArgumentException);
+                                });
   table.Run();
 }
 
