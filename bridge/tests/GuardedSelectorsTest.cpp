@@ -4,8 +4,9 @@
 // arranges, codes by key, archives, serializes, adds to a collection,
 // performs or takes attributes, or that takes a collection or a dictionary,
 // has a row, or is named below with the reason it walks no graph a caller
-// hands it; every argument they type as a text is looked at as one. Parsed
-// at test time, so the test tracks the installed kit.
+// hands it; every argument they type as a text is looked at as one; every
+// variadic method they declare is one whose further arguments the send
+// layer knows. Parsed at test time, so the test tracks the installed kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
