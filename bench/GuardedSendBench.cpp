@@ -8,9 +8,12 @@
 // count of each member: of an array of 1,000,000 arrays, and filters of
 // 20,000 arrays one and 20 levels deep (a set of 2,000 of the latter); a
 // key path through a notification holding the graph; variadic formats,
-// whose objects are looked at: of the graph, and of a text and a number. The
-// goal: a guarded send of an ordinary graph costs at most twice the kit's
-// own, a lookup at most 1.2 times. No display needed:
+// whose objects are looked at: of the graph, and of a text and a number; a
+// list of an array of 1,000,000 numbers, which a list keeps unlooked at; and
+// the first evaluation of a process, each iteration a process of its own
+// (the other rows run warm). The goal: a guarded send of an ordinary graph
+// costs at most twice the kit's own, a lookup at most 1.2 times, a list at
+// most 3 times, and a process's first look as its second. No display needed:
 //
 //   build/bench/guarded_send_bench
 #include "bridge/AutoreleasePool.h"
@@ -21,8 +24,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -311,16 +319,20 @@ void BM_KeyPathThroughANotification(benchmark::State& state, Way way) {
   Measure(state, [&] { return Call<id>(way, notification, "valueForKeyPath:", path); });
 }
 
-// A format, the kit's own variadic call or the send layer's, which looks at
-// each object past the format.
+// A variadic call, the kit's own or the send layer's, which looks at the
+// objects past the declared argument as the method uses them.
+template <class... A> id Variadic(Way way, Class receiverClass, const char* selector, id first, A... arguments) {
+  const id receiver = Cocoa::AsId(receiverClass);
+  if (way == Way::Guarded) return Cocoa::SendVariadic<id>(receiver, selector, first, arguments...);
+  const SEL sel = sel_registerName(selector);
+  using Method = id (*)(id, SEL, id, ...);
+  return reinterpret_cast<Method>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, sel)))(receiver, sel, first,
+                                                                                                arguments...);
+}
+
+// A format, which describes each object "%@" takes.
 template <class... A> id Format(Way way, id format, A... arguments) {
-  if (way == Way::Guarded) return Cocoa::SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", format,
-                                                          arguments...);
-  static const SEL selector = sel_registerName("stringWithFormat:");
-  const id receiver = Cocoa::AsId(CachedClass<"NSString">());
-  using Variadic = id (*)(id, SEL, id, ...);
-  return reinterpret_cast<Variadic>(reinterpret_cast<void (*)()>(objc_msg_lookup(receiver, selector)))(
-      receiver, selector, format, arguments...);
+  return Variadic(way, CachedClass<"NSString">(), "stringWithFormat:", format, arguments...);
 }
 
 // The graph described by "%@".
@@ -334,6 +346,60 @@ void BM_FormatOfATextAndANumber(benchmark::State& state, Way way) {
   static const id format = Kept([] { return Retained(Text("%@ has %ld charges")); }),
                   text = Kept([] { return Retained(Text("Wand of Fire")); });
   Measure(state, [&] { return Format(way, format, text, int64_t(7)); });
+}
+
+// A text and an array of 1,000,000 numbers in a list, the array past the
+// declared argument: the list keeps it, as the kit does, looking at none of
+// its numbers.
+void BM_ListOfAMillionNumbers(benchmark::State& state, Way way) {
+  static const id numbers = Kept([] {
+    id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
+    for (int i = 0; i < 1000000; ++i) Send<void>(array, "addObject:", Number(i));
+    return Retained(array);
+  });
+  static const id first = Kept([] { return Retained(Text("first")); });
+  Measure(state, [&] {
+    return Variadic(way, CachedClass<"NSArray">(), "arrayWithObjects:", first, numbers, static_cast<id>(nullptr));
+  });
+}
+
+// The first evaluation of a process: "list.@count > 0" of a dictionary
+// holding 1,000,000 arrays beside the list. Each iteration runs this binary
+// anew (kFirstEvaluation), which makes the graph by sends that look at
+// nothing (the dictionary by the kit's own call: a dictionary's insertion is
+// looked at) and times its first evaluation alone.
+constexpr std::string_view kFirstEvaluation = "--first-evaluation=";
+
+int TimeFirstEvaluation(Way way) {
+  Cocoa::AutoreleasePool pool;
+  id arrays = Send<id>(CachedClass<"NSMutableArray">(), "array");
+  for (int i = 0; i < 1000000; ++i)
+    Send<void>(arrays, "addObject:", Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", Number(i)));
+  id object = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+  const SEL setObject = sel_registerName("setObject:forKey:");
+  CallMethod<void>(object, setObject, arrays, Text("arrays"));
+  CallMethod<void>(object, setObject, Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", Number(0)), Text("list"));
+  id predicate = Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", Text("list.@count > 0"),
+                          Send<id>(CachedClass<"NSArray">(), "array"));
+  const auto start = std::chrono::steady_clock::now();
+  const bool answer = Call<signed char>(way, predicate, "evaluateWithObject:", object) != 0;
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+  std::printf("%.9f\n", took.count());
+  return answer ? 0 : 1;
+}
+
+void BM_FirstEvaluationOfAProcess(benchmark::State& state, Way way) {
+  const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " " +
+                              std::string(kFirstEvaluation) + (way == Way::Kit ? "kit" : "guarded");
+  for (auto _ : state) {
+    const std::unique_ptr<FILE, int (*)(FILE*)> child(popen(command.c_str(), "r"), pclose);
+    double seconds = 0;
+    if (child == nullptr || std::fscanf(child.get(), "%lf", &seconds) != 1) {
+      state.SkipWithError("the process of the first evaluation answered nothing");
+      break;
+    }
+    state.SetIterationTime(seconds);
+  }
 }
 
 #define LOOK(name, unit)                                                                                               \
@@ -360,6 +426,15 @@ LOOK(BM_KeyPathIntoTheGraphByText, benchmark::kMillisecond);
 LOOK(BM_KeyPathThroughANotification, benchmark::kMillisecond);
 LOOK(BM_FormatOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_FormatOfATextAndANumber, benchmark::kNanosecond);
+LOOK(BM_ListOfAMillionNumbers, benchmark::kNanosecond);
+BENCHMARK_CAPTURE(BM_FirstEvaluationOfAProcess, kit, Way::Kit)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_FirstEvaluationOfAProcess, guarded, Way::Guarded)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, KitEqual)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_EqualArraysOfArrays, GuardedEqual)->Unit(benchmark::kMillisecond);
@@ -372,4 +447,13 @@ BENCHMARK_TEMPLATE(BM_Texts, GuardedEqual)->Unit(benchmark::kNanosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]).starts_with(kFirstEvaluation))
+    return TimeFirstEvaluation(std::string_view(argv[1]).substr(kFirstEvaluation.size()) == "kit" ? Way::Kit
+                                                                                                 : Way::Guarded);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

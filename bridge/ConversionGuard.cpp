@@ -2,11 +2,15 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "bridge/ClassLookup.h"
+#include "bridge/Structures.h"
 #include "framework/Exceptions.h"
 #include "native/corefoundation/CoreFoundation.h"
 
@@ -30,6 +34,11 @@ std::unordered_set<const void*>& CollectionsInConversion() {
 
 [[noreturn]] void RaiseUnwritable() {
   throw fw::InvalidArgumentException("The object is no property list GNUstep writes and reads back.");
+}
+
+[[noreturn]] void RaiseUnarchivable() {
+  throw fw::InvalidArgumentException(
+      "The object, or one it holds, is of a kind GNUstep's keyed archiver cannot encode.");
 }
 
 } // namespace
@@ -111,6 +120,9 @@ enum class Look : uint8_t {
   Evaluated,          // evaluates the receiver (a predicate) with it, the next argument the variables' values, if any
   Filtered,           // evaluates it (a predicate) with each member of the receiver
   KeyedArchived,      // archives it by key: it must hold nothing the keyed archiver cannot encode
+  ObjectKeyedArchived,  // as ObjectEncoded, by a keyed archiver: an object must be one it encodes
+  ObjectsKeyedArchived, // as ObjectsEncoded, by a keyed archiver
+  ValuesKeyedArchived,  // as ValuesEncoded, by a keyed archiver
 };
 
 constexpr int kReceiver = -1;
@@ -446,17 +458,81 @@ constexpr GuardedSend kGuardedSends[] = {
     {"archivedDataWithRootObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
     {"archivedDataWithRootObject:requiringSecureCoding:error:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
     {"archiveRootObject:toFile:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    // So do its own encoders of objects. A conditional object is encoded
+    // where it is encoded whole too, and looked at there; alone it is
+    // archived as none.
+    {"encodeRootObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeObject:forKey:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeBycopyObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeByrefObject:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"_encodeArrayOfObjects:forKey:", Receiver::KeyedArchiver, Look::KeyedArchived, 0},
+    {"encodeValueOfObjCType:at:", Receiver::KeyedArchiver, Look::ObjectKeyedArchived, 0},
+    {"encodeArrayOfObjCType:count:at:", Receiver::KeyedArchiver, Look::ObjectsKeyedArchived, 0},
+    {"encodeValuesOfObjCTypes:", Receiver::KeyedArchiver, Look::ValuesKeyedArchived, 0},
 };
 
-// The table's rows by selector; built once, read by every thread.
-const std::unordered_multimap<SEL, const GuardedSend*>& GuardedSendsBySelector() {
+// A table's rows by selector; built once, read by every thread.
+template <const auto& kRows> const auto& RowsBySelector() {
+  using Row = std::remove_cvref_t<decltype(kRows[0])>;
   static const auto* const bySelector = [] {
-    auto* rows = new std::unordered_multimap<SEL, const GuardedSend*>;
-    for (const GuardedSend& row : kGuardedSends) rows->emplace(sel_registerName(row.selector), &row);
+    auto* rows = new std::unordered_multimap<SEL, const Row*>;
+    for (const Row& row : kRows) rows->emplace(sel_registerName(row.selector), &row);
     return rows;
   }();
   return *bySelector;
 }
+
+const std::unordered_multimap<SEL, const GuardedSend*>& GuardedSendsBySelector() {
+  return RowsBySelector<kGuardedSends>();
+}
+
+// What a variadic method of the kit does with the arguments past its
+// declared ones.
+enum class Extras : uint8_t {
+  Formatted,          // its format's conversions take them: "%@" describes its object
+  PredicateFormatted, // a predicate's format: "%K" names a key path by its object, described where it is no text;
+                      // "%@" keeps its object as a constant, which every later look at the predicate looks at
+  Kept,               // a list keeps them (an array's objects, a gradient's colours and locations)
+  Gathered,           // a set hashes them, the declared first among them, up to the first nil: they are compared
+  KeysGathered,       // a dictionary of objects and keys in turns hashes its keys (values are kept)
+  Typed,              // a coder's values, told by the types its text spells: its row looks at them
+};
+
+struct VariadicSend {
+  const char* selector;
+  Receiver receiver;
+  Extras extras;
+  int format = 0; // the argument that is the format, of a formatted send
+};
+
+// The variadic methods the kit's headers declare; the first row for the
+// receiver counts. The test of the kit's headers finds each here.
+constexpr VariadicSend kVariadicSends[] = {
+    {"stringWithFormat:", Receiver::Any, Extras::Formatted},
+    {"localizedStringWithFormat:", Receiver::Any, Extras::Formatted},
+    {"initWithFormat:", Receiver::Any, Extras::Formatted},
+    {"initWithFormat:locale:", Receiver::Any, Extras::Formatted},
+    {"stringByAppendingFormat:", Receiver::Any, Extras::Formatted},
+    {"appendFormat:", Receiver::Any, Extras::Formatted},
+    {"raise:format:", Receiver::Any, Extras::Formatted, 1},
+    {"handleFailureInFunction:file:lineNumber:description:", Receiver::Any, Extras::Formatted, 3},
+    {"handleFailureInMethod:object:file:lineNumber:description:", Receiver::Any, Extras::Formatted, 4},
+    {"alertWithMessageText:defaultButton:alternateButton:otherButton:informativeTextWithFormat:", Receiver::Any,
+     Extras::Formatted, 4},
+    {"error:", Receiver::Any, Extras::Formatted},
+    {"predicateWithFormat:", Receiver::Any, Extras::PredicateFormatted},
+    {"arrayWithObjects:", Receiver::Any, Extras::Kept},
+    {"initWithObjects:", Receiver::Set, Extras::Gathered},
+    {"initWithObjects:", Receiver::Any, Extras::Kept},
+    {"setWithObjects:", Receiver::Any, Extras::Gathered},
+    {"orderedSetWithObjects:", Receiver::Any, Extras::Gathered},
+    {"dictionaryWithObjectsAndKeys:", Receiver::Any, Extras::KeysGathered},
+    {"initWithObjectsAndKeys:", Receiver::Any, Extras::KeysGathered},
+    {"initWithColorsAndLocations:", Receiver::Any, Extras::Kept},
+    {"encodeValuesOfObjCTypes:", Receiver::Any, Extras::Typed},
+    {"decodeValuesOfObjCTypes:", Receiver::Any, Extras::Typed},
+};
 
 bool IsKindOf(Class cls, Class kind) {
   for (; cls && kind; cls = class_getSuperclass(cls))
@@ -508,28 +584,37 @@ std::string_view TextOf(const Argument& argument) {
   return argument.kind == Kind::Text ? argument.text : std::string_view();
 }
 
+// What an object encoded must be: one that ends, or for a keyed archiver
+// one it encodes.
+using EncodedCheck = Boolean (*)(CFTypeRef);
+
 // Whether what a coder is handed by type may be encoded: objects (type "@")
-// must end.
-bool EncodedObjectsEnd(std::string_view type, const Argument& at, uint64_t count) {
+// must pass the check.
+bool EncodedObjectsPass(std::string_view type, const Argument& at, uint64_t count, EncodedCheck passes) {
   const auto* objects = reinterpret_cast<const CFTypeRef*>(ObjectOf(at));
   if (type != "@" || objects == nullptr) return true;
   for (uint64_t index = 0; index < count; ++index)
-    if (!LWCFEnds(objects[index])) return false;
+    if (!passes(objects[index])) return false;
   return true;
 }
 
 // The same for each type the text spells, with the argument at its place
 // after the text.
-bool EncodedValuesEnd(const Argument* arguments, size_t count, int typesArgument) {
+bool EncodedValuesPass(const Argument* arguments, size_t count, int typesArgument, EncodedCheck passes) {
   const std::string types(TextOf(arguments[typesArgument]));
   size_t at = size_t(typesArgument) + 1;
   for (const char* type = types.c_str(); *type != '\0' && at < count; ++at) {
     const char* next = objc_skip_typespec(type);
     if (next == nullptr || next == type) return true;
-    if (!EncodedObjectsEnd(std::string_view(type, size_t(next - type)), arguments[at], 1)) return false;
+    if (!EncodedObjectsPass(std::string_view(type, size_t(next - type)), arguments[at], 1, passes)) return false;
     type = next;
   }
   return true;
+}
+
+bool IsKeyedArchive(Look look) {
+  return look == Look::KeyedArchived || look == Look::ObjectKeyedArchived || look == Look::ObjectsKeyedArchived ||
+         look == Look::ValuesKeyedArchived;
 }
 
 // A getter's answer, read without a send of the layer.
@@ -599,6 +684,7 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   if (row.argument >= int(count)) return true;
   const id object = row.argument == kReceiver ? receiver : ObjectOf(arguments[row.argument]);
   const auto sought = [](const id& one) { return reinterpret_cast<const CFTypeRef*>(&one); };
+  const EncodedCheck encoded = IsKeyedArchive(row.look) ? LWCFKeyedArchiverTakes : LWCFEnds;
   switch (row.look) {
   case Look::Described: return LWCFEnds(object);
   case Look::Written: return object == nullptr || CFPropertyListIsValid(object, kCFPropertyListXMLFormat_v1_0);
@@ -630,13 +716,16 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::KeyLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], false);
   case Look::KeyPathLookedUp: return KeyLookupEnds(receiver, arguments[row.argument], true);
   case Look::ObjectEncoded:
+  case Look::ObjectKeyedArchived:
     return size_t(row.argument) + 1 >= count ||
-           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 1], 1);
+           EncodedObjectsPass(TextOf(arguments[row.argument]), arguments[row.argument + 1], 1, encoded);
   case Look::ObjectsEncoded:
+  case Look::ObjectsKeyedArchived:
     return size_t(row.argument) + 2 >= count ||
-           EncodedObjectsEnd(TextOf(arguments[row.argument]), arguments[row.argument + 2],
-                             CountOf(arguments[row.argument + 1]));
-  case Look::ValuesEncoded: return EncodedValuesEnd(arguments, count, row.argument);
+           EncodedObjectsPass(TextOf(arguments[row.argument]), arguments[row.argument + 2],
+                              CountOf(arguments[row.argument + 1]), encoded);
+  case Look::ValuesEncoded:
+  case Look::ValuesKeyedArchived: return EncodedValuesPass(arguments, count, row.argument, encoded);
   case Look::ContentArranged: return ArrangedEnds(receiver);
   case Look::Evaluated: {
     const id bindings = size_t(row.argument) + 1 < count ? ObjectOf(arguments[row.argument + 1]) : nullptr;
@@ -658,6 +747,133 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   return true;
 }
 
+// The format's characters, read without a send of the layer: a text handed
+// as a C string, or a string.
+std::u16string FormatOf(const Argument& argument) {
+  if (argument.kind == Kind::Text) return std::u16string(argument.text.begin(), argument.text.end());
+  const id format = ObjectOf(argument);
+  if (format == nullptr || !IsKindOf(ObjectClass(format), CachedClass<"NSString">())) return {};
+  static const SEL length = sel_registerName("length"), getCharacters = sel_registerName("getCharacters:range:");
+  std::u16string characters(CallMethod<uint64_t>(format, length), u'\0');
+  CallMethod<void>(format, getCharacters, characters.data(), NSRange{0, int64_t(characters.size())});
+  return characters;
+}
+
+// Reads the digits at `at` followed by '$' (a format's "%2$@"): the number,
+// or 0, `at` left where it was, when none stands there.
+size_t PositionAt(const std::u16string& format, size_t& at) {
+  size_t end = at, position = 0;
+  for (; end < format.size() && format[end] >= u'0' && format[end] <= u'9'; ++end)
+    position = position * 10 + size_t(format[end] - u'0');
+  if (end == at || end >= format.size() || format[end] != u'$') return 0;
+  at = end + 1;
+  return position;
+}
+
+bool IsOneOf(char16_t character, std::string_view characters) {
+  return character < 0x80 && characters.find(char(character)) != std::string_view::npos;
+}
+
+// The arguments a text format's conversions take, as printf's do ("%n$"
+// takes the nth, a '*' width or precision one too), each handed to
+// `taken(index, conversion)`, the index counted from the first past the
+// format.
+template <class Taken> void TakeFormatted(const std::u16string& format, Taken taken) {
+  size_t next = 0;
+  const auto take = [&](size_t position, char16_t conversion) {
+    taken(position != 0 ? position - 1 : next++, conversion);
+  };
+  for (size_t at = 0; at < format.size(); ++at) {
+    if (format[at] != u'%' || ++at == format.size()) continue;
+    if (format[at] == u'%') continue;
+    const size_t position = PositionAt(format, at);
+    while (at < format.size() && IsOneOf(format[at], "-+ #0'")) ++at;
+    for (bool precision : {false, true}) {
+      if (precision && (at == format.size() || format[at] != u'.')) break;
+      if (precision) ++at;
+      if (at < format.size() && format[at] == u'*') {
+        ++at;
+        take(PositionAt(format, at), u'*');
+      }
+      while (at < format.size() && format[at] >= u'0' && format[at] <= u'9') ++at;
+    }
+    while (at < format.size() && IsOneOf(format[at], "hlLqjzt")) ++at;
+    if (at < format.size() && IsOneOf(format[at], "diouxXeEfFgGaAcCsSpn@DOU")) take(position, format[at]);
+  }
+}
+
+// The same for a predicate's format, as GNUstep's parser reads it: a
+// conversion is one character, none takes a position, and quoted text
+// holds none.
+template <class Taken> void TakePredicateFormatted(const std::u16string& format, Taken taken) {
+  size_t next = 0;
+  for (size_t at = 0; at < format.size(); ++at) {
+    if (format[at] == u'\'' || format[at] == u'"') {
+      const char16_t quote = format[at];
+      for (++at; at < format.size() && format[at] != quote; ++at)
+        if (format[at] == u'\\') ++at;
+    } else if (format[at] == u'%' && at + 1 < format.size() && IsOneOf(format[at + 1], "@KcCdioOuUxXDeEfgG")) {
+      taken(next++, format[++at]);
+    }
+  }
+}
+
+// The objects a list hands from its first argument on, in turns of
+// `stride` (a dictionary's object and key), up to a nil: of each turn the
+// one at `first`.
+std::vector<CFTypeRef> Listed(const Argument* arguments, size_t count, size_t first, size_t stride) {
+  std::vector<CFTypeRef> listed;
+  for (size_t pair = 0; pair + first < count; pair += stride) {
+    if (ObjectOf(arguments[pair]) == nullptr) break;
+    const id object = ObjectOf(arguments[pair + first]);
+    if (object == nullptr) break;
+    listed.push_back(object);
+  }
+  return listed;
+}
+
+// Whether the objects a variadic send hands past its declared arguments
+// (as ids, wrappers or pointer types, as declared arguments are read) end
+// where the method uses them. A variadic method the table does not know
+// may describe them: each object among them must end.
+bool ExtrasEnd(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared) {
+  const VariadicSend* send = nullptr;
+  const auto [first, last] = RowsBySelector<kVariadicSends>().equal_range(selector);
+  for (auto row = first; row != last && send == nullptr; ++row)
+    if (Receives(receiver, row->second->receiver)) send = row->second;
+  if (send == nullptr) {
+    for (size_t index = declared; index < count; ++index)
+      if (arguments[index].kind == Kind::Object && !LWCFEnds(arguments[index].object)) return false;
+    return true;
+  }
+  bool ends = true;
+  const auto described = [&](char16_t object) {
+    return [&, object](size_t index, char16_t conversion) {
+      if (conversion == object && declared + index < count)
+        ends = ends && LWCFEnds(ObjectOf(arguments[declared + index]));
+    };
+  };
+  switch (send->extras) {
+  case Extras::Formatted:
+    if (size_t(send->format) < count) TakeFormatted(FormatOf(arguments[send->format]), described(u'@'));
+    return ends;
+  case Extras::PredicateFormatted:
+    if (size_t(send->format) < count) TakePredicateFormatted(FormatOf(arguments[send->format]), described(u'K'));
+    return ends;
+  case Extras::Gathered: {
+    const std::vector<CFTypeRef> members = Listed(arguments, count, 0, 1);
+    return LWCFSearchEnds(members.data(), CFIndex(members.size()), nullptr, false);
+  }
+  case Extras::KeysGathered: {
+    const std::vector<CFTypeRef> keys = Listed(arguments, count, 1, 2);
+    return LWCFSearchEnds(keys.data(), CFIndex(keys.size()), nullptr, false);
+  }
+  case Extras::Kept:
+  case Extras::Typed: return true;
+  }
+  return true;
+}
+
 // The first of the selector's rows for this receiver whose object does not
 // end; nullptr when the send ends.
 const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count) {
@@ -672,14 +888,16 @@ const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* argum
 
 bool IsGuarded(SEL selector) { return GuardedSendsBySelector().count(selector) != 0; }
 
+bool KnowsVariadic(SEL selector) { return RowsBySelector<kVariadicSends>().count(selector) != 0; }
+
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared) {
-  for (size_t index = declared; index < count; ++index)
-    if (arguments[index].kind == Kind::Object) RefuseEndless(arguments[index].object);
+  if (count > declared && !ExtrasEnd(receiver, selector, arguments, count, declared)) RaiseEndless();
   const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
   if (row == nullptr) return;
   if (row->look == Look::Written || row->look == Look::WrittenInFormat || row->look == Look::Pasted) RaiseUnwritable();
   if (row->look == Look::ReadAsPropertyList || row->look == Look::ReadAsText || row->look == Look::ReadAsJSON)
     RaiseUnreadable();
+  if (IsKeyedArchive(row->look)) RaiseUnarchivable();
   RaiseEndless();
 }
 

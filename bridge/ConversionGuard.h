@@ -53,18 +53,30 @@ namespace detail {
 // (of a file, data, a pasteboard, or the defaults, which GNUstep writes
 // out) also refuses with fw::InvalidArgumentException what is no property
 // list it writes and reads back (CFPropertyListIsValid: no URL, no date its
-// calendar cannot name in a text form). A selector sent to each member of a
+// calendar cannot name in a text form), and the keyed archiver, by its class
+// methods and its own encoders of objects, what it cannot encode
+// (LWCFKeyedArchiverTakes), saying so. A selector sent to each member of a
 // collection, or performed now or later (a run loop's or a timer's perform),
 // is looked at as the table looks at it, and so is a cancellation that
 // compares the object it names with those queued. Any other send costs one
 // lookup of its selector. The arguments are those the method receives: a
 // text handed for an object is the string made of it. Those past the
-// `declared` ones are a variadic method's: each object among them is
-// refused as RefuseEndless refuses, since a format describes it.
+// `declared` ones are a variadic method's, read as declared ones are (an
+// object handed as a pointer type too) and looked at as the method uses
+// them (a second table): a format's "%@" objects and a predicate format's
+// "%K" key paths are refused as RefuseEndless refuses, a set's objects and
+// a dictionary's keys as RefuseEndlessComparison refuses; a list keeps its
+// objects, a predicate its constants, unlooked at. Each object past the
+// declared arguments of a variadic method the table does not know is
+// refused as RefuseEndless refuses.
 void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared);
 
 // Whether the table has a row for the selector.
 bool IsGuarded(SEL selector);
+
+// Whether the table of variadic methods knows what the selector's method
+// does with the arguments past its declared ones.
+bool KnowsVariadic(SEL selector);
 
 } // namespace detail
 

@@ -231,9 +231,9 @@ void ReleaseQuietly(id object) noexcept;
 // C variadic arguments: integers as 64-bit, other numbers as double, text as a
 // temporary NSString (so the format takes "%@"; never pass user text as the
 // format), objects and pointers as they are. Each object among them (an id,
-// a wrapper, a text's string) is looked at as a description looks at it: a
-// format describes what "%@" takes, and the kit's lists of objects compare
-// them.
+// a wrapper, a text's string, one handed as a pointer type) is looked at as
+// the method uses it: a format describes what "%@" takes, a set compares its
+// objects and a dictionary its keys; a list keeps its objects unlooked at.
 //   SendVariadic<id>(stringClass, "stringWithFormat:", "%@", text);
 template <class R, class... A> R SendVariadic(id receiver, const char* selector, const A&... args) {
   return detail::Dispatch<R>(true, receiver, selector, args...);

@@ -199,6 +199,9 @@ MethodDeclaration ParseMethod(std::string_view declaration) {
     at = SkipSpace(declaration, at);
     at += WordAt(declaration, at).size();
   }
+  at = SkipSpace(declaration, at);
+  method.variadic = !method.types.empty() && declaration.substr(at).starts_with(",") &&
+                    SkipSpace(declaration, at + 1) == declaration.find("...", at);
   return method;
 }
 

@@ -24,6 +24,7 @@ struct MethodDeclaration {
   bool inProtocol = false;
   bool classMethod = false;
   std::vector<std::string> types; // of the arguments, as written, one for each keyword
+  bool variadic = false;          // more arguments follow the last keyword's (", ...")
 };
 
 // What the headers of the folders declare: every method (a declaration

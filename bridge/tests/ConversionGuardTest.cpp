@@ -4,6 +4,9 @@
 // collection met on two ways passes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -159,6 +162,108 @@ TEST_F(ConversionGuardTest, AnEqualityIsLookedAtAsFarAsItCompares) {
   EXPECT_THROW(Send<bool>(ordered(endlessAfter("a", false)), "isEqual:", ordered(endlessAfter("a", false))),
                fw::InvalidArgumentException);
   EXPECT_TRUE(Send<bool>(ordered(Array()), "isEqual:", ordered(Array())));
+}
+
+// An array of one text that counts what is asked of it, the calls by which
+// a walk or an enumeration reads an array (GNUstep's NSArray enumerates
+// through them).
+uint64_t gCountedArrayReads = 0;
+
+uint64_t CountedArrayCount(id, SEL) {
+  ++gCountedArrayReads;
+  return 1;
+}
+
+id CountedArrayObjectAtIndex(id, SEL, uint64_t) {
+  static const id text = CallMethod<id>(AsId(CachedClass<"NSString">()), sel_registerName("new"));
+  ++gCountedArrayReads;
+  return text;
+}
+
+id CountedArray() {
+  Class counted = objc_getClass("LorewrightCountedArray");
+  if (counted == nullptr) {
+    counted = objc_allocateClassPair(CachedClass<"NSArray">(), "LorewrightCountedArray", 0);
+    class_addMethod(counted, sel_registerName("count"),
+                    reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&CountedArrayCount)), "Q@:");
+    class_addMethod(counted, sel_registerName("objectAtIndex:"),
+                    reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(&CountedArrayObjectAtIndex)), "@@:Q");
+    objc_registerClassPair(counted);
+  }
+  return CallMethod<id>(NSObject::Initialize(NSObject::Allocate(counted)), sel_registerName("autorelease"));
+}
+
+// Made by the kit's own calls, so that no look of the send layer runs
+// before the one a row tries.
+id KitCall(id receiver, const char* selector, id argument) {
+  return CallMethod<id>(receiver, sel_registerName(selector), argument);
+}
+
+id KitArrayOf(id object) { return KitCall(AsId(CachedClass<"NSArray">()), "arrayWithObject:", object); }
+
+id Predicate(const char* format, id argument) {
+  const id arguments = argument != nullptr ? KitArrayOf(argument)
+                                           : CallMethod<id>(AsId(CachedClass<"NSArray">()), sel_registerName("array"));
+  return Send<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:argumentArray:", format, arguments);
+}
+
+// A predicate's look as the first look of a process, then again: a call
+// that answers `expected` both times and reads no counted array.
+struct FirstLook {
+  const char* row;
+  bool expected;
+  std::function<bool()> look;
+};
+
+int AnswersAsTheSecond(const FirstLook& first) {
+  for (const char* call : {"first", "second"}) {
+    try {
+      if (first.look() != first.expected) {
+        std::fprintf(stderr, "%s: the %s call answered otherwise\n", first.row, call);
+        return 1;
+      }
+    } catch (const fw::InvalidArgumentException&) {
+      std::fprintf(stderr, "%s: the %s call was refused\n", first.row, call);
+      return 1;
+    }
+    if (gCountedArrayReads != 0) {
+      std::fprintf(stderr, "%s: the %s call read what it does not evaluate\n", first.row, call);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+// The kinds a predicate's look tells apart are known to its first call: it
+// reads a key path beside a counted array, a count of each member of a
+// filtered array, and a constant 511 levels deep as the second call does.
+// Each row runs in a process of its own, the test binary run anew.
+TEST_F(ConversionGuardTest, APredicatesFirstLookAnswersAndReadsAsTheSecond) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::vector<FirstLook> looks = {
+      {"evaluateWithObject:(list.@count > 0, beside a counted array)", true,
+       [] {
+         id keys = KitCall(KitArrayOf(Text("list")), "arrayByAddingObject:", Text("other"));
+         id values = KitCall(KitArrayOf(KitArrayOf(Text("x"))), "arrayByAddingObject:", CountedArray());
+         id object = CallMethod<id>(AsId(CachedClass<"NSDictionary">()),
+                                    sel_registerName("dictionaryWithObjects:forKeys:"), values, keys);
+         return Send<bool>(Predicate("list.@count > 0", nullptr), "evaluateWithObject:", object);
+       }},
+      {"filteredArrayUsingPredicate:(@count == 1, of an array holding a counted array)", true,
+       [] {
+         id filtered = Send<id>(KitArrayOf(KitArrayOf(CountedArray())), "filteredArrayUsingPredicate:",
+                                Predicate("@count == 1", nullptr));
+         return CallMethod<uint64_t>(filtered, sel_registerName("count")) == 1;
+       }},
+      {"evaluateWithObject:(SELF == a constant 511 deep)", false,
+       [] {
+         id deep = Text("x");
+         for (int level = 0; level < 511; ++level) deep = KitArrayOf(deep);
+         return Send<bool>(Predicate("SELF == %@", deep), "evaluateWithObject:", Text("x"));
+       }},
+  };
+  for (const FirstLook& first : looks)
+    EXPECT_EXIT(std::exit(AnswersAsTheSecond(first)), ::testing::ExitedWithCode(0), "") << first.row;
 }
 
 // A property-list writer is handed only a property list it writes and reads

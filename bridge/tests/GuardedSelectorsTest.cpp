@@ -4,8 +4,9 @@
 // arranges, codes by key, archives, serializes, adds to a collection,
 // performs or takes attributes, or that takes a collection or a dictionary,
 // has a row, or is named below with the reason it walks no graph a caller
-// hands it; every argument they type as a text is looked at as one. Parsed
-// at test time, so the test tracks the installed kit.
+// hands it; every argument they type as a text is looked at as one; every
+// variadic method they declare is one whose further arguments the send
+// layer knows. Parsed at test time, so the test tracks the installed kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -385,6 +386,22 @@ TEST(GuardedSelectorsTest, EverySelectorOfTheKitThatWalksAGraphHasARowOrAReason)
   }
   EXPECT_GT(walking, 300u);
   EXPECT_GT(takingCollections, 300u);
+}
+
+// Every variadic method the headers declare is one whose use of the
+// arguments past its declared ones the send layer knows (a format's, a
+// list's, a coder's).
+TEST(GuardedSelectorsTest, EveryVariadicMethodOfTheKitIsKnown) {
+  size_t variadic = 0;
+  for (const kit::MethodDeclaration& method : kit::ReadDeclarations(kit::KitHeaderFolders()).methods) {
+    if (!method.variadic) continue;
+    ++variadic;
+    EXPECT_TRUE(detail::KnowsVariadic(sel_registerName(method.selector.c_str())))
+        << method.declarer << " " << method.selector << " is variadic: the send layer needs to know its arguments";
+  }
+  EXPECT_GE(variadic, 20u);
+  EXPECT_TRUE(kit::ParseMethod(" (id) stringWithFormat: (NSString*)format, ... NS_FORMAT_FUNCTION(1,2)").variadic);
+  EXPECT_FALSE(kit::ParseMethod(" (void) setObject: (id)object forKey: (id)key").variadic);
 }
 
 // Every argument the headers type as a text (NSString * or a name for it)

@@ -66,6 +66,7 @@
 #include "framework/MemoryBlock.h"
 #include "framework/tests/NestedValues.h"
 #include "framework/Text.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 namespace {
@@ -1793,6 +1794,28 @@ TEST_F(FoundationSweepTest, SendsThatCompareThroughPointerArraysAndFunctions) {
 // it. They are refused before the send, and nothing is written; the twins
 // (arrays of texts, a value of a number, and the old archiver's archive of a
 // point) are archived as the kit archives them.
+// What GNUstep's keyed archiver cannot encode, each flat, holding a text.
+id HashTableOfAText() {
+  id hashTable = Send<id>(CachedClass<"NSHashTable">(), "hashTableWithOptions:", uint64_t(0));
+  Send<void>(hashTable, "addObject:", "x");
+  return hashTable;
+}
+
+std::vector<std::pair<std::string, id>> UnencodableByKey() {
+  id text = Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "x");
+  id mapTable = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
+  Send<void>(mapTable, "setObject:forKey:", text, text);
+  return {
+      {"a value of an object", Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", text)},
+      {"a value of a point", Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2})},
+      {"a hash table", HashTableOfAText()},
+      {"a map table", mapTable},
+      {"a pointer array", PointerArrayOf(text)},
+      {"an expression", ConstantExpression(text)},
+      {"a predicate", Send<id>(CachedClass<"NSPredicate">(), "predicateWithValue:", true)},
+  };
+}
+
 TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
   NestedCollections natives;
   const auto keyed = [](id root) {
@@ -1801,20 +1824,8 @@ TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
   const auto readBack = [](id data) {
     return Send<id>(CachedClass<"NSKeyedUnarchiver">(), "unarchiveObjectWithData:", data);
   };
-  auto text = Word("x");
-  id hashTable = Send<id>(CachedClass<"NSHashTable">(), "hashTableWithOptions:", uint64_t(0));
-  Send<void>(hashTable, "addObject:", text->Id());
-  id mapTable = Send<id>(CachedClass<"NSMapTable">(), "strongToStrongObjectsMapTable");
-  Send<void>(mapTable, "setObject:forKey:", text->Id(), text->Id());
-  const std::vector<std::pair<std::string, id>> unencodable = {
-      {"a value of an object", Send<id>(CachedClass<"NSValue">(), "valueWithNonretainedObject:", text->Id())},
-      {"a value of a point", Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2})},
-      {"a hash table", hashTable},
-      {"a map table", mapTable},
-      {"a pointer array", PointerArrayOf(text->Id())},
-      {"an expression", ConstantExpression(text->Id())},
-      {"a predicate", Send<id>(CachedClass<"NSPredicate">(), "predicateWithValue:", true)},
-  };
+  const std::vector<std::pair<std::string, id>> unencodable = UnencodableByKey();
+  id hashTable = unencodable[2].second;
   const std::string file = (std::filesystem::temp_directory_path() / "lorewright-sweep-keyed.archive").string();
   std::filesystem::remove(file);
   Sweep::Table table;
@@ -1845,6 +1856,122 @@ TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
   table.Row("NSArchiver::archivedDataWithRootObject:(a value of a point)", Expect::AnswersDefault, [&] {
     id point = Send<id>(CachedClass<"NSValue">(), "valueWithPoint:", NSPoint{1, 2});
     EXPECT_NE(Send<id>(NSClassFromString("NSArchiver"), "archivedDataWithRootObject:", point), nullptr);
+  });
+  table.Run();
+}
+
+// A keyed archiver's own encoders of objects (encodeObject:forKey: and the
+// others) look as its class methods do: what it cannot encode, as the object
+// or held by it, is refused before the send, saying so, and the archiver
+// goes on: a flat array encoded after it is read back once the archive is
+// finished (GNUstep's archiver, handed one, raises half-way and ends the
+// process when its pool drains: each case runs in a process of its own).
+// The twins: a flat array encoded by each, read back, and a conditional
+// object encoded nowhere whole, which GNUstep archives as none.
+TEST_F(FoundationSweepTest, AKeyedArchiversOwnEncodersRefuseWhatItCannotEncode) {
+  struct Encoder {
+    const char* selector;
+    std::function<void(id archiver, id object)> encode;
+    std::function<id(id unarchiver)> decode;
+  };
+  const auto byKey = [](const char* selector) {
+    return Encoder{selector, [selector](id archiver, id object) { Send<void>(archiver, selector, object, "k"); },
+                   [](id unarchiver) { return Send<id>(unarchiver, "decodeObjectForKey:", "k"); }};
+  };
+  const auto inTurn = [](const char* selector) {
+    return Encoder{selector, [selector](id archiver, id object) { Send<void>(archiver, selector, object); },
+                   [](id unarchiver) { return Send<id>(unarchiver, "decodeObject"); }};
+  };
+  const auto byType = [](const char* selector, std::function<void(id, id*)> encode) {
+    return Encoder{selector, [encode](id archiver, id object) { encode(archiver, &object); },
+                   [](id unarchiver) { return Send<id>(unarchiver, "decodeObject"); }};
+  };
+  Encoder arrayByType = byType("encodeArrayOfObjCType:count:at:", [](id archiver, id* object) {
+    Send<void>(archiver, "encodeArrayOfObjCType:count:at:", "@", uint64_t(1), object);
+  });
+  arrayByType.decode = [](id unarchiver) {
+    id object = nullptr;
+    Send<void>(unarchiver, "decodeArrayOfObjCType:count:at:", "@", uint64_t(1), &object);
+    return Send<id>(object, "autorelease");
+  };
+  const std::vector<Encoder> encoders = {
+      byKey("encodeObject:forKey:"),
+      inTurn("encodeRootObject:"),
+      inTurn("encodeObject:"),
+      inTurn("encodeBycopyObject:"),
+      inTurn("encodeByrefObject:"),
+      {"_encodeArrayOfObjects:forKey:",
+       [](id archiver, id object) {
+         Send<void>(archiver, "_encodeArrayOfObjects:forKey:", ArrayOf(object), "k");
+       },
+       [](id unarchiver) {
+         return Send<id>(Send<id>(unarchiver, "_decodeArrayOfObjectsForKey:", "k"), "firstObject");
+       }},
+      byType("encodeValueOfObjCType:at:",
+             [](id archiver, id* object) { Send<void>(archiver, "encodeValueOfObjCType:at:", "@", object); }),
+      arrayByType,
+      byType("encodeValuesOfObjCTypes:",
+             [](id archiver, id* object) { SendVariadic<void>(archiver, "encodeValuesOfObjCTypes:", "@", object); }),
+  };
+  id data = nullptr;
+  const auto newArchiver = [&] {
+    data = Send<id>(CachedClass<"NSMutableData">(), "data");
+    return Send<id>(Send<id>(NSObject::Allocate("NSKeyedArchiver"), "initForWritingWithMutableData:", data),
+                    "autorelease");
+  };
+  const auto unarchiver = [&](id archiver) {
+    Send<void>(archiver, "finishEncoding");
+    return Send<id>(Send<id>(NSObject::Allocate("NSKeyedUnarchiver"), "initForReadingWithData:", data),
+                    "autorelease");
+  };
+  id flat = ArrayOf(Word("x"));
+  // Refused, saying so, and the archiver encodes on; 0 when all holds.
+  const auto refusedAndGoesOn = [&](const Encoder& encoder, id object) {
+    {
+      AutoreleasePool pool;
+      id archiver = newArchiver();
+      try {
+        encoder.encode(archiver, object);
+        return 1;
+      } catch (const fw::InvalidArgumentException& refused) {
+        if (refused.Message().find("keyed archiver cannot encode") == std::string::npos) return 2;
+      }
+      Send<void>(archiver, "encodeObject:forKey:", flat, "after");
+      if (!Send<bool>(Send<id>(unarchiver(archiver), "decodeObjectForKey:", "after"), "isEqual:", flat)) return 3;
+    }
+    return 0;
+  };
+  std::vector<std::pair<std::string, id>> refused = UnencodableByKey();
+  refused.emplace_back("an array holding a hash table", ArrayOf(HashTableOfAText()));
+  for (const Encoder& encoder : encoders)
+    for (const auto& [label, object] : refused)
+      EXPECT_EXIT(std::exit(refusedAndGoesOn(encoder, object)), ::testing::ExitedWithCode(0), "")
+          << "NSKeyedArchiver::" << encoder.selector << "(" << label << ")";
+  Sweep::Table table;
+  for (const Encoder& encoder : encoders)
+    table.Row(std::string("NSKeyedArchiver::") + encoder.selector + "(a flat array)", Expect::AnswersDefault,
+              [&, encoder] {
+                id archiver = newArchiver();
+                encoder.encode(archiver, flat);
+                EXPECT_TRUE(Send<bool>(encoder.decode(unarchiver(archiver)), "isEqual:", flat));
+              });
+  for (const char* selector : {"encodeConditionalObject:forKey:", "encodeConditionalObject:"})
+    table.Row(std::string("NSKeyedArchiver::") + selector + "(a hash table encoded nowhere whole)",
+              Expect::AnswersDefault, [&, selector] {
+                id archiver = newArchiver();
+                if (std::string(selector).ends_with("forKey:"))
+                  Send<void>(archiver, selector, HashTableOfAText(), "k");
+                else
+                  Send<void>(archiver, selector, HashTableOfAText());
+                EXPECT_EQ(Send<id>(unarchiver(archiver), "decodeObjectForKey:", "k"), nullptr);
+              });
+  table.Row("NSKeyedArchiver::archivedDataWithRootObject:(a hash table, told why)", Expect::AnswersDefault, [&] {
+    try {
+      Send<id>(CachedClass<"NSKeyedArchiver">(), "archivedDataWithRootObject:", HashTableOfAText());
+      ADD_FAILURE() << "not refused";
+    } catch (const fw::InvalidArgumentException& refused) {
+      EXPECT_NE(refused.Message().find("keyed archiver cannot encode"), std::string::npos) << refused.Message();
+    }
   });
   table.Run();
 }
@@ -3081,12 +3208,12 @@ TEST_F(FoundationSweepTest, LookupsInHoldersFollowWhatTheKeyReaches) {
   Send<void>(growing, "removeAllObjects");
 }
 
-// A variadic send's objects past its declared arguments are looked at as a
-// description looks at them, whatever the method: a format describes what
-// "%@" takes (a text's, a predicate's, an exception's), and the kit's lists
-// of objects compare them. Two graphs that hold themselves, or two 100,000
-// deep, as ids and as wrappers, are refused before the send; the twins
-// (flat, 3 and 512 deep) answer as the kit does.
+// A variadic send's objects past its declared arguments are looked at as
+// the method uses them: a format describes what "%@" takes (a text's, an
+// exception's; a predicate keeps its constants, which its evaluation looks
+// at), and the kit's sets compare them. Two graphs that hold themselves, or
+// two 100,000 deep, as ids and as wrappers, are refused; the twins (flat, 3
+// and 512 deep) answer as the kit does.
 TEST_F(FoundationSweepTest, VariadicSendsLookAtTheirObjects) {
   NestedCollections natives;
   const auto describes = [](id text) { EXPECT_NE(StringFromNative(text).find('x'), std::string::npos); };
@@ -3129,6 +3256,120 @@ TEST_F(FoundationSweepTest, VariadicSendsLookAtTheirObjects) {
     EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSSet">(), "setWithObjects:", one, other, static_cast<id>(nullptr))),
               1u);
   });
+  table.Run();
+}
+
+// Objects past the declared arguments handed as pointer types (a
+// CFArrayRef, a const void *) are read as declared arguments are: where the
+// method describes or compares them (a format's "%@", a predicate's "%K", a
+// dictionary's keys, a set), two that hold themselves or two 100,000 deep
+// are refused before the send (GNUstep's descent would end the process:
+// each runs in a process of its own), and the ordinary twins answer as the
+// kit does.
+TEST_F(FoundationSweepTest, VariadicObjectsHandedAsPointersAreLookedAt) {
+  NestedCollections natives;
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  const std::vector<std::pair<std::string, std::function<void(const void*, const void*)>>> sends = {
+      {"NSString::stringWithFormat:(\"%@ and %@\")",
+       [](const void* one, const void* other) {
+         EXPECT_NE(TextOf(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%@ and %@", one, other))
+                       .find('x'),
+                   std::string::npos);
+       }},
+      {"NSPredicate::predicateWithFormat:(\"%K == 1 OR %K == 2\")",
+       [](const void* one, const void* other) {
+         try {
+           SendVariadic<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:", "%K == 1 OR %K == 2", one, other);
+           ADD_FAILURE() << "a key path that is no text was taken";
+         } catch (const NativeException&) {
+           // GNUstep's own refusal, which describes it
+         }
+       }},
+      {"NSDictionary::dictionaryWithObjectsAndKeys:(the two as keys)",
+       [&](const void* one, const void* other) {
+         EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSDictionary">(), "dictionaryWithObjectsAndKeys:", "v", one, "w",
+                                          other, static_cast<id>(nullptr))),
+                   1u);
+       }},
+      {"NSSet::setWithObjects:",
+       [&](const void* one, const void* other) {
+         EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSSet">(), "setWithObjects:", "v", one, other,
+                                          static_cast<id>(nullptr))),
+                   2u);
+       }},
+  };
+  // The pointer types a caller hands an object as.
+  const std::vector<std::pair<std::string, std::function<void(const std::function<void(const void*, const void*)>&,
+                                                                id, id)>>>
+      kinds = {{"CFArrayRefs",
+                [](const auto& send, id one, id other) {
+                  send(reinterpret_cast<CFArrayRef>(one), reinterpret_cast<CFArrayRef>(other));
+                }},
+               {"const void pointers", [](const auto& send, id one, id other) { send(one, other); }}};
+  const auto refused = [](const auto& send, const auto& kind, id one, id other) {
+    try {
+      kind(send, one, other);
+    } catch (const fw::InvalidArgumentException&) {
+      return 0;
+    }
+    return 1;
+  };
+  Sweep::Table table;
+  for (const auto& [send, call] : sends)
+    for (const auto& [kind, handed] : kinds) {
+      for (const Sweep::GraphPair& pair : Sweep::EndlessGraphs(natives))
+        EXPECT_EXIT(std::exit(refused(call, handed, pair.one, pair.other)), ::testing::ExitedWithCode(0), "")
+            << send << "(" << pair.label << ", " << kind << ")";
+      for (const Sweep::GraphPair& pair : Sweep::OrdinaryGraphs(natives, 0))
+        table.Row(send + "(" + pair.label + ", " + kind + ")", Expect::AnswersDefault,
+                  [&call, &handed, pair] { handed(call, pair.one, pair.other); });
+    }
+  table.Run();
+}
+
+// What a variadic method does not describe or compare is not looked at: a
+// list keeps its objects (an array's, a dictionary's values), a format
+// passes over what takes no "%@" ("%p"), and a predicate keeps its "%@"
+// constants (its evaluation looks at them, and refuses those that do not
+// end). Two graphs that hold themselves, or two 100,000 deep, are answered
+// there as the kit answers them; a format's "%@" taking them by position
+// ("%2$@") is refused.
+TEST_F(FoundationSweepTest, VariadicObjectsAreLookedAtAsTheMethodUsesThem) {
+  NestedCollections natives;
+  const auto count = [](id collection) { return Send<uint64_t>(collection, "count"); };
+  Sweep::Table table;
+  const auto answered = [&](const std::string& send, auto call) {
+    Sweep::AddGraphRowsOfEachKind(table, send, Sweep::EndlessGraphs(natives), Expect::AnswersDefault, call);
+  };
+  answered("NSArray::arrayWithObjects:", [&](const auto& one, const auto& other) {
+    EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSArray">(), "arrayWithObjects:", "v", one, other,
+                                     static_cast<id>(nullptr))),
+              3u);
+  });
+  answered("NSArray::initWithObjects:", [&](const auto& one, const auto& other) {
+    id made = SendVariadic<id>(NSObject::Allocate("NSArray"), "initWithObjects:", "v", one, other,
+                               static_cast<id>(nullptr));
+    EXPECT_EQ(count(Send<id>(made, "autorelease")), 3u);
+  });
+  answered("NSDictionary::dictionaryWithObjectsAndKeys:(the two as values)", [&](const auto& one, const auto& other) {
+    EXPECT_EQ(count(SendVariadic<id>(CachedClass<"NSDictionary">(), "dictionaryWithObjectsAndKeys:", one, "k", other,
+                                     "l", static_cast<id>(nullptr))),
+              2u);
+  });
+  answered("NSString::stringWithFormat:(\"%p and %p\")", [](const auto& one, const auto& other) {
+    EXPECT_NE(TextOf(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", "%p and %p", one, other)), "");
+  });
+  answered("NSPredicate::predicateWithFormat:(\"SELF IN %@ OR SELF IN %@\")", [](const auto& one, const auto& other) {
+    id predicate =
+        SendVariadic<id>(CachedClass<"NSPredicate">(), "predicateWithFormat:", "SELF IN %@ OR SELF IN %@", one, other);
+    EXPECT_THROW(Send<bool>(predicate, "evaluateWithObject:", "x"), fw::InvalidArgumentException);
+  });
+  Sweep::AddGraphRowsOfEachKind(table, "NSString::stringWithFormat:(\"%2$@ and %1$p\")", Sweep::EndlessGraphs(natives),
+                                Expect::AnswersDefault, [](const auto& one, const auto& other) {
+                                  EXPECT_THROW(SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:",
+                                                                "%2$@ and %1$p", one, other),
+                                               fw::InvalidArgumentException);
+                                });
   table.Run();
 }
 

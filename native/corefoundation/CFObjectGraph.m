@@ -79,8 +79,12 @@ static void FindHolderClasses(void) {
   sMapTableIsEqual = (void*)[[[NSMapTable strongToStrongObjectsMapTable] keyPointerFunctions] isEqualFunction];
 }
 
+// Every look that reads the classes above finds them first: a predicate's
+// look reads them before it meets a holder.
+static void KnowHolderClasses(void) { pthread_once(&sHolderClassesFound, FindHolderClasses); }
+
 static enum Holder HolderOfClass(Class cls) {
-  pthread_once(&sHolderClassesFound, FindHolderClasses);
+  KnowHolderClasses();
   for (; cls != Nil; cls = class_getSuperclass(cls)) {
     if (cls == sHashTableClass || cls == sMapTableClass || cls == sPointerArrayClass) return kTable;
     if (cls == sNotificationClass || cls == sExceptionClass || cls == sErrorClass || cls == sObjectValueClass ||
@@ -382,9 +386,13 @@ static BOOL KeyedArchiverTakes(id root) {
   return takes;
 }
 
-// A look that raises refuses: the archiver would raise there too.
+// A look that raises refuses: the archiver would raise there too. A root
+// that holds nothing (a text, a number: what an encoder is handed most) is
+// looked at alone.
 Boolean LWCFKeyedArchiverTakes(CFTypeRef root) {
-  return root == NULL || LWCF_GUARDED(NO, KeyedArchiverTakes((id)root));
+  if (root == NULL) return true;
+  return LWCF_GUARDED(NO, HolderOf((id)root) == kNoHolder ? !KeyedArchiverRaisesFor((id)root)
+                                                          : KeyedArchiverTakes((id)root));
 }
 
 // A lookup by key is followed as GNUstep answers it: a dictionary answers a
@@ -661,6 +669,7 @@ static void ReadPredicate(PredicateReading* reading, id predicate, NSUInteger de
 // Reads the predicate; whether its constants end and its nesting is within
 // the bound.
 static BOOL Read(PredicateReading* reading, id predicate, id bindings) {
+  KnowHolderClasses();
   reading->bindings = IsKind(bindings, sHolderClasses[kDictionary]) ? bindings : nil;
   if (predicate != nil) ReadPredicate(reading, predicate, 0);
   return reading->ends;
