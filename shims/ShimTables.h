@@ -19,7 +19,8 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> ColorSpaceShims();
 // NSGraphicsContext over CoreGraphics contexts (flipped or not) and over bitmaps,
 // and CoreGraphics contexts over it; none made before the back end is loaded,
-// and texts drawn only into a current one.
+// and the kit's drawing (paths, colours, transforms, fonts, images and their
+// representations, texts and their layout) done only into a current one.
 std::span<const Shim> GraphicsContextShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
