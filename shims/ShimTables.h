@@ -107,7 +107,10 @@ std::span<const Shim> WindowShims();
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, and NSMenuItem's highlight, through the menu's view.
 std::span<const Shim> MenuShims();
-// GNUstep's toolbar: the selected item's highlight and the flexible spaces' rounding.
+// GNUstep's toolbar: the selected item's highlight, the flexible spaces'
+// rounding, its configuration, and the items that can stand in it (its
+// allowed items once, spaces and separators once in each place they leave),
+// inserted, given or kept in the settings.
 std::span<const Shim> ToolbarShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.
 std::span<const Shim> NetServiceShims();
