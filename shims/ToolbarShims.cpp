@@ -31,6 +31,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
