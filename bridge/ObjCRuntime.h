@@ -19,6 +19,7 @@ const char* sel_getName(SEL selector);
 IMP objc_msg_lookup(id receiver, SEL selector);
 
 Class objc_getClass(const char* name);
+int objc_getClassList(Class* classes, int count);
 const char* class_getName(Class cls);
 Class class_getSuperclass(Class cls);
 unsigned char class_isMetaClass(Class cls);

@@ -20,7 +20,9 @@
 // when they are installed: where it differs, the port is GNUstep's own (nil)
 // and no context is made over a surface of ours.
 //  - Before the back end is loaded (the application object loads it), no
-//    context can be made, and a text is drawn only into a current context.
+//    context can be made.
+//  - The kit draws only into a current context: where none is, its drawing
+//    raises.
 #include <cairo.h>
 
 #include <cstring>
@@ -215,19 +217,26 @@ id ContextAllocWithZone(id self, SEL selector, void* zone) {
   return AsFunction<id(id, SEL, void*)>(gContextAllocWithZone)(self, selector, zone);
 }
 
-IMP gDrawStringAtPoint = nullptr, gDrawStringInRect = nullptr, gDrawStringWithRect = nullptr;
-IMP gDrawAttributedAtPoint = nullptr, gDrawAttributedInRect = nullptr, gDrawAttributedWithRect = nullptr;
-
-// GNUstep lays out every text it draws in one text storage of its own. With
-// no back end its fonts raised halfway through and left that storage broken:
-// the next draw read through a null pointer. A text is drawn only into a
-// current context; without one the draw raises before GNUstep begins.
-template <IMP* Original, class... Geometry>
-void DrawnIntoTheCurrentContext(id self, SEL selector, Geometry... geometry) {
-  if (!Guarded<id>([] { return Send<id>(objc_getClass("NSGraphicsContext"), "currentContext"); }))
-    RaiseNatively("NSInternalInconsistencyException", "There is no current graphics context to draw the text into.");
-  AsFunction<void(id, SEL, Geometry...)>(*Original)(self, selector, geometry...);
-}
+// GNUstep draws through the current context's table of operators, which
+// it reads without asking whether there is a context: with none, a drawing
+// read through a null pointer, and a text drawn halfway left GNUstep's one
+// layout of texts broken for the next draw. So each of the kit's methods that
+// reaches the current context to draw into it or use its state (the callers
+// of GNUstep's GSCurrentContext()) raises before GNUstep begins where no
+// context is current; one member routed through another (a colour's fill,
+// a swatch, a line stroked) raises in the one it reaches. It keeps the
+// method it replaced.
+template <Cocoa::detail::ClassName Class, Cocoa::detail::ClassName Selector, class R, class... A>
+struct IntoTheCurrentContext {
+  static inline IMP replaced = nullptr;
+  static R Draw(id self, SEL selector, A... args) {
+    RequireCurrentContext();
+    return AsFunction<R(id, SEL, A...)>(replaced)(self, selector, args...);
+  }
+  static Shim Row(const char* encoding, bool classMethod = false) {
+    return {Class.text, Selector.text, encoding, AsIMP(&Draw), classMethod, true, &replaced};
+  }
+};
 
 // Where the back end differs from what these rely on, no context is made.
 id NoContextWithPort(id, SEL, void*, unsigned char) { return nullptr; }
@@ -246,40 +255,86 @@ const PrivateDetail kOwnSurface[] = {
     {PrivateDetail::Variable, "NSGraphicsContext", "_isFlipped", "C"},
 };
 
-// The runtime does not carry a replaced implementation into the dispatch
-// tables of subclasses that have inherited it, so the instance methods go
-// on GSContext (the base of the back end's contexts) as its own too.
-const Shim kGraphicsContextShims[] = {
-    {"NSGraphicsContext", "graphicsPort", "^v@:", AsIMP(&ContextGraphicsPort), false, true, nullptr, kLiveCairo},
-    {"NSGraphicsContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort), false, true, nullptr, kLiveCairo},
-    {"GSContext", "graphicsPort", "^v@:", AsIMP(&ContextGraphicsPort), false, false, nullptr, kLiveCairo},
-    {"GSContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort), false, false, nullptr, kLiveCairo},
-    {"NSGraphicsContext", "graphicsContextWithGraphicsPort:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, true,
-     nullptr, kOwnSurface, AsIMP(&NoContextWithPort)},
-    {"NSGraphicsContext", "graphicsContextWithCGContext:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, false,
-     nullptr, kOwnSurface, AsIMP(&NoContextWithPort)},
-    {"NSGraphicsContext", "graphicsContextWithBitmapImageRep:", "@@:@", AsIMP(&ContextWithBitmap), true, true,
-     nullptr, kOwnSurface, AsIMP(&NoContextWithBitmap)},
-    {"NSGraphicsContext", "allocWithZone:", "@@:" LW_ZONE, AsIMP(&ContextAllocWithZone), true, true,
-     &gContextAllocWithZone},
-    {"NSString", "drawAtPoint:withAttributes:", "v@:" LW_POINT "@",
-     AsIMP(&DrawnIntoTheCurrentContext<&gDrawStringAtPoint, NSPoint, id>), false, true, &gDrawStringAtPoint},
-    {"NSString", "drawInRect:withAttributes:", "v@:" LW_RECT "@",
-     AsIMP(&DrawnIntoTheCurrentContext<&gDrawStringInRect, NSRect, id>), false, true, &gDrawStringInRect},
-    {"NSString", "drawWithRect:options:attributes:", "v@:" LW_RECT "I@",
-     AsIMP(&DrawnIntoTheCurrentContext<&gDrawStringWithRect, NSRect, uint32_t, id>), false, true,
-     &gDrawStringWithRect},
-    {"NSAttributedString", "drawAtPoint:", "v@:" LW_POINT,
-     AsIMP(&DrawnIntoTheCurrentContext<&gDrawAttributedAtPoint, NSPoint>), false, true, &gDrawAttributedAtPoint},
-    {"NSAttributedString", "drawInRect:", "v@:" LW_RECT,
-     AsIMP(&DrawnIntoTheCurrentContext<&gDrawAttributedInRect, NSRect>), false, true, &gDrawAttributedInRect},
-    {"NSAttributedString", "drawWithRect:options:", "v@:" LW_RECT "I",
-     AsIMP(&DrawnIntoTheCurrentContext<&gDrawAttributedWithRect, NSRect, uint32_t>), false, true,
-     &gDrawAttributedWithRect},
-};
-
 } // namespace
 
-std::span<const Shim> GraphicsContextShims() { return kGraphicsContextShims; }
+void RequireCurrentContext() {
+  if (!Guarded<id>([] { return Send<id>(CachedClass<"NSGraphicsContext">(), "currentContext"); }))
+    RaiseNatively("NSInternalInconsistencyException", "There is no current graphics context to draw into.");
+}
+
+std::span<const Shim> GraphicsContextShims() {
+  const bool classMethod = true;
+  static const std::vector<Shim> shims = {
+      {"NSGraphicsContext", "graphicsPort", "^v@:", AsIMP(&ContextGraphicsPort), false, true, nullptr, kLiveCairo},
+      {"NSGraphicsContext", "CGContext", "^v@:", AsIMP(&ContextGraphicsPort), false, true, nullptr, kLiveCairo},
+      {"NSGraphicsContext", "graphicsContextWithGraphicsPort:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, true,
+       nullptr, kOwnSurface, AsIMP(&NoContextWithPort)},
+      {"NSGraphicsContext", "graphicsContextWithCGContext:flipped:", "@@:^vC", AsIMP(&ContextWithPort), true, false,
+       nullptr, kOwnSurface, AsIMP(&NoContextWithPort)},
+      {"NSGraphicsContext", "graphicsContextWithBitmapImageRep:", "@@:@", AsIMP(&ContextWithBitmap), true, true,
+       nullptr, kOwnSurface, AsIMP(&NoContextWithBitmap)},
+      {"NSGraphicsContext", "allocWithZone:", "@@:" LW_ZONE, AsIMP(&ContextAllocWithZone), true, true,
+       &gContextAllocWithZone},
+      // Each class that implements the method itself: GNUstep's colours set
+      // themselves in the classes of their colour spaces.
+      IntoTheCurrentContext<"NSBezierPath", "fill", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSBezierPath", "stroke", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSBezierPath", "addClip", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSBezierPath", "setClip", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSBezierPath", "appendBezierPathWithPackedGlyphs:", void, const char*>::Row(
+          "v@:r*"),
+      IntoTheCurrentContext<"NSBezierPath", "fillRect:", void, NSRect>::Row("v@:" LW_RECT, classMethod),
+      IntoTheCurrentContext<"NSBezierPath", "strokeRect:", void, NSRect>::Row("v@:" LW_RECT, classMethod),
+      IntoTheCurrentContext<"NSBezierPath", "clipRect:", void, NSRect>::Row("v@:" LW_RECT, classMethod),
+      // A default is also the current context's.
+      IntoTheCurrentContext<"NSBezierPath", "setDefaultFlatness:", void, double>::Row("v@:d", classMethod),
+      IntoTheCurrentContext<"NSBezierPath", "setDefaultLineWidth:", void, double>::Row("v@:d", classMethod),
+      IntoTheCurrentContext<"NSBezierPath", "setDefaultMiterLimit:", void, double>::Row("v@:d", classMethod),
+      IntoTheCurrentContext<"NSBezierPath", "setDefaultLineCapStyle:", void, uint32_t>::Row("v@:I",
+                                                                                             classMethod),
+      IntoTheCurrentContext<"NSBezierPath", "setDefaultLineJoinStyle:", void, uint32_t>::Row("v@:I",
+                                                                                              classMethod),
+      IntoTheCurrentContext<"GSRGBColor", "set", void>::Row("v@:"),
+      IntoTheCurrentContext<"GSRGBColor", "setFill", void>::Row("v@:"),
+      IntoTheCurrentContext<"GSRGBColor", "setStroke", void>::Row("v@:"),
+      IntoTheCurrentContext<"GSWhiteColor", "set", void>::Row("v@:"),
+      IntoTheCurrentContext<"GSDeviceCMYKColor", "set", void>::Row("v@:"),
+      IntoTheCurrentContext<"GSPatternColor", "set", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSAffineTransform", "set", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSAffineTransform", "concat", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSFont", "set", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSImage", "drawInRect:fromRect:operation:fraction:respectFlipped:hints:", void,
+                            NSRect, NSRect, uint64_t, double, unsigned char, id>::Row("v@:" LW_RECT LW_RECT
+                                                                                   "QdC@"),
+      IntoTheCurrentContext<"NSImage", "compositeToPoint:fromRect:operation:fraction:", void, NSPoint, NSRect,
+                            uint64_t, double>::Row("v@:" LW_POINT LW_RECT "Qd"),
+      IntoTheCurrentContext<"NSImage", "drawRepresentation:inRect:", unsigned char, id, NSRect>::Row(
+          "C@:@" LW_RECT),
+      IntoTheCurrentContext<"NSImageRep", "drawAtPoint:", unsigned char, NSPoint>::Row("C@:" LW_POINT),
+      IntoTheCurrentContext<"NSImageRep", "drawInRect:", unsigned char, NSRect>::Row("C@:" LW_RECT),
+      IntoTheCurrentContext<"NSImageRep", "drawInRect:fromRect:operation:fraction:respectFlipped:hints:",
+                            unsigned char, NSRect, NSRect, uint64_t, double, unsigned char, id>::Row(
+          "C@:" LW_RECT LW_RECT "QdC@"),
+      IntoTheCurrentContext<"NSBitmapImageRep", "draw", unsigned char>::Row("C@:"),
+      IntoTheCurrentContext<"NSCachedImageRep", "draw", unsigned char>::Row("C@:"),
+      IntoTheCurrentContext<"NSCustomImageRep", "drawAtPoint:", unsigned char, NSPoint>::Row("C@:" LW_POINT),
+      IntoTheCurrentContext<"NSCustomImageRep", "drawInRect:", unsigned char, NSRect>::Row("C@:" LW_RECT),
+      IntoTheCurrentContext<"NSLayoutManager", "drawGlyphsForGlyphRange:atPoint:", void, NSRange,
+                            NSPoint>::Row("v@:" LW_RANGE LW_POINT),
+      IntoTheCurrentContext<"NSLayoutManager", "drawBackgroundForGlyphRange:atPoint:", void, NSRange,
+                            NSPoint>::Row("v@:" LW_RANGE LW_POINT),
+      // A text's layout is the kit's one for every text drawn.
+      IntoTheCurrentContext<"NSString", "drawAtPoint:withAttributes:", void, NSPoint, id>::Row("v@:" LW_POINT
+                                                                                              "@"),
+      IntoTheCurrentContext<"NSString", "drawInRect:withAttributes:", void, NSRect, id>::Row("v@:" LW_RECT "@"),
+      IntoTheCurrentContext<"NSString", "drawWithRect:options:attributes:", void, NSRect, uint32_t, id>::Row(
+          "v@:" LW_RECT "I@"),
+      IntoTheCurrentContext<"NSAttributedString", "drawAtPoint:", void, NSPoint>::Row("v@:" LW_POINT),
+      IntoTheCurrentContext<"NSAttributedString", "drawInRect:", void, NSRect>::Row("v@:" LW_RECT),
+      IntoTheCurrentContext<"NSAttributedString", "drawWithRect:options:", void, NSRect, uint32_t>::Row(
+          "v@:" LW_RECT "I"),
+  };
+  return shims;
+}
 
 } // namespace Cocoa::Shims

@@ -46,6 +46,29 @@ std::optional<IMP> ImplementationToInstall(const Shim& shim) {
   return shim.implementation;
 }
 
+// gcc's runtime writes a replaced implementation into the dispatch table of
+// the class that has the method alone, and a subclass's table may share the
+// part that held the old one: whether a subclass met the new one depended
+// on where the runtime keeps the selector. So each loaded subclass that
+// inherits the method gets the new one as its own; a class loaded later
+// builds its table from the new one.
+void GiveToInheritingSubclasses(Class cls, SEL selector, IMP implementation, const char* encoding) {
+  const Method replaced = class_getInstanceMethod(cls, selector);
+  std::vector<Class> classes(size_t(objc_getClassList(nullptr, 0)));
+  classes.resize(size_t(objc_getClassList(classes.data(), int(classes.size()))));
+  for (Class candidate : classes) {
+    if (class_isMetaClass(cls)) candidate = ObjectClass(AsId(candidate));
+    bool inherits = false;
+    for (Class above = class_getSuperclass(candidate); above && !inherits; above = class_getSuperclass(above))
+      inherits = above == cls;
+    if (!inherits) continue;
+    // Not overridden on the way down, or given already to a class above it.
+    const Method found = class_getInstanceMethod(candidate, selector);
+    if (found == replaced || method_getImplementation(found) == implementation)
+      class_addMethod(candidate, selector, implementation, encoding);
+  }
+}
+
 } // namespace
 
 bool InstallShim(const Shim& shim) {
@@ -65,6 +88,7 @@ bool InstallShim(const Shim& shim) {
     class_respondsToSelector(cls, selector);
     IMP replaced = class_replaceMethod(cls, selector, *implementation, shim.encoding);
     if (shim.original) *shim.original = replaced;
+    GiveToInheritingSubclasses(cls, selector, *implementation, shim.encoding);
   } else
     class_addMethod(cls, selector, *implementation, shim.encoding);
   return true;

@@ -40,9 +40,10 @@ struct Shim {
   IMP fallback = nullptr;
 };
 
-// The type encodings of NSRect and NSPoint, for the encodings of shims that take or answer one.
+// The type encodings of NSRect, NSPoint and NSRange, for the encodings of shims that take or answer one.
 #define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
 #define LW_POINT "{_NSPoint=dd}"
+#define LW_RANGE "{_NSRange=QQ}"
 // The type encoding of GNUstep's NSZone pointer, for allocWithZone: and copyWithZone:.
 #define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
 
@@ -105,6 +106,25 @@ template <class R, class... A, R (*F)(A...)> struct Guard<F> {
 // escaping F is reported as unhandled (nothing unwinds through native
 // frames) and the zero result is answered.
 template <auto F> IMP GuardedIMP() { return AsIMP(&detail::Guard<F>::Call); }
+
+// Raises natively where no graphics context is current: GNUstep's drawing
+// reads the current context without asking whether there is one.
+void RequireCurrentContext();
+
+namespace detail {
+template <auto F> struct Drawing;
+template <class R, class... A, R (*F)(A...)> struct Drawing<F> {
+  static R Call(A... args) {
+    RequireCurrentContext();
+    return Guard<F>::Call(args...);
+  }
+};
+} // namespace detail
+
+// F, which draws into the current context, as a method implementation that
+// raises before F runs where no context is current, and is guarded as
+// GuardedIMP's.
+template <auto F> IMP DrawingIMP() { return AsIMP(&detail::Drawing<F>::Call); }
 
 // Installs one shim now; false while its class, or a class it relies on, is
 // not loaded.

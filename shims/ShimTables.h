@@ -19,7 +19,8 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> ColorSpaceShims();
 // NSGraphicsContext over CoreGraphics contexts (flipped or not) and over bitmaps,
 // and CoreGraphics contexts over it; none made before the back end is loaded,
-// and texts drawn only into a current one.
+// and the kit's drawing (paths, colours, transforms, fonts, images and their
+// representations, texts and their layout) done only into a current one.
 std::span<const Shim> GraphicsContextShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
@@ -106,7 +107,10 @@ std::span<const Shim> WindowShims();
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, and NSMenuItem's highlight, through the menu's view.
 std::span<const Shim> MenuShims();
-// GNUstep's toolbar: the selected item's highlight and the flexible spaces' rounding.
+// GNUstep's toolbar: the selected item's highlight, the flexible spaces'
+// rounding, its configuration, and the items that can stand in it (its
+// allowed items once, spaces and separators once in each place they leave),
+// inserted, given or kept in the settings.
 std::span<const Shim> ToolbarShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.
 std::span<const Shim> NetServiceShims();

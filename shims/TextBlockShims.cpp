@@ -135,8 +135,6 @@ void DrawCellBackground(id self, SEL, NSRect frame, id view, NSRange range, id l
              frame, view, range, layoutManager);
 }
 
-#define LW_RANGE "{_NSRange=QQ}"
-
 const Shim kTextBlockShims[] = {
     {"NSTextBlock", "borderColorForEdge:", "@@:Q", AsIMP(&BorderColorForEdge), false, true, &gBorderColorForEdge},
     {"NSTextBlock", "rectForLayoutAtPoint:inRect:textContainer:characterRange:", LW_RECT "@:" LW_POINT LW_RECT "@" LW_RANGE,
@@ -144,18 +142,16 @@ const Shim kTextBlockShims[] = {
     {"NSTextBlock", "boundsRectForContentRect:inRect:textContainer:characterRange:",
      LW_RECT "@:" LW_RECT LW_RECT "@" LW_RANGE, GuardedIMP<&BoundsRect>(), false, true},
     {"NSTextBlock", "drawBackgroundWithFrame:inView:characterRange:layoutManager:", "v@:" LW_RECT "@" LW_RANGE "@",
-     GuardedIMP<&DrawBackground>(), false, true, &gDrawBackground},
+     DrawingIMP<&DrawBackground>(), false, true, &gDrawBackground},
     {"NSTextTable", "rectForBlock:layoutAtPoint:inRect:textContainer:characterRange:",
      LW_RECT "@:@" LW_POINT LW_RECT "@" LW_RANGE, GuardedIMP<&RectForBlock>(), false, true},
     {"NSTextTable", "boundsRectForBlock:contentRect:inRect:textContainer:characterRange:",
      LW_RECT "@:@" LW_RECT LW_RECT "@" LW_RANGE, GuardedIMP<&BoundsRectForBlock>(), false, true},
     {"NSTextTable", "drawBackgroundForBlock:withFrame:inView:characterRange:layoutManager:",
-     "v@:@" LW_RECT "@" LW_RANGE "@", GuardedIMP<&DrawBackgroundForBlock>(), false, true},
+     "v@:@" LW_RECT "@" LW_RANGE "@", DrawingIMP<&DrawBackgroundForBlock>(), false, true},
     {"NSTextTableBlock", "drawBackgroundWithFrame:inView:characterRange:layoutManager:", "v@:" LW_RECT "@" LW_RANGE "@",
-     GuardedIMP<&DrawCellBackground>(), false, true},
+     DrawingIMP<&DrawCellBackground>(), false, true},
 };
-
-#undef LW_RANGE
 
 } // namespace
 

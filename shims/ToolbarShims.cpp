@@ -19,11 +19,19 @@
 //
 // A delegate hands out one item for an identifier: inserted where it
 // already stood, the item stood twice, and removing either place removed
-// both. An item stands in a toolbar once (the kit makes its separators and
-// spaces anew for each place).
+// both. And a configuration was taken entry by entry, each insert costing
+// more with each item standing: thousands of spaces took minutes, given or
+// kept in the settings for the start. A toolbar now holds what can stand
+// in it: an item the delegate allows, once, and the kit's spaces and
+// separators, which it makes anew for each place, once in each place the
+// allowed items leave (one more than there are of them). A configuration
+// is taken only as far as that: its entries past it insert nothing.
 
 #include <algorithm>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
@@ -106,6 +114,54 @@ id ValueOf(id configuration, const char* key, Class kind) {
   return value && Send<bool>(value, "isKindOfClass:", kind) ? value : nullptr;
 }
 
+bool IsSpaceOrSeparator(id identifier) {
+  for (const char* name : {"NSToolbarSpaceItemIdentifier", "NSToolbarFlexibleSpaceItemIdentifier",
+                           "NSToolbarSeparatorItemIdentifier"})
+    if (Send<bool>(identifier, "isEqual:", ExportedString(name))) return true;
+  return false;
+}
+
+// The identifiers the toolbar's delegate allows; nil without.
+id AllowedIdentifiers(id toolbar) {
+  return SendIfResponds<id>(Send<id>(toolbar, "delegate"), "toolbarAllowedItemIdentifiers:", toolbar);
+}
+
+// The places the identifier can take in a toolbar that allows `allowed`:
+// none for one it does not allow (or no text), one for an item, and for a
+// space or a separator one in each place the allowed items leave.
+uint64_t PlacesOf(id identifier, id allowed) {
+  if (!identifier || !Send<bool>(identifier, "isKindOfClass:", CachedClass<"NSString">())) return 0;
+  if (!allowed || !Send<bool>(allowed, "containsObject:", identifier)) return 0;
+  return IsSpaceOrSeparator(identifier) ? Send<uint64_t>(allowed, "count") + 1 : 1;
+}
+
+// The identifiers of a configuration that can stand in the empty toolbar,
+// in their order; the entries after the last place is taken are not read.
+std::vector<id> TakenIdentifiers(id toolbar, id identifiers) {
+  std::map<std::string, uint64_t> placesLeft;
+  uint64_t allPlacesLeft = 0;
+  id allowed = AllowedIdentifiers(toolbar);
+  const auto allowedCount = Send<uint64_t>(allowed, "count");
+  for (uint64_t index = 0; index < allowedCount; ++index) {
+    id identifier = Send<id>(allowed, "objectAtIndex:", index);
+    const uint64_t places = PlacesOf(identifier, allowed);
+    if (places > 0 && placesLeft.emplace(Send<std::string>(identifier, "description"), places).second)
+      allPlacesLeft += places;
+  }
+  std::vector<id> taken;
+  const auto named = Send<uint64_t>(identifiers, "count");
+  for (uint64_t index = 0; index < named && allPlacesLeft > 0; ++index) {
+    id identifier = Send<id>(identifiers, "objectAtIndex:", index);
+    if (!Send<bool>(identifier, "isKindOfClass:", CachedClass<"NSString">())) continue;
+    auto place = placesLeft.find(Send<std::string>(identifier, "description"));
+    if (place == placesLeft.end() || place->second == 0) continue;
+    --place->second;
+    --allPlacesLeft;
+    taken.push_back(identifier);
+  }
+  return taken;
+}
+
 void SetConfigurationFromDictionary(id self, SEL, id configuration) {
   if (!configuration || !Send<bool>(configuration, "isKindOfClass:", CachedClass<"NSDictionary">())) return;
   const Class number = CachedClass<"NSNumber">();
@@ -125,29 +181,45 @@ void SetConfigurationFromDictionary(id self, SEL, id configuration) {
     if (left >= count) break;
     count = left;
   }
-  const auto named = Send<uint64_t>(identifiers, "count");
-  for (uint64_t index = 0; index < named; ++index) {
-    id identifier = Send<id>(identifiers, "objectAtIndex:", index);
-    if (Send<bool>(identifier, "isKindOfClass:", CachedClass<"NSString">()))
-      Send<void>(self, "insertItemWithItemIdentifier:atIndex:", identifier, int64_t(itemCount()));
-  }
+  for (id identifier : TakenIdentifiers(self, identifiers))
+    Send<void>(self, "insertItemWithItemIdentifier:atIndex:", identifier, int64_t(itemCount()));
+}
+
+IMP gSavedConfiguration = nullptr;
+
+// The configuration the settings keep for the toolbar, which GNUstep takes
+// as it builds the toolbar, holds what can stand in it.
+id SavedConfiguration(id self, SEL selector) {
+  id saved = AsFunction<id(id, SEL)>(gSavedConfiguration)(self, selector);
+  id held = Guarded<id>([&]() -> id {
+    id identifiers = saved && Send<bool>(saved, "isKindOfClass:", CachedClass<"NSDictionary">())
+                         ? ValueOf(saved, kItemsKey, CachedClass<"NSArray">())
+                         : nullptr;
+    if (!identifiers) return nullptr;
+    id taken = Send<id>(CachedClass<"NSMutableArray">(), "array");
+    for (id identifier : TakenIdentifiers(self, identifiers)) Send<void>(taken, "addObject:", identifier);
+    id configuration = Send<id>(Send<id>(saved, "mutableCopy"), "autorelease");
+    Send<void>(configuration, "setObject:forKey:", taken, kItemsKey);
+    return configuration;
+  });
+  return held ? held : saved;
 }
 
 IMP gInsertItem = nullptr;
 
-// Whether the item the toolbar would insert for the identifier stands in it already.
-bool ItemStands(id toolbar, id identifier) {
-  id item = Send<id>(toolbar, "_toolbarItemForIdentifier:willBeInsertedIntoToolbar:", identifier, false);
-  if (!item) return false;
+// Whether one more of the identifier can stand in the toolbar.
+bool HasPlaceFor(id toolbar, id identifier) {
+  uint64_t standing = 0;
   id items = Send<id>(toolbar, "items");
   const auto count = Send<uint64_t>(items, "count");
   for (uint64_t index = 0; index < count; ++index)
-    if (Send<id>(items, "objectAtIndex:", index) == item) return true;
-  return false;
+    if (Send<bool>(Send<id>(Send<id>(items, "objectAtIndex:", index), "itemIdentifier"), "isEqual:", identifier))
+      ++standing;
+  return standing < PlacesOf(identifier, AllowedIdentifiers(toolbar));
 }
 
 void InsertItem(id self, SEL selector, id identifier, int64_t index) {
-  if (Guarded<bool>([&] { return ItemStands(self, identifier); })) return;
+  if (!Guarded<bool>([&] { return HasPlaceFor(self, identifier); })) return;
   AsFunction<void(id, SEL, id, int64_t)>(gInsertItem)(self, selector, identifier, index);
 }
 
@@ -159,9 +231,9 @@ const PrivateDetail kFlexibleSpaces[] = {
     {PrivateDetail::InstanceMethod, "NSToolbarItem", "_backView", "@@:"},
 };
 
-// Where a toolbar finds the item it inserts for an identifier.
-const PrivateDetail kItemForIdentifier[] = {
-    {PrivateDetail::InstanceMethod, "NSToolbar", "_toolbarItemForIdentifier:willBeInsertedIntoToolbar:", "@@:@C"},
+// Where a toolbar finds the configuration the settings keep for it.
+const PrivateDetail kSavedConfiguration[] = {
+    {PrivateDetail::InstanceMethod, "NSToolbar", "_config", "@@:"},
 };
 
 std::span<const Shim> ToolbarShims() {
@@ -172,8 +244,9 @@ std::span<const Shim> ToolbarShims() {
       {"NSToolbar", "configurationDictionary", "@@:", GuardedIMP<&ConfigurationDictionary>(), false, true},
       {"NSToolbar", "setConfigurationFromDictionary:", "v@:@", GuardedIMP<&SetConfigurationFromDictionary>(), false,
        true},
-      {"NSToolbar", "insertItemWithItemIdentifier:atIndex:", "v@:@q", AsIMP(&InsertItem), false, true, &gInsertItem,
-       kItemForIdentifier},
+      {"NSToolbar", "_config", "@@:", AsIMP(&SavedConfiguration), false, true, &gSavedConfiguration,
+       kSavedConfiguration},
+      {"NSToolbar", "insertItemWithItemIdentifier:atIndex:", "v@:@q", AsIMP(&InsertItem), false, true, &gInsertItem},
   };
   return shims;
 }

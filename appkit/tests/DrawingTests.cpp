@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,7 +18,9 @@
 #include "appkit/NSImage.h"
 #include "appkit/NSTextTable.h"
 #include "appkit/NSWindow.h"
+#include "appkit/tests/DrawingEntries.h"
 #include "appkit/tests/ImageTestSupport.h"
+#include "bridge/NativeException.h"
 #include "coregraphics/CGContext.h"
 #include "framework/Exceptions.h"
 #include "gui/Window.h"
@@ -465,6 +468,52 @@ TEST_F(DrawingTest, ARepresentationWithoutPixelsIsDrawnForItsImage) {
   ASSERT_NE(nullptr, picture);
   EXPECT_EQ(6, picture->Width());
   EXPECT_EQ(fw::Color::RGB(255, 0, 0), picture->Pixel(2, 2));
+}
+
+// Each drawing member, into an 8 × 8 bitmap whose context is made current
+// (the twin of the drawing with no context below), read back from its pixels.
+TEST_F(DrawingTest, EveryDrawingMemberDrawsIntoABitmapContextMadeCurrent) {
+  for (const auto& entry : DrawingEntries::All()) {
+    SCOPED_TRACE(entry.name);
+    auto bitmap = fw::New<NSBitmapImageRep>(fw::New<fw::MemoryBlock>(8), 8, 8, 8, 4, true, false,
+                                            "NSDeviceRGBColorSpace", 0, 0, 0);
+    auto context = NSGraphicsContext::CreateWithBitmapImageRep(bitmap);
+    ASSERT_TRUE(IsValid(context));
+    NSGraphicsContext::SaveCurrentState();
+    NSGraphicsContext::SetCurrentContext(context);
+    NSColor::ColorWithRGB(1, 0, 0, 1)->SetFillColor();
+    NSColor::ColorWithRGB(1, 0, 0, 1)->SetStrokeColor();
+    entry.draw();
+    NSGraphicsContext::RestoreCurrentState();
+    // Bitmap rows run down from the top.
+    const auto color = [&](int64_t x, int64_t y) { return bitmap->GetColor(x, 7 - y); };
+    const DrawingEntries::Pixels pixels{
+        [&](int64_t x, int64_t y) { return color(x, y)->AlphaComponent() > 0.4; },
+        [&](int64_t x, int64_t y) {
+          auto c = color(x, y);
+          return c->AlphaComponent() > 0.4 && c->RedComponent() > 0.9 && c->BlueComponent() < 0.1;
+        }};
+    EXPECT_TRUE(entry.drawn(pixels));
+  }
+}
+
+// With the application object, once the current context is taken away
+// (which a caller may do), each drawing member raises, a second time too,
+// where GNUstep read through a null pointer. Each runs in a fresh copy of
+// this program, which gtest starts for it alone.
+TEST_F(DrawingTest, EveryDrawingMemberRaisesAfterTheCurrentContextIsTakenAway) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const auto& entry : DrawingEntries::All()) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_EXIT(
+        {
+          NSGraphicsContext::SetCurrentContext(nullptr);
+          for (int round = 0; round < 2; ++round) EXPECT_THROW(entry.draw(), NativeException);
+          EXPECT_FALSE(NSGraphicsContext::CurrentContext());
+          std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 } // namespace

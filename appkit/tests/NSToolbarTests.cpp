@@ -5,6 +5,7 @@
 #include "appkit/tests/AppKitTestSupport.h"
 #include "bridge/Messaging.h"
 #include "bridge/NativeString.h"
+#include "bridge/services/NotificationObserver.h"
 #include "bridge/testing/PooledTest.h"
 #include "foundation/NSArray.h"
 #include "foundation/NSDictionary.h"
@@ -280,6 +281,59 @@ TEST_F(NSToolbarTest, AToolbarTakesTheItemsItsConfigurationNamesInItsOrder) {
   toolbar->SetConfigurationFromDictionary(own);
   EXPECT_EQ(ItemIdentifiers(toolbar), four);
   window->Close();
+}
+
+// A configuration of a thousand entries is taken only as far as its items
+// can stand: each allowed item once, a space or a separator once in each of
+// the places the four allowed identifiers leave, and no identifier that is
+// not allowed. The kit adds no more items than that, given it or finding it
+// in the settings as it makes a toolbar of that identifier.
+TEST_F(NSToolbarTest, ALongConfigurationIsTakenAsFarAsItsItemsCanStand) {
+  const std::string separator = CocoaToolbar::NSToolbarSeparatorItemIdentifier(),
+                    space = CocoaToolbar::NSToolbarSpaceItemIdentifier();
+  std::vector<std::string> entries;
+  while (entries.size() < 1000)
+    for (const std::string& entry : {separator, std::string("A"), space, std::string("LWNoSuchItem"), std::string("B")})
+      entries.push_back(entry);
+  const std::vector<std::string> held = {separator, "A", space, "B",   separator, space,
+                                         separator, space, separator, space, separator, space};
+  std::vector<Click> clicks;
+  const auto configured = [&](const std::string& identifier) {
+    auto toolbar = RecordingToolbar(identifier, clicks);
+    toolbar->SetAllowedItems({"A", "B", separator, space});
+    toolbar->SetDefaultItems({"A", "B"});
+    for (const std::string& button : {"A", "B"})
+      ToolbarExtensions::AddButton(toolbar, button, SmallImage(), button, "", "", false);
+    return toolbar;
+  };
+  int added = 0;
+  Cocoa::NotificationObserver adding;
+  adding.SetHandler([&](const fw::Ref<Cocoa::NSNotification>&) { ++added; });
+  adding.Register("NSToolbarWillAddItemNotification", nullptr);
+
+  auto toolbar = configured("LWTestLongConfiguration");
+  auto window = fw::Window::Create<appkit_testing::TestWindow>();
+  CocoaToolbar::SetToolbar(*window, toolbar);
+  ASSERT_EQ(ItemIdentifiers(toolbar), (std::vector<std::string>{"A", "B"}));
+  added = 0;
+  toolbar->SetConfigurationFromDictionary(Naming(toolbar->ConfigurationDictionary(), entries));
+  EXPECT_EQ(ItemIdentifiers(toolbar), held);
+  EXPECT_EQ(added, int(held.size()));
+  window->Close();
+
+  const std::string saved = "LWTestLongSavedConfiguration";
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  Cocoa::Send<void>(defaults, "setObject:forKey:", Naming(toolbar->ConfigurationDictionary(), entries)->Id(),
+                    "NSToolbar Config " + saved);
+  added = 0;
+  auto made = configured(saved);
+  made->SetAutosavesConfiguration(true);
+  auto madeWindow = fw::Window::Create<appkit_testing::TestWindow>();
+  CocoaToolbar::SetToolbar(*madeWindow, made);
+  EXPECT_EQ(ItemIdentifiers(made), held);
+  EXPECT_EQ(added, int(held.size()));
+  madeWindow->Close();
+  Cocoa::Send<void>(defaults, "removeObjectForKey:", "NSToolbar Config " + saved);
 }
 
 TEST_F(NSToolbarTest, ListsAndPassThroughsWithoutNativeToolbar) {
