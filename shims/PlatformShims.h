@@ -43,6 +43,10 @@ struct Shim {
 // The type encodings of NSRect and NSPoint, for the encodings of shims that take or answer one.
 #define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
 #define LW_POINT "{_NSPoint=dd}"
+// The type encoding of an argument a method the shim adds takes as a text
+// (NSString * or a name for it): the send layer refuses any other object
+// there, as it does where the kit's headers type a text.
+#define LW_TEXT "@\"NSString\""
 // The type encoding of GNUstep's NSZone pointer, for allocWithZone: and copyWithZone:.
 #define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
 

@@ -2901,6 +2901,44 @@ TEST_F(FoundationSweepTest, ObjectsWhereTheKitTakesATextAreRefused) {
   for (const auto& array : {endless, other}) array->RemoveAll();
 }
 
+// Every comparison of a text takes a text, the standard one a shim adds as
+// the kit's own: an object that is no text (a number, an array holding
+// itself, one 100,000 deep) is refused before the send, and two texts are
+// compared. So is the reason another shim takes.
+TEST_F(FoundationSweepTest, ComparisonsOfWhatIsNoText) {
+  NestedCollections natives;
+  const auto text = fw::New<NSString>(std::string_view("a"));
+  using Comparison = std::function<int(const fw::Ref<NSString>&)>;
+  const std::vector<std::pair<std::string, Comparison>> comparisons = {
+      {"NSString::Compare", [text](const auto& other) { return text->Compare(other); }},
+      {"NSString::CompareCaseInsensitive", [text](const auto& other) { return text->CompareCaseInsensitive(other); }},
+      {"NSString::CompareLocalized", [text](const auto& other) { return text->CompareLocalized(other); }},
+      {"NSString::CompareLocalizedCaseInsensitive",
+       [text](const auto& other) { return text->CompareLocalizedCaseInsensitive(other); }},
+      {"NSString::CompareLocalizedStandard",
+       [text](const auto& other) { return text->CompareLocalizedStandard(other); }}};
+  const std::vector<std::pair<std::string, id>> strangers = {
+      {"a number", Send<id>(CachedClass<"NSNumber">(), "numberWithInt:", 7)},
+      {"holding itself", natives.ArrayHoldingItself()},
+      {"100,000 deep", natives.Arrays(100000)}};
+  Sweep::Table table;
+  for (const auto& [member, compare] : comparisons) {
+    for (const auto& [label, stranger] : strangers)
+      table.Row(member + "(" + label + ")", Expect::Raises,
+                [compare, stranger] { compare(fw::New<NSString>(stranger, false)); });
+    table.Row(member + "(two texts)", Expect::AnswersDefault, [compare] {
+      EXPECT_EQ(compare(fw::New<NSString>(std::string_view("b"))), -1);
+      EXPECT_EQ(compare(fw::New<NSString>(std::string_view("a"))), 0);
+    });
+  }
+  id processInfo = Send<id>(CachedClass<"NSProcessInfo">(), "processInfo");
+  table.Row("NSProcessInfo::disableAutomaticTermination:(holding itself)", Expect::Raises,
+            [&] { Send<void>(processInfo, "disableAutomaticTermination:", natives.ArrayHoldingItself()); });
+  table.Row("NSProcessInfo::disableAutomaticTermination:(a reason)", Expect::AnswersDefault,
+            [&] { Send<void>(processInfo, "disableAutomaticTermination:", "Sweep"); });
+  table.Run();
+}
+
 // Sends that take a collection and keep, compare, describe or encode its
 // members, found by the kit's argument types, handed two graphs (as ids and
 // as wrappers) in the collection, and each in a call of its own, one after
