@@ -40,8 +40,10 @@ void RefuseEndless(id object);
 // Raises fw::InvalidArgumentException when two distinct objects each reach
 // themselves or nest too deep, of the list or one of the list and one of the
 // collection's members (a dictionary's keys), which a lookup or an insertion
-// compares them with: comparing them could go on for ever, while a
-// comparison with an object that ends, or with itself, ends.
+// compares them with, and their comparison, followed as GNUstep compares,
+// has no end (LWCFSearchEnds): a comparison with an object that ends, or
+// with itself, ends, and so does one of two that differ early or come to
+// the same objects.
 void RefuseEndlessComparison(const std::vector<id>& objects, id collection = nullptr);
 
 namespace detail {

@@ -539,7 +539,7 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
   try {
     types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
     sent = frame.AsSent(arguments, count, types);
-    RefuseNonTextArguments(receiver, sel, sent, count);
+    RefuseNonTextArguments(receiver, sel, signature->texts, sent, count);
     RefuseEndlessSend(receiver, sel, sent, count, fixed);
   } catch (const fw::RuntimeException&) {
     ReleaseRefusedReceiver(receiver, selector);

@@ -12,6 +12,10 @@ namespace {
   throw fw::TypeMismatchException("Unsupported native type encoding \"" + encoding + "\"");
 }
 
+bool NamesText(const NativeType& type) {
+  return type.encoding == "@\"NSString\"" || type.encoding == "@\"NSMutableString\"";
+}
+
 class EncodingParser {
 public:
   EncodingParser(const char* text, Signature& signature) : mText(text), mPos(text), mSignature(signature) {}
@@ -161,6 +165,8 @@ std::unique_ptr<Signature> ParseSignature(const std::string& encoding) {
   if (all.size() < 2) Unsupported(encoding);
   for (const NativeType& type : all) signature->ffiArguments.push_back(type.ffi);
   signature->arguments.assign(all.begin() + 2, all.end());
+  for (size_t index = 0; index < signature->arguments.size() && index < 32; ++index)
+    if (NamesText(signature->arguments[index])) signature->texts |= uint32_t{1} << index;
   if (ffi_prep_cif(&signature->cif, FFI_DEFAULT_ABI, unsigned(all.size()), signature->result.ffi,
                    signature->ffiArguments.data()) != FFI_OK)
     Unsupported(encoding);

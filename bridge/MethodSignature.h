@@ -25,6 +25,9 @@ struct NativeType {
 struct Signature {
   NativeType result;
   std::vector<NativeType> arguments; // after self and _cmd
+  // The arguments the encoding names texts (@"NSString", as the methods
+  // this process adds to the kit declare theirs), one bit each from the first.
+  uint32_t texts = 0;
   ffi_cif cif{};
   std::vector<ffi_type*> ffiArguments;
   std::deque<ffi_type> structTypes;

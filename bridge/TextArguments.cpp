@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "bridge/ClassLookup.h"
+#include "bridge/MethodSignature.h"
 #include "framework/Exceptions.h"
 
 namespace Cocoa::detail {
@@ -98,24 +99,31 @@ bool IsText(id object) {
 } // namespace
 
 bool TakesText(Class cls, bool classMethod, SEL selector, size_t argument) {
-  const DeclarationsOfSelector* found = TextDeclarationsOf(selector);
-  return argument < 32 && found != nullptr && (TextsFor(cls, classMethod, *found) & (uint32_t{1} << argument)) != 0;
+  if (argument >= 32) return false;
+  const uint32_t bit = uint32_t{1} << argument;
+  if (const DeclarationsOfSelector* found = TextDeclarationsOf(selector);
+      found != nullptr && (TextsFor(cls, classMethod, *found) & bit) != 0)
+    return true;
+  const Method method = class_getInstanceMethod(classMethod ? ObjectClass(AsId(cls)) : cls, selector);
+  return method != nullptr && (ParseSignature(method_getTypeEncoding(method))->texts & bit) != 0;
 }
 
-void RefuseNonTextArguments(id receiver, SEL selector, const Argument* arguments, size_t count) {
+void RefuseNonTextArguments(id receiver, SEL selector, uint32_t encodedTexts, const Argument* arguments,
+                            size_t count) {
   const DeclarationsOfSelector* found = TextDeclarationsOf(selector);
-  if (found == nullptr) return;
+  const uint32_t anyTexts = encodedTexts | (found != nullptr ? found->anyTexts : 0);
+  if (anyTexts == 0) return;
   // Only an object that is no text makes the receiver's class worth asking.
   uint32_t strangers = 0;
   for (size_t index = 0; index < count && index < 32; ++index)
-    if ((found->anyTexts & (uint32_t{1} << index)) != 0)
+    if ((anyTexts & (uint32_t{1} << index)) != 0)
       if (const id object = ObjectOf(arguments[index]); object != nullptr && !IsText(object))
         strangers |= uint32_t{1} << index;
   if (strangers == 0) return;
   Class cls = ObjectClass(receiver);
   const bool classMethod = class_isMetaClass(cls);
   if (classMethod) cls = reinterpret_cast<Class>(receiver);
-  const uint32_t refused = strangers & TextsFor(cls, classMethod, *found);
+  const uint32_t refused = strangers & (encodedTexts | (found != nullptr ? TextsFor(cls, classMethod, *found) : 0));
   if (refused == 0) return;
   size_t index = 0;
   while ((refused & (uint32_t{1} << index)) == 0) ++index;

@@ -11,10 +11,12 @@
 // The system never receives a null pointer.
 //
 // A key (a value, for HasValue) that reaches itself or nests too deep, where
-// a distinct key (value) does too, would be compared for ever: the lookups
-// and Remove answer it as missing, SetValue and the constructor from arrays
-// refuse it (InvalidArgumentException), as they refuse a key that cannot be
-// copied.
+// a distinct key (value) does too and the two are alike all the way down,
+// would be compared for ever: the lookups and Remove answer it as missing,
+// SetValue and the constructor from arrays refuse it
+// (InvalidArgumentException), as they refuse a key that cannot be copied.
+// The dictionary's copy of a key holds what the key holds: the caller's own
+// key finds its entry.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -68,7 +68,8 @@ public:
   std::string Description() const;
   // Contents equality; two empty wrappers (or an empty one and null) are
   // equal. InvalidArgumentException for two distinct objects that each reach
-  // themselves or nest too deep (Cocoa::RefuseEndlessComparison).
+  // themselves or nest too deep and are alike all the way down
+  // (Cocoa::RefuseEndlessComparison).
   virtual bool Equals(const CFType* other) const;
   // By reference value: 0 for the same object; against null, 1 when this
   // wrapper holds a reference, else 0.

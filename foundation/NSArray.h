@@ -112,7 +112,8 @@ public:
   // NotFound when the object does not occur or is absent.
   // NilObjectException with a message for an absent object. The searches by
   // equality raise InvalidArgumentException when the object and a distinct
-  // element both reach themselves or nest too deep, IsEqual when the two
+  // element both reach themselves or nest too deep and are alike all the way
+  // down, IsEqual when the two
   // arrays do (the send layer's RefuseEndlessComparison), Join when the
   // array does (RefuseEndless).
   virtual bool ContainsObject(const fw::Ref<NSObject>& object) const;

@@ -59,8 +59,10 @@ public:
 
   // Access. The arrays and enumerators are always wrappers. A key (for
   // AllKeys, an object) that reaches itself or nests too deep, sought where a
-  // distinct key (value) does too, raises InvalidArgumentException (the send
-  // layer's RefuseEndlessComparison): GNUstep would compare them for ever.
+  // distinct key (value) does too and the two are alike all the way down,
+  // raises InvalidArgumentException (the send layer's
+  // RefuseEndlessComparison): GNUstep would compare them for ever. The
+  // dictionary's copy of a key holds what the key holds: the key finds it.
   // Overloads: a subclass overriding one adds `using NSDictionary::AllKeys;` to keep the others.
   virtual fw::Ref<NSArray> AllKeys() const;
   // NilObjectException "anObject cannot be nil." for Nil.

@@ -425,7 +425,7 @@ std::span<const Shim> LocaleShims() {
 #define LW_WEEKDAYS(setter, list)                                                                                  \
   {"NSDateFormatter", setter, "v@:@", GuardedIMP<&FormatterSetWeekdays<list>>(), false, true, nullptr, kFormatter}
   static const Shim shims[] = {
-      {"NSString", "localizedStandardCompare:", "q@:@", GuardedIMP<&StringLocalizedStandardCompare>()},
+      {"NSString", "localizedStandardCompare:", "q@:" LW_TEXT, GuardedIMP<&StringLocalizedStandardCompare>()},
       {"NSCalendar", "ordinalityOfUnit:inUnit:forDate:", "Q@:QQ@", GuardedIMP<&CalendarOrdinality>(), false, true},
       {"NSCalendar", "dateFromComponents:", "@@:@", GuardedIMP<&CalendarDateFromComponents>(), false, true,
        &gDateFromComponents},

@@ -367,7 +367,7 @@ std::span<const Shim> PasteboardShims() {
       {"NSPasteboard", "indexOfPasteboardItem:", "Q@:@", AsIMP(&IndexOfPasteboardItem)},
       {"NSPasteboard", "writeObjects:", "C@:@", AsIMP(&WriteObjects), false, true, nullptr, kItemFields},
       {"NSPasteboard", "canReadItemWithDataConformingToTypes:", "C@:@", AsIMP(&CanReadItem)},
-      {"NSPasteboard", "typesFilterableTo:", "@@:@", AsIMP(&TypesFilterableTo)},
+      {"NSPasteboard", "typesFilterableTo:", "@@:" LW_TEXT, AsIMP(&TypesFilterableTo)},
       {"NSPasteboard", "canReadObjectForClasses:options:", "C@:@@", AsIMP(&CanReadObject)},
       {"NSPasteboard", "readObjectsForClasses:options:", "@@:@@", AsIMP(&ReadObjects)},
       {"NSPasteboard", "setData:forType:", "C@:@@", AsIMP(&SetData), false, true, &gSetData},

@@ -279,8 +279,8 @@ const Shim kRunningApplicationShims[] = {
     {"NSRunningApplication", "initWithCoder:", "@@:@", GuardedIMP<&InitWithCoder>(), false, true},
     {"NSApplication", "_notificationUserInfo", "@@:", GuardedIMP<&NotificationUserInfo>(), false, true,
      &gNotificationUserInfo},
-    {"NSProcessInfo", "disableAutomaticTermination:", "v@:@", GuardedIMP<&IgnoreReason>()},
-    {"NSProcessInfo", "enableAutomaticTermination:", "v@:@", GuardedIMP<&IgnoreReason>()},
+    {"NSProcessInfo", "disableAutomaticTermination:", "v@:" LW_TEXT, GuardedIMP<&IgnoreReason>()},
+    {"NSProcessInfo", "enableAutomaticTermination:", "v@:" LW_TEXT, GuardedIMP<&IgnoreReason>()},
     {"NSProcessInfo", "automaticTerminationSupportEnabled", "C@:", GuardedIMP<&AutomaticTerminationOff>()},
     {"NSProcessInfo", "setAutomaticTerminationSupportEnabled:", "v@:C", GuardedIMP<&IgnoreSetting>()},
 };

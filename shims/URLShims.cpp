@@ -140,7 +140,7 @@ std::span<const Shim> URLShims() {
       {"NSURL", "getResourceValue:forKey:error:", "C@:^@@^@", AsIMP(&GetResourceValue), false, true},
       {"NSURL", "resourceValuesForKeys:error:", "@@:@^@", AsIMP(&ResourceValuesForKeys)},
       {"NSURL", "checkResourceIsReachableAndReturnError:", "C@:^@", AsIMP(&CheckResourceIsReachable), false, true},
-      {"NSURL", "setResourceValue:forKey:error:", "C@:@@^@", AsIMP(&SetResourceValue)},
+      {"NSURL", "setResourceValue:forKey:error:", "C@:@" LW_TEXT "^@", AsIMP(&SetResourceValue)},
       {"NSURL", "setResourceValues:error:", "C@:@^@", AsIMP(&SetResourceValues)},
       {"NSURL", "bookmarkDataWithOptions:includingResourceValuesForKeys:relativeToURL:error:", "@@:Q@@^@",
        AsIMP(&BookmarkData)},

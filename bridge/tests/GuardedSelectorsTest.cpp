@@ -4,9 +4,11 @@
 // arranges, codes by key, archives, serializes, adds to a collection,
 // performs or takes attributes, or that takes a collection or a dictionary,
 // has a row, or is named below with the reason it walks no graph a caller
-// hands it; every argument they type as a text is looked at as one; every
-// variadic method they declare is one whose further arguments the send
-// layer knows. Parsed at test time, so the test tracks the installed kit.
+// hands it; every argument they type as a text is looked at as one, and so
+// is every argument a method this process adds types as a text in its own
+// encoding; every variadic method they declare is one whose further
+// arguments the send layer knows. Parsed at test time, so the test tracks
+// the installed kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,10 +20,17 @@
 #include <string_view>
 #include <vector>
 
+#include "bridge/ClassLookup.h"
 #include "bridge/ConversionGuard.h"
+#include "bridge/DelegateClass.h"
+#include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
 #include "bridge/ObjCRuntime.h"
 #include "bridge/TextArguments.h"
 #include "bridge/declarations/KitDeclarations.h"
+#include "bridge/testing/PooledTest.h"
+#include "bridge/testing/RecordingDouble.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 namespace {
@@ -437,6 +446,34 @@ TEST(GuardedSelectorsTest, EveryArgumentTheKitTypesAsATextIsLookedAtAsOne) {
   EXPECT_TRUE(takesText("GSMutableArray", "valueForKey:", 0));
   EXPECT_TRUE(detail::TakesText(objc_getClass("NSExpression"), true, sel_registerName("expressionForKeyPath:"), 0));
   EXPECT_FALSE(detail::TakesText(objc_getClass("NSExpression"), false, sel_registerName("expressionForKeyPath:"), 0));
+}
+
+// A method this process adds to the kit (a shim) types a text in its own
+// encoding (@"NSString"): any other object is refused there, for its class
+// and the classes below it, as where the headers type a text; a text
+// passes, and so does any object where the encoding types an object.
+class AddedMethodsTest : public PooledTest {};
+
+TEST_F(AddedMethodsTest, TheirEncodingsTypeTheirTexts) {
+  static const Class cls = MakeDelegateClass(
+      "LorewrightTextTaker", "NSObject",
+      {{"lengthOfText:", RecordingDouble::Implementation(+[](id, SEL, id text) { return Send<int64_t>(text, "length"); }),
+        "q@:@\"NSString\""},
+       {"countOf:", RecordingDouble::Implementation(+[](id, SEL, id object) { return Send<int64_t>(object, "count"); }),
+        "q@:@"}});
+  static const Class below = MakeDelegateClass("LorewrightTextTakerBelow", "LorewrightTextTaker", {});
+  EXPECT_TRUE(detail::TakesText(cls, false, sel_registerName("lengthOfText:"), 0));
+  EXPECT_TRUE(detail::TakesText(below, false, sel_registerName("lengthOfText:"), 0));
+  EXPECT_FALSE(detail::TakesText(cls, false, sel_registerName("countOf:"), 0));
+  id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", "x");
+  for (const Class receiver : {cls, below}) {
+    id taker = Send<id>(Send<id>(NSObject::Allocate(receiver), "init"), "autorelease");
+    EXPECT_THROW(Send<int64_t>(taker, "lengthOfText:", array), fw::InvalidArgumentException);
+    EXPECT_EQ(Send<int64_t>(taker, "lengthOfText:", "abc"), 3);
+    EXPECT_EQ(Send<int64_t>(taker, "lengthOfText:", Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "ab")),
+              2);
+    EXPECT_EQ(Send<int64_t>(taker, "countOf:", array), 1);
+  }
 }
 
 } // namespace

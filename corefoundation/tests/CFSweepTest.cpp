@@ -311,14 +311,18 @@ TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
     array->Append(dictionary);
     EXPECT_FALSE(written(*array));
   });
-  // Its description has no end, nor has a comparison with another that
-  // holds itself; the same object is equal to itself.
-  auto other = fw::New<CFMutableDictionary>();
+  // Its description has no end, nor has a comparison with another alike
+  // that holds itself; the same object is equal to itself, and one of
+  // another kind differs at once.
+  auto other = fw::New<CFMutableDictionary>(), another = fw::New<CFMutableDictionary>();
   other->SetValue(SweptText("self"), other);
+  another->SetValue(SweptText("self"), another);
   table.Row("CFType::Description(holding itself)", Expect::Raises, [&] { array->Description(); });
   table.Row("CFType::Show(holding itself)", Expect::Raises, [&] { array->Show(); });
-  table.Row("CFType::Equals(another holding itself)", Expect::Raises, [&] { array->Equals(other.get()); });
+  table.Row("CFType::Equals(another holding itself)", Expect::Raises, [&] { other->Equals(another.get()); });
   table.Row("CFType::Equals(itself)", Expect::AnswersDefault, [&] { EXPECT_TRUE(array->Equals(array.get())); });
+  table.Row("CFType::Equals(another holding itself, of another kind)", Expect::AnswersDefault,
+            [&] { EXPECT_FALSE(array->Equals(other.get())); });
   // An array that reaches itself through an attributed string's attributes,
   // and one nested 100,000 deep.
   auto attributed = fw::New<CFMutableArray>(int64_t(0));
@@ -383,6 +387,7 @@ TEST_F(CFSweepTest, TextsAndPropertyListsGNUstepCannotTake) {
   // The cycles go, and the collections with them.
   dictionary->Clear();
   other->Clear();
+  another->Clear();
   attributes->Clear();
 }
 
@@ -483,6 +488,54 @@ TEST_F(CFSweepTest, DictionariesOfCollectionsThatHoldThemselves) {
   keyed->Clear();
   inner->SetValue(1, SweptText("y"));
   otherInner->SetValue(1, SweptText("y"));
+}
+
+// A dictionary keeps a copy of each key it is handed, which a lookup with
+// the caller's own key compares with it. Where the key holds itself or nests
+// past the bound, the copy holds the very objects the key holds, and the
+// comparison ends at once: each road that stores such a key stores it, and
+// the caller's key finds, replaces and removes its entry, as a 3-deep one does.
+TEST_F(CFSweepTest, KeysPastTheBoundFindTheirEntries) {
+  Cocoa::NestedCollections natives;
+  const std::vector<std::pair<std::string, id>> keys = {{"3 deep", natives.Arrays(3)},
+                                                        {"513 deep", natives.Arrays(513)},
+                                                        {"100,000 deep", natives.Arrays(100000)},
+                                                        {"holding itself", natives.ArrayHoldingItself()}};
+  // A new wrapper of the key at each call, as a caller holding the native key makes one.
+  const auto keyOf = [](id key) -> fw::Ref<CFType> { return fw::New<CFMutableArray>(CFTypeRef{key}, false); };
+  const auto found = [&](const CFDictionary& dictionary, id key) {
+    ASSERT_EQ(dictionary.Count(), 1);
+    const fw::Ref<CFType> value = dictionary.Value(keyOf(key));
+    ASSERT_NE(value, nullptr);
+    EXPECT_EQ(value->VariantValue().StringValue(), "v");
+    EXPECT_TRUE(dictionary.HasKey(keyOf(key)));
+    EXPECT_EQ(dictionary.Lookup(keyOf(key), SweptText("d"))->VariantValue().StringValue(), "v");
+  };
+  const auto replacedAndRemoved = [&](CFMutableDictionary& dictionary, id key) {
+    dictionary.SetValue(keyOf(key), SweptText("w"));
+    EXPECT_EQ(dictionary.Count(), 1);
+    EXPECT_EQ(dictionary.Value(keyOf(key))->VariantValue().StringValue(), "w");
+    dictionary.Remove(keyOf(key));
+    EXPECT_EQ(dictionary.Count(), 0);
+    EXPECT_FALSE(dictionary.HasKey(keyOf(key)));
+  };
+  Sweep::Table table;
+  for (const auto& [label, key] : keys) {
+    table.Row("CFMutableDictionary::SetValue(" + label + ")", Expect::AnswersDefault, [&, key] {
+      CFMutableDictionary dictionary;
+      dictionary.SetValue(keyOf(key), SweptText("v"));
+      found(dictionary, key);
+      replacedAndRemoved(dictionary, key);
+    });
+    table.Row("CFDictionary(keys, values)(" + label + "), and its mutable copy", Expect::AnswersDefault, [&, key] {
+      auto dictionary = fw::New<CFDictionary>(std::vector{keyOf(key)}, std::vector{SweptText("v")});
+      found(*dictionary, key);
+      CFMutableDictionary copy(dictionary);
+      found(copy, key);
+      replacedAndRemoved(copy, key);
+    });
+  }
+  table.Run();
 }
 
 // GNUstep keeps one copy of equal attribute dictionaries for every text and

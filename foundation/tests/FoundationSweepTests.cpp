@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -1300,6 +1301,81 @@ TEST_F(FoundationSweepTest, CollectionsThatHoldThemselves) {
   // The cycles go, and the collections with them.
   for (const auto& array : {endless, other, attributed, otherAttributed, one, two}) array->RemoveAll();
   for (const auto& each : {dictionary, otherDictionary, keyed}) each->RemoveAll();
+}
+
+// A dictionary keeps a copy of each key it is handed, which a lookup with
+// the caller's own key compares with it. Where the key holds itself or nests
+// past the bound, the copy holds the very objects the key holds, and the
+// comparison ends at once: each road that stores such a key stores it, and
+// the caller's key finds, replaces and removes its entry, as a 3-deep one does.
+TEST_F(FoundationSweepTest, KeysPastTheBoundFindTheirEntries) {
+  NestedCollections natives;
+  const std::vector<std::pair<std::string, id>> keys = {{"3 deep", natives.Arrays(3)},
+                                                        {"513 deep", natives.Arrays(513)},
+                                                        {"100,000 deep", natives.Arrays(100000)},
+                                                        {"holding itself", natives.ArrayHoldingItself()}};
+  const std::map<std::string, fw::Ref<NSObject>> words = {{"k", Word("k")}, {"v", Word("v")}, {"w", Word("w")}};
+  const auto value = [&](const char* text) { return words.at(text)->Id(); };
+  const auto wrapped = [](id key) { return fw::New<NSObject>(key, false); };
+  using Store = std::function<fw::Ref<NSMutableDictionary>(id key)>;
+  const std::vector<std::pair<std::string, Store>> roads = {
+      {"NSMutableDictionary::SetValue",
+       [&](id key) {
+         auto dictionary = NSMutableDictionary::Create();
+         dictionary->SetValue(key, value("v"));
+         return dictionary;
+       }},
+      {"setObject:forKey:",
+       [&](id key) {
+         auto dictionary = NSMutableDictionary::Create();
+         Send<void>(dictionary->Id(), "setObject:forKey:", words.at("v"), wrapped(key));
+         return dictionary;
+       }},
+      {"NSMutableDictionary::CreateWithObject",
+       [&](id key) { return NSMutableDictionary::CreateWithObject(key, value("v")); }},
+      {"NSMutableDictionary(keys, objects)",
+       [&](id key) {
+         return fw::New<NSMutableDictionary>(std::vector<fw::Ref<NSObject>>{wrapped(key)},
+                                             std::vector<fw::Ref<NSObject>>{words.at("v")});
+       }},
+      {"NSMutableDictionary(NSArray keys, NSArray objects)",
+       [&](id key) {
+         return fw::New<NSMutableDictionary>(NSArray::CreateWithObjects({wrapped(key)}),
+                                             NSArray::CreateWithObjects({words.at("v")}));
+       }},
+      {"NSMutableDictionary(a dictionary)",
+       [&](id key) { return fw::New<NSMutableDictionary>(NSDictionary::CreateFromObject(key, value("v"))); }},
+      {"NSMutableDictionary::AddEntries",
+       [&](id key) {
+         auto dictionary = NSMutableDictionary::Create();
+         dictionary->AddEntries(NSDictionary::CreateFromObject(key, value("v")));
+         return dictionary;
+       }},
+      {"NSMutableDictionary::Replace",
+       [&](id key) {
+         auto dictionary = NSMutableDictionary::CreateWithObject(value("k"), value("v"));
+         dictionary->Replace(NSDictionary::CreateFromObject(key, value("v")));
+         return dictionary;
+       }},
+  };
+  const auto holds = [&](const fw::Ref<NSMutableDictionary>& dictionary, id key, const char* text) {
+    ASSERT_EQ(dictionary->Count(), 1);
+    EXPECT_EQ(dictionary->Value(key), value(text));
+  };
+  Sweep::Table table;
+  for (const auto& [road, store] : roads)
+    for (const auto& [label, key] : keys)
+      table.Row(road + "(" + label + ")", Expect::AnswersDefault, [&, store, key] {
+        const fw::Ref<NSMutableDictionary> dictionary = store(key);
+        holds(dictionary, key, "v");
+        EXPECT_TRUE(dictionary->HasKey(wrapped(key)));
+        dictionary->SetValue(key, value("w"));
+        holds(dictionary, key, "w");
+        dictionary->Remove(key);
+        EXPECT_EQ(dictionary->Count(), 0);
+        EXPECT_FALSE(dictionary->HasKey(wrapped(key)));
+      });
+  table.Run();
 }
 
 // Sorts by a key, filters, coding by key, ordered sets, counted sets,
@@ -2950,6 +3026,44 @@ TEST_F(FoundationSweepTest, ObjectsWhereTheKitTakesATextAreRefused) {
       });
   table.Run();
   for (const auto& array : {endless, other}) array->RemoveAll();
+}
+
+// Every comparison of a text takes a text, the standard one a shim adds as
+// the kit's own: an object that is no text (a number, an array holding
+// itself, one 100,000 deep) is refused before the send, and two texts are
+// compared. So is the reason another shim takes.
+TEST_F(FoundationSweepTest, ComparisonsOfWhatIsNoText) {
+  NestedCollections natives;
+  const auto text = fw::New<NSString>(std::string_view("a"));
+  using Comparison = std::function<int(const fw::Ref<NSString>&)>;
+  const std::vector<std::pair<std::string, Comparison>> comparisons = {
+      {"NSString::Compare", [text](const auto& other) { return text->Compare(other); }},
+      {"NSString::CompareCaseInsensitive", [text](const auto& other) { return text->CompareCaseInsensitive(other); }},
+      {"NSString::CompareLocalized", [text](const auto& other) { return text->CompareLocalized(other); }},
+      {"NSString::CompareLocalizedCaseInsensitive",
+       [text](const auto& other) { return text->CompareLocalizedCaseInsensitive(other); }},
+      {"NSString::CompareLocalizedStandard",
+       [text](const auto& other) { return text->CompareLocalizedStandard(other); }}};
+  const std::vector<std::pair<std::string, id>> strangers = {
+      {"a number", Send<id>(CachedClass<"NSNumber">(), "numberWithInt:", 7)},
+      {"holding itself", natives.ArrayHoldingItself()},
+      {"100,000 deep", natives.Arrays(100000)}};
+  Sweep::Table table;
+  for (const auto& [member, compare] : comparisons) {
+    for (const auto& [label, stranger] : strangers)
+      table.Row(member + "(" + label + ")", Expect::Raises,
+                [compare, stranger] { compare(fw::New<NSString>(stranger, false)); });
+    table.Row(member + "(two texts)", Expect::AnswersDefault, [compare] {
+      EXPECT_EQ(compare(fw::New<NSString>(std::string_view("b"))), -1);
+      EXPECT_EQ(compare(fw::New<NSString>(std::string_view("a"))), 0);
+    });
+  }
+  id processInfo = Send<id>(CachedClass<"NSProcessInfo">(), "processInfo");
+  table.Row("NSProcessInfo::disableAutomaticTermination:(holding itself)", Expect::Raises,
+            [&] { Send<void>(processInfo, "disableAutomaticTermination:", natives.ArrayHoldingItself()); });
+  table.Row("NSProcessInfo::disableAutomaticTermination:(a reason)", Expect::AnswersDefault,
+            [&] { Send<void>(processInfo, "disableAutomaticTermination:", "Sweep"); });
+  table.Run();
 }
 
 // Sends that take a collection and keep, compare, describe or encode its

@@ -3,8 +3,9 @@
 // keys are copied, as GNUstep's dictionaries do. The editing functions leave
 // an immutable collection as it is. A dictionary compares the keys it is
 // handed with its own (its values, for a value sought), which GNUstep would
-// do for ever where two that reach themselves meet (LWCFSearchEnds): such a
-// key is not found, stored nor removed.
+// do for ever where two that reach themselves, alike all the way down, meet
+// (LWCFSearchEnds): such a key is not found, stored nor removed. Its own
+// copy is no such other: the key finds it.
 #import "CFInternal.h"
 
 static BOOL HoldsNoNull(const void** values, CFIndex count) {

@@ -269,25 +269,61 @@ static void Forget(Walked* walked) {
   if (walked->heights != NULL) NSFreeMapTable(walked->heights);
 }
 
+// Pairs a look follows before it leaves a comparison to the walk: a
+// comparison of shared members repeats them, as GNUstep's does, and a walk
+// of both sides costs their size once.
+enum { kPairsFollowed = 1 << 22 };
+
+// Whether GNUstep's comparison of two objects ends, followed pair by pair
+// as it compares (Pair, below), within the pairs a look may still follow,
+// which it uses up.
+static BOOL PairEnds(id one, id other, NSUInteger* pairs);
+
 // A search compares each object sought with the others sought and with the
 // members of a collection. A comparison ends when its two sides are one
 // object, or when one side ends: GNUstep answers for identity first, and a
-// side that ends ends the descent. So a search ends unless two distinct
-// endless objects meet.
+// side that ends ends the descent. Where two distinct endless objects meet,
+// their comparison is followed: it ends where they differ early or come to
+// the same objects (a dictionary's copy of a key holds what the key holds),
+// and not where they are alike all the way down. So a search ends unless
+// two distinct endless objects meet whose comparison does not end.
 typedef struct {
   Walked walked;
-  id endless; // the endless object sought, nil while none is
+  id* endless; // the distinct endless objects sought so far
+  NSUInteger endlessCount;
+  NSUInteger pairs; // the pairs the search may still follow
   BOOL ends;
 } Search;
 
+static Search NewSearch(void) { return (Search){{NULL}, NULL, 0, kPairsFollowed, YES}; }
+
+static void ForgetSearch(Search* search) {
+  free(search->endless);
+  Forget(&search->walked);
+}
+
+// Whether the object's comparisons with each endless object sought end.
+static BOOL ComparedWithSought(Search* search, id object) {
+  for (NSUInteger i = 0; i < search->endlessCount; i++)
+    if (!PairEnds(search->endless[i], object, &search->pairs)) return NO;
+  return YES;
+}
+
 static void Seek(Search* search, id sought) {
-  if (!search->ends || sought == search->endless || !Endless(sought, &search->walked)) return;
-  if (search->endless != nil) search->ends = NO;
-  search->endless = sought;
+  if (!search->ends) return;
+  for (NSUInteger i = 0; i < search->endlessCount; i++)
+    if (search->endless[i] == sought) return;
+  if (!Endless(sought, &search->walked)) return;
+  if (!ComparedWithSought(search, sought)) {
+    search->ends = NO;
+    return;
+  }
+  search->endless = realloc(search->endless, (search->endlessCount + 1) * sizeof(id));
+  search->endless[search->endlessCount++] = sought;
 }
 
 static void Meet(Search* search, id member) {
-  if (search->ends && member != search->endless && Endless(member, &search->walked)) search->ends = NO;
+  if (search->ends && Endless(member, &search->walked) && !ComparedWithSought(search, member)) search->ends = NO;
 }
 
 // The members a search meets, to be enumerated: a dictionary's or a map
@@ -314,7 +350,7 @@ static BOOL SearchEnds(Search* search, const CFTypeRef* sought, CFIndex count, i
                        Boolean amongValues) {
   for (CFIndex i = 0; i < count; i++) Seek(search, (id)sought[i]);
   for (id member in Members(source, NO)) Seek(search, member);
-  if (search->endless != nil)
+  if (search->endlessCount > 0)
     for (id member in Members(collection, amongValues)) Meet(search, member);
   return search->ends;
 }
@@ -339,9 +375,9 @@ BOOL LWCFHoldsWithin(id object, NSInteger levels) {
 
 static Boolean Searched(const CFTypeRef* sought, CFIndex count, CFTypeRef source, CFTypeRef collection,
                         Boolean amongValues) {
-  Search search = {{NULL}, nil, YES};
+  Search search = NewSearch();
   BOOL ends = LWCF_GUARDED(YES, SearchEnds(&search, sought, count, (id)source, (id)collection, amongValues));
-  Forget(&search.walked);
+  ForgetSearch(&search);
   return ends;
 }
 
@@ -545,9 +581,9 @@ static BOOL KeysLookupEnds(id object, NSArray* keys) {
   BOOL ends = LookupEnds(lookup, object, 0);
   Forget(&lookup->walked);
   if (ends && [lookup->gathered count] > 1) {
-    Search search = {{NULL}, nil, YES};
+    Search search = NewSearch();
     ends = SearchEnds(&search, NULL, 0, lookup->gathered, nil, NO);
-    Forget(&search.walked);
+    ForgetSearch(&search);
   }
   free(lookup);
   return ends;
@@ -725,11 +761,6 @@ Boolean LWCFFilterEnds(CFTypeRef predicate, CFTypeRef collection) {
 // the walk of both sides.
 typedef enum { kPairEqual, kPairDiffers, kPairEndless, kPairUnfollowed } PairAnswer;
 
-// Pairs followed before a comparison is left to the walk: a comparison of
-// shared members repeats them, as GNUstep's does, and a walk of both sides
-// costs their size once.
-enum { kPairsFollowed = 1 << 22 };
-
 // A method looked up once for the class met last: a comparison meets few
 // classes and sends their methods many times.
 typedef struct {
@@ -839,14 +870,28 @@ static PairAnswer Pair(id one, id other, NSInteger room, Comparison* comparison)
   }
 }
 
+// Each comparison a search follows counts as a pair, so that a search of
+// many endless objects costs no more than its share.
+static BOOL PairEnds(id one, id other, NSUInteger* pairs) {
+  if (one == other) return YES;
+  if (*pairs == 0) return NO;
+  Comparison comparison = {*pairs - 1};
+  PairAnswer answer = Pair(one, other, kMaxNesting, &comparison);
+  *pairs = comparison.pairs;
+  return answer == kPairEqual || answer == kPairDiffers;
+}
+
 Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
   if (one == other || HolderOf((id)one) == kNoHolder || HolderOf((id)other) == kNoHolder) return true;
   Comparison comparison = {kPairsFollowed};
   PairAnswer answer = LWCF_GUARDED(kPairUnfollowed, Pair((id)one, (id)other, kMaxNesting, &comparison));
   if (answer == kPairEndless) return false;
   if (answer != kPairUnfollowed) return true;
-  CFTypeRef both[] = {one, other};
-  return Searched(both, 2, NULL, NULL, false);
+  // Left to the walk: a comparison of two endless sides may go on for ever.
+  Walked walked = {NULL};
+  BOOL ends = LWCF_GUARDED(YES, !Endless((id)one, &walked) || !Endless((id)other, &walked));
+  Forget(&walked);
+  return ends;
 }
 
 // The readers of the kit recurse once per level of what they read, as its

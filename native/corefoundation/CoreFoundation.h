@@ -557,8 +557,11 @@ Boolean LWCFEnds(CFTypeRef cf);
 // with the members of the collection (a dictionary's keys, or its values when
 // `amongValues`; another collection's elements; none when NULL), as a lookup,
 // an insertion or a comparison does: false when two distinct objects meet
-// that both reach themselves or nest too deep (LWCFEnds). One object met
-// with itself is answered, and one that ends ends the comparison.
+// that both reach themselves or nest too deep (LWCFEnds) and whose
+// comparison, followed as LWCFComparisonEnds follows it, has no end. One
+// object met with itself is answered, one that ends ends the comparison, and
+// so does a pair that differs early or comes to the same objects (a
+// dictionary's copy of a key holds what the key holds).
 Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collection, Boolean amongValues);
 // As LWCFSearchEnds for the members of `source` (a dictionary's keys) sought
 // in the collection and among themselves, as a merge or a copy does.

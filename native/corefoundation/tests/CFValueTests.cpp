@@ -63,6 +63,57 @@ TEST_F(CFValueTest, ArraysRefuseNullValuesAndAnswerBadIndexesWithNull) {
   EXPECT_EQ(CFArrayGetValueAtIndex(static_cast<CFArrayRef>(array.get()), -1), nullptr);
 }
 
+// A dictionary keeps a copy of each key, which holds what the key holds: a
+// key that holds itself or nests past the bound finds, replaces and removes
+// its entry as a 3-deep one does, whichever function stored it, while
+// another alike all the way down is never compared with it.
+TEST_F(CFValueTest, DictionariesFindKeysPastTheBoundByThemselves) {
+  Owned text(Str("x")), v(Str("v")), w(Str("w"));
+  std::vector<Owned> kept;
+  const auto nested = [&](int levels) {
+    const void* inner = text.get();
+    for (int level = 0; level < levels; ++level) {
+      CFMutableArrayRef array = CFArrayCreateMutable(nullptr, 0, nullptr);
+      CFArrayAppendValue(array, inner);
+      kept.emplace_back(array);
+      inner = array;
+    }
+    return inner;
+  };
+  const auto holdingItself = [&] {
+    auto array = const_cast<CFMutableArrayRef>(static_cast<CFArrayRef>(nested(1)));
+    CFArrayAppendValue(array, array);
+    return array;
+  };
+  const std::pair<const char*, const void*> keys[] = {
+      {"3 deep", nested(3)}, {"513 deep", nested(513)}, {"holding itself", holdingItself()}};
+  const void* other = holdingItself();
+  for (const auto& [label, key] : keys) {
+    SCOPED_TRACE(label);
+    const void* keyList[] = {key};
+    const void* values[] = {v.get()};
+    Owned created(CFDictionaryCreate(nullptr, keyList, values, 1, nullptr, nullptr));
+    const auto dictionary = static_cast<CFDictionaryRef>(created.get());
+    ASSERT_NE(dictionary, nullptr);
+    EXPECT_EQ(CFDictionaryGetValue(dictionary, key), v.get());
+    EXPECT_TRUE(CFDictionaryContainsKey(dictionary, key));
+    EXPECT_EQ(CFDictionaryGetValue(dictionary, other), nullptr);
+    Owned copy(CFDictionaryCreateMutableCopy(nullptr, 0, dictionary));
+    auto editable = const_cast<CFMutableDictionaryRef>(static_cast<CFDictionaryRef>(copy.get()));
+    CFDictionarySetValue(editable, key, w.get());
+    EXPECT_EQ(CFDictionaryGetCount(editable), 1);
+    EXPECT_EQ(CFDictionaryGetValue(editable, key), w.get());
+    CFDictionaryRemoveValue(editable, key);
+    EXPECT_EQ(CFDictionaryGetCount(editable), 0);
+  }
+  const void* alike[] = {keys[2].second, other};
+  const void* twoValues[] = {v.get(), w.get()};
+  EXPECT_EQ(CFDictionaryCreate(nullptr, alike, twoValues, 2, nullptr, nullptr), nullptr);
+  // The cycles go, and the arrays with them.
+  for (const void* looped : {keys[2].second, other})
+    CFArraySetValueAtIndex(const_cast<CFMutableArrayRef>(static_cast<CFArrayRef>(looped)), 1, text.get());
+}
+
 // Mutable and immutable objects share a type id, so an immutable one can
 // reach an editing function: it is left as it is, where GNUstep would raise.
 TEST_F(CFValueTest, EditingFunctionsLeaveImmutableObjectsAsTheyAre) {
