@@ -4,17 +4,21 @@
 // (nothing wrote it), and one that made a collection reach itself ended the
 // process at GNUstep's next synchronisation, which its own timer runs.
 // A domain's file that is a link is written where the link leads, by the
-// program's own atomic write.
+// program's own atomic write. GNUstep's note of the file systems its list
+// of volumes leaves out stays out of the program's domain.
+#include "bridge/ClassLookup.h"
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "framework/Exceptions.h"
 #include "framework/FolderItem.h"
 #include "native/corefoundation/CoreFoundation.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <utility>
 
 namespace Cocoa::Shims {
@@ -24,7 +28,7 @@ namespace {
 using BOOL = unsigned char;
 
 IMP gSetObjectForKey = nullptr, gSetPersistentDomain = nullptr, gSynchronizeDomain = nullptr, gDomainData = nullptr,
-    gChangeFileAttributes = nullptr;
+    gChangeFileAttributes = nullptr, gMountedLocalVolumePaths = nullptr;
 
 // The caller's value, or a copy of it that shares nothing with it; what is
 // no property list goes on as it is, for GNUstep to refuse. Nothing here
@@ -146,6 +150,30 @@ BOOL ChangeFileAttributes(id self, SEL selector, id attributes, id path) {
   return AsFunction<BOOL(id, SEL, id, id)>(gChangeFileAttributes)(self, selector, attributes, path);
 }
 
+// GNUstep's list of the local volumes (its file panels' disk button reads
+// it) stores, the first time, the kinds of file system it leaves out in the
+// program's domain, for good. Its own choice goes to the registration
+// domain instead, where GNUstep reads it as well; one the user stored stays.
+id MountedLocalVolumePaths(id self, SEL selector) {
+  const auto reserved = [] {
+    id defaults = Send<id>(CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+    id key = AutoreleasedString("GSReservedMountNames");
+    return std::tuple{defaults, key, Send<id>(defaults, "objectForKey:", key)};
+  };
+  const bool stored = Guarded<bool>([&] { return std::get<2>(reserved()) != nullptr; });
+  const id paths = AsFunction<id(id, SEL)>(gMountedLocalVolumePaths)(self, selector);
+  if (!stored) {
+    Guarded<void>([&] {
+      const auto [defaults, key, names] = reserved();
+      if (!names) return;
+      Send<void>(defaults, "registerDefaults:",
+                 Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", names, key));
+      Send<void>(defaults, "removeObjectForKey:", key);
+    });
+  }
+  return paths;
+}
+
 const Shim kDefaultsShims[] = {
     {"NSUserDefaults", "setObject:forKey:", "v@:@@", AsIMP(&StoreWhole<&gSetObjectForKey>), false, true,
      &gSetObjectForKey},
@@ -157,6 +185,8 @@ const Shim kDefaultsShims[] = {
      AsIMP(&DataFromPropertyList), true, true, &gDomainData},
     {"NSFileManager", "changeFileAttributes:atPath:", "C@:@@", AsIMP(&ChangeFileAttributes), false, true,
      &gChangeFileAttributes},
+    {"NSWorkspace", "mountedLocalVolumePaths", "@@:", AsIMP(&MountedLocalVolumePaths), false, true,
+     &gMountedLocalVolumePaths},
 };
 
 } // namespace

@@ -1899,6 +1899,32 @@ TEST_F(LorewrightSettings, ATemporaryFileAKilledRunLeftBesideTheLinkedFileGoesAt
   EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
 }
 
+// The file panels' disk button (beside Home) has GNUstep list the volumes,
+// which stores the kinds of file system it leaves out in the program's
+// domain, for good: none is stored, and the user's own choice stored there
+// stays.
+TEST_F(LorewrightSettings, AFilePanelsDiskButtonStoresNothingInTheSettings) {
+  const std::string users =
+      "    <key>GSReservedMountNames</key>\n    <array>\n        <string>mine</string>\n    </array>\n";
+  for (const bool usersOwn : {false, true}) {
+    SCOPED_TRACE(usersOwn ? "the user's own stored" : "none stored");
+    for (const auto& entry : fs::directory_iterator(mFolder / "defaults")) fs::remove_all(entry);
+    if (usersOwn) std::ofstream(Preferences()) << kDomainHead << users << "</dict>\n</plist>\n";
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    mDisplay.Key(XK_Return); // the Load panel
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Load panel; the output:\n" << ReadFile(Output());
+    mDisplay.Click(panel, 167, mDisplay.Height(panel) - 19);
+    mDisplay.Key(XK_Escape);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); })) << "the panel stayed";
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    const std::string stored = ReadFile(Preferences());
+    EXPECT_EQ(stored.find("GSReservedMountNames") != std::string::npos, usersOwn) << stored;
+    EXPECT_EQ(stored.find("<string>mine</string>") != std::string::npos, usersOwn) << stored;
+  }
+}
+
 // A mend that finds no room (the program may write no more than 16 bytes
 // into a file, as on a full disk) leaves the domain where GNUstep reads it:
 // the start reads the user's settings, here the window's place, beside a
