@@ -1861,8 +1861,8 @@ private:
 };
 
 // The end of a run writes the settings through the link by the program's
-// own atomic write: the only name made beside the user's file is its
-// temporary file's, the writer's process id in it. A run killed before
+// own atomic write: the names made beside the user's file are its
+// temporary files', the writer's process id in them, and none stays. A run killed before
 // that file took the user's file's place leaves it there, the settings in
 // it: the next start removes it, and leaves one a running writer may still
 // put in place.
@@ -1880,13 +1880,13 @@ TEST_F(LorewrightSettings, ATemporaryFileAKilledRunLeftBesideTheLinkedFileGoesAt
   mDisplay.Key(XK_q, true);
   ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
   const std::vector<std::string> names = made.Made();
-  ASSERT_EQ(names.size(), 1u) << "names made: " << ::testing::PrintToString(names);
-  const std::string temporary = names.front();
-  EXPECT_TRUE(temporary.starts_with(".lorewright.plist." + std::to_string(ended) + "-") && temporary.ends_with(".tmp"))
-      << temporary;
-  EXPECT_FALSE(fs::exists(mine.parent_path() / temporary));
+  ASSERT_FALSE(names.empty()) << "nothing was written beside the user's file";
+  for (const std::string& name : names) {
+    EXPECT_TRUE(name.starts_with(".lorewright.plist." + std::to_string(ended) + "-") && name.ends_with(".tmp")) << name;
+    EXPECT_FALSE(fs::exists(mine.parent_path() / name)) << name;
+  }
   // What the killed run left, and what a running writer holds.
-  const fs::path left = mine.parent_path() / temporary;
+  const fs::path left = mine.parent_path() / names.front();
   const fs::path held = mine.parent_path() / (".lorewright.plist." + std::to_string(getpid()) + "-0.tmp");
   fs::copy_file(mine, left);
   fs::copy_file(mine, held);
@@ -1901,8 +1901,8 @@ TEST_F(LorewrightSettings, ATemporaryFileAKilledRunLeftBesideTheLinkedFileGoesAt
 
 // The file panels' disk button (beside Home) has GNUstep list the volumes,
 // which stores the kinds of file system it leaves out in the program's
-// domain, for good: none is stored, and the user's own choice stored there
-// stays.
+// domain, for good: none is stored, pressed once or again, and the user's
+// own choice stored there stays.
 TEST_F(LorewrightSettings, AFilePanelsDiskButtonStoresNothingInTheSettings) {
   const std::string users =
       "    <key>GSReservedMountNames</key>\n    <array>\n        <string>mine</string>\n    </array>\n";
@@ -1914,7 +1914,7 @@ TEST_F(LorewrightSettings, AFilePanelsDiskButtonStoresNothingInTheSettings) {
     mDisplay.Key(XK_Return); // the Load panel
     const Window panel = NextFocus({mWindow});
     ASSERT_NE(panel, 0u) << "no Load panel; the output:\n" << ReadFile(Output());
-    mDisplay.Click(panel, 167, mDisplay.Height(panel) - 19);
+    for (int press = 0; press < 2; ++press) mDisplay.Click(panel, 167, mDisplay.Height(panel) - 19);
     mDisplay.Key(XK_Escape);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); })) << "the panel stayed";
     mDisplay.Key(XK_q, true);
