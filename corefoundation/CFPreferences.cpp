@@ -152,7 +152,7 @@ bool CFPreferences::ReplaceDomainFile(const fw::Ref<CFData>& bytes, const std::s
   } catch (const fw::IOException&) {
     return false;
   }
-  ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
+  if (!fw::FolderItem::FromNativePath(path)->IsAlias()) ::chmod(path.c_str(), S_IRUSR | S_IWUSR);
   return true;
 }
 

@@ -80,8 +80,10 @@ public:
   static void ReadDomainsAgain();
   // Writes the domain into the file in the form GNUstep writes one, by one
   // atomic write (the old file stays whole when it fails), readable by its
-  // owner alone; whether it was written. A domain GNUstep could not write
-  // (one that holds itself or nests too deeply) is not.
+  // owner alone as GNUstep's own are; a file a link there leads to is
+  // replaced in its own folder and keeps its mode. Whether it was written. A
+  // domain GNUstep could not write (one that holds itself or nests too
+  // deeply) is not.
   static bool WriteDomainFile(const fw::Ref<CFDictionary>& domain, const std::string& path);
   // Replaces the file by the bytes the same way; whether it was replaced.
   static bool ReplaceDomainFile(const fw::Ref<CFData>& bytes, const std::string& path);

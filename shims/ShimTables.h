@@ -31,7 +31,9 @@ std::span<const Shim> GraphicsStateShims();
 // date, and NSLocale's canonical identifiers.
 std::span<const Shim> LocaleShims();
 // NSUserDefaults' values and persistent domains, kept as copies of their
-// own; a domain's file that is a link written where the link leads.
+// own; a domain's file that is a link written where the link leads, by our
+// own atomic write; the workspace's note of the file systems its volume list
+// leaves out kept out of the program's domain.
 std::span<const Shim> DefaultsShims();
 // NSBundle's information, read within the nesting bound.
 std::span<const Shim> BundleShims();

@@ -17,6 +17,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1763,10 +1764,11 @@ TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
 }
 
 // The domain is a link to the user's own file in a folder of dotfiles: every
-// write of the settings, the start's mend and GNUstep's own at the end of a
-// run, replaces that file in its own folder and leaves the link. One that
-// holds a text that is no UTF-8 is mended through the link, the file's bytes
-// copied under the first free name beside it (beside an earlier mend's
+// write of the settings, the start's mend and the end of a run's, replaces
+// that file in its own folder, whatever bytes the folder's name holds, and
+// leaves the link; the file keeps its mode (GNUstep gives its own 0600). One
+// that holds a text that is no UTF-8 is mended through the link, the file's
+// bytes copied under the first free name beside it (beside an earlier mend's
 // copy too); one read whole is left as it is, with no copy.
 TEST_F(LorewrightSettings, ALinkedDomainStaysALinkThroughEveryWriteAndItsBytesAreKept) {
   const StoredDomain notUTF8 = StoredDomains().at(0);
@@ -1774,18 +1776,24 @@ TEST_F(LorewrightSettings, ALinkedDomainStaysALinkThroughEveryWriteAndItsBytesAr
     const char* name;
     std::string contents, earlier;
     fs::path copy;
+    std::string folder;
   } cases[] = {
-      {"read whole", kDomainHead + "</dict>\n</plist>\n", "", ""},
-      {"mended", notUTF8.contents, "", KeptAside()},
-      {"mended beside an earlier copy", notUTF8.contents, "an earlier mend's", KeptAside().string() + "-1"},
+      {"read whole", kDomainHead + "</dict>\n</plist>\n", "", "", "mine"},
+      {"mended", notUTF8.contents, "", KeptAside(), "mine"},
+      {"mended beside an earlier copy", notUTF8.contents, "an earlier mend's", KeptAside().string() + "-1", "mine"},
+      {"read whole, in a folder whose name is no UTF-8", kDomainHead + "</dict>\n</plist>\n", "", "", "caf\xE9"},
+      {"mended, in a folder whose name is no UTF-8", notUTF8.contents, "", KeptAside(), "caf\xE9"},
   };
-  const fs::path mine = mFolder / "mine" / "lorewright.plist";
-  for (const auto& [name, contents, earlier, copy] : cases) {
+  constexpr auto kUsersMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read;
+  for (const auto& [name, contents, earlier, copy, folder] : cases) {
     SCOPED_TRACE(name);
+    const fs::path mine = mFolder / "dot" / folder / "lorewright.plist";
     for (const auto& entry : fs::directory_iterator(mFolder / "defaults")) fs::remove_all(entry);
-    fs::remove_all(mine.parent_path());
+    fs::remove_all(mFolder / "dot");
     fs::create_directories(mine.parent_path());
     std::ofstream(mine, std::ios::binary) << contents;
+    fs::permissions(mine, kUsersMode);
     fs::create_symlink(mine, Preferences());
     if (!earlier.empty()) std::ofstream(KeptAside(), std::ios::binary) << earlier;
     ASSERT_NO_FATAL_FAILURE(Launch());
@@ -1807,12 +1815,113 @@ TEST_F(LorewrightSettings, ALinkedDomainStaysALinkThroughEveryWriteAndItsBytesAr
     EXPECT_NE(stored.find("keep me"), std::string::npos);
     EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << "the end's write missed the file";
     EXPECT_EQ(stored.find("\xFF"), std::string::npos) << "the file the link leads to was not mended";
+    EXPECT_EQ(int(fs::status(mine).permissions()), int(kUsersMode)) << "the file's mode changed";
     EXPECT_EQ(std::distance(fs::directory_iterator(mine.parent_path()), fs::directory_iterator()), 1);
     ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
     mDisplay.Key(XK_q, true);
     EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
     EXPECT_TRUE(fs::is_symlink(Preferences()));
     EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
+  }
+}
+
+// The names made in a folder, as the kernel tells them (inotify): a
+// temporary file shows there under its name, however briefly it had one.
+class NamesMadeIn {
+public:
+  explicit NamesMadeIn(const fs::path& folder) : mNotify(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    if (mNotify >= 0 && inotify_add_watch(mNotify, folder.c_str(), IN_CREATE) < 0) {
+      close(mNotify);
+      mNotify = -1;
+    }
+  }
+  ~NamesMadeIn() {
+    if (mNotify >= 0) close(mNotify);
+  }
+  NamesMadeIn(const NamesMadeIn&) = delete;
+  NamesMadeIn& operator=(const NamesMadeIn&) = delete;
+
+  bool Watching() const { return mNotify >= 0; }
+  // The names made since the last look, in their order.
+  std::vector<std::string> Made() {
+    std::vector<std::string> names;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t length; (length = read(mNotify, events, sizeof events)) > 0;) {
+      for (const char* next = events; next < events + length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(next);
+        if (event->len > 0) names.emplace_back(event->name);
+        next += sizeof(inotify_event) + event->len;
+      }
+    }
+    return names;
+  }
+
+private:
+  int mNotify;
+};
+
+// The end of a run writes the settings through the link by the program's
+// own atomic write: the names made beside the user's file are its
+// temporary files', the writer's process id in them, and none stays. A run killed before
+// that file took the user's file's place leaves it there, the settings in
+// it: the next start removes it, and leaves one a running writer may still
+// put in place.
+TEST_F(LorewrightSettings, ATemporaryFileAKilledRunLeftBesideTheLinkedFileGoesAtTheNextStart) {
+  const fs::path mine = mFolder / "dot" / "lorewright.plist";
+  fs::create_directories(mine.parent_path());
+  std::ofstream(mine) << kDomainHead << "</dict>\n</plist>\n";
+  fs::create_symlink(mine, Preferences());
+  NamesMadeIn made(mine.parent_path());
+  ASSERT_TRUE(made.Watching());
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const pid_t ended = mApplication->Pid();
+  std::pair<int, int> moved;
+  ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+  mDisplay.Key(XK_q, true);
+  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  const std::vector<std::string> names = made.Made();
+  ASSERT_FALSE(names.empty()) << "nothing was written beside the user's file";
+  for (const std::string& name : names) {
+    EXPECT_TRUE(name.starts_with(".lorewright.plist." + std::to_string(ended) + "-") && name.ends_with(".tmp")) << name;
+    EXPECT_FALSE(fs::exists(mine.parent_path() / name)) << name;
+  }
+  // What the killed run left, and what a running writer holds.
+  const fs::path left = mine.parent_path() / names.front();
+  const fs::path held = mine.parent_path() / (".lorewright.plist." + std::to_string(getpid()) + "-0.tmp");
+  fs::copy_file(mine, left);
+  fs::copy_file(mine, held);
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  EXPECT_FALSE(fs::exists(left)) << "the start left what the killed run left";
+  EXPECT_TRUE(fs::exists(held)) << "the start removed a running writer's file";
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+  EXPECT_TRUE(fs::is_symlink(Preferences()));
+  EXPECT_NE(ReadFile(mine).find("keep me"), std::string::npos);
+}
+
+// The file panels' disk button (beside Home) has GNUstep list the volumes,
+// which stores the kinds of file system it leaves out in the program's
+// domain, for good: none is stored, pressed once or again, and the user's
+// own choice stored there stays.
+TEST_F(LorewrightSettings, AFilePanelsDiskButtonStoresNothingInTheSettings) {
+  const std::string users =
+      "    <key>GSReservedMountNames</key>\n    <array>\n        <string>mine</string>\n    </array>\n";
+  for (const bool usersOwn : {false, true}) {
+    SCOPED_TRACE(usersOwn ? "the user's own stored" : "none stored");
+    for (const auto& entry : fs::directory_iterator(mFolder / "defaults")) fs::remove_all(entry);
+    if (usersOwn) std::ofstream(Preferences()) << kDomainHead << users << "</dict>\n</plist>\n";
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    mDisplay.Key(XK_Return); // the Load panel
+    const Window panel = NextFocus({mWindow});
+    ASSERT_NE(panel, 0u) << "no Load panel; the output:\n" << ReadFile(Output());
+    for (int press = 0; press < 2; ++press) mDisplay.Click(panel, 167, mDisplay.Height(panel) - 19);
+    mDisplay.Key(XK_Escape);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); })) << "the panel stayed";
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    const std::string stored = ReadFile(Preferences());
+    EXPECT_EQ(stored.find("GSReservedMountNames") != std::string::npos, usersOwn) << stored;
+    EXPECT_EQ(stored.find("<string>mine</string>") != std::string::npos, usersOwn) << stored;
   }
 }
 

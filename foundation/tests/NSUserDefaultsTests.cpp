@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace Cocoa {
@@ -95,10 +96,10 @@ std::string Contents(const std::filesystem::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// GNUstep writes the domain's file atomically at its path: where the file is
-// a link to one of the user's elsewhere (a folder of dotfiles), the write
-// goes where the link leads, that file replaced in its own folder, and the
-// link stays; a plain file stays one.
+// A synchronisation writes the domain's file atomically: where the file is a
+// link to one of the user's elsewhere (a folder of dotfiles), the write goes
+// where the link leads, that file replaced in its own folder, and the link
+// stays; a plain file stays one.
 TEST_F(NSUserDefaultsTest, ASynchronizeWritesWhereTheDomainsLinkLeadsAndKeepsTheLink) {
   namespace fs = std::filesystem;
   if (IsolatedDefaultsFolder().empty()) GTEST_SKIP() << kNotIsolated;
@@ -123,6 +124,56 @@ TEST_F(NSUserDefaultsTest, ASynchronizeWritesWhereTheDomainsLinkLeadsAndKeepsThe
   mDefaults->Synchronize();
   EXPECT_FALSE(fs::is_symlink(domain));
   EXPECT_NE(Contents(domain).find("plain again"), std::string::npos);
+}
+
+// A caller empties a domain whose file is a link to the user's own file, or
+// removes it, and synchronises: the link goes, as GNUstep takes an empty
+// domain's file away, and the user's file stays as it was. A changed one is
+// written through the link, which stays, and the file keeps its mode.
+TEST_F(NSUserDefaultsTest, ALinkedDomainEmptiedOrRemovedLeavesTheUsersFileAsItWas) {
+  namespace fs = std::filesystem;
+  if (IsolatedDefaultsFolder().empty()) GTEST_SKIP() << kNotIsolated;
+  const std::string name = program_invocation_short_name;
+  const fs::path domain = fs::path(IsolatedDefaultsFolder()) / (name + ".plist");
+  const id defaults = mDefaults->Id();
+  const struct {
+    const char* name;
+    std::function<void()> change;
+    bool changed;
+  } rows[] = {
+      {"changed", [&] { mDefaults->SetStringValue("fc.string", "through the link"); }, true},
+      {"emptied",
+       [&] {
+         Send<void>(defaults, "setPersistentDomain:forName:", Send<id>(NSClassFromString("NSDictionary"), "dictionary"),
+                    name);
+       },
+       false},
+      {"removed", [&] { Send<void>(defaults, "removePersistentDomainForName:", name); }, false},
+  };
+  constexpr auto kUsersMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    mDefaults->SetStringValue("fc.string", "mine");
+    mDefaults->Synchronize();
+    std::string pattern = (fs::temp_directory_path() / "dotfiles.XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path mine = fs::path(pattern) / "mine.plist";
+    fs::rename(domain, mine);
+    fs::permissions(mine, kUsersMode);
+    fs::create_symlink(mine, domain);
+    const std::string before = Contents(mine);
+    row.change();
+    mDefaults->Synchronize();
+    ASSERT_TRUE(fs::exists(mine)) << "the user's file was deleted";
+    EXPECT_EQ(fs::is_symlink(domain), row.changed);
+    if (row.changed) EXPECT_NE(Contents(mine).find("through the link"), std::string::npos);
+    else EXPECT_EQ(Contents(mine), before);
+    EXPECT_EQ(int(fs::status(mine).permissions()), int(kUsersMode)) << "the file's mode changed";
+    EXPECT_EQ(std::distance(fs::directory_iterator(pattern), {}), 1);
+    fs::remove(domain);
+    fs::remove_all(pattern);
+  }
 }
 
 } // namespace
