@@ -45,6 +45,11 @@
 // close box does and as Escape cancels a modal one: GNUstep handed the key
 // to the panel's text, which took it for completion.
 //
+// A window that goes leaves no item of the application's menus aimed at it:
+// GNUstep holds a menu item's target unretained (Cocoa weakly), and the
+// Window menu's item of a window let go without closing sent its action to
+// a freed object.
+//
 // A key window ordered out gave the keyboard to the main window, whichever
 // had it before: the find panel, which is never the main window, lost it to
 // the main window behind it as an alert or a panel over it ended, and
@@ -386,6 +391,25 @@ void ResignKeyWindow(id self, SEL selector) {
   gLastKeyWindow = self;
 }
 
+// The items of the application's menus aimed at `window` read nil from now
+// on, as Cocoa's weak targets do.
+void ForgetAsMenuTarget(id window) {
+  AutoreleasePool pool;
+  std::vector<id> menus{Send<id>(Application(), "mainMenu")};
+  while (!menus.empty()) {
+    id menu = menus.back();
+    menus.pop_back();
+    if (!menu) continue;
+    id items = Send<id>(menu, "itemArray");
+    const auto count = Send<uint64_t>(items, "count");
+    for (uint64_t index = 0; index < count; ++index) {
+      id item = Send<id>(items, "objectAtIndex:", index);
+      if (Send<id>(item, "target") == window) Send<void>(item, "setTarget:", nullptr);
+      menus.push_back(Send<id>(item, "submenu"));
+    }
+  }
+}
+
 void WindowDealloc(id self, SEL selector) {
   // GNUstep's dealloc lets its toolbar go into objects of the current
   // autorelease pool that hold the window, which outlive it: the toolbar
@@ -395,6 +419,7 @@ void WindowDealloc(id self, SEL selector) {
     AutoreleasePool pool;
     Send<void>(self, "setToolbar:", nullptr);
   });
+  Guarded<void>([&] { ForgetAsMenuTarget(self); });
   UserFrames().erase(self);
   ForgetKeyboardGiver(self);
   ForgetColorSpace(self);
