@@ -55,7 +55,10 @@
 // the main window behind it as an alert or a panel over it ended, and
 // Ctrl+W, meant for the find panel, ended the program. The keyboard goes
 // back to the window that had it before the window going took it, where
-// that one is still on screen.
+// that one is still on screen. A window given it back so keeps the one it
+// had it from: the keyboard goes back along a chain (C going to B, then B
+// going to A), where B counted C, gone, as its giver and A never had it
+// back.
 //
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
@@ -130,6 +133,9 @@ void* BeginModalSession(id self, SEL selector, id window) {
 
 // The window that gave up the keyboard last (unretained: forgotten as it goes).
 id gLastKeyWindow = nullptr;
+// Set while a window going hands the keyboard back: the window taking it
+// back keeps the giver it had, and the chain goes on back from there.
+bool gGivingBack = false;
 
 // For each window that has had the keyboard since it was ordered in, the
 // window that had it before it took it last (unretained: forgotten as
@@ -169,7 +175,12 @@ void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
   Guarded<void>([&] {
     if (place == kOrderedOut) {
       KeyboardGivers().erase(self);
-      if (giver && Send<id>(Application(), "keyWindow") != giver) Send<void>(giver, "makeKeyWindow");
+      if (!giver || Send<id>(Application(), "keyWindow") == giver) return;
+      struct GivingBack {
+        GivingBack() { gGivingBack = true; }
+        ~GivingBack() { gGivingBack = false; }
+      } givingBack;
+      Send<void>(giver, "makeKeyWindow");
       return;
     }
     KeepOnItsDesktops(self);
@@ -298,7 +309,7 @@ std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
 void BecomeKeyWindow(id self, SEL selector) {
   const auto links = Guarded<std::vector<std::pair<id, id>>>([&] { return CallersKeyViewLinks(self); });
   Guarded<void>([&] {
-    if (gLastKeyWindow && gLastKeyWindow != self) KeyboardGivers()[self] = gLastKeyWindow;
+    if (!gGivingBack && gLastKeyWindow && gLastKeyWindow != self) KeyboardGivers()[self] = gLastKeyWindow;
   });
   AsFunction<void(id, SEL)>(gBecomeKeyWindow)(self, selector);
   Guarded<void>([&] {
