@@ -45,6 +45,15 @@
 // close box does and as Escape cancels a modal one: GNUstep handed the key
 // to the panel's text, which took it for completion.
 //
+// While a modal session runs, no window is minimised: the window manager
+// iconified the window an alert or a panel was opened over together with
+// it (transient for that window), and the report window, which has an
+// iconify button, by itself; the session then held back every window left
+// on the screen, and nothing took a key. The window manager's iconify, which
+// GNUstep hears as a Minimize of each window it took, Window > Minimize and
+// GNUstep's own button put back what went, the modal window in front with
+// the keyboard.
+//
 // A window that goes leaves no item of the application's menus aimed at it:
 // GNUstep holds a menu item's target unretained (Cocoa weakly), and the
 // Window menu's item of a window let go without closing sent its action to
@@ -84,6 +93,7 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
+#include "shims/ActiveWindow.h"
 #include "shims/CloseRequests.h"
 #include "shims/ShimTables.h"
 
@@ -101,7 +111,7 @@ constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
     gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr, gPerformKeyEquivalent = nullptr,
-    gResignKeyWindow = nullptr;
+    gResignKeyWindow = nullptr, gMiniaturize = nullptr, gPerformMiniaturize = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -111,13 +121,18 @@ bool CanOwn(id candidate, id window) {
          (Send<uint64_t>(candidate, "styleMask") & kTitledWindowStyle) && Send<int64_t>(candidate, "windowNumber") > 0;
 }
 
-// Nothing while the window has no X window yet, or no X server.
-void TakeCloseRequestsFor(id window) {
-  if (Send<int64_t>(window, "windowNumber") <= 0) return;
+// The X display and window of `window`; a nil display while the window has
+// no X window yet, or there is no X server.
+std::pair<void*, unsigned long> XWindowOf(id window) {
+  if (Send<int64_t>(window, "windowNumber") <= 0) return {};
   id server = ServerOf(window);
   void* display = server ? Send<void*>(server, "serverDevice") : nullptr;
   // GNUstep's window reference is the X window.
-  if (display) TakeCloseRequests(display, reinterpret_cast<unsigned long>(Send<void*>(window, "windowRef")));
+  return {display, display ? reinterpret_cast<unsigned long>(Send<void*>(window, "windowRef")) : 0};
+}
+
+void TakeCloseRequestsFor(id window) {
+  if (const auto [display, x] = XWindowOf(window); display) TakeCloseRequests(display, x);
 }
 
 void* BeginModalSession(id self, SEL selector, id window) {
@@ -187,6 +202,25 @@ void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
     const auto style = Send<uint64_t>(self, "styleMask");
     if ((style & kTitledWindowStyle) && !(style & kClosableWindowStyle)) TakeCloseRequestsFor(self);
   });
+}
+
+// A Minimize while a modal session runs: the window, which the window
+// manager may have taken off the screen already, goes back on it, and the
+// modal window in front of it with the keyboard. The modal window is
+// GNUstep's key window all along: the window manager, which took the
+// keyboard from it, is asked to give it back once it shows it again.
+void Miniaturize(id self, SEL selector, id sender, IMP original) {
+  id modal = Guarded<id>([&] { return Send<id>(Application(), "modalWindow"); });
+  if (!modal) return AsFunction<void(id, SEL, id)>(original)(self, selector, sender);
+  Guarded<void>([&] {
+    Send<void>(self, "orderFront:", nullptr);
+    Send<void>(modal, "makeKeyAndOrderFront:", nullptr);
+    if (const auto [display, x] = XWindowOf(modal); display) AskToActivate(display, x);
+  });
+}
+void MiniaturizeWindow(id self, SEL selector, id sender) { Miniaturize(self, selector, sender, gMiniaturize); }
+void PerformMiniaturize(id self, SEL selector, id sender) {
+  Miniaturize(self, selector, sender, gPerformMiniaturize);
 }
 
 // The frame each zoomed window had before it was zoomed.
@@ -485,6 +519,8 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "performKeyEquivalent:", "C@:@", AsIMP(&PerformKeyEquivalent), false, true,
        &gPerformKeyEquivalent},
       {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
+      {"NSWindow", "miniaturize:", "v@:@", AsIMP(&MiniaturizeWindow), false, true, &gMiniaturize},
+      {"NSWindow", "performMiniaturize:", "v@:@", AsIMP(&PerformMiniaturize), false, true, &gPerformMiniaturize},
   };
   return shims;
 }
