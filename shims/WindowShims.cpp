@@ -95,6 +95,7 @@
 #include "bridge/Structures.h"
 #include "shims/ActiveWindow.h"
 #include "shims/CloseRequests.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -437,10 +438,13 @@ void ResignKeyWindow(id self, SEL selector) {
 }
 
 // The items of the application's menus aimed at `window` read nil from now
-// on, as Cocoa's weak targets do.
+// on, as Cocoa's weak targets do. A window may go before there is an
+// application object, which this does not make.
 void ForgetAsMenuTarget(id window) {
+  id application = ApplicationObject();
+  if (!application) return;
   AutoreleasePool pool;
-  std::vector<id> menus{Send<id>(Application(), "mainMenu")};
+  std::vector<id> menus{Send<id>(application, "mainMenu")};
   while (!menus.empty()) {
     id menu = menus.back();
     menus.pop_back();
