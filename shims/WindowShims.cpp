@@ -193,8 +193,8 @@ void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
       KeyboardGivers().erase(self);
       if (!giver || Send<id>(Application(), "keyWindow") == giver) return;
       struct GivingBack {
-        GivingBack() { gGivingBack = true; }
-        ~GivingBack() { gGivingBack = false; }
+        bool outer = std::exchange(gGivingBack, true);
+        ~GivingBack() { gGivingBack = outer; }
       } givingBack;
       Send<void>(giver, "makeKeyWindow");
       return;

@@ -128,6 +128,35 @@ TEST_F(NSApplicationTest, TheKeyboardGoesBackAlongAChainOfWindows) {
   for (auto* window : {&a, &main}) (*window)->OrderOut();
 }
 
+// While a modal session runs no window is minimised, neither the session's
+// own window nor one it holds back: Window > Minimize and GNUstep's own
+// button minimised the report window, and nothing on the screen took a
+// key. Once the session has ended, Minimize minimises.
+TEST_F(NSApplicationTest, NoWindowIsMinimisedWhileAModalSessionRuns) {
+  auto app = NSApplication::App();
+  const auto window = [](double left) {
+    return fw::New<NSWindow>(NSRect{{left, 100}, {90, 60}}, 0x1u | 0x4u, NSWindow::NSBackingStoreType::Buffered,
+                             false);
+  };
+  auto behind = window(100), modal = window(200);
+  behind->MakeKeyAndOrderFront();
+  modal->MakeKeyAndOrderFront();
+  void* session = Cocoa::Send<void*>(app->Id(), "beginModalSessionForWindow:", modal->Id());
+  for (auto minimise : {&NSWindow::PerformMiniaturize, &NSWindow::Miniaturize}) {
+    for (auto* minimised : {&behind, &modal}) ((**minimised).*minimise)();
+    for (auto* shown : {&behind, &modal}) {
+      EXPECT_FALSE((*shown)->IsMiniaturized());
+      EXPECT_TRUE((*shown)->IsVisible());
+    }
+    EXPECT_EQ(app->KeyWindow()->Id(), modal->Id());
+  }
+  Cocoa::Send<void>(app->Id(), "endModalSession:", session);
+  behind->PerformMiniaturize();
+  EXPECT_TRUE(behind->IsMiniaturized());
+  behind->Deminiaturize();
+  for (auto* shown : {&behind, &modal}) (*shown)->OrderOut();
+}
+
 TEST_F(NSApplicationTest, PostedEventsAreDequeuedAndAPastDateGivesAnEmptyWrapper) {
   auto app = NSApplication::App();
   app->PostEvent(NewEvent(42), true);
