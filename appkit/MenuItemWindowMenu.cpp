@@ -90,6 +90,9 @@ void MenuItemWindowMenu::AddNewWindowItems(id menu, const std::vector<id>& windo
     // A nil entry is no window: it would become an untitled item without a target.
     if (!window) continue;
     if (std::find(listed.begin(), listed.end(), window) != listed.end()) continue;
+    // A closed window the kit still keeps (one whose owner holds it until it
+    // is replaced) is no open window: listed again, its item outlived it.
+    if (!Cocoa::Send<bool>(window, "isVisible") && !Cocoa::Send<bool>(window, "isMiniaturized")) continue;
     if (Cocoa::Send<bool>(window, "isExcludedFromWindowsMenu")) continue;
     if (Cocoa::InheritsFromClass(window, "NSPanel")) continue;
     if (Cocoa::InheritsFromClass(window, "NSTextViewCompletionWindow")) continue;

@@ -22,8 +22,10 @@ public:
   void Event_EnableMenu() override;
 
   // Appends an item for every window of `windows` that the Window menu of
-  // `menu` does not list yet, leaving out nil entries, panels, completion windows,
-  // windows excluded from the Windows menu and windows waiting to be drawn.
+  // `menu` does not list yet, leaving out nil entries, windows neither on
+  // screen nor miniaturised (closed ones among them), panels, completion
+  // windows, windows excluded from the Windows menu and windows waiting to
+  // be drawn.
   void AddNewWindowItems(id menu, const std::vector<id>& windows);
 
 private:

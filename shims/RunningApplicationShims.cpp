@@ -17,7 +17,6 @@
 //
 // Also NSProcessInfo's automatic termination, which GNUstep lacks: there is
 // none here, so the members do nothing and the getter answers NO.
-#include <dlfcn.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -84,12 +83,6 @@ const ws::ProcessRecord* RecordOf(id self) {
 bool IsSelf(id self) {
   const ws::ProcessRecord* record = RecordOf(self);
   return record && record->pid == getpid();
-}
-
-// The application object when this process has one; never makes it.
-id ApplicationObject() {
-  static id* variable = static_cast<id*>(dlsym(RTLD_DEFAULT, "NSApp"));
-  return variable ? *variable : nullptr;
 }
 
 id MainBundle() { return Send<id>(CachedClass<"NSBundle">(), "mainBundle"); }

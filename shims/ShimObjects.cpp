@@ -1,5 +1,7 @@
 #include "shims/ShimObjects.h"
 
+#include <dlfcn.h>
+
 #include "bridge/ClassLookup.h"
 #include "bridge/FileRoad.h"
 #include "bridge/Messaging.h"
@@ -31,6 +33,11 @@ void RaiseNatively(const char* name, const std::string& reason) {
   const SEL raise = sel_registerName("raise");
   AsFunction<void(id, SEL)>(objc_msg_lookup(exception, raise))(exception, raise);
   __builtin_unreachable();
+}
+
+id ApplicationObject() {
+  static id* variable = static_cast<id*>(dlsym(RTLD_DEFAULT, "NSApp"));
+  return variable ? *variable : nullptr;
 }
 
 } // namespace Cocoa::Shims

@@ -1,7 +1,7 @@
 #pragma once
 // The few Foundation objects the shims hand back, made autoreleased as the
-// kit's own getters make them, and the exception a shim raises as GNUstep
-// raises its own.
+// kit's own getters make them, the exception a shim raises as GNUstep
+// raises its own, and the application object a shim may look at.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,5 +22,8 @@ void Report(id* error, id value);
 // say) natively, through the frames of the native caller, as GNUstep raises:
 // only for a shim that is no guarded one, called where GNUstep raises too.
 [[noreturn]] void RaiseNatively(const char* name, const std::string& reason);
+
+// The application object when this process has one; never makes it.
+id ApplicationObject();
 
 } // namespace Cocoa::Shims

@@ -100,7 +100,8 @@ std::span<const Shim> PanelShims();
 // and the close request for a window without a close box), and the window
 // manager's close box refused quietly, or, on a modal panel or alert, ending
 // it cancelled; the keyboard given back, as a key window goes, to the window
-// that had it before.
+// that had it before, along a chain of them; no window minimised while a
+// modal session runs.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped

@@ -45,12 +45,29 @@
 // close box does and as Escape cancels a modal one: GNUstep handed the key
 // to the panel's text, which took it for completion.
 //
+// While a modal session runs, no window is minimised: the window manager
+// iconified the window an alert or a panel was opened over together with
+// it (transient for that window), and the report window, which has an
+// iconify button, by itself; the session then held back every window left
+// on the screen, and nothing took a key. The window manager's iconify, which
+// GNUstep hears as a Minimize of each window it took, Window > Minimize and
+// GNUstep's own button put back what went, the modal window in front with
+// the keyboard.
+//
+// A window that goes leaves no item of the application's menus aimed at it:
+// GNUstep holds a menu item's target unretained (Cocoa weakly), and the
+// Window menu's item of a window let go without closing sent its action to
+// a freed object.
+//
 // A key window ordered out gave the keyboard to the main window, whichever
 // had it before: the find panel, which is never the main window, lost it to
 // the main window behind it as an alert or a panel over it ended, and
 // Ctrl+W, meant for the find panel, ended the program. The keyboard goes
 // back to the window that had it before the window going took it, where
-// that one is still on screen.
+// that one is still on screen. A window given it back so keeps the one it
+// had it from: the keyboard goes back along a chain (C going to B, then B
+// going to A), where B counted C, gone, as its giver and A never had it
+// back.
 //
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
@@ -76,7 +93,9 @@
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
+#include "shims/ActiveWindow.h"
 #include "shims/CloseRequests.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -93,7 +112,7 @@ constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
     gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr, gPerformKeyEquivalent = nullptr,
-    gResignKeyWindow = nullptr;
+    gResignKeyWindow = nullptr, gMiniaturize = nullptr, gPerformMiniaturize = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -103,13 +122,18 @@ bool CanOwn(id candidate, id window) {
          (Send<uint64_t>(candidate, "styleMask") & kTitledWindowStyle) && Send<int64_t>(candidate, "windowNumber") > 0;
 }
 
-// Nothing while the window has no X window yet, or no X server.
-void TakeCloseRequestsFor(id window) {
-  if (Send<int64_t>(window, "windowNumber") <= 0) return;
+// The X display and window of `window`; a nil display while the window has
+// no X window yet, or there is no X server.
+std::pair<void*, unsigned long> XWindowOf(id window) {
+  if (Send<int64_t>(window, "windowNumber") <= 0) return {};
   id server = ServerOf(window);
   void* display = server ? Send<void*>(server, "serverDevice") : nullptr;
   // GNUstep's window reference is the X window.
-  if (display) TakeCloseRequests(display, reinterpret_cast<unsigned long>(Send<void*>(window, "windowRef")));
+  return {display, display ? reinterpret_cast<unsigned long>(Send<void*>(window, "windowRef")) : 0};
+}
+
+void TakeCloseRequestsFor(id window) {
+  if (const auto [display, x] = XWindowOf(window); display) TakeCloseRequests(display, x);
 }
 
 void* BeginModalSession(id self, SEL selector, id window) {
@@ -125,6 +149,9 @@ void* BeginModalSession(id self, SEL selector, id window) {
 
 // The window that gave up the keyboard last (unretained: forgotten as it goes).
 id gLastKeyWindow = nullptr;
+// Set while a window going hands the keyboard back: the window taking it
+// back keeps the giver it had, and the chain goes on back from there.
+bool gGivingBack = false;
 
 // For each window that has had the keyboard since it was ordered in, the
 // window that had it before it took it last (unretained: forgotten as
@@ -164,13 +191,37 @@ void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
   Guarded<void>([&] {
     if (place == kOrderedOut) {
       KeyboardGivers().erase(self);
-      if (giver && Send<id>(Application(), "keyWindow") != giver) Send<void>(giver, "makeKeyWindow");
+      if (!giver || Send<id>(Application(), "keyWindow") == giver) return;
+      struct GivingBack {
+        bool outer = std::exchange(gGivingBack, true);
+        ~GivingBack() { gGivingBack = outer; }
+      } givingBack;
+      Send<void>(giver, "makeKeyWindow");
       return;
     }
     KeepOnItsDesktops(self);
     const auto style = Send<uint64_t>(self, "styleMask");
     if ((style & kTitledWindowStyle) && !(style & kClosableWindowStyle)) TakeCloseRequestsFor(self);
   });
+}
+
+// A Minimize while a modal session runs: the window, which the window
+// manager may have taken off the screen already, goes back on it, and the
+// modal window in front of it with the keyboard. The modal window is
+// GNUstep's key window all along: the window manager, which took the
+// keyboard from it, is asked to give it back once it shows it again.
+void Miniaturize(id self, SEL selector, id sender, IMP original) {
+  id modal = Guarded<id>([&] { return Send<id>(Application(), "modalWindow"); });
+  if (!modal) return AsFunction<void(id, SEL, id)>(original)(self, selector, sender);
+  Guarded<void>([&] {
+    Send<void>(self, "orderFront:", nullptr);
+    Send<void>(modal, "makeKeyAndOrderFront:", nullptr);
+    if (const auto [display, x] = XWindowOf(modal); display) AskToActivate(display, x);
+  });
+}
+void MiniaturizeWindow(id self, SEL selector, id sender) { Miniaturize(self, selector, sender, gMiniaturize); }
+void PerformMiniaturize(id self, SEL selector, id sender) {
+  Miniaturize(self, selector, sender, gPerformMiniaturize);
 }
 
 // The frame each zoomed window had before it was zoomed.
@@ -293,7 +344,7 @@ std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
 void BecomeKeyWindow(id self, SEL selector) {
   const auto links = Guarded<std::vector<std::pair<id, id>>>([&] { return CallersKeyViewLinks(self); });
   Guarded<void>([&] {
-    if (gLastKeyWindow && gLastKeyWindow != self) KeyboardGivers()[self] = gLastKeyWindow;
+    if (!gGivingBack && gLastKeyWindow && gLastKeyWindow != self) KeyboardGivers()[self] = gLastKeyWindow;
   });
   AsFunction<void(id, SEL)>(gBecomeKeyWindow)(self, selector);
   Guarded<void>([&] {
@@ -386,6 +437,28 @@ void ResignKeyWindow(id self, SEL selector) {
   gLastKeyWindow = self;
 }
 
+// The items of the application's menus aimed at `window` read nil from now
+// on, as Cocoa's weak targets do. A window may go before there is an
+// application object, which this does not make.
+void ForgetAsMenuTarget(id window) {
+  id application = ApplicationObject();
+  if (!application) return;
+  AutoreleasePool pool;
+  std::vector<id> menus{Send<id>(application, "mainMenu")};
+  while (!menus.empty()) {
+    id menu = menus.back();
+    menus.pop_back();
+    if (!menu) continue;
+    id items = Send<id>(menu, "itemArray");
+    const auto count = Send<uint64_t>(items, "count");
+    for (uint64_t index = 0; index < count; ++index) {
+      id item = Send<id>(items, "objectAtIndex:", index);
+      if (Send<id>(item, "target") == window) Send<void>(item, "setTarget:", nullptr);
+      menus.push_back(Send<id>(item, "submenu"));
+    }
+  }
+}
+
 void WindowDealloc(id self, SEL selector) {
   // GNUstep's dealloc lets its toolbar go into objects of the current
   // autorelease pool that hold the window, which outlive it: the toolbar
@@ -395,6 +468,7 @@ void WindowDealloc(id self, SEL selector) {
     AutoreleasePool pool;
     Send<void>(self, "setToolbar:", nullptr);
   });
+  Guarded<void>([&] { ForgetAsMenuTarget(self); });
   UserFrames().erase(self);
   ForgetKeyboardGiver(self);
   ForgetColorSpace(self);
@@ -449,6 +523,8 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "performKeyEquivalent:", "C@:@", AsIMP(&PerformKeyEquivalent), false, true,
        &gPerformKeyEquivalent},
       {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
+      {"NSWindow", "miniaturize:", "v@:@", AsIMP(&MiniaturizeWindow), false, true, &gMiniaturize},
+      {"NSWindow", "performMiniaturize:", "v@:@", AsIMP(&PerformMiniaturize), false, true, &gPerformMiniaturize},
   };
   return shims;
 }

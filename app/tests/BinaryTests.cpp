@@ -180,6 +180,12 @@ public:
     return ours;
   }
 
+  // Whether the window manager keeps the window iconified (WM_STATE iconic).
+  bool Iconic(Window window) const {
+    const Atom state = XInternAtom(mDisplay, "WM_STATE", False);
+    return Property(window, "WM_STATE", state) == std::optional<unsigned long>(IconicState);
+  }
+
   // The root's check window names itself while a manager runs; an ended
   // one may leave the root's property behind.
   bool ManagerRunning() const {
@@ -295,8 +301,13 @@ public:
     return pixels;
   }
 
-  // How many windows of lorewright's are on the screen (menus among them).
-  int ShownCount() const { return ShownCount(DefaultRootWindow(mDisplay)); }
+  // The windows of lorewright's on the screen (menus among them).
+  std::vector<Window> ShownWindows() const {
+    std::vector<Window> shown;
+    CollectShown(DefaultRootWindow(mDisplay), shown);
+    return shown;
+  }
+  int ShownCount() const { return int(ShownWindows().size()); }
 
   // Whether the window shows black (text of an enabled control) within the
   // rectangle of its own coordinates; negative ones count from the right or
@@ -321,23 +332,32 @@ public:
   // asked to close the window (as a pager would), which tells the window
   // with WM_DELETE_WINDOW; without one the window is told itself.
   void RequestClose(Window window) {
+    if (ManagerRunning()) return AskManager(window, "_NET_CLOSE_WINDOW", CurrentTime, 2); // 2: from a pager
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
     event.xclient.format = 32;
-    if (ManagerRunning()) {
-      event.xclient.message_type = XInternAtom(mDisplay, "_NET_CLOSE_WINDOW", False);
-      event.xclient.data.l[0] = CurrentTime;
-      event.xclient.data.l[1] = 2; // from a pager: the user's own request
-      XSendEvent(mDisplay, DefaultRootWindow(mDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
-                 &event);
-    } else {
-      event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
-      event.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
-      event.xclient.data.l[1] = CurrentTime;
-      XSendEvent(mDisplay, window, False, NoEventMask, &event);
-    }
+    event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(mDisplay, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(mDisplay, window, False, NoEventMask, &event);
     XFlush(mDisplay);
+  }
+
+  // What the window's iconify button and a taskbar ask the running window
+  // manager for (ICCCM's WM_CHANGE_STATE to the iconic state).
+  void Minimise(Window window) { AskManager(window, "WM_CHANGE_STATE", IconicState, 0); }
+  // What the window manager's window list asks for: the window in front again.
+  void Activate(Window window) { AskManager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime); }
+
+  // Returns once the running window manager has handled every request sent
+  // to it before: it answers one more, about a window of the test's own.
+  void Settle() {
+    const Window probe = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+    AskManager(probe, "_NET_REQUEST_FRAME_EXTENTS", 0, 0);
+    WaitFor([&] { return Property(probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).has_value(); });
+    XDestroyWindow(mDisplay, probe);
+    XSync(mDisplay, False);
   }
 
   // The window's _NET_WM_ICON: width, height and the ARGB pixels, row by
@@ -361,6 +381,20 @@ public:
   }
 
 private:
+  // A request about the window to the window manager, as a pager sends it.
+  void AskManager(Window window, const char* request, long first, long second) {
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.format = 32;
+    event.xclient.message_type = XInternAtom(mDisplay, request, False);
+    event.xclient.data.l[0] = first;
+    event.xclient.data.l[1] = second;
+    XSendEvent(mDisplay, DefaultRootWindow(mDisplay), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &event);
+    XFlush(mDisplay);
+  }
+
   std::optional<unsigned long> Property(Window window, const char* name, Atom type) const {
     Atom actualType = 0;
     int format = 0;
@@ -375,15 +409,14 @@ private:
     return value;
   }
 
-  int ShownCount(Window window) const {
-    int count = Shown(window) ? 1 : 0;
+  void CollectShown(Window window, std::vector<Window>& shown) const {
+    if (Shown(window)) shown.push_back(window);
     Window root = 0, parent = 0, *children = nullptr;
     unsigned int number = 0;
     if (XQueryTree(mDisplay, window, &root, &parent, &children, &number)) {
-      for (unsigned int index = 0; index < number; ++index) count += ShownCount(children[index]);
+      for (unsigned int index = 0; index < number; ++index) CollectShown(children[index], shown);
       if (children) XFree(children);
     }
-    return count;
   }
 
   Window Find(Window window, const std::string& title) const {
@@ -633,11 +666,23 @@ protected:
   void ClickFileMenuItem(int top) { ClickMenuItem(17, 34, top); }
   // The same in the menu bar GNUstep draws in `window` (as high as the main window's).
   void ClickMenuItemOf(Window window, int titleLeft, int left, int top) {
-    const int shown = mDisplay.ShownCount();
-    mDisplay.Click(window, titleLeft, ContentTop() / 2);
-    ASSERT_TRUE(WaitFor([&] { return mDisplay.ShownCount() > shown; })) << "the menu did not open";
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_NE(OpenMenuOf(window, titleLeft), 0u) << "the menu did not open";
     mDisplay.Click(window, left, ContentTop() + top);
+  }
+  // Opens the menu whose title lies `titleLeft` points across the bar in
+  // `window`, and answers the menu's own window once it shows, ready for a
+  // click; 0 when no menu opened.
+  Window OpenMenuOf(Window window, int titleLeft) {
+    const auto before = mDisplay.ShownWindows();
+    mDisplay.Click(window, titleLeft, ContentTop() / 2);
+    Window menu = 0;
+    WaitFor([&] {
+      for (const Window shown : mDisplay.ShownWindows())
+        if (std::find(before.begin(), before.end(), shown) == before.end()) menu = shown;
+      return menu != 0;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return menu;
   }
   // Help > About, Help > Preferences, Help > Check for Updates.
   void ClickHelpMenuItem(Window window, int top) { ClickMenuItemOf(window, 173, 200, top); }
@@ -1261,6 +1306,34 @@ protected:
     return ::testing::AssertionFailure() << "the log changed";
   }
 
+  // Opens the window titled `title` as a user does and answers it once it
+  // has the keyboard: the find panel by Ctrl+F in the log, Preferences and
+  // About from the main window's Help menu, the report window ("Report This
+  // Error") by Report Error in the error dialog of a malformed template
+  // merged.
+  void Open(const std::string& title, Window& window) {
+    if (title == "Find") {
+      ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
+      mDisplay.Key(XK_f, true);
+    } else if (title == "Report This Error") {
+      const fs::path malformed = mFolder / "malformed.xml";
+      std::ofstream(malformed) << "<templates><itemtemplate><name>";
+      ClickContent(144, 94); // Merge with Templates
+      const Window panel = NextFocus({mWindow});
+      ASSERT_NE(panel, 0u) << "no Merge panel; the output:\n" << ReadFile(Output());
+      Choose(malformed);
+      ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no error dialog; the output:\n" << ReadFile(Output());
+      mDisplay.Key(XK_Tab); // from OK to "Report Error"
+      mDisplay.Key(XK_space);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(mWindow, title == "Preferences" ? kPreferencesItem : kAboutItem));
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      window = mDisplay.Find(title);
+      return window != 0 && mDisplay.HasFocus(window);
+    })) << "no " << title << " window; the output:\n" << ReadFile(Output());
+  }
+
   // The darerezodu saved whole, and the file the dialogs were told to replace as it was.
   void ExpectTheWorkWhole() {
     EXPECT_EQ(ReadFile(Existing()), kKept);
@@ -1479,19 +1552,8 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
-    const std::string holderTitle = row.holder;
-    if (holderTitle == "Find") {
-      ASSERT_NO_FATAL_FAILURE(ClickIntoTheLog());
-      mDisplay.Key(XK_f, true);
-    } else {
-      ASSERT_NO_FATAL_FAILURE(
-          ClickHelpMenuItem(mWindow, holderTitle == "Preferences" ? kPreferencesItem : kAboutItem));
-    }
     Window holder = 0;
-    ASSERT_TRUE(WaitFor([&] {
-      holder = mDisplay.Find(holderTitle);
-      return holder != 0 && mDisplay.HasFocus(holder);
-    })) << "no " << holderTitle << " window; the output:\n" << ReadFile(Output());
+    ASSERT_NO_FATAL_FAILURE(Open(row.holder, holder));
     if (row.ask != Ask::Nothing) {
       switch (row.ask) {
       case Ask::Print: mDisplay.Key(XK_p, true); break;
@@ -1534,24 +1596,12 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
 TEST_F(LorewrightModalKeys, FindIsOffInTheReportWindowWhichEscapeAndControlWEnd) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
-  const fs::path malformed = mFolder / "malformed.xml";
-  std::ofstream(malformed) << "<templates><itemtemplate><name>";
   for (const bool controlW : {false, true}) {
     SCOPED_TRACE(controlW ? "Ctrl+W" : "Escape");
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
     const int shown = mDisplay.ShownCount();
-    ClickContent(144, 94); // Merge with Templates
-    const Window panel = NextFocus({mWindow});
-    ASSERT_NE(panel, 0u) << "no Merge panel; the output:\n" << ReadFile(Output());
-    Choose(malformed);
-    ASSERT_NE(NextFocus({mWindow, panel}), 0u) << "no error dialog; the output:\n" << ReadFile(Output());
-    mDisplay.Key(XK_Tab); // from OK to "Report Error"
-    mDisplay.Key(XK_space);
     Window report = 0;
-    ASSERT_TRUE(WaitFor([&] {
-      report = mDisplay.Find("Report This Error");
-      return report != 0 && mDisplay.HasFocus(report);
-    })) << "no report window; the output:\n" << ReadFile(Output());
+    ASSERT_NO_FATAL_FAILURE(Open("Report This Error", report));
     mDisplay.Key(XK_f, true);
     mDisplay.Type("typed");
     mDisplay.Key(controlW ? XK_w : XK_Escape, controlW);
@@ -1568,6 +1618,155 @@ TEST_F(LorewrightModalKeys, FindIsOffInTheReportWindowWhichEscapeAndControlWEnd)
   mDisplay.Key(XK_Escape);
   ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(find) && mDisplay.HasFocus(mWindow); }))
       << "Escape left the find panel";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// A dialog goes with the window it was opened over, and stays on the screen
+// with it: that window minimised while the dialog runs (as its iconify
+// button or a taskbar asks the window manager), or the dialog itself where
+// it has an iconify button (Page Setup, the report window), leaves both
+// shown and the dialog with the keyboard (the window manager took the
+// dialog along, and nothing on the screen took a key). Escape then ends the
+// dialog and Ctrl+W closes the window; the work is kept. The twin of each:
+// the window without a dialog goes to the window manager's list, which
+// brings it back. One start for them all.
+TEST_F(LorewrightModalKeys, AWindowWithADialogOverItStaysOnTheScreen) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  enum class Ask { Nothing, Print, PageSetup, UpdatesInItsMenu };
+  struct Row {
+    const char* name;
+    const char* holder;   // the window minimised, or the one the dialog is opened over
+    Ask ask;              // the dialog asked for over it
+    bool dialogMinimised; // the dialog, not the holder
+  };
+  const Row rows[] = {
+      {"the find panel alone", "Find", Ask::Nothing, false},
+      {"Preferences alone", "Preferences", Ask::Nothing, false},
+      {"Print's alert over the find panel", "Find", Ask::Print, false},
+      {"Page Setup over the find panel", "Find", Ask::PageSetup, false},
+      {"Print's alert over Preferences", "Preferences", Ask::Print, false},
+      {"Check for Updates in Preferences' menu", "Preferences", Ask::UpdatesInItsMenu, false},
+      {"Page Setup over Preferences, itself minimised", "Preferences", Ask::PageSetup, true},
+      {"the report window, itself minimised", "Report This Error", Ask::Nothing, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    Window holder = 0, dialog = 0;
+    ASSERT_NO_FATAL_FAILURE(Open(row.holder, holder));
+    switch (row.ask) {
+    case Ask::Print: mDisplay.Key(XK_p, true); break;
+    case Ask::PageSetup: mDisplay.Key(XK_p, true, true); break;
+    case Ask::UpdatesInItsMenu: ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(holder, kCheckForUpdatesItem)); break;
+    case Ask::Nothing: break;
+    }
+    if (row.ask != Ask::Nothing) {
+      dialog = NextFocus({mWindow, holder});
+      ASSERT_NE(dialog, 0u) << "no dialog; the output:\n" << ReadFile(Output());
+    }
+    // The report window runs a modal session of its own.
+    const Window modal = dialog ? dialog : std::string(row.holder) == "Report This Error" ? holder : 0;
+    mDisplay.Minimise(row.dialogMinimised ? dialog : holder);
+    mDisplay.Settle();
+    if (!modal) {
+      ASSERT_TRUE(mDisplay.Iconic(holder)) << "the window was not minimised";
+      // The program has heard of it (and asked to be minimised in turn) once
+      // a menu opens for a click that came after.
+      const Window menu = OpenMenuOf(mWindow, 17);
+      ASSERT_NE(menu, 0u) << "the File menu did not open";
+      mDisplay.Click(mWindow, 17, ContentTop() / 2);
+      ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(menu); })) << "a click on its title left the menu open";
+      mDisplay.Settle();
+      mDisplay.Activate(holder);
+      ASSERT_TRUE(WaitFor([&] { return mDisplay.Shown(holder); }))
+          << "the window manager's list did not bring the window back";
+      mDisplay.RequestClose(holder);
+    } else {
+      ASSERT_TRUE(WaitFor([&] { return mDisplay.Shown(holder) && mDisplay.Shown(modal) && mDisplay.HasFocus(modal); }))
+          << "a window went off the screen, or the dialog lost the keyboard";
+      mDisplay.Key(XK_Escape);
+      ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(modal) && mDisplay.HasFocus(dialog ? holder : mWindow); }))
+          << "Escape did not end the dialog";
+      if (dialog) mDisplay.Key(XK_w, true);
+    }
+    ASSERT_TRUE(WaitFor([&] {
+      return !mDisplay.Shown(holder) && !mDisplay.Iconic(holder) && mDisplay.HasFocus(mWindow);
+    })) << "the window stayed; the output:\n" << ReadFile(Output());
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// The Window menu of the main window, its entries at its bottom.
+class LorewrightWindowMenu : public DialogSession {
+protected:
+  static constexpr int kWindowMenuTitle = 128;
+
+  // The Window menu's height, open, then closed again with Escape.
+  int WindowMenuHeight() {
+    const Window menu = OpenMenuOf(mWindow, kWindowMenuTitle);
+    EXPECT_NE(menu, 0u) << "the Window menu did not open";
+    const int height = mDisplay.Height(menu);
+    mDisplay.Key(XK_Escape);
+    EXPECT_TRUE(WaitFor([&] { return !mDisplay.Shown(menu); })) << "Escape left the Window menu open";
+    return height;
+  }
+
+  // Chooses the entry `index` of the menu's last `entries` entries, each `entry` high.
+  void ChooseEntry(int index, int entries, int entry) {
+    const Window menu = OpenMenuOf(mWindow, kWindowMenuTitle);
+    ASSERT_NE(menu, 0u) << "the Window menu did not open";
+    mDisplay.Click(menu, 30, mDisplay.Height(menu) - (entries - index) * entry + entry / 2);
+  }
+};
+
+// The Window menu lists each open window once and drops a closed one: with
+// Preferences, About, the find panel and the report window each opened and
+// closed twice (Ctrl+W, and the close box), it lists the main window alone,
+// and choosing each entry leaves the program running with the work whole
+// (an entry stayed for each opening, and choosing the first ended the
+// program once the next opening had let its window go). The twin: an open
+// Preferences window is listed, and its entry brings it back.
+TEST_F(LorewrightWindowMenu, ListsEachOpenWindowOnceAndNoEntryEndsTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  const int alone = WindowMenuHeight();
+  Window preferences = 0;
+  ASSERT_NO_FATAL_FAILURE(Open("Preferences", preferences));
+  ClickContent(20, 380); // beside the controls: the main window in front of Preferences
+  ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+  const int entry = WindowMenuHeight() - alone;
+  ASSERT_GT(entry, 0) << "the open Preferences window is not listed";
+  ASSERT_NO_FATAL_FAILURE(ChooseEntry(1, 2, entry));
+  ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(preferences); })) << "its entry did not bring Preferences back";
+  mDisplay.Key(XK_w, true);
+  ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(preferences) && mDisplay.HasFocus(mWindow); }));
+
+  for (const char* title : {"Preferences", "About", "Find", "Report This Error"}) {
+    for (const bool closeBox : {false, true}) {
+      SCOPED_TRACE(std::string(title) + (closeBox ? ", the close box" : ", Ctrl+W"));
+      Window window = 0;
+      ASSERT_NO_FATAL_FAILURE(Open(title, window));
+      if (closeBox) mDisplay.RequestClose(window);
+      else mDisplay.Key(XK_w, true);
+      ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(window) && mDisplay.HasFocus(mWindow); }))
+          << "the window stayed; the output:\n" << ReadFile(Output());
+    }
+  }
+  const int listed = WindowMenuHeight();
+  EXPECT_EQ(listed, alone) << "closed windows are listed";
+  const int entries = 1 + (listed - alone) / entry;
+  for (int index = 0; index < entries; ++index) {
+    SCOPED_TRACE(index);
+    ASSERT_NO_FATAL_FAILURE(ChooseEntry(index, entries, entry));
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow) || mApplication->Ended(); }));
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
   ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());

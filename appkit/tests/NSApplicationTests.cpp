@@ -103,6 +103,60 @@ TEST_F(NSApplicationTest, WindowsHoldsTheFrameworkWindowsAndKeyWindowFollows) {
   EXPECT_FALSE(Cocoa::IsValid(modal));
 }
 
+// A window that goes gives the keyboard back to the one it took it from,
+// along a chain: A gave it to B, B to C; C goes, then B goes, and A has it
+// (B, given it back by C, took C for its giver). A, B and C are panels,
+// never the main window, which GNUstep itself would give it to.
+TEST_F(NSApplicationTest, TheKeyboardGoesBackAlongAChainOfWindows) {
+  auto app = NSApplication::App();
+  auto main = fw::New<NSWindow>(NSRect{{0, 0}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
+  main->MakeKeyAndOrderFront();
+  const auto panel = [](double left) {
+    id native = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSPanel"), "initWithContentRect:styleMask:backing:defer:",
+                                NSRect{{left, 100}, {90, 60}}, uint64_t(0x1 | 0x2), uint64_t(2), false);
+    return fw::New<NSWindow>(native, true);
+  };
+  auto a = panel(100), b = panel(200), c = panel(300);
+  for (auto* window : {&a, &b, &c}) (*window)->MakeKeyAndOrderFront();
+  ASSERT_EQ(app->KeyWindow()->Id(), c->Id());
+  ASSERT_EQ(app->MainWindow()->Id(), main->Id());
+  c->OrderOut();
+  EXPECT_EQ(app->KeyWindow()->Id(), b->Id());
+  b->OrderOut();
+  EXPECT_EQ(app->KeyWindow()->Id(), a->Id());
+  EXPECT_FALSE(b->IsKeyWindow());
+  for (auto* window : {&a, &main}) (*window)->OrderOut();
+}
+
+// While a modal session runs no window is minimised, neither the session's
+// own window nor one it holds back: Window > Minimize and GNUstep's own
+// button minimised the report window, and nothing on the screen took a
+// key. Once the session has ended, Minimize minimises.
+TEST_F(NSApplicationTest, NoWindowIsMinimisedWhileAModalSessionRuns) {
+  auto app = NSApplication::App();
+  const auto window = [](double left) {
+    return fw::New<NSWindow>(NSRect{{left, 100}, {90, 60}}, 0x1u | 0x4u, NSWindow::NSBackingStoreType::Buffered,
+                             false);
+  };
+  auto behind = window(100), modal = window(200);
+  behind->MakeKeyAndOrderFront();
+  modal->MakeKeyAndOrderFront();
+  void* session = Cocoa::Send<void*>(app->Id(), "beginModalSessionForWindow:", modal->Id());
+  for (auto minimise : {&NSWindow::PerformMiniaturize, &NSWindow::Miniaturize}) {
+    for (auto* minimised : {&behind, &modal}) ((**minimised).*minimise)();
+    for (auto* shown : {&behind, &modal}) {
+      EXPECT_FALSE((*shown)->IsMiniaturized());
+      EXPECT_TRUE((*shown)->IsVisible());
+    }
+    EXPECT_EQ(app->KeyWindow()->Id(), modal->Id());
+  }
+  Cocoa::Send<void>(app->Id(), "endModalSession:", session);
+  behind->PerformMiniaturize();
+  EXPECT_TRUE(behind->IsMiniaturized());
+  behind->Deminiaturize();
+  for (auto* shown : {&behind, &modal}) (*shown)->OrderOut();
+}
+
 TEST_F(NSApplicationTest, PostedEventsAreDequeuedAndAPastDateGivesAnEmptyWrapper) {
   auto app = NSApplication::App();
   app->PostEvent(NewEvent(42), true);

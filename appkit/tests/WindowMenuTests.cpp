@@ -2,6 +2,7 @@
 #include "appkit/StandardMenuCommands.h"
 #include "appkit/AppKitWrappers.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/AutoreleasePool.h"
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/testing/PooledTest.h"
@@ -116,6 +117,46 @@ TEST_F(WindowMenuTest, ListsTheDocumentWindowsOnceAndFollowsTheirState) {
   second->Close();
   excluded->Close();
   Cocoa::Send<void>(panel, "close");
+}
+
+// A closed window whose owner still holds it (as the Preferences command
+// holds its window until the next opening) stays off the menu: listed again,
+// its item outlived it and choosing it ended the program. The twin: an open
+// window, hidden from the screen meanwhile, keeps its item.
+TEST_F(WindowMenuTest, AClosedWindowIsNotListedAgain) {
+  WindowMenuBar menus;
+  auto closed = fw::Window::Create<appkit_testing::TestWindow>("Closed");
+  auto hidden = fw::Window::Create<appkit_testing::TestWindow>("Hidden");
+  for (auto* window : {closed->Handle(), hidden->Handle()}) Cocoa::Send<void>(window, "displayIfNeeded");
+  menus.BeginTracking();
+  ASSERT_EQ(menus.WindowItems().size(), 2u);
+  closed->Close();
+  hidden->Hide();
+  menus.BeginTracking();
+  const auto listed = [&](const char* title) {
+    return Cocoa::Send<id>(menus.NativeMenu(), "itemWithTitle:", std::string(title)) != nullptr;
+  };
+  EXPECT_FALSE(listed("Closed"));
+  EXPECT_TRUE(listed("Hidden"));
+  hidden->Close();
+}
+
+// A listed window let go without closing leaves no item aimed at it: GNUstep
+// holds a menu item's target unretained.
+TEST_F(WindowMenuTest, AWindowThatGoesLeavesNoItemAimedAtIt) {
+  WindowMenuBar menus;
+  id item = nullptr;
+  {
+    Cocoa::AutoreleasePool pool;
+    auto window = fw::Window::Create<appkit_testing::TestWindow>("Gone");
+    Cocoa::Send<void>(window->Handle(), "displayIfNeeded");
+    menus.BeginTracking();
+    item = Cocoa::Send<id>(menus.NativeMenu(), "itemWithTitle:", std::string("Gone"));
+    ASSERT_EQ(Cocoa::Send<id>(item, "target"), window->Handle());
+    Cocoa::Send<void>(item, "retain");
+  }
+  EXPECT_EQ(Cocoa::Send<id>(item, "target"), nullptr);
+  Cocoa::Send<void>(item, "release");
 }
 
 TEST_F(WindowMenuTest, TrackingAMenuWithoutTheWindowMenuAddsNothing) {
