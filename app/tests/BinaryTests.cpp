@@ -1672,7 +1672,7 @@ TEST_F(LorewrightModalKeys, AWindowWithADialogOverItStaysOnTheScreen) {
     mDisplay.Minimise(row.dialogMinimised ? dialog : holder);
     mDisplay.Settle();
     if (!modal) {
-      ASSERT_TRUE(mDisplay.Iconic(holder)) << "the window was not minimised";
+      ASSERT_TRUE(WaitFor([&] { return mDisplay.Iconic(holder); })) << "the window was not minimised";
       // The program has heard of it (and asked to be minimised in turn) once
       // a menu opens for a click that came after.
       const Window menu = OpenMenuOf(mWindow, 17);
