@@ -123,6 +123,7 @@ enum class Look : uint8_t {
   ObjectKeyedArchived,  // as ObjectEncoded, by a keyed archiver: an object must be one it encodes
   ObjectsKeyedArchived, // as ObjectsEncoded, by a keyed archiver
   ValuesKeyedArchived,  // as ValuesEncoded, by a keyed archiver
+  ArchivedInto,         // the receiver encodes itself into it: into a keyed archiver, as KeyedArchived
 };
 
 constexpr int kReceiver = -1;
@@ -470,6 +471,9 @@ constexpr GuardedSend kGuardedSends[] = {
     {"encodeValueOfObjCType:at:", Receiver::KeyedArchiver, Look::ObjectKeyedArchived, 0},
     {"encodeArrayOfObjCType:count:at:", Receiver::KeyedArchiver, Look::ObjectsKeyedArchived, 0},
     {"encodeValuesOfObjCTypes:", Receiver::KeyedArchiver, Look::ValuesKeyedArchived, 0},
+    // And an object handed the archiver to encode itself into, as the
+    // archiver has each object it encodes do.
+    {"encodeWithCoder:", Receiver::Any, Look::ArchivedInto, 0},
 };
 
 // A table's rows by selector; built once, read by every thread.
@@ -614,7 +618,7 @@ bool EncodedValuesPass(const Argument* arguments, size_t count, int typesArgumen
 
 bool IsKeyedArchive(Look look) {
   return look == Look::KeyedArchived || look == Look::ObjectKeyedArchived || look == Look::ObjectsKeyedArchived ||
-         look == Look::ValuesKeyedArchived;
+         look == Look::ValuesKeyedArchived || look == Look::ArchivedInto;
 }
 
 // A getter's answer, read without a send of the layer.
@@ -733,6 +737,8 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   }
   case Look::Filtered: return LWCFFilterEnds(object, receiver);
   case Look::KeyedArchived: return LWCFKeyedArchiverTakes(object);
+  case Look::ArchivedInto:
+    return object == nullptr || !Receives(object, Receiver::KeyedArchiver) || LWCFKeyedArchiverTakes(receiver);
   case Look::ObjectsAdded: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t added = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;

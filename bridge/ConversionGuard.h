@@ -56,8 +56,8 @@ namespace detail {
 // out) also refuses with fw::InvalidArgumentException what is no property
 // list it writes and reads back (CFPropertyListIsValid: no URL, no date its
 // calendar cannot name in a text form), and the keyed archiver, by its class
-// methods and its own encoders of objects, what it cannot encode
-// (LWCFKeyedArchiverTakes), saying so. A selector sent to each member of a
+// methods, its own encoders of objects and an object's encodeWithCoder:
+// handed it, what it cannot encode (LWCFKeyedArchiverTakes), saying so. A selector sent to each member of a
 // collection, or performed now or later (a run loop's or a timer's perform),
 // is looked at as the table looks at it, and so is a cancellation that
 // compares the object it names with those queued. Any other send costs one

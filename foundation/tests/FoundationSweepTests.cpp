@@ -1937,11 +1937,12 @@ TEST_F(FoundationSweepTest, ArchivesOfWhatTheKeyedArchiverCannotEncode) {
 }
 
 // A keyed archiver's own encoders of objects (encodeObject:forKey: and the
-// others) look as its class methods do: what it cannot encode, as the object
-// or held by it, is refused before the send, saying so, and the archiver
-// goes on: a flat array encoded after it is read back once the archive is
-// finished (GNUstep's archiver, handed one, raises half-way and ends the
-// process when its pool drains: each case runs in a process of its own).
+// others, and an object's encodeWithCoder: handed one) look as its class
+// methods do: what it cannot encode, as the object or held by it, is
+// refused before the send, saying so, and the archiver goes on: a flat
+// array encoded after it is read back once the archive is finished
+// (GNUstep's archiver, handed one, raises half-way and ends the process
+// when its pool drains: each case runs in a process of its own).
 // The twins: a flat array encoded by each, read back, and a conditional
 // object encoded nowhere whole, which GNUstep archives as none.
 TEST_F(FoundationSweepTest, AKeyedArchiversOwnEncodersRefuseWhatItCannotEncode) {
@@ -1988,6 +1989,9 @@ TEST_F(FoundationSweepTest, AKeyedArchiversOwnEncodersRefuseWhatItCannotEncode) 
       arrayByType,
       byType("encodeValuesOfObjCTypes:",
              [](id archiver, id* object) { SendVariadic<void>(archiver, "encodeValuesOfObjCTypes:", "@", object); }),
+      // The object encodes itself into the archiver, as the archiver has it do.
+      {"encodeWithCoder:", [](id archiver, id object) { Send<void>(object, "encodeWithCoder:", archiver); },
+       [](id unarchiver) { return Send<id>(unarchiver, "_decodeArrayOfObjectsForKey:", "NS.objects"); }},
   };
   id data = nullptr;
   const auto newArchiver = [&] {
