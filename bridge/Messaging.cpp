@@ -369,9 +369,11 @@ public:
     if (mStrings.empty() || result.kind != Kind::Pointer || type.kind != NativeType::Kind::Object) return;
     id answered;
     std::memcpy(&answered, answer, sizeof(answered));
+    // Straight to the methods, as the layer's own release of its strings is.
+    static const SEL retain = sel_registerName("retain"), autorelease = sel_registerName("autorelease");
     for (const std::unique_ptr<NativeString>& string : mStrings)
       if (string->Get() == answered) {
-        Send<id>(Send<id>(answered, "retain"), "autorelease");
+        CallNative([&] { CallMethod<id>(CallMethod<id>(answered, retain), autorelease); });
         return;
       }
   }
