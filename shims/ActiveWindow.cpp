@@ -1,5 +1,6 @@
 #include "shims/ActiveWindow.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace Cocoa::Shims {
@@ -15,6 +16,30 @@ void AskToActivate(void* display, unsigned long window) {
   request.xclient.data.l[1] = CurrentTime;
   XSendEvent(server, DefaultRootWindow(server), False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
   XFlush(server);
+}
+
+bool Unmapped(void* display, unsigned long window) {
+  XWindowAttributes attributes;
+  return window && XGetWindowAttributes(static_cast<Display*>(display), window, &attributes) &&
+         attributes.map_state == IsUnmapped;
+}
+
+bool KeyboardWithTheWindowManager(void* display) {
+  auto* server = static_cast<Display*>(display);
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(server, &focus, &revert);
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  Window check = 0;
+  if (XGetWindowProperty(server, DefaultRootWindow(server), XInternAtom(server, "_NET_SUPPORTING_WM_CHECK", False), 0,
+                         1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count == 1)
+    check = *reinterpret_cast<unsigned long*>(data); // Xlib hands 32-bit items over as longs
+  if (data) XFree(data);
+  return check && focus == check;
 }
 
 } // namespace Cocoa::Shims

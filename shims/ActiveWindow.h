@@ -1,5 +1,7 @@
 #pragma once
-// The window manager's active window (EWMH's _NET_ACTIVE_WINDOW).
+// The window manager's hold of the application's windows: its active window
+// (EWMH's _NET_ACTIVE_WINDOW), the windows it has taken off the screen, and
+// the keyboard it keeps for a moment in a window of its own.
 
 namespace Cocoa::Shims {
 
@@ -8,5 +10,13 @@ namespace Cocoa::Shims {
 // handles it after what the application asked of it before (a window to be
 // shown again among them); without one nothing happens.
 void AskToActivate(void* display, unsigned long window);
+
+// True while the X window is off the screen (iconified or withdrawn); false
+// for one that is shown, or no window.
+bool Unmapped(void* display, unsigned long window);
+
+// True while the keyboard is in the window manager's own window (EWMH's
+// _NET_SUPPORTING_WM_CHECK), where it parks it between two clients' windows.
+bool KeyboardWithTheWindowManager(void* display);
 
 } // namespace Cocoa::Shims

@@ -40,6 +40,17 @@
 // application was busy (a panel closing) sat in the event queue until
 // something else woke the loop, or half a minute later. A byte in a pipe
 // the loop watches beside the connection makes that turn count.
+//
+// The window manager, iconifying the window that has the keyboard, parks
+// the keyboard in a window of its own for a moment before it gives it to
+// the next window. GNUstep takes the keyboard leaving for a window that is
+// none of the application's as another application taking it, and
+// deactivates the application: the panels that hide then (the find panel)
+// went out of the window manager's list and came back on the screen as the
+// application was active again, un-minimised, and a dialog over such a
+// panel lost the way back to it. The application goes inactive only where
+// the keyboard goes to another client, not where it waits in the window
+// manager's.
 #include "shims/EventShims.h"
 
 #include "bridge/ClassLookup.h"
@@ -47,6 +58,7 @@
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
+#include "shims/ActiveWindow.h"
 #include "shims/ShimTables.h"
 
 #include <fcntl.h>
@@ -64,7 +76,8 @@ using BOOL = unsigned char;
 
 IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr, gStopModal = nullptr, gAbortModal = nullptr,
     gEndModalSession = nullptr,
-    gServerEvent = nullptr, gServerInputs = nullptr, gServerShouldBlock = nullptr;
+    gServerEvent = nullptr, gServerInputs = nullptr, gServerShouldBlock = nullptr, gServerEventsCame = nullptr,
+    gDeactivate = nullptr;
 
 id InitServer(id self, SEL selector, id attributes) {
   id server = AsFunction<id(id, SEL, id)>(gServerInit)(self, selector, attributes);
@@ -255,6 +268,27 @@ id ServerEvent(id self, SEL selector, uint32_t mask, id until, id mode, BOOL deq
   return retargeted ? retargeted : event;
 }
 
+// The X display whose events the backend reads now; null outside.
+void* gReadingEventsOf = nullptr;
+
+// The run loop hands the backend the X connection's turn: it reads and
+// handles what the server sent.
+void ServerEventsCame(id self, SEL selector, void* data, unsigned type, void* extra, id mode) {
+  struct Reading {
+    void* outer = gReadingEventsOf;
+    ~Reading() { gReadingEventsOf = outer; }
+  } reading;
+  gReadingEventsOf = Guarded<void*>([&] { return Send<void*>(self, "serverDevice"); });
+  AsFunction<void(id, SEL, void*, unsigned, void*, id)>(gServerEventsCame)(self, selector, data, type, extra, mode);
+}
+
+// Asked by the backend as the keyboard leaves the application's windows,
+// and by callers.
+void Deactivate(id self, SEL selector) {
+  if (gReadingEventsOf && KeyboardWithTheWindowManager(gReadingEventsOf)) return;
+  AsFunction<void(id, SEL)>(gDeactivate)(self, selector);
+}
+
 // NSMenu's cancelTracking (with or without animation, which GNUstep's menus
 // do not have): the tracking ends when the menu tracked now is this one or
 // one of its submenus.
@@ -285,6 +319,10 @@ const PrivateDetail kServerInputs[] = {
 const PrivateDetail kServerEvents[] = {
     {PrivateDetail::InstanceMethod, "GSDisplayServer", "getEventMatchingMask:beforeDate:inMode:dequeue:", "@@:I@@C"},
 };
+// Where the backend reads the X connection as the run loop finds it readable.
+const PrivateDetail kServerEventsCame[] = {
+    {PrivateDetail::InstanceMethod, "XGServer", "receivedEvent:type:extra:forMode:", "v@:^vI^v@"},
+};
 
 std::span<const Shim> EventShims() {
   static const Shim shims[] = {
@@ -303,6 +341,9 @@ std::span<const Shim> EventShims() {
        kServerInputs},
       {"XGServer", "runLoopShouldBlock:", "C@:^C", AsIMP(&ServerShouldBlock), false, true, &gServerShouldBlock,
        kServerInputs},
+      {"XGServer", "receivedEvent:type:extra:forMode:", "v@:^vI^v@", AsIMP(&ServerEventsCame), false, true,
+       &gServerEventsCame, kServerEventsCame},
+      {"NSApplication", "deactivate", "v@:", AsIMP(&Deactivate), false, true, &gDeactivate},
   };
   return shims;
 }

@@ -101,12 +101,14 @@ std::span<const Shim> PanelShims();
 // manager's close box refused quietly, or, on a modal panel or alert, ending
 // it cancelled; the keyboard given back, as a key window goes, to the window
 // that had it before, along a chain of them; no window minimised while a
-// modal session runs.
+// modal session runs, and none brought back by an offer of the keyboard
+// read after it went off the screen.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped
-// modal session dropping none, and the run loop's wait ended by X events
-// Xlib read before it.
+// modal session dropping none, the run loop's wait ended by X events
+// Xlib read before it, and the application deactivated only as the
+// keyboard goes to another client, not to the window manager's own window.
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, and NSMenuItem's highlight, through the menu's view.
 std::span<const Shim> MenuShims();

@@ -69,6 +69,12 @@
 // going to A), where B counted C, gone, as its giver and A never had it
 // back.
 //
+// The window manager offers a window the keyboard as it shows it
+// (WM_TAKE_FOCUS). Read only after the window was minimised (the user quick
+// at the iconify button, a busy application), the offer brought the window
+// back: GNUstep deminiaturizes a window that is offered the keyboard. An
+// offer to a window that is off the screen by then is dropped.
+//
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
 // next step went by the field editor's own key views (past a field, or
@@ -112,7 +118,7 @@ constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
     gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr, gPerformKeyEquivalent = nullptr,
-    gResignKeyWindow = nullptr, gMiniaturize = nullptr, gPerformMiniaturize = nullptr;
+    gResignKeyWindow = nullptr, gMiniaturize = nullptr, gPerformMiniaturize = nullptr, gSendEvent = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -355,6 +361,7 @@ void BecomeKeyWindow(id self, SEL selector) {
 // The event GNUstep makes of the window manager's close request (NSEvent.h).
 constexpr uint64_t kAppKitDefinedEvent = 13; // NSAppKitDefined
 constexpr int16_t kWindowCloseSubtype = 3;  // GSAppKitWindowClose
+constexpr int16_t kWindowFocusInSubtype = 5; // GSAppKitWindowFocusIn
 
 constexpr int64_t kModalAborted = -1001;      // NSModalResponseAbort
 
@@ -430,6 +437,20 @@ BOOL PerformKeyEquivalent(id self, SEL selector, id event) {
     return true;
   }
   return AsFunction<BOOL(id, SEL, id)>(gPerformKeyEquivalent)(self, selector, event);
+}
+
+// The window manager's offer of the keyboard to the window, come when the
+// window is off the screen.
+bool StaleKeyboardOffer(id window, id event) {
+  if (Send<uint64_t>(event, "type") != kAppKitDefinedEvent || Send<int16_t>(event, "subtype") != kWindowFocusInSubtype)
+    return false;
+  const auto [display, x] = XWindowOf(window);
+  return display && Unmapped(display, x);
+}
+
+void SendEvent(id self, SEL selector, id event) {
+  if (Guarded<bool>([&] { return StaleKeyboardOffer(self, event); })) return;
+  AsFunction<void(id, SEL, id)>(gSendEvent)(self, selector, event);
 }
 
 void ResignKeyWindow(id self, SEL selector) {
@@ -525,6 +546,7 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "orderWindow:relativeTo:", "v@:Iq", AsIMP(&OrderWindow), false, true, &gOrderWindow},
       {"NSWindow", "miniaturize:", "v@:@", AsIMP(&MiniaturizeWindow), false, true, &gMiniaturize},
       {"NSWindow", "performMiniaturize:", "v@:@", AsIMP(&PerformMiniaturize), false, true, &gPerformMiniaturize},
+      {"NSWindow", "sendEvent:", "v@:@", AsIMP(&SendEvent), false, true, &gSendEvent},
   };
   return shims;
 }

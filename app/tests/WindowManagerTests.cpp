@@ -11,6 +11,7 @@
 #include "appkit/testing/XClient.h"
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
+#include "bridge/NSObject.h"
 #include "bridge/testing/PooledTest.h"
 #include "diagnostics/Alerts.h"
 #include "diagnostics/Zo_clsBugReporter.h"
@@ -232,6 +233,92 @@ TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWind
            !mDisplay.HasNetState(mMain, "_NET_WM_STATE_HIDDEN");
   }));
   EXPECT_TRUE(Cocoa::Send<bool>(window, "isVisible"));
+}
+
+// The window manager offers a window the keyboard as it shows it: an offer
+// read only after the window was iconified (the user quick at the iconify
+// button, the application busy) leaves it iconified. The twin: the window
+// manager's list brings the window back with the keyboard.
+TEST_F(WindowManagerTest, AnOfferOfTheKeyboardReadAfterTheWindowWasIconifiedLeavesItIconified) {
+  id window = mWindow->Handle();
+  mDisplay.Settle();
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  // Both reach the application's connection before it reads either.
+  mDisplay.Minimise(mMain);
+  ASSERT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.WmState(mMain) == 3; }));
+  mDisplay.OfferKeyboard(mMain);
+  EXPECT_TRUE(TurnUntil([&] { return Cocoa::Send<bool>(window, "isMiniaturized"); }));
+  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  mDisplay.Settle();
+  EXPECT_EQ(mDisplay.WmState(mMain), 3) << "the offer brought the window back";
+  EXPECT_TRUE(Cocoa::Send<bool>(window, "isMiniaturized"));
+
+  mDisplay.Activate(mMain);
+  EXPECT_TRUE(TurnUntil([&] {
+    return mDisplay.WmState(mMain) == 1 && !Cocoa::Send<bool>(window, "isMiniaturized") &&
+           Cocoa::Send<bool>(window, "isKeyWindow");
+  }));
+}
+
+// A panel that hides as the application goes inactive (the find panel),
+// iconified while it has the keyboard, stays iconified in the window
+// manager's list, the application active: the window manager keeps the
+// keyboard a moment in a window of its own as it iconifies one. The list
+// brings the panel back. The twin: another application taking the keyboard
+// makes the application inactive, and the panel hides.
+TEST_F(WindowManagerTest, APanelIconifiedStaysInTheWindowManagersList) {
+  id application = fw::gui::NativeApplication();
+  for (const bool iconified : {true, false}) {
+    SCOPED_TRACE(iconified ? "iconified" : "another application given the keyboard");
+    // The application active, its main window with the keyboard, before the
+    // panel is shown: the keyboard a window of the test before left
+    // reverts to no client's as that window goes.
+    mDisplay.GiveKeyboard(mMain);
+    ASSERT_TRUE(TurnUntil([&] {
+      return mDisplay.KeyboardHolder() == mMain && Cocoa::Send<bool>(application, "isActive") &&
+             Cocoa::Send<bool>(mWindow->Handle(), "isKeyWindow");
+    }));
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+    constexpr uint64_t kTitledClosableMiniaturizable = 0x1 | 0x2 | 0x4;
+    id panel = Cocoa::Send<id>(Cocoa::NSObject::Allocate("NSPanel"), "initWithContentRect:styleMask:backing:defer:",
+                               NSRect{{100, 100}, {200, 100}}, kTitledClosableMiniaturizable, uint64_t(2), false);
+    Cocoa::Send<void>(panel, "setReleasedWhenClosed:", false);
+    Cocoa::Send<void>(panel, "setHidesOnDeactivate:", true);
+    Cocoa::Send<void>(panel, "makeKeyAndOrderFront:", nullptr);
+    const unsigned long shown = XClient::WindowOf(panel);
+    ASSERT_TRUE(TurnUntil([&] { return mDisplay.WmState(shown) == 1; }));
+    // The keyboard in the panel for X as for the application, as a click on it leaves it.
+    mDisplay.GiveKeyboard(shown);
+    ASSERT_TRUE(TurnUntil([&] {
+      return mDisplay.KeyboardHolder() == shown && Cocoa::Send<bool>(panel, "isKeyWindow");
+    }));
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+    if (iconified) {
+      mDisplay.Minimise(shown);
+      EXPECT_TRUE(TurnUntil([&] {
+        return mDisplay.WmState(shown) == 3 && Cocoa::Send<bool>(panel, "isMiniaturized");
+      }));
+      ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+      mDisplay.Settle();
+      EXPECT_TRUE(mDisplay.Managed(shown)) << "the panel left the window manager's list";
+      EXPECT_EQ(mDisplay.WmState(shown), 3);
+      EXPECT_TRUE(Cocoa::Send<bool>(application, "isActive"));
+      mDisplay.Activate(shown);
+      EXPECT_TRUE(TurnUntil([&] {
+        return mDisplay.WmState(shown) == 1 && !Cocoa::Send<bool>(panel, "isMiniaturized") &&
+               Cocoa::Send<bool>(panel, "isVisible");
+      })) << "the window manager's list did not bring the panel back";
+    } else {
+      mDisplay.GiveKeyboard(mDisplay.ShowOwnWindow());
+      EXPECT_TRUE(TurnUntil([&] {
+        return !Cocoa::Send<bool>(application, "isActive") && !Cocoa::Send<bool>(panel, "isVisible");
+      })) << "the panel stayed, or the application active";
+      Cocoa::Send<void>(application, "activateIgnoringOtherApps:", true);
+      EXPECT_TRUE(TurnUntil([&] { return Cocoa::Send<bool>(application, "isActive"); }));
+    }
+    Cocoa::Send<void>(panel, "close");
+    Cocoa::Send<void>(panel, "release");
+  }
 }
 
 // From its second showing on, a file panel counted the window manager's

@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
@@ -144,6 +145,40 @@ void XClient::SendToDesktop(unsigned long window, unsigned long desktop) {
 
 void XClient::Activate(unsigned long window) {
   AskWindowManager(window, "_NET_ACTIVE_WINDOW", 2, CurrentTime); // 2: from a pager or task list
+}
+
+void XClient::Minimise(unsigned long window) { AskWindowManager(window, "WM_CHANGE_STATE", IconicState, 0); }
+
+void XClient::OfferKeyboard(unsigned long window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = AtomNamed("WM_PROTOCOLS");
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(AtomNamed("WM_TAKE_FOCUS"));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(mDisplay, window, False, NoEventMask, &event);
+  XSync(mDisplay, False);
+}
+
+unsigned long XClient::ShowOwnWindow() {
+  const Window window = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 200, 100, 0, 0, 0);
+  XMapWindow(mDisplay, window);
+  XSync(mDisplay, False);
+  Poll(std::chrono::seconds(10), [&] { return WmState(window) == NormalState; });
+  return window;
+}
+
+void XClient::GiveKeyboard(unsigned long window) {
+  XSetInputFocus(mDisplay, window, RevertToPointerRoot, CurrentTime);
+  XSync(mDisplay, False);
+}
+
+unsigned long XClient::KeyboardHolder() {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(mDisplay, &focus, &revert);
+  return focus;
 }
 
 // The window manager handles its events in order: once it has answered a

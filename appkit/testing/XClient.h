@@ -1,8 +1,9 @@
 #pragma once
 // A connection of the test's own to the X server: what it holds for a
 // window and what the window manager sees, the requests that reach the
-// window manager and the ones a pager sends it, and the pointer's button
-// pressed and released as the user does (XTest).
+// window manager and the ones a pager or a taskbar sends it, the keyboard
+// as the window manager and another application move it, and the
+// pointer's button pressed and released as the user does (XTest).
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,8 +56,23 @@ public:
   void SendToDesktop(unsigned long window, unsigned long desktop);
   // Asks the window manager to bring the window to the front, as its window list does.
   void Activate(unsigned long window);
+  // Asks the window manager to iconify the window, as a taskbar does
+  // (ICCCM's WM_CHANGE_STATE).
+  void Minimise(unsigned long window);
   // Returns once the window manager has handled everything sent to it before.
   void Settle();
+
+  // Sends the window the offer of the keyboard the window manager sends a
+  // window as it shows it (WM_TAKE_FOCUS).
+  void OfferKeyboard(unsigned long window);
+  // A window of this connection's own, shown by the window manager: another
+  // application's.
+  unsigned long ShowOwnWindow();
+  // Moves the keyboard to the window, as the window manager does for a
+  // window the user clicks.
+  void GiveKeyboard(unsigned long window);
+  // The window that has the keyboard.
+  unsigned long KeyboardHolder();
 
   // Moves the pointer to the point of the screen (from its top left).
   void MovePointer(int x, int y);
