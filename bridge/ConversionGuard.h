@@ -57,10 +57,11 @@ namespace detail {
 // list it writes and reads back (CFPropertyListIsValid: no URL, no date its
 // calendar cannot name in a text form), and the keyed archiver, by its class
 // methods, its own encoders of objects and an object's encodeWithCoder:
-// handed it, what it cannot encode (LWCFKeyedArchiverTakes), saying so. A selector sent to each member of a
-// collection, or performed now or later (a run loop's or a timer's perform),
-// is looked at as the table looks at it, and so is a cancellation that
-// compares the object it names with those queued. Any other send costs one
+// handed it, what it cannot encode (LWCFKeyedArchiverTakes), saying so. A
+// selector sent to each member of a collection, or performed now or later
+// (a run loop's or a timer's perform), is looked at as the table looks at
+// it, and so is a cancellation that compares the object it names with
+// those queued. Any other send costs one
 // lookup of its selector. The arguments are those the method receives: a
 // text handed for an object is the string made of it. Those past the
 // `declared` ones are a variadic method's, read as declared ones are (an

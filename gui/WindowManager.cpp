@@ -1,26 +1,13 @@
 #include "gui/WindowManager.h"
 
+#include "shims/XProperties.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace fw::gui {
 
 namespace {
-
-// The window the property names; 0 when it names none.
-Window NamedWindow(Display* display, Window window, Atom property) {
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  Window named = 0;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
-          Success &&
-      data && format == 32 && count == 1)
-    named = *reinterpret_cast<Window*>(data);
-  if (data) XFree(data);
-  return named;
-}
 
 // A check window that is gone answers BadWindow: no window manager then.
 int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
@@ -33,9 +20,11 @@ bool WindowManagerRuns() {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;
   const auto previousHandler = XSetErrorHandler(&IgnoreErrors);
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  const Window named = NamedWindow(display, DefaultRootWindow(display), check);
-  const bool runs = named && NamedWindow(display, named, check) == named;
+  const auto named = [display](unsigned long window) {
+    return Cocoa::Shims::FirstPropertyItem(display, window, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(0);
+  };
+  const unsigned long checkWindow = named(DefaultRootWindow(display));
+  const bool runs = checkWindow && named(checkWindow) == checkWindow;
   XSync(display, False);
   XSetErrorHandler(previousHandler);
   XCloseDisplay(display);

@@ -1,5 +1,7 @@
 #include "shims/ActiveWindow.h"
 
+#include "shims/XProperties.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -29,17 +31,8 @@ bool KeyboardWithTheWindowManager(void* display) {
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(server, &focus, &revert);
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  Window check = 0;
-  if (XGetWindowProperty(server, DefaultRootWindow(server), XInternAtom(server, "_NET_SUPPORTING_WM_CHECK", False), 0,
-                         1, False, XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-      data && format == 32 && count == 1)
-    check = *reinterpret_cast<unsigned long*>(data); // Xlib hands 32-bit items over as longs
-  if (data) XFree(data);
-  return check && focus == check;
+  const auto check = FirstPropertyItem(server, DefaultRootWindow(server), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  return check && *check && focus == *check;
 }
 
 } // namespace Cocoa::Shims

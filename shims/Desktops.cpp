@@ -1,5 +1,7 @@
 #include "shims/Desktops.h"
 
+#include "shims/XProperties.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -10,21 +12,6 @@ namespace Cocoa::Shims {
 namespace {
 
 constexpr unsigned long kEveryDesktop = 0xFFFFFFFF;
-
-std::optional<unsigned long> Cardinal(Display* display, Window window, const char* name) {
-  Atom type;
-  int format;
-  unsigned long count, after;
-  unsigned char* data = nullptr;
-  std::optional<unsigned long> value;
-  if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 1, False, XA_CARDINAL, &type, &format,
-                         &count, &after, &data) == Success &&
-      data && format == 32 && count == 1)
-    // Xlib hands 32-bit items over as longs, sign-extended: 0xFFFFFFFF comes as -1.
-    value = *reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFF;
-  if (data) XFree(data);
-  return value;
-}
 
 } // namespace
 
@@ -39,7 +26,7 @@ void SetOnEveryDesktop(void* display, unsigned long window, bool every) {
                     reinterpret_cast<const unsigned char*>(&value), 1);
   } else {
     XDeleteProperty(server, window, desktop);
-    target = Cardinal(server, DefaultRootWindow(server), "_NET_CURRENT_DESKTOP");
+    target = FirstPropertyItem(server, DefaultRootWindow(server), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
   }
   if (target) {
     XEvent request{};
@@ -56,8 +43,8 @@ void SetOnEveryDesktop(void* display, unsigned long window, bool every) {
 
 bool OnCurrentDesktop(void* display, unsigned long window) {
   auto* server = static_cast<Display*>(display);
-  const auto current = Cardinal(server, DefaultRootWindow(server), "_NET_CURRENT_DESKTOP");
-  const auto desktop = Cardinal(server, window, "_NET_WM_DESKTOP");
+  const auto current = FirstPropertyItem(server, DefaultRootWindow(server), "_NET_CURRENT_DESKTOP", XA_CARDINAL);
+  const auto desktop = FirstPropertyItem(server, window, "_NET_WM_DESKTOP", XA_CARDINAL);
   return !current || !desktop || *desktop == kEveryDesktop || *desktop == *current;
 }
 
