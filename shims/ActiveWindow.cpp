@@ -26,11 +26,12 @@ bool Unmapped(void* display, unsigned long window) {
          attributes.map_state == IsUnmapped;
 }
 
-bool KeyboardWithTheWindowManager(void* display) {
+bool KeyboardWithNoClient(void* display) {
   auto* server = static_cast<Display*>(display);
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(server, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(server)) return true;
   const auto check = FirstPropertyItem(server, DefaultRootWindow(server), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
   return check && *check && focus == *check;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The window manager's hold of the application's windows: its active window
 // (EWMH's _NET_ACTIVE_WINDOW), the windows it has taken off the screen, and
-// the keyboard it keeps for a moment in a window of its own.
+// the keyboard between two clients' windows.
 
 namespace Cocoa::Shims {
 
@@ -15,8 +15,10 @@ void AskToActivate(void* display, unsigned long window);
 // for one that is shown, or no window.
 bool Unmapped(void* display, unsigned long window);
 
-// True while the keyboard is in the window manager's own window (EWMH's
-// _NET_SUPPORTING_WM_CHECK), where it parks it between two clients' windows.
-bool KeyboardWithTheWindowManager(void* display);
+// True while the keyboard is with no client: in the window manager's own
+// window (EWMH's _NET_SUPPORTING_WM_CHECK), where it parks it between two
+// clients' windows, or in none (no window, the pointer's, the root), where
+// it reverts as the window that had it goes.
+bool KeyboardWithNoClient(void* display);
 
 } // namespace Cocoa::Shims

@@ -43,14 +43,15 @@
 //
 // The window manager, iconifying the window that has the keyboard, parks
 // the keyboard in a window of its own for a moment before it gives it to
-// the next window. GNUstep takes the keyboard leaving for a window that is
-// none of the application's as another application taking it, and
+// the next window, or the keyboard reverts to no window as the iconified
+// one goes off the screen. GNUstep takes the keyboard leaving for a window
+// that is none of the application's as another application taking it, and
 // deactivates the application: the panels that hide then (the find panel)
 // went out of the window manager's list and came back on the screen as the
 // application was active again, un-minimised, and a dialog over such a
 // panel lost the way back to it. The application goes inactive only where
-// the keyboard goes to another client, not where it waits in the window
-// manager's.
+// the keyboard goes to another client, not where it waits for the window
+// manager to give it to one.
 #include "shims/EventShims.h"
 
 #include "bridge/ClassLookup.h"
@@ -285,7 +286,7 @@ void ServerEventsCame(id self, SEL selector, void* data, unsigned type, void* ex
 // Asked by the backend as the keyboard leaves the application's windows,
 // and by callers.
 void Deactivate(id self, SEL selector) {
-  if (gReadingEventsOf && KeyboardWithTheWindowManager(gReadingEventsOf)) return;
+  if (gReadingEventsOf && KeyboardWithNoClient(gReadingEventsOf)) return;
   AsFunction<void(id, SEL)>(gDeactivate)(self, selector);
 }
 

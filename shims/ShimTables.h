@@ -108,7 +108,8 @@ std::span<const Shim> WindowShims();
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped
 // modal session dropping none, the run loop's wait ended by X events
 // Xlib read before it, and the application deactivated only as the
-// keyboard goes to another client, not to the window manager's own window.
+// keyboard goes to another client, not to the window manager's own window
+// or to none.
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, and NSMenuItem's highlight, through the menu's view.
 std::span<const Shim> MenuShims();
