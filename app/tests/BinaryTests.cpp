@@ -115,8 +115,8 @@ public:
       mStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return mStatus;
   }
-  std::optional<int> WaitForEnd() {
-    WaitFor([this] { return Ended().has_value(); });
+  std::optional<int> WaitForEnd(std::chrono::milliseconds patience = kPatience) {
+    WaitFor([this] { return Ended().has_value(); }, patience);
     return mStatus;
   }
 
@@ -495,19 +495,23 @@ protected:
   }
 
   // Starts lorewright (through `through`, a program that starts it, where
-  // given) and waits for its main window to have the keyboard.
-  void Launch(std::vector<std::string> through = {}) {
+  // given) and waits for its main window to have the keyboard, as long as
+  // `patience`.
+  void Launch(std::vector<std::string> through = {}, std::chrono::milliseconds patience = kPatience) {
     through.push_back(LOREWRIGHT_BINARY);
     mApplication.emplace(through, Environment(), Output());
     ASSERT_TRUE(mApplication->Started());
     ASSERT_TRUE(mDisplay.Open());
     mWindow = 0;
-    ASSERT_TRUE(WaitFor([&] {
-      mWindow = mDisplay.Find("Lorewright");
-      return mWindow != 0 || mApplication->Ended();
-    }));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          mWindow = mDisplay.Find("Lorewright");
+          return mWindow != 0 || mApplication->Ended();
+        },
+        patience));
     ASSERT_NE(mWindow, 0u) << "no main window; the output:\n" << ReadFile(Output());
-    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); })) << "the main window never took the keyboard";
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }, patience))
+        << "the main window never took the keyboard";
   }
 
   // Moves the main window away from where it opened and waits until it is there.
@@ -521,8 +525,9 @@ protected:
   }
 
   // Starts lorewright again and expects its window where it was moved to.
-  void ExpectLaunchAt(const std::pair<int, int>& moved, const std::vector<std::string>& through = {}) {
-    ASSERT_NO_FATAL_FAILURE(Launch(through));
+  void ExpectLaunchAt(const std::pair<int, int>& moved, const std::vector<std::string>& through = {},
+                     std::chrono::milliseconds patience = kPatience) {
+    ASSERT_NO_FATAL_FAILURE(Launch(through, patience));
     std::pair<int, int> reopened;
     EXPECT_TRUE(WaitFor([&] {
       reopened = mDisplay.Position(mWindow);
@@ -2152,21 +2157,26 @@ TEST_F(LorewrightSettings, AMendWithoutRoomLeavesTheDomainForTheStartAndTheNextM
 
 // GNUstep reads a domain of a million small entries, but its writer
 // overflows the stack with it at the end (SIGSEGV, nothing stored): one past
-// the most a domain may hold is mended to that many at the start, its copy
-// kept, and the end stores it. (GNUstep's own reading of so many entries
-// takes seconds: no time is asked of the start here.)
+// the most a domain may hold is mended at the start, its copy kept, and the
+// end stores it with the window's new place. The mend left room for what
+// the run wrote: the second start, reading a domain within the bound, mends
+// nothing (no second copy) and places the window. GNUstep's own reading and
+// writing of so many entries takes seconds, and more on a loaded machine:
+// the window is waited for as long as the test may run.
 TEST_F(LorewrightSettings, ADomainPastTheMostEntriesIsMendedAndStoredAtTheEnd) {
+  constexpr auto kSlowPatience = std::chrono::seconds(100);
   const std::string contents = DomainOfSmallEntries(270000);
   std::ofstream(Preferences(), std::ios::binary) << contents;
-  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(Launch({}, kSlowPatience));
   std::pair<int, int> moved;
   ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
   mDisplay.Key(XK_q, true);
-  ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
+  ASSERT_EQ(mApplication->WaitForEnd(kSlowPatience), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
   EXPECT_TRUE(ReadFile(KeptAside()) == contents) << "the domain was not kept aside as it was";
-  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved));
+  ASSERT_NO_FATAL_FAILURE(ExpectLaunchAt(moved, {}, kSlowPatience));
   mDisplay.Key(XK_q, true);
-  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
+  EXPECT_EQ(mApplication->WaitForEnd(kSlowPatience), std::optional<int>(0)) << ReadFile(Output()).substr(0, 2000);
+  EXPECT_FALSE(fs::exists(KeptAside().string() + "-1")) << "the second start mended the domain again";
   EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos);
 }
 

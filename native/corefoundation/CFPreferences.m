@@ -135,6 +135,15 @@ enum { kMostEntryNesting = kMaxNesting - 2 };
 // overflows the main thread's 8 MB stack (SIGSEGV, the settings unwritten).
 // This takes half of that.
 enum { kMostDomainEntries = 1 << 18 };
+// A mend keeps fewer: it leaves room for the entries the program writes
+// itself in a run, so that the domain it writes at the end is still within
+// the bound and the next start finds nothing to mend. They are some twenty:
+// the frames of its windows with a name (the main window's, the
+// Preferences window's, GNUstep's find panel's), the Preferences toolbar's
+// configuration (a dictionary of four), the page Preferences showed last,
+// the update check at the start, and GNUstep's places of its menus (one a
+// menu) where the user's own settings have them float.
+enum { kMostMendedEntries = kMostDomainEntries - 64 };
 
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path) {
   return LWCFCopyFileContentsWithin(path, kMostDomainFileBytes);
@@ -169,11 +178,12 @@ static BOOL IsUTF8(NSData* data) {
 }
 
 // Whether GNUstep's reader may be handed the entry, and keep it, beside the
-// entries of the domain already taken (`taken`, which counts it in).
+// entries of the domain already taken (`taken`, which counts it in), in a
+// domain the start mends.
 static BOOL EntryMayBeRead(const DomainText* text, NSData* entry, NSUInteger* taken) {
   NSUInteger entries = 0;
   if ([entry length] > kMostEntryBytes || !LWCFTextNestingFits(entry, text->xml, kMostEntryNesting, &entries) ||
-      entries > kMostDomainEntries - *taken || !IsUTF8(entry))
+      entries > kMostMendedEntries - *taken || !IsUTF8(entry))
     return NO;
   *taken += entries;
   return YES;
