@@ -114,9 +114,11 @@ std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, and NSMenuItem's highlight, through the menu's view.
 std::span<const Shim> MenuShims();
 // GNUstep's toolbar: the selected item's highlight, the flexible spaces'
-// rounding, its configuration, and the items that can stand in it (its
-// allowed items once, spaces and separators once in each place they leave),
-// inserted, given or kept in the settings.
+// rounding, its configuration (one given or kept in the settings taken only
+// as a dictionary, without the values of another class than GNUstep's keys
+// hold), and the items that can stand in it (its allowed items once, spaces
+// and separators once in each place they leave), inserted, given or kept in
+// the settings.
 std::span<const Shim> ToolbarShims();
 // The guard of GNUstep's service discovery against a missing avahi daemon.
 std::span<const Shim> NetServiceShims();

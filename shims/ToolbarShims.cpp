@@ -17,6 +17,14 @@
 // holds the items the dictionary names, in its order, and takes the display
 // mode, size mode and visibility it gives.
 //
+// GNUstep took a configuration, kept in the settings or given, as it found
+// it, and raised over one of another kind (a text, a dictionary whose items
+// are a text or whose display mode is a list) every time it made the
+// toolbar or saved one over it: a window with that toolbar never opened. A
+// configuration now enters only as the toolbar takes it: one that is no
+// dictionary is none, and a value of another class than GNUstep's key
+// holds is left out.
+//
 // A delegate hands out one item for an identifier: inserted where it
 // already stood, the item stood twice, and removing either place removed
 // both. And a configuration was taken entry by entry, each insert costing
@@ -30,12 +38,14 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/Structures.h"
+#include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
 namespace Cocoa::Shims {
@@ -83,11 +93,20 @@ void TakeInAccountFlexibleSpaces(id self, SEL selector) {
   }
 }
 
-// GNUstep's keys of a configuration.
+// GNUstep's keys of a configuration, and the class of the value each holds.
 constexpr const char* kItemsKey = "items";
 constexpr const char* kDisplayModeKey = "displayMode";
 constexpr const char* kSizeModeKey = "sizeMode";
 constexpr const char* kVisibleKey = "isVisible";
+const struct {
+  const char* key;
+  Class (*kind)();
+} kConfigurationKeys[] = {
+    {kItemsKey, &CachedClass<"NSArray">},
+    {kDisplayModeKey, &CachedClass<"NSNumber">},
+    {kSizeModeKey, &CachedClass<"NSNumber">},
+    {kVisibleKey, &CachedClass<"NSNumber">},
+};
 
 id Number(const char* factory, auto value) { return Send<id>(CachedClass<"NSNumber">(), factory, value); }
 
@@ -106,12 +125,6 @@ id ConfigurationDictionary(id self, SEL) {
   Send<void>(configuration, "setObject:forKey:", Number("numberWithBool:", Send<bool>(self, "isVisible")),
              kVisibleKey);
   return configuration;
-}
-
-// The configuration's value of the key when it is of the class; nil otherwise.
-id ValueOf(id configuration, const char* key, Class kind) {
-  id value = Send<id>(configuration, "objectForKey:", key);
-  return value && Send<bool>(value, "isKindOfClass:", kind) ? value : nullptr;
 }
 
 bool IsSpaceOrSeparator(id identifier) {
@@ -162,17 +175,35 @@ std::vector<id> TakenIdentifiers(id toolbar, id identifiers) {
   return taken;
 }
 
-void SetConfigurationFromDictionary(id self, SEL, id configuration) {
-  if (!configuration || !Send<bool>(configuration, "isKindOfClass:", CachedClass<"NSDictionary">())) return;
-  const Class number = CachedClass<"NSNumber">();
-  if (id mode = ValueOf(configuration, kDisplayModeKey, number))
-    Send<void>(self, "setDisplayMode:", Send<uint32_t>(mode, "unsignedIntValue"));
-  if (id mode = ValueOf(configuration, kSizeModeKey, number))
-    Send<void>(self, "setSizeMode:", Send<uint32_t>(mode, "unsignedIntValue"));
-  if (id visible = ValueOf(configuration, kVisibleKey, number))
+// A configuration as the toolbar takes it, kept in the settings or given:
+// nil for anything but a dictionary; a value of GNUstep's keys of another
+// class left out, and of the items only those that can stand in the
+// toolbar. Its other keys stay, as GNUstep keeps them.
+id HeldConfiguration(id toolbar, id configuration) {
+  if (!configuration || !Send<bool>(configuration, "isKindOfClass:", CachedClass<"NSDictionary">())) return nullptr;
+  id held = Send<id>(Send<id>(configuration, "mutableCopy"), "autorelease");
+  for (const auto& [key, kind] : kConfigurationKeys) {
+    id value = Send<id>(held, "objectForKey:", key);
+    if (value && !Send<bool>(value, "isKindOfClass:", kind())) Send<void>(held, "removeObjectForKey:", key);
+  }
+  if (id identifiers = Send<id>(held, "objectForKey:", kItemsKey)) {
+    id taken = Send<id>(CachedClass<"NSMutableArray">(), "array");
+    for (id identifier : TakenIdentifiers(toolbar, identifiers)) Send<void>(taken, "addObject:", identifier);
+    Send<void>(held, "setObject:forKey:", taken, kItemsKey);
+  }
+  return held;
+}
+
+void SetConfigurationFromDictionary(id self, SEL, id given) {
+  id configuration = HeldConfiguration(self, given);
+  if (!configuration) return;
+  const auto value = [&](const char* key) { return Send<id>(configuration, "objectForKey:", key); };
+  if (id mode = value(kDisplayModeKey)) Send<void>(self, "setDisplayMode:", Send<uint32_t>(mode, "unsignedIntValue"));
+  if (id mode = value(kSizeModeKey)) Send<void>(self, "setSizeMode:", Send<uint32_t>(mode, "unsignedIntValue"));
+  if (id visible = value(kVisibleKey))
     if (Send<bool>(visible, "boolValue") != Send<bool>(self, "isVisible"))
       Send<void>(self, "setVisible:", Send<bool>(visible, "boolValue"));
-  id identifiers = ValueOf(configuration, kItemsKey, CachedClass<"NSArray">());
+  id identifiers = value(kItemsKey);
   if (!identifiers) return;
   const auto itemCount = [&] { return Send<uint64_t>(Send<id>(self, "items"), "count"); };
   for (uint64_t count = itemCount(); count > 0;) {
@@ -181,28 +212,33 @@ void SetConfigurationFromDictionary(id self, SEL, id configuration) {
     if (left >= count) break;
     count = left;
   }
-  for (id identifier : TakenIdentifiers(self, identifiers))
-    Send<void>(self, "insertItemWithItemIdentifier:atIndex:", identifier, int64_t(itemCount()));
+  const auto named = Send<uint64_t>(identifiers, "count");
+  for (uint64_t index = 0; index < named; ++index)
+    Send<void>(self, "insertItemWithItemIdentifier:atIndex:", Send<id>(identifiers, "objectAtIndex:", index),
+               int64_t(itemCount()));
 }
 
 IMP gSavedConfiguration = nullptr;
 
-// The configuration the settings keep for the toolbar, which GNUstep takes
-// as it builds the toolbar, holds what can stand in it.
+// The configuration the settings keep for the toolbar, which GNUstep reads
+// as it makes the toolbar and as it saves the toolbar's over it, as the
+// toolbar takes it; none where it cannot be read.
 id SavedConfiguration(id self, SEL selector) {
   id saved = AsFunction<id(id, SEL)>(gSavedConfiguration)(self, selector);
-  id held = Guarded<id>([&]() -> id {
-    id identifiers = saved && Send<bool>(saved, "isKindOfClass:", CachedClass<"NSDictionary">())
-                         ? ValueOf(saved, kItemsKey, CachedClass<"NSArray">())
-                         : nullptr;
-    if (!identifiers) return nullptr;
-    id taken = Send<id>(CachedClass<"NSMutableArray">(), "array");
-    for (id identifier : TakenIdentifiers(self, identifiers)) Send<void>(taken, "addObject:", identifier);
-    id configuration = Send<id>(Send<id>(saved, "mutableCopy"), "autorelease");
-    Send<void>(configuration, "setObject:forKey:", taken, kItemsKey);
-    return configuration;
-  });
-  return held ? held : saved;
+  return Guarded<id>([&] { return HeldConfiguration(self, saved); });
+}
+
+// GNUstep's save of the toolbar's configuration as an item goes: the
+// toolbar's own over the one the settings keep, whose other keys stay. The
+// kept one is read as the toolbar takes it: GNUstep read it as it found it.
+void SaveConfiguration(id self, SEL) {
+  id identifier = Send<id>(self, "identifier");
+  if (!identifier) return;
+  id configuration = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+  if (id kept = Send<id>(self, "_config")) Send<void>(configuration, "addEntriesFromDictionary:", kept);
+  Send<void>(configuration, "addEntriesFromDictionary:", Send<id>(self, "configurationDictionary"));
+  Send<void>(Send<id>(CachedClass<"NSUserDefaults">(), "standardUserDefaults"), "setObject:forKey:", configuration,
+             Send<id>(AutoreleasedString("NSToolbar Config "), "stringByAppendingString:", identifier));
 }
 
 IMP gInsertItem = nullptr;
@@ -231,9 +267,11 @@ const PrivateDetail kFlexibleSpaces[] = {
     {PrivateDetail::InstanceMethod, "NSToolbarItem", "_backView", "@@:"},
 };
 
-// Where a toolbar finds the configuration the settings keep for it.
+// Where a toolbar finds the configuration the settings keep for it (the
+// first), and where it saves its own over it, reading the kept one there.
 const PrivateDetail kSavedConfiguration[] = {
     {PrivateDetail::InstanceMethod, "NSToolbar", "_config", "@@:"},
+    {PrivateDetail::InstanceMethod, "NSToolbar", "_saveConfig", "v@:"},
 };
 
 std::span<const Shim> ToolbarShims() {
@@ -245,6 +283,8 @@ std::span<const Shim> ToolbarShims() {
       {"NSToolbar", "setConfigurationFromDictionary:", "v@:@", GuardedIMP<&SetConfigurationFromDictionary>(), false,
        true},
       {"NSToolbar", "_config", "@@:", AsIMP(&SavedConfiguration), false, true, &gSavedConfiguration,
+       std::span(kSavedConfiguration).first(1)},
+      {"NSToolbar", "_saveConfig", "v@:", GuardedIMP<&SaveConfiguration>(), false, true, nullptr,
        kSavedConfiguration},
       {"NSToolbar", "insertItemWithItemIdentifier:atIndex:", "v@:@q", AsIMP(&InsertItem), false, true, &gInsertItem},
   };

@@ -2129,6 +2129,43 @@ TEST_F(LorewrightSettings, AFilePanelsDiskButtonStoresNothingInTheSettings) {
   }
 }
 
+// The Preferences toolbar's configuration the settings keep, of another
+// kind than GNUstep's (a text; a dictionary whose values are of other
+// classes than its keys hold) is none, or left without those values:
+// Help > Preferences opens the window (GNUstep raised at each opening, and
+// said the program was unstable), and the setting stays as the user left
+// it. The twin: one as GNUstep writes it.
+TEST_F(LorewrightSettings, PreferencesOpenWhateverToolbarConfigurationTheSettingsKeep) {
+  const struct {
+    const char* name;
+    std::string configuration;
+  } rows[] = {
+      {"GNUstep's kinds", "<dict><key>displayMode</key><integer>1</integer><key>isVisible</key><true/>"
+                          "<key>items</key><array><string>PrefsGeneral</string><string>PrefsAdvanced</string>"
+                          "</array><key>sizeMode</key><integer>0</integer></dict>"},
+      {"a text", "<string>PrefsGeneral</string>"},
+      {"values of other classes", "<dict><key>displayMode</key><array><integer>1</integer></array><key>isVisible"
+                                  "</key><array/><key>items</key><string>PrefsGeneral</string><key>sizeMode</key>"
+                                  "<string>small</string></dict>"},
+  };
+  for (const auto& [name, configuration] : rows) {
+    SCOPED_TRACE(name);
+    std::ofstream(Preferences()) << kDomainHead << "    <key>NSToolbar Config PreferencesToolbar</key>" << configuration
+                                 << "\n</dict>\n</plist>\n";
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(ClickHelpMenuItem(mWindow, kPreferencesItem));
+    ASSERT_TRUE(WaitFor([&] {
+      const Window preferences = mDisplay.Find("Preferences");
+      return preferences != 0 && mDisplay.HasFocus(preferences);
+    })) << "no Preferences window; the output:\n" << ReadFile(Output());
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    EXPECT_EQ(ReadFile(Output()).find("does not recognize"), std::string::npos) << ReadFile(Output());
+    EXPECT_NE(ReadFile(Preferences()).find("<key>NSToolbar Config PreferencesToolbar</key>"), std::string::npos)
+        << ReadFile(Preferences());
+  }
+}
+
 // A mend that finds no room (the program may write no more than 16 bytes
 // into a file, as on a full disk) leaves the domain where GNUstep reads it:
 // the start reads the user's settings, here the window's place, beside a

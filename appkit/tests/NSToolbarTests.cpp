@@ -3,6 +3,7 @@
 #include "appkit/NSToolbar.h"
 #include "appkit/AppKitWrappers.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "bridge/ClassLookup.h"
 #include "bridge/Messaging.h"
 #include "bridge/NativeString.h"
 #include "bridge/services/NotificationObserver.h"
@@ -13,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 #include <utility>
 #include <vector>
@@ -334,6 +336,98 @@ TEST_F(NSToolbarTest, ALongConfigurationIsTakenAsFarAsItsItemsCanStand) {
   EXPECT_EQ(added, int(held.size()));
   madeWindow->Close();
   Cocoa::Send<void>(defaults, "removeObjectForKey:", "NSToolbar Config " + saved);
+}
+
+// Values of a configuration, native and autoreleased.
+id Text(const std::string& text) {
+  return Cocoa::Send<id>(Cocoa::CachedClass<"NSString">(), "stringWithString:", text);
+}
+id Number(int value) { return Cocoa::Send<id>(Cocoa::CachedClass<"NSNumber">(), "numberWithInt:", value); }
+id List(id member) { return Cocoa::Send<id>(Cocoa::CachedClass<"NSArray">(), "arrayWithObject:", member); }
+id Entries(std::initializer_list<std::pair<const char*, id>> entries) {
+  id dictionary = Cocoa::Send<id>(Cocoa::CachedClass<"NSMutableDictionary">(), "dictionary");
+  for (const auto& [key, value] : entries) Cocoa::Send<void>(dictionary, "setObject:forKey:", value, std::string(key));
+  return dictionary;
+}
+
+// A configuration of another kind than GNUstep's is none, and a value of
+// another class than its key holds is left out (GNUstep takes a
+// configuration without a display mode for the default one), whether the
+// settings keep it for the toolbar or it is given: the kit raised over
+// them. The kept one is read as the toolbar is made, and as the toolbar's
+// own is saved over it when an item goes, which keeps the kept one's other
+// keys. The twin, of GNUstep's kinds, is taken whole.
+TEST_F(NSToolbarTest, AConfigurationOfAnotherKindIsNoneAndAValueOfAnotherClassIsLeftOut) {
+  using Mode = NSToolbar::NSToolbarDisplayMode;
+  const std::vector<std::string> made = {"A", "B"}, named = {"B"};
+  const struct {
+    const char* name;
+    id configuration;
+    std::vector<std::string> items; // the toolbar's, kept or given; it holds A and B without
+    Mode keptMode, givenMode;       // the toolbar's own: icon only
+    bool dictionary;
+  } rows[] = {
+      {"GNUstep's kinds", Entries({{"items", List(Text("B"))}, {"displayMode", Number(3)}, {"Other", Text("o")}}),
+       named, Mode::LabelOnly, Mode::LabelOnly, true},
+      {"a text", Text("B"), made, Mode::IconOnly, Mode::IconOnly, false},
+      {"a list", List(Entries({{"items", List(Text("B"))}})), made, Mode::IconOnly, Mode::IconOnly, false},
+      {"items a text", Entries({{"items", Text("B")}, {"displayMode", Number(3)}, {"Other", Text("o")}}), made,
+       Mode::LabelOnly, Mode::LabelOnly, true},
+      {"items a dictionary", Entries({{"items", Entries({{"k", Text("B")}})}, {"Other", Text("o")}}), made,
+       Mode::Default, Mode::IconOnly, true},
+      {"the modes a list and a text",
+       Entries({{"items", List(Text("B"))},
+                {"displayMode", List(Number(3))},
+                {"sizeMode", Text("2")},
+                {"isVisible", Text("NO")},
+                {"Other", Text("o")}}),
+       named, Mode::Default, Mode::IconOnly, true},
+  };
+  id defaults = Cocoa::Send<id>(Cocoa::CachedClass<"NSUserDefaults">(), "standardUserDefaults");
+  std::vector<Click> clicks;
+  const auto configured = [&](const std::string& identifier) {
+    auto toolbar = RecordingToolbar(identifier, clicks);
+    toolbar->SetAllowedItems({"A", "B", CocoaToolbar::NSToolbarSeparatorItemIdentifier()});
+    toolbar->SetDefaultItems(made);
+    for (const std::string& button : made)
+      ToolbarExtensions::AddButton(toolbar, button, SmallImage(), button, "", "", false);
+    toolbar->SetDisplayMode(Mode::IconOnly);
+    return toolbar;
+  };
+  // A toolbar of each identifier once: a new one copies a live one of its identifier.
+  int row = 0;
+  for (const auto& [name, configuration, items, keptMode, givenMode, dictionary] : rows) {
+    SCOPED_TRACE(name);
+    const std::string kept = "LWTestKeptConfiguration" + std::to_string(row),
+                      given = "LWTestGivenConfiguration" + std::to_string(row++);
+    Cocoa::Send<void>(defaults, "setObject:forKey:", configuration, "NSToolbar Config " + kept);
+    auto window = fw::Window::Create<appkit_testing::TestWindow>();
+    fw::Ref<NSToolbar> toolbar;
+    EXPECT_NO_THROW({
+      toolbar = configured(kept);
+      CocoaToolbar::SetToolbar(*window, toolbar);
+    });
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_EQ(ItemIdentifiers(toolbar), items);
+    EXPECT_EQ(toolbar->DisplayMode(), keptMode);
+    EXPECT_NO_THROW(toolbar->RemoveItemAtIndex(0));
+    id saved = Cocoa::Send<id>(defaults, "objectForKey:", "NSToolbar Config " + kept);
+    ASSERT_TRUE(Cocoa::Send<bool>(saved, "isKindOfClass:", Cocoa::CachedClass<"NSDictionary">()));
+    EXPECT_EQ(Cocoa::NSArray::StringsOf(Cocoa::Send<id>(saved, "objectForKey:", std::string("items"))),
+              ItemIdentifiers(toolbar));
+    EXPECT_EQ(Cocoa::Send<id>(saved, "objectForKey:", std::string("Other")) != nullptr, dictionary);
+    window->Close();
+
+    auto givenWindow = fw::Window::Create<appkit_testing::TestWindow>();
+    auto givenTo = configured(given);
+    CocoaToolbar::SetToolbar(*givenWindow, givenTo);
+    EXPECT_NO_THROW(Cocoa::Send<void>(givenTo->Id(), "setConfigurationFromDictionary:", configuration));
+    EXPECT_EQ(ItemIdentifiers(givenTo), items);
+    EXPECT_EQ(givenTo->DisplayMode(), givenMode);
+    givenWindow->Close();
+    for (const std::string& identifier : {kept, given})
+      Cocoa::Send<void>(defaults, "removeObjectForKey:", "NSToolbar Config " + identifier);
+  }
 }
 
 TEST_F(NSToolbarTest, ListsAndPassThroughsWithoutNativeToolbar) {
