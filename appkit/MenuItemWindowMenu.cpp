@@ -5,7 +5,10 @@
 #include "appkit/NSApplication.h"
 #include "appkit/NSImage.h"
 #include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
 #include "framework/Exceptions.h"
+#include "gui/Native.h"
+#include "shims/PlatformShims.h"
 
 namespace {
 
@@ -26,6 +29,26 @@ id ObjectOf(const fw::Ref<Cocoa::NSNotification>& notification) {
 }
 
 bool Usable(const fw::Ref<Cocoa::NSNotification>& notification) { return Cocoa::IsValid(notification); }
+
+// A window item is off while the modal session that runs holds its window
+// back: chosen, it took the keyboard from the modal window, and no key
+// reached either.
+bool WindowItemOn(id item) {
+  id modal = Cocoa::Send<id>(fw::gui::NativeApplication(), "modalWindow");
+  return !modal || fw::gui::WorksWhenModal(Cocoa::Send<id>(item, "target"), modal);
+}
+
+// Asked afresh each time the kit asks before it sends the item's action,
+// whatever chose it (a click, a key equivalent, a call).
+unsigned char WindowItemIsEnabled(id self, SEL) { return WindowItemOn(self); }
+
+Class WindowItemClass() {
+  static Cocoa::ClassOnce cls;
+  return cls.Get([] {
+    return Cocoa::MakeDelegateClass("LWWindowMenuItem", "NSMenuItem",
+                                    {{"isEnabled", Cocoa::Shims::GuardedIMP<&WindowItemIsEnabled>(), "C@:"}});
+  });
+}
 
 } // namespace
 
@@ -97,9 +120,10 @@ void MenuItemWindowMenu::AddNewWindowItems(id menu, const std::vector<id>& windo
     if (Cocoa::InheritsFromClass(window, "NSPanel")) continue;
     if (Cocoa::InheritsFromClass(window, "NSTextViewCompletionWindow")) continue;
     if (Cocoa::Send<bool>(window, "viewsNeedDisplay")) continue;
-    id item = Cocoa::Send<id>(windowMenu, "addItemWithTitle:action:keyEquivalent:",
+    id item = Cocoa::Send<id>(Cocoa::NSObject::Allocate(WindowItemClass()), "initWithTitle:action:keyEquivalent:",
                               Cocoa::Send<std::string>(window, "title"), sel_registerName("makeKeyAndOrderFront:"),
                               std::string());
+    Cocoa::Send<void>(windowMenu, "addItem:", Cocoa::Send<id>(item, "autorelease"));
     Cocoa::Send<void>(item, "setTarget:", window);
     Cocoa::Send<void>(item, "setState:", Cocoa::Send<bool>(window, "isMainWindow") ? StateOn : StateOff);
     listed.push_back(window);
@@ -108,6 +132,10 @@ void MenuItemWindowMenu::AddNewWindowItems(id menu, const std::vector<id>& windo
 
 void MenuItemWindowMenu::Event_EnableMenu() {
   AddNewWindowItems(Cocoa::Send<id>(Cocoa::NSApplication::App()->Id(), "mainMenu"), Windows());
+  // The menu draws an item as the item answered when it last changed.
+  for (id item : NativeElements(Cocoa::Send<id>(WindowsMenu(), "itemArray")))
+    if (Cocoa::Send<bool>(item, "isKindOfClass:", WindowItemClass()))
+      Cocoa::Send<void>(item, "setEnabled:", WindowItemOn(item));
 }
 
 void MenuItemWindowMenu::HandleDidBeginTracking(const fw::Ref<Cocoa::NSNotification>& notification) {

@@ -3,7 +3,8 @@
 // native Window menu lists the open windows: those missing are added each
 // time the main menu begins tracking, an item goes when its window closes,
 // the main window's item is checked and a miniaturised window's item is
-// mixed. The native menu is the only record: items are found by target.
+// mixed; an item is off while a modal session runs that holds its window
+// back. The native menu is the only record: items are found by target.
 #include <memory>
 #include <vector>
 
@@ -18,7 +19,8 @@ public:
   static constexpr fw::LocalizedConstant LocalizedText{"MenuItemWindowMenu.LocalizedText", "Window"};
 
   // GNUstep's in-window menu bar may begin tracking without the
-  // notification: the menus' update fills the Window menu as well.
+  // notification: the menus' update fills the Window menu as well, and
+  // draws each window item on or off as it is now.
   void Event_EnableMenu() override;
 
   // Appends an item for every window of `windows` that the Window menu of

@@ -1726,6 +1726,9 @@ protected:
   void ChooseEntry(int index, int entries, int entry) {
     const Window menu = OpenMenuOf(mWindow, kWindowMenuTitle);
     ASSERT_NE(menu, 0u) << "the Window menu did not open";
+    ClickEntry(menu, index, entries, entry);
+  }
+  void ClickEntry(Window menu, int index, int entries, int entry) {
     mDisplay.Click(menu, 30, mDisplay.Height(menu) - (entries - index) * entry + entry / 2);
   }
 };
@@ -1773,6 +1776,39 @@ TEST_F(LorewrightWindowMenu, ListsEachOpenWindowOnceAndNoEntryEndsTheProgram) {
     ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
   }
   ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// While the report window runs its modal session, the main window's entry
+// in its Window menu ("Lorewright") is off, drawn grey beside the report
+// window's own: chosen, it leaves the keyboard with the report window (it
+// took the keyboard to the main window, and Escape and Return went
+// nowhere), which Escape then closes; the program runs on. The twin, an
+// entry chosen with no session, is the Preferences entry above.
+TEST_F(LorewrightWindowMenu, TheMainWindowsEntryLeavesTheKeyboardWithTheReportWindow) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  const int alone = WindowMenuHeight();
+  Window report = 0;
+  ASSERT_NO_FATAL_FAILURE(Open("Report This Error", report));
+  const Window menu = OpenMenuOf(report, kWindowMenuTitle);
+  ASSERT_NE(menu, 0u) << "the report window's Window menu did not open";
+  // Listed below the main window's entry: the report window's.
+  const int entry = mDisplay.Height(menu) - alone;
+  ASSERT_GT(entry, 0) << "the report window is not listed";
+  const auto entryDrawnOn = [&](int index) {
+    const int top = mDisplay.Height(menu) - (2 - index) * entry;
+    return mDisplay.ShowsBlack(menu, 20, top + 3, 120, top + entry - 3);
+  };
+  ASSERT_TRUE(WaitFor([&] { return entryDrawnOn(1); })) << "the report window's entry is not drawn on";
+  EXPECT_FALSE(entryDrawnOn(0)) << "the main window's entry is drawn on";
+  ClickEntry(menu, 0, 2, entry);
+  // An Escape while the menu is open would close the menu.
+  ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(menu); })) << "the menu stayed open";
+  mDisplay.Key(XK_Escape);
+  EXPECT_TRUE(WaitFor([&] { return !mDisplay.Shown(report) && mDisplay.HasFocus(mWindow); }))
+      << "Escape did not close the report window; the output:\n" << ReadFile(Output());
+  ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }

@@ -168,6 +168,53 @@ TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
   AlertExtensions::Prefs()->Remove("WindowManagerTestAnswer");
 }
 
+// The Window menu's entry of a window that a modal session holds back is
+// off while the session runs, and chosen as a click chooses it, leaves the
+// keyboard with the modal window (it took the keyboard, and no key reached
+// either window); the modal window's own entry stays on. The twin: with no
+// session the same entry gives the main window the keyboard.
+TEST_F(WindowManagerTest, AWindowMenuEntryTakesNoKeyboardFromAModalWindow) {
+  auto about = fw::Window::Create<wndAbout>();
+  const unsigned long other = XClient::WindowOf(about->Handle());
+  ASSERT_TRUE(TurnUntil([&] { return mDisplay.WmState(other) == 1; }));
+  id application = fw::gui::NativeApplication();
+  id mainMenu = Cocoa::Send<id>(application, "mainMenu");
+  id windowMenu = Cocoa::Send<id>(Cocoa::Send<id>(mainMenu, "itemWithTitle:", std::string("Window")), "submenu");
+  // The menu lists the windows drawn at least once as the menu bar begins tracking.
+  for (id window : {mWindow->Handle(), about->Handle()}) Cocoa::Send<void>(window, "displayIfNeeded");
+  id center = Cocoa::Send<id>(Cocoa::CachedClass<"NSNotificationCenter">(), "defaultCenter");
+  Cocoa::Send<void>(center, "postNotificationName:object:", std::string("NSMenuDidBeginTrackingNotification"),
+                    mainMenu);
+  const auto entryOf = [&](id window) {
+    return Cocoa::Send<int64_t>(windowMenu, "indexOfItemWithTarget:andAction:", window,
+                                sel_registerName("makeKeyAndOrderFront:"));
+  };
+  const auto enabled = [&](id window) {
+    return Cocoa::Send<bool>(Cocoa::Send<id>(windowMenu, "itemAtIndex:", entryOf(window)), "isEnabled");
+  };
+  ASSERT_GE(entryOf(mWindow->Handle()), 0) << "the main window is not listed";
+  ASSERT_GE(entryOf(about->Handle()), 0) << "the About window is not listed";
+  for (const bool modal : {true, false}) {
+    SCOPED_TRACE(modal ? "a modal session" : "no session");
+    // The About window took the keyboard as it opened.
+    ASSERT_TRUE(TurnUntil([&] { return mDisplay.KeyboardHolder() == other; }));
+    void* session = modal ? Cocoa::Send<void*>(application, "beginModalSessionForWindow:", about->Handle()) : nullptr;
+    EXPECT_EQ(enabled(mWindow->Handle()), !modal);
+    EXPECT_TRUE(enabled(about->Handle()));
+    Cocoa::Send<void>(windowMenu, "performActionForItemAtIndex:", entryOf(mWindow->Handle()));
+    if (modal) {
+      mDisplay.Settle();
+      EXPECT_TRUE(fw::testing::HandleEventsUntilQuiet());
+      EXPECT_EQ(mDisplay.KeyboardHolder(), other) << "the entry took the keyboard from the modal window";
+      Cocoa::Send<void>(application, "endModalSession:", session);
+    } else {
+      EXPECT_TRUE(TurnUntil([&] { return mDisplay.KeyboardHolder() == mMain; }))
+          << "the entry did not give the main window the keyboard";
+    }
+  }
+  about->Close();
+}
+
 // GNUstep leaves its page layout panel untitled: a window manager shows
 // "Unnamed Window". Ours says what it asks for.
 TEST_F(WindowManagerTest, ThePageSetupPanelSaysWhatItAsksFor) {
