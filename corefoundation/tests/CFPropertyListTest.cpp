@@ -47,10 +47,10 @@ const char* const kArrayXML = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><array><string>a</string><dict><key>k</key><string>v</string></dict></array></plist>
 )";
 
+const std::string kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+
 // An XML property list with the given root element.
-std::string Plist(const std::string& root) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + root + "</plist>\n";
-}
+std::string Plist(const std::string& root) { return kPlistHead + root + "</plist>\n"; }
 
 void CheckNested(const fw::Ref<CFDictionary>& root) {
   ASSERT_TRUE(IsValid(root));
@@ -159,6 +159,49 @@ TEST_F(CFPropertyListTest, ListsNestedDeeperThanTheLimitAreRefused) {
     std::string error;
     EXPECT_FALSE(NewCFPropertyList(text, Immutable, error));
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// A text that ends inside its markup is malformed: GNUstep's reader took
+// the name after a "<" or "</" at the end for one of -1 bytes and asked for
+// that much memory, which ended the process under the address sanitizer (the
+// rows run in a process of their own). A CDATA section that does not end, or
+// lies in the document type, reads as none either. Each twin reads.
+TEST_F(CFPropertyListTest, ATextThatEndsInsideItsMarkupIsRefused) {
+  const std::string whole = Plist("<string>abc</string>");
+  const struct {
+    const char* name;
+    std::string refused, twin;
+  } rows[] = {
+      {"a \"<\" after the end", whole + "<", whole},
+      {"a \"</\" after the end", whole + "</", whole},
+      {"a tag cut in its name", whole + "<a", whole},
+      {"a tag cut in a quoted value", whole + "<a b='x", whole},
+      {"a comment", whole + "<!-- c", whole + "<!-- c -->"},
+      {"a processing instruction", whole + "<?x", whole + "<?x?>"},
+      {"a declaration", whole + "<!DOCTYPE", whole},
+      {"a \"<\" in a text", kPlistHead + "<string>abc<", whole},
+      {"a \"</\" in a text", kPlistHead + "<string>abc</", whole},
+      {"a CDATA section", kPlistHead + "<string><![CDATA[abc", whole},
+      {"a CDATA section past the end tags", Plist("<string><![CDATA[abc</string>"), whole},
+      {"a CDATA section in the document type",
+       "<?xml version=\"1.0\"?><!DOCTYPE plist [<![CDATA[x]]>]><plist><string>abc</string></plist>",
+       "<?xml version=\"1.0\"?><!DOCTYPE plist><plist><string>abc</string></plist>"},
+  };
+  // The number (from 1) of the first row read as a property list or without an error; 0 when none is.
+  const auto firstRead = [&] {
+    for (size_t row = 0; row < std::size(rows); ++row) {
+      std::string error;
+      if (NewCFPropertyList(rows[row].refused, Immutable, error) || error.empty()) return int(row) + 1;
+    }
+    return 0;
+  };
+  EXPECT_EXIT(std::exit(firstRead()), ::testing::ExitedWithCode(0), "");
+  for (const auto& [name, refused, twin] : rows) {
+    SCOPED_TRACE(name);
+    auto read = CFString::CreateFromPListString(twin);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->StringValue(), "abc");
   }
 }
 

@@ -124,12 +124,15 @@ BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries);
 // nil when it may. It may not when the list nests deeper than 512 levels
 // (counted generously), so that its reader and users never exhaust the
 // stack, nor when an XML <integer> is no decimal integer of 64 bits, which
-// the reader would take for another number.
+// the reader would take for another number, nor when an XML text ends
+// inside its markup (a tag, a comment, a CDATA section), which it may ask
+// all memory for.
 NSString* LWCFTextPropertyListFault(NSData* data);
 // Whether the list nests no deeper than `room` levels, counted as
-// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form;
-// where `entries` is given, the entries of all its dictionaries together
-// (counted generously, up to where the nesting stopped the count).
+// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form, and
+// an XML text ends outside its markup; where `entries` is given, the
+// entries of all its dictionaries together (counted generously, up to where
+// the nesting stopped the count).
 BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries);
 // Whether the text looks like an XML property list (after a byte-order mark).
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data);

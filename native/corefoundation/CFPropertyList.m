@@ -1,6 +1,7 @@
 // Property lists: NSPropertyListSerialization, whose mutability options
 // match CoreFoundation's, for the text formats once checked for what it
-// misreads (deep nesting, integers past 64 bits);
+// misreads (deep nesting, integers past 64 bits, a text cut inside its
+// markup);
 // binary ones are read by our own reader (CFPropertyListReader.m).
 #import "CFInternal.h"
 

@@ -299,14 +299,14 @@ CFStringRef LWCFCopyPreferencesDomainPath(CFStringRef applicationID);
 // NULL when no regular file lies there (errno tells), or one past 256 MB.
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path);
 // Whether GNUstep's reader may be handed the bytes: false when it would
-// crash on them (nesting too deep, a binary form our reader refuses), take
-// long over them (one value past 1 MB) or keep nothing of a text cut short
-// (and say that memory ran out). Touches nothing whose first use reads the
+// crash on them (nesting too deep, a binary form our reader refuses, a text
+// that ends inside its markup), take long over them (one value past 1 MB)
+// or keep nothing of a text cut short (and say that memory ran out). Touches nothing whose first use reads the
 // defaults.
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents);
 // Whether GNUstep's defaults survive the bytes as they are: false where they
 // would crash reading them (nesting too deep, a binary form our reader
-// refuses) or writing them back at the end (more entries than their
+// refuses, a text that ends inside its markup) or writing them back at the end (more entries than their
 // writer's stack takes). Touches nothing whose first use reads the defaults.
 Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents);
 // The text (+1) of the bytes that GNUstep's reader may be handed: the
