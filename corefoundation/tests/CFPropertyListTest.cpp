@@ -25,6 +25,8 @@
 namespace CoreFoundation {
 namespace {
 
+using namespace std::string_literals;
+
 class CFPropertyListTest : public Cocoa::PooledTest {};
 
 const char* const kNestedXML = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -160,6 +162,53 @@ TEST_F(CFPropertyListTest, ListsNestedDeeperThanTheLimitAreRefused) {
     EXPECT_FALSE(NewCFPropertyList(text, Immutable, error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+// GNUstep's reader reads a CDATA section as no text: a section reads as the
+// text it holds, as its plain twin (the same text escaped) does, wherever
+// text stands; one in a comment is part of the comment.
+TEST_F(CFPropertyListTest, ACDATASectionReadsAsTheTextItHolds) {
+  std::string huge;
+  for (int i = 0; i < 1 << 16; ++i) huge += "<&>x";
+  std::string hugeEscaped;
+  for (int i = 0; i < 1 << 16; ++i) hugeEscaped += "&lt;&amp;&gt;x";
+  const struct {
+    const char* name;
+    std::string sections, twin;
+  } rows[] = {
+      {"a text", "<string><![CDATA[abc]]></string>", "<string>abc</string>"},
+      {"beside text and entities", "<string>x&amp;<![CDATA[a<b&amp;]]>y&#65;</string>",
+       "<string>x&amp;a&lt;b&amp;amp;y&#65;</string>"},
+      {"empty", "<string><![CDATA[]]></string>", "<string></string>"},
+      {"two keys", "<dict><key><![CDATA[k1]]></key><true/><key><![CDATA[k2]]></key><false/></dict>",
+       "<dict><key>k1</key><true/><key>k2</key><false/></dict>"},
+      {"data", "<data><![CDATA[AAEC]]></data>", "<data>AAEC</data>"},
+      {"an integer", "<integer><![CDATA[12]]></integer>", "<integer>12</integer>"},
+      {"a date", "<date><![CDATA[2020-01-02T03:04:05Z]]></date>", "<date>2020-01-02T03:04:05Z</date>"},
+      {"a \"]]>\" split across two", "<string><![CDATA[a]]]]><![CDATA[>b]]></string>", "<string>a]]&gt;b</string>"},
+      {"markup inside", "<string><![CDATA[<key>k</key><!-- c --><![CDATA[x]]>]]></string>",
+       "<string>&lt;key&gt;k&lt;/key&gt;&lt;!-- c --&gt;&lt;![CDATA[x]]&gt;</string>"},
+      {"in a comment", "<string>a<!-- <![CDATA[b]]> -->c</string>", "<string>ac</string>"},
+      {"a NUL inside", "<string><![CDATA[a\0b]]></string>"s, "<string>a\0b</string>"s},
+      {"256 KB", "<string><![CDATA[" + huge + "]]></string>", "<string>" + hugeEscaped + "</string>"},
+  };
+  for (const auto& [name, sections, twin] : rows) {
+    SCOPED_TRACE(name);
+    std::string error;
+    auto expected = NewCFPropertyList(Plist(twin), Immutable, error);
+    ASSERT_TRUE(expected) << error;
+    auto read = NewCFPropertyList(Plist(sections), Immutable, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(dynamic_cast<const CFType&>(*read).Equals(dynamic_cast<const CFType*>(expected.get())));
+  }
+  EXPECT_EQ(CFString::CreateFromPListString(Plist("<string>x<![CDATA[a<b]]>y</string>"))->StringValue(), "xa<by");
+  auto file = fw::SpecialFolder::Temporary()->Child("lorewright-cdata-test.plist");
+  file->WriteAllText(Plist("<dict><key><![CDATA[k]]></key><string><![CDATA[keep <me>]]></string></dict>"));
+  auto fromFile = CFDictionary::CreateFromPListFile(file);
+  file->Remove();
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->AsDictionary()->Value("k").StringValue(), "keep <me>");
 }
 
 // A text that ends inside its markup is malformed: GNUstep's reader took

@@ -4,7 +4,8 @@
 // their users: the binary format is read here, every length, offset and
 // reference checked against the data, and the text formats are handed on
 // only when they nest no deeper than the limit and an XML text ends
-// outside its markup.
+// outside its markup. GNUstep reads an XML text's CDATA section as no text:
+// the escaped text a section holds is handed it in its place.
 #import "CFInternal.h"
 
 #include <math.h>
@@ -717,6 +718,37 @@ BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entr
 }
 
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data) { return LooksLikeXML([data bytes], [data length]); }
+
+// The bytes with "&", "<" and ">" escaped, as a text outside markup.
+static void AppendEscaped(NSMutableData* text, const uint8_t* bytes, NSUInteger length) {
+  NSUInteger copied = 0;
+  for (NSUInteger i = 0; i < length; i++) {
+    const char* escape = bytes[i] == '&' ? "&amp;" : bytes[i] == '<' ? "&lt;" : bytes[i] == '>' ? "&gt;" : NULL;
+    if (escape == NULL) continue;
+    [text appendBytes:bytes + copied length:i - copied];
+    [text appendBytes:escape length:strlen(escape)];
+    copied = i + 1;
+  }
+  [text appendBytes:bytes + copied length:length - copied];
+}
+
+NSData* LWCFXMLTextWithCDATAAsText(NSData* data) {
+  const uint8_t* bytes = [data bytes];
+  NSUInteger length = [data length], copied = 0;
+  if (!LooksLikeXML(bytes, length)) return data;
+  NSMutableData* text = nil;
+  XMLMarkup markup;
+  for (NSUInteger i = 0; NextXMLMarkup(bytes, length, &i, &markup);) {
+    if (markup.kind != kXMLCDATA || markup.end > length) continue;
+    if (text == nil) text = [NSMutableData dataWithCapacity:length];
+    [text appendBytes:bytes + copied length:markup.start - copied];
+    AppendEscaped(text, bytes + markup.start + 9, markup.end - 3 - (markup.start + 9));
+    copied = markup.end;
+  }
+  if (text == nil) return data;
+  [text appendBytes:bytes + copied length:length - copied];
+  return text;
+}
 
 CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text) {
   if (text == NULL) return NULL;
