@@ -2282,6 +2282,35 @@ TEST_F(LorewrightSettings, WhatTheStartKeepsTheNextStartKeepsAfterGNUstepsWrite)
   }
 }
 
+// GNUstep's defaults read a text in a CDATA section as none, and wrote that
+// back at the end of a run that changed a setting: the start mends such a
+// domain, its copy kept aside, and the text stays through the run as that of
+// its plain twin (read whole, left as it is) does.
+TEST_F(LorewrightSettings, ATextInACDATASectionIsKeptThroughARunThatChangesASetting) {
+  for (const auto& [value, mended] :
+       std::vector<std::pair<std::string, bool>>{{"<![CDATA[keep <me>]]>", true}, {"keep &lt;me&gt;", false}}) {
+    SCOPED_TRACE(value);
+    for (const auto& entry : fs::directory_iterator(mFolder / "defaults")) fs::remove_all(entry);
+    const std::string contents = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+                                 "    <key>Other User Setting</key>\n    <string>" +
+                                 value + "</string>\n</dict>\n</plist>\n";
+    std::ofstream(Preferences(), std::ios::binary) << contents;
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    std::pair<int, int> moved;
+    ASSERT_NO_FATAL_FAILURE(MoveWindowAway(moved));
+    mDisplay.Key(XK_q, true);
+    ASSERT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+    const std::string stored = ReadFile(Preferences());
+    EXPECT_NE(stored.find("<key>Other User Setting</key>\n    <string>keep &lt;me&gt;</string>"), std::string::npos)
+        << stored;
+    EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << stored;
+    EXPECT_EQ(fs::exists(KeptAside()), mended);
+    if (mended) {
+      EXPECT_EQ(ReadFile(KeptAside()), contents);
+    }
+  }
+}
+
 // The update feed the environment names is held to the build setting's
 // rule, HTTPS only: Help > Check for Updates with a plain-HTTP address on
 // this machine, whose feed would announce a required update, asks nothing

@@ -25,6 +25,8 @@
 namespace CoreFoundation {
 namespace {
 
+using namespace std::string_literals;
+
 class CFPropertyListTest : public Cocoa::PooledTest {};
 
 const char* const kNestedXML = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -47,10 +49,10 @@ const char* const kArrayXML = R"(<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><array><string>a</string><dict><key>k</key><string>v</string></dict></array></plist>
 )";
 
+const std::string kPlistHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">";
+
 // An XML property list with the given root element.
-std::string Plist(const std::string& root) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">" + root + "</plist>\n";
-}
+std::string Plist(const std::string& root) { return kPlistHead + root + "</plist>\n"; }
 
 void CheckNested(const fw::Ref<CFDictionary>& root) {
   ASSERT_TRUE(IsValid(root));
@@ -159,6 +161,96 @@ TEST_F(CFPropertyListTest, ListsNestedDeeperThanTheLimitAreRefused) {
     std::string error;
     EXPECT_FALSE(NewCFPropertyList(text, Immutable, error));
     EXPECT_FALSE(error.empty());
+  }
+}
+
+// GNUstep's reader reads a CDATA section as no text: a section reads as the
+// text it holds, as its plain twin (the same text escaped) does, wherever
+// text stands; one in a comment is part of the comment.
+TEST_F(CFPropertyListTest, ACDATASectionReadsAsTheTextItHolds) {
+  std::string huge;
+  for (int i = 0; i < 1 << 16; ++i) huge += "<&>x";
+  std::string hugeEscaped;
+  for (int i = 0; i < 1 << 16; ++i) hugeEscaped += "&lt;&amp;&gt;x";
+  const struct {
+    const char* name;
+    std::string sections, twin;
+  } rows[] = {
+      {"a text", "<string><![CDATA[abc]]></string>", "<string>abc</string>"},
+      {"beside text and entities", "<string>x&amp;<![CDATA[a<b&amp;]]>y&#65;</string>",
+       "<string>x&amp;a&lt;b&amp;amp;y&#65;</string>"},
+      {"empty", "<string><![CDATA[]]></string>", "<string></string>"},
+      {"two keys", "<dict><key><![CDATA[k1]]></key><true/><key><![CDATA[k2]]></key><false/></dict>",
+       "<dict><key>k1</key><true/><key>k2</key><false/></dict>"},
+      {"data", "<data><![CDATA[AAEC]]></data>", "<data>AAEC</data>"},
+      {"an integer", "<integer><![CDATA[12]]></integer>", "<integer>12</integer>"},
+      {"a date", "<date><![CDATA[2020-01-02T03:04:05Z]]></date>", "<date>2020-01-02T03:04:05Z</date>"},
+      {"a \"]]>\" split across two", "<string><![CDATA[a]]]]><![CDATA[>b]]></string>", "<string>a]]&gt;b</string>"},
+      {"markup inside", "<string><![CDATA[<key>k</key><!-- c --><![CDATA[x]]>]]></string>",
+       "<string>&lt;key&gt;k&lt;/key&gt;&lt;!-- c --&gt;&lt;![CDATA[x]]&gt;</string>"},
+      {"in a comment", "<string>a<!-- <![CDATA[b]]> -->c</string>", "<string>ac</string>"},
+      {"a NUL inside", "<string><![CDATA[a\0b]]></string>"s, "<string>a\0b</string>"s},
+      {"256 KB", "<string><![CDATA[" + huge + "]]></string>", "<string>" + hugeEscaped + "</string>"},
+  };
+  for (const auto& [name, sections, twin] : rows) {
+    SCOPED_TRACE(name);
+    std::string error;
+    auto expected = NewCFPropertyList(Plist(twin), Immutable, error);
+    ASSERT_TRUE(expected) << error;
+    auto read = NewCFPropertyList(Plist(sections), Immutable, error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(dynamic_cast<const CFType&>(*read).Equals(dynamic_cast<const CFType*>(expected.get())));
+  }
+  EXPECT_EQ(CFString::CreateFromPListString(Plist("<string>x<![CDATA[a<b]]>y</string>"))->StringValue(), "xa<by");
+  auto file = fw::SpecialFolder::Temporary()->Child("lorewright-cdata-test.plist");
+  file->WriteAllText(Plist("<dict><key><![CDATA[k]]></key><string><![CDATA[keep <me>]]></string></dict>"));
+  auto fromFile = CFDictionary::CreateFromPListFile(file);
+  file->Remove();
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->AsDictionary()->Value("k").StringValue(), "keep <me>");
+}
+
+// A text that ends inside its markup is malformed: GNUstep's reader took
+// the name after a "<" or "</" at the end for one of -1 bytes and asked for
+// that much memory, which ended the process under the address sanitizer (the
+// rows run in a process of their own). A CDATA section that does not end, or
+// lies in the document type, reads as none either. Each twin reads.
+TEST_F(CFPropertyListTest, ATextThatEndsInsideItsMarkupIsRefused) {
+  const std::string whole = Plist("<string>abc</string>");
+  const struct {
+    const char* name;
+    std::string refused, twin;
+  } rows[] = {
+      {"a \"<\" after the end", whole + "<", whole},
+      {"a \"</\" after the end", whole + "</", whole},
+      {"a tag cut in its name", whole + "<a", whole},
+      {"a tag cut in a quoted value", whole + "<a b='x", whole},
+      {"a comment", whole + "<!-- c", whole + "<!-- c -->"},
+      {"a processing instruction", whole + "<?x", whole + "<?x?>"},
+      {"a declaration", whole + "<!DOCTYPE", whole},
+      {"a \"<\" in a text", kPlistHead + "<string>abc<", whole},
+      {"a \"</\" in a text", kPlistHead + "<string>abc</", whole},
+      {"a CDATA section", kPlistHead + "<string><![CDATA[abc", whole},
+      {"a CDATA section past the end tags", Plist("<string><![CDATA[abc</string>"), whole},
+      {"a CDATA section in the document type",
+       "<?xml version=\"1.0\"?><!DOCTYPE plist [<![CDATA[x]]>]><plist><string>abc</string></plist>",
+       "<?xml version=\"1.0\"?><!DOCTYPE plist><plist><string>abc</string></plist>"},
+  };
+  // The number (from 1) of the first row read as a property list or without an error; 0 when none is.
+  const auto firstRead = [&] {
+    for (size_t row = 0; row < std::size(rows); ++row) {
+      std::string error;
+      if (NewCFPropertyList(rows[row].refused, Immutable, error) || error.empty()) return int(row) + 1;
+    }
+    return 0;
+  };
+  EXPECT_EXIT(std::exit(firstRead()), ::testing::ExitedWithCode(0), "");
+  for (const auto& [name, refused, twin] : rows) {
+    SCOPED_TRACE(name);
+    auto read = CFString::CreateFromPListString(twin);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->StringValue(), "abc");
   }
 }
 

@@ -968,15 +968,28 @@ TEST_F(FoundationSweepTest, CanonicalLocaleIdentifiersOfEveryLength) {
 }
 
 // Text GNUstep's property-list reader cannot take: nesting it would descend
-// into until the stack overflows, and an integer past 64 bits, which it would
-// read as its nearest end. Both are refused as malformed; what lies within
-// the bounds reads back.
+// into until the stack overflows, an integer past 64 bits, which it would
+// read as its nearest end, and a text that ends in a "<", over which it asks
+// for all memory, by the text's wrapper and by a send. Each is refused as
+// malformed; what lies within the bounds reads back.
 TEST_F(FoundationSweepTest, PropertyListTexts) {
   const auto read = [](const std::string& text) { return fw::New<NSString>(std::string_view(text))->PropertyList(); };
   const auto integer = [](const std::string& digits) {
     return "<?xml version=\"1.0\"?><plist version=\"1.0\"><integer>" + digits + "</integer></plist>";
   };
+  const auto readData = [](const std::string& text) {
+    id data = Send<id>(CachedClass<"NSData">(), "dataWithBytes:length:", static_cast<const void*>(text.data()),
+                       uint64_t(text.size()));
+    return Send<id>(CachedClass<"NSPropertyListSerialization">(), "propertyListWithData:options:format:error:", data,
+                    uint64_t(0), static_cast<uint64_t*>(nullptr), static_cast<id*>(nullptr));
+  };
   Sweep::Table table;
+  table.Row("NSString::PropertyList(a \"<\" after the end)", Expect::AnswersDefault,
+            [&] { EXPECT_THROW(read(integer("1") + "<"), fw::UnsupportedFormatException); });
+  table.Row("NSPropertyListSerialization::propertyListWithData:(a \"<\" after the end)", Expect::AnswersDefault,
+            [&] { EXPECT_THROW(readData(integer("1") + "<"), fw::InvalidArgumentException); });
+  table.Row("NSPropertyListSerialization::propertyListWithData:(an integer)", Expect::AnswersDefault,
+            [&] { EXPECT_EQ(Send<int64_t>(readData(integer("1")), "longLongValue"), 1); });
   table.Row("NSString::PropertyList(100 KB of \"(\")", Expect::Raises, [&] { read(std::string(100000, '(')); });
   table.Row("NSString::PropertyList(integer past 64 bits)", Expect::Raises,
             [&] { read(integer("9223372036854775808")); });

@@ -124,15 +124,25 @@ BOOL LWCFIsSerializedDictionary(NSData* data, NSUInteger* entries);
 // nil when it may. It may not when the list nests deeper than 512 levels
 // (counted generously), so that its reader and users never exhaust the
 // stack, nor when an XML <integer> is no decimal integer of 64 bits, which
-// the reader would take for another number.
+// the reader would take for another number, nor when an XML text ends
+// inside its markup (a tag, a comment, a CDATA section), which it may ask
+// all memory for.
 NSString* LWCFTextPropertyListFault(NSData* data);
 // Whether the list nests no deeper than `room` levels, counted as
-// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form;
-// where `entries` is given, the entries of all its dictionaries together
-// (counted generously, up to where the nesting stopped the count).
+// LWCFTextPropertyListFault counts them, in XML or in the OpenStep form, and
+// an XML text ends outside its markup; where `entries` is given, the
+// entries of all its dictionaries together (counted generously, up to where
+// the nesting stopped the count).
 BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries);
 // Whether the text looks like an XML property list (after a byte-order mark).
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
+// GNUstep's XML reader reads a CDATA section as no text at all: the same
+// document with each section (where one may stand: in no comment, tag,
+// declaration or processing instruction) replaced by the text it holds,
+// escaped, which it reads as the section's text (autoreleased). The data
+// itself where it holds no section, or is no XML text; a section that does
+// not end is left as it is (the text is cut short).
+NSData* LWCFXMLTextWithCDATAAsText(NSData* data);
 // The entries of the dictionary at the top of a property list in the XML or
 // OpenStep form, or of a strings file (entries without braces), as ranges
 // (NSValue) of the data, in order: a key and its value each, without the

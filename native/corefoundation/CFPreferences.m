@@ -423,19 +423,23 @@ static LWCFDomainFileState ReadBinaryDomain(NSData* contents, NSDictionary** kep
 
 // Whole where GNUstep reads a dictionary that holds something (the
 // defaults' own reading where the file is theirs), or where the entries
-// hold nothing either; else the domain the entries hold. `kept`: the domain
-// read, where one was.
+// hold nothing either; else the domain the entries hold. A text holding a
+// CDATA section, which the defaults read as no text (and write back so), is
+// read with each section as the text it holds, and mended. `kept`: the
+// domain read, where one was.
 static LWCFDomainFileState ReadKeptDomain(NSData* contents, NSString* path, NSDictionary** kept,
                                           NSMutableArray* dropped) {
   if (LWCFIsBinaryPropertyList(contents)) return ReadBinaryDomain(contents, kept, dropped);
-  *kept = path != nil ? DefaultsReading(path) : nil;
+  NSData* equivalent = LWCFXMLTextWithCDATAAsText(contents);
+  BOOL asItIs = equivalent == contents;
+  *kept = path != nil && asItIs ? DefaultsReading(path) : nil;
   if (*kept != nil) return kLWCFDomainFileWhole;
-  NSDictionary* read = DictionaryIn(GNUstepReading(contents));
+  NSDictionary* read = DictionaryIn(GNUstepReading(equivalent));
   *kept = read;
-  if ([read count] > 0) return kLWCFDomainFileWhole;
+  if ([read count] > 0) return asItIs ? kLWCFDomainFileWhole : kLWCFDomainFileMended;
   DomainText text;
   NSMutableDictionary* domain =
-      !IsSerializedForm(contents) && CutDomainText(contents, &text) ? DomainOfEntries(&text, dropped) : nil;
+      !IsSerializedForm(contents) && CutDomainText(equivalent, &text) ? DomainOfEntries(&text, dropped) : nil;
   if ([domain count] == 0) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
   *kept = domain;
   return kLWCFDomainFileMended;

@@ -3,7 +3,9 @@
 // its buffer), and its readers recurse once per level of nesting, as do
 // their users: the binary format is read here, every length, offset and
 // reference checked against the data, and the text formats are handed on
-// only when they nest no deeper than the limit.
+// only when they nest no deeper than the limit and an XML text ends
+// outside its markup. GNUstep reads an XML text's CDATA section as no text:
+// the escaped text a section holds is handed it in its place.
 #import "CFInternal.h"
 
 #include <math.h>
@@ -325,6 +327,7 @@ Boolean LWCFSerializedPropertyListFits(CFDataRef data) {
 
 static NSString* const kTooDeep = @"The property list nests too deeply.";
 static NSString* const kMalformedInteger = @"The property list holds an integer that is malformed or past 64 bits.";
+static NSString* const kCutInMarkup = @"The property list ends inside a tag, a comment or a CDATA section.";
 
 static BOOL LooksLikeXML(const uint8_t* bytes, NSUInteger length) {
   NSUInteger i = 0;
@@ -333,12 +336,17 @@ static BOOL LooksLikeXML(const uint8_t* bytes, NSUInteger length) {
   return i + 1 < length && bytes[i] == '<' && (bytes[i + 1] == '?' || bytes[i + 1] == '!' || bytes[i + 1] == 'p');
 }
 
-// The position after the first `end` at or after `i`; `length` when there is none.
-static NSUInteger After(const uint8_t* bytes, NSUInteger length, NSUInteger i, const char* end) {
+// The position after the first `end` at or after `i`; `none` when there is none.
+static NSUInteger AfterOr(const uint8_t* bytes, NSUInteger length, NSUInteger i, const char* end, NSUInteger none) {
   size_t size = strlen(end);
   for (; i + size <= length; i++)
     if (memcmp(bytes + i, end, size) == 0) return i + size;
-  return length;
+  return none;
+}
+
+// The position after the first `end` at or after `i`; `length` when there is none.
+static NSUInteger After(const uint8_t* bytes, NSUInteger length, NSUInteger i, const char* end) {
+  return AfterOr(bytes, length, i, end, length);
 }
 
 static BOOL IsXMLSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -369,13 +377,16 @@ static BOOL IsTag(const uint8_t* name, NSUInteger length, const char* tag) {
          (length == size || IsXMLSpace(name[size]) || name[size] == '/' || name[size] == '>');
 }
 
-// One tag of an XML text: from its "<" to after its ">" (one past the end
-// of the text when it is not closed). A declaration ("<!DOCTYPE") is a tag
-// too; comments, processing instructions and CDATA are passed over.
+// One piece of markup of an XML text, from its "<" to after its end (one
+// past the end of the text when it has none): a tag, a declaration
+// ("<!DOCTYPE"), a comment, a CDATA section or a processing instruction.
+typedef enum { kXMLTag, kXMLDeclaration, kXMLComment, kXMLCDATA, kXMLInstruction } XMLMarkupKind;
+
 typedef struct {
   NSUInteger start, end;
-  BOOL closing, empty, declaration;
-} XMLTag;
+  XMLMarkupKind kind;
+  BOOL closing, empty; // of a tag
+} XMLMarkup;
 
 // Whether a tag starts at the "<" at i: a name, "/", "!" or "?" follows it.
 // Any other "<" is text (a stray one, a merge's conflict marker "<<<<<<<"),
@@ -387,56 +398,69 @@ static BOOL StartsTag(const uint8_t* bytes, NSUInteger length, NSUInteger i) {
          next == '/' || next == '!' || next == '?';
 }
 
-// The next tag at or after *i, *i then after it; NO at the end of the text.
-// Quoted attribute values hold no ">".
-static BOOL NextXMLTag(const uint8_t* bytes, NSUInteger length, NSUInteger* i, XMLTag* tag) {
-  while (*i < length) {
-    NSUInteger at = *i;
-    if (!StartsTag(bytes, length, at)) {
-      (*i)++;
-    } else if (length - at >= 4 && memcmp(bytes + at, "<!--", 4) == 0) {
-      *i = After(bytes, length, at + 4, "-->");
-    } else if (length - at >= 9 && memcmp(bytes + at, "<![CDATA[", 9) == 0) {
-      *i = After(bytes, length, at + 9, "]]>");
-    } else if (length - at >= 2 && bytes[at + 1] == '?') {
-      *i = After(bytes, length, at + 2, "?>");
-    } else if (length - at >= 2 && bytes[at + 1] == '!') {
-      *tag = (XMLTag){at, After(bytes, length, at, ">"), NO, YES, YES};
-      *i = tag->end;
-      return YES;
-    } else {
-      uint8_t quote = 0;
-      NSUInteger j = at + 1;
-      for (; j < length && (quote != 0 || bytes[j] != '>'); j++) {
-        if (quote != 0 && bytes[j] == quote) quote = 0;
-        else if (quote == 0 && (bytes[j] == '"' || bytes[j] == '\'')) quote = bytes[j];
-      }
-      *tag = (XMLTag){at, j + 1, length - at >= 2 && bytes[at + 1] == '/', j < length && bytes[j - 1] == '/', NO};
-      *i = tag->end;
-      return YES;
+static BOOL StartsWith(const uint8_t* bytes, NSUInteger length, NSUInteger at, const char* start) {
+  size_t size = strlen(start);
+  return length - at >= size && memcmp(bytes + at, start, size) == 0;
+}
+
+// The next markup at or after *i, *i then after it; NO at the end of the
+// text. Quoted attribute values hold no ">".
+static BOOL NextXMLMarkup(const uint8_t* bytes, NSUInteger length, NSUInteger* i, XMLMarkup* markup) {
+  while (*i < length && !StartsTag(bytes, length, *i)) (*i)++;
+  if (*i >= length) return NO;
+  NSUInteger at = *i, none = length + 1;
+  if (StartsWith(bytes, length, at, "<!--")) {
+    *markup = (XMLMarkup){at, AfterOr(bytes, length, at + 4, "-->", none), kXMLComment, NO, NO};
+  } else if (StartsWith(bytes, length, at, "<![CDATA[")) {
+    *markup = (XMLMarkup){at, AfterOr(bytes, length, at + 9, "]]>", none), kXMLCDATA, NO, NO};
+  } else if (StartsWith(bytes, length, at, "<?")) {
+    *markup = (XMLMarkup){at, AfterOr(bytes, length, at + 2, "?>", none), kXMLInstruction, NO, NO};
+  } else if (StartsWith(bytes, length, at, "<!")) {
+    *markup = (XMLMarkup){at, AfterOr(bytes, length, at, ">", none), kXMLDeclaration, NO, YES};
+  } else {
+    uint8_t quote = 0;
+    NSUInteger j = at + 1;
+    for (; j < length && (quote != 0 || bytes[j] != '>'); j++) {
+      if (quote != 0 && bytes[j] == quote) quote = 0;
+      else if (quote == 0 && (bytes[j] == '"' || bytes[j] == '\'')) quote = bytes[j];
     }
+    *markup = (XMLMarkup){at, j + 1, kXMLTag, StartsWith(bytes, length, at, "</"), j < length && bytes[j - 1] == '/'};
   }
+  *i = markup->end;
+  return YES;
+}
+
+// The next tag or declaration: comments, processing instructions and CDATA
+// are passed over.
+static BOOL NextXMLTag(const uint8_t* bytes, NSUInteger length, NSUInteger* i, XMLMarkup* tag) {
+  while (NextXMLMarkup(bytes, length, i, tag))
+    if (tag->kind == kXMLTag || tag->kind == kXMLDeclaration) return YES;
   return NO;
 }
 
-static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLTag* tag, const char* name) {
-  return !tag->closing && !tag->declaration && IsTag(bytes + tag->start + 1, length - tag->start - 1, name);
+static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLMarkup* tag, const char* name) {
+  return tag->kind == kXMLTag && !tag->closing && IsTag(bytes + tag->start + 1, length - tag->start - 1, name);
 }
 
 // Element nesting past `room` levels, and, when asked, the text of each
-// <integer>; the <key> elements counted into `keys` where given. A document type with an internal subset, which could declare
-// entities that expand into elements, is refused.
+// <integer>; the <key> elements counted into `keys` where given. A document
+// type with an internal subset, which could declare entities that expand
+// into elements, is refused; so is a text that ends inside its markup:
+// GNUstep's reader takes the name after a "<" or "</" that ends the text
+// for one of -1 bytes, and asks for that much memory.
 static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room, BOOL integers, NSUInteger* keys) {
   unsigned depth = 0;
-  XMLTag tag;
-  for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
-    if (keys != NULL && TagIs(bytes, length, &tag, "key")) ++*keys;
-    if (tag.declaration) {
+  XMLMarkup tag;
+  for (NSUInteger i = 0; NextXMLMarkup(bytes, length, &i, &tag);) {
+    if (tag.end > length) return kCutInMarkup;
+    if (tag.kind == kXMLDeclaration) {
       if (memchr(bytes + tag.start, '[', tag.end - tag.start) != NULL) return kTooDeep;
       continue;
     }
+    if (tag.kind != kXMLTag) continue;
+    if (keys != NULL && TagIs(bytes, length, &tag, "key")) ++*keys;
     if (integers && TagIs(bytes, length, &tag, "integer")) {
-      if (tag.empty || tag.end > length) return kMalformedInteger;
+      if (tag.empty) return kMalformedInteger;
       NSUInteger end = tag.end;
       while (end < length && bytes[end] != '<') end++;
       if (!IsInteger(bytes + tag.end, end - tag.end)) return kMalformedInteger;
@@ -535,9 +559,9 @@ static void TextEndsCut(EntryCutter* cutter, NSUInteger length, NSUInteger* end,
 // the list's root, or the one element of its root "plist", is no dictionary.
 static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cutter, NSUInteger* end, NSRange* cut) {
   unsigned depth = 0, body = 0; // the depth of the dictionary's entries, once it is open
-  XMLTag tag;
+  XMLMarkup tag;
   for (NSUInteger i = 0; NextXMLTag(bytes, length, &i, &tag);) {
-    if (tag.declaration) continue;
+    if (tag.kind == kXMLDeclaration) continue;
     if (tag.end > length) break;
     if (body == 0) {
       BOOL dictionary = TagIs(bytes, length, &tag, "dict");
@@ -550,7 +574,7 @@ static BOOL XMLEntries(const uint8_t* bytes, NSUInteger length, EntryCutter* cut
       EntryEnds(cutter);
       *end = tag.start;
       // The text may still end before the root "plist" around it closes.
-      XMLTag next;
+      XMLMarkup next;
       NSUInteger after = tag.end;
       if (body > 1 && !(NextXMLTag(bytes, length, &after, &next) && next.end <= length)) *cut = NSMakeRange(length, 0);
       return YES;
@@ -694,6 +718,37 @@ BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entr
 }
 
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data) { return LooksLikeXML([data bytes], [data length]); }
+
+// The bytes with "&", "<" and ">" escaped, as a text outside markup.
+static void AppendEscaped(NSMutableData* text, const uint8_t* bytes, NSUInteger length) {
+  NSUInteger copied = 0;
+  for (NSUInteger i = 0; i < length; i++) {
+    const char* escape = bytes[i] == '&' ? "&amp;" : bytes[i] == '<' ? "&lt;" : bytes[i] == '>' ? "&gt;" : NULL;
+    if (escape == NULL) continue;
+    [text appendBytes:bytes + copied length:i - copied];
+    [text appendBytes:escape length:strlen(escape)];
+    copied = i + 1;
+  }
+  [text appendBytes:bytes + copied length:length - copied];
+}
+
+NSData* LWCFXMLTextWithCDATAAsText(NSData* data) {
+  const uint8_t* bytes = [data bytes];
+  NSUInteger length = [data length], copied = 0;
+  if (!LooksLikeXML(bytes, length)) return data;
+  NSMutableData* text = nil;
+  XMLMarkup markup;
+  for (NSUInteger i = 0; NextXMLMarkup(bytes, length, &i, &markup);) {
+    if (markup.kind != kXMLCDATA || markup.end > length) continue;
+    if (text == nil) text = [NSMutableData dataWithCapacity:length];
+    [text appendBytes:bytes + copied length:markup.start - copied];
+    AppendEscaped(text, bytes + markup.start + 9, markup.end - 3 - (markup.start + 9));
+    copied = markup.end;
+  }
+  if (text == nil) return data;
+  [text appendBytes:bytes + copied length:length - copied];
+  return text;
+}
 
 CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text) {
   if (text == NULL) return NULL;

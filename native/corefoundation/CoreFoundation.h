@@ -299,14 +299,14 @@ CFStringRef LWCFCopyPreferencesDomainPath(CFStringRef applicationID);
 // NULL when no regular file lies there (errno tells), or one past 256 MB.
 CFDataRef LWCFCopyPreferencesDomainFileContents(CFStringRef path);
 // Whether GNUstep's reader may be handed the bytes: false when it would
-// crash on them (nesting too deep, a binary form our reader refuses), take
-// long over them (one value past 1 MB) or keep nothing of a text cut short
-// (and say that memory ran out). Touches nothing whose first use reads the
+// crash on them (nesting too deep, a binary form our reader refuses, a text
+// that ends inside its markup), take long over them (one value past 1 MB)
+// or keep nothing of a text cut short (and say that memory ran out). Touches nothing whose first use reads the
 // defaults.
 Boolean LWCFPreferencesDomainMayBeRead(CFDataRef contents);
 // Whether GNUstep's defaults survive the bytes as they are: false where they
 // would crash reading them (nesting too deep, a binary form our reader
-// refuses) or writing them back at the end (more entries than their
+// refuses, a text that ends inside its markup) or writing them back at the end (more entries than their
 // writer's stack takes). Touches nothing whose first use reads the defaults.
 Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents);
 // The text (+1) of the bytes that GNUstep's reader may be handed: the
@@ -318,12 +318,13 @@ Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents);
 CFDataRef LWCFCopyPreferencesDomainReadableText(CFDataRef contents, CFArrayRef* dropped);
 // The domain the bytes hold, as the defaults will read it, for bytes they
 // may read (LWCFPreferencesDomainMayBeRead). Whole: they read it whole, or
-// the bytes hold nothing more. Mended: they would keep none of it, or would
-// write an entry of it back past what the next start reads (1 MB, measured
-// in their XML), and *mended (+1) is the domain the bytes hold, without the
-// values no reader takes (no UTF-8, refused, written too large), whose keys
-// are in *dropped (+1). Unreadable:
-// no value can be had from it. Reading has the defaults read the domains'
+// the bytes hold nothing more. Mended: they would keep none of it, read the
+// text of a CDATA section as none, or would write an entry of it back past
+// what the next start reads (1 MB, measured in their XML), and *mended (+1)
+// is the domain the bytes hold (a CDATA section as the text it holds),
+// without the values no reader takes (no UTF-8, refused, written too
+// large), whose keys are in *dropped (+1). Unreadable: no value can be had
+// from it. Reading has the defaults read the domains'
 // files: first keep those they may not read out of their way. Where `path`
 // (the file's, or NULL) lies in the defaults' folder, their own reading of
 // it tells whether they read it whole, and they keep that reading (have

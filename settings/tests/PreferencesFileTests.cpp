@@ -271,6 +271,13 @@ class DomainFileTest : public ::testing::Test {
 protected:
   fw::Ref<fw::FolderItem> Domain() const { return mFolder.Item("app.plist"); }
   fw::Ref<fw::FolderItem> KeptAside() const { return mFolder.Item("app.plist.corrupt"); }
+  // Readies the domain's file holding the contents, with no copy kept and nothing logged before.
+  void ReadyDomainHolding(const std::string& contents) {
+    mLog.Lines.clear();
+    std::filesystem::remove(KeptAside()->NativePath());
+    mFolder.Write("app.plist", contents);
+    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+  }
   std::string Contents(const fw::Ref<fw::FolderItem>& file) const {
     std::ifstream in(file->NativePath(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -312,10 +319,7 @@ TEST_F(DomainFileTest, AValueTheDefaultsCannotKeepIsDroppedAlone) {
   };
   for (const auto& [name, contents] : cases) {
     SCOPED_TRACE(name);
-    mLog.Lines.clear();
-    std::filesystem::remove(KeptAside()->NativePath());
-    mFolder.Write("app.plist", contents);
-    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    ReadyDomainHolding(contents);
     EXPECT_EQ(Contents(KeptAside()), contents);
     // In the form of the file or GNUstep's XML: the reader of both reads it.
     auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
@@ -353,10 +357,7 @@ TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
   };
   for (const auto& [name, contents, kept] : cases) {
     SCOPED_TRACE(name);
-    mLog.Lines.clear();
-    std::filesystem::remove(KeptAside()->NativePath());
-    mFolder.Write("app.plist", contents);
-    KyrSmartPreferences::ReadyDomainFiles({Domain()});
+    ReadyDomainHolding(contents);
     if (kept) {
       EXPECT_EQ(Contents(Domain()), contents);
       EXPECT_FALSE(KeptAside()->Exists());
@@ -367,6 +368,43 @@ TEST_F(DomainFileTest, AFileTheDefaultsCannotReadIsKeptAsideWhole) {
       EXPECT_EQ(mLog.Lines,
                 std::vector<std::string>{"Kept unreadable prefs aside at: " + KeptAside()->NativePath()});
     }
+  }
+}
+
+// The defaults read a text in a CDATA section as none, and would write that
+// back: such a domain is read with each section as the text it holds, and
+// its copy kept aside; so is one that ends in a "<" after its dictionary,
+// over which their reader asks for all memory. The plain twin, which they
+// read whole, stays as it is.
+TEST_F(DomainFileTest, ADomainTheDefaultsWouldReadOtherwiseIsMended) {
+  const std::string twin = kXMLHead + "  <key>Kept</key>\n  <string>xkeep &lt;me&gt;y</string>\n" + kXMLTail;
+  const struct {
+    const char* name;
+    std::string contents;
+    bool mended;
+  } cases[] = {
+      {"CDATA sections",
+       kXMLHead + "  <key><![CDATA[Kept]]></key>\n  <string>x<![CDATA[keep <me>]]>y</string>\n" + kXMLTail, true},
+      {"a \"<\" after its end", twin + "<", true},
+      {"the plain twin", twin, false},
+  };
+  for (const auto& [name, contents, mended] : cases) {
+    SCOPED_TRACE(name);
+    ReadyDomainHolding(contents);
+    if (mended) {
+      EXPECT_EQ(Contents(KeptAside()), contents);
+      EXPECT_EQ(mLog.Lines, std::vector<std::string>{"Kept unreadable prefs aside at: " + KeptAside()->NativePath()});
+      EXPECT_EQ(Contents(Domain()).find("CDATA"), std::string::npos);
+    } else {
+      EXPECT_EQ(Contents(Domain()), contents);
+      EXPECT_FALSE(KeptAside()->Exists());
+      EXPECT_TRUE(mLog.Lines.empty());
+    }
+    auto domain = CoreFoundation::CFDictionary::CreateFromPListFile(Domain());
+    ASSERT_NE(domain, nullptr);
+    const auto values = domain->VariantValue().ObjectValue<fw::Dictionary>();
+    EXPECT_EQ(values->Lookup("Kept", "").StringValue(), "xkeep <me>y");
+    EXPECT_EQ(values->Lookup("Other User Setting", "").StringValue(), "keep me");
   }
 }
 
