@@ -630,6 +630,11 @@ CFPropertyListRef LWCFCopyPropertyListInFile(CFStringRef path);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
 void LWCFAutoreleasePoolPop(void* pool);
+// What must be in place before this layer messages GNUstep (the send
+// layer's preparation, which installs the platform's shims): run before
+// every message the layer sends, whichever function sends it, and before
+// none while none is registered. It answers at once once it has run.
+void LWCFRunBeforeMessages(void (*prepare)(void));
 
 #ifdef __cplusplus
 }
