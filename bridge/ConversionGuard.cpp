@@ -767,11 +767,12 @@ std::u16string FormatOf(const Argument& argument) {
   return characters;
 }
 
-// Reads the digits at `at` followed by '$' (a format's "%2$@"): the number,
-// or 0, `at` left where it was, when none stands there (a "%0$" too). A
-// number past any call's arguments reads as kNoPosition.
+// A format's argument number past any call's arguments.
 constexpr size_t kNoPosition = size_t(1) << 16;
 
+// Reads the digits at `at` followed by '$' (a format's "%2$@"): the number
+// (kNoPosition for a larger one), or 0, `at` left where it was, when none
+// stands there (a "%0$" too).
 size_t PositionAt(const std::u16string& format, size_t& at) {
   size_t end = at, position = 0;
   for (; end < format.size() && format[end] >= u'0' && format[end] <= u'9'; ++end)
