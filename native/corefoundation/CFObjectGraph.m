@@ -400,9 +400,11 @@ static void Seek(Search* search, id sought) {
 
 // A member met is compared with each of a few objects sought (a lookup's
 // one) without its shape, which would cost more than the comparisons.
+enum { kFewSought = 16 };
+
 static void Meet(Search* search, id member) {
   if (!search->ends || !Endless(member, &search->walked)) return;
-  const NSInteger shape = search->endlessCount > kShapeLabels ? ShapeOf(member) : kAnyShape;
+  const NSInteger shape = search->endlessCount > kFewSought ? ShapeOf(member) : kAnyShape;
   BOOL sought = NO;
   if (!ComparedWithSought(search, member, shape, &sought)) search->ends = NO;
 }
