@@ -1,7 +1,9 @@
 #include "bridge/ConversionGuard.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -765,12 +767,16 @@ std::u16string FormatOf(const Argument& argument) {
   return characters;
 }
 
-// Reads the digits at `at` followed by '$' (a format's "%2$@"): the number,
-// or 0, `at` left where it was, when none stands there.
+// A format's argument number past any call's arguments.
+constexpr size_t kNoPosition = size_t(1) << 16;
+
+// Reads the digits at `at` followed by '$' (a format's "%2$@"): the number
+// (kNoPosition for a larger one), or 0, `at` left where it was, when none
+// stands there (a "%0$" too).
 size_t PositionAt(const std::u16string& format, size_t& at) {
   size_t end = at, position = 0;
   for (; end < format.size() && format[end] >= u'0' && format[end] <= u'9'; ++end)
-    position = position * 10 + size_t(format[end] - u'0');
+    position = std::min(position * 10 + size_t(format[end] - u'0'), kNoPosition);
   if (end == at || end >= format.size() || format[end] != u'$') return 0;
   at = end + 1;
   return position;
@@ -780,37 +786,96 @@ bool IsOneOf(char16_t character, std::string_view characters) {
   return character < 0x80 && characters.find(char(character)) != std::string_view::npos;
 }
 
-// The arguments a text format's conversions take, as printf's do ("%n$"
-// takes the nth, a '*' width or precision one too), each handed to
-// `taken(index, conversion)`, the index counted from the first past the
-// format.
-template <class Taken> void TakeFormatted(const std::u16string& format, Taken taken) {
-  size_t next = 0;
-  const auto take = [&](size_t position, char16_t conversion) {
-    taken(position != 0 ? position - 1 : next++, conversion);
+// Where the kit's formatter takes an argument from, as the caller's
+// registers and stack hold it: an integer, a pointer or an object from the
+// general ones, a double from the floating-point ones, a long double (which
+// no send passes) from memory.
+enum class Held : uint8_t { General, Floating, Memory };
+
+Held HeldAs(const Argument& argument) { return argument.kind == Kind::Floating ? Held::Floating : Held::General; }
+
+// One argument the formatter reads: its index counted from the first past
+// the format, where it takes it from, and the conversion it reads it for
+// ('*' for a width or a precision, 0 for a position no conversion names).
+struct FormatRead {
+  size_t index;
+  Held held;
+  char16_t conversion;
+};
+
+// The arguments the kit's formatter reads for a text format, in the order it
+// reads them, as GNUstep's reads them: each conversion is '%', an optional
+// "n$", flags of "-+ #0'I", a width (digits, '*' or "*n$"), a precision ('.'
+// and digits, '*' or "*n$"), one length of "hh h ll l L q j z Z t" and the
+// conversion; "%%" and "%m" read none. Where the conversions are numbered
+// ("n$"), each argument is read in turn up to the highest number, one no
+// conversion names as an int. Nothing where the reading is in doubt: a
+// conversion the formatter does not know (which it prints, having read only
+// the widths before it), numbered and unnumbered ones mixed, a number read
+// two ways, a long double.
+std::optional<std::vector<FormatRead>> FormatReads(const std::u16string& format) {
+  std::vector<FormatRead> reads; // in turn, where none is numbered
+  std::vector<std::optional<FormatRead>> named;
+  bool numbered = false, unnumbered = false;
+  const auto read = [&](size_t position, Held held, char16_t conversion) {
+    if (held == Held::Memory || position == kNoPosition) return false;
+    (position != 0 ? numbered : unnumbered) = true;
+    if (position == 0) {
+      reads.push_back({reads.size(), held, conversion});
+    } else {
+      if (named.size() < position) named.resize(position);
+      std::optional<FormatRead>& earlier = named[position - 1];
+      if (earlier && earlier->held != held) return false;
+      if (!earlier || conversion == u'@') earlier = FormatRead{position - 1, held, conversion};
+    }
+    return !(numbered && unnumbered);
   };
   for (size_t at = 0; at < format.size(); ++at) {
-    if (format[at] != u'%' || ++at == format.size()) continue;
+    if (format[at] != u'%') continue;
+    if (++at == format.size()) return std::nullopt;
     if (format[at] == u'%') continue;
     const size_t position = PositionAt(format, at);
-    while (at < format.size() && IsOneOf(format[at], "-+ #0'")) ++at;
+    bool widths = false;
+    while (at < format.size() && IsOneOf(format[at], "-+ #0'I")) ++at;
     for (bool precision : {false, true}) {
       if (precision && (at == format.size() || format[at] != u'.')) break;
       if (precision) ++at;
       if (at < format.size() && format[at] == u'*') {
         ++at;
-        take(PositionAt(format, at), u'*');
+        widths = true;
+        if (!read(PositionAt(format, at), Held::General, u'*')) return std::nullopt;
+      } else {
+        while (at < format.size() && format[at] >= u'0' && format[at] <= u'9') ++at;
       }
-      while (at < format.size() && format[at] >= u'0' && format[at] <= u'9') ++at;
     }
-    while (at < format.size() && IsOneOf(format[at], "hlLqjzt")) ++at;
-    if (at < format.size() && IsOneOf(format[at], "diouxXeEfFgGaAcCsSpn@DOU")) take(position, format[at]);
+    std::u16string_view length;
+    if (at + 1 < format.size() && IsOneOf(format[at], "hl") && format[at + 1] == format[at])
+      length = std::u16string_view(format).substr(at, 2);
+    else if (at < format.size() && IsOneOf(format[at], "hlLqjzZt"))
+      length = std::u16string_view(format).substr(at, 1);
+    at += length.size();
+    if (at == format.size()) return std::nullopt;
+    const char16_t conversion = format[at];
+    const bool longDouble = length == u"L" || length == u"q" || length == u"ll";
+    if (IsOneOf(conversion, "%m")) {
+      if (position != 0 || widths) return std::nullopt;
+    } else if (IsOneOf(conversion, "eEfFgGaA")) {
+      if (!read(position, longDouble ? Held::Memory : Held::Floating, conversion)) return std::nullopt;
+    } else if (IsOneOf(conversion, "diouxXcCsSpn@")) {
+      if (!read(position, Held::General, conversion)) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
   }
+  for (size_t position = 0; position < named.size(); ++position)
+    reads.push_back(named[position].value_or(FormatRead{position, Held::General, 0}));
+  return reads;
 }
 
-// The same for a predicate's format, as GNUstep's parser reads it: a
-// conversion is one character, none takes a position, and quoted text
-// holds none.
+// The arguments a predicate's format takes, each handed to `taken(index,
+// conversion)`, the index counted from the first past the format, as
+// GNUstep's parser reads them: a conversion is one character, none takes a
+// position, and quoted text holds none.
 template <class Taken> void TakePredicateFormatted(const std::u16string& format, Taken taken) {
   size_t next = 0;
   for (size_t at = 0; at < format.size(); ++at) {
@@ -838,6 +903,22 @@ std::vector<CFTypeRef> Listed(const Argument* arguments, size_t count, size_t fi
   return listed;
 }
 
+// Whether each object handed past the declared arguments ends.
+bool EachObjectEnds(const Argument* arguments, size_t count, size_t declared) {
+  for (size_t index = declared; index < count; ++index)
+    if (arguments[index].kind == Kind::Object && !LWCFEnds(arguments[index].object)) return false;
+  return true;
+}
+
+// Whether the formatter reads each argument handed past the declared ones
+// from where the caller passed it: then each read takes the argument it
+// names, whatever the registers hold of the others.
+bool ReadAsPassed(const std::vector<FormatRead>& reads, const Argument* arguments, size_t count, size_t declared) {
+  for (const FormatRead& read : reads)
+    if (declared + read.index < count && HeldAs(arguments[declared + read.index]) != read.held) return false;
+  return true;
+}
+
 // Whether the objects a variadic send hands past its declared arguments
 // (as ids, wrappers or pointer types, as declared arguments are read) end
 // where the method uses them. A variadic method the table does not know
@@ -847,11 +928,7 @@ bool ExtrasEnd(id receiver, SEL selector, const Argument* arguments, size_t coun
   const auto [first, last] = RowsBySelector<kVariadicSends>().equal_range(selector);
   for (auto row = first; row != last && send == nullptr; ++row)
     if (Receives(receiver, row->second->receiver)) send = row->second;
-  if (send == nullptr) {
-    for (size_t index = declared; index < count; ++index)
-      if (arguments[index].kind == Kind::Object && !LWCFEnds(arguments[index].object)) return false;
-    return true;
-  }
+  if (send == nullptr) return EachObjectEnds(arguments, count, declared);
   bool ends = true;
   const auto described = [&](char16_t object) {
     return [&, object](size_t index, char16_t conversion) {
@@ -860,9 +937,14 @@ bool ExtrasEnd(id receiver, SEL selector, const Argument* arguments, size_t coun
     };
   };
   switch (send->extras) {
-  case Extras::Formatted:
-    if (size_t(send->format) < count) TakeFormatted(FormatOf(arguments[send->format]), described(u'@'));
+  case Extras::Formatted: {
+    const std::optional<std::vector<FormatRead>> reads =
+        size_t(send->format) < count ? FormatReads(FormatOf(arguments[send->format])) : std::vector<FormatRead>{};
+    if (!reads || !ReadAsPassed(*reads, arguments, count, declared)) return EachObjectEnds(arguments, count, declared);
+    const auto describedObject = described(u'@');
+    for (const FormatRead& read : *reads) describedObject(read.index, read.conversion);
     return ends;
+  }
   case Extras::PredicateFormatted:
     if (size_t(send->format) < count) TakePredicateFormatted(FormatOf(arguments[send->format]), described(u'K'));
     return ends;

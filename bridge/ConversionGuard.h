@@ -66,8 +66,10 @@ namespace detail {
 // text handed for an object is the string made of it. Those past the
 // `declared` ones are a variadic method's, read as declared ones are (an
 // object handed as a pointer type too) and looked at as the method uses
-// them (a second table): a format's "%@" objects and a predicate format's
-// "%K" key paths are refused as RefuseEndless refuses, a set's objects and
+// them (a second table): a format's "%@" objects (its conversions read as
+// GNUstep's formatter reads them; each object past the declared arguments
+// where that reading is in doubt) and a predicate format's "%K" key paths
+// are refused as RefuseEndless refuses, a set's objects and
 // a dictionary's keys as RefuseEndlessComparison refuses; a list keeps its
 // objects, a predicate its constants, unlooked at. Each object past the
 // declared arguments of a variadic method the table does not know is

@@ -23,6 +23,7 @@
 #include "bridge/Trampoline.h"
 #include "bridge/UnhandledException.h"
 #include "framework/Exceptions.h"
+#include "native/corefoundation/CoreFoundation.h"
 
 namespace Cocoa {
 namespace detail {
@@ -573,9 +574,24 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
 
 } // namespace detail
 
+namespace {
+
+// Our CoreFoundation layer runs it before each message it sends, from
+// frames nothing may unwind through.
+void PrepareForNativeMessages() noexcept {
+  try {
+    detail::PrepareForSends();
+  } catch (...) {
+    ReportUnhandledException(std::current_exception());
+  }
+}
+
+} // namespace
+
 void RunBeforeFirstSend(void (*prepare)()) {
   detail::gPreparation.store(prepare);
   detail::gPrepared.store(false, std::memory_order_release);
+  LWCFRunBeforeMessages(&PrepareForNativeMessages);
 }
 
 void ReleaseQuietly(id object) noexcept {

@@ -220,7 +220,8 @@ template <class Body> void CallNative(Body&& body) {
 // What must be in place before any message is sent or method looked up,
 // whatever the caller does first: a library above the bridge (the platform
 // shims) registers it from a static initialiser. The next send runs it, once;
-// one registered later replaces it and runs at the send after.
+// one registered later replaces it and runs at the send after. Our
+// CoreFoundation layer's messages wait for it as sends do.
 void RunBeforeFirstSend(void (*prepare)());
 
 // Sends "release" from places that must not throw (destructors): a native

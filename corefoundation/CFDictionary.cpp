@@ -36,10 +36,29 @@ void RefuseKeys(const std::vector<const void*>& keys, const void* dictionary) {
   Cocoa::RefuseEndlessComparison(objects, static_cast<id>(const_cast<void*>(dictionary)));
 }
 
+std::vector<const void*> NativeKeys(::CFDictionaryRef dictionary) {
+  std::vector<const void*> keys(size_t(CFDictionaryGetCount(dictionary)));
+  CFDictionaryGetKeysAndValues(dictionary, keys.data(), nullptr);
+  return keys;
+}
+
+// The system's copy of the other dictionary, made by `copy`; none for an
+// absent one. A copy stores each key again, comparing it with the others:
+// where two came to compare without end after they were stored, or the
+// system could not copy a key, no copy is made, and that is refused rather
+// than answered as an empty dictionary.
+template <class Copy> CFTypeRef CopyOf(const fw::Ref<CFDictionary>& other, Copy copy) {
+  if (!IsValid(other)) return {};
+  const ::CFDictionaryRef source = NativeDictionary(other->Handle().ref);
+  if (const void* made = copy(source)) return CFTypeRef{made};
+  RefuseKeys(NativeKeys(source), nullptr);
+  throw fw::InvalidArgumentException("The dictionary could not be copied.");
+}
+
 } // namespace
 
 CFDictionary::CFDictionary(const fw::Ref<CFDictionary>& other)
-    : CFType(CFTypeRef{IsValid(other) ? CFDictionaryCreateCopy(nullptr, NativeDictionary(other->Handle().ref)) : nullptr}, true,
+    : CFType(CopyOf(other, [](::CFDictionaryRef source) { return CFDictionaryCreateCopy(nullptr, source); }), true,
              ClassID()) {}
 
 CFDictionary::CFDictionary(const std::vector<fw::Ref<CFType>>& keys, const std::vector<fw::Ref<CFType>>& values)
@@ -99,11 +118,9 @@ bool CFDictionary::HasValue(const fw::Ref<CFType>& value) const {
 
 std::vector<fw::Ref<CFType>> CFDictionary::Keys() const {
   std::vector<fw::Ref<CFType>> keys;
-  const int64_t count = Count();
-  if (count <= 0) return keys;
-  std::vector<const void*> references(static_cast<size_t>(count));
-  CFDictionaryGetKeysAndValues(NativeDictionary(Handle().ref), references.data(), nullptr);
-  for (const void* reference : references) keys.push_back(NewObject(CFTypeRef{reference}, false, Immutable));
+  if (!*this) return keys;
+  for (const void* reference : NativeKeys(NativeDictionary(Handle().ref)))
+    keys.push_back(NewObject(CFTypeRef{reference}, false, Immutable));
   return keys;
 }
 
@@ -125,9 +142,8 @@ CFMutableDictionary::CFMutableDictionary()
                    true) {}
 
 CFMutableDictionary::CFMutableDictionary(const fw::Ref<CFDictionary>& other)
-    : CFDictionary(
-          CFTypeRef{IsValid(other) ? CFDictionaryCreateMutableCopy(nullptr, 0, NativeDictionary(other->Handle().ref)) : nullptr},
-          true) {}
+    : CFDictionary(CopyOf(other, [](::CFDictionaryRef source) { return CFDictionaryCreateMutableCopy(nullptr, 0, source); }),
+                   true) {}
 
 CFMutableDictionary::CFMutableDictionary(const fw::Ref<fw::Dictionary>& dictionary) : CFMutableDictionary() {
   if (!dictionary) return;

@@ -32,7 +32,9 @@ namespace CoreFoundation {
 class CFDictionary : public CFType, public CFPropertyList {
 public:
   CFDictionary(CFTypeRef ref, bool owned) : CFType(ref, owned, ClassID()) {}
-  // An immutable copy; Nil or a wrapper without a reference gives a wrapper without one.
+  // An immutable copy; Nil or a wrapper without a reference gives a wrapper
+  // without one. InvalidArgumentException where no copy can be made: two keys
+  // that came to compare without end after they were stored.
   explicit CFDictionary(const fw::Ref<CFDictionary>& other);
   // Keys paired with values by index; NilObjectException for a missing
   // element, OutOfBoundsException for arrays of different lengths.
@@ -79,7 +81,8 @@ class CFMutableDictionary : public CFDictionary {
 public:
   CFMutableDictionary(CFTypeRef ref, bool owned) : CFDictionary(ref, owned) {}
   CFMutableDictionary();
-  // A mutable copy; Nil or a wrapper without a reference gives a wrapper without one.
+  // A mutable copy; Nil or a wrapper without a reference gives a wrapper
+  // without one. InvalidArgumentException where no copy can be made, as above.
   explicit CFMutableDictionary(const fw::Ref<CFDictionary>& other);
   // Every entry, converted by CFTypeFromVariant; Nil gives an empty
   // dictionary, one that contains itself raises InvalidArgumentException.

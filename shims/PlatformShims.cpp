@@ -126,7 +126,8 @@ void InstallOnBundleLoads() {
 }
 
 // Every shim, once per process; the send layer runs it before its first
-// lookup or send, whatever makes it.
+// lookup or send, or our CoreFoundation layer's first message, whatever
+// makes it.
 void InstallPlatformShims() {
   InstallOnBundleLoads();
   InstallLoaded();

@@ -3,8 +3,9 @@
 // platform lacks a selector the wrappers send (or answers it unusably), so
 // the wrappers keep sending the Cocoa selector. Every shim is listed in one
 // of the tables that PlatformShims.cpp installs, once per process, before
-// the send layer's first lookup or send, whatever makes it (the send layer
-// runs the installation, Cocoa::RunBeforeFirstSend). A shim whose class is not
+// the send layer's first lookup or send, or our CoreFoundation layer's first
+// message, whatever makes it (the send layer runs the installation,
+// Cocoa::RunBeforeFirstSend). A shim whose class is not
 // loaded (no GNUstep GUI in the process) is skipped; one whose class comes
 // in a bundle is installed as the bundle loads, and one whose private
 // details are in a class not loaded yet waits for it.

@@ -21,7 +21,9 @@ namespace Cocoa {
 
 inline constexpr const char* kNotIsolated = "GNUstep's defaults are not the run's own: run it through scripts/test";
 
-inline std::string IsolatedDefaultsFolder() {
+// The folder the run's GNUstep configuration names for the defaults; ""
+// where it names none. Read from the file alone: nothing of GNUstep runs.
+inline std::string ConfiguredDefaultsFolder() {
   const char* config = std::getenv("GNUSTEP_CONFIG_FILE");
   if (config == nullptr) return {};
   std::ifstream file(config);
@@ -29,6 +31,11 @@ inline std::string IsolatedDefaultsFolder() {
   std::string configured;
   for (std::string line; std::getline(file, line);)
     if (line.starts_with(prefix)) configured = line.substr(prefix.size());
+  return configured;
+}
+
+inline std::string IsolatedDefaultsFolder() {
+  const std::string configured = ConfiguredDefaultsFolder();
   if (configured.empty()) return {};
   AutoreleasePool pool;
   const std::string used = StringFromNative(GSDefaultsRootForUser(NSUserName()));

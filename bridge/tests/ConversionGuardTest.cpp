@@ -14,6 +14,7 @@
 #include "bridge/ConversionGuard.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
+#include "bridge/NativeString.h"
 #include "bridge/Structures.h"
 #include "bridge/testing/PooledTest.h"
 #include "framework/Exceptions.h"
@@ -284,6 +285,68 @@ TEST_F(ConversionGuardTest, APropertyListWriterIsHandedOnlyWhatItReadsBack) {
     EXPECT_THROW(written(refused, kXML), fw::InvalidArgumentException);
   EXPECT_NE(written(beforeYear1, kBinary), nullptr);
   EXPECT_NE(written(Array(), kXML), nullptr);
+}
+
+// A format's conversions are read as GNUstep's formatter reads them: its
+// flags (the 'I' among them), widths and precisions ('*' and "*n$" taking
+// an argument), lengths ('Z' among them), numbered arguments, and the
+// registers it reads each from. Each format is answered for two ordinary
+// arrays; for an ordinary array and one that holds itself it is refused
+// where the formatter describes the second, answered where it does not,
+// and refused where its reading is in doubt (a conversion it does not know,
+// numbered and unnumbered conversions mixed, an argument read from other
+// registers than it was passed in, a long double). Each case with the array
+// that holds itself runs in a process of its own, the test binary run anew.
+TEST_F(ConversionGuardTest, AFormatIsReadAsTheKitsFormatterReadsIt) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Format {
+    const char* format;
+    bool refused; // with the array that holds itself second
+    std::function<id(const char*, id, id)> send;
+  };
+  const auto objects = [](const char* format, id one, id other) {
+    return SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", format, one, other);
+  };
+  const auto afterAWidth = [](const char* format, id one, id other) {
+    return SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", format, int64_t(12), one, other);
+  };
+  const auto afterADouble = [](const char* format, id one, id other) {
+    return SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", format, 1.5, one, other);
+  };
+  const std::vector<Format> formats = {
+      {"%@ %@", true, objects},
+      {"%I@ %@", true, objects},
+      {"%Z@ %@", true, objects},
+      {"%hh@ %@", true, objects},
+      {"%-+ #0'I12.3@ %@", true, objects},
+      {"%.*@ %@", true, afterAWidth},
+      {"%3$@ %2$@", true, afterAWidth},
+      {"%2$@ %1$p", true, objects},
+      {"%1$@ %2$p", false, objects},
+      {"%@ %p", false, objects},
+      {"%-5% %m %@ %p", false, objects},
+      {"%f %@ %p", false, afterADouble},
+      {"%c %@ %p", false, afterAWidth},
+      {"%d %@ %p", true, afterADouble},
+      {"%Lf %@ %p", true, afterADouble},
+      {"%y %@ %p", true, objects},
+      {"%2$@ %@", true, objects},
+      {"%@ %p %", true, objects},
+  };
+  for (const Format& row : formats) {
+    SCOPED_TRACE(row.format);
+    EXPECT_NE(TextOf(row.send(row.format, Array(), Array())), "");
+    EXPECT_EXIT(
+        {
+          try {
+            const bool answered = TextOf(row.send(row.format, Array(), Endless())) != "";
+            std::exit(answered && !row.refused ? 0 : 1);
+          } catch (const fw::InvalidArgumentException&) {
+            std::exit(row.refused ? 0 : 1);
+          }
+        },
+        ::testing::ExitedWithCode(0), "");
+  }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-// A program's first call: whichever road it takes into the send layer, the
-// layer is ready before it looks at its own sends, the platform's shims are
+// A program's first call: whichever road it takes into the send layer, or
+// into our CoreFoundation layer beside it, the send layer is ready before it
+// looks at its own sends or GNUstep is messaged, the platform's shims are
 // in, and the calls after it answer. Each row is the first call of a fresh
 // process of its own.
 #include <gtest/gtest.h>
@@ -7,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
@@ -15,6 +20,11 @@
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeString.h"
+#include "bridge/testing/IsolatedDefaults.h"
+#include "corefoundation/CFArray.h"
+#include "corefoundation/CFDictionary.h"
+#include "corefoundation/CFPreferences.h"
+#include "corefoundation/CFString.h"
 #include "foundation/NSString.h"
 
 namespace Cocoa {
@@ -44,11 +54,11 @@ struct FirstCall {
       std::fprintf(stderr, "the first call answered wrong\n");
       std::exit(1);
     }
-    AutoreleasePool pool;
     if (!ShimsInstalled()) {
       std::fprintf(stderr, "the shims are not installed\n");
       std::exit(1);
     }
+    AutoreleasePool pool;
     if (NSString::CreateWithString("second")->StringValue() != "second") {
       std::fprintf(stderr, "the second call answered wrong\n");
       std::exit(1);
@@ -61,6 +71,37 @@ struct FirstCall {
 }
 
 Class RuntimeClass(const char* name) { return objc_getClass(name); }
+
+std::string Contents(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The process's preferences, set and written as its first call, where the
+// domain's file is a link to the user's own file elsewhere: the write goes
+// where the link leads and the link stays, as the shims write it. Where the
+// run's defaults are not its own (a binary started by hand), they are only
+// read.
+bool PreferencesSyncThroughALink() {
+  namespace fs = std::filesystem;
+  const std::string configured = ConfiguredDefaultsFolder();
+  if (configured.empty()) return CoreFoundation::CFPreferences::Value("lorewright.first-call") == nullptr;
+  std::string pattern = (fs::temp_directory_path() / "dotfiles.XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  const fs::path domain = fs::path(configured) / (std::string(program_invocation_short_name) + ".plist"),
+                 mine = fs::path(pattern) / "mine.plist";
+  std::error_code absent;
+  fs::rename(domain, mine, absent);
+  if (absent) std::ofstream(mine) << "{}\n";
+  fs::create_symlink(mine, domain);
+  CoreFoundation::CFPreferences::SetValue("lorewright.first-call", fw::New<CoreFoundation::CFString>("through the link"));
+  const bool written = CoreFoundation::CFPreferences::Sync() && fs::is_symlink(domain) &&
+                       Contents(mine).find("through the link") != std::string::npos;
+  fs::remove(domain);
+  fs::rename(mine, domain);
+  fs::remove(pattern);
+  return written;
+}
 
 TEST(FirstCallTest, AnyRoadIntoTheSendLayerWorksAsTheFirstCallOfAProcess) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -89,6 +130,20 @@ TEST(FirstCallTest, AnyRoadIntoTheSendLayerWorksAsTheFirstCallOfAProcess) {
        }},
       {"a wrapper of an allocated object",
        [] { return IsValid(WrapOwned<NSObject>(NSObject::Initialize(NSObject::Allocate("NSObject")))); }},
+      {"CoreFoundation::CFString", [] { return CoreFoundation::CFString("first").StringValue() == "first"; }},
+      {"CoreFoundation::CFMutableDictionary",
+       [] {
+         CoreFoundation::CFMutableDictionary dictionary;
+         dictionary.SetValue(fw::New<CoreFoundation::CFString>("k"), fw::New<CoreFoundation::CFString>("v"));
+         return dictionary.Count() == 1;
+       }},
+      {"CoreFoundation::CFMutableArray",
+       [] {
+         CoreFoundation::CFMutableArray array(int64_t(0));
+         array.Append(fw::New<CoreFoundation::CFString>("x"));
+         return array.Count() == 1;
+       }},
+      {"CoreFoundation::CFPreferences::SetValue and Sync, the domain's file a link", PreferencesSyncThroughALink},
   };
   for (const FirstCall& row : rows) {
     SCOPED_TRACE(row.name);

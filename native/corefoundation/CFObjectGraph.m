@@ -33,9 +33,10 @@ static Class sHolderClasses[kNoHolder];
 static Class sHashTableClass, sMapTableClass, sPointerArrayClass, sNotificationClass, sExceptionClass, sErrorClass,
     sObjectValueClass, sComparisonPredicateClass, sCompoundPredicateClass, sExpressionClass, sConstantExpressionClass,
     sFunctionExpressionClass;
-// The kinds a predicate's look and the keyed archiver's look tell apart.
-static Class sPredicateClass, sConstantPredicateClasses[2], sBlockPredicateClasses[2], sEvaluatedObjectExpressionClass,
-    sKeyPathExpressionClass, sVariableExpressionClass, sValueClass, sNumberClass, sGenericValueClass;
+// The kinds a predicate's look, the keyed archiver's and a search's shapes tell apart.
+static Class sStringClass, sPredicateClass, sConstantPredicateClasses[2], sBlockPredicateClasses[2],
+    sEvaluatedObjectExpressionClass, sKeyPathExpressionClass, sVariableExpressionClass, sValueClass, sNumberClass,
+    sGenericValueClass;
 // The functions by which a table made with objects' personality compares
 // its members (and a map table its keys and values).
 static void* sHashTableIsEqual;
@@ -70,6 +71,7 @@ static void FindHolderClasses(void) {
   sEvaluatedObjectExpressionClass = [[NSExpression expressionForEvaluatedObject] class];
   sKeyPathExpressionClass = [[NSExpression expressionForKeyPath:@"k"] class];
   sVariableExpressionClass = [[NSExpression expressionForVariable:@"v"] class];
+  sStringClass = [NSString class];
   sValueClass = [NSValue class];
   sNumberClass = [NSNumber class];
   int plain = 0;
@@ -269,15 +271,63 @@ static void Forget(Walked* walked) {
   if (walked->heights != NULL) NSFreeMapTable(walked->heights);
 }
 
-// Pairs a look follows before it leaves a comparison to the walk: a
-// comparison of shared members repeats them, as GNUstep's does, and a walk
-// of both sides costs their size once.
+// Pairs a look follows for one object before it leaves a comparison to the
+// walk: a comparison of shared members repeats them, as GNUstep's does, and
+// a walk of both sides costs their size once. Each object sought or met has
+// its own, as its own lookup or insertion would: a copy of a dictionary
+// looks at each key as the key's own insertion did.
 enum { kPairsFollowed = 1 << 22 };
 
 // Whether GNUstep's comparison of two objects ends, followed pair by pair
 // as it compares (Pair, below), within the pairs a look may still follow,
 // which it uses up.
 static BOOL PairEnds(id one, id other, NSUInteger* pairs);
+
+// The shape of an object as a comparison meets it: the labels of what it
+// holds in the order GNUstep compares them, the object first, then an
+// array's or an ordered set's members in turn, each with what it holds, up
+// to kShapeLabels labels. A holder is labelled by its kind and count, a
+// text or a number by its hash (equal ones share it); any other object, and
+// a holder compared in its hash table's order (a dictionary, a set), ends
+// the shape where it stands: kAnyShape. Two objects of different shapes,
+// neither kAnyShape, compare to an end, the comparison differing where the
+// labels do at the latest; so a search follows only the comparisons of
+// objects of one shape, and of any with kAnyShape. A shape is odd.
+enum { kShapeLabels = 16 };
+static const NSInteger kAnyShape = 2;
+
+static NSInteger ShapeOf(id object) {
+  struct {
+    id members;
+    NSUInteger next, count;
+  } way[kShapeLabels];
+  NSUInteger depth = 0;
+  uint64_t shape = 14695981039346656037u;
+  for (int labels = 0; labels < kShapeLabels; labels++) {
+    enum Holder holder = HolderOf(object);
+    uint64_t label;
+    id members = nil;
+    NSUInteger count = 0;
+    if (holder == kArray || holder == kOrderedSet) {
+      members = holder == kArray ? object : [object array];
+      count = [members count];
+      label = ((uint64_t)count << 3) | (uint64_t)holder;
+    } else if (holder == kNoHolder && (IsKind(object, sStringClass) || IsKind(object, sNumberClass))) {
+      label = (uint64_t)[object hash];
+    } else {
+      return kAnyShape;
+    }
+    shape = (shape ^ label) * 1099511628211u;
+    if (count > 0) {
+      way[depth++] = (typeof(way[0])){members, 0, count};
+    } else {
+      while (depth > 0 && way[depth - 1].next == way[depth - 1].count) depth--;
+      if (depth == 0) break;
+    }
+    object = [way[depth - 1].members objectAtIndex:way[depth - 1].next++];
+  }
+  return (NSInteger)((shape >> 2) | 1); // positive and odd: no map table's marker of no key
+}
 
 // A search compares each object sought with the others sought and with the
 // members of a collection. A comparison ends when its two sides are one
@@ -288,42 +338,75 @@ static BOOL PairEnds(id one, id other, NSUInteger* pairs);
 // and not where they are alike all the way down. So a search ends unless
 // two distinct endless objects meet whose comparison does not end.
 typedef struct {
+  id object;
+  NSUInteger before; // the endless object sought before it of its shape (or of kAnyShape), plus one
+} Sought;
+
+typedef struct {
   Walked walked;
-  id* endless; // the distinct endless objects sought so far
+  Sought* endless; // the distinct endless objects sought so far
   NSUInteger endlessCount;
-  NSUInteger pairs; // the pairs the search may still follow
+  NSMapTable* lastOfShape; // a shape's last endless object sought, plus one
   BOOL ends;
 } Search;
 
-static Search NewSearch(void) { return (Search){{NULL}, NULL, 0, kPairsFollowed, YES}; }
+static Search NewSearch(void) { return (Search){{NULL}, NULL, 0, NULL, YES}; }
 
 static void ForgetSearch(Search* search) {
   free(search->endless);
+  if (search->lastOfShape != NULL) NSFreeMapTable(search->lastOfShape);
   Forget(&search->walked);
 }
 
-// Whether the object's comparisons with each endless object sought end.
-static BOOL ComparedWithSought(Search* search, id object) {
-  for (NSUInteger i = 0; i < search->endlessCount; i++)
-    if (!PairEnds(search->endless[i], object, &search->pairs)) return NO;
+static NSUInteger LastOfShape(Search* search, NSInteger shape) {
+  if (search->lastOfShape == NULL) return 0;
+  return (NSUInteger)(uintptr_t)NSMapGet(search->lastOfShape, (void*)(intptr_t)shape);
+}
+
+// Whether the object is sought already, and whether its comparisons with
+// those sought of its shape (with each, where it is of kAnyShape) end, each
+// followed within the object's own pairs.
+static BOOL ComparedWithSought(Search* search, id object, NSInteger shape, BOOL* sought) {
+  NSUInteger pairs = kPairsFollowed;
+  const NSUInteger anyShape = LastOfShape(search, kAnyShape);
+  const NSUInteger ofShape = shape == kAnyShape ? search->endlessCount : LastOfShape(search, shape);
+  for (NSUInteger chain = 0; chain < 2; chain++) {
+    for (NSUInteger at = chain == 0 ? ofShape : anyShape; at > 0;) {
+      const Sought* each = &search->endless[at - 1];
+      if (each->object == object) *sought = YES;
+      if (!PairEnds(each->object, object, &pairs)) return NO;
+      at = shape == kAnyShape ? at - 1 : each->before;
+    }
+    if (shape == kAnyShape) break;
+  }
   return YES;
 }
 
 static void Seek(Search* search, id sought) {
-  if (!search->ends) return;
-  for (NSUInteger i = 0; i < search->endlessCount; i++)
-    if (search->endless[i] == sought) return;
-  if (!Endless(sought, &search->walked)) return;
-  if (!ComparedWithSought(search, sought)) {
+  if (!search->ends || !Endless(sought, &search->walked)) return;
+  const NSInteger shape = ShapeOf(sought);
+  BOOL already = NO;
+  if (!ComparedWithSought(search, sought, shape, &already)) {
     search->ends = NO;
     return;
   }
-  search->endless = realloc(search->endless, (search->endlessCount + 1) * sizeof(id));
-  search->endless[search->endlessCount++] = sought;
+  if (already) return;
+  if (search->lastOfShape == NULL)
+    search->lastOfShape = NSCreateMapTable(NSIntegerMapKeyCallBacks, NSIntegerMapValueCallBacks, 64);
+  search->endless = realloc(search->endless, (search->endlessCount + 1) * sizeof(Sought));
+  search->endless[search->endlessCount++] = (Sought){sought, LastOfShape(search, shape)};
+  NSMapInsert(search->lastOfShape, (void*)(intptr_t)shape, (void*)(uintptr_t)search->endlessCount);
 }
 
+// A member met is compared with each of a few objects sought (a lookup's
+// one) without its shape, which would cost more than the comparisons.
+enum { kFewSought = 16 };
+
 static void Meet(Search* search, id member) {
-  if (search->ends && Endless(member, &search->walked) && !ComparedWithSought(search, member)) search->ends = NO;
+  if (!search->ends || !Endless(member, &search->walked)) return;
+  const NSInteger shape = search->endlessCount > kFewSought ? ShapeOf(member) : kAnyShape;
+  BOOL sought = NO;
+  if (!ComparedWithSought(search, member, shape, &sought)) search->ends = NO;
 }
 
 // The members a search meets, to be enumerated: a dictionary's or a map
@@ -758,8 +841,12 @@ Boolean LWCFFilterEnds(CFTypeRef predicate, CFTypeRef collection) {
 // then kind and count, then member by member in order, stopping at the first
 // pair that differs. Where the order of its comparisons is its hash table's
 // (a set's or dictionary's member that holds others) the pair is left to
-// the walk of both sides.
+// the walk of both sides. GNUstep compares a level in a few dozen bytes of
+// stack, far fewer than it describes one in: a comparison is followed four
+// times as deep as a description may go (a dictionary GNUstep built with
+// two keys alike 600 levels down is copied), and its own frames stay small.
 typedef enum { kPairEqual, kPairDiffers, kPairEndless, kPairUnfollowed } PairAnswer;
+enum { kMaxComparedNesting = 4 * kMaxNesting };
 
 // A method looked up once for the class met last: a comparison meets few
 // classes and sends their methods many times.
@@ -803,7 +890,7 @@ static PairAnswer Leaves(id one, id other, Comparison* comparison) {
 }
 
 static PairAnswer Elements(id one, id other, NSUInteger count, NSInteger room, Comparison* comparison) {
-  enum { kChunk = 64 };
+  enum { kChunk = 8 };
   id ones[kChunk], others[kChunk];
   for (NSUInteger start = 0; start < count; start += kChunk) {
     NSRange range = NSMakeRange(start, MIN((NSUInteger)kChunk, count - start));
@@ -876,7 +963,7 @@ static BOOL PairEnds(id one, id other, NSUInteger* pairs) {
   if (one == other) return YES;
   if (*pairs == 0) return NO;
   Comparison comparison = {*pairs - 1};
-  PairAnswer answer = Pair(one, other, kMaxNesting, &comparison);
+  PairAnswer answer = Pair(one, other, kMaxComparedNesting, &comparison);
   *pairs = comparison.pairs;
   return answer == kPairEqual || answer == kPairDiffers;
 }
@@ -884,7 +971,7 @@ static BOOL PairEnds(id one, id other, NSUInteger* pairs) {
 Boolean LWCFComparisonEnds(CFTypeRef one, CFTypeRef other) {
   if (one == other || HolderOf((id)one) == kNoHolder || HolderOf((id)other) == kNoHolder) return true;
   Comparison comparison = {kPairsFollowed};
-  PairAnswer answer = LWCF_GUARDED(kPairUnfollowed, Pair((id)one, (id)other, kMaxNesting, &comparison));
+  PairAnswer answer = LWCF_GUARDED(kPairUnfollowed, Pair((id)one, (id)other, kMaxComparedNesting, &comparison));
   if (answer == kPairEndless) return false;
   if (answer != kPairUnfollowed) return true;
   // Left to the walk: a comparison of two endless sides may go on for ever.

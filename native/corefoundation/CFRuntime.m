@@ -59,6 +59,20 @@ static BOOL IsMutable(id object) {
 
 Boolean LWCFIsMutable(CFTypeRef cf) { return cf != NULL && LWCF_GUARDED(NO, IsMutable((id)cf)); }
 
+static void (*sPrepare)(void);
+
+void LWCFRunBeforeMessages(void (*prepare)(void)) { __atomic_store_n(&sPrepare, prepare, __ATOMIC_RELEASE); }
+
+// Every message this library sends is looked up here: it is linked with
+// --wrap=objc_msg_lookup, so no function of the layer, now or later, can
+// message GNUstep before the layer is ready.
+IMP __real_objc_msg_lookup(id receiver, SEL selector);
+IMP __wrap_objc_msg_lookup(id receiver, SEL selector) {
+  void (*prepare)(void) = __atomic_load_n(&sPrepare, __ATOMIC_ACQUIRE);
+  if (prepare != NULL) prepare();
+  return __real_objc_msg_lookup(receiver, selector);
+}
+
 void* LWCFAutoreleasePoolPush(void) { return [NSAutoreleasePool new]; }
 void LWCFAutoreleasePoolPop(void* pool) { [(NSAutoreleasePool*)pool release]; }
 

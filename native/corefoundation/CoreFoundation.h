@@ -545,8 +545,9 @@ CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text);
 Boolean LWCFCanBeDictionaryKey(CFTypeRef cf);
 // The deepest nesting the layer hands GNUstep, whose readers, writers,
 // descriptions and comparisons recurse once per level: property lists read
-// or written, objects described or compared (LWCFEnds), values converted
-// between the framework and native collections (ConversionGuard).
+// or written, objects described (LWCFEnds), values converted between the
+// framework and native collections (ConversionGuard). A comparison, far
+// lighter a level, is followed four times as deep (LWCFComparisonEnds).
 enum { kMaxNesting = 512 };
 // Whether GNUstep may describe the object or write it as a property list:
 // no object that holds others (a collection, an attributed string's
@@ -562,7 +563,9 @@ Boolean LWCFEnds(CFTypeRef cf);
 // comparison, followed as LWCFComparisonEnds follows it, has no end. One
 // object met with itself is answered, one that ends ends the comparison, and
 // so does a pair that differs early or comes to the same objects (a
-// dictionary's copy of a key holds what the key holds).
+// dictionary's copy of a key holds what the key holds). Each object's
+// comparisons are followed within a bound of its own, and only with those
+// it may meet alike: the look costs about what looking at each alone does.
 Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collection, Boolean amongValues);
 // As LWCFSearchEnds for the members of `source` (a dictionary's keys) sought
 // in the collection and among themselves, as a merge or a copy does.
@@ -628,6 +631,11 @@ CFPropertyListRef LWCFCopyPropertyListInFile(CFStringRef path);
 // An autorelease pool for code that has no Objective-C of its own (tests, callbacks).
 void* LWCFAutoreleasePoolPush(void);
 void LWCFAutoreleasePoolPop(void* pool);
+// What must be in place before this layer messages GNUstep (the send
+// layer's preparation, which installs the platform's shims): run before
+// every message the layer sends, whichever function sends it, and before
+// none while none is registered. It answers at once once it has run.
+void LWCFRunBeforeMessages(void (*prepare)(void));
 
 #ifdef __cplusplus
 }
