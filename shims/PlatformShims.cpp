@@ -123,12 +123,13 @@ void CallGuarded(ffi_cif* cif, void* result, void** arguments, void* data) {
   ffi_call(cif, FFI_FN(method->original), result, arguments);
 }
 
-// What the kind shims keep, under one lock: allocations come from any thread.
+// What the kind shims keep. Its lock is held for no call into the runtime,
+// which may be allocating under a lock of its own on another thread.
 struct KindGuards {
   std::mutex lock;
   // The kinds' classes, each with the allocation it had before its hook.
   std::map<Class, IMP> kinds;
-  // The classes whose own methods have their guards.
+  // The classes whose own methods have their guards, or are getting them.
   std::set<Class> guarded;
   // Every guard made; they live as long as the process, as their classes do.
   std::set<IMP> guards;
@@ -136,6 +137,12 @@ struct KindGuards {
 KindGuards& Kinds() {
   static auto* kinds = new KindGuards;
   return *kinds;
+}
+
+bool IsGuard(IMP implementation) {
+  KindGuards& kinds = Kinds();
+  std::lock_guard lock(kinds.lock);
+  return kinds.guards.contains(implementation);
 }
 
 // The guard in front of `original`; nullptr where libffi cannot call it.
@@ -154,48 +161,48 @@ IMP GuardedImplementation(void (*guard)(), IMP original, const char* encoding) {
     return nullptr;
   }
   method.release();
-  return reinterpret_cast<IMP>(code);
+  const auto implementation = reinterpret_cast<IMP>(code);
+  KindGuards& kinds = Kinds();
+  std::lock_guard lock(kinds.lock);
+  kinds.guards.insert(implementation);
+  return implementation;
 }
 
-// The guards of `cls` and the classes above it, each in front of its own
-// method of a kind shim's selector, where it has none yet. Under the lock.
-void GuardClass(Class cls) {
-  KindGuards& kinds = Kinds();
-  for (Class at = cls; at && kinds.guarded.insert(at).second; at = class_getSuperclass(at)) {
-    for (const KindShim& shim : DrawingEntryShims()) {
-      Class kind = objc_getClass(shim.kind);
-      if (at != kind && !IsSubclass(at, kind)) continue;
-      const SEL selector = sel_registerName(shim.selector);
-      const Method own = class_getInstanceMethod(at, selector);
-      if (!own || (at != kind && class_getInstanceMethod(class_getSuperclass(at), selector) == own)) continue;
-      if (kinds.guards.contains(method_getImplementation(own))) continue;
-      const char* encoding = method_getTypeEncoding(own);
-      const IMP guarded = GuardedImplementation(shim.guard, method_getImplementation(own), encoding);
-      if (!guarded) {
-        fw::System::Log("Left out the guard of " + std::string(class_getName(at)) + " " + shim.selector +
-                        ": libffi cannot call \"" + encoding + "\"");
-        continue;
-      }
-      kinds.guards.insert(guarded);
-      InstallShim({class_getName(at), shim.selector, encoding, guarded, false, true});
+// The guards of the class's own methods of the kind shims' selectors.
+void GuardOwnMethods(Class cls) {
+  for (const KindShim& shim : DrawingEntryShims()) {
+    Class kind = objc_getClass(shim.kind);
+    if (cls != kind && !IsSubclass(cls, kind)) continue;
+    const SEL selector = sel_registerName(shim.selector);
+    const Method own = class_getInstanceMethod(cls, selector);
+    if (!own || (cls != kind && class_getInstanceMethod(class_getSuperclass(cls), selector) == own)) continue;
+    if (IsGuard(method_getImplementation(own))) continue;
+    const char* encoding = method_getTypeEncoding(own);
+    const IMP guarded = GuardedImplementation(shim.guard, method_getImplementation(own), encoding);
+    if (!guarded) {
+      fw::System::Log("Left out the guard of " + std::string(class_getName(cls)) + " " + shim.selector +
+                      ": libffi cannot call \"" + encoding + "\"");
+      continue;
     }
+    InstallShim({class_getName(cls), shim.selector, encoding, guarded, false, true});
   }
 }
 
-// Every instance of a kind is made through here, so its class's methods are
-// guarded before anything can call one.
+// Every instance of a kind is made through here, so the methods of its class
+// and the classes above it are guarded before anything can call one.
 id AllocateOfKind(id self, SEL selector, void* zone) {
+  std::vector<Class> unguarded;
   IMP allocation = nullptr;
   {
     KindGuards& kinds = Kinds();
     std::lock_guard lock(kinds.lock);
-    Class cls = reinterpret_cast<Class>(self);
-    Guarded<void>([&] { GuardClass(cls); });
-    for (Class at = cls; at && !allocation; at = class_getSuperclass(at)) {
+    for (Class at = reinterpret_cast<Class>(self); at; at = class_getSuperclass(at)) {
+      if (kinds.guarded.insert(at).second) unguarded.push_back(at);
       const auto found = kinds.kinds.find(at);
-      if (found != kinds.kinds.end()) allocation = found->second;
+      if (found != kinds.kinds.end() && !allocation) allocation = found->second;
     }
   }
+  for (Class cls : unguarded) Guarded<void>([&] { GuardOwnMethods(cls); });
   return AsFunction<id(id, SEL, void*)>(allocation)(self, selector, zone);
 }
 
