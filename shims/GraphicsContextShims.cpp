@@ -262,6 +262,20 @@ void RequireCurrentContext() {
     RaiseNatively("NSInternalInconsistencyException", "There is no current graphics context to draw into.");
 }
 
+std::span<const KindShim> DrawingEntryShims() {
+  // GNUstep's views and cells draw through its theme, whose C drawing
+  // functions read the current context without asking whether there is one;
+  // a display locks a window's context first, so only these, called
+  // directly, met none.
+  static const KindShim shims[] = {
+      {"NSView", "drawRect:", &RequireCurrentContext},
+      {"NSCell", "drawWithFrame:inView:", &RequireCurrentContext},
+      {"NSCell", "drawInteriorWithFrame:inView:", &RequireCurrentContext},
+      {"NSImageRep", "draw", &RequireCurrentContext},
+  };
+  return shims;
+}
+
 std::span<const Shim> GraphicsContextShims() {
   const bool classMethod = true;
   static const std::vector<Shim> shims = {
@@ -315,10 +329,14 @@ std::span<const Shim> GraphicsContextShims() {
       IntoTheCurrentContext<"NSImageRep", "drawInRect:fromRect:operation:fraction:respectFlipped:hints:",
                             unsigned char, NSRect, NSRect, uint64_t, double, unsigned char, id>::Row(
           "C@:" LW_RECT LW_RECT "QdC@"),
-      IntoTheCurrentContext<"NSBitmapImageRep", "draw", unsigned char>::Row("C@:"),
-      IntoTheCurrentContext<"NSCachedImageRep", "draw", unsigned char>::Row("C@:"),
       IntoTheCurrentContext<"NSCustomImageRep", "drawAtPoint:", unsigned char, NSPoint>::Row("C@:" LW_POINT),
       IntoTheCurrentContext<"NSCustomImageRep", "drawInRect:", unsigned char, NSRect>::Row("C@:" LW_RECT),
+      // A shadow is the current context's state.
+      IntoTheCurrentContext<"NSShadow", "set", void>::Row("v@:"),
+      IntoTheCurrentContext<"NSGradient", "drawFromPoint:toPoint:options:", void, NSPoint, NSPoint, uint64_t>::Row(
+          "v@:" LW_POINT LW_POINT "Q"),
+      IntoTheCurrentContext<"NSGradient", "drawFromCenter:radius:toCenter:radius:options:", void, NSPoint, double,
+                            NSPoint, double, uint64_t>::Row("v@:" LW_POINT "d" LW_POINT "dQ"),
       IntoTheCurrentContext<"NSLayoutManager", "drawGlyphsForGlyphRange:atPoint:", void, NSRange,
                             NSPoint>::Row("v@:" LW_RANGE LW_POINT),
       IntoTheCurrentContext<"NSLayoutManager", "drawBackgroundForGlyphRange:atPoint:", void, NSRange,

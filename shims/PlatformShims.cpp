@@ -1,7 +1,10 @@
 #include "shims/PlatformShims.h"
 
 #include <dlfcn.h>
+#include <ffi.h>
 
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -10,6 +13,7 @@
 
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
+#include "bridge/MethodSignature.h"
 #include "framework/System.h"
 #include "shims/ShimTables.h"
 
@@ -46,6 +50,18 @@ std::optional<IMP> ImplementationToInstall(const Shim& shim) {
   return shim.implementation;
 }
 
+std::vector<Class> LoadedClasses() {
+  std::vector<Class> classes(size_t(objc_getClassList(nullptr, 0)));
+  classes.resize(size_t(objc_getClassList(classes.data(), int(classes.size()))));
+  return classes;
+}
+
+bool IsSubclass(Class candidate, Class of) {
+  for (Class above = class_getSuperclass(candidate); above; above = class_getSuperclass(above))
+    if (above == of) return true;
+  return false;
+}
+
 // gcc's runtime writes a replaced implementation into the dispatch table of
 // the class that has the method alone, and a subclass's table may share the
 // part that held the old one: whether a subclass met the new one depended
@@ -54,14 +70,9 @@ std::optional<IMP> ImplementationToInstall(const Shim& shim) {
 // builds its table from the new one.
 void GiveToInheritingSubclasses(Class cls, SEL selector, IMP implementation, const char* encoding) {
   const Method replaced = class_getInstanceMethod(cls, selector);
-  std::vector<Class> classes(size_t(objc_getClassList(nullptr, 0)));
-  classes.resize(size_t(objc_getClassList(classes.data(), int(classes.size()))));
-  for (Class candidate : classes) {
+  for (Class candidate : LoadedClasses()) {
     if (class_isMetaClass(cls)) candidate = ObjectClass(AsId(candidate));
-    bool inherits = false;
-    for (Class above = class_getSuperclass(candidate); above && !inherits; above = class_getSuperclass(above))
-      inherits = above == cls;
-    if (!inherits) continue;
+    if (!IsSubclass(candidate, cls)) continue;
     // Not overridden on the way down, or given already to a class above it.
     const Method found = class_getInstanceMethod(candidate, selector);
     if (found == replaced || method_getImplementation(found) == implementation)
@@ -98,6 +109,127 @@ namespace {
 
 std::mutex gInstalling;
 
+// One class's own method with a kind's guard in front: a closure calling
+// that class's implementation, whatever the signature.
+struct GuardedMethod {
+  void (*guard)();
+  IMP original;
+  std::unique_ptr<Cocoa::detail::Signature> signature;
+};
+
+void CallGuarded(ffi_cif* cif, void* result, void** arguments, void* data) {
+  const auto* method = static_cast<const GuardedMethod*>(data);
+  method->guard();
+  ffi_call(cif, FFI_FN(method->original), result, arguments);
+}
+
+// What the kind shims keep. Its lock is held for no call into the runtime,
+// which may be allocating under a lock of its own on another thread.
+struct KindGuards {
+  std::mutex lock;
+  // The kinds' classes, each with the allocation it had before its hook.
+  std::map<Class, IMP> kinds;
+  // The classes whose own methods have their guards, or are getting them.
+  std::set<Class> guarded;
+  // Every guard made; they live as long as the process, as their classes do.
+  std::set<IMP> guards;
+};
+KindGuards& Kinds() {
+  static auto* kinds = new KindGuards;
+  return *kinds;
+}
+
+bool IsGuard(IMP implementation) {
+  KindGuards& kinds = Kinds();
+  std::lock_guard lock(kinds.lock);
+  return kinds.guards.contains(implementation);
+}
+
+// The guard in front of `original`; nullptr where libffi cannot call it.
+IMP GuardedImplementation(void (*guard)(), IMP original, const char* encoding) {
+  auto method = std::make_unique<GuardedMethod>(GuardedMethod{guard, original, nullptr});
+  try {
+    method->signature = Cocoa::detail::ParseSignature(encoding);
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  void* code = nullptr;
+  auto* closure = static_cast<ffi_closure*>(ffi_closure_alloc(sizeof(ffi_closure), &code));
+  if (!closure) return nullptr;
+  if (ffi_prep_closure_loc(closure, &method->signature->cif, &CallGuarded, method.get(), code) != FFI_OK) {
+    ffi_closure_free(closure);
+    return nullptr;
+  }
+  method.release();
+  const auto implementation = reinterpret_cast<IMP>(code);
+  KindGuards& kinds = Kinds();
+  std::lock_guard lock(kinds.lock);
+  kinds.guards.insert(implementation);
+  return implementation;
+}
+
+// The guards of the class's own methods of the kind shims' selectors.
+void GuardOwnMethods(Class cls) {
+  for (const KindShim& shim : DrawingEntryShims()) {
+    Class kind = objc_getClass(shim.kind);
+    if (cls != kind && !IsSubclass(cls, kind)) continue;
+    const SEL selector = sel_registerName(shim.selector);
+    const Method own = class_getInstanceMethod(cls, selector);
+    if (!own || (cls != kind && class_getInstanceMethod(class_getSuperclass(cls), selector) == own)) continue;
+    if (IsGuard(method_getImplementation(own))) continue;
+    const char* encoding = method_getTypeEncoding(own);
+    const IMP guarded = GuardedImplementation(shim.guard, method_getImplementation(own), encoding);
+    if (!guarded) {
+      fw::System::Log("Left out the guard of " + std::string(class_getName(cls)) + " " + shim.selector +
+                      ": libffi cannot call \"" + encoding + "\"");
+      continue;
+    }
+    InstallShim({class_getName(cls), shim.selector, encoding, guarded, false, true});
+  }
+}
+
+// Every instance of a kind is made through here, so the methods of its class
+// and the classes above it are guarded before anything can call one.
+id AllocateOfKind(id self, SEL selector, void* zone) {
+  std::vector<Class> unguarded;
+  IMP allocation = nullptr;
+  {
+    KindGuards& kinds = Kinds();
+    std::lock_guard lock(kinds.lock);
+    for (Class at = reinterpret_cast<Class>(self); at; at = class_getSuperclass(at)) {
+      if (kinds.guarded.insert(at).second) unguarded.push_back(at);
+      const auto found = kinds.kinds.find(at);
+      if (found != kinds.kinds.end() && !allocation) allocation = found->second;
+    }
+  }
+  for (Class cls : unguarded) Guarded<void>([&] { GuardOwnMethods(cls); });
+  return AsFunction<id(id, SEL, void*)>(allocation)(self, selector, zone);
+}
+
+// The kind's class allocates through AllocateOfKind, its subclasses too.
+void InstallKindShim(const KindShim& shim) {
+  Class kind = objc_getClass(shim.kind);
+  if (!kind) return;
+  const SEL selector = sel_registerName("allocWithZone:");
+  Class meta = ObjectClass(AsId(kind));
+  const Method allocation = class_getInstanceMethod(meta, selector);
+  {
+    KindGuards& kinds = Kinds();
+    std::lock_guard lock(kinds.lock);
+    if (!kinds.kinds.emplace(kind, method_getImplementation(allocation)).second) return;
+  }
+  const IMP hook = AsIMP(&AllocateOfKind);
+  const char* encoding = "@@:" LW_ZONE;
+  // The runtime's replacement of a method the class inherits would replace
+  // it in the class that has it, for every class: such a class gets its own.
+  if (allocation != class_getInstanceMethod(ObjectClass(AsId(class_getSuperclass(kind))), selector)) {
+    InstallShim({shim.kind, "allocWithZone:", encoding, hook, true, true});
+  } else {
+    class_addMethod(meta, selector, hook, encoding);
+    GiveToInheritingSubclasses(meta, selector, hook, encoding);
+  }
+}
+
 // The shims whose classes are loaded and not yet patched.
 void InstallLoaded() {
   static std::set<const Shim*> installed;
@@ -107,6 +239,7 @@ void InstallLoaded() {
       if (!installed.contains(&shim) && InstallShim(shim)) installed.insert(&shim);
     }
   }
+  for (const KindShim& shim : DrawingEntryShims()) InstallKindShim(shim);
 }
 
 // Some classes come in bundles GNUstep loads when first needed (the text

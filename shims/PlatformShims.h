@@ -41,6 +41,18 @@ struct Shim {
   IMP fallback = nullptr;
 };
 
+// A guard run before the method of `selector` in every class of a kind (the
+// class `kind` and its subclasses) that implements the method itself: each
+// class's own, so that a call through super passes the superclass's. A class
+// gets its guards as its first instance is made, through the kind's
+// allocation, however the class came: with the kit, in a bundle loaded
+// later, or made at run time. The guard refuses the call by raising natively.
+struct KindShim {
+  const char* kind;
+  const char* selector;
+  void (*guard)();
+};
+
 // The type encodings of NSRect, NSPoint and NSRange, for the encodings of shims that take or answer one.
 #define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
 #define LW_POINT "{_NSPoint=dd}"

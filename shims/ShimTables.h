@@ -19,9 +19,15 @@ std::span<const Shim> ImageShims();
 std::span<const Shim> ColorSpaceShims();
 // NSGraphicsContext over CoreGraphics contexts (flipped or not) and over bitmaps,
 // and CoreGraphics contexts over it; none made before the back end is loaded,
-// and the kit's drawing (paths, colours, transforms, fonts, images and their
-// representations, texts and their layout) done only into a current one.
+// and the kit's drawing (paths, colours, gradients, shadows, transforms, fonts,
+// images and their representations, texts and their layout) done only into a
+// current one.
 std::span<const Shim> GraphicsContextShims();
+// The kinds' own drawing, which GNUstep's theme and C drawing functions do
+// through the current context unguarded: a view's drawRect:, a cell's drawing
+// and an image representation's draw, done only into a current context in
+// every class that implements them.
+std::span<const KindShim> DrawingEntryShims();
 // NSGraphicsContext's numbered graphics states and its colour rendering intent.
 std::span<const Shim> GraphicsStateShims();
 // Foundation on ICU: NSString's standard comparison, NSCalendar's ordinality

@@ -1,8 +1,9 @@
 #pragma once
-// Every drawing member of the wrappers that reaches the current context, as
-// one drawing each: into an 8 × 8 bitmap whose context is current, after a
-// red fill and stroke colour, each does what `drawn` tells of its pixels;
-// with no current context each raises.
+// Every drawing member of the wrappers that reaches the current context, and
+// the kit's drawing that only a send reaches, as one drawing each: into an
+// 8 × 8 bitmap whose context is current, after a red fill and stroke colour,
+// each does what `drawn` tells of its pixels; with no current context each
+// raises.
 #include <functional>
 #include <vector>
 
@@ -15,6 +16,11 @@
 #include "appkit/NSImageRep.h"
 #include "appkit/NSTextBlock.h"
 #include "appkit/NSTextTable.h"
+#include "appkit/NSView.h"
+#include "bridge/ClassLookup.h"
+#include "bridge/DelegateClass.h"
+#include "bridge/Messaging.h"
+#include "bridge/testing/RecordingDouble.h"
 #include "gui/Picture.h"
 
 namespace Cocoa::DrawingEntries {
@@ -45,6 +51,54 @@ inline fw::Ref<NSAffineTransform> Translation(double x) {
   return transform;
 }
 
+// A new view of the kit's class, 8 × 8.
+inline fw::Ref<NSView> KitView(const char* className) {
+  id view = Send<id>(Send<id>(NSClassFromString(className), "alloc"), "initWithFrame:", NSRect{{0, 0}, {8, 8}});
+  return fw::New<NSView>(view, true);
+}
+
+// A box of a class made at run time, after the shims, drawing as its
+// superclass does.
+inline void DrawAsBox(id self, SEL selector, NSRect rect) {
+  using Draw = void (*)(id, SEL, NSRect);
+  reinterpret_cast<Draw>(class_getMethodImplementation(CachedClass<"NSBox">(), selector))(self, selector, rect);
+}
+inline fw::Ref<NSView> RunTimeBox() {
+  static Class box =
+      MakeDelegateClass("LWTestRunTimeBox", "NSBox",
+                        {{"drawRect:", RecordingDouble::Implementation(&DrawAsBox),
+                          "v@:{_NSRect={_NSPoint=dd}{_NSSize=dd}}"}});
+  return fw::New<NSView>(Send<id>(Send<id>(box, "alloc"), "initWithFrame:", NSRect{{0, 0}, {8, 8}}), true);
+}
+
+// A blue gradient.
+inline id BlueGradient() {
+  id blue = Send<id>(CachedClass<"NSColor">(), "blueColor");
+  return Send<id>(Send<id>(Send<id>(CachedClass<"NSGradient">(), "alloc"), "initWithStartingColor:endingColor:", blue,
+                           blue),
+                  "autorelease");
+}
+
+// An 8 × 8 representation whose delegate fills it blue, where a context is
+// current: it draws nothing else, so only the representation's draw can
+// refuse a drawing with none.
+inline void FillBlue(id, SEL, id) {
+  if (!Send<id>(CachedClass<"NSGraphicsContext">(), "currentContext")) return;
+  Send<void>(Send<id>(CachedClass<"NSColor">(), "blueColor"), "set");
+  Send<void>(CachedClass<"NSBezierPath">(), "fillRect:", NSRect{{0, 0}, {8, 8}});
+}
+inline fw::Ref<NSImageRep> BlueCustomRepresentation() {
+  static Class drawer = MakeDelegateClass("LWTestBlueDrawer", "NSObject",
+                                          {{"drawBlue:", RecordingDouble::Implementation(&FillBlue), "v@:@"}});
+  id delegate = Send<id>(Send<id>(Send<id>(drawer, "alloc"), "init"), "autorelease");
+  auto representation = fw::New<NSImageRep>(
+      Send<id>(Send<id>(CachedClass<"NSCustomImageRep">(), "alloc"), "initWithDrawSelector:delegate:",
+               SelectorNamed("drawBlue:"), delegate),
+      true);
+  representation->SetSize({8, 8});
+  return representation;
+}
+
 inline std::vector<Entry> All() {
   using Path = NSBezierPath;
   const NSRect leftHalf{{0, 0}, {4, 8}}, whole{{0, 0}, {8, 8}}, square{{1.5, 1.5}, {5, 5}};
@@ -69,6 +123,16 @@ inline std::vector<Entry> All() {
   };
   // A default set to the value it has: the call alone is what is seen.
   const auto unchanged = [](const Pixels&) { return true; };
+  const auto anyInk = [](const Pixels& p) {
+    for (int64_t y = 0; y < 8; ++y)
+      for (int64_t x = 0; x < 8; ++x)
+        if (p.inked(x, y)) return true;
+    return false;
+  };
+  // GNUstep's views and cells draw through its theme's C drawing functions.
+  const auto viewDrawn = [whole](const char* className) {
+    return [className, whole] { KitView(className)->DrawRect(whole); };
+  };
   return {
       {"a path filled", [leftHalf] { Path::bezierPathWithRect(leftHalf)->fill(); }, onlyLeftHalf},
       {"a path stroked", [square] { Path::bezierPathWithRect(square)->stroke(); }, squareEdge},
@@ -170,6 +234,55 @@ inline std::vector<Entry> All() {
       {"a text block's background",
        [blockWithBackground, leftHalf] { blockWithBackground()->DrawBackground(leftHalf, nullptr, {0, 1}, nullptr); },
        [](const Pixels& p) { return p.inked(1, 3) && !p.red(1, 3) && !p.inked(6, 3); }},
+      {"a box drawn", viewDrawn("NSBox"), anyInk},
+      {"a box of a class made at run time drawn", [whole] { RunTimeBox()->DrawRect(whole); }, anyInk},
+      {"a text field drawn", viewDrawn("NSTextField"), anyInk},
+      // Without tabs, which would not fit, its line border is the view's edge.
+      {"a tab view drawn",
+       [whole] {
+         auto view = KitView("NSTabView");
+         Send<void>(view->Id(), "setTabViewType:", uint64_t(5));
+         view->DrawRect(whole);
+       },
+       [](const Pixels& p) { return p.inked(0, 3) && p.inked(7, 3) && !p.inked(3, 3); }},
+      {"a progress indicator drawn", viewDrawn("NSProgressIndicator"), anyInk},
+      {"a colour well drawn", viewDrawn("NSColorWell"), anyInk},
+      {"a button drawn", viewDrawn("NSButton"), anyInk},
+      {"a cell drawn",
+       [whole] {
+         id cell = Send<id>(Send<id>(Send<id>(CachedClass<"NSTableHeaderCell">(), "alloc"), "initTextCell:",
+                                     std::string("")),
+                            "autorelease");
+         Send<void>(cell, "drawWithFrame:inView:", whole, KitView("NSView")->Id());
+       },
+       anyInk},
+      {"a linear gradient drawn",
+       [] { Send<void>(BlueGradient(), "drawFromPoint:toPoint:options:", NSPoint{0, 0}, NSPoint{8, 0}, uint64_t(0)); },
+       recoloured},
+      {"a radial gradient drawn",
+       [] {
+         Send<void>(BlueGradient(), "drawFromCenter:radius:toCenter:radius:options:", NSPoint{4, 4}, 0.0,
+                    NSPoint{4, 4}, 4.0, uint64_t(0));
+       },
+       recoloured},
+      // GNUstep's back end draws no shadow: the call alone is what is seen.
+      {"a shadow set",
+       [] {
+         id shadow = Send<id>(Send<id>(Send<id>(CachedClass<"NSShadow">(), "alloc"), "init"), "autorelease");
+         Send<void>(shadow, "set");
+       },
+       unchanged},
+      {"a custom representation drawn", [] { BlueCustomRepresentation()->Draw(); }, recoloured},
+      // GNUstep reads no PostScript: an EPS draws nothing.
+      {"an EPS representation drawn",
+       [] {
+         const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 8 8\n0 0 8 8 rectfill\n%%EOF\n";
+         id data = Send<id>(CachedClass<"NSData">(), "dataWithBytes:length:", static_cast<const void*>(eps.data()),
+                            uint64_t(eps.size()));
+         id representation = Send<id>(Send<id>(CachedClass<"NSEPSImageRep">(), "alloc"), "initWithData:", data);
+         fw::New<NSImageRep>(representation, true)->Draw();
+       },
+       [](const Pixels& p) { return !p.inked(3, 3); }},
   };
 }
 
