@@ -362,9 +362,10 @@ enum class Link {
 
 class Table {
 public:
-  // The time a row may take before it counts as hung; generous, since the
-  // sanitized builds run the same rows several times slower.
-  static constexpr std::chrono::seconds kRowBound{20};
+  // The time a row may take before it counts as hung: only a row that would
+  // outlive the test's own bound (CTest's 120 s) is named, since the
+  // sanitized builds and a loaded machine run the same rows many times slower.
+  static constexpr std::chrono::seconds kRowBound{100};
 
   explicit Table(std::chrono::seconds rowBound = kRowBound) : mRowBound(rowBound) {}
 
