@@ -2,13 +2,14 @@
 // headers: every selector GNUstep's Foundation, AppKit and GNUstepBase
 // declare whose name says it describes, compares, hashes, sorts, filters,
 // arranges, codes by key, archives, serializes, adds to a collection,
-// performs or takes attributes, or that takes a collection or a dictionary,
-// has a row, or is named below with the reason it walks no graph a caller
-// hands it; every argument they type as a text or as data is looked at as
-// one, and so is every argument a method this process adds types so in its
-// own encoding; every variadic method they declare is one whose further
-// arguments the send layer knows. Parsed at test time, so the test tracks
-// the installed kit.
+// performs, or takes attributes, an owner, an object value to show or a
+// tool tip, or that takes a collection or a dictionary, has a row, or is
+// named below with the reason it walks no graph a caller hands it; every
+// argument they type as a text or as data is looked at as one, and so is
+// every argument a method this process adds types so in its own encoding;
+// every variadic method they declare is one whose further arguments the
+// send layer knows. Parsed at test time, so the test tracks the installed
+// kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -44,7 +45,7 @@ constexpr std::string_view kGraphWords[] = {
     "JSON",        "propertyList", "perform",       "countForObject", "indexOfObject", "containsObject",
     "removeObject", "commonWith", "intersect",      "union",          "minus",         "subset",
     "withArray",   "insertObject", "member:",       "addObject",      "arrange",       "RepresentedObject",
-    "attributes",
+    "attributes",  "owner:",      "ObjectValue",    "toolTip",
 };
 
 // Selectors with those words that need no row. An entry ending in '*' names
@@ -79,7 +80,8 @@ const std::vector<Exemption>& Exemptions() {
         "registerClassDescription:forClass:", "descriptionWithCalendarFormat*", "localizedDescription",
         "localizedAdditionalDescription", "sessionDescription", "setSessionDescription:", "taskDescription",
         "setTaskDescription:", "percentEncoded*", "setPercentEncoded*", "minusSign", "setMinusSign:", "keyPath",
-        "handleFailureIn*", "getObjectValue:forString:errorDescription:", "isPartialStringValid*", "descriptionData",
+        "handleFailureIn*", "getObjectValue:forString:errorDescription:", "getObjectValue:forString:range:error:",
+        "isPartialStringValid*", "descriptionData",
         "initWithDescriptionData:", "selectionWithDescriptionData:", "descriptionFromType:", "typeFromDescription:",
         "deviceDescription", "typeDescription", "localizedDescriptionForType:",
         "getFileSystemInfoForPath:isRemovable:isWritable:isUnmountable:description:type:",
@@ -115,7 +117,24 @@ const std::vector<Exemption>& Exemptions() {
        {"initWithRepresentedObject:", "treeNodeWithRepresentedObject:", "representedObject", "setRepresentedObject:",
         "newItemForRepresentedObject:", "arrangedObjects", "setArrangedObjects:", "automaticallyRearrangesObjects",
         "setAutomaticallyRearrangesObjects:", "filterPredicate", "fetchPredicate", "setFetchPredicate:",
-        "clearsFilterPredicateOnInsertion", "setClearsFilterPredicateOnInsertion:"}},
+        "clearsFilterPredicateOnInsertion", "setClearsFilterPredicateOnInsertion:", "objectValue", "objectValues",
+        "objectValueOfSelectedItem", "itemObjectValueAtIndex:", "nonretainedObjectValue", "hasValidObjectValue"}},
+      {"compares it with the items a combo box keeps, each looked at as it was added: a comparison with an object "
+       "that ends, ends",
+       {"indexOfItemWithObjectValue:", "removeItemWithObjectValue:", "selectItemWithObjectValue:"}},
+      {"a tool tip's text (taken only as a text), its colours and font, a flag, or the removal of tips by tag",
+       {"toolTip", "setToolTip:", "setToolTip:forCell:", "setToolTip:forSegment:", "toolTipForCell:",
+        "toolTipForSegment:", "headerToolTip", "setHeaderToolTip:", "allowsToolTipsWhenApplicationIsInactive",
+        "setAllowsToolTipsWhenApplicationIsInactive:", "removeToolTip:", "removeAllToolTips", "toolTipColor",
+        "toolTipTextColor", "toolTipsFontOfSize:"}},
+      {"keeps an owner to send events to, or to connect a nib's outlets to (a tracking rectangle's, a nib's, a window "
+       "controller's, a dock tile's): describes none (a tracking rectangle's and a dock tile's tried)",
+       {"addTrackingRect:owner:userData:assumeInside:", "initWithWindowNibName:owner:", "initWithWindowNibPath:owner:",
+        "instantiateNibWithOwner:topLevelObjects:", "instantiateWithOwner:topLevelObjects:", "loadNibNamed:owner:",
+        "setOwner:"}},
+      {"a formatter's text of a value: it reads the value as what it formats (a number, a date, a count of bytes), "
+       "describing none (tried)",
+       {"stringForObjectValue:", "editingStringForObjectValue:"}},
       {"names the key paths a controller or editor keeps: texts",
        {"childrenKeyPath", "childrenKeyPathForNode:", "setChildrenKeyPath:", "countKeyPath", "countKeyPathForNode:",
         "setCountKeyPath:", "leafKeyPath", "leafKeyPathForNode:", "setLeafKeyPath:", "criteriaKeyPath",
@@ -141,7 +160,7 @@ const std::vector<Exemption>& Exemptions() {
       {"keeps what it is handed (a property; the items, symbols, options or information it holds), copies it, or "
        "reads it by index or by the keys it knows, comparing and describing none of its members: a later look at "
        "what it keeps is a send with a row of its own",
-       {"activateConstraints:", "addFontDescriptors:toCollection:", "addItemsWithObjectValues:", "addRepresentations:",
+       {"activateConstraints:", "addFontDescriptors:toCollection:", "addRepresentations:",
         "addSelectionIndexPaths:", "addSpeechDictionary:", "arrayByAddingObjectsFromArray:",
         "constraintsWithVisualFormat:options:metrics:views:", "deactivateConstraints:",
         "endDocumentPages:documentFonts:", "enqueueNotification:postingStyle:coalesceMask:forModes:",
@@ -245,7 +264,14 @@ const std::vector<Exemption>& Exemptions() {
         "setWritableTypeIdentifiersForItemProvider:", "tableView:writeRows:toPasteboard:",
         "textView:completions:forPartialWordRange:indexOfSelectedItem:",
         "textView:shouldChangeTextInRanges:replacementStrings:",
-        "textView:willChangeSelectionFromCharacterRanges:toCharacterRanges:"}},
+        "textView:willChangeSelectionFromCharacterRanges:toCharacterRanges:", "pasteboardChangedOwner:",
+        "textView:willDisplayToolTip:forCharacterAtIndex:",
+        "tableView:toolTipForCell:rect:tableColumn:row:mouseLocation:"}},
+      {"a data source's question or answer of a value, which the kit sends to the caller's object or to a list of "
+       "its own that answers from the items it keeps",
+       {"comboBox:objectValueForItemAtIndex:", "comboBoxCell:objectValueForItemAtIndex:",
+        "outlineView:objectValueForTableColumn:byItem:", "outlineView:setObjectValue:forTableColumn:byItem:",
+        "tableView:objectValueForTableColumn:row:", "tableView:setObjectValue:forTableColumn:row:"}},
       {"compares, sorts or tests only by the caller's block or function",
        {"indexOfObject:inSortedRange:options:usingComparator:", "indexOfObjectAtIndexes:options:passingTest:",
         "indexOfObjectPassingTest:", "indexOfObjectWithOptions:passingTest:", "keysSortedByValueUsingComparator:",
