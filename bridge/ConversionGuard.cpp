@@ -126,6 +126,8 @@ enum class Look : uint8_t {
   ObjectsKeyedArchived, // as ObjectsEncoded, by a keyed archiver
   ValuesKeyedArchived,  // as ValuesEncoded, by a keyed archiver
   ArchivedInto,         // the receiver encodes itself into it: into a keyed archiver, as KeyedArchived
+  ValueTaken,           // takes what it (a sender) answers for objectValue as the receiver's value, and describes
+                        // that: it must end
 };
 
 constexpr int kReceiver = -1;
@@ -392,6 +394,14 @@ constexpr GuardedSend kGuardedSends[] = {
     {"setSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
     {"addSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
     {"removeSelectedObjects:", Receiver::ArrayController, Look::Described, 0},
+    // Objects kept to be shown as texts later: a tool tip's owner (a view
+    // describes it as it takes it), a combo box's items (described as it
+    // completes a text or lists them), a sender's value a control takes.
+    {"addToolTipRect:owner:userData:", Receiver::Any, Look::Described, 1},
+    {"addItemWithObjectValue:", Receiver::Any, Look::Described, 0},
+    {"insertItemWithObjectValue:atIndex:", Receiver::Any, Look::Described, 0},
+    {"addItemsWithObjectValues:", Receiver::Any, Look::Described, 0},
+    {"takeObjectValueFrom:", Receiver::Any, Look::ValueTaken, 0},
     // Performs, now or later, and their cancellation, which compares the
     // object it names with those queued.
     {"sortedArrayUsingSelector:", Receiver::Any, Look::Performed, 0},
@@ -623,10 +633,14 @@ bool IsKeyedArchive(Look look) {
          look == Look::ValuesKeyedArchived || look == Look::ArchivedInto;
 }
 
-// A getter's answer, read without a send of the layer.
+// A getter's answer, read without a send of the layer; nil where the object
+// has no such getter (the send raises then).
 id Got(id object, const char* getter) {
   const SEL selector = sel_registerName(getter);
-  return CallMethod<id>(object, selector);
+  if (!class_respondsToSelector(ObjectClass(object), selector)) return nullptr;
+  id answer = nullptr;
+  CallNative([&] { answer = CallMethod<id>(object, selector); });
+  return answer;
 }
 
 // The represented objects of a tree node's descendants; false where the
@@ -741,6 +755,7 @@ bool Ends(id receiver, const GuardedSend& row, const Argument* arguments, size_t
   case Look::KeyedArchived: return LWCFKeyedArchiverTakes(object);
   case Look::ArchivedInto:
     return object == nullptr || !Receives(object, Receiver::KeyedArchiver) || LWCFKeyedArchiverTakes(receiver);
+  case Look::ValueTaken: return object == nullptr || LWCFEnds(Got(object, "objectValue"));
   case Look::ObjectsAdded: {
     const auto* objects = reinterpret_cast<const CFTypeRef*>(object);
     const uint64_t added = size_t(row.argument) + 1 < count ? CountOf(arguments[row.argument + 1]) : 0;

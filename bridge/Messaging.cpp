@@ -14,12 +14,12 @@
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ConversionGuard.h"
+#include "bridge/DeclaredArguments.h"
 #include "bridge/KnownStubs.h"
 #include "bridge/MethodSignature.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
-#include "bridge/TextArguments.h"
 #include "bridge/Trampoline.h"
 #include "bridge/UnhandledException.h"
 #include "framework/Exceptions.h"
@@ -542,7 +542,7 @@ void SendMessage(id receiver, const char* selector, const Argument* arguments, s
   try {
     types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
     sent = frame.AsSent(arguments, count, types);
-    RefuseNonTextArguments(receiver, sel, signature->texts, sent, count);
+    RefuseMistypedArguments(receiver, sel, signature->declared, sent, count);
     RefuseEndlessSend(receiver, sel, sent, count, fixed);
   } catch (const fw::RuntimeException&) {
     ReleaseRefusedReceiver(receiver, selector);

@@ -1,6 +1,7 @@
 #include "bridge/MethodSignature.h"
 
 #include <cstring>
+#include <optional>
 
 #include "framework/Exceptions.h"
 
@@ -12,8 +13,12 @@ namespace {
   throw fw::TypeMismatchException("Unsupported native type encoding \"" + encoding + "\"");
 }
 
-bool NamesText(const NativeType& type) {
-  return type.encoding == "@\"NSString\"" || type.encoding == "@\"NSMutableString\"";
+// The class the encoding of an argument names, where the send layer holds
+// the argument to it.
+std::optional<Declared> NamedClass(const NativeType& type) {
+  if (type.encoding == "@\"NSString\"" || type.encoding == "@\"NSMutableString\"") return Declared::Text;
+  if (type.encoding == "@\"NSData\"" || type.encoding == "@\"NSMutableData\"") return Declared::Data;
+  return std::nullopt;
 }
 
 class EncodingParser {
@@ -166,7 +171,8 @@ std::unique_ptr<Signature> ParseSignature(const std::string& encoding) {
   for (const NativeType& type : all) signature->ffiArguments.push_back(type.ffi);
   signature->arguments.assign(all.begin() + 2, all.end());
   for (size_t index = 0; index < signature->arguments.size() && index < 32; ++index)
-    if (NamesText(signature->arguments[index])) signature->texts |= uint32_t{1} << index;
+    if (const std::optional<Declared> named = NamedClass(signature->arguments[index]))
+      signature->declared[size_t(*named)] |= uint32_t{1} << index;
   if (ffi_prep_cif(&signature->cif, FFI_DEFAULT_ABI, unsigned(all.size()), signature->result.ffi,
                    signature->ffiArguments.data()) != FFI_OK)
     Unsupported(encoding);

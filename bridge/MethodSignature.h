@@ -4,6 +4,7 @@
 // native types.
 #include <ffi.h>
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -21,13 +22,20 @@ struct NativeType {
   uint32_t Size() const { return uint32_t(ffi->size); }
 };
 
+// The classes a declaration may give an argument that the send layer holds
+// the argument to (DeclaredArguments.h): a text, data.
+enum class Declared : uint8_t { Text, Data };
+inline constexpr size_t kDeclaredClasses = 2;
+// The arguments declared as each of them, one bit each from the first.
+using DeclaredBits = std::array<uint32_t, kDeclaredClasses>;
+
 // A method's real signature, prepared for libffi once.
 struct Signature {
   NativeType result;
   std::vector<NativeType> arguments; // after self and _cmd
-  // The arguments the encoding names texts (@"NSString", as the methods
-  // this process adds to the kit declare theirs), one bit each from the first.
-  uint32_t texts = 0;
+  // The arguments the encoding names texts (@"NSString") or data
+  // (@"NSData"), as the methods this process adds to the kit declare theirs.
+  DeclaredBits declared{};
   ffi_cif cif{};
   std::vector<ffi_type*> ffiArguments;
   std::deque<ffi_type> structTypes;

@@ -1,10 +1,12 @@
 // NSPasteboard: GNUstep has no item API (clearContents, pasteboardItems,
 // indexOfPasteboardItem:, the reading of items and objects), its
 // writeObjects: refuses items, and its setters refuse a type not declared
-// first, where the system adds it. A pasteboard's contents are served as one
-// synthesised item holding every type's data, made anew when the contents
-// are replaced and read anew whenever it, or anything of it, is asked for;
-// objects read and written are strings, URLs and items.
+// first, where the system adds it (or declares it, on a pasteboard that
+// never held contents), and keep a value of any kind. A pasteboard's
+// contents are served as one synthesised item holding every type's data,
+// made anew when the contents are replaced and read anew whenever it, or
+// anything of it, is asked for; objects read and written are strings, URLs
+// and items.
 // Its type list comes as a proxy of the pasteboard server, whose
 // getObjects:range: fills only the first slot: it is answered as a local copy.
 // NSPasteboardItem: GNUstep keeps the values but leaves its type list empty
@@ -171,23 +173,39 @@ id ItemString(id self, SEL selector, id type) {
 // The setters as GNUstep has them, called once the type is declared.
 IMP gSetData = nullptr, gSetString = nullptr, gSetPropertyList = nullptr;
 
-unsigned char SetDeclaringType(IMP original, id self, SEL selector, id value, id type, bool isString) {
-  return Guarded<unsigned char>([&] {
-    if (!Send<bool>(Send<id>(self, "types"), "containsObject:", type))
-      Send<int64_t>(self, "addTypes:owner:", ArrayOf(type), nullptr);
+// What a setter stores. GNUstep's keep whatever they are handed and write
+// it to the pasteboard server, so a native caller's value of another kind
+// (the send layer refuses one before the send) is refused here too.
+enum class Value { Data, Text, PropertyList };
+
+bool IsOfItsKind(id value, Value kind) {
+  if (value == nullptr || kind == Value::PropertyList) return true;
+  return IsKindOf(value, kind == Value::Data ? "NSData" : "NSString");
+}
+
+// A value of another kind is refused, nothing stored. A pasteboard no
+// contents were ever declared on (one just made) takes no type added: its
+// type is declared as its first contents, as a cleared one's is added.
+unsigned char SetDeclaringType(IMP original, id self, SEL selector, id value, id type, Value kind) {
+  return Guarded<unsigned char>([&]() -> unsigned char {
+    if (!IsOfItsKind(value, kind)) return 0;
+    id types = Send<id>(self, "types");
+    if (!Send<bool>(types, "containsObject:", type) &&
+        Send<int64_t>(self, "addTypes:owner:", ArrayOf(type), nullptr) == 0 && Send<uint64_t>(types, "count") == 0)
+      Send<int64_t>(self, "declareTypes:owner:", ArrayOf(type), nullptr);
     const unsigned char set = AsFunction<unsigned char(id, SEL, id, id)>(original)(self, selector, value, type);
-    if (set) NoteValue(self, type, isString);
+    if (set) NoteValue(self, type, kind == Value::Text);
     return set;
   });
 }
 unsigned char SetData(id self, SEL selector, id data, id type) {
-  return SetDeclaringType(gSetData, self, selector, data, type, false);
+  return SetDeclaringType(gSetData, self, selector, data, type, Value::Data);
 }
 unsigned char SetString(id self, SEL selector, id text, id type) {
-  return SetDeclaringType(gSetString, self, selector, text, type, true);
+  return SetDeclaringType(gSetString, self, selector, text, type, Value::Text);
 }
 unsigned char SetPropertyList(id self, SEL selector, id list, id type) {
-  return SetDeclaringType(gSetPropertyList, self, selector, list, type, false);
+  return SetDeclaringType(gSetPropertyList, self, selector, list, type, Value::PropertyList);
 }
 
 // An object field GNUstep's NSPasteboardItem declares: its value store

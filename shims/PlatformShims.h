@@ -57,10 +57,12 @@ struct KindShim {
 #define LW_RECT "{_NSRect={_NSPoint=dd}{_NSSize=dd}}"
 #define LW_POINT "{_NSPoint=dd}"
 #define LW_RANGE "{_NSRange=QQ}"
-// The type encoding of an argument a method the shim adds takes as a text
-// (NSString * or a name for it): the send layer refuses any other object
-// there, as it does where the kit's headers type a text.
+// The type encodings of an argument a method the shim adds takes as a text
+// (NSString * or a name for it) or as data (NSData *): the send layer
+// refuses any other object there, as it does where the kit's headers type
+// a text or data.
 #define LW_TEXT "@\"NSString\""
+#define LW_DATA "@\"NSData\""
 // The type encoding of GNUstep's NSZone pointer, for allocWithZone: and copyWithZone:.
 #define LW_ZONE "^{_NSZone=^?^?^?^?^?^?^?Q@^{_NSZone}}"
 

@@ -86,7 +86,9 @@ std::span<const Shim> WindowSpaceShims();
 // job; NSWindow's drag outside the handling of a left-button press; a
 // graphics context's flush before it has a display server.
 std::span<const Shim> OutOfContextShims();
-// NSPasteboard's item API and NSPasteboardItem's type list.
+// NSPasteboard's item API, its setters' declaration of the type they set
+// (on a pasteboard just made too) and refusal of a value of another kind,
+// and NSPasteboardItem's type list.
 std::span<const Shim> PasteboardShims();
 // NSView's PDF and EPS of a rectangle, a page of its size, and their writing
 // to a pasteboard; its bitmap for caching a rectangle's display refused past

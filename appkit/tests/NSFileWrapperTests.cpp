@@ -8,21 +8,26 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSFileWrapper.h"
 #include "bridge/services/NSError.h"
 #include "bridge/NativeString.h"
+#include "bridge/testing/GraphRows.h"
+#include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
 #include "bridge/testing/ScopedSystemVersion.h"
 #include "foundation/NSData.h"
 #include "foundation/NSDictionary.h"
 #include "foundation/NSURL.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa {
 namespace {
@@ -124,6 +129,40 @@ TEST_F(NSFileWrapperTest, RegularFilesKeepTheirNames) {
   auto empty = fw::New<NSFileWrapper>(static_cast<id>(nullptr), false);
   EXPECT_EQ(empty->RegularFileContents(), nullptr);
   EXPECT_FALSE(empty->isRegularFile());
+}
+
+// A regular file's contents are data, which GNUstep keeps and writes out as
+// it serializes the wrapper: any other object is refused before the send,
+// by the constructor and by the addition of a file, and nothing is added; a
+// number here (it was serialised), an array holding itself or 100,000 deep
+// (which ended the process) each in a process of its own. Data is kept,
+// serialized and read back.
+TEST_F(NSFileWrapperTest, ContentsAreData) {
+  const auto contents = [](id object) { return fw::New<NSData>(object, false); };
+  NSFileWrapper folder(NSDictionary::Create());
+  const std::vector<std::pair<std::string, std::function<void(id)>>> roads = {
+      {"NSFileWrapper(contents)", [&](id object) { NSFileWrapper file(contents(object)); }},
+      {"NSFileWrapper::AddRegularFile", [&](id object) { folder.AddRegularFile(contents(object), "refused"); }}};
+  NestedCollections nested;
+  const id endless[] = {nested.ArrayHoldingItself(), nested.Arrays(100000)};
+  for (const auto& [road, call] : roads) {
+    id number = Send<id>(NSClassFromString("NSNumber"), "numberWithInt:", 7);
+    EXPECT_TRUE(Sweep::Refused([&] { call(number); })) << road;
+    for (id graph : endless) Sweep::ExpectInItsOwnProcess([&] { return Sweep::Refused([&] { call(graph); }); }, road);
+  }
+  EXPECT_EQ(folder.FileWrappers()->Count(), 0);
+
+  NSFileWrapper file(NSData::CreateWithString("Fireball"));
+  EXPECT_EQ(folder.AddRegularFile(NSData::CreateWithString("Magic missile"), "spells.txt"), "spells.txt");
+  const auto readBack = [](const NSFileWrapper& wrapper) {
+    return WrapOwned<NSFileWrapper>(Send<id>(NSObject::Allocate("NSFileWrapper"), "initWithSerializedRepresentation:",
+                                             wrapper.SerializedRepresentation()));
+  };
+  EXPECT_EQ(readBack(file)->RegularFileContents()->StringValue(), "Fireball");
+  auto children = readBack(folder)->FileWrappers();
+  ASSERT_EQ(children->Count(), 1);
+  auto spells = WrapBorrowed<NSFileWrapper>(children->Value(NativeString("spells.txt")));
+  EXPECT_EQ(spells->RegularFileContents()->StringValue(), "Magic missile");
 }
 
 mode_t PermissionsOf(const std::string& path) {

@@ -9,12 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
+#include "bridge/testing/GraphRows.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
@@ -190,6 +193,87 @@ TEST_F(NSPasteboardTest, AHeldItemReadsTheRewrittenValue) {
   mPasteboard->SetStringData("third", text);
   EXPECT_EQ(held[0]->StringForType(text), "second");
   EXPECT_EQ(mPasteboard->Items()[0]->StringForType(text), "third");
+}
+
+// A pasteboard just made, on which no type was declared yet, keeps what is
+// set, data or a text first, as one that declared its type and one cleared
+// do: each value is read back from the pasteboard server.
+TEST_F(NSPasteboardTest, EveryPasteboardKeepsWhatIsSet) {
+  const std::string bytes("\0\xff" "Fireball", 10);
+  const auto declared = [] {
+    auto pasteboard = NSPasteboard::GetPasteboard();
+    Send<int64_t>(pasteboard->Id(), "declareTypes:owner:", NSArray({"LorewrightBytes"}).Id(), static_cast<id>(nullptr));
+    return pasteboard;
+  };
+  const auto cleared = [] {
+    auto pasteboard = NSPasteboard::GetPasteboard();
+    pasteboard->ClearContents();
+    return pasteboard;
+  };
+  const std::vector<std::pair<std::string, std::function<fw::Ref<NSPasteboard>()>>> pasteboards = {
+      {"just made", [] { return NSPasteboard::GetPasteboard(); }},
+      {"with its type declared", declared},
+      {"cleared", cleared}};
+  for (const auto& [label, made] : pasteboards)
+    for (const bool dataFirst : {true, false}) {
+      SCOPED_TRACE(label + (dataFirst ? ", data first" : ", a text first"));
+      auto pasteboard = made();
+      ASSERT_TRUE(IsValid(pasteboard));
+      const auto setData = [&] { EXPECT_TRUE(pasteboard->SetData(bytes, "LorewrightBytes")); };
+      const auto setText = [&] { EXPECT_TRUE(pasteboard->SetStringData("Magic missile", "LorewrightText")); };
+      if (dataFirst) setData();
+      setText();
+      if (!dataFirst) setData();
+      EXPECT_EQ(pasteboard->DataForType("LorewrightBytes")->StringValue(), bytes);
+      EXPECT_EQ(pasteboard->StringData("LorewrightText"), "Magic missile");
+      std::vector<std::string> types = pasteboard->Types();
+      std::sort(types.begin(), types.end());
+      EXPECT_EQ(types, (std::vector<std::string>{"LorewrightBytes", "LorewrightText"}));
+      pasteboard->ReleaseGlobally();
+    }
+}
+
+// Data is kept where GNUstep takes data, and written out to the pasteboard
+// server: any other object is refused there before the server sees it, by
+// a send (of the pasteboard's setter, of an item's through its wrapper) and
+// by a native caller's own call of the pasteboard's setter, which answers
+// NO; nothing is stored. A number is refused here, an array holding itself
+// or 100,000 deep (which ended the process) each in a process of its own.
+// Data is kept by each road and read back.
+TEST_F(NSPasteboardTest, OnlyDataIsKeptAsData) {
+  const std::string type = "LorewrightBytes";
+  auto item = fw::New<NSPasteboardItem>();
+  const SEL setData = sel_registerName("setData:forType:");
+  id nativeType = NSString::CreateWithString(type)->Id();
+  struct Road {
+    std::string name;
+    std::function<bool(id)> refused;
+    std::function<std::string()> readBack;
+  };
+  const auto onThePasteboard = [&] { return mPasteboard->DataForType(type)->StringValue(); };
+  const std::vector<Road> roads = {
+      {"a send",
+       [&](id data) { return Sweep::Refused([&] { Send<bool>(mPasteboard->Id(), "setData:forType:", data, type); }); },
+       onThePasteboard},
+      {"an item's wrapper",
+       [&](id data) { return Sweep::Refused([&] { item->SetDataForType(type, fw::New<NSData>(data, false)); }); },
+       [&] { return item->DataForType(type)->StringValue(); }},
+      {"a native call",
+       [&](id data) { return CallMethod<unsigned char>(mPasteboard->Id(), setData, data, nativeType) == 0; },
+       onThePasteboard}};
+  id number = Send<id>(NSClassFromString("NSNumber"), "numberWithInt:", 7);
+  for (const Road& road : roads) EXPECT_TRUE(road.refused(number)) << road.name;
+  EXPECT_TRUE(mPasteboard->Types().empty());
+  EXPECT_EQ(item->Types()->Count(), 0u);
+  NestedCollections nested;
+  const id endless[] = {nested.ArrayHoldingItself(), nested.Arrays(100000)};
+  for (const Road& road : roads)
+    for (id graph : endless)
+      Sweep::ExpectInItsOwnProcess([&] { return road.refused(graph); }, road.name);
+  for (const Road& road : roads) {
+    EXPECT_FALSE(road.refused(NSData::CreateWithString(road.name)->Id())) << road.name;
+    EXPECT_EQ(road.readBack(), road.name);
+  }
 }
 
 // Contents another program wrote: which values are strings is read from

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "appkit/ATSFont.h"
@@ -4035,6 +4036,82 @@ TEST_F(AppKitSweepTest, ObjectsWhereTheKitTakesATextAreRefused) {
                                   EXPECT_EQ(Send<id>(field, "objectValue"), value);
                                 });
   table.Run();
+}
+
+// What the kit keeps to show as a text is described: a tool tip's owner (as
+// the view takes it), a combo box's items (as it completes a text or lists
+// them), the value a control takes from a sender. A graph that holds itself
+// or nests 100,000 deep (which ended the process) is refused there, each in
+// a process of its own; an ordinary one (flat, 3 deep, 511 deep) is kept and
+// shown.
+TEST_F(AppKitSweepTest, ObjectsTheKitKeepsToShowAreLookedAt) {
+  GraphsOfEachDepth graphs;
+  auto view = fw::New<NSView>(NSRect{{0, 0}, {100, 50}});
+  id combo = Send<id>(Send<id>(NSObject::Allocate("NSComboBox"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                      "autorelease");
+  id field = Send<id>(Send<id>(NSObject::Allocate("NSTextField"), "initWithFrame:", NSRect{{0, 0}, {80, 20}}),
+                      "autorelease");
+  static id held = nullptr;
+  RecordingDouble sender("LorewrightValueSender",
+                         {{"objectValue", "@@:", RecordingDouble::Implementation(+[](id, SEL) { return held; })}});
+  id senderOfHeld = Send<id>(sender.NewInstance(), "autorelease");
+  const NSRect tip{{0, 0}, {10, 10}};
+  const auto tipOwnedBy = [&](const std::function<int64_t()>& add) {
+    const int64_t tag = add();
+    EXPECT_GT(tag, 0);
+    view->RemoveToolTip(tag);
+  };
+  const auto oneItemMore = [combo](const std::function<void()>& add) {
+    const int64_t before = Send<int64_t>(combo, "numberOfItems");
+    add();
+    EXPECT_EQ(Send<int64_t>(combo, "numberOfItems"), before + 1);
+  };
+  const std::vector<std::pair<std::string, std::function<void(id)>>> sends = {
+      {"NSView::AddToolTipRectOwnerUserData",
+       [&](id owner) { tipOwnedBy([&] { return view->AddToolTipRectOwnerUserData(tip, owner, nullptr); }); }},
+      {"NSView::addToolTipRect:owner:userData:",
+       [&](id owner) {
+         tipOwnedBy([&] { return Send<int64_t>(view->Id(), "addToolTipRect:owner:userData:", tip, owner, nullptr); });
+       }},
+      {"NSComboBox::addItemWithObjectValue:",
+       [&](id item) { oneItemMore([&] { Send<void>(combo, "addItemWithObjectValue:", item); }); }},
+      {"NSComboBox::insertItemWithObjectValue:atIndex:",
+       [&](id item) {
+         oneItemMore([&] { Send<void>(combo, "insertItemWithObjectValue:atIndex:", item, int64_t(0)); });
+       }},
+      {"NSComboBox::addItemsWithObjectValues:",
+       [&](id item) {
+         oneItemMore([&] {
+           Send<void>(combo, "addItemsWithObjectValues:", Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", item));
+         });
+       }},
+      {"NSTextField::takeObjectValueFrom:", [&](id value) {
+         held = value;
+         Send<void>(field, "takeObjectValueFrom:", senderOfHeld);
+         EXPECT_TRUE(Send<bool>(Send<id>(field, "objectValue"), "isEqual:", value));
+       }}};
+  const std::pair<const char*, id> endless[] = {{"holding itself", graphs.odd[0].one},
+                                                 {"100,000 deep", graphs.odd[1].one}};
+  for (const auto& [name, send] : sends)
+    for (const auto& [label, graph] : endless)
+      Sweep::ExpectInItsOwnProcess([&] { return Sweep::Refused([&] { send(graph); }); }, name + "(" + label + ")");
+  Sweep::Table table;
+  for (const auto& [name, send] : sends)
+    for (const Sweep::GraphPair& pair : graphs.ordinary)
+      table.Row(name + "(" + pair.label + ")", Expect::AnswersDefault, [send, pair] { send(pair.one); });
+  table.Row("NSView::AddToolTipRectOwnerUserData(a view)", Expect::AnswersDefault,
+            [&] { tipOwnedBy([&] { return view->AddToolTipRectOwnerUserData(tip, view->Id(), nullptr); }); });
+  table.Row("NSComboBoxCell::completedString:(of the items kept)", Expect::AnswersDefault, [&] {
+    EXPECT_EQ(Send<int64_t>(combo, "numberOfItems"), 3 * int64_t(graphs.ordinary.size()));
+    Send<id>(Send<id>(combo, "cell"), "completedString:", "(");
+  });
+  table.Row("NSTextField::takeObjectValueFrom:(a text)", Expect::AnswersDefault, [&] {
+    held = Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "Fireball");
+    Send<void>(field, "takeObjectValueFrom:", senderOfHeld);
+    EXPECT_EQ(Send<std::string>(field, "stringValue"), "Fireball");
+  });
+  table.Run();
+  held = nullptr;
 }
 
 // Sends that take a collection and keep, compare, describe or encode its

@@ -259,6 +259,11 @@ bool IsTextType(std::string_view type, const std::set<std::string>& textTypes) {
   return plain == "NSString*" || plain == "NSMutableString*" || textTypes.count(plain) != 0;
 }
 
+bool IsDataType(std::string_view type) {
+  const std::string plain = PlainType(type);
+  return plain == "NSData*" || plain == "NSMutableData*";
+}
+
 bool IsCollectionType(std::string_view type) {
   static const std::set<std::string, std::less<>> kCollections = {
       "NSArray*",        "NSMutableArray*",      "NSSet*",        "NSMutableSet*",

@@ -2,8 +2,9 @@
 // The methods the kit's headers declare, read from the headers themselves:
 // each one's selector, the class or protocol declaring it, and the types it
 // gives its arguments. The build lists from them the arguments the kit types
-// as texts, which the send layer looks at; the test of the send layer's
-// table reads them to find the selectors that walk what they are handed.
+// as texts or as data, which the send layer looks at; the test of the send
+// layer's table reads them to find the selectors that walk what they are
+// handed.
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,9 @@ std::string PlainType(std::string_view type);
 // Whether the type is a text: NSString *, NSMutableString * or a name the
 // headers define for NSString *.
 bool IsTextType(std::string_view type, const std::set<std::string>& textTypes);
+
+// Whether the type is data: NSData * or NSMutableData *.
+bool IsDataType(std::string_view type);
 
 // Whether the type is a collection GNUstep may walk: an array, a set, an
 // ordered set, a dictionary, a hash or map table, a pointer array.

@@ -2,8 +2,12 @@
 // Sweep rows that hand a send two graphs at a time: pairs it must refuse
 // (two that hold themselves, two 100,000 deep) or answer (flat, 3 deep,
 // 512 deep), each row named by the send and the pair, and the kinds of
-// argument a caller hands them in.
+// argument a caller hands them in; and a case that may end the process,
+// run in a process of its own.
 //   Cocoa::Sweep::AddGraphRows(table, {"NSValue::isEqual:", call}, refused, Expect::Raises);
+//   Cocoa::Sweep::ExpectInItsOwnProcess([&] { return Sweep::Refused([&] { send(graph); }); }, "send(graph)");
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -12,8 +16,27 @@
 #include "bridge/ObjCRuntime.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/Sweep.h"
+#include "framework/Exceptions.h"
 
 namespace Cocoa::Sweep {
+
+// Whether the call was refused: it raised fw::InvalidArgumentException.
+inline bool Refused(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const fw::InvalidArgumentException&) {
+    return true;
+  }
+  return false;
+}
+
+// Expects `holds` to answer true in a process of its own, forked for it,
+// where a fault may end the process: the process ends as soon as it
+// answers, sending nothing more to the display or the pasteboard server it
+// shares with this one.
+inline void ExpectInItsOwnProcess(const std::function<bool()>& holds, const std::string& name) {
+  EXPECT_EXIT(_exit(holds() ? 0 : 1), ::testing::ExitedWithCode(0), "") << name;
+}
 
 struct GraphPair {
   std::string label;

@@ -6,7 +6,9 @@
 // outermost first when they go, so that no dealloc recurses through the
 // chain (GNUstep's would overflow the stack at 100,000 levels). Beside them,
 // the bytes of such arrays in GNUstep's serialized form, and the levels of a
-// list read back.
+// list read back. The levels are made and let go of by the kit's methods
+// called straight, not through the send layer, whose look at each send
+// would cost a deep graph's tests most of their time.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -22,22 +24,26 @@ public:
   NestedCollections(const NestedCollections&) = delete;
   NestedCollections& operator=(const NestedCollections&) = delete;
   ~NestedCollections() {
-    for (auto level = mLevels.rbegin(); level != mLevels.rend(); ++level) Send<void>(*level, "removeAllObjects");
-    for (id level : mLevels) Send<void>(level, "release");
+    static const SEL removeAllObjects = sel_registerName("removeAllObjects"), release = sel_registerName("release");
+    for (auto level = mLevels.rbegin(); level != mLevels.rend(); ++level) CallMethod<void>(*level, removeAllObjects);
+    for (id level : mLevels) CallMethod<void>(level, release);
   }
 
   // Dictionaries `levels` deep; the outermost.
   id Dictionaries(int levels) {
+    static const SEL make = sel_registerName("dictionaryWithObject:forKey:");
     id nested = Text("x");
+    const id key = Text("k");
     for (int level = 0; level < levels; ++level)
-      nested = Kept(Send<id>(CachedClass<"NSMutableDictionary">(), "dictionaryWithObject:forKey:", nested, Text("k")));
+      nested = Kept(CallMethod<id>(AsId(CachedClass<"NSMutableDictionary">()), make, nested, key));
     return nested;
   }
   // Arrays `levels` deep; the outermost.
   id Arrays(int levels) {
+    static const SEL make = sel_registerName("arrayWithObject:");
     id nested = Text("x");
     for (int level = 0; level < levels; ++level)
-      nested = Kept(Send<id>(CachedClass<"NSMutableArray">(), "arrayWithObject:", nested));
+      nested = Kept(CallMethod<id>(AsId(CachedClass<"NSMutableArray">()), make, nested));
     return nested;
   }
   // A mutable array holding "x" and itself, emptied when the collections go.
@@ -50,7 +56,8 @@ public:
 private:
   static id Text(const char* text) { return Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", text); }
   id Kept(id level) {
-    mLevels.push_back(Send<id>(level, "retain"));
+    static const SEL retain = sel_registerName("retain");
+    mLevels.push_back(CallMethod<id>(level, retain));
     return level;
   }
 

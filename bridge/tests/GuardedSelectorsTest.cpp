@@ -2,13 +2,14 @@
 // headers: every selector GNUstep's Foundation, AppKit and GNUstepBase
 // declare whose name says it describes, compares, hashes, sorts, filters,
 // arranges, codes by key, archives, serializes, adds to a collection,
-// performs or takes attributes, or that takes a collection or a dictionary,
-// has a row, or is named below with the reason it walks no graph a caller
-// hands it; every argument they type as a text is looked at as one, and so
-// is every argument a method this process adds types as a text in its own
-// encoding; every variadic method they declare is one whose further
-// arguments the send layer knows. Parsed at test time, so the test tracks
-// the installed kit.
+// performs, or takes attributes, an owner, an object value to show or a
+// tool tip, or that takes a collection or a dictionary, has a row, or is
+// named below with the reason it walks no graph a caller hands it; every
+// argument they type as a text or as data is looked at as one, and so is
+// every argument a method this process adds types so in its own encoding;
+// every variadic method they declare is one whose further arguments the
+// send layer knows. Parsed at test time, so the test tracks the installed
+// kit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,17 +17,18 @@
 #include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "bridge/ClassLookup.h"
 #include "bridge/ConversionGuard.h"
+#include "bridge/DeclaredArguments.h"
 #include "bridge/DelegateClass.h"
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/ObjCRuntime.h"
-#include "bridge/TextArguments.h"
 #include "bridge/declarations/KitDeclarations.h"
 #include "bridge/testing/PooledTest.h"
 #include "bridge/testing/RecordingDouble.h"
@@ -43,7 +45,7 @@ constexpr std::string_view kGraphWords[] = {
     "JSON",        "propertyList", "perform",       "countForObject", "indexOfObject", "containsObject",
     "removeObject", "commonWith", "intersect",      "union",          "minus",         "subset",
     "withArray",   "insertObject", "member:",       "addObject",      "arrange",       "RepresentedObject",
-    "attributes",
+    "attributes",  "owner:",      "ObjectValue",    "toolTip",
 };
 
 // Selectors with those words that need no row. An entry ending in '*' names
@@ -78,7 +80,8 @@ const std::vector<Exemption>& Exemptions() {
         "registerClassDescription:forClass:", "descriptionWithCalendarFormat*", "localizedDescription",
         "localizedAdditionalDescription", "sessionDescription", "setSessionDescription:", "taskDescription",
         "setTaskDescription:", "percentEncoded*", "setPercentEncoded*", "minusSign", "setMinusSign:", "keyPath",
-        "handleFailureIn*", "getObjectValue:forString:errorDescription:", "isPartialStringValid*", "descriptionData",
+        "handleFailureIn*", "getObjectValue:forString:errorDescription:", "getObjectValue:forString:range:error:",
+        "isPartialStringValid*", "descriptionData",
         "initWithDescriptionData:", "selectionWithDescriptionData:", "descriptionFromType:", "typeFromDescription:",
         "deviceDescription", "typeDescription", "localizedDescriptionForType:",
         "getFileSystemInfoForPath:isRemovable:isWritable:isUnmountable:description:type:",
@@ -114,7 +117,24 @@ const std::vector<Exemption>& Exemptions() {
        {"initWithRepresentedObject:", "treeNodeWithRepresentedObject:", "representedObject", "setRepresentedObject:",
         "newItemForRepresentedObject:", "arrangedObjects", "setArrangedObjects:", "automaticallyRearrangesObjects",
         "setAutomaticallyRearrangesObjects:", "filterPredicate", "fetchPredicate", "setFetchPredicate:",
-        "clearsFilterPredicateOnInsertion", "setClearsFilterPredicateOnInsertion:"}},
+        "clearsFilterPredicateOnInsertion", "setClearsFilterPredicateOnInsertion:", "objectValue", "objectValues",
+        "objectValueOfSelectedItem", "itemObjectValueAtIndex:", "nonretainedObjectValue", "hasValidObjectValue"}},
+      {"compares it with the items a combo box keeps, each looked at as it was added: a comparison with an object "
+       "that ends, ends",
+       {"indexOfItemWithObjectValue:", "removeItemWithObjectValue:", "selectItemWithObjectValue:"}},
+      {"a tool tip's text (taken only as a text), its colours and font, a flag, or the removal of tips by tag",
+       {"toolTip", "setToolTip:", "setToolTip:forCell:", "setToolTip:forSegment:", "toolTipForCell:",
+        "toolTipForSegment:", "headerToolTip", "setHeaderToolTip:", "allowsToolTipsWhenApplicationIsInactive",
+        "setAllowsToolTipsWhenApplicationIsInactive:", "removeToolTip:", "removeAllToolTips", "toolTipColor",
+        "toolTipTextColor", "toolTipsFontOfSize:"}},
+      {"keeps an owner to send events to, or to connect a nib's outlets to (a tracking rectangle's, a nib's, a window "
+       "controller's, a dock tile's): describes none (a tracking rectangle's and a dock tile's tried)",
+       {"addTrackingRect:owner:userData:assumeInside:", "initWithWindowNibName:owner:", "initWithWindowNibPath:owner:",
+        "instantiateNibWithOwner:topLevelObjects:", "instantiateWithOwner:topLevelObjects:", "loadNibNamed:owner:",
+        "setOwner:"}},
+      {"a formatter's text of a value: it reads the value as what it formats (a number, a date, a count of bytes), "
+       "describing none (tried)",
+       {"stringForObjectValue:", "editingStringForObjectValue:"}},
       {"names the key paths a controller or editor keeps: texts",
        {"childrenKeyPath", "childrenKeyPathForNode:", "setChildrenKeyPath:", "countKeyPath", "countKeyPathForNode:",
         "setCountKeyPath:", "leafKeyPath", "leafKeyPathForNode:", "setLeafKeyPath:", "criteriaKeyPath",
@@ -140,7 +160,7 @@ const std::vector<Exemption>& Exemptions() {
       {"keeps what it is handed (a property; the items, symbols, options or information it holds), copies it, or "
        "reads it by index or by the keys it knows, comparing and describing none of its members: a later look at "
        "what it keeps is a send with a row of its own",
-       {"activateConstraints:", "addFontDescriptors:toCollection:", "addItemsWithObjectValues:", "addRepresentations:",
+       {"activateConstraints:", "addFontDescriptors:toCollection:", "addRepresentations:",
         "addSelectionIndexPaths:", "addSpeechDictionary:", "arrayByAddingObjectsFromArray:",
         "constraintsWithVisualFormat:options:metrics:views:", "deactivateConstraints:",
         "endDocumentPages:documentFonts:", "enqueueNotification:postingStyle:coalesceMask:forModes:",
@@ -244,7 +264,14 @@ const std::vector<Exemption>& Exemptions() {
         "setWritableTypeIdentifiersForItemProvider:", "tableView:writeRows:toPasteboard:",
         "textView:completions:forPartialWordRange:indexOfSelectedItem:",
         "textView:shouldChangeTextInRanges:replacementStrings:",
-        "textView:willChangeSelectionFromCharacterRanges:toCharacterRanges:"}},
+        "textView:willChangeSelectionFromCharacterRanges:toCharacterRanges:", "pasteboardChangedOwner:",
+        "textView:willDisplayToolTip:forCharacterAtIndex:",
+        "tableView:toolTipForCell:rect:tableColumn:row:mouseLocation:"}},
+      {"a data source's question or answer of a value, which the kit sends to the caller's object or to a list of "
+       "its own that answers from the items it keeps",
+       {"comboBox:objectValueForItemAtIndex:", "comboBoxCell:objectValueForItemAtIndex:",
+        "outlineView:objectValueForTableColumn:byItem:", "outlineView:setObjectValue:forTableColumn:byItem:",
+        "tableView:objectValueForTableColumn:row:", "tableView:setObjectValue:forTableColumn:row:"}},
       {"compares, sorts or tests only by the caller's block or function",
        {"indexOfObject:inSortedRange:options:usingComparator:", "indexOfObjectAtIndexes:options:passingTest:",
         "indexOfObjectPassingTest:", "indexOfObjectWithOptions:passingTest:", "keysSortedByValueUsingComparator:",
@@ -414,64 +441,86 @@ TEST(GuardedSelectorsTest, EveryVariadicMethodOfTheKitIsKnown) {
 }
 
 // Every argument the headers type as a text (NSString * or a name for it)
-// is one the send layer refuses any other object for, by the declaring
-// class (each class of the kit this process has) and the classes below it
-// that declare the selector no other way.
-TEST(GuardedSelectorsTest, EveryArgumentTheKitTypesAsATextIsLookedAtAsOne) {
+// or as data (NSData *) is one the send layer refuses any other object for,
+// by the declaring class (each class of the kit this process has) and the
+// classes below it that declare the selector no other way.
+TEST(GuardedSelectorsTest, EveryArgumentTheKitTypesAsATextOrAsDataIsLookedAtAsOne) {
   const kit::Declarations declarations = kit::ReadDeclarations(kit::KitHeaderFolders());
-  size_t texts = 0;
+  size_t texts = 0, data = 0;
   for (const kit::MethodDeclaration& method : declarations.methods) {
     const Class cls = method.inProtocol ? nullptr : objc_getClass(method.declarer.c_str());
     if (cls == nullptr) continue;
     for (size_t index = 0; index < method.types.size(); ++index) {
-      if (!kit::IsTextType(method.types[index], declarations.textTypes)) continue;
-      ++texts;
-      EXPECT_TRUE(detail::TakesText(cls, method.classMethod, sel_registerName(method.selector.c_str()), index))
+      const bool text = kit::IsTextType(method.types[index], declarations.textTypes);
+      if (!text && !kit::IsDataType(method.types[index])) continue;
+      ++(text ? texts : data);
+      EXPECT_EQ(detail::DeclaredClassOf(cls, method.classMethod, sel_registerName(method.selector.c_str()), index),
+                text ? detail::Declared::Text : detail::Declared::Data)
           << method.declarer << " " << method.selector << " argument " << index + 1 << " ("
           << method.types[index] << ")";
     }
   }
   EXPECT_GT(texts, 1000u);
+  EXPECT_GT(data, 50u);
   // The nearest declaration decides: a dictionary's key and a notification's
   // object are any object, a distributed one's and the defaults' keys texts.
-  const auto takesText = [](const char* cls, const char* selector, size_t argument) {
-    return detail::TakesText(objc_getClass(cls), false, sel_registerName(selector), argument);
+  const auto declared = [](const char* cls, const char* selector, size_t argument) {
+    return detail::DeclaredClassOf(objc_getClass(cls), false, sel_registerName(selector), argument);
   };
-  EXPECT_FALSE(takesText("GSMutableDictionary", "setObject:forKey:", 1));
-  EXPECT_FALSE(takesText("NSMutableDictionary", "setObject:forKey:", 0));
-  EXPECT_TRUE(takesText("NSUserDefaults", "setObject:forKey:", 1));
-  EXPECT_FALSE(takesText("NSUserDefaults", "setObject:forKey:", 0));
-  EXPECT_FALSE(takesText("NSNotificationCenter", "postNotificationName:object:", 1));
-  EXPECT_TRUE(takesText("NSDistributedNotificationCenter", "postNotificationName:object:", 1));
-  EXPECT_TRUE(takesText("GSMutableArray", "valueForKey:", 0));
-  EXPECT_TRUE(detail::TakesText(objc_getClass("NSExpression"), true, sel_registerName("expressionForKeyPath:"), 0));
-  EXPECT_FALSE(detail::TakesText(objc_getClass("NSExpression"), false, sel_registerName("expressionForKeyPath:"), 0));
+  EXPECT_EQ(declared("GSMutableDictionary", "setObject:forKey:", 1), std::nullopt);
+  EXPECT_EQ(declared("NSMutableDictionary", "setObject:forKey:", 0), std::nullopt);
+  EXPECT_EQ(declared("NSUserDefaults", "setObject:forKey:", 1), detail::Declared::Text);
+  EXPECT_EQ(declared("NSUserDefaults", "setObject:forKey:", 0), std::nullopt);
+  EXPECT_EQ(declared("NSNotificationCenter", "postNotificationName:object:", 1), std::nullopt);
+  EXPECT_EQ(declared("NSDistributedNotificationCenter", "postNotificationName:object:", 1), detail::Declared::Text);
+  EXPECT_EQ(declared("GSMutableArray", "valueForKey:", 0), detail::Declared::Text);
+  EXPECT_EQ(detail::DeclaredClassOf(objc_getClass("NSExpression"), true, sel_registerName("expressionForKeyPath:"), 0),
+            detail::Declared::Text);
+  EXPECT_EQ(detail::DeclaredClassOf(objc_getClass("NSExpression"), false, sel_registerName("expressionForKeyPath:"), 0),
+            std::nullopt);
+  // Data where a file wrapper keeps it as its contents; the name beside it
+  // is a text.
+  EXPECT_EQ(declared("NSFileWrapper", "initRegularFileWithContents:", 0), detail::Declared::Data);
+  EXPECT_EQ(declared("NSFileWrapper", "addRegularFileWithContents:preferredFilename:", 0), detail::Declared::Data);
+  EXPECT_EQ(declared("NSFileWrapper", "addRegularFileWithContents:preferredFilename:", 1), detail::Declared::Text);
 }
 
-// A method this process adds to the kit (a shim) types a text in its own
-// encoding (@"NSString"): any other object is refused there, for its class
-// and the classes below it, as where the headers type a text; a text
-// passes, and so does any object where the encoding types an object.
+// A method this process adds to the kit (a shim) types a text or data in
+// its own encoding (@"NSString", @"NSData"): any other object is refused
+// there, for its class and the classes below it, as where the headers type
+// a text or data; a text or data passes, and so does any object where the
+// encoding types an object.
 class AddedMethodsTest : public PooledTest {};
 
-TEST_F(AddedMethodsTest, TheirEncodingsTypeTheirTexts) {
+TEST_F(AddedMethodsTest, TheirEncodingsTypeTheirTextsAndData) {
   static const Class cls = MakeDelegateClass(
       "LorewrightTextTaker", "NSObject",
       {{"lengthOfText:", RecordingDouble::Implementation(+[](id, SEL, id text) { return Send<int64_t>(text, "length"); }),
         "q@:@\"NSString\""},
+       {"lengthOfData:",
+        RecordingDouble::Implementation(+[](id, SEL, id data) { return Send<int64_t>(data, "length"); }),
+        "q@:@\"NSData\""},
        {"countOf:", RecordingDouble::Implementation(+[](id, SEL, id object) { return Send<int64_t>(object, "count"); }),
         "q@:@"}});
   static const Class below = MakeDelegateClass("LorewrightTextTakerBelow", "LorewrightTextTaker", {});
-  EXPECT_TRUE(detail::TakesText(cls, false, sel_registerName("lengthOfText:"), 0));
-  EXPECT_TRUE(detail::TakesText(below, false, sel_registerName("lengthOfText:"), 0));
-  EXPECT_FALSE(detail::TakesText(cls, false, sel_registerName("countOf:"), 0));
+  for (const Class receiver : {cls, below}) {
+    EXPECT_EQ(detail::DeclaredClassOf(receiver, false, sel_registerName("lengthOfText:"), 0), detail::Declared::Text);
+    EXPECT_EQ(detail::DeclaredClassOf(receiver, false, sel_registerName("lengthOfData:"), 0), detail::Declared::Data);
+  }
+  EXPECT_EQ(detail::DeclaredClassOf(cls, false, sel_registerName("countOf:"), 0), std::nullopt);
   id array = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", "x");
+  id text = Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "ab");
+  id data = Send<id>(CachedClass<"NSData">(), "dataWithBytes:length:", static_cast<const void*>("abcd"), uint64_t(4));
   for (const Class receiver : {cls, below}) {
     id taker = Send<id>(Send<id>(NSObject::Allocate(receiver), "init"), "autorelease");
     EXPECT_THROW(Send<int64_t>(taker, "lengthOfText:", array), fw::InvalidArgumentException);
+    EXPECT_THROW(Send<int64_t>(taker, "lengthOfText:", data), fw::InvalidArgumentException);
     EXPECT_EQ(Send<int64_t>(taker, "lengthOfText:", "abc"), 3);
-    EXPECT_EQ(Send<int64_t>(taker, "lengthOfText:", Send<id>(CachedClass<"NSString">(), "stringWithUTF8String:", "ab")),
-              2);
+    EXPECT_EQ(Send<int64_t>(taker, "lengthOfText:", text), 2);
+    EXPECT_THROW(Send<int64_t>(taker, "lengthOfData:", array), fw::InvalidArgumentException);
+    EXPECT_THROW(Send<int64_t>(taker, "lengthOfData:", text), fw::InvalidArgumentException);
+    EXPECT_THROW(Send<int64_t>(taker, "lengthOfData:", "abc"), fw::InvalidArgumentException);
+    EXPECT_EQ(Send<int64_t>(taker, "lengthOfData:", data), 4);
     EXPECT_EQ(Send<int64_t>(taker, "countOf:", array), 1);
   }
 }
