@@ -344,6 +344,36 @@ public:
     XFlush(mDisplay);
   }
 
+  // A window of the test's own, another application's, shown and brought
+  // to the front by the running window manager, which gives it the keyboard.
+  Window ShowOtherApplication() {
+    const Window window = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(mDisplay, window, "Another application");
+    XMapWindow(mDisplay, window);
+    XSync(mDisplay, False);
+    WaitFor([&] {
+      XWindowAttributes attributes;
+      return XGetWindowAttributes(mDisplay, window, &attributes) && attributes.map_state == IsViewable;
+    });
+    Activate(window);
+    return window;
+  }
+  // The other application closes its window.
+  void Destroy(Window window) {
+    XDestroyWindow(mDisplay, window);
+    XSync(mDisplay, False);
+  }
+  // The window manager's own window (EWMH's check window), where it parks
+  // the keyboard between two clients' windows; 0 without a window manager.
+  Window ManagersOwnWindow() const {
+    return Property(DefaultRootWindow(mDisplay), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(0);
+  }
+  // Moves the keyboard to the window, as the window manager does.
+  void GiveKeyboard(Window window) {
+    XSetInputFocus(mDisplay, window, RevertToPointerRoot, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
   // What the window's iconify button and a taskbar ask the running window
   // manager for (ICCCM's WM_CHANGE_STATE to the iconic state).
   void Minimise(Window window) { AskManager(window, "WM_CHANGE_STATE", IconicState, 0); }
@@ -1696,6 +1726,83 @@ TEST_F(LorewrightModalKeys, AWindowWithADialogOverItStaysOnTheScreen) {
       return !mDisplay.Shown(holder) && !mDisplay.Iconic(holder) && mDisplay.HasFocus(mWindow);
     })) << "the window stayed; the output:\n" << ReadFile(Output());
     ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// The window that had the keyboard as another application took it has it
+// back as the program comes back, however it comes back: the other
+// application's window closing, Alt+Tab, the window manager's list (a
+// pager's request for the main window; the find panel, hidden while
+// another application has the keyboard, is not in the list). The find
+// panel came back on the screen with the keyboard on the main window, and
+// Ctrl+W, meant for the panel, ended the program. A click on a window of
+// the program gives that one the keyboard, as the user chose: on the main
+// window, and then on the find panel, shown again. Each row's window then
+// closes with Ctrl+W and the program runs on; the twins are Preferences,
+// which stays on the screen and which the window manager gave the keyboard
+// back before. The keyboard also goes from the window manager's own window
+// (where it parks it) straight to the other application: the program goes
+// inactive all the same, and the find panel hides. The work is whole at
+// the end. One start for them all.
+TEST_F(LorewrightModalKeys, TheWindowThatHadTheKeyboardHasItBackAsTheProgramComesBack) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  enum class Way { OtherWindowCloses, AltTab, WindowList, ClickOnTheMainWindow, ClickOnIt };
+  struct Row {
+    const char* name;
+    const char* holder; // the window that has the keyboard as the other application takes it
+    Way back;
+    bool parked = false; // the keyboard goes to the other application from the window manager's own window
+  };
+  const Row rows[] = {
+      {"find panel, the other window closes", "Find", Way::OtherWindowCloses},
+      {"find panel, Alt+Tab", "Find", Way::AltTab},
+      {"find panel, the window manager's list", "Find", Way::WindowList},
+      {"find panel, a click on the main window, then on the panel", "Find", Way::ClickOnTheMainWindow},
+      {"find panel, from the window manager's window, Alt+Tab", "Find", Way::AltTab, true},
+      {"Preferences, the other window closes", "Preferences", Way::OtherWindowCloses},
+      {"Preferences, Alt+Tab", "Preferences", Way::AltTab},
+      {"Preferences, the window manager's list", "Preferences", Way::WindowList},
+      {"Preferences, a click on it", "Preferences", Way::ClickOnIt},
+  };
+  const auto hides = [](const Row& row) { return std::string(row.holder) == "Find"; };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    Window holder = 0;
+    ASSERT_NO_FATAL_FAILURE(Open(row.holder, holder));
+    if (hides(row)) mDisplay.Type("Item");
+    if (row.parked) {
+      const Window parking = mDisplay.ManagersOwnWindow();
+      mDisplay.GiveKeyboard(parking);
+      ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(parking); }));
+    }
+    const Window other = mDisplay.ShowOtherApplication();
+    // The find panel hides as the program goes inactive.
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(other) && mDisplay.Shown(holder) != hides(row); }))
+        << "the other application did not take the keyboard, or the program stayed active";
+    switch (row.back) {
+    case Way::OtherWindowCloses: mDisplay.Destroy(other); break;
+    case Way::AltTab: mDisplay.Chord(XK_Tab, {XK_Alt_L}); break;
+    case Way::WindowList: mDisplay.Activate(mWindow); break;
+    case Way::ClickOnTheMainWindow: ClickContent(20, 380); break; // beside the controls
+    case Way::ClickOnIt: mDisplay.Click(holder, 20, 100); break;
+    }
+    if (row.back == Way::ClickOnTheMainWindow) {
+      ASSERT_TRUE(WaitFor([&] { return mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
+          << "the click did not give the main window the keyboard, or the panel stayed hidden";
+      mDisplay.Click(holder, 20, 100); // beside its controls, where the main window does not cover it
+    }
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.Shown(holder) && mDisplay.HasFocus(holder); }))
+        << "the window did not have the keyboard back; the output:\n" << ReadFile(Output());
+    mDisplay.Key(XK_w, true);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
+        << "Ctrl+W left the window or closed more; the output:\n" << ReadFile(Output());
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+    if (row.back != Way::OtherWindowCloses) mDisplay.Destroy(other);
   }
   ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
   mDisplay.Key(XK_q, true);
