@@ -1543,8 +1543,8 @@ TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
 // window; the twin of each row is the same window without a dialog. A
 // dialog asked for by a click on the main window (Save Darerezodu, its
 // Help menu) leaves the keyboard there, with the window it came over still
-// shown for a click to give it back. The work stays whole. One start for
-// them all.
+// shown for a click (beside its controls or into its field) to give it
+// back. The work stays whole. One start for them all.
 TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
@@ -1559,6 +1559,7 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
     const char* holder;    // the title of the window that has the keyboard
     Ask ask;               // the dialog asked for over it, ended by `ends`
     TableKey ends, closes; // `closes` closes the holder
+    bool intoTheField = false; // the click that gives it back goes into the find panel's field
   };
   const Row rows[] = {
       {"find panel, Ctrl+W", "Find", Ask::Nothing, escape, controlW},
@@ -1570,6 +1571,10 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
       {"Save clicked beside the find panel, Escape, Ctrl+W", "Find", Ask::SaveInTheMainWindow, escape, controlW},
       {"Check for Updates beside the find panel, Ctrl+W, Escape", "Find", Ask::UpdatesInTheMainWindow, controlW,
        escape},
+      {"Save clicked beside the find panel, Escape, a click into its field, Ctrl+W", "Find",
+       Ask::SaveInTheMainWindow, escape, controlW, true},
+      {"Check for Updates beside the find panel, Escape, a click into its field, Ctrl+W", "Find",
+       Ask::UpdatesInTheMainWindow, escape, controlW, true},
       {"Preferences", "Preferences", Ask::Nothing, escape, controlW},
       {"Print's alert over Preferences", "Preferences", Ask::Print, escape, controlW},
       {"Page Setup over Preferences", "Preferences", Ask::PageSetup, controlW, controlW},
@@ -1604,7 +1609,9 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
         return !mDisplay.Shown(dialog) && mDisplay.Shown(holder) && mDisplay.HasFocus(keyboard);
       })) << "the keyboard did not go back to the window that had it";
       if (mainWindowClicked) {
-        mDisplay.Click(holder, 20, 100); // beside its controls, where the main window does not cover it
+        // Beside its controls, or into its field, where the main window does not cover it.
+        if (row.intoTheField) mDisplay.Click(holder, 120, 20);
+        else mDisplay.Click(holder, 20, 100);
         ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(holder); })) << "a click did not give the keyboard back";
       }
     }
