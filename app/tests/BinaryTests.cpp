@@ -222,6 +222,22 @@ public:
     for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) change(*modifier, false);
   }
 
+  // Alt+Tab as a hand does it: Alt held until the window manager shows its
+  // window switcher (openbox's), then let go, and the switcher brings the
+  // next window. Let go at once, Alt could be up before the window manager
+  // took the keyboard for the switcher, which then stayed open.
+  void AltTab() {
+    const auto change = [this](KeySym changed, bool down) {
+      XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, changed), down, CurrentTime);
+      Moment();
+    };
+    change(XK_Alt_L, true);
+    change(XK_Tab, true);
+    change(XK_Tab, false);
+    WaitFor([&] { return ShownOfClass(DefaultRootWindow(mDisplay), "OPENBOX_FOCUS_CYCLE_POPUP"); });
+    change(XK_Alt_L, false);
+  }
+
   // Text typed as a user types it, a key at a time; Shift is held down
   // around each character that needs it a moment before and after its key.
   void Type(const std::string& text) {
@@ -390,6 +406,39 @@ public:
     XSync(mDisplay, False);
   }
 
+  // Returns once the program has read what the X server sent it before:
+  // it answers a ping of the window manager's (_NET_WM_PING) to its window
+  // as it reads it, after the rest. False when no answer came.
+  bool Answered(Window window) {
+    const Atom ping = XInternAtom(mDisplay, "_NET_WM_PING", False);
+    const Window root = DefaultRootWindow(mDisplay);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(mDisplay, root, &attributes);
+    XSelectInput(mDisplay, root, attributes.your_event_mask | SubstructureNotifyMask);
+    const long stamp = ++mPings;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.format = 32;
+    event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(mDisplay, window, False, NoEventMask, &event);
+    XFlush(mDisplay);
+    bool answered = false;
+    WaitFor([&] {
+      while (!answered && XPending(mDisplay) > 0) {
+        XEvent pong;
+        XNextEvent(mDisplay, &pong);
+        answered = pong.type == ClientMessage && pong.xclient.data.l[0] == static_cast<long>(ping) &&
+                   pong.xclient.data.l[1] == stamp;
+      }
+      return answered;
+    });
+    return answered;
+  }
+
   // The window's _NET_WM_ICON: width, height and the ARGB pixels, row by
   // row, of the first icon it holds; empty without one.
   std::vector<unsigned long> Icon(Window window) const {
@@ -439,6 +488,27 @@ private:
     return value;
   }
 
+  // Whether a window of that class is on the screen among the children of `parent`.
+  bool ShownOfClass(Window parent, const std::string& name) const {
+    Window root = 0, above = 0, *children = nullptr;
+    unsigned int count = 0;
+    bool shown = false;
+    if (XQueryTree(mDisplay, parent, &root, &above, &children, &count)) {
+      for (unsigned int index = 0; index < count && !shown; ++index) {
+        XWindowAttributes attributes;
+        XClassHint hint = {};
+        if (XGetWindowAttributes(mDisplay, children[index], &attributes) && attributes.map_state == IsViewable &&
+            XGetClassHint(mDisplay, children[index], &hint)) {
+          shown = name == hint.res_name;
+          XFree(hint.res_name);
+          XFree(hint.res_class);
+        }
+      }
+      if (children) XFree(children);
+    }
+    return shown;
+  }
+
   void CollectShown(Window window, std::vector<Window>& shown) const {
     if (Shown(window)) shown.push_back(window);
     Window root = 0, parent = 0, *children = nullptr;
@@ -466,6 +536,7 @@ private:
   }
 
   ::Display* mDisplay;
+  long mPings = 0;
 };
 
 // A fresh home and GNUstep configuration for every test: the user's first
@@ -1362,6 +1433,17 @@ protected:
       window = mDisplay.Find(title);
       return window != 0 && mDisplay.HasFocus(window);
     })) << "no " << title << " window; the output:\n" << ReadFile(Output());
+    ASSERT_NO_FATAL_FAILURE(Settled(window));
+  }
+
+  // Returns once the window manager has handled all it was asked and the
+  // program has read all it was sent about `window` (the window manager's
+  // offer of the keyboard as it showed the window among it): read later,
+  // after another application took the keyboard, that offer made the
+  // program active again.
+  void Settled(Window window) {
+    mDisplay.Settle();
+    ASSERT_TRUE(mDisplay.Answered(window)) << "the program did not answer; the output:\n" << ReadFile(Output());
   }
 
   // The darerezodu saved whole, and the file the dialogs were told to replace as it was.
@@ -1793,7 +1875,7 @@ TEST_F(LorewrightModalKeys, TheWindowThatHadTheKeyboardHasItBackAsTheProgramCome
         << "the other application did not take the keyboard, or the program stayed active";
     switch (row.back) {
     case Way::OtherWindowCloses: mDisplay.Destroy(other); break;
-    case Way::AltTab: mDisplay.Chord(XK_Tab, {XK_Alt_L}); break;
+    case Way::AltTab: mDisplay.AltTab(); break;
     case Way::WindowList: mDisplay.Activate(mWindow); break;
     case Way::ClickOnTheMainWindow: ClickContent(20, 380); break; // beside the controls
     case Way::ClickOnIt: mDisplay.Click(holder, 20, 100); break;
@@ -1805,6 +1887,8 @@ TEST_F(LorewrightModalKeys, TheWindowThatHadTheKeyboardHasItBackAsTheProgramCome
     }
     ASSERT_TRUE(WaitFor([&] { return mDisplay.Shown(holder) && mDisplay.HasFocus(holder); }))
         << "the window did not have the keyboard back; the output:\n" << ReadFile(Output());
+    ASSERT_NO_FATAL_FAILURE(Settled(holder));
+    ASSERT_TRUE(mDisplay.HasFocus(holder)) << "the window lost the keyboard again";
     mDisplay.Key(XK_w, true);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
         << "Ctrl+W left the window or closed more; the output:\n" << ReadFile(Output());
