@@ -26,14 +26,36 @@ bool Unmapped(void* display, unsigned long window) {
          attributes.map_state == IsUnmapped;
 }
 
-bool KeyboardWithNoClient(void* display) {
-  auto* server = static_cast<Display*>(display);
+namespace {
+
+Window KeyboardHolder(Display* server) {
   Window focus = 0;
   int revert = 0;
   XGetInputFocus(server, &focus, &revert);
-  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(server)) return true;
+  return focus;
+}
+
+bool WindowManagersOwn(Display* server, Window window) {
   const auto check = FirstPropertyItem(server, DefaultRootWindow(server), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
-  return check && *check && focus == *check;
+  return check && *check && window == *check;
+}
+
+} // namespace
+
+bool KeyboardWithNoClient(void* display) {
+  auto* server = static_cast<Display*>(display);
+  const Window focus = KeyboardHolder(server);
+  return focus == None || focus == PointerRoot || focus == DefaultRootWindow(server) || WindowManagersOwn(server, focus);
+}
+
+void HearTheKeyboardLeave(void* display) {
+  auto* server = static_cast<Display*>(display);
+  const Window root = DefaultRootWindow(server), focus = KeyboardHolder(server);
+  for (const Window window : {root, WindowManagersOwn(server, focus) ? focus : None}) {
+    XWindowAttributes attributes;
+    if (window != None && XGetWindowAttributes(server, window, &attributes))
+      XSelectInput(server, window, attributes.your_event_mask | FocusChangeMask);
+  }
 }
 
 } // namespace Cocoa::Shims

@@ -21,4 +21,9 @@ bool Unmapped(void* display, unsigned long window);
 // it reverts as the window that had it goes.
 bool KeyboardWithNoClient(void* display);
 
+// From now on the connection hears the keyboard leave the window it is in,
+// where that is the window manager's own, and leave no window (the root
+// hears it), as it hears it leave the application's own windows.
+void HearTheKeyboardLeave(void* display);
+
 } // namespace Cocoa::Shims

@@ -40,18 +40,6 @@
 // application was busy (a panel closing) sat in the event queue until
 // something else woke the loop, or half a minute later. A byte in a pipe
 // the loop watches beside the connection makes that turn count.
-//
-// The window manager, iconifying the window that has the keyboard, parks
-// the keyboard in a window of its own for a moment before it gives it to
-// the next window, or the keyboard reverts to no window as the iconified
-// one goes off the screen. GNUstep takes the keyboard leaving for a window
-// that is none of the application's as another application taking it, and
-// deactivates the application: the panels that hide then (the find panel)
-// went out of the window manager's list and came back on the screen as the
-// application was active again, un-minimised, and a dialog over such a
-// panel lost the way back to it. The application goes inactive only where
-// the keyboard goes to another client, not where it waits for the window
-// manager to give it to one.
 #include "shims/EventShims.h"
 
 #include "bridge/ClassLookup.h"
@@ -59,7 +47,6 @@
 #include "bridge/Messaging.h"
 #include "bridge/NSObject.h"
 #include "bridge/Structures.h"
-#include "shims/ActiveWindow.h"
 #include "shims/ShimTables.h"
 
 #include <fcntl.h>
@@ -77,8 +64,7 @@ using BOOL = unsigned char;
 
 IMP gServerInit = nullptr, gTrackMenu = nullptr, gNextEvent = nullptr, gStopModal = nullptr, gAbortModal = nullptr,
     gEndModalSession = nullptr,
-    gServerEvent = nullptr, gServerInputs = nullptr, gServerShouldBlock = nullptr, gServerEventsCame = nullptr,
-    gDeactivate = nullptr;
+    gServerEvent = nullptr, gServerInputs = nullptr, gServerShouldBlock = nullptr, gServerEventsCame = nullptr;
 
 id InitServer(id self, SEL selector, id attributes) {
   id server = AsFunction<id(id, SEL, id)>(gServerInit)(self, selector, attributes);
@@ -283,13 +269,6 @@ void ServerEventsCame(id self, SEL selector, void* data, unsigned type, void* ex
   AsFunction<void(id, SEL, void*, unsigned, void*, id)>(gServerEventsCame)(self, selector, data, type, extra, mode);
 }
 
-// Asked by the backend as the keyboard leaves the application's windows,
-// and by callers.
-void Deactivate(id self, SEL selector) {
-  if (gReadingEventsOf && KeyboardWithNoClient(gReadingEventsOf)) return;
-  AsFunction<void(id, SEL)>(gDeactivate)(self, selector);
-}
-
 // NSMenu's cancelTracking (with or without animation, which GNUstep's menus
 // do not have): the tracking ends when the menu tracked now is this one or
 // one of its submenus.
@@ -305,6 +284,8 @@ void EndMenuTracking() {
   gEndTracking = gTracking != nullptr;
   if (gEndTracking) WakeRunLoop();
 }
+
+void* DisplayBeingRead() { return gReadingEventsOf; }
 
 // The X backend's own class and members.
 const PrivateDetail kServerMouse[] = {
@@ -344,7 +325,6 @@ std::span<const Shim> EventShims() {
        kServerInputs},
       {"XGServer", "receivedEvent:type:extra:forMode:", "v@:^vI^v@", AsIMP(&ServerEventsCame), false, true,
        &gServerEventsCame, kServerEventsCame},
-      {"NSApplication", "deactivate", "v@:", AsIMP(&Deactivate), false, true, &gDeactivate},
   };
   return shims;
 }

@@ -8,4 +8,8 @@ namespace Cocoa::Shims {
 // nothing when none is open. On the main thread.
 void EndMenuTracking();
 
+// The X display whose events the backend reads and handles now; null
+// outside that.
+void* DisplayBeingRead();
+
 } // namespace Cocoa::Shims

@@ -110,14 +110,15 @@ std::span<const Shim> PanelShims();
 // it cancelled; the keyboard given back, as a key window goes, to the window
 // that had it before, along a chain of them; no window minimised while a
 // modal session runs, and none brought back by an offer of the keyboard
-// read after it went off the screen.
+// read after it went off the screen; NSApplication deactivated only as the
+// keyboard goes to another client, not to the window manager's own window
+// or to none, and the keyboard given back, as it is active again, to the
+// window that had it as it went inactive.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped
-// modal session dropping none, the run loop's wait ended by X events
-// Xlib read before it, and the application deactivated only as the
-// keyboard goes to another client, not to the window manager's own window
-// or to none.
+// modal session dropping none, and the run loop's wait ended by X events
+// Xlib read before it.
 std::span<const Shim> EventShims();
 // NSMenu's highlighted item, font and size, and NSMenuItem's highlight, through the menu's view.
 std::span<const Shim> MenuShims();

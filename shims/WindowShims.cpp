@@ -69,6 +69,30 @@
 // going to A), where B counted C, gone, as its giver and A never had it
 // back.
 //
+// The window manager, iconifying the window that has the keyboard, parks
+// the keyboard in a window of its own for a moment before it gives it to
+// the next window, or the keyboard reverts to no window as the iconified
+// one goes off the screen. GNUstep takes the keyboard leaving for a window
+// that is none of the application's as another application taking it, and
+// deactivates the application: the panels that hide then (the find panel)
+// went out of the window manager's list and came back on the screen as the
+// application was active again, un-minimised, and a dialog over such a
+// panel lost the way back to it. The application goes inactive only where
+// the keyboard goes to another client, not where it waits for the window
+// manager to give it to one; from there the connection hears the keyboard
+// leave, so that it goes inactive as the keyboard goes on to another
+// client.
+//
+// An application made active again gave the keyboard to the window the
+// window manager offered it to, not to the one that had it as the
+// application went inactive: the find panel, which hides meanwhile, is
+// never offered it, and Ctrl+W, meant for the panel, closed the main window
+// and ended the program. The window that had the keyboard has it back,
+// however the application comes back (the other application's window
+// closing, the window manager's window switcher or list); a click on
+// another of its windows comes after and makes that one key, as the user
+// chose. GNUstep sets the X keyboard once the window shown again is mapped.
+//
 // The window manager offers a window the keyboard as it shows it
 // (WM_TAKE_FOCUS). Read only after the window was minimised (the user quick
 // at the iconify button, a busy application), the offer brought the window
@@ -101,6 +125,7 @@
 #include "bridge/Structures.h"
 #include "shims/ActiveWindow.h"
 #include "shims/CloseRequests.h"
+#include "shims/EventShims.h"
 #include "shims/ShimObjects.h"
 #include "shims/ShimTables.h"
 
@@ -118,7 +143,8 @@ constexpr uint64_t kAnimationBlocking = 0;   // NSAnimationBlocking
 IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSetFrameAnimated = nullptr,
     gSelectNextKeyView = nullptr, gSelectPreviousKeyView = nullptr, gBecomeKeyWindow = nullptr,
     gPerformClose = nullptr, gOrderWindow = nullptr, gValidateMenuItem = nullptr, gPerformKeyEquivalent = nullptr,
-    gResignKeyWindow = nullptr, gMiniaturize = nullptr, gPerformMiniaturize = nullptr, gSendEvent = nullptr;
+    gResignKeyWindow = nullptr, gMiniaturize = nullptr, gPerformMiniaturize = nullptr, gSendEvent = nullptr,
+    gDeactivate = nullptr, gActivate = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
@@ -158,6 +184,9 @@ id gLastKeyWindow = nullptr;
 // Set while a window going hands the keyboard back: the window taking it
 // back keeps the giver it had, and the chain goes on back from there.
 bool gGivingBack = false;
+// The window that had the keyboard as the application went inactive
+// (unretained: forgotten as it goes), until the application is active again.
+id gKeptKeyWindow = nullptr;
 
 // For each window that has had the keyboard since it was ordered in, the
 // window that had it before it took it last (unretained: forgotten as
@@ -169,22 +198,34 @@ std::unordered_map<id, id>& KeyboardGivers() {
 
 void ForgetKeyboardGiver(id window) {
   if (gLastKeyWindow == window) gLastKeyWindow = nullptr;
+  if (gKeptKeyWindow == window) gKeptKeyWindow = nullptr;
   std::erase_if(KeyboardGivers(),
                 [window](const auto& entry) { return entry.first == window || entry.second == window; });
 }
 
+// Whether `window` can have the keyboard back (as `going`, which may be
+// nil, goes): on screen, and held back by no modal session but its own or
+// the one of `going`.
+bool CanHaveTheKeyboardBack(id window, id going) {
+  id modal = Send<id>(Application(), "modalWindow");
+  return Send<bool>(window, "isVisible") && !Send<bool>(window, "isMiniaturized") &&
+         Send<bool>(window, "canBecomeKeyWindow") && (!modal || modal == window || modal == going);
+}
+
 // The window that had the keyboard before `window` took it, where it can
-// have it back as `window` goes: on screen, and held back by no modal
-// session but the one of `window` itself.
+// have it back as `window` goes.
 id KeyboardGiverFor(id window) {
   const auto found = KeyboardGivers().find(window);
-  if (found == KeyboardGivers().end()) return nullptr;
-  id giver = found->second;
-  id modal = Send<id>(Application(), "modalWindow");
-  return Send<bool>(giver, "isVisible") && !Send<bool>(giver, "isMiniaturized") &&
-                 Send<bool>(giver, "canBecomeKeyWindow") && (!modal || modal == window || modal == giver)
-             ? giver
-             : nullptr;
+  return found != KeyboardGivers().end() && CanHaveTheKeyboardBack(found->second, window) ? found->second : nullptr;
+}
+
+// Makes `window` key again; it keeps the giver it had.
+void GiveTheKeyboardBack(id window) {
+  struct GivingBack {
+    bool outer = std::exchange(gGivingBack, true);
+    ~GivingBack() { gGivingBack = outer; }
+  } givingBack;
+  Send<void>(window, "makeKeyWindow");
 }
 
 // GNUstep gives the window manager the window's hints anew each time it
@@ -197,17 +238,37 @@ void OrderWindow(id self, SEL selector, uint32_t place, int64_t relativeTo) {
   Guarded<void>([&] {
     if (place == kOrderedOut) {
       KeyboardGivers().erase(self);
-      if (!giver || Send<id>(Application(), "keyWindow") == giver) return;
-      struct GivingBack {
-        bool outer = std::exchange(gGivingBack, true);
-        ~GivingBack() { gGivingBack = outer; }
-      } givingBack;
-      Send<void>(giver, "makeKeyWindow");
+      if (giver && Send<id>(Application(), "keyWindow") != giver) GiveTheKeyboardBack(giver);
       return;
     }
     KeepOnItsDesktops(self);
     const auto style = Send<uint64_t>(self, "styleMask");
     if ((style & kTitledWindowStyle) && !(style & kClosableWindowStyle)) TakeCloseRequestsFor(self);
+  });
+}
+
+// Asked by the backend as the keyboard leaves the application's windows,
+// and by callers.
+void DeactivateApplication(id self, SEL selector) {
+  if (void* display = DisplayBeingRead(); display && Guarded<bool>([&] { return KeyboardWithNoClient(display); }))
+    return Guarded<void>([&] { HearTheKeyboardLeave(display); });
+  Guarded<void>([&] {
+    if (Send<bool>(self, "isActive")) gKeptKeyWindow = Send<id>(self, "keyWindow");
+  });
+  AsFunction<void(id, SEL)>(gDeactivate)(self, selector);
+}
+
+// GNUstep shows again the panels that hid as the application went inactive
+// (and makes its key window of then key only where no window took the
+// keyboard before).
+void ActivateApplication(id self, SEL selector, BOOL ignoringOtherApps) {
+  const bool wasActive = Guarded<bool>([&] { return Send<bool>(self, "isActive"); });
+  AsFunction<void(id, SEL, BOOL)>(gActivate)(self, selector, ignoringOtherApps);
+  if (wasActive) return;
+  Guarded<void>([&] {
+    id kept = std::exchange(gKeptKeyWindow, nullptr);
+    if (kept && Send<id>(self, "keyWindow") != kept && CanHaveTheKeyboardBack(kept, nullptr))
+      GiveTheKeyboardBack(kept);
   });
 }
 
@@ -547,6 +608,8 @@ std::span<const Shim> WindowShims() {
       {"NSWindow", "miniaturize:", "v@:@", AsIMP(&MiniaturizeWindow), false, true, &gMiniaturize},
       {"NSWindow", "performMiniaturize:", "v@:@", AsIMP(&PerformMiniaturize), false, true, &gPerformMiniaturize},
       {"NSWindow", "sendEvent:", "v@:@", AsIMP(&SendEvent), false, true, &gSendEvent},
+      {"NSApplication", "deactivate", "v@:", AsIMP(&DeactivateApplication), false, true, &gDeactivate},
+      {"NSApplication", "activateIgnoringOtherApps:", "v@:C", AsIMP(&ActivateApplication), false, true, &gActivate},
   };
   return shims;
 }

@@ -222,6 +222,22 @@ public:
     for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) change(*modifier, false);
   }
 
+  // Alt+Tab as a hand does it: Alt held until the window manager shows its
+  // window switcher (openbox's), then let go, and the switcher brings the
+  // next window. Let go at once, Alt could be up before the window manager
+  // took the keyboard for the switcher, which then stayed open.
+  void AltTab() {
+    const auto change = [this](KeySym changed, bool down) {
+      XTestFakeKeyEvent(mDisplay, XKeysymToKeycode(mDisplay, changed), down, CurrentTime);
+      Moment();
+    };
+    change(XK_Alt_L, true);
+    change(XK_Tab, true);
+    change(XK_Tab, false);
+    WaitFor([&] { return ShownOfClass(DefaultRootWindow(mDisplay), "OPENBOX_FOCUS_CYCLE_POPUP"); });
+    change(XK_Alt_L, false);
+  }
+
   // Text typed as a user types it, a key at a time; Shift is held down
   // around each character that needs it a moment before and after its key.
   void Type(const std::string& text) {
@@ -344,6 +360,36 @@ public:
     XFlush(mDisplay);
   }
 
+  // A window of the test's own, another application's, shown and brought
+  // to the front by the running window manager, which gives it the keyboard.
+  Window ShowOtherApplication() {
+    const Window window = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 200, 100, 0, 0, 0);
+    XStoreName(mDisplay, window, "Another application");
+    XMapWindow(mDisplay, window);
+    XSync(mDisplay, False);
+    WaitFor([&] {
+      XWindowAttributes attributes;
+      return XGetWindowAttributes(mDisplay, window, &attributes) && attributes.map_state == IsViewable;
+    });
+    Activate(window);
+    return window;
+  }
+  // The other application closes its window.
+  void Destroy(Window window) {
+    XDestroyWindow(mDisplay, window);
+    XSync(mDisplay, False);
+  }
+  // The window manager's own window (EWMH's check window), where it parks
+  // the keyboard between two clients' windows; 0 without a window manager.
+  Window ManagersOwnWindow() const {
+    return Property(DefaultRootWindow(mDisplay), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).value_or(0);
+  }
+  // Moves the keyboard to the window, as the window manager does.
+  void GiveKeyboard(Window window) {
+    XSetInputFocus(mDisplay, window, RevertToPointerRoot, CurrentTime);
+    XSync(mDisplay, False);
+  }
+
   // What the window's iconify button and a taskbar ask the running window
   // manager for (ICCCM's WM_CHANGE_STATE to the iconic state).
   void Minimise(Window window) { AskManager(window, "WM_CHANGE_STATE", IconicState, 0); }
@@ -358,6 +404,39 @@ public:
     WaitFor([&] { return Property(probe, "_NET_FRAME_EXTENTS", XA_CARDINAL).has_value(); });
     XDestroyWindow(mDisplay, probe);
     XSync(mDisplay, False);
+  }
+
+  // Returns once the program has read what the X server sent it before:
+  // it answers a ping of the window manager's (_NET_WM_PING) to its window
+  // as it reads it, after the rest. False when no answer came.
+  bool Answered(Window window) {
+    const Atom ping = XInternAtom(mDisplay, "_NET_WM_PING", False);
+    const Window root = DefaultRootWindow(mDisplay);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(mDisplay, root, &attributes);
+    XSelectInput(mDisplay, root, attributes.your_event_mask | SubstructureNotifyMask);
+    const long stamp = ++mPings;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.format = 32;
+    event.xclient.message_type = XInternAtom(mDisplay, "WM_PROTOCOLS", False);
+    event.xclient.data.l[0] = static_cast<long>(ping);
+    event.xclient.data.l[1] = stamp;
+    event.xclient.data.l[2] = static_cast<long>(window);
+    XSendEvent(mDisplay, window, False, NoEventMask, &event);
+    XFlush(mDisplay);
+    bool answered = false;
+    WaitFor([&] {
+      while (!answered && XPending(mDisplay) > 0) {
+        XEvent pong;
+        XNextEvent(mDisplay, &pong);
+        answered = pong.type == ClientMessage && pong.xclient.data.l[0] == static_cast<long>(ping) &&
+                   pong.xclient.data.l[1] == stamp;
+      }
+      return answered;
+    });
+    return answered;
   }
 
   // The window's _NET_WM_ICON: width, height and the ARGB pixels, row by
@@ -409,6 +488,27 @@ private:
     return value;
   }
 
+  // Whether a window of that class is on the screen among the children of `parent`.
+  bool ShownOfClass(Window parent, const std::string& name) const {
+    Window root = 0, above = 0, *children = nullptr;
+    unsigned int count = 0;
+    bool shown = false;
+    if (XQueryTree(mDisplay, parent, &root, &above, &children, &count)) {
+      for (unsigned int index = 0; index < count && !shown; ++index) {
+        XWindowAttributes attributes;
+        XClassHint hint = {};
+        if (XGetWindowAttributes(mDisplay, children[index], &attributes) && attributes.map_state == IsViewable &&
+            XGetClassHint(mDisplay, children[index], &hint)) {
+          shown = name == hint.res_name;
+          XFree(hint.res_name);
+          XFree(hint.res_class);
+        }
+      }
+      if (children) XFree(children);
+    }
+    return shown;
+  }
+
   void CollectShown(Window window, std::vector<Window>& shown) const {
     if (Shown(window)) shown.push_back(window);
     Window root = 0, parent = 0, *children = nullptr;
@@ -436,6 +536,7 @@ private:
   }
 
   ::Display* mDisplay;
+  long mPings = 0;
 };
 
 // A fresh home and GNUstep configuration for every test: the user's first
@@ -1337,6 +1438,17 @@ protected:
       window = mDisplay.Find(title);
       return window != 0 && mDisplay.HasFocus(window);
     })) << "no " << title << " window; the output:\n" << ReadFile(Output());
+    ASSERT_NO_FATAL_FAILURE(Settled(window));
+  }
+
+  // Returns once the window manager has handled all it was asked and the
+  // program has read all it was sent about `window` (the window manager's
+  // offer of the keyboard as it showed the window among it): read later,
+  // after another application took the keyboard, that offer made the
+  // program active again.
+  void Settled(Window window) {
+    mDisplay.Settle();
+    ASSERT_TRUE(mDisplay.Answered(window)) << "the program did not answer; the output:\n" << ReadFile(Output());
   }
 
   // The darerezodu saved whole, and the file the dialogs were told to replace as it was.
@@ -1518,8 +1630,8 @@ TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
 // window; the twin of each row is the same window without a dialog. A
 // dialog asked for by a click on the main window (Save Darerezodu, its
 // Help menu) leaves the keyboard there, with the window it came over still
-// shown for a click to give it back. The work stays whole. One start for
-// them all.
+// shown for a click (beside its controls or into its field) to give it
+// back. The work stays whole. One start for them all.
 TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
@@ -1534,6 +1646,7 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
     const char* holder;    // the title of the window that has the keyboard
     Ask ask;               // the dialog asked for over it, ended by `ends`
     TableKey ends, closes; // `closes` closes the holder
+    bool intoTheField = false; // the click that gives it back goes into the find panel's field
   };
   const Row rows[] = {
       {"find panel, Ctrl+W", "Find", Ask::Nothing, escape, controlW},
@@ -1545,6 +1658,10 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
       {"Save clicked beside the find panel, Escape, Ctrl+W", "Find", Ask::SaveInTheMainWindow, escape, controlW},
       {"Check for Updates beside the find panel, Ctrl+W, Escape", "Find", Ask::UpdatesInTheMainWindow, controlW,
        escape},
+      {"Save clicked beside the find panel, Escape, a click into its field, Ctrl+W", "Find",
+       Ask::SaveInTheMainWindow, escape, controlW, true},
+      {"Check for Updates beside the find panel, Escape, a click into its field, Ctrl+W", "Find",
+       Ask::UpdatesInTheMainWindow, escape, controlW, true},
       {"Preferences", "Preferences", Ask::Nothing, escape, controlW},
       {"Print's alert over Preferences", "Preferences", Ask::Print, escape, controlW},
       {"Page Setup over Preferences", "Preferences", Ask::PageSetup, controlW, controlW},
@@ -1579,7 +1696,9 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
         return !mDisplay.Shown(dialog) && mDisplay.Shown(holder) && mDisplay.HasFocus(keyboard);
       })) << "the keyboard did not go back to the window that had it";
       if (mainWindowClicked) {
-        mDisplay.Click(holder, 20, 100); // beside its controls, where the main window does not cover it
+        // Beside its controls, or into its field, where the main window does not cover it.
+        if (row.intoTheField) mDisplay.Click(holder, 120, 20);
+        else mDisplay.Click(holder, 20, 100);
         ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(holder); })) << "a click did not give the keyboard back";
       }
     }
@@ -1701,6 +1820,85 @@ TEST_F(LorewrightModalKeys, AWindowWithADialogOverItStaysOnTheScreen) {
       return !mDisplay.Shown(holder) && !mDisplay.Iconic(holder) && mDisplay.HasFocus(mWindow);
     })) << "the window stayed; the output:\n" << ReadFile(Output());
     ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+  }
+  ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
+  mDisplay.Key(XK_q, true);
+  EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
+}
+
+// The window that had the keyboard as another application took it has it
+// back as the program comes back, however it comes back: the other
+// application's window closing, Alt+Tab, the window manager's list (a
+// pager's request for the main window; the find panel, hidden while
+// another application has the keyboard, is not in the list). The find
+// panel came back on the screen with the keyboard on the main window, and
+// Ctrl+W, meant for the panel, ended the program. A click on a window of
+// the program gives that one the keyboard, as the user chose: on the main
+// window, and then on the find panel, shown again. Each row's window then
+// closes with Ctrl+W and the program runs on; the twins are Preferences,
+// which stays on the screen and which the window manager gave the keyboard
+// back before. The keyboard also goes from the window manager's own window
+// (where it parks it) straight to the other application: the program goes
+// inactive all the same, and the find panel hides. The work is whole at
+// the end. One start for them all.
+TEST_F(LorewrightModalKeys, TheWindowThatHadTheKeyboardHasItBackAsTheProgramComesBack) {
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
+  enum class Way { OtherWindowCloses, AltTab, WindowList, ClickOnTheMainWindow, ClickOnIt };
+  struct Row {
+    const char* name;
+    const char* holder; // the window that has the keyboard as the other application takes it
+    Way back;
+    bool parked = false; // the keyboard goes to the other application from the window manager's own window
+  };
+  const Row rows[] = {
+      {"find panel, the other window closes", "Find", Way::OtherWindowCloses},
+      {"find panel, Alt+Tab", "Find", Way::AltTab},
+      {"find panel, the window manager's list", "Find", Way::WindowList},
+      {"find panel, a click on the main window, then on the panel", "Find", Way::ClickOnTheMainWindow},
+      {"find panel, from the window manager's window, Alt+Tab", "Find", Way::AltTab, true},
+      {"Preferences, the other window closes", "Preferences", Way::OtherWindowCloses},
+      {"Preferences, Alt+Tab", "Preferences", Way::AltTab},
+      {"Preferences, the window manager's list", "Preferences", Way::WindowList},
+      {"Preferences, a click on it", "Preferences", Way::ClickOnIt},
+  };
+  const auto hides = [](const Row& row) { return std::string(row.holder) == "Find"; };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    Window holder = 0;
+    ASSERT_NO_FATAL_FAILURE(Open(row.holder, holder));
+    if (hides(row)) mDisplay.Type("Item");
+    if (row.parked) {
+      const Window parking = mDisplay.ManagersOwnWindow();
+      mDisplay.GiveKeyboard(parking);
+      ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(parking); }));
+    }
+    const Window other = mDisplay.ShowOtherApplication();
+    // The find panel hides as the program goes inactive.
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(other) && mDisplay.Shown(holder) != hides(row); }))
+        << "the other application did not take the keyboard, or the program stayed active";
+    switch (row.back) {
+    case Way::OtherWindowCloses: mDisplay.Destroy(other); break;
+    case Way::AltTab: mDisplay.AltTab(); break;
+    case Way::WindowList: mDisplay.Activate(mWindow); break;
+    case Way::ClickOnTheMainWindow: ClickContent(20, 380); break; // beside the controls
+    case Way::ClickOnIt: mDisplay.Click(holder, 20, 100); break;
+    }
+    if (row.back == Way::ClickOnTheMainWindow) {
+      ASSERT_TRUE(WaitFor([&] { return mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
+          << "the click did not give the main window the keyboard, or the panel stayed hidden";
+      mDisplay.Click(holder, 20, 100); // beside its controls, where the main window does not cover it
+    }
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.Shown(holder) && mDisplay.HasFocus(holder); }))
+        << "the window did not have the keyboard back; the output:\n" << ReadFile(Output());
+    ASSERT_NO_FATAL_FAILURE(Settled(holder));
+    ASSERT_TRUE(mDisplay.HasFocus(holder)) << "the window lost the keyboard again";
+    mDisplay.Key(XK_w, true);
+    ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
+        << "Ctrl+W left the window or closed more; the output:\n" << ReadFile(Output());
+    ASSERT_FALSE(mApplication->Ended()) << ReadFile(Output());
+    if (row.back != Way::OtherWindowCloses) mDisplay.Destroy(other);
   }
   ASSERT_NO_FATAL_FAILURE(ExpectTheWorkWhole());
   mDisplay.Key(XK_q, true);
