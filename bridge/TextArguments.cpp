@@ -30,11 +30,9 @@ constexpr TextDeclaration kTextDeclarations[] = {
 #include "KitTextParameters.inc"
 };
 
-// A selector's declarations (the rows of a selector are one run), and the
-// arguments any of them types as texts.
+// A selector's declarations (the rows of a selector are one run).
 struct DeclarationsOfSelector {
   std::span<const TextDeclaration> declarations;
-  uint32_t anyTexts = 0;
 };
 
 // The declarations of the selector; nullptr where none types a text. The
@@ -44,10 +42,10 @@ const DeclarationsOfSelector* TextDeclarationsOf(SEL selector) {
     auto* table = new std::unordered_map<SEL, DeclarationsOfSelector>;
     for (size_t first = 0, end = 0; first < std::size(kTextDeclarations); first = end) {
       DeclarationsOfSelector& ofSelector = (*table)[sel_registerName(kTextDeclarations[first].selector)];
-      for (end = first; end < std::size(kTextDeclarations) &&
-                        std::strcmp(kTextDeclarations[end].selector, kTextDeclarations[first].selector) == 0;
-           ++end)
-        ofSelector.anyTexts |= kTextDeclarations[end].texts;
+      end = first + 1;
+      while (end < std::size(kTextDeclarations) &&
+             std::strcmp(kTextDeclarations[end].selector, kTextDeclarations[first].selector) == 0)
+        ++end;
       ofSelector.declarations = std::span(kTextDeclarations + first, end - first);
     }
     return table;
@@ -96,6 +94,14 @@ bool IsText(id object) {
   return false;
 }
 
+// The class whose declarations speak for the receiver: its own, or for a
+// class (its class methods) that class.
+Class DeclaringClass(id receiver, bool& classMethod) {
+  const Class cls = ObjectClass(receiver);
+  classMethod = class_isMetaClass(cls);
+  return classMethod ? reinterpret_cast<Class>(receiver) : cls;
+}
+
 } // namespace
 
 bool TakesText(Class cls, bool classMethod, SEL selector, size_t argument) {
@@ -108,29 +114,33 @@ bool TakesText(Class cls, bool classMethod, SEL selector, size_t argument) {
   return method != nullptr && (ParseSignature(method_getTypeEncoding(method))->texts & bit) != 0;
 }
 
-void RefuseNonTextArguments(id receiver, SEL selector, uint32_t encodedTexts, const Argument* arguments,
-                            size_t count) {
+std::vector<ArgumentRule> ArgumentRules(id receiver, SEL selector, uint32_t encodedTexts, size_t count) {
+  bool classMethod = false;
+  const Class cls = DeclaringClass(receiver, classMethod);
   const DeclarationsOfSelector* found = TextDeclarationsOf(selector);
-  const uint32_t anyTexts = encodedTexts | (found != nullptr ? found->anyTexts : 0);
-  if (anyTexts == 0) return;
-  // Only an object that is no text makes the receiver's class worth asking.
-  uint32_t strangers = 0;
+  const uint32_t texts = encodedTexts | (found != nullptr ? TextsFor(cls, classMethod, *found) : 0);
+  std::vector<ArgumentRule> rules;
   for (size_t index = 0; index < count && index < 32; ++index)
-    if ((anyTexts & (uint32_t{1} << index)) != 0)
-      if (const id object = ObjectOf(arguments[index]); object != nullptr && !IsText(object))
-        strangers |= uint32_t{1} << index;
-  if (strangers == 0) return;
-  Class cls = ObjectClass(receiver);
-  const bool classMethod = class_isMetaClass(cls);
-  if (classMethod) cls = reinterpret_cast<Class>(receiver);
-  const uint32_t refused = strangers & (encodedTexts | (found != nullptr ? TextsFor(cls, classMethod, *found) : 0));
-  if (refused == 0) return;
-  size_t index = 0;
-  while ((refused & (uint32_t{1} << index)) == 0) ++index;
-  throw fw::InvalidArgumentException(std::string(classMethod ? "+[" : "-[") + class_getName(cls) + " " +
-                                     sel_getName(selector) + "] takes a text as argument " + std::to_string(index + 1) +
-                                     ", not an object of the class " +
-                                     class_getName(ObjectClass(ObjectOf(arguments[index]))));
+    if ((texts & (uint32_t{1} << index)) != 0) {
+      rules.resize(count, ArgumentRule::Any);
+      rules[index] = ArgumentRule::Text;
+    }
+  return rules;
+}
+
+void RefuseArgumentsAgainstRules(id receiver, SEL selector, std::span<const ArgumentRule> rules,
+                                 const Argument* arguments, size_t count) {
+  for (size_t index = 0; index < rules.size() && index < count; ++index) {
+    if (rules[index] != ArgumentRule::Text) continue;
+    const id object = ObjectOf(arguments[index]);
+    if (object == nullptr || IsText(object)) continue;
+    bool classMethod = false;
+    const Class cls = DeclaringClass(receiver, classMethod);
+    throw fw::InvalidArgumentException(std::string(classMethod ? "+[" : "-[") + class_getName(cls) + " " +
+                                       sel_getName(selector) + "] takes a text as argument " +
+                                       std::to_string(index + 1) + ", not an object of the class " +
+                                       class_getName(ObjectClass(object)));
+  }
 }
 
 } // namespace Cocoa::detail

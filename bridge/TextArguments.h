@@ -12,18 +12,33 @@
 // layer reads as it reads the kit's headers.
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "bridge/Messaging.h"
 #include "bridge/ObjCRuntime.h"
 
 namespace Cocoa::detail {
 
-// Raises fw::InvalidArgumentException when an argument the kit types as a
-// text for this receiver, or the method's encoding does (`encodedTexts`, the
-// Signature's texts), is an object (handed as a wrapper or an id) that is no
-// NSString; nil passes, as do texts the layer makes of C++ texts.
-void RefuseNonTextArguments(id receiver, SEL selector, uint32_t encodedTexts, const Argument* arguments,
-                            size_t count);
+// What the kit takes at an argument beyond what its native type passes.
+enum class ArgumentRule : uint8_t {
+  Any,
+  Text, // an NSString, or nil
+};
+
+// The rule of each of the selector's `count` declared arguments for this
+// receiver (an instance, or a class for its class methods): Text where the
+// kit types the argument as a text for the receiver's class, or the
+// method's encoding does (`encodedTexts`, the Signature's texts); none
+// where every one is Any. The send layer reads them once per class and
+// selector.
+std::vector<ArgumentRule> ArgumentRules(id receiver, SEL selector, uint32_t encodedTexts, size_t count);
+
+// Raises fw::InvalidArgumentException when an argument (handed as a wrapper
+// or an id) is an object its rule refuses: one that is no NSString where a
+// text is taken. Nil passes, as do texts the layer makes of C++ texts.
+void RefuseArgumentsAgainstRules(id receiver, SEL selector, std::span<const ArgumentRule> rules,
+                                 const Argument* arguments, size_t count);
 
 // Whether the kit, or the method's encoding, types the argument (from 0) of
 // the selector as a text for an instance of the class, or for the class
