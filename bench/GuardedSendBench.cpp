@@ -11,9 +11,13 @@
 // whose objects are looked at: of the graph, and of a text and a number; a
 // list of an array of 1,000,000 numbers, which a list keeps unlooked at; and
 // the first evaluation of a process, each iteration a process of its own
-// (the other rows run warm). The goal: a guarded send of an ordinary graph
-// costs at most twice the kit's own, a lookup at most 1.2 times, a list at
-// most 3 times, and a process's first look as its second. No display needed:
+// (the other rows run warm). Then the send layer's own cost: a count, which
+// hands no object, lookups by small keys (a text, arrays one and three
+// deep) and a list of 32 numbers. The goal: a guarded send of an ordinary
+// graph costs at most twice the kit's own, a lookup at most 1.2 times, a
+// list at most 3 times, and a process's first look as its second; a send
+// that looks at little or nothing at most 3 times the kit's own call. No
+// display needed:
 //
 //   build/bench/guarded_send_bench
 #include "bridge/AutoreleasePool.h"
@@ -24,13 +28,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 namespace {
@@ -363,6 +370,98 @@ void BM_ListOfAMillionNumbers(benchmark::State& state, Way way) {
   });
 }
 
+// The send layer's own cost, of sends that look at little or nothing,
+// against the kit's own call through objc_msg_lookup (the selector
+// registered before, as a compiled call has it). A pool drains after each
+// 256 sends, so that its own cost stays out of both.
+template <class Sent> void MeasureSends(benchmark::State& state, Sent sent) {
+  std::optional<Cocoa::AutoreleasePool> pool;
+  size_t sends = 0;
+  for (auto _ : state) {
+    if (sends++ % 256 == 0) {
+      pool.reset();
+      pool.emplace();
+    }
+    benchmark::DoNotOptimize(sent());
+  }
+}
+
+template <class R, class... A> R SendOrCall(Way way, id receiver, const char* selector, SEL registered, A... args) {
+  return way == Way::Guarded ? Send<R>(receiver, selector, args...) : CallMethod<R>(receiver, registered, args...);
+}
+
+// A send that hands no object: an array's count.
+void BM_CountOfAnArray(benchmark::State& state, Way way) {
+  static const id array = Kept([] { return Retained(Send<id>(CachedClass<"NSArray">(), "arrayWithObjects:count:",
+                                                             std::array{Text("a"), Text("b"), Text("c")}.data(),
+                                                             uint64_t{3})); });
+  static const SEL count = sel_registerName("count");
+  MeasureSends(state, [&] { return SendOrCall<uint64_t>(way, array, "count", count); });
+}
+
+id ArrayKey(int levels) {
+  id key = Text("k");
+  for (int level = 0; level < levels; ++level) key = Send<id>(CachedClass<"NSArray">(), "arrayWithObject:", key);
+  return key;
+}
+
+// A dictionary of a text key and array keys one and three deep.
+id KeptSmallKeys() {
+  static const id dictionary = Kept([] {
+    id keys = Send<id>(CachedClass<"NSMutableDictionary">(), "dictionary");
+    Send<void>(keys, "setObject:forKey:", Text("by text"), Text("k"));
+    Send<void>(keys, "setObject:forKey:", Text("by array"), ArrayKey(1));
+    Send<void>(keys, "setObject:forKey:", Text("by deep array"), ArrayKey(3));
+    return Retained(keys);
+  });
+  return dictionary;
+}
+
+// objectForKey: by a key equal to the dictionary's, another object: the
+// look compares it with the dictionary's keys.
+void LookUpSmallKey(benchmark::State& state, Way way, id key) {
+  static const SEL objectForKey = sel_registerName("objectForKey:");
+  MeasureSends(state, [&] { return SendOrCall<id>(way, KeptSmallKeys(), "objectForKey:", objectForKey, key); });
+}
+
+void BM_ObjectForKeyByText(benchmark::State& state, Way way) {
+  static const id key = Kept([] { return Retained(Text("k")); });
+  LookUpSmallKey(state, way, key);
+}
+
+void BM_ObjectForKeyByArray(benchmark::State& state, Way way) {
+  static const id key = Kept([] { return Retained(ArrayKey(1)); });
+  LookUpSmallKey(state, way, key);
+}
+
+void BM_ObjectForKeyByThreeDeepArray(benchmark::State& state, Way way) {
+  static const id key = Kept([] { return Retained(ArrayKey(3)); });
+  LookUpSmallKey(state, way, key);
+}
+
+// A list of 32 ordinary numbers (then nil), each handed as an id past the
+// declared argument.
+void BM_ListOfThirtyTwoNumbers(benchmark::State& state, Way way) {
+  static const std::array<id, 32> numbers = [] {
+    Cocoa::AutoreleasePool pool;
+    std::array<id, 32> made{};
+    for (int i = 0; i < 32; ++i) made[size_t(i)] = Retained(Number(1000 + i));
+    return made;
+  }();
+  static const SEL arrayWithObjects = sel_registerName("arrayWithObjects:");
+  const id arrayClass = Cocoa::AsId(CachedClass<"NSArray">());
+  MeasureSends(state, [&] {
+    return std::apply(
+        [&](auto... number) {
+          if (way == Way::Guarded) return Cocoa::SendVariadic<id>(arrayClass, "arrayWithObjects:", number..., id{});
+          using Method = id (*)(id, SEL, id, ...);
+          return reinterpret_cast<Method>(reinterpret_cast<void (*)()>(objc_msg_lookup(arrayClass, arrayWithObjects)))(
+              arrayClass, arrayWithObjects, number..., id{});
+        },
+        numbers);
+  });
+}
+
 // The first evaluation of a process: "list.@count > 0" of a dictionary
 // holding 1,000,000 arrays beside the list. Each iteration runs this binary
 // anew (kFirstEvaluation), which makes the graph by sends that look at
@@ -427,6 +526,11 @@ LOOK(BM_KeyPathThroughANotification, benchmark::kMillisecond);
 LOOK(BM_FormatOfTheGraph, benchmark::kMillisecond);
 LOOK(BM_FormatOfATextAndANumber, benchmark::kNanosecond);
 LOOK(BM_ListOfAMillionNumbers, benchmark::kNanosecond);
+LOOK(BM_CountOfAnArray, benchmark::kNanosecond);
+LOOK(BM_ObjectForKeyByText, benchmark::kNanosecond);
+LOOK(BM_ObjectForKeyByArray, benchmark::kNanosecond);
+LOOK(BM_ObjectForKeyByThreeDeepArray, benchmark::kNanosecond);
+LOOK(BM_ListOfThirtyTwoNumbers, benchmark::kNanosecond);
 BENCHMARK_CAPTURE(BM_FirstEvaluationOfAProcess, kit, Way::Kit)
     ->UseManualTime()
     ->Iterations(5)

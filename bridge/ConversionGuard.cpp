@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -70,8 +71,6 @@ void RefuseEndlessComparison(const std::vector<id>& objects, id collection) {
 }
 
 namespace detail {
-
-namespace {
 
 // The receivers a selector is looked at for: the selectors some classes
 // answer by a comparison or a hash table answer others by none (an array
@@ -146,6 +145,8 @@ struct GuardedSend {
   int firstObject = 0;
   int objects = 0;
 };
+
+namespace {
 
 // The selectors of the kit that describe, compare, hash, sort, filter, code
 // by key, archive or serialize what they are handed, or have a selector that
@@ -503,6 +504,8 @@ const std::unordered_multimap<SEL, const GuardedSend*>& GuardedSendsBySelector()
   return RowsBySelector<kGuardedSends>();
 }
 
+} // namespace
+
 // What a variadic method of the kit does with the arguments past its
 // declared ones.
 enum class Extras : uint8_t {
@@ -521,6 +524,8 @@ struct VariadicSend {
   Extras extras;
   int format = 0; // the argument that is the format, of a formatted send
 };
+
+namespace {
 
 // The variadic methods the kit's headers declare; the first row for the
 // receiver counts. The test of the kit's headers finds each here.
@@ -588,7 +593,17 @@ uint64_t CountOf(const Argument& argument) {
   return count;
 }
 
-const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count);
+// The selector's rows for this receiver's kind, in the table's order.
+std::vector<const GuardedSend*> RowsFor(id receiver, SEL selector) {
+  std::vector<const GuardedSend*> rows;
+  const auto [first, last] = GuardedSendsBySelector().equal_range(selector);
+  for (auto row = first; row != last; ++row)
+    if (Receives(receiver, row->second->receiver)) rows.push_back(row->second);
+  return rows;
+}
+
+const GuardedSend* RowNotEnding(std::span<const GuardedSend* const> rows, id receiver, const Argument* arguments,
+                                size_t count);
 
 // Whether the key (a key path) may be looked up in the receiver: the send
 // layer hands a key given as a C++ text as the string the kit receives.
@@ -689,7 +704,8 @@ bool PerformEnds(id receiver, const GuardedSend& row, const Argument* arguments,
   }
   const id performer =
       row.performer == kReceiver ? receiver : size_t(row.performer) < count ? ObjectOf(arguments[row.performer]) : nullptr;
-  return performer == nullptr || RowNotEnding(performer, performed, objects.data(), objects.size()) == nullptr;
+  return performer == nullptr ||
+         RowNotEnding(RowsFor(performer, performed), performer, objects.data(), objects.size()) == nullptr;
 }
 
 // The form a pasteboard's property list is written in: a pasteboard keeps
@@ -936,13 +952,10 @@ bool ReadAsPassed(const std::vector<FormatRead>& reads, const Argument* argument
 
 // Whether the objects a variadic send hands past its declared arguments
 // (as ids, wrappers or pointer types, as declared arguments are read) end
-// where the method uses them. A variadic method the table does not know
-// may describe them: each object among them must end.
-bool ExtrasEnd(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared) {
-  const VariadicSend* send = nullptr;
-  const auto [first, last] = RowsBySelector<kVariadicSends>().equal_range(selector);
-  for (auto row = first; row != last && send == nullptr; ++row)
-    if (Receives(receiver, row->second->receiver)) send = row->second;
+// where the method uses them, as the receiver's row of the variadic table
+// says. A variadic method the table does not know (no row) may describe
+// them: each object among them must end.
+bool ExtrasEnd(const VariadicSend* send, const Argument* arguments, size_t count, size_t declared) {
   if (send == nullptr) return EachObjectEnds(arguments, count, declared);
   bool ends = true;
   const auto described = [&](char16_t object) {
@@ -977,13 +990,12 @@ bool ExtrasEnd(id receiver, SEL selector, const Argument* arguments, size_t coun
   return true;
 }
 
-// The first of the selector's rows for this receiver whose object does not
-// end; nullptr when the send ends.
-const GuardedSend* RowNotEnding(id receiver, SEL selector, const Argument* arguments, size_t count) {
-  const auto [first, last] = GuardedSendsBySelector().equal_range(selector);
-  for (auto row = first; row != last; ++row)
-    if (Receives(receiver, row->second->receiver) && !Ends(receiver, *row->second, arguments, count))
-      return row->second;
+// The first of the rows (the selector's for this receiver) whose object
+// does not end; nullptr when the send ends.
+const GuardedSend* RowNotEnding(std::span<const GuardedSend* const> rows, id receiver, const Argument* arguments,
+                                size_t count) {
+  for (const GuardedSend* row : rows)
+    if (!Ends(receiver, *row, arguments, count)) return row;
   return nullptr;
 }
 
@@ -993,9 +1005,17 @@ bool IsGuarded(SEL selector) { return GuardedSendsBySelector().count(selector) !
 
 bool KnowsVariadic(SEL selector) { return RowsBySelector<kVariadicSends>().count(selector) != 0; }
 
-void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared) {
-  if (count > declared && !ExtrasEnd(receiver, selector, arguments, count, declared)) RaiseEndless();
-  const GuardedSend* row = RowNotEnding(receiver, selector, arguments, count);
+GuardPlan PlanGuard(id receiver, SEL selector) {
+  GuardPlan plan{RowsFor(receiver, selector)};
+  const auto [first, last] = RowsBySelector<kVariadicSends>().equal_range(selector);
+  for (auto row = first; row != last && plan.variadic == nullptr; ++row)
+    if (Receives(receiver, row->second->receiver)) plan.variadic = row->second;
+  return plan;
+}
+
+void RefuseEndlessSend(const GuardPlan& plan, id receiver, const Argument* arguments, size_t count, size_t declared) {
+  if (count > declared && !ExtrasEnd(plan.variadic, arguments, count, declared)) RaiseEndless();
+  const GuardedSend* row = RowNotEnding(plan.rows, receiver, arguments, count);
   if (row == nullptr) return;
   if (row->look == Look::Written || row->look == Look::WrittenInFormat || row->look == Look::Pasted) RaiseUnwritable();
   if (row->look == Look::ReadAsPropertyList || row->look == Look::ReadAsText || row->look == Look::ReadAsJSON)

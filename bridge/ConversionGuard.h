@@ -48,6 +48,24 @@ void RefuseEndlessComparison(const std::vector<id>& objects, id collection = nul
 
 namespace detail {
 
+struct GuardedSend;
+struct VariadicSend;
+
+// What the send layer's look (below) does for a receiver's class and a
+// selector, found once per class and selector: the selector's rows of the
+// table for the class, and its first row of the variadic table for it
+// (nullptr: the table does not know it).
+struct GuardPlan {
+  std::vector<const GuardedSend*> rows;
+  const VariadicSend* variadic = nullptr;
+
+  // Whether a send of `count` arguments, `declared` of them the method's
+  // declared ones, is looked at at all.
+  bool Looks(size_t count, size_t declared) const { return !rows.empty() || count > declared; }
+};
+
+GuardPlan PlanGuard(id receiver, SEL selector);
+
 // The send layer's look before a send: a selector that hands the receiver or
 // an argument to a description, a comparison, a hash table or a property-list
 // writer (one table of them, by the receiver's kind) is refused as
@@ -61,9 +79,9 @@ namespace detail {
 // selector sent to each member of a collection, or performed now or later
 // (a run loop's or a timer's perform), is looked at as the table looks at
 // it, and so is a cancellation that compares the object it names with
-// those queued. Any other send costs one
-// lookup of its selector. The arguments are those the method receives: a
-// text handed for an object is the string made of it. Those past the
+// those queued. The plan names the rows: a send that has none costs
+// nothing. The arguments are those the method receives: a text handed for
+// an object is the string made of it. Those past the
 // `declared` ones are a variadic method's, read as declared ones are (an
 // object handed as a pointer type too) and looked at as the method uses
 // them (a second table): a format's "%@" objects (its conversions read as
@@ -74,7 +92,7 @@ namespace detail {
 // objects, a predicate its constants, unlooked at. Each object past the
 // declared arguments of a variadic method the table does not know is
 // refused as RefuseEndless refuses.
-void RefuseEndlessSend(id receiver, SEL selector, const Argument* arguments, size_t count, size_t declared);
+void RefuseEndlessSend(const GuardPlan& plan, id receiver, const Argument* arguments, size_t count, size_t declared);
 
 // Whether the table has a row for the selector.
 bool IsGuarded(SEL selector);

@@ -34,11 +34,9 @@ DeclaredBits& operator|=(DeclaredBits& bits, const DeclaredBits& more) {
   return bits;
 }
 
-// A selector's declarations (the rows of a selector are one run), and the
-// arguments any of them types as a text or as data.
+// A selector's declarations (the rows of a selector are one run).
 struct DeclarationsOfSelector {
   std::span<const Declaration> declarations;
-  DeclaredBits any{};
 };
 
 // The declarations of the selector; nullptr where none types a text or data.
@@ -48,10 +46,10 @@ const DeclarationsOfSelector* DeclarationsOf(SEL selector) {
     auto* table = new std::unordered_map<SEL, DeclarationsOfSelector>;
     for (size_t first = 0, end = 0; first < std::size(kDeclarations); first = end) {
       DeclarationsOfSelector& ofSelector = (*table)[sel_registerName(kDeclarations[first].selector)];
-      for (end = first; end < std::size(kDeclarations) &&
-                        std::strcmp(kDeclarations[end].selector, kDeclarations[first].selector) == 0;
-           ++end)
-        ofSelector.any |= kDeclarations[end].declared;
+      end = first + 1;
+      while (end < std::size(kDeclarations) &&
+             std::strcmp(kDeclarations[end].selector, kDeclarations[first].selector) == 0)
+        ++end;
       ofSelector.declarations = std::span(kDeclarations + first, end - first);
     }
     return table;
@@ -108,6 +106,16 @@ bool IsOf(id object, Declared kind) {
   return false;
 }
 
+// The class whose declarations speak for the receiver: its own, or for a
+// class (its class methods) that class.
+Class DeclaringClass(id receiver, bool& classMethod) {
+  const Class cls = ObjectClass(receiver);
+  classMethod = class_isMetaClass(cls);
+  return classMethod ? reinterpret_cast<Class>(receiver) : cls;
+}
+
+ArgumentRule RuleOf(Declared kind) { return kind == Declared::Text ? ArgumentRule::Text : ArgumentRule::Data; }
+
 } // namespace
 
 std::optional<Declared> DeclaredClassOf(Class cls, bool classMethod, SEL selector, size_t argument) {
@@ -121,35 +129,37 @@ std::optional<Declared> DeclaredClassOf(Class cls, bool classMethod, SEL selecto
   return std::nullopt;
 }
 
-void RefuseMistypedArguments(id receiver, SEL selector, const DeclaredBits& encoded, const Argument* arguments,
-                             size_t count) {
-  const DeclarationsOfSelector* found = DeclarationsOf(selector);
-  DeclaredBits any = encoded;
-  if (found != nullptr) any |= found->any;
-  // Only an object of another class makes the receiver's class worth asking.
-  DeclaredBits strangers{};
-  bool strange = false;
-  for (size_t kind = 0; kind < kDeclaredClasses; ++kind)
-    for (size_t index = 0; any[kind] != 0 && index < count && index < 32; ++index)
-      if ((any[kind] & (uint32_t{1} << index)) != 0)
-        if (const id object = ObjectOf(arguments[index]); object != nullptr && !IsOf(object, Declared(kind))) {
-          strangers[kind] |= uint32_t{1} << index;
-          strange = true;
-        }
-  if (!strange) return;
-  Class cls = ObjectClass(receiver);
-  const bool classMethod = class_isMetaClass(cls);
-  if (classMethod) cls = reinterpret_cast<Class>(receiver);
+std::vector<ArgumentRule> ArgumentRules(id receiver, SEL selector, const DeclaredBits& encoded, size_t count) {
+  bool classMethod = false;
+  const Class cls = DeclaringClass(receiver, classMethod);
   DeclaredBits declared = encoded;
-  if (found != nullptr) declared |= DeclaredFor(cls, classMethod, *found);
+  if (const DeclarationsOfSelector* found = DeclarationsOf(selector))
+    declared |= DeclaredFor(cls, classMethod, *found);
+  std::vector<ArgumentRule> rules;
   for (size_t index = 0; index < count && index < 32; ++index)
     for (size_t kind = 0; kind < kDeclaredClasses; ++kind)
-      if ((strangers[kind] & declared[kind] & (uint32_t{1} << index)) != 0)
-        throw fw::InvalidArgumentException(std::string(classMethod ? "+[" : "-[") + class_getName(cls) + " " +
-                                           sel_getName(selector) + "] takes " + NameOf(Declared(kind)) +
-                                           " as argument " + std::to_string(index + 1) +
-                                           ", not an object of the class " +
-                                           class_getName(ObjectClass(ObjectOf(arguments[index]))));
+      if ((declared[kind] & (uint32_t{1} << index)) != 0) {
+        rules.resize(count, ArgumentRule::Any);
+        rules[index] = RuleOf(Declared(kind));
+        break;
+      }
+  return rules;
+}
+
+void RefuseArgumentsAgainstRules(id receiver, SEL selector, std::span<const ArgumentRule> rules,
+                                 const Argument* arguments, size_t count) {
+  for (size_t index = 0; index < rules.size() && index < count; ++index) {
+    if (rules[index] == ArgumentRule::Any) continue;
+    const Declared kind = rules[index] == ArgumentRule::Text ? Declared::Text : Declared::Data;
+    const id object = ObjectOf(arguments[index]);
+    if (object == nullptr || IsOf(object, kind)) continue;
+    bool classMethod = false;
+    const Class cls = DeclaringClass(receiver, classMethod);
+    throw fw::InvalidArgumentException(std::string(classMethod ? "+[" : "-[") + class_getName(cls) + " " +
+                                       sel_getName(selector) + "] takes " + NameOf(kind) + " as argument " +
+                                       std::to_string(index + 1) + ", not an object of the class " +
+                                       class_getName(ObjectClass(object)));
+  }
 }
 
 } // namespace Cocoa::detail

@@ -13,7 +13,10 @@
 // in its own type encoding (@"NSString", @"NSData"), which the send layer
 // reads as it reads the kit's headers.
 #include <cstddef>
+#include <cstdint>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "bridge/Messaging.h"
 #include "bridge/MethodSignature.h"
@@ -21,13 +24,26 @@
 
 namespace Cocoa::detail {
 
-// Raises fw::InvalidArgumentException when an argument the kit types as a
-// text or as data for this receiver, or the method's encoding does
-// (`encoded`, the Signature's), is an object (handed as a wrapper or an id)
-// of another class; nil passes, as do texts the layer makes of C++ texts
-// where a text is taken.
-void RefuseMistypedArguments(id receiver, SEL selector, const DeclaredBits& encoded, const Argument* arguments,
-                             size_t count);
+// What the kit takes at an argument beyond what its native type passes.
+enum class ArgumentRule : uint8_t {
+  Any,
+  Text, // an NSString, or nil
+  Data, // an NSData, or nil
+};
+
+// The rule of each of the selector's `count` declared arguments for this
+// receiver (an instance, or a class for its class methods): Text or Data
+// where the kit types the argument so for the receiver's class, or the
+// method's encoding does (`encoded`, the Signature's); none where every one
+// is Any. The send layer reads them once per class and selector.
+std::vector<ArgumentRule> ArgumentRules(id receiver, SEL selector, const DeclaredBits& encoded, size_t count);
+
+// Raises fw::InvalidArgumentException when an argument (handed as a wrapper
+// or an id) is an object its rule refuses: one of another class where a
+// text or data is taken. Nil passes, as do texts the layer makes of C++
+// texts where a text is taken.
+void RefuseArgumentsAgainstRules(id receiver, SEL selector, std::span<const ArgumentRule> rules,
+                                 const Argument* arguments, size_t count);
 
 // What the kit, or the method's encoding, types the argument (from 0) of the
 // selector as, for an instance of the class or for the class itself (its

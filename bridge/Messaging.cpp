@@ -1,25 +1,25 @@
 #include "bridge/Messaging.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
-#include <deque>
+#include <forward_list>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "bridge/AutoreleasePool.h"
-#include "bridge/ConversionGuard.h"
-#include "bridge/DeclaredArguments.h"
 #include "bridge/KnownStubs.h"
 #include "bridge/MethodSignature.h"
 #include "bridge/NSObject.h"
 #include "bridge/NativeException.h"
 #include "bridge/NativeString.h"
+#include "bridge/SendPlan.h"
 #include "bridge/Trampoline.h"
 #include "bridge/UnhandledException.h"
 #include "framework/Exceptions.h"
@@ -37,54 +37,10 @@ std::mutex gPreparing;
 // The preparation's own sends go straight through.
 thread_local bool tPreparing = false;
 
-struct ClassSelector {
-  Class cls;
-  SEL selector;
-  bool operator==(const ClassSelector&) const = default;
-};
-struct ClassSelectorHash {
-  size_t operator()(const ClassSelector& key) const {
-    return std::hash<const void*>()(key.cls) * 31 + std::hash<const void*>()(key.selector);
-  }
-};
-
-// Never destroyed: wrappers held in statics release their objects during exit,
-// after function-local statics such as this one would already be gone.
-std::unordered_map<ClassSelector, std::unique_ptr<Signature>, ClassSelectorHash>& SignatureCache() {
-  static auto* cache = new std::unordered_map<ClassSelector, std::unique_ptr<Signature>, ClassSelectorHash>;
-  return *cache;
-}
-
 std::string MethodName(id receiver, SEL selector) {
   Class cls = ObjectClass(receiver);
   return std::string(class_isMetaClass(cls) ? "+[" : "-[") + class_getName(cls) + " " +
          sel_getName(selector) + "]";
-}
-
-// The encoding a forwarding object (a proxy) gives for a selector it has no
-// method for; "" when it does not know the selector either.
-std::string ForwardedEncoding(id receiver, SEL selector) {
-  if (std::strcmp(sel_getName(selector), "methodSignatureForSelector:") == 0) return {};
-  id methodSignature = Send<id>(receiver, "methodSignatureForSelector:", selector);
-  if (!methodSignature) return {};
-  std::string encoding = Send<const char*>(methodSignature, "methodReturnType");
-  auto count = Send<unsigned long>(methodSignature, "numberOfArguments");
-  for (unsigned long index = 0; index < count; ++index)
-    encoding += Send<const char*>(methodSignature, "getArgumentTypeAtIndex:", index);
-  return encoding;
-}
-
-// The real signature; nullptr when nothing answers the selector.
-const Signature* SignatureFor(id receiver, SEL selector, std::unique_ptr<Signature>& uncached) {
-  ClassSelector key{ObjectClass(receiver), selector};
-  auto& cache = SignatureCache();
-  if (auto found = cache.find(key); found != cache.end()) return found->second.get();
-  if (Method method = class_getInstanceMethod(key.cls, selector))
-    return (cache[key] = ParseSignature(method_getTypeEncoding(method))).get();
-  std::string encoding = ForwardedEncoding(receiver, selector);
-  if (encoding.empty()) return nullptr;
-  uncached = ParseSignature(encoding);
-  return uncached.get();
 }
 
 const char* KindName(Kind kind) {
@@ -142,19 +98,22 @@ bool ResultFits(const ResultSlot& slot, const NativeType& type) {
 
 // How a C variadic argument travels: integers widened to 64 bits, numbers as
 // double, text as an NSString; structures cannot go.
-NativeType VariadicType(const Argument& argument) {
-  NativeType type;
+const NativeType& VariadicType(const Argument& argument) {
+  using K = NativeType::Kind;
+  static const NativeType kSigned{K::Signed, &ffi_type_sint64, "q"}, kUnsigned{K::Unsigned, &ffi_type_uint64, "Q"},
+      kDouble{K::Double, &ffi_type_double, "d"}, kPointer{K::Pointer, &ffi_type_pointer, "^v"},
+      kObject{K::Object, &ffi_type_pointer, "@"}, kNone{K::Void, &ffi_type_void, "(no variadic structure)"};
   switch (argument.kind) {
-  case Kind::Signed: type = {NativeType::Kind::Signed, &ffi_type_sint64, "q"}; break;
-  case Kind::Unsigned: type = {NativeType::Kind::Unsigned, &ffi_type_uint64, "Q"}; break;
-  case Kind::Floating: type = {NativeType::Kind::Double, &ffi_type_double, "d"}; break;
-  case Kind::Pointer: type = {NativeType::Kind::Pointer, &ffi_type_pointer, "^v"}; break;
+  case Kind::Signed: return kSigned;
+  case Kind::Unsigned: return kUnsigned;
+  case Kind::Floating: return kDouble;
+  case Kind::Pointer: return kPointer;
   case Kind::Object:
-  case Kind::Text: type = {NativeType::Kind::Object, &ffi_type_pointer, "@"}; break;
+  case Kind::Text: return kObject;
   case Kind::Struct:
-  case Kind::Void: type = {NativeType::Kind::Void, &ffi_type_void, "(no variadic structure)"}; break;
+  case Kind::Void: break;
   }
-  return type;
+  return kNone;
 }
 
 // A number held as the widest value of its family.
@@ -256,8 +215,9 @@ bool NativeFits(const Number& n, const NativeType& type) {
 // all unsigned 64-bit integers (a range: "{_NSRange=QQ}"), which the native
 // side would read as a huge number; none for any other structure.
 std::optional<int64_t> NegativeUnsignedField(const Argument& argument, const NativeType& type) {
+  if (argument.kind != Kind::Struct) return {};
   const size_t equals = type.encoding.find('=');
-  if (argument.kind != Kind::Struct || equals == std::string::npos || type.encoding.back() != '}') return {};
+  if (equals == std::string::npos || type.encoding.back() != '}') return {};
   const std::string_view fields = std::string_view(type.encoding).substr(equals + 1, type.encoding.size() - equals - 2);
   if (fields.empty() || fields.find_first_not_of('Q') != std::string_view::npos ||
       fields.size() * sizeof(int64_t) != argument.size)
@@ -301,44 +261,102 @@ void StoreNumber(const Number& n, Kind kind, uint32_t size, void* out) {
   }
 }
 
+// Whether a number of this kind and size is held as the native type holds
+// it, so that it passes as it is.
+bool IsNativeNumber(Kind kind, uint32_t size, const NativeType& type) {
+  using K = NativeType::Kind;
+  if (size != type.Size()) return false;
+  switch (kind) {
+  case Kind::Signed: return type.kind == K::Signed;
+  case Kind::Unsigned: return type.kind == K::Unsigned;
+  case Kind::Floating: return type.kind == K::Float || type.kind == K::Double;
+  default: return false;
+  }
+}
+
+// Copies a number held as the native type holds it: one move of its width.
+void CopyNumber(void* to, const void* from, uint32_t size) {
+  switch (size) {
+  case 1: std::memcpy(to, from, 1); break;
+  case 2: std::memcpy(to, from, 2); break;
+  case 4: std::memcpy(to, from, 4); break;
+  default: std::memcpy(to, from, 8); break;
+  }
+}
+
 void StoreNative(const Number& n, const NativeType& type, void* out) {
   using K = NativeType::Kind;
   Kind kind = type.kind == K::Signed ? Kind::Signed : type.kind == K::Unsigned ? Kind::Unsigned : Kind::Floating;
   StoreNumber(n, kind, type.Size(), out);
 }
 
-// Native values for one call, and the temporaries that must live through it.
+// The native type of each argument of a send: the method's declared ones,
+// then a variadic call's own.
+class ArgumentTypes {
+public:
+  ArgumentTypes(const Signature& signature, const NativeType* const* extras)
+      : mDeclared(&signature.arguments), mExtras(extras) {}
+
+  const NativeType& operator[](size_t index) const {
+    return index < mDeclared->size() ? (*mDeclared)[index] : *mExtras[index - mDeclared->size()];
+  }
+
+private:
+  const std::vector<NativeType>* mDeclared;
+  const NativeType* const* mExtras;
+};
+
+// Native values for one call, and the temporaries that must live through
+// it: in the frame's own bytes for the calls of most methods (a list of 32
+// objects too), in blocks on the heap past them.
 class CallFrame {
 public:
+  // Room for `count` values of T, not initialised.
+  template <class T> T* Allocate(size_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && alignof(T) <= kAlignment);
+    const size_t bytes = (count * sizeof(T) + kAlignment - 1) / kAlignment * kAlignment;
+    if (bytes > mLeft) {
+      mLeft = std::max(bytes, sizeof(mLocal));
+      mNext = mBlocks.emplace_front(std::make_unique_for_overwrite<std::byte[]>(mLeft)).get();
+    }
+    T* at = reinterpret_cast<T*>(mNext);
+    mNext += bytes;
+    mLeft -= bytes;
+    return at;
+  }
+
   // The arguments as the method receives them: a text handed for an object
   // is the string made of it (nil for a null C string), so that the looks
   // before the send read what the kit will read, by one road.
-  const Argument* AsSent(const Argument* arguments, size_t count, const std::vector<NativeType>& types) {
+  const Argument* AsSent(const Argument* arguments, size_t count, const ArgumentTypes& types) {
     const auto madeString = [&](size_t index) {
       return arguments[index].kind == Kind::Text && types[index].kind == NativeType::Kind::Object;
     };
     size_t first = 0;
     while (first < count && !madeString(first)) ++first;
     if (first == count) return arguments;
-    mSent.assign(arguments, arguments + count);
+    Argument* sent = std::uninitialized_copy_n(arguments, count, Allocate<Argument>(count)) - count;
     for (size_t index = first; index < count; ++index) {
       if (!madeString(index)) continue;
-      Argument& argument = mSent[index];
+      Argument& argument = sent[index];
       const id string = argument.text.data() == nullptr
                             ? nullptr
                             : mStrings.emplace_back(std::make_unique<NativeString>(argument.text))->Get();
       argument = {Kind::Object, sizeof(id)};
       argument.object = string;
     }
-    return mSent.data();
+    return sent;
   }
 
-  void* Put(const Argument& argument, const NativeType& type) {
-    void* slot = NewSlot(type.Size());
+  // Puts the argument's native value into a zeroed slot of at least 8 bytes.
+  void* Put(const Argument& argument, const NativeType& type, void* slot) {
     switch (argument.kind) {
     case Kind::Signed:
     case Kind::Unsigned:
-    case Kind::Floating: StoreNative(LoadNumber(argument.kind, argument.size, argument.data), type, slot); break;
+    case Kind::Floating:
+      if (IsNativeNumber(argument.kind, argument.size, type)) CopyNumber(slot, argument.data, argument.size);
+      else StoreNative(LoadNumber(argument.kind, argument.size, argument.data), type, slot);
+      break;
     case Kind::Pointer: std::memcpy(slot, argument.data, sizeof(void*)); break;
     case Kind::Object: std::memcpy(slot, &argument.object, sizeof(id)); break;
     case Kind::Struct: std::memcpy(slot, argument.data, argument.size); break;
@@ -349,7 +367,7 @@ public:
       } else if (argument.textTerminated) {
         pointer = argument.text.data();
       } else {
-        pointer = mTexts.emplace_back(argument.text).c_str();
+        pointer = mTexts.emplace_front(argument.text).c_str();
       }
       std::memcpy(slot, &pointer, sizeof(void*));
       break;
@@ -359,9 +377,13 @@ public:
     return slot;
   }
 
+  // A zeroed slot of at least 8 bytes, for a value of `size` bytes.
   void* NewSlot(uint32_t size) {
-    return mSlots.emplace_back((std::max<uint32_t>(size, 8) + 7) / 8, 0).data();
+    return std::memset(NewAnswer(size), 0, (std::max<uint32_t>(size, 8) + 7) / 8 * 8);
   }
+
+  // The same for the method's answer, which the call fills: not zeroed.
+  void* NewAnswer(uint32_t size) { return Allocate<uint64_t>((std::max<uint32_t>(size, 8) + 7) / 8); }
 
   // A string made here that the method answers lives as long as any other
   // answer of the call: until the caller's pool drains (read as a C++ text,
@@ -380,46 +402,37 @@ public:
   }
 
 private:
-  std::vector<Argument> mSent;
-  std::deque<std::vector<uint64_t>> mSlots;
+  static constexpr size_t kAlignment = 8;
+  alignas(kAlignment) std::byte mLocal[2048];
+  std::byte* mNext = mLocal;
+  size_t mLeft = sizeof(mLocal);
+  std::forward_list<std::unique_ptr<std::byte[]>> mBlocks;
   std::vector<std::unique_ptr<NativeString>> mStrings;
-  std::deque<std::string> mTexts;
+  std::forward_list<std::string> mTexts;
 };
 
+// One call of an implementation: straight with its frame, or through
+// libffi with its values and call frame (the signature's, or a variadic
+// call's own).
 struct NativeCall {
-  ffi_cif* cif;
+  const NativeType& answer;
   IMP imp;
   void* result;
-  void** values;
+  const StraightFrame* straight = nullptr;
+  size_t stack = 0;
+  ffi_cif* cif = nullptr;
+  void** values = nullptr;
 };
 
 void Invoke(void* context) {
   auto* call = static_cast<NativeCall*>(context);
-  ffi_call(call->cif, FFI_FN(call->imp), call->result, call->values);
-}
-
-void CallGuarded(NativeCall& call) {
-  CallNative([&call] { Invoke(&call); });
-}
-
-// The method's implementation. The lookup runs +initialize, and for a
-// selector nobody implements GNUstep's forwarding hook may raise right here.
-IMP Lookup(id receiver, SEL selector) {
-  PrepareForSends();
-  IMP imp = nullptr;
-  CallNative([&] { imp = objc_msg_lookup(receiver, selector); });
-  return imp;
+  if (call->straight != nullptr) CallStraight(call->answer, call->imp, *call->straight, call->stack, call->result);
+  else ffi_call(call->cif, FFI_FN(call->imp), call->result, call->values);
 }
 
 // Nothing implements the selector: let the runtime raise its own error.
 void SendUnrecognised(id receiver, SEL selector, IMP imp) {
-  static ffi_cif cif;
-  static ffi_type* types[] = {&ffi_type_pointer, &ffi_type_pointer};
-  static bool prepared = ffi_prep_cif(&cif, FFI_DEFAULT_ABI, 2, &ffi_type_void, types) == FFI_OK;
-  if (!prepared) return;
-  void* values[] = {&receiver, &selector};
-  NativeCall call{&cif, imp, nullptr, values};
-  CallGuarded(call);
+  CallNative([&] { reinterpret_cast<void (*)(id, SEL)>(reinterpret_cast<void (*)()>(imp))(receiver, selector); });
 }
 
 void StoreResult(const ResultSlot& slot, const NativeType& type, const void* value) {
@@ -428,7 +441,10 @@ void StoreResult(const ResultSlot& slot, const NativeType& type, const void* val
   case Kind::Object: break;
   case Kind::Signed:
   case Kind::Unsigned:
-  case Kind::Floating: StoreNumber(LoadNative(type, value), slot.kind, slot.size, slot.data); break;
+  case Kind::Floating:
+    if (IsNativeNumber(slot.kind, slot.size, type)) CopyNumber(slot.data, value, slot.size);
+    else StoreNumber(LoadNative(type, value), slot.kind, slot.size, slot.data);
+    break;
   case Kind::Pointer: std::memcpy(slot.data, value, sizeof(void*)); break;
   case Kind::Struct: std::memcpy(slot.data, value, slot.size); break;
   case Kind::Text: {
@@ -476,34 +492,61 @@ bool Responds(id receiver, const char* selector) {
 
 namespace {
 
+// Where the arguments of a straight call go: the word of each, and the
+// stack's words in use.
+struct StraightPlaces {
+  const uint8_t* words;
+  size_t stack;
+};
+
+// The places of the arguments, the declared ones' then a variadic call's
+// own; none where they cannot all go straight.
+std::optional<StraightPlaces> PlaceStraight(const Signature& signature, const ArgumentTypes& types, size_t count,
+                                            CallFrame& frame) {
+  if (!signature.straight) return {};
+  const size_t fixed = signature.arguments.size();
+  if (count == fixed) return StraightPlaces{signature.words.data(), signature.layout.stack};
+  uint8_t* words = frame.Allocate<uint8_t>(count);
+  std::copy(signature.words.begin(), signature.words.end(), words);
+  StraightLayout layout = signature.layout;
+  for (size_t index = fixed; index < count; ++index) {
+    const std::optional<uint8_t> word = layout.Place(types[index]);
+    if (!word) return {};
+    words[index] = *word;
+  }
+  return StraightPlaces{words, layout.stack};
+}
+
 // The native types of the arguments (the declared ones, then the variadic
 // ones'); raises when an argument or the result cannot pass as its native type
 // or a number does not fit it.
-std::vector<NativeType> FittingTypes(id receiver, SEL sel, const Signature& signature, const Argument* arguments,
-                                     size_t count, const ResultSlot& result, bool variadic) {
+ArgumentTypes FittingTypes(id receiver, SEL sel, const Signature& signature, const Argument* arguments, size_t count,
+                           const ResultSlot& result, bool variadic, CallFrame& frame) {
   const size_t fixed = signature.arguments.size();
   if (count < fixed || (count > fixed && !variadic))
     throw fw::TypeMismatchException(MethodName(receiver, sel) + " takes " + std::to_string(fixed) +
                                     " arguments, not " + std::to_string(count));
-  std::vector<NativeType> types(signature.arguments);
-  for (size_t index = fixed; index < count; ++index) types.push_back(VariadicType(arguments[index]));
+  const NativeType** extras = count > fixed ? frame.Allocate<const NativeType*>(count - fixed) : nullptr;
+  for (size_t index = fixed; index < count; ++index) extras[index - fixed] = &VariadicType(arguments[index]);
+  const ArgumentTypes types(signature, extras);
   for (size_t index = 0; index < count; ++index) {
-    if (!ArgumentFits(arguments[index], types[index]))
+    const NativeType& type = types[index];
+    if (!ArgumentFits(arguments[index], type))
       throw fw::TypeMismatchException(MethodName(receiver, sel) + ": argument " + std::to_string(index + 1) +
                                       " is " + KindName(arguments[index].kind) + ", the method takes \"" +
-                                      types[index].encoding + "\"");
+                                      type.encoding + "\"");
     const Argument& argument = arguments[index];
-    if (const std::optional<int64_t> negative = NegativeUnsignedField(argument, types[index]))
+    if (const std::optional<int64_t> negative = NegativeUnsignedField(argument, type))
       throw fw::OutOfBoundsException(MethodName(receiver, sel) + ": argument " + std::to_string(index + 1) + " holds " +
-                                     std::to_string(*negative) + ", which the native \"" + types[index].encoding +
+                                     std::to_string(*negative) + ", which the native \"" + type.encoding +
                                      "\" cannot");
     if (argument.kind != Kind::Signed && argument.kind != Kind::Unsigned && argument.kind != Kind::Floating)
       continue;
     // A value the native parameter cannot hold must not quietly become another one.
     Number value = LoadNumber(argument.kind, argument.size, argument.data);
-    if (!NativeFits(value, types[index]))
+    if (!NativeFits(value, type))
       throw fw::OutOfBoundsException(MethodName(receiver, sel) + ": argument " + std::to_string(index + 1) + " (" +
-                                     NumberText(value) + ") does not fit the native \"" + types[index].encoding +
+                                     NumberText(value) + ") does not fit the native \"" + type.encoding +
                                      "\"");
   }
   if (!ResultFits(result, signature.result) ||
@@ -527,49 +570,67 @@ void ReleaseRefusedReceiver(id receiver, const char* selector) noexcept {
 
 void SendMessage(id receiver, const char* selector, const Argument* arguments, size_t count,
                  const ResultSlot& result, bool variadic) {
-  SEL sel = sel_registerName(selector);
-  IMP imp = Lookup(receiver, sel);
-  std::unique_ptr<Signature> uncached;
-  const Signature* signature = SignatureFor(receiver, sel, uncached);
-  if (!signature) {
-    SendUnrecognised(receiver, sel, imp);
+  PrepareForSends();
+  const PlannedSend planned = PlanSend(receiver, selector);
+  SEL sel = planned.selector;
+  if (planned.plan == nullptr) {
+    SendUnrecognised(receiver, sel, planned.imp);
     return; // a forwarding object swallowed it: the zero result stays
   }
-  const size_t fixed = signature->arguments.size();
-  std::vector<NativeType> types;
+  const SendPlan& plan = *planned.plan;
+  const Signature& signature = *plan.signature;
+  const size_t fixed = signature.arguments.size();
   CallFrame frame;
+  ArgumentTypes types(signature, nullptr);
   const Argument* sent = nullptr;
   try {
-    types = FittingTypes(receiver, sel, *signature, arguments, count, result, variadic);
+    types = FittingTypes(receiver, sel, signature, arguments, count, result, variadic, frame);
     sent = frame.AsSent(arguments, count, types);
-    RefuseMistypedArguments(receiver, sel, signature->declared, sent, count);
-    RefuseEndlessSend(receiver, sel, sent, count, fixed);
+    if (!plan.rules.empty()) RefuseArgumentsAgainstRules(receiver, sel, plan.rules, sent, count);
+    if (plan.guard.Looks(count, fixed)) RefuseEndlessSend(plan.guard, receiver, sent, count, fixed);
   } catch (const fw::RuntimeException&) {
     ReleaseRefusedReceiver(receiver, selector);
     throw;
   }
 
-  ffi_cif* cif = const_cast<ffi_cif*>(&signature->cif);
+  const std::optional<StraightPlaces> places = PlaceStraight(signature, types, count, frame);
   ffi_cif variadicCif;
-  std::vector<ffi_type*> variadicTypes;
-  if (count > fixed) {
-    variadicTypes = signature->ffiArguments;
-    for (size_t index = fixed; index < count; ++index) variadicTypes.push_back(types[index].ffi);
+  if (!places && count > fixed) {
+    ffi_type** variadicTypes = frame.Allocate<ffi_type*>(count + 2);
+    std::copy(signature.ffiArguments.begin(), signature.ffiArguments.end(), variadicTypes);
+    for (size_t index = fixed; index < count; ++index) variadicTypes[index + 2] = types[index].ffi;
     if (ffi_prep_cif_var(&variadicCif, FFI_DEFAULT_ABI, unsigned(fixed + 2), unsigned(count + 2),
-                         signature->result.ffi, variadicTypes.data()) != FFI_OK)
+                         signature.result.ffi, variadicTypes) != FFI_OK)
       throw fw::TypeMismatchException(MethodName(receiver, sel) + ": these variadic arguments cannot be passed");
-    cif = &variadicCif;
   }
 
-  if (IsKnownStub(imp)) return; // like a missing selector: the zero result stays
+  if (plan.stub) return; // like a missing selector: the zero result stays
 
-  std::vector<void*> values{&receiver, &sel};
-  for (size_t index = 0; index < count; ++index) values.push_back(frame.Put(sent[index], types[index]));
-  void* answer = frame.NewSlot(signature->result.Size());
-  NativeCall call{cif, imp, answer, values.data()};
-  CallGuarded(call);
-  StoreResult(result, signature->result, answer);
-  frame.KeepAnswered(result, signature->result, answer);
+  NativeCall call{signature.result, planned.imp, frame.NewAnswer(signature.result.Size())};
+  StraightFrame straight;
+  if (places) {
+    std::memcpy(&straight.words[0], &receiver, sizeof(receiver));
+    std::memcpy(&straight.words[1], &sel, sizeof(sel));
+    for (size_t index = 0; index < count; ++index) {
+      uint64_t& word = straight.words[places->words[index]];
+      word = 0;
+      frame.Put(sent[index], types[index], &word);
+      WidenInWord(types[index], word);
+    }
+    call.straight = &straight;
+    call.stack = places->stack;
+  } else {
+    void** values = frame.Allocate<void*>(count + 2);
+    values[0] = &receiver;
+    values[1] = &sel;
+    for (size_t index = 0; index < count; ++index)
+      values[index + 2] = frame.Put(sent[index], types[index], frame.NewSlot(types[index].Size()));
+    call.cif = count > fixed ? &variadicCif : const_cast<ffi_cif*>(&signature.cif);
+    call.values = values;
+  }
+  RunGuarded(Invoke, &call);
+  StoreResult(result, signature.result, call.result);
+  frame.KeepAnswered(result, signature.result, call.result);
 }
 
 } // namespace detail

@@ -6,7 +6,8 @@
 //
 // The template parameter is the result type the caller wants; the arguments
 // are whatever C++ values the caller has. The send layer reads the method's
-// real signature from the runtime (cached per class and selector) and converts
+// real signature from the runtime (once per class and selector, and again
+// when the class's implementation changes) and converts
 // every argument and the result to and from the real native types: integer
 // widths, float and double, BOOL, structures of the same size.
 // A C++ value that cannot become the native type raises

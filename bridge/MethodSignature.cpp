@@ -1,7 +1,10 @@
 #include "bridge/MethodSignature.h"
 
+#include <array>
+#include <bit>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "framework/Exceptions.h"
 
@@ -11,6 +14,62 @@ namespace {
 
 [[noreturn]] void Unsupported(const std::string& encoding) {
   throw fw::TypeMismatchException("Unsupported native type encoding \"" + encoding + "\"");
+}
+
+// The calling convention a straight call knows (System V on x86-64): each
+// integer or pointer takes the next general register, each float or double
+// the next vector one (a float in its low half), past them each takes the
+// next 8-byte word on the stack, and the answer comes back in the first
+// register of its kind. A callee reads the values it takes, and a variadic
+// one the count of vector registers, which a variadic call passes.
+// Elsewhere every call goes through libffi.
+#if defined(__x86_64__)
+constexpr bool kStraightCalls = true;
+#else
+constexpr bool kStraightCalls = false;
+#endif
+
+using Word = uint64_t;
+template <class R> using StraightCall = R (*)(Word, ...);
+
+bool IsFloating(const NativeType& type) {
+  return type.kind == NativeType::Kind::Float || type.kind == NativeType::Kind::Double;
+}
+
+// The method called with the registers, then `sizeof...(Stack)` of the
+// stack's words.
+template <class R, size_t... Stack> R CallWith(void (*method)(), const Word* words) {
+  const auto vector = [words](size_t index) { return std::bit_cast<double>(words[StraightFrame::kGeneral + index]); };
+  return reinterpret_cast<StraightCall<R>>(method)(words[0], words[1], words[2], words[3], words[4], words[5],
+                                                   vector(0), vector(1), vector(2), vector(3), vector(4), vector(5),
+                                                   vector(6), vector(7), words[StraightFrame::kRegisters + Stack]...);
+}
+static_assert(StraightFrame::kGeneral == 6 && StraightFrame::kVector == 8, "as CallWith passes them");
+
+// The calls with each count of the stack's words, from none to all.
+template <class R, size_t... Counts>
+constexpr auto CallsWithStacks(std::index_sequence<Counts...>) {
+  return std::array{+[](void (*method)(), const Word* words) {
+    return [&]<size_t... Stack>(std::index_sequence<Stack...>) {
+      return CallWith<R, Stack...>(method, words);
+    }(std::make_index_sequence<Counts>());
+  }...};
+}
+
+template <class R> R CallWith(void (*method)(), const StraightFrame& frame, size_t stack) {
+  static constexpr auto kCalls = CallsWithStacks<R>(std::make_index_sequence<StraightFrame::kStack + 1>());
+  return kCalls[stack](method, frame.words);
+}
+
+// Whether the method may be called straight, and the word of each argument.
+void PrepareStraightCall(Signature& signature) {
+  if (!kStraightCalls || signature.result.kind == NativeType::Kind::Struct) return;
+  for (const NativeType& type : signature.arguments) {
+    const std::optional<uint8_t> word = signature.layout.Place(type);
+    if (!word) return;
+    signature.words.push_back(*word);
+  }
+  signature.straight = true;
 }
 
 // The class the encoding of an argument names, where the send layer holds
@@ -176,8 +235,37 @@ std::unique_ptr<Signature> ParseSignature(const std::string& encoding) {
   if (ffi_prep_cif(&signature->cif, FFI_DEFAULT_ABI, unsigned(all.size()), signature->result.ffi,
                    signature->ffiArguments.data()) != FFI_OK)
     Unsupported(encoding);
+  PrepareStraightCall(*signature);
   return signature;
 }
 
+std::optional<uint8_t> StraightLayout::Place(const NativeType& type) {
+  if (type.kind == NativeType::Kind::Struct || type.kind == NativeType::Kind::Void) return {};
+  if (IsFloating(type) ? vector < StraightFrame::kVector : general < StraightFrame::kGeneral)
+    return uint8_t(IsFloating(type) ? StraightFrame::kGeneral + vector++ : general++);
+  if (stack == StraightFrame::kStack) return {};
+  return uint8_t(StraightFrame::kGeneral + StraightFrame::kVector + stack++);
+}
+
+void WidenInWord(const NativeType& type, uint64_t& word) {
+  if (type.kind != NativeType::Kind::Signed) return;
+  switch (type.Size()) {
+  case 1: word = uint64_t(int64_t(int8_t(word))); break;
+  case 2: word = uint64_t(int64_t(int16_t(word))); break;
+  case 4: word = uint64_t(int64_t(int32_t(word))); break;
+  default: break;
+  }
+}
+
+void CallStraight(const NativeType& answer, IMP imp, const StraightFrame& frame, size_t stack, void* result) {
+  const auto method = reinterpret_cast<void (*)()>(imp);
+  if (IsFloating(answer)) {
+    const double value = CallWith<double>(method, frame, stack);
+    std::memcpy(result, &value, sizeof(value));
+  } else {
+    const Word value = CallWith<Word>(method, frame, stack);
+    std::memcpy(result, &value, sizeof(value));
+  }
+}
 
 } // namespace Cocoa::detail

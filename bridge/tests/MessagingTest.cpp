@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <variant>
+#include <vector>
 
 #include "bridge/AutoreleasePool.h"
 #include "bridge/ClassLookup.h"
@@ -274,6 +279,141 @@ TEST(MessagingWithoutAPoolTest, AnAnswerThatIsATextTheSendMadeOutlivesTheCall) {
     EXPECT_EXIT(std::exit(StringFromNative(row.send(MainBundle())) == row.text ? 0 : 1),
                 ::testing::ExitedWithCode(0), "");
   }
+}
+
+// A method made of a function of the method's own types.
+template <class F> IMP MethodOf(F* function) { return reinterpret_cast<IMP>(reinterpret_cast<void (*)()>(function)); }
+
+id NewInstance(Class cls) {
+  return Send<id>(NSObject::Initialize(NSObject::Allocate(cls)), "autorelease");
+}
+
+// A send finds the method the receiver has at that send: one replaced after
+// the first send answers as replaced, and a subclass's own method added later
+// (of another type) as that method.
+TEST_F(MessagingTest, AMethodReplacedOrAddedAfterItsFirstSendAnswersAsItIsThen) {
+  static const Class base =
+      MakeDelegateClass("LorewrightLaterMethodsBase", "NSObject", {{"amount", MethodOf(+[](id, SEL) { return 7; }), "i@:"}});
+  static const Class derived = MakeDelegateClass("LorewrightLaterMethodsDerived", "LorewrightLaterMethodsBase", {});
+  const id object = NewInstance(derived);
+  EXPECT_EQ(7, Send<int>(object, "amount"));
+  class_replaceMethod(base, sel_registerName("amount"), MethodOf(+[](id, SEL) { return 8; }), "i@:");
+  EXPECT_EQ(8, Send<int>(object, "amount"));
+  ASSERT_TRUE(class_addMethod(derived, sel_registerName("amount"), MethodOf(+[](id, SEL) { return 2.5; }), "d@:"));
+  EXPECT_EQ(2.5, Send<double>(object, "amount"));
+  EXPECT_EQ(8, Send<int>(NewInstance(base), "amount"));
+}
+
+// A class's own method and its instances' are found apart, however alike
+// their selectors.
+TEST_F(MessagingTest, AClassAndItsInstancesAnswerOneSelectorByTheirOwnMethods) {
+  static const Class cls =
+      MakeDelegateClass("LorewrightTwoAmounts", "NSObject", {{"amount", MethodOf(+[](id, SEL) { return 2.5; }), "d@:"}});
+  static const bool classMethod = class_addMethod(ObjectClass(AsId(cls)), sel_registerName("amount"),
+                                                  MethodOf(+[](id, SEL) { return int64_t{9}; }), "q@:");
+  ASSERT_TRUE(classMethod);
+  const id instance = NewInstance(cls);
+  for (int turn = 0; turn < 2; ++turn) {
+    EXPECT_EQ(9, Send<int64_t>(cls, "amount"));
+    EXPECT_EQ(2.5, Send<double>(instance, "amount"));
+  }
+}
+
+// A selector is sent by its name at each send, also when the caller's
+// buffer held another name at an earlier one.
+TEST_F(MessagingTest, ASelectorNamedInABufferIsSentAsItReadsAtEachSend) {
+  const id number = Send<id>(NumberClass(), "numberWithDouble:", 42.75);
+  char name[32];
+  std::strcpy(name, "intValue");
+  EXPECT_EQ(42, Send<int64_t>(number, name));
+  std::strcpy(name, "doubleValue");
+  EXPECT_EQ(42.75, Send<double>(number, name));
+  std::strcpy(name, "intValue");
+  EXPECT_EQ(42.0, Send<double>(number, name));
+}
+
+// What a method of many arguments received.
+struct ManyArguments {
+  signed char small;
+  double first;
+  int64_t wide;
+  float single;
+  short narrow;
+  double middle[7];
+  int last;
+  double past;
+  id object;
+};
+ManyArguments gManyArguments;
+
+double TakeManyArguments(id, SEL, signed char small, double first, int64_t wide, float single, short narrow, double m0,
+                         double m1, double m2, double m3, double m4, double m5, double m6, int last, double past,
+                         id object) {
+  gManyArguments = {small, first, wide, single, narrow, {m0, m1, m2, m3, m4, m5, m6}, last, past, object};
+  return past * 2;
+}
+
+// Integers and numbers past the registers that hold them go on the stack in
+// their order, whatever their kinds; a narrow signed one keeps its sign.
+TEST_F(MessagingTest, ManyArgumentsOfMixedKindsArriveInOrder) {
+  static const Class cls = MakeDelegateClass(
+      "LorewrightManyArguments", "NSObject",
+      {{"small:first:wide:single:narrow:m0:m1:m2:m3:m4:m5:m6:last:past:object:",
+        MethodOf(&TakeManyArguments), "d@:cdqfsdddddddid@"}});
+  const id object = NewInstance(cls);
+  EXPECT_EQ(19.0, Send<double>(object, "small:first:wide:single:narrow:m0:m1:m2:m3:m4:m5:m6:last:past:object:", -1,
+                               1.5, int64_t(-3), 2.25, -4, 0.5, 1.0, 1.5, 2.0, 2.5, 3.0, 3.5, -6, 9.5, object));
+  const ManyArguments& got = gManyArguments;
+  EXPECT_EQ(-1, got.small);
+  EXPECT_EQ(1.5, got.first);
+  EXPECT_EQ(-3, got.wide);
+  EXPECT_EQ(2.25f, got.single);
+  EXPECT_EQ(-4, got.narrow);
+  for (int index = 0; index < 7; ++index) EXPECT_EQ(0.5 * (index + 1), got.middle[index]) << index;
+  EXPECT_EQ(-6, got.last);
+  EXPECT_EQ(9.5, got.past);
+  EXPECT_EQ(object, got.object);
+}
+
+// A variadic method's integers and numbers past the registers too.
+TEST_F(MessagingTest, ManyVariadicArgumentsOfMixedKindsFollowTheFormat) {
+  const char* format = "%ld %.2f %ld %.2f %ld %.2f %ld %.2f %ld %.2f %ld %.2f %ld %.2f %ld %.2f %ld %.2f %ld %.2f";
+  char expected[256];
+  std::snprintf(expected, sizeof expected, format, 1L, 0.5, -2L, 1.5, 3L, 2.5, -4L, 3.5, 5L, 4.5, -6L, 5.5, 7L, 6.5,
+                -8L, 7.5, 9L, 8.5, -10L, 9.5);
+  const id text = SendVariadic<id>(CachedClass<"NSString">(), "stringWithFormat:", format, 1, 0.5, -2, 1.5, 3, 2.5,
+                                   -4, 3.5, 5, 4.5, -6, 5.5, 7, 6.5, -8, 7.5, 9, 8.5, -10, 9.5);
+  EXPECT_EQ(expected, StringFromNative(text));
+}
+
+// Sends on several threads at once, of the same selectors and classes and
+// of each thread's own, answer each as it would alone.
+TEST(MessagingThreadsTest, SendsOnManyThreadsAtOnceAnswerAsAlone) {
+  AutoreleasePool pool;
+  constexpr int kThreads = 4;
+  std::vector<id> arrays, numbers;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    id array = Send<id>(CachedClass<"NSMutableArray">(), "array");
+    for (int member = 0; member <= thread; ++member) Send<void>(array, "addObject:", "member");
+    arrays.push_back(array);
+    numbers.push_back(Send<id>(CachedClass<"NSNumber">(), "numberWithDouble:", thread + 0.5));
+  }
+  const id dictionary = Send<id>(CachedClass<"NSDictionary">(), "dictionaryWithObject:forKey:", arrays[0], "key");
+  std::atomic<int> wrong = 0;
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) {
+    threads.emplace_back([&, thread] {
+      AutoreleasePool threadPool;
+      for (int turn = 0; turn < 500; ++turn) {
+        if (Send<uint64_t>(arrays[size_t(thread)], "count") != uint64_t(thread + 1)) ++wrong;
+        if (Send<double>(numbers[size_t(thread)], "doubleValue") != thread + 0.5) ++wrong;
+        if (Send<id>(dictionary, "objectForKey:", "key") != arrays[0]) ++wrong;
+        if (Send<std::string>(numbers[size_t(thread)], "stringValue") != std::to_string(thread) + ".5") ++wrong;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(0, wrong);
 }
 
 TEST_F(MessagingTest, SendIfRespondsSkipsMissingSelectors) {

@@ -38,6 +38,16 @@ enum {
 - (void*)payload;
 @end
 
+// The autorelease pool's class, looked up once: a class named in a message
+// is looked up by its name at each send, which costs a guard of a short
+// call more than its pool.
+static inline Class LWCFPoolClass(void) {
+  static Class pool;
+  Class found = __atomic_load_n(&pool, __ATOMIC_RELAXED);
+  if (found == Nil) __atomic_store_n(&pool, found = [NSAutoreleasePool class], __ATOMIC_RELAXED);
+  return found;
+}
+
 // The one guard of every C function that hands a caller's object or text to
 // GNUstep: a GNUstep exception cannot be caught by our C++ callers, so none may
 // leave the function. LWCF_GUARD runs the statement in an autorelease pool of
@@ -46,7 +56,7 @@ enum {
 // retained inside, and neither may be left by return or goto.
 #define LWCF_GUARD(...)                                       \
   do {                                                        \
-    NSAutoreleasePool* lwcfPool_ = [NSAutoreleasePool new];   \
+    NSAutoreleasePool* lwcfPool_ = [LWCFPoolClass() new];     \
     @try {                                                    \
       __VA_ARGS__;                                            \
     } @catch (id lwcfException_) {                            \

@@ -206,12 +206,52 @@ static id HeldMembers(id object, enum Holder holder) {
   }
 }
 
-static NSInteger Height(id object, NSInteger room, NSMapTable* heights);
+// What one look has walked, each object with what Height keeps of it: the
+// first few in place, the rest in a map table made when the walk outgrows
+// them, so that a look at a small key makes no table.
+enum { kWalkedInPlace = 16 };
+typedef struct {
+  NSMapTable* more;
+  NSUInteger count;
+  id objects[kWalkedInPlace];
+  NSInteger kept[kWalkedInPlace];
+} Walked;
+
+// What the walk keeps of the object; 0 for none.
+static NSInteger Recalled(Walked* walked, id object) {
+  for (NSUInteger i = 0; i < walked->count; i++)
+    if (walked->objects[i] == object) return walked->kept[i];
+  return walked->more != NULL ? (NSInteger)(intptr_t)NSMapGet(walked->more, object) : 0;
+}
+
+// Keeps `kept` of the object; 0 forgets it.
+static void Keep(Walked* walked, id object, NSInteger kept) {
+  for (NSUInteger i = 0; i < walked->count; i++)
+    if (walked->objects[i] == object) {
+      walked->kept[i] = kept;
+      return;
+    }
+  if (walked->count < kWalkedInPlace) {
+    walked->objects[walked->count] = object;
+    walked->kept[walked->count++] = kept;
+    return;
+  }
+  if (walked->more == NULL)
+    walked->more = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSIntegerMapValueCallBacks, 64);
+  if (kept == 0) NSMapRemove(walked->more, object);
+  else NSMapInsert(walked->more, object, (void*)(intptr_t)kept);
+}
+
+static void Forget(Walked* walked) {
+  if (walked->more != NULL) NSFreeMapTable(walked->more);
+}
+
+static NSInteger Height(id object, NSInteger room, Walked* walked);
 
 // The height of the tallest of the members plus one, kEndless as Height.
-static NSInteger TallestAbove(id members, NSInteger room, NSMapTable* heights, NSInteger height) {
+static NSInteger TallestAbove(id members, NSInteger room, Walked* walked, NSInteger height) {
   for (id each in members) {
-    NSInteger below = Height(each, room - 1, heights);
+    NSInteger below = Height(each, room - 1, walked);
     if (below == kEndless) return kEndless;
     if (below + 1 > height) height = below + 1;
   }
@@ -228,10 +268,10 @@ static BOOL HoldsHolders(id members, BOOL* any) {
 }
 
 // The levels held below the object (0 when it holds none); kEndless when it
-// reaches itself or nests more than `room` levels deep. `heights` keeps what
+// reaches itself or nests more than `room` levels deep. `walked` keeps what
 // was walked, for this and later walks of the same look; a holder of
 // nothing but leaves is not kept, as it is on no way back to itself.
-static NSInteger Height(id object, NSInteger room, NSMapTable* heights) {
+static NSInteger Height(id object, NSInteger room, Walked* walked) {
   enum Holder holder = HolderOf(object);
   if (holder == kNoHolder) return 0;
   id members = HeldMembers(object, holder);
@@ -240,35 +280,18 @@ static NSInteger Height(id object, NSInteger room, NSMapTable* heights) {
   if (!any) return 0;
   if (room == 0) return kEndless;
   if (!holders) return 1;
-  NSInteger known = (NSInteger)(intptr_t)NSMapGet(heights, object);
+  NSInteger known = Recalled(walked, object);
   if (known == kOnTheWay) return kEndless;
   if (known > 0) return known - 1 <= room ? known - 1 : kEndless;
-  NSMapInsert(heights, object, (void*)(intptr_t)kOnTheWay);
-  NSInteger height = TallestAbove(members, room, heights, 1);
-  if (height != kEndless && holder == kDictionary) height = TallestAbove([object objectEnumerator], room, heights, height);
-  if (height == kEndless) {
-    NSMapRemove(heights, object);
-    return kEndless;
-  }
-  NSMapInsert(heights, object, (void*)(intptr_t)(height + 1));
+  Keep(walked, object, kOnTheWay);
+  NSInteger height = TallestAbove(members, room, walked, 1);
+  if (height != kEndless && holder == kDictionary) height = TallestAbove([object objectEnumerator], room, walked, height);
+  Keep(walked, object, height == kEndless ? 0 : height + 1);
   return height;
 }
 
-// What one look has walked; made when the look first meets an object that
-// holds others, so that a look at texts and numbers costs nothing.
-typedef struct {
-  NSMapTable* heights;
-} Walked;
-
 static BOOL Endless(id object, Walked* walked) {
-  if (HolderOf(object) == kNoHolder) return NO;
-  if (walked->heights == NULL)
-    walked->heights = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSIntegerMapValueCallBacks, 64);
-  return Height(object, kMaxNesting, walked->heights) == kEndless;
-}
-
-static void Forget(Walked* walked) {
-  if (walked->heights != NULL) NSFreeMapTable(walked->heights);
+  return HolderOf(object) != kNoHolder && Height(object, kMaxNesting, walked) == kEndless;
 }
 
 // Pairs a look follows for one object before it leaves a comparison to the
@@ -438,10 +461,43 @@ static BOOL SearchEnds(Search* search, const CFTypeRef* sought, CFIndex count, i
   return search->ends;
 }
 
+// Objects a look tells apart without a pool or a table: arrays, sets and
+// ordered sets of at most kPlainObjects objects in all, down to objects that
+// hold none. Such an object ends, and is no endless object a search meets;
+// enumerating the kit's collections autoreleases nothing, so the look of a
+// small key costs about what the send's own work does.
+enum { kPlainObjects = 64 };
+
+static BOOL PlainWithin(id object, NSUInteger* room) {
+  enum Holder holder = HolderOf(object);
+  if (holder == kNoHolder) return YES;
+  if (holder != kArray && holder != kSet && holder != kOrderedSet) return NO;
+  for (id each in object) {
+    if (*room == 0) return NO;
+    --*room;
+    if (!PlainWithin(each, room)) return NO;
+  }
+  return YES;
+}
+
+// Whether each of the objects is plain; NO where the walk raises, for the
+// whole look to decide.
+static BOOL AllPlain(const CFTypeRef* objects, CFIndex count) {
+  NSUInteger room = kPlainObjects;
+  BOOL plain = YES;
+  @try {
+    for (CFIndex i = 0; i < count && plain; i++) plain = PlainWithin((id)objects[i], &room);
+  } @catch (id exception) {
+    (void)exception;
+    plain = NO;
+  }
+  return plain;
+}
+
 // A look that GNUstep raises in (an odd collection) answers that the call
 // ends: the call then meets the same exception, which its own guard reports.
 Boolean LWCFEnds(CFTypeRef cf) {
-  if (HolderOf((id)cf) == kNoHolder) return true;
+  if (HolderOf((id)cf) == kNoHolder || AllPlain(&cf, 1)) return true;
   Walked walked = {NULL};
   BOOL endless = LWCF_GUARDED(NO, Endless((id)cf, &walked));
   Forget(&walked);
@@ -450,9 +506,9 @@ Boolean LWCFEnds(CFTypeRef cf) {
 
 BOOL LWCFHoldsWithin(id object, NSInteger levels) {
   if (HolderOf(object) == kNoHolder) return YES;
-  NSMapTable* heights = NSCreateMapTable(NSNonOwnedPointerMapKeyCallBacks, NSIntegerMapValueCallBacks, 64);
-  BOOL within = LWCF_GUARDED(NO, Height(object, levels, heights) != kEndless);
-  NSFreeMapTable(heights);
+  Walked walked = {NULL};
+  BOOL within = LWCF_GUARDED(NO, Height(object, levels, &walked) != kEndless);
+  Forget(&walked);
   return within;
 }
 
@@ -467,7 +523,8 @@ static Boolean Searched(const CFTypeRef* sought, CFIndex count, CFTypeRef source
 Boolean LWCFSearchEnds(const CFTypeRef* sought, CFIndex count, CFTypeRef collection, Boolean amongValues) {
   CFIndex holder = 0;
   while (holder < count && HolderOf((id)sought[holder]) == kNoHolder) holder++;
-  return holder == count || Searched(sought, count, NULL, collection, amongValues);
+  return holder == count || AllPlain(sought + holder, count - holder) ||
+         Searched(sought, count, NULL, collection, amongValues);
 }
 
 Boolean LWCFMergeEnds(CFTypeRef source, CFTypeRef collection) {
