@@ -136,13 +136,9 @@ NSString* LWCFTextPropertyListFault(NSData* data);
 BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries);
 // Whether the text looks like an XML property list (after a byte-order mark).
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
-// GNUstep's XML reader reads a CDATA section as no text at all: the same
-// document with each section (where one may stand: in no comment, tag,
-// declaration or processing instruction) replaced by the text it holds,
-// escaped, which it reads as the section's text (autoreleased). The data
-// itself where it holds no section, or is no XML text; a section that does
-// not end is left as it is (the text is cut short).
-NSData* LWCFXMLTextWithCDATAAsText(NSData* data);
+// Whether an XML text holds a CDATA section (where one may stand: in no
+// comment, tag, declaration or processing instruction).
+BOOL LWCFXMLTextHoldsCDATA(NSData* data);
 // The entries of the dictionary at the top of a property list in the XML or
 // OpenStep form, or of a strings file (entries without braces), as ranges
 // (NSValue) of the data, in order: a key and its value each, without the

@@ -424,22 +424,20 @@ static LWCFDomainFileState ReadBinaryDomain(NSData* contents, NSDictionary** kep
 // Whole where GNUstep reads a dictionary that holds something (the
 // defaults' own reading where the file is theirs), or where the entries
 // hold nothing either; else the domain the entries hold. A text holding a
-// CDATA section, which the defaults read as no text (and write back so), is
-// read with each section as the text it holds, and mended. `kept`: the
-// domain read, where one was.
+// CDATA section, whose text the defaults write back escaped, is mended all
+// the same: its copy is kept. `kept`: the domain read, where one was.
 static LWCFDomainFileState ReadKeptDomain(NSData* contents, NSString* path, NSDictionary** kept,
                                           NSMutableArray* dropped) {
   if (LWCFIsBinaryPropertyList(contents)) return ReadBinaryDomain(contents, kept, dropped);
-  NSData* equivalent = LWCFXMLTextWithCDATAAsText(contents);
-  BOOL asItIs = equivalent == contents;
-  *kept = path != nil && asItIs ? DefaultsReading(path) : nil;
-  if (*kept != nil) return kLWCFDomainFileWhole;
-  NSDictionary* read = DictionaryIn(GNUstepReading(equivalent));
+  LWCFDomainFileState readWhole = LWCFXMLTextHoldsCDATA(contents) ? kLWCFDomainFileMended : kLWCFDomainFileWhole;
+  *kept = path != nil ? DefaultsReading(path) : nil;
+  if (*kept != nil) return readWhole;
+  NSDictionary* read = DictionaryIn(GNUstepReading(contents));
   *kept = read;
-  if ([read count] > 0) return asItIs ? kLWCFDomainFileWhole : kLWCFDomainFileMended;
+  if ([read count] > 0) return readWhole;
   DomainText text;
   NSMutableDictionary* domain =
-      !IsSerializedForm(contents) && CutDomainText(equivalent, &text) ? DomainOfEntries(&text, dropped) : nil;
+      !IsSerializedForm(contents) && CutDomainText(contents, &text) ? DomainOfEntries(&text, dropped) : nil;
   if ([domain count] == 0) return read != nil ? kLWCFDomainFileWhole : kLWCFDomainFileUnreadable;
   *kept = domain;
   return kLWCFDomainFileMended;

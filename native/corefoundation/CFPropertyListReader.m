@@ -4,8 +4,7 @@
 // their users: the binary format is read here, every length, offset and
 // reference checked against the data, and the text formats are handed on
 // only when they nest no deeper than the limit and an XML text ends
-// outside its markup. GNUstep reads an XML text's CDATA section as no text:
-// the escaped text a section holds is handed it in its place.
+// outside its markup.
 #import "CFInternal.h"
 
 #include <math.h>
@@ -442,6 +441,35 @@ static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLMarkup* tag,
   return tag->kind == kXMLTag && !tag->closing && IsTag(bytes + tag->start + 1, length - tag->start - 1, name);
 }
 
+// Whether the text of the <integer> whose start tag ends at `from` is a
+// decimal integer of 64 bits: its text up to the next tag, with what its
+// CDATA sections hold (the reader reads that as text too), without its
+// comments and processing instructions. Markup the text ends inside is
+// refused as that.
+static BOOL HoldsInteger(const uint8_t* bytes, NSUInteger length, NSUInteger from) {
+  NSMutableData* text = nil; // where sections or comments cut it into pieces
+  NSUInteger i = from, end = length;
+  XMLMarkup markup;
+  while (NextXMLMarkup(bytes, length, &i, &markup)) {
+    if (markup.end > length) {
+      [text release];
+      return YES;
+    }
+    end = markup.start;
+    if (markup.kind == kXMLTag || markup.kind == kXMLDeclaration) break;
+    if (text == nil) text = [[NSMutableData alloc] init];
+    [text appendBytes:bytes + from length:markup.start - from];
+    if (markup.kind == kXMLCDATA) [text appendBytes:bytes + markup.start + 9 length:markup.end - 3 - (markup.start + 9)];
+    from = markup.end;
+    end = length;
+  }
+  if (text == nil) return IsInteger(bytes + from, end - from);
+  [text appendBytes:bytes + from length:end - from];
+  BOOL integer = IsInteger([text bytes], [text length]);
+  [text release];
+  return integer;
+}
+
 // Element nesting past `room` levels, and, when asked, the text of each
 // <integer>; the <key> elements counted into `keys` where given. A document
 // type with an internal subset, which could declare entities that expand
@@ -459,12 +487,8 @@ static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room
     }
     if (tag.kind != kXMLTag) continue;
     if (keys != NULL && TagIs(bytes, length, &tag, "key")) ++*keys;
-    if (integers && TagIs(bytes, length, &tag, "integer")) {
-      if (tag.empty) return kMalformedInteger;
-      NSUInteger end = tag.end;
-      while (end < length && bytes[end] != '<') end++;
-      if (!IsInteger(bytes + tag.end, end - tag.end)) return kMalformedInteger;
-    }
+    if (integers && TagIs(bytes, length, &tag, "integer") && (tag.empty || !HoldsInteger(bytes, length, tag.end)))
+      return kMalformedInteger;
     if (tag.closing) depth = depth > 0 ? depth - 1 : 0;
     else if (!tag.empty && ++depth > room) return kTooDeep;
   }
@@ -719,35 +743,14 @@ BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entr
 
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data) { return LooksLikeXML([data bytes], [data length]); }
 
-// The bytes with "&", "<" and ">" escaped, as a text outside markup.
-static void AppendEscaped(NSMutableData* text, const uint8_t* bytes, NSUInteger length) {
-  NSUInteger copied = 0;
-  for (NSUInteger i = 0; i < length; i++) {
-    const char* escape = bytes[i] == '&' ? "&amp;" : bytes[i] == '<' ? "&lt;" : bytes[i] == '>' ? "&gt;" : NULL;
-    if (escape == NULL) continue;
-    [text appendBytes:bytes + copied length:i - copied];
-    [text appendBytes:escape length:strlen(escape)];
-    copied = i + 1;
-  }
-  [text appendBytes:bytes + copied length:length - copied];
-}
-
-NSData* LWCFXMLTextWithCDATAAsText(NSData* data) {
+BOOL LWCFXMLTextHoldsCDATA(NSData* data) {
   const uint8_t* bytes = [data bytes];
-  NSUInteger length = [data length], copied = 0;
-  if (!LooksLikeXML(bytes, length)) return data;
-  NSMutableData* text = nil;
+  NSUInteger length = [data length];
+  if (!LooksLikeXML(bytes, length)) return NO;
   XMLMarkup markup;
-  for (NSUInteger i = 0; NextXMLMarkup(bytes, length, &i, &markup);) {
-    if (markup.kind != kXMLCDATA || markup.end > length) continue;
-    if (text == nil) text = [NSMutableData dataWithCapacity:length];
-    [text appendBytes:bytes + copied length:markup.start - copied];
-    AppendEscaped(text, bytes + markup.start + 9, markup.end - 3 - (markup.start + 9));
-    copied = markup.end;
-  }
-  if (text == nil) return data;
-  [text appendBytes:bytes + copied length:length - copied];
-  return text;
+  for (NSUInteger i = 0; NextXMLMarkup(bytes, length, &i, &markup);)
+    if (markup.kind == kXMLCDATA) return YES;
+  return NO;
 }
 
 CFStringRef LWCFCopyPropertyListTextFault(CFStringRef text) {
