@@ -208,7 +208,9 @@ TEST_F(CFPropertyListTest, ACDATASectionReadsAsTheTextItHolds) {
     auto read = NewCFPropertyList(Plist(sections), Immutable, error);
     ASSERT_EQ(bool(read), reads) << error;
     EXPECT_EQ(error.empty(), reads) << error;
-    if (reads) EXPECT_TRUE(dynamic_cast<const CFType&>(*read).Equals(dynamic_cast<const CFType*>(expected.get())));
+    if (reads) {
+      EXPECT_TRUE(dynamic_cast<const CFType&>(*read).Equals(dynamic_cast<const CFType*>(expected.get())));
+    }
   }
   EXPECT_EQ(CFString::CreateFromPListString(Plist("<string>x<![CDATA[a<b]]>y</string>"))->StringValue(), "xa<by");
   auto file = fw::SpecialFolder::Temporary()->Child("lorewright-cdata-test.plist");
