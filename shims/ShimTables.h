@@ -43,6 +43,8 @@ std::span<const Shim> LocaleShims();
 std::span<const Shim> DefaultsShims();
 // NSBundle's information, read within the nesting bound.
 std::span<const Shim> BundleShims();
+// GNUstep's XML property-list parser: a CDATA section's text read as text.
+std::span<const Shim> PropertyListShims();
 // NSFont's isVertical and verticalFont, the metrics and glyphs the font
 // service reads from the font's file, and the largest scale of a font.
 std::span<const Shim> FontShims();
