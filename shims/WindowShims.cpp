@@ -260,15 +260,17 @@ void DeactivateApplication(id self, SEL selector) {
 
 // GNUstep shows again the panels that hid as the application went inactive
 // (and makes its key window of then key only where no window took the
-// keyboard before).
+// keyboard before): that window comes back in front, with the keyboard.
 void ActivateApplication(id self, SEL selector, BOOL ignoringOtherApps) {
   const bool wasActive = Guarded<bool>([&] { return Send<bool>(self, "isActive"); });
   AsFunction<void(id, SEL, BOOL)>(gActivate)(self, selector, ignoringOtherApps);
   if (wasActive) return;
   Guarded<void>([&] {
     id kept = std::exchange(gKeptKeyWindow, nullptr);
-    if (kept && Send<id>(self, "keyWindow") != kept && CanHaveTheKeyboardBack(kept, nullptr))
+    if (kept && Send<id>(self, "keyWindow") != kept && CanHaveTheKeyboardBack(kept, nullptr)) {
+      Send<void>(kept, "orderFront:", nullptr);
       GiveTheKeyboardBack(kept);
+    }
   });
 }
 

@@ -325,6 +325,14 @@ public:
   }
   int ShownCount() const { return int(ShownWindows().size()); }
 
+  // Whether `upper` stands in front of `lower`: the tree lists siblings
+  // bottom first, so the shown windows come in the stacking order.
+  bool StandsAbove(Window upper, Window lower) const {
+    const auto shown = ShownWindows();
+    const auto up = std::find(shown.begin(), shown.end(), upper), low = std::find(shown.begin(), shown.end(), lower);
+    return up != shown.end() && low != shown.end() && up > low;
+  }
+
   // Whether the window shows black (text of an enabled control) within the
   // rectangle of its own coordinates; negative ones count from the right or
   // bottom edge.
@@ -1894,6 +1902,7 @@ TEST_F(LorewrightModalKeys, TheWindowThatHadTheKeyboardHasItBackAsTheProgramCome
         << "the window did not have the keyboard back; the output:\n" << ReadFile(Output());
     ASSERT_NO_FATAL_FAILURE(Settled(holder));
     ASSERT_TRUE(mDisplay.HasFocus(holder)) << "the window lost the keyboard again";
+    EXPECT_TRUE(mDisplay.StandsAbove(holder, mWindow)) << "the window with the keyboard stands behind the main window";
     mDisplay.Key(XK_w, true);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
         << "Ctrl+W left the window or closed more; the output:\n" << ReadFile(Output());
