@@ -157,6 +157,13 @@ IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSe
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
 
+// A press of any mouse button (NSEventType's left, right and other mouse down).
+bool IsMousePress(id event) {
+  constexpr uint64_t kLeftMouseDown = 1, kRightMouseDown = 3, kOtherMouseDown = 25;
+  const uint64_t type = event ? Send<uint64_t>(event, "type") : 0;
+  return type == kLeftMouseDown || type == kRightMouseDown || type == kOtherMouseDown;
+}
+
 // Menus and the application icon are untitled windows: they own nothing.
 bool CanOwn(id candidate, id window) {
   return candidate && candidate != window && Send<bool>(candidate, "isVisible") &&
@@ -273,14 +280,18 @@ void DeactivateApplication(id self, SEL selector) {
 
 // GNUstep shows again the panels that hid as the application went inactive
 // (and makes its key window of then key only where no window took the
-// keyboard before): that window comes back in front, with the keyboard.
+// keyboard before): that window comes back in front, with the keyboard. A
+// click that brings the application back is the user's choice: GNUstep made
+// the window clicked key just before it activates the application for it.
 void ActivateApplication(id self, SEL selector, BOOL ignoringOtherApps) {
   const bool wasActive = Guarded<bool>([&] { return Send<bool>(self, "isActive"); });
   AsFunction<void(id, SEL, BOOL)>(gActivate)(self, selector, ignoringOtherApps);
   if (wasActive) return;
   Guarded<void>([&] {
     id kept = std::exchange(gKeptKeyWindow, nullptr);
-    if (kept && Send<id>(self, "keyWindow") != kept && CanHaveTheKeyboardBack(kept, nullptr)) {
+    id key = Send<id>(self, "keyWindow"), event = Send<id>(self, "currentEvent");
+    if (IsMousePress(event) && key && Send<id>(event, "window") == key) return;
+    if (kept && key != kept && CanHaveTheKeyboardBack(kept, nullptr)) {
       Send<void>(kept, "orderFront:", nullptr);
       GiveTheKeyboardBack(kept);
     }
