@@ -539,16 +539,11 @@ bool StaleKeyboardOffer(id window, id event) {
   return display && Unmapped(display, x);
 }
 
-constexpr uint64_t kLeftMouseDownEvent = 1, kRightMouseDownEvent = 3, kOtherMouseDownEvent = 25; // NSEventType
-
 // A press of a mouse button on the key window while the keyboard is
 // elsewhere (where the window manager parked it, its offer of the keyboard
 // dropped or ignored).
 bool PressedWithoutTheKeyboard(id window, id event) {
-  const auto type = Send<uint64_t>(event, "type");
-  if ((type != kLeftMouseDownEvent && type != kRightMouseDownEvent && type != kOtherMouseDownEvent) ||
-      !Send<bool>(window, "isKeyWindow"))
-    return false;
+  if (!IsMousePress(event) || !Send<bool>(window, "isKeyWindow")) return false;
   const auto [display, x] = XWindowOf(window);
   return display && !HoldsTheKeyboard(display, x);
 }
