@@ -134,11 +134,11 @@ TEST_F(NSApplicationTest, TheKeyboardGoesBackAlongAChainOfWindows) {
 }
 
 // No window off the screen becomes key, whichever road asks: GNUstep's
-// makeKeyWindow and becomeKeyWindow and the window manager's offer of the
-// keyboard (the event GNUstep makes of it), refused, leave the key window
-// key; nor does the application made active again with the window noted as
-// key as it went inactive make it key. The twin: the same window on the
-// screen becomes key by each road.
+// makeKeyWindow and becomeKeyWindow, the window manager's offer of the
+// keyboard (the event GNUstep makes of it), and the application made active
+// again with the window noted as key as it went inactive; where the road did
+// not resign the key window first, that one stays key. The twin: the same
+// window on the screen becomes key by each road.
 TEST_F(NSApplicationTest, NoWindowOffTheScreenBecomesKey) {
   auto app = NSApplication::App();
   id application = app->Id();
