@@ -1938,8 +1938,10 @@ TEST_F(LorewrightModalKeys, TheWindowThatHadTheKeyboardHasItBackAsTheProgramCome
         << "the window did not have the keyboard back; the output:\n" << ReadFile(Output());
     ASSERT_NO_FATAL_FAILURE(Settled(holder));
     ASSERT_TRUE(mDisplay.HasFocus(holder)) << "the window lost the keyboard again";
-    EXPECT_TRUE(WaitFor([&] { return mDisplay.StandsAbove(holder, mWindow); }))
-        << "the window with the keyboard stands behind the main window";
+    // Given back by the program as it comes back, the window comes in front.
+    if (row.back != Way::ClickOnTheMainWindow)
+      EXPECT_TRUE(WaitFor([&] { return mDisplay.StandsAbove(holder, mWindow); }))
+          << "the window with the keyboard stands behind the main window";
     mDisplay.Key(XK_w, true);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
         << "Ctrl+W left the window or closed more; the output:\n" << ReadFile(Output());
