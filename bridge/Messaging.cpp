@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "bridge/AutoreleasePool.h"
@@ -648,6 +649,10 @@ void PrepareForNativeMessages() noexcept {
 }
 
 } // namespace
+
+PreparationHeldBack::PreparationHeldBack() : mHeld(std::exchange(detail::tPreparing, true)) {}
+
+PreparationHeldBack::~PreparationHeldBack() { detail::tPreparing = mHeld; }
 
 void RunBeforeFirstSend(void (*prepare)()) {
   detail::gPreparation.store(prepare);

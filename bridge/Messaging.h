@@ -225,6 +225,20 @@ template <class Body> void CallNative(Body&& body) {
 // CoreFoundation layer's messages wait for it as sends do.
 void RunBeforeFirstSend(void (*prepare)());
 
+// Holds that preparation back on this thread while it lives: what must be
+// done before it (it has GNUstep read its defaults: the program's domain
+// files readied first) may message the kit meanwhile, unprepared.
+class PreparationHeldBack {
+public:
+  PreparationHeldBack();
+  ~PreparationHeldBack();
+  PreparationHeldBack(const PreparationHeldBack&) = delete;
+  PreparationHeldBack& operator=(const PreparationHeldBack&) = delete;
+
+private:
+  bool mHeld;
+};
+
 // Sends "release" from places that must not throw (destructors): a native
 // exception is reported as unhandled and swallowed.
 void ReleaseQuietly(id object) noexcept;
