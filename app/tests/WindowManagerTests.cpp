@@ -213,6 +213,14 @@ TEST_F(WindowManagerTest, AWindowMenuEntryTakesNoKeyboardFromAModalWindow) {
     void* session = modal ? Cocoa::Send<void*>(application, "beginModalSessionForWindow:", about->Handle()) : nullptr;
     EXPECT_EQ(enabled(mWindow->Handle()), !modal);
     EXPECT_TRUE(enabled(about->Handle()));
+    // A hand choosing the entry moves the pointer first, and the kit asks
+    // for the keyboard with the time of the last input it read. Without
+    // one, that was the window manager's offer to About, older than the
+    // kit's own request that gave About the keyboard, and the X server
+    // refused the main window's.
+    const auto frame = mDisplay.Frame(mMain);
+    mDisplay.MovePointer(frame.Left + (modal ? 40 : 80), frame.Top + frame.Height - 40);
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
     Cocoa::Send<void>(windowMenu, "performActionForItemAtIndex:", entryOf(mWindow->Handle()));
     if (modal) {
       mDisplay.Settle();
