@@ -8,7 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "app/tests/ForgetWindowManager.h"
+#include "app/tests/WindowManagerEnd.h"
 #include "gui/tests/Bells.h"
 #include "settings/tests/LoopbackHTTPServer.h"
 #include "settings/tests/StoredDomainForms.h"
@@ -193,6 +193,7 @@ public:
     return check && Property(*check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
   }
 
+  void EndManager(pid_t manager) { app_testing::EndWindowManager(mDisplay, manager); }
   void ForgetManager() { app_testing::ForgetWindowManager(mDisplay); }
 
   // What the server was sent is taken, and a moment passes.
@@ -590,7 +591,7 @@ protected:
 
   void TearDown() override {
     if (mManager) {
-      kill(mManager->Pid(), SIGTERM);
+      mDisplay.EndManager(mManager->Pid());
       mManager->WaitForEnd();
       WaitFor([this] { return !mDisplay.ManagerRunning(); });
       mDisplay.ForgetManager();
