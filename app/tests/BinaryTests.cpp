@@ -315,12 +315,6 @@ public:
     return XGetWindowAttributes(mDisplay, window, &attributes) ? attributes.height : 0;
   }
 
-  // The pixels of the whole window, row by row.
-  std::vector<unsigned long> Pixels(Window window) const {
-    XWindowAttributes attributes;
-    if (!XGetWindowAttributes(mDisplay, window, &attributes)) return {};
-    return Pixels(window, 0, 0, attributes.width, attributes.height);
-  }
   // The pixels of a rectangle of the window, row by row; empty when it cannot be read.
   std::vector<unsigned long> Pixels(Window window, int x, int y, int width, int height) const {
     std::vector<unsigned long> pixels;
@@ -330,6 +324,21 @@ public:
       for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row));
     XDestroyImage(image);
     return pixels;
+  }
+
+  // Whether the open menu `menu` draws the item at a point of `window` (which
+  // the menu covers there) chosen: GNUstep paints a chosen item's row white,
+  // and no other row of a menu is.
+  bool DrawsChosen(Window menu, Window window, int x, int y) const {
+    Window child = 0;
+    int left = 0, top = 0;
+    XWindowAttributes attributes;
+    if (!XTranslateCoordinates(mDisplay, window, menu, x, y, &left, &top, &child) ||
+        !XGetWindowAttributes(mDisplay, menu, &attributes) || top < 0 || top >= attributes.height)
+      return false;
+    const auto row = Pixels(menu, 0, top, attributes.width, 1);
+    const auto white = std::count_if(row.begin(), row.end(), [](unsigned long pixel) { return (pixel & 0xffffff) == 0xffffff; });
+    return 2 * size_t(white) > row.size();
   }
 
   // The windows of lorewright's on the screen (menus among them).
@@ -808,11 +817,12 @@ protected:
   // covers there): the pointer there first, and the button once the menu
   // has drawn the item under it chosen. GNUstep's menu looks where the
   // pointer is now and then as it tracks, not at a click: a click that came
-  // before it had looked was lost, or chose the item seen last.
+  // before it had looked was lost, or chose the item seen last. (A change
+  // of the menu's pixels is no sign: it draws its items one by one.)
   void ClickInMenu(Window menu, Window window, int x, int y) {
-    const auto before = mDisplay.Pixels(menu);
     mDisplay.Point(window, x, y);
-    ASSERT_TRUE(WaitFor([&] { return mDisplay.Pixels(menu) != before; })) << "the menu did not follow the pointer";
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.DrawsChosen(menu, window, x, y); }))
+        << "the menu did not choose the item under the pointer";
     mDisplay.ClickHere();
   }
   // Help > About, Help > Preferences, Help > Check for Updates.
