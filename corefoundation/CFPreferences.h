@@ -64,13 +64,14 @@ public:
   static ReadableText DomainReadableText(const fw::Ref<CFData>& contents);
   // The domain as the defaults will read it, for bytes they may read. Whole:
   // they read it whole (or the bytes hold nothing more). Mended: they would
-  // keep nothing of it, read the text of a CDATA section as none, or write
-  // an entry of it back past what the next start reads; `mended` is the
-  // domain the bytes hold, without the values no reader takes (or written
-  // too large), `dropped` their keys. Unreadable: no value can be had from
-  // it. Reading has the defaults read the domains' files: keep
-  // those they may not read out of their way first. For the file at `path`
-  // in the defaults' folder, their own reading of it (which they keep) tells.
+  // keep nothing of it, write the text of a CDATA section back in another
+  // form (escaped), or write an entry of it back past what the next start
+  // reads; `mended` is the domain the bytes hold, without the values no
+  // reader takes (or written too large), `dropped` their keys. Unreadable:
+  // no value can be had from it. Reading has the defaults read the domains'
+  // files: keep those they may not read out of their way first. For the
+  // file at `path` in the defaults' folder, their own reading of it (which
+  // they keep) tells.
   struct Domain {
     enum class State { Whole, Mended, Unreadable } state = State::Unreadable;
     fw::Ref<CFDictionary> mended;

@@ -42,6 +42,10 @@ bool WindowManagersOwn(Display* server, Window window) {
 
 } // namespace
 
+bool HoldsTheKeyboard(void* display, unsigned long window) {
+  return window && KeyboardHolder(static_cast<Display*>(display)) == window;
+}
+
 bool KeyboardWithNoClient(void* display) {
   auto* server = static_cast<Display*>(display);
   const Window focus = KeyboardHolder(server);

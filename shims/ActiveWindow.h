@@ -15,6 +15,9 @@ void AskToActivate(void* display, unsigned long window);
 // for one that is shown, or no window.
 bool Unmapped(void* display, unsigned long window);
 
+// True while the X window has the keyboard.
+bool HoldsTheKeyboard(void* display, unsigned long window);
+
 // True while the keyboard is with no client: in the window manager's own
 // window (EWMH's _NET_SUPPORTING_WM_CHECK), where it parks it between two
 // clients' windows, or in none (no window, the pointer's, the root), where

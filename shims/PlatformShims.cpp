@@ -29,7 +29,7 @@ std::vector<std::span<const Shim>> AllTables() {
           AlertShims(),     WindowShims(),          ToolbarShims(),   WindowQueryShims(),
           RTFShims(),        ColorSpaceShims(),      TextBlockShims(),   GraphicsStateShims(), MenuShims(),
           EventShims(),      PanelShims(),          LocaleShims(),    WindowSpaceShims(),
-          OutOfContextShims(), DefaultsShims(),   ViewDataShims(),  BundleShims()};
+          OutOfContextShims(), DefaultsShims(),   ViewDataShims(),  BundleShims(),    PropertyListShims()};
 }
 
 // The implementation the shim installs: its own, or where a private detail

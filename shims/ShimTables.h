@@ -43,6 +43,8 @@ std::span<const Shim> LocaleShims();
 std::span<const Shim> DefaultsShims();
 // NSBundle's information, read within the nesting bound.
 std::span<const Shim> BundleShims();
+// GNUstep's XML property-list parser: a CDATA section's text read as text.
+std::span<const Shim> PropertyListShims();
 // NSFont's isVertical and verticalFont, the metrics and glyphs the font
 // service reads from the font's file, and the largest scale of a font.
 std::span<const Shim> FontShims();
@@ -113,7 +115,8 @@ std::span<const Shim> PanelShims();
 // read after it went off the screen; NSApplication deactivated only as the
 // keyboard goes to another client, not to the window manager's own window
 // or to none, and the keyboard given back, as it is active again, to the
-// window that had it as it went inactive.
+// window that had it as it went inactive; no window off the screen made key,
+// and a click on the key window giving it the keyboard.
 std::span<const Shim> WindowShims();
 // GNUstep's events: the mouse's settings read as the X backend connects,
 // Escape and NSMenu's cancelTracking ending a menu's tracking, a stopped

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "bridge/Messaging.h"
+#include "bridge/Structures.h"
 #include "shims/ImagePixels.h"
 #include "shims/ShimTables.h"
 

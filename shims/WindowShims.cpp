@@ -99,6 +99,15 @@
 // back: GNUstep deminiaturizes a window that is offered the keyboard. An
 // offer to a window that is off the screen by then is dropped.
 //
+// No window off the screen becomes key, whichever road asks: GNUstep's
+// becomeKeyWindow, called straight, made an ordered-out window key and
+// asked the X server to give it the keyboard, which went nowhere. A click
+// on the key window gives it the keyboard where the keyboard is elsewhere:
+// GNUstep asks the X server for the keyboard only as it makes a window
+// key, and the window it counted key while the window manager had parked
+// the keyboard (its offer dropped or ignored) took no key, however often
+// clicked.
+//
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
 // next step went by the field editor's own key views (past a field, or
@@ -147,6 +156,13 @@ IMP gBeginModalSession = nullptr, gZoom = nullptr, gWindowDealloc = nullptr, gSe
     gDeactivate = nullptr, gActivate = nullptr;
 
 id Application() { return Send<id>(CachedClass<"NSApplication">(), "sharedApplication"); }
+
+// A press of any mouse button (NSEventType's left, right and other mouse down).
+bool IsMousePress(id event) {
+  constexpr uint64_t kLeftMouseDown = 1, kRightMouseDown = 3, kOtherMouseDown = 25;
+  const uint64_t type = event ? Send<uint64_t>(event, "type") : 0;
+  return type == kLeftMouseDown || type == kRightMouseDown || type == kOtherMouseDown;
+}
 
 // Menus and the application icon are untitled windows: they own nothing.
 bool CanOwn(id candidate, id window) {
@@ -203,13 +219,17 @@ void ForgetKeyboardGiver(id window) {
                 [window](const auto& entry) { return entry.first == window || entry.second == window; });
 }
 
+// Whether `window` is on the screen: ordered in and not minimised. No other
+// window becomes key.
+bool OnTheScreen(id window) { return Send<bool>(window, "isVisible") && !Send<bool>(window, "isMiniaturized"); }
+
 // Whether `window` can have the keyboard back (as `going`, which may be
 // nil, goes): on screen, and held back by no modal session but its own or
 // the one of `going`.
 bool CanHaveTheKeyboardBack(id window, id going) {
   id modal = Send<id>(Application(), "modalWindow");
-  return Send<bool>(window, "isVisible") && !Send<bool>(window, "isMiniaturized") &&
-         Send<bool>(window, "canBecomeKeyWindow") && (!modal || modal == window || modal == going);
+  return OnTheScreen(window) && Send<bool>(window, "canBecomeKeyWindow") &&
+         (!modal || modal == window || modal == going);
 }
 
 // The window that had the keyboard before `window` took it, where it can
@@ -260,15 +280,21 @@ void DeactivateApplication(id self, SEL selector) {
 
 // GNUstep shows again the panels that hid as the application went inactive
 // (and makes its key window of then key only where no window took the
-// keyboard before).
+// keyboard before): that window comes back in front, with the keyboard. A
+// click that brings the application back is the user's choice: GNUstep made
+// the window clicked key just before it activates the application for it.
 void ActivateApplication(id self, SEL selector, BOOL ignoringOtherApps) {
   const bool wasActive = Guarded<bool>([&] { return Send<bool>(self, "isActive"); });
   AsFunction<void(id, SEL, BOOL)>(gActivate)(self, selector, ignoringOtherApps);
   if (wasActive) return;
   Guarded<void>([&] {
     id kept = std::exchange(gKeptKeyWindow, nullptr);
-    if (kept && Send<id>(self, "keyWindow") != kept && CanHaveTheKeyboardBack(kept, nullptr))
+    id key = Send<id>(self, "keyWindow"), event = Send<id>(self, "currentEvent");
+    if (IsMousePress(event) && key && Send<id>(event, "window") == key) return;
+    if (kept && key != kept && CanHaveTheKeyboardBack(kept, nullptr)) {
+      Send<void>(kept, "orderFront:", nullptr);
       GiveTheKeyboardBack(kept);
+    }
   });
 }
 
@@ -408,7 +434,11 @@ std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
   return linked ? links : std::vector<std::pair<id, id>>{};
 }
 
+// The door every road to a key window passes: GNUstep's makeKeyWindow
+// passes over a window off the screen, but its becomeKeyWindow, called
+// straight, made one key all the same.
 void BecomeKeyWindow(id self, SEL selector) {
+  if (!Guarded<bool>([&] { return OnTheScreen(self); })) return;
   const auto links = Guarded<std::vector<std::pair<id, id>>>([&] { return CallersKeyViewLinks(self); });
   Guarded<void>([&] {
     if (!gGivingBack && gLastKeyWindow && gLastKeyWindow != self) KeyboardGivers()[self] = gLastKeyWindow;
@@ -509,8 +539,23 @@ bool StaleKeyboardOffer(id window, id event) {
   return display && Unmapped(display, x);
 }
 
+// A press of a mouse button on the key window while the keyboard is
+// elsewhere (where the window manager parked it, its offer of the keyboard
+// dropped or ignored).
+bool PressedWithoutTheKeyboard(id window, id event) {
+  if (!IsMousePress(event) || !Send<bool>(window, "isKeyWindow")) return false;
+  const auto [display, x] = XWindowOf(window);
+  return display && !HoldsTheKeyboard(display, x);
+}
+
 void SendEvent(id self, SEL selector, id event) {
   if (Guarded<bool>([&] { return StaleKeyboardOffer(self, event); })) return;
+  // GNUstep gives the keyboard to a window it makes key at a click, and
+  // asks nothing for the one that is key already.
+  Guarded<void>([&] {
+    if (PressedWithoutTheKeyboard(self, event))
+      Send<void>(ServerOf(self), "setinputfocus:", int32_t(Send<int64_t>(self, "windowNumber")));
+  });
   AsFunction<void(id, SEL, id)>(gSendEvent)(self, selector, event);
 }
 

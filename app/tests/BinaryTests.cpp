@@ -349,6 +349,14 @@ public:
   }
   int ShownCount() const { return int(ShownWindows().size()); }
 
+  // Whether `upper` stands in front of `lower`: the tree lists siblings
+  // bottom first, so the shown windows come in the stacking order.
+  bool StandsAbove(Window upper, Window lower) const {
+    const auto shown = ShownWindows();
+    const auto up = std::find(shown.begin(), shown.end(), upper), low = std::find(shown.begin(), shown.end(), lower);
+    return up != shown.end() && low != shown.end() && up > low;
+  }
+
   // Whether the window shows black (text of an enabled control) within the
   // rectangle of its own coordinates; negative ones count from the right or
   // bottom edge.
@@ -1667,7 +1675,10 @@ TEST_F(LorewrightModalKeys, ControlWPressedAsAPanelIsAskedForClosesThePanel) {
 // dialog asked for by a click on the main window (Save Darerezodu, its
 // Help menu) leaves the keyboard there, with the window it came over still
 // shown for a click (beside its controls or into its field) to give it
-// back. The work stays whole. One start for them all.
+// back; also where Load Folder's panel was asked for and cancelled before,
+// and a click into the find panel's middle after a word typed into its
+// field leaves the keyboard there. The work stays whole. One start for them
+// all.
 TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   ASSERT_NO_FATAL_FAILURE(Launch());
   ASSERT_NO_FATAL_FAILURE(LoadCollection(WriteCollection("small", 2)));
@@ -1682,7 +1693,11 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
     const char* holder;    // the title of the window that has the keyboard
     Ask ask;               // the dialog asked for over it, ended by `ends`
     TableKey ends, closes; // `closes` closes the holder
-    bool intoTheField = false; // the click that gives it back goes into the find panel's field
+    // Where the click that gives it back goes: beside the find panel's
+    // controls, into its field, or into its field and then its middle,
+    // with a word typed into the field after it.
+    enum class Click { Beside, IntoTheField, ThenTheMiddle } click = Click::Beside;
+    bool folderPanelFirst = false; // Load Folder's panel asked for and cancelled before the holder opens
   };
   const Row rows[] = {
       {"find panel, Ctrl+W", "Find", Ask::Nothing, escape, controlW},
@@ -1695,9 +1710,14 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
       {"Check for Updates beside the find panel, Ctrl+W, Escape", "Find", Ask::UpdatesInTheMainWindow, controlW,
        escape},
       {"Save clicked beside the find panel, Escape, a click into its field, Ctrl+W", "Find",
-       Ask::SaveInTheMainWindow, escape, controlW, true},
+       Ask::SaveInTheMainWindow, escape, controlW, Row::Click::IntoTheField},
       {"Check for Updates beside the find panel, Escape, a click into its field, Ctrl+W", "Find",
-       Ask::UpdatesInTheMainWindow, escape, controlW, true},
+       Ask::UpdatesInTheMainWindow, escape, controlW, Row::Click::IntoTheField},
+      {"Choose a Folder cancelled, Save clicked beside the find panel, Escape, a click into its middle, Ctrl+W",
+       "Find", Ask::SaveInTheMainWindow, escape, controlW, Row::Click::ThenTheMiddle, true},
+      {"Choose a Folder cancelled, Check for Updates beside the find panel, Escape, a click into its middle, "
+       "Ctrl+W",
+       "Find", Ask::UpdatesInTheMainWindow, escape, controlW, Row::Click::ThenTheMiddle, true},
       {"Preferences", "Preferences", Ask::Nothing, escape, controlW},
       {"Print's alert over Preferences", "Preferences", Ask::Print, escape, controlW},
       {"Page Setup over Preferences", "Preferences", Ask::PageSetup, controlW, controlW},
@@ -1710,6 +1730,13 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+    if (row.folderPanelFirst) {
+      ClickContent(144, 142); // Load Folder of XML Files
+      const Window panel = NextFocus({mWindow});
+      ASSERT_NE(panel, 0u) << "no folder panel; the output:\n" << ReadFile(Output());
+      mDisplay.Key(XK_Escape);
+      ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }));
+    }
     Window holder = 0;
     ASSERT_NO_FATAL_FAILURE(Open(row.holder, holder));
     if (row.ask != Ask::Nothing) {
@@ -1732,10 +1759,27 @@ TEST_F(LorewrightModalKeys, ADialogGivesTheKeyboardBackToTheWindowThatHadIt) {
         return !mDisplay.Shown(dialog) && mDisplay.Shown(holder) && mDisplay.HasFocus(keyboard);
       })) << "the keyboard did not go back to the window that had it";
       if (mainWindowClicked) {
-        // Beside its controls, or into its field, where the main window does not cover it.
-        if (row.intoTheField) mDisplay.Click(holder, 120, 20);
-        else mDisplay.Click(holder, 20, 100);
-        ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(holder); })) << "a click did not give the keyboard back";
+        // Beside its controls, or into its field, where the main window
+        // does not cover it, and a word typed there; then into its middle
+        // (it is 430 by 164), once in front.
+        const auto click = [&](int left, int top) {
+          mDisplay.Click(holder, left, top);
+          ASSERT_NO_FATAL_FAILURE(Settled(holder));
+          ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(holder); })) << "a click did not give the keyboard back";
+        };
+        if (row.click == Row::Click::Beside) {
+          ASSERT_NO_FATAL_FAILURE(click(20, 100));
+        } else {
+          ASSERT_NO_FATAL_FAILURE(click(120, 20));
+        }
+        if (row.click == Row::Click::ThenTheMiddle) {
+          const auto field = [&] { return mDisplay.Pixels(holder, 100, 14, 60, 14); };
+          const auto before = field();
+          mDisplay.Type("Item");
+          EXPECT_TRUE(WaitFor([&] { return field() != before; })) << "the word typed did not reach the find panel";
+          ASSERT_TRUE(WaitFor([&] { return mDisplay.StandsAbove(holder, mWindow); })) << "the find panel stayed behind";
+          ASSERT_NO_FATAL_FAILURE(click(215, 82));
+        }
       }
     }
     mDisplay.Chord(row.closes.key, row.closes.held);
@@ -1930,6 +1974,7 @@ TEST_F(LorewrightModalKeys, TheWindowThatHadTheKeyboardHasItBackAsTheProgramCome
         << "the window did not have the keyboard back; the output:\n" << ReadFile(Output());
     ASSERT_NO_FATAL_FAILURE(Settled(holder));
     ASSERT_TRUE(mDisplay.HasFocus(holder)) << "the window lost the keyboard again";
+    EXPECT_TRUE(mDisplay.StandsAbove(holder, mWindow)) << "the window with the keyboard stands behind the main window";
     mDisplay.Key(XK_w, true);
     ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(holder) && mDisplay.HasFocus(mWindow); }))
         << "Ctrl+W left the window or closed more; the output:\n" << ReadFile(Output());

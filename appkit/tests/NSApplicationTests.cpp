@@ -6,6 +6,7 @@
 #include "appkit/NSMenu.h"
 #include "appkit/NSWindow.h"
 #include "appkit/tests/AppKitTestSupport.h"
+#include "appkit/testing/XClient.h"
 #include "bridge/Messaging.h"
 #include "bridge/ObjCRuntime.h"
 #include "bridge/testing/PooledTest.h"
@@ -16,8 +17,12 @@
 #include "foundation/NSDate.h"
 #include "foundation/NSString.h"
 #include "framework/Exceptions.h"
+#include "gui/tests/CloseRequest.h"
 
 #include <unistd.h>
+
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -126,6 +131,106 @@ TEST_F(NSApplicationTest, TheKeyboardGoesBackAlongAChainOfWindows) {
   EXPECT_EQ(app->KeyWindow()->Id(), a->Id());
   EXPECT_FALSE(b->IsKeyWindow());
   for (auto* window : {&a, &main}) (*window)->OrderOut();
+}
+
+// No window off the screen becomes key, whichever road asks: GNUstep's
+// makeKeyWindow and becomeKeyWindow, the window manager's offer of the
+// keyboard (the event GNUstep makes of it), and the application made active
+// again with the window noted as key as it went inactive; where the road did
+// not resign the key window first, that one stays key. The twin: the same
+// window on the screen becomes key by each road.
+TEST_F(NSApplicationTest, NoWindowOffTheScreenBecomesKey) {
+  auto app = NSApplication::App();
+  id application = app->Id();
+  const auto window = [](double left) {
+    return fw::New<NSWindow>(NSRect{{left, 100}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
+  };
+  auto main = window(100);
+  struct Road {
+    const char* name;
+    std::function<void(NSWindow&)> ask;
+    bool keepsTheKeyWindow; // refused, the key window stays key
+  };
+  const Road roads[] = {
+      {"makeKeyWindow", [](NSWindow& asked) { asked.MakeKeyWindow(); }, true},
+      // As makeKeyWindow calls it, the key window resigned first.
+      {"becomeKeyWindow",
+       [application](NSWindow& asked) {
+         Cocoa::Send<void>(Cocoa::Send<id>(application, "keyWindow"), "resignKeyWindow");
+         Cocoa::Send<void>(asked.Id(), "becomeKeyWindow");
+       },
+       false},
+      {"the window manager's offer",
+       [](NSWindow& asked) {
+         constexpr uint64_t kAppKitDefined = 13;
+         constexpr int16_t kWindowFocusIn = 5;
+         Cocoa::Send<void>(asked.Id(), "sendEvent:",
+                           Cocoa::Send<id>(Cocoa::CachedClass<"NSEvent">(),
+                                           "otherEventWithType:location:modifierFlags:timestamp:windowNumber:context:"
+                                           "subtype:data1:data2:",
+                                           kAppKitDefined, Cocoa::NSPoint{}, uint64_t(0), 0.0, asked.WindowNumber(),
+                                           nullptr, kWindowFocusIn, int64_t(0), int64_t(0)));
+       },
+       true},
+      // Key as the application went inactive, then ordered out or left.
+      {"activation",
+       [application](NSWindow& asked) {
+         const bool shown = asked.IsVisible();
+         asked.MakeKeyAndOrderFront();
+         Cocoa::Send<void>(application, "deactivate");
+         if (!shown) asked.OrderOut();
+         Cocoa::Send<void>(application, "activateIgnoringOtherApps:", true);
+       },
+       false},
+  };
+  for (const bool shown : {false, true}) {
+    for (const Road& road : roads) {
+      SCOPED_TRACE(std::string(road.name) + (shown ? ", on the screen" : ", ordered out"));
+      Cocoa::Send<void>(application, "activateIgnoringOtherApps:", true);
+      main->MakeKeyAndOrderFront();
+      auto asked = window(300);
+      asked->OrderFront();
+      if (!shown) asked->OrderOut();
+      ASSERT_TRUE(main->IsKeyWindow());
+      road.ask(*asked);
+      EXPECT_EQ(asked->IsKeyWindow(), shown);
+      if (!shown && road.keepsTheKeyWindow) {
+        EXPECT_TRUE(main->IsKeyWindow());
+      }
+      asked->OrderOut();
+    }
+  }
+  main->OrderOut();
+}
+
+// A click on the key window gives it the keyboard where the keyboard was
+// elsewhere, in no client's window (where a window manager parks it), and
+// no window manager offered it: GNUstep asked nothing for a window that was
+// key already, and keys went nowhere. The twin: a click on a window that is
+// not key makes it key with the keyboard.
+TEST_F(NSApplicationTest, AClickGivesTheWindowClickedTheKeyboard) {
+  appkit_testing::XClient display;
+  const auto window = [](double left) {
+    return fw::New<NSWindow>(NSRect{{left, 100}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
+  };
+  auto other = window(100), clicked = window(300);
+  const unsigned long clickedX = appkit_testing::XClient::WindowOf(clicked->Id());
+  for (auto* shown : {&other, &clicked}) (*shown)->MakeKeyAndOrderFront();
+  for (const bool key : {true, false}) {
+    SCOPED_TRACE(key ? "the key window" : "a window not key");
+    (key ? clicked : other)->MakeKeyWindow();
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+    if (key) display.GiveKeyboard(0);
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+    ASSERT_EQ(clicked->IsKeyWindow(), key);
+    ASSERT_NE(display.KeyboardHolder(), clickedX);
+    const auto place = display.Frame(clickedX);
+    display.Click(place.Left + place.Width / 2, place.Top + place.Height / 2);
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+    EXPECT_EQ(display.KeyboardHolder(), clickedX);
+    EXPECT_TRUE(clicked->IsKeyWindow());
+  }
+  for (auto* shown : {&other, &clicked}) (*shown)->OrderOut();
 }
 
 // While a modal session runs no window is minimised, neither the session's

@@ -17,6 +17,7 @@
 #include "appkit/AppKitWrappers.h"
 #include "appkit/NSPasteboard.h"
 #include "appkit/NSPasteboardItem.h"
+#include "bridge/NativeString.h"
 #include "bridge/testing/GraphRows.h"
 #include "bridge/testing/NestedCollections.h"
 #include "bridge/testing/PooledTest.h"
@@ -412,6 +413,13 @@ TEST_F(NSPasteboardTest, DataIsReadAsAListOnlyAsDeepAsAListIsWritten) {
   EXPECT_EQ(textBack("<?xml version=\"1.0\"?><plist version=\"1.0\"><array><array><string>x</string></array></array>"
                      "</plist>"),
             2);
+  // A CDATA section's text, which GNUstep's parser dropped, as its plain twin's.
+  for (const std::string text : {"<![CDATA[a<b]]>", "a&lt;b"}) {
+    SCOPED_TRACE(text);
+    const std::string list = "<?xml version=\"1.0\"?><plist version=\"1.0\"><string>" + text + "</string></plist>";
+    item->SetDataForType(type, fw::New<NSData>(std::string_view(list)));
+    EXPECT_EQ(TextOf(item->PropertyList(type)), "a<b");
+  }
 }
 
 // A pasteboard keeps a list in GNUstep's serialized form, which holds every

@@ -164,9 +164,11 @@ TEST_F(CFPropertyListTest, ListsNestedDeeperThanTheLimitAreRefused) {
   }
 }
 
-// GNUstep's reader reads a CDATA section as no text: a section reads as the
+// GNUstep's reader read a CDATA section as no text: a section reads as the
 // text it holds, as its plain twin (the same text escaped) does, wherever
-// text stands; one in a comment is part of the comment.
+// text stands, backslash escapes and an integer's bound included; one in a
+// comment is part of the comment. Bytes that are no UTF-8 are refused, in
+// the twin too.
 TEST_F(CFPropertyListTest, ACDATASectionReadsAsTheTextItHolds) {
   std::string huge;
   for (int i = 0; i < 1 << 16; ++i) huge += "<&>x";
@@ -175,6 +177,7 @@ TEST_F(CFPropertyListTest, ACDATASectionReadsAsTheTextItHolds) {
   const struct {
     const char* name;
     std::string sections, twin;
+    bool reads = true;
   } rows[] = {
       {"a text", "<string><![CDATA[abc]]></string>", "<string>abc</string>"},
       {"beside text and entities", "<string>x&amp;<![CDATA[a<b&amp;]]>y&#65;</string>",
@@ -184,23 +187,30 @@ TEST_F(CFPropertyListTest, ACDATASectionReadsAsTheTextItHolds) {
        "<dict><key>k1</key><true/><key>k2</key><false/></dict>"},
       {"data", "<data><![CDATA[AAEC]]></data>", "<data>AAEC</data>"},
       {"an integer", "<integer><![CDATA[12]]></integer>", "<integer>12</integer>"},
+      {"an integer in pieces", "<integer> 1<![CDATA[2]]><!-- c -->3 </integer>", "<integer>123</integer>"},
+      {"an integer past 64 bits", "<integer>9223372036854775<![CDATA[808]]></integer>",
+       "<integer>9223372036854775808</integer>", false},
       {"a date", "<date><![CDATA[2020-01-02T03:04:05Z]]></date>", "<date>2020-01-02T03:04:05Z</date>"},
       {"a \"]]>\" split across two", "<string><![CDATA[a]]]]><![CDATA[>b]]></string>", "<string>a]]&gt;b</string>"},
       {"markup inside", "<string><![CDATA[<key>k</key><!-- c --><![CDATA[x]]>]]></string>",
        "<string>&lt;key&gt;k&lt;/key&gt;&lt;!-- c --&gt;&lt;![CDATA[x]]&gt;</string>"},
       {"in a comment", "<string>a<!-- <![CDATA[b]]> -->c</string>", "<string>ac</string>"},
       {"a NUL inside", "<string><![CDATA[a\0b]]></string>"s, "<string>a\0b</string>"s},
+      {"backslash escapes", R"(<string><![CDATA[a\U00e9\n\\]]></string>)", R"(<string>a\U00e9\n\\</string>)"},
+      {"no UTF-8 inside", "<string><![CDATA[a\xFF" "b]]></string>", "<string>a\xFF" "b</string>", false},
       {"256 KB", "<string><![CDATA[" + huge + "]]></string>", "<string>" + hugeEscaped + "</string>"},
   };
-  for (const auto& [name, sections, twin] : rows) {
+  for (const auto& [name, sections, twin, reads] : rows) {
     SCOPED_TRACE(name);
     std::string error;
     auto expected = NewCFPropertyList(Plist(twin), Immutable, error);
-    ASSERT_TRUE(expected) << error;
+    ASSERT_EQ(bool(expected), reads) << error;
     auto read = NewCFPropertyList(Plist(sections), Immutable, error);
-    ASSERT_TRUE(read) << error;
-    EXPECT_EQ(error, "");
-    EXPECT_TRUE(dynamic_cast<const CFType&>(*read).Equals(dynamic_cast<const CFType*>(expected.get())));
+    ASSERT_EQ(bool(read), reads) << error;
+    EXPECT_EQ(error.empty(), reads) << error;
+    if (reads) {
+      EXPECT_TRUE(dynamic_cast<const CFType&>(*read).Equals(dynamic_cast<const CFType*>(expected.get())));
+    }
   }
   EXPECT_EQ(CFString::CreateFromPListString(Plist("<string>x<![CDATA[a<b]]>y</string>"))->StringValue(), "xa<by");
   auto file = fw::SpecialFolder::Temporary()->Child("lorewright-cdata-test.plist");

@@ -12,6 +12,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridge/AutoreleasePool.h"
@@ -971,7 +972,8 @@ TEST_F(FoundationSweepTest, CanonicalLocaleIdentifiersOfEveryLength) {
 // into until the stack overflows, an integer past 64 bits, which it would
 // read as its nearest end, and a text that ends in a "<", over which it asks
 // for all memory, by the text's wrapper and by a send. Each is refused as
-// malformed; what lies within the bounds reads back.
+// malformed; what lies within the bounds reads back. A CDATA section, whose
+// text its parser dropped, reads as its plain twin (the text escaped) does.
 TEST_F(FoundationSweepTest, PropertyListTexts) {
   const auto read = [](const std::string& text) { return fw::New<NSString>(std::string_view(text))->PropertyList(); };
   const auto integer = [](const std::string& digits) {
@@ -1000,6 +1002,17 @@ TEST_F(FoundationSweepTest, PropertyListTexts) {
   table.Row("NSString::PropertyList(largest 64-bit integer)", Expect::AnswersDefault, [&] {
     EXPECT_EQ(Send<int64_t>(read(integer("9223372036854775807")), "longLongValue"), INT64_MAX);
   });
+  const auto dictionary = [](const std::string& key, const std::string& value) {
+    return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>" + key + "</key><string>" + value +
+           "</string></dict></plist>";
+  };
+  for (const auto& [name, text] : {std::pair{"CDATA sections", dictionary("<![CDATA[k]]>", "x<![CDATA[a<b]]>y")},
+                                   std::pair{"their plain twin", dictionary("k", "xa&lt;by")}}) {
+    table.Row(std::string("NSString::PropertyList(") + name + ")", Expect::AnswersDefault,
+              [read, text] { EXPECT_EQ(TextOf(Send<id>(read(text), "objectForKey:", "k")), "xa<by"); });
+    table.Row(std::string("NSPropertyListSerialization::propertyListWithData:(") + name + ")", Expect::AnswersDefault,
+              [readData, text] { EXPECT_EQ(TextOf(Send<id>(readData(text), "objectForKey:", "k")), "xa<by"); });
+  }
   table.Run();
 }
 

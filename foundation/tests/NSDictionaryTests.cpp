@@ -106,6 +106,29 @@ TEST_F(NSDictionaryTest, FileRoundTripAndAttributes) {
   EXPECT_FALSE(none->FileOwnerAccountID());
 }
 
+// GNUstep's XML parser dropped a CDATA section's text: a file holding
+// sections reads as its plain twin (the text escaped) does, by the wrapper's
+// reader and by a send of GNUstep's own.
+TEST_F(NSDictionaryTest, CDATASectionsInAFileReadAsTheirPlainTwin) {
+  auto file = TemporaryFile("sections.plist");
+  for (const char* entry : {"<key><![CDATA[k]]></key><string>x<![CDATA[a<b]]>y</string>",
+                            "<key>k</key><string>xa&lt;by</string>"}) {
+    SCOPED_TRACE(entry);
+    std::ofstream(file->NativePath(), std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>" << entry
+        << "</dict></plist>\n";
+    auto sent = WrapBorrowed<NSDictionary>(
+        Cocoa::Send<id>(NSClassFromString("NSDictionary"), "dictionaryWithContentsOfFile:", file->NativePath()));
+    ASSERT_TRUE(IsValid(sent));
+    auto value = sent->NSStringValue(Text("k"));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->StringValue(), "xa<by");
+    auto read = NSDictionary::CreateFromFile(file);
+    ASSERT_TRUE(read);
+    EXPECT_TRUE(read->IsEqual(sent));
+  }
+}
+
 TEST_F(NSDictionaryTest, MutableEditing) {
   auto m = NSMutableDictionary::CreateWithCapacity(0);
   ASSERT_TRUE(IsValid(m));

@@ -146,12 +146,12 @@ NSString* LWCFTextPropertyListFault(NSData* data);
 BOOL LWCFTextNestingFits(NSData* data, BOOL xml, unsigned room, NSUInteger* entries);
 // Whether the text looks like an XML property list (after a byte-order mark).
 BOOL LWCFLooksLikeXMLPropertyList(NSData* data);
-// GNUstep's XML reader reads a CDATA section as no text at all: the same
-// document with each section (where one may stand: in no comment, tag,
-// declaration or processing instruction) replaced by the text it holds,
-// escaped, which it reads as the section's text (autoreleased). The data
-// itself where it holds no section, or is no XML text; a section that does
-// not end is left as it is (the text is cut short).
+// The same XML text with each CDATA section (where one may stand: in no
+// comment, tag, declaration or processing instruction) replaced by the text
+// it holds, escaped, which every reader reads as the section's text
+// (autoreleased): for what is read before the shims are in, where GNUstep's
+// reader reads a section as no text. The data itself where it holds no
+// section, or is no XML text; a section that does not end is left as it is.
 NSData* LWCFXMLTextWithCDATAAsText(NSData* data);
 // The entries of the dictionary at the top of a property list in the XML or
 // OpenStep form, or of a strings file (entries without braces), as ranges

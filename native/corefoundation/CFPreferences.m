@@ -424,9 +424,10 @@ static LWCFDomainFileState ReadBinaryDomain(NSData* contents, NSDictionary** kep
 // Whole where GNUstep reads a dictionary that holds something (the
 // defaults' own reading where the file is theirs), or where the entries
 // hold nothing either; else the domain the entries hold. A text holding a
-// CDATA section, which the defaults read as no text (and write back so), is
-// read with each section as the text it holds, and mended. `kept`: the
-// domain read, where one was.
+// CDATA section is read with each section as the text it holds (the start
+// reads before the shims are in, which have GNUstep's reader read one so)
+// and mended: the defaults write that text back escaped, and its copy is
+// kept. `kept`: the domain read, where one was.
 static LWCFDomainFileState ReadKeptDomain(NSData* contents, NSString* path, NSDictionary** kept,
                                           NSMutableArray* dropped) {
   if (LWCFIsBinaryPropertyList(contents)) return ReadBinaryDomain(contents, kept, dropped);

@@ -1,7 +1,7 @@
 // Property lists: NSPropertyListSerialization, whose mutability options
 // match CoreFoundation's, for the text formats once checked for what it
 // misreads (deep nesting, integers past 64 bits, a text cut inside its
-// markup), an XML text's CDATA sections handed it as the text they hold;
+// markup);
 // binary ones are read by our own reader (CFPropertyListReader.m).
 #import "CFInternal.h"
 
@@ -15,13 +15,11 @@ static id NewPropertyList(NSData* data, CFOptionFlags mutabilityOption, CFString
     plist = LWCFReadBinaryPropertyList(data, mutabilityOption);
   } else if ([data length] > 0 && ((const uint8_t*)[data bytes])[0] < '\t') {
     error = kNotAPropertyList; // GNUstep's own binary forms are not read
-  } else {
-    NSData* text = LWCFXMLTextWithCDATAAsText(data);
-    if ((error = LWCFTextPropertyListFault(text)) == nil)
-      plist = [NSPropertyListSerialization propertyListFromData:text
-                                               mutabilityOption:(NSPropertyListMutabilityOptions)mutabilityOption
-                                                         format:NULL
-                                               errorDescription:&error];
+  } else if ((error = LWCFTextPropertyListFault(data)) == nil) {
+    plist = [NSPropertyListSerialization propertyListFromData:data
+                                             mutabilityOption:(NSPropertyListMutabilityOptions)mutabilityOption
+                                                       format:NULL
+                                             errorDescription:&error];
   }
   if (plist == nil) *reason = (CFStringRef)[(error != nil ? error : kNotAPropertyList) copy];
   return [plist retain];

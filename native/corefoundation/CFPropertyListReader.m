@@ -4,8 +4,7 @@
 // their users: the binary format is read here, every length, offset and
 // reference checked against the data, and the text formats are handed on
 // only when they nest no deeper than the limit and an XML text ends
-// outside its markup. GNUstep reads an XML text's CDATA section as no text:
-// the escaped text a section holds is handed it in its place.
+// outside its markup.
 #import "CFInternal.h"
 
 #include <math.h>
@@ -442,6 +441,35 @@ static BOOL TagIs(const uint8_t* bytes, NSUInteger length, const XMLMarkup* tag,
   return tag->kind == kXMLTag && !tag->closing && IsTag(bytes + tag->start + 1, length - tag->start - 1, name);
 }
 
+// Whether the text of the <integer> whose start tag ends at `from` is a
+// decimal integer of 64 bits: its text up to the next tag, with what its
+// CDATA sections hold (the reader reads that as text too), without its
+// comments and processing instructions. Markup the text ends inside is
+// refused as that.
+static BOOL HoldsInteger(const uint8_t* bytes, NSUInteger length, NSUInteger from) {
+  NSMutableData* text = nil; // where sections or comments cut it into pieces
+  NSUInteger i = from, end = length;
+  XMLMarkup markup;
+  while (NextXMLMarkup(bytes, length, &i, &markup)) {
+    if (markup.end > length) {
+      [text release];
+      return YES;
+    }
+    end = markup.start;
+    if (markup.kind == kXMLTag || markup.kind == kXMLDeclaration) break;
+    if (text == nil) text = [[NSMutableData alloc] init];
+    [text appendBytes:bytes + from length:markup.start - from];
+    if (markup.kind == kXMLCDATA) [text appendBytes:bytes + markup.start + 9 length:markup.end - 3 - (markup.start + 9)];
+    from = markup.end;
+    end = length;
+  }
+  if (text == nil) return IsInteger(bytes + from, end - from);
+  [text appendBytes:bytes + from length:end - from];
+  BOOL integer = IsInteger([text bytes], [text length]);
+  [text release];
+  return integer;
+}
+
 // Element nesting past `room` levels, and, when asked, the text of each
 // <integer>; the <key> elements counted into `keys` where given. A document
 // type with an internal subset, which could declare entities that expand
@@ -459,12 +487,8 @@ static NSString* XMLFault(const uint8_t* bytes, NSUInteger length, unsigned room
     }
     if (tag.kind != kXMLTag) continue;
     if (keys != NULL && TagIs(bytes, length, &tag, "key")) ++*keys;
-    if (integers && TagIs(bytes, length, &tag, "integer")) {
-      if (tag.empty) return kMalformedInteger;
-      NSUInteger end = tag.end;
-      while (end < length && bytes[end] != '<') end++;
-      if (!IsInteger(bytes + tag.end, end - tag.end)) return kMalformedInteger;
-    }
+    if (integers && TagIs(bytes, length, &tag, "integer") && (tag.empty || !HoldsInteger(bytes, length, tag.end)))
+      return kMalformedInteger;
     if (tag.closing) depth = depth > 0 ? depth - 1 : 0;
     else if (!tag.empty && ++depth > room) return kTooDeep;
   }

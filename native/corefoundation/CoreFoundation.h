@@ -318,17 +318,17 @@ Boolean LWCFPreferencesDefaultsSurviveDomain(CFDataRef contents);
 CFDataRef LWCFCopyPreferencesDomainReadableText(CFDataRef contents, CFArrayRef* dropped);
 // The domain the bytes hold, as the defaults will read it, for bytes they
 // may read (LWCFPreferencesDomainMayBeRead). Whole: they read it whole, or
-// the bytes hold nothing more. Mended: they would keep none of it, read the
-// text of a CDATA section as none, or would write an entry of it back past
-// what the next start reads (1 MB, measured in their XML), and *mended (+1)
-// is the domain the bytes hold (a CDATA section as the text it holds),
-// without the values no reader takes (no UTF-8, refused, written too
-// large), whose keys are in *dropped (+1). Unreadable: no value can be had
-// from it. Reading has the defaults read the domains'
-// files: first keep those they may not read out of their way. Where `path`
-// (the file's, or NULL) lies in the defaults' folder, their own reading of
-// it tells whether they read it whole, and they keep that reading (have
-// them read the files again first where they may have read them before).
+// the bytes hold nothing more. Mended: they would keep none of it, write
+// the text of a CDATA section back in another form (escaped), or write an
+// entry of it back past what the next start reads (1 MB, measured in their
+// XML), and *mended (+1) is the domain the bytes hold, without the values
+// no reader takes (no UTF-8, refused, written too large), whose keys are in
+// *dropped (+1). Unreadable: no value can be had from it. Reading has the
+// defaults read the domains' files: first keep those they may not read out
+// of their way. Where `path` (the file's, or NULL) lies in the defaults'
+// folder, their own reading of it tells whether they read it whole, and
+// they keep that reading (have them read the files again first where they
+// may have read them before).
 typedef enum { kLWCFDomainFileWhole, kLWCFDomainFileMended, kLWCFDomainFileUnreadable } LWCFDomainFileState;
 LWCFDomainFileState LWCFReadPreferencesDomain(CFDataRef contents, CFStringRef path, CFDictionaryRef* mended,
                                               CFArrayRef* dropped);
