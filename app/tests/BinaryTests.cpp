@@ -1095,7 +1095,8 @@ TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
   mDisplay.Key(XK_Escape);
   ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
       << "the Load panel stayed";
-  EXPECT_EQ(LogTextLines(), 2);
+  // The part of the log the panel covered is drawn again once it has gone.
+  EXPECT_TRUE(LogShowsLines(2));
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
