@@ -186,6 +186,20 @@ TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
 // either window); the modal window's own entry stays on. The twin: with no
 // session the same entry gives the main window the keyboard.
 TEST_F(WindowManagerTest, AWindowMenuEntryTakesNoKeyboardFromAModalWindow) {
+  // What the user does comes after input the application has read: a hand
+  // moves the pointer over the main window before it opens About or
+  // chooses an entry. The kit stamps its requests for the keyboard with
+  // the time of the last input it read, or with the server's time while it
+  // has read none; without input, a request stamped with the window
+  // manager's offer of the keyboard, read after a request of the kit's own
+  // that the server stamped later, was refused (About never had the
+  // keyboard, or the main window's entry left it with About).
+  const auto handMoves = [&] {
+    const auto frame = mDisplay.Frame(mMain);
+    for (const int step : {0, 1}) mDisplay.MovePointer(frame.Left + 40 + step, frame.Top + frame.Height - 40);
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  };
+  ASSERT_NO_FATAL_FAILURE(handMoves());
   auto about = fw::Window::Create<wndAbout>();
   const unsigned long other = XClient::WindowOf(about->Handle());
   ASSERT_TRUE(TurnUntil([&] { return mDisplay.WmState(other) == 1; }));
@@ -213,14 +227,7 @@ TEST_F(WindowManagerTest, AWindowMenuEntryTakesNoKeyboardFromAModalWindow) {
     void* session = modal ? Cocoa::Send<void*>(application, "beginModalSessionForWindow:", about->Handle()) : nullptr;
     EXPECT_EQ(enabled(mWindow->Handle()), !modal);
     EXPECT_TRUE(enabled(about->Handle()));
-    // A hand choosing the entry moves the pointer first, and the kit asks
-    // for the keyboard with the time of the last input it read. Without
-    // one, that was the window manager's offer to About, older than the
-    // kit's own request that gave About the keyboard, and the X server
-    // refused the main window's.
-    const auto frame = mDisplay.Frame(mMain);
-    mDisplay.MovePointer(frame.Left + (modal ? 40 : 80), frame.Top + frame.Height - 40);
-    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+    ASSERT_NO_FATAL_FAILURE(handMoves());
     Cocoa::Send<void>(windowMenu, "performActionForItemAtIndex:", entryOf(mWindow->Handle()));
     if (modal) {
       mDisplay.Settle();
