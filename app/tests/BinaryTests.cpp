@@ -327,8 +327,8 @@ public:
   }
 
   // Whether the open menu `menu` draws the item at a point of `window` (which
-  // the menu covers there) chosen: GNUstep paints a chosen item's row white,
-  // and no other row of a menu is.
+  // the menu covers there) chosen: GNUstep paints the chosen item's row
+  // white, and no other row of a menu.
   bool DrawsChosen(Window menu, Window window, int x, int y) const {
     Window child = 0;
     int left = 0, top = 0;
@@ -337,7 +337,8 @@ public:
         !XGetWindowAttributes(mDisplay, menu, &attributes) || top < 0 || top >= attributes.height)
       return false;
     const auto row = Pixels(menu, 0, top, attributes.width, 1);
-    const auto white = std::count_if(row.begin(), row.end(), [](unsigned long pixel) { return (pixel & 0xffffff) == 0xffffff; });
+    const auto white =
+        std::count_if(row.begin(), row.end(), [](unsigned long pixel) { return (pixel & 0xffffff) == 0xffffff; });
     return 2 * size_t(white) > row.size();
   }
 
