@@ -261,7 +261,9 @@ void Application::QuitOnTerminationSignals() {
 }
 
 void Application::HandleTerminationSignal(id) {
-  TerminationSignals::Taken();
+  // The signals' thread ends the program already: nothing more is done here meanwhile.
+  if (!TerminationSignals::Taken())
+    for (;;) pause();
   // Start-up turns the run loop before Run does, and Run starts afresh:
   // asked again until the loop runs.
   if (mRunning) return Quit(0);

@@ -30,11 +30,16 @@ pthread_t gWatcher;
 std::mutex gTakenMutex;
 std::condition_variable gTakenChanged;
 bool gTaken = false;
+bool gEndedHere = false; // the signals' thread ends the process: no other end is taken
 
-// Waits for the end to be taken; false when `patience` ran out first.
-bool AwaitTaken(std::chrono::milliseconds patience) {
+// Waits for the end to be taken; where `patience` ran out first and the end
+// may come without the main thread, claims it for the signals' thread, so
+// that a main thread taking it late leaves it there.
+bool ClaimEnd(std::chrono::milliseconds patience, const std::function<bool()>& mayEnd) {
   std::unique_lock lock(gTakenMutex);
-  return gTakenChanged.wait_for(lock, patience, [] { return gTaken; });
+  if (gTakenChanged.wait_for(lock, patience, [] { return gTaken; }) || !mayEnd()) return false;
+  gEndedHere = true;
+  return true;
 }
 
 void HandToWatcher(int signal) { pthread_kill(gWatcher, signal); }
@@ -115,7 +120,7 @@ void WatchSignals() {
     if (!watching) _exit(0);
     watching->received();
     // Nothing else flushed, nothing let go: the main thread is in the middle of its work.
-    if (!AwaitTaken(watching->patience) && watching->mayEnd()) {
+    if (ClaimEnd(watching->patience, watching->mayEnd)) {
       KeepWithin(watching->keep, watching->patience);
       _exit(0);
     }
@@ -154,12 +159,14 @@ void Watch(std::function<void()> received, std::chrono::milliseconds patience, s
   gWatching = Watching{std::move(received), patience, std::move(mayEnd), std::move(keep)};
 }
 
-void Taken() {
+bool Taken() {
   {
     std::lock_guard lock(gTakenMutex);
+    if (gEndedHere) return false;
     gTaken = true;
   }
   gTakenChanged.notify_all();
+  return true;
 }
 
 } // namespace fw::TerminationSignals

@@ -32,7 +32,10 @@ void ReachTasks();
 void Watch(std::function<void()> received, std::chrono::milliseconds patience, std::function<bool()> mayEnd,
            std::function<void()> keep);
 
-// Called where the end a signal asked for is taken (the main thread).
-void Taken();
+// Called where the end a signal asked for is taken (the main thread). False
+// where the signals' thread, which waited longer than its patience, ends
+// the process already: the caller then leaves the end to it, as two ends
+// at once would store and let go of the same things.
+bool Taken();
 
 } // namespace fw::TerminationSignals

@@ -18,9 +18,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What the main thread of the child does once a signal came; Starting: it
-// holds the signals but does not watch them yet, held in its start.
-enum class MainThread { Held, TakesTheEnd, Starting };
+// What the main thread of the child does once a signal came; TakesTheEndLate:
+// it takes the end once the signals' thread, out of patience, asked whether
+// it may end the process; Starting: it holds the signals but does not watch
+// them yet, held in its start.
+enum class MainThread { Held, TakesTheEnd, TakesTheEndLate, Starting };
 // What storing before an end the watcher takes does: it stores, or it is
 // held for good (a lock the held main thread holds).
 enum class Keeping { Stores, Held };
@@ -44,12 +46,13 @@ public:
     }
     const auto tell = [out = told[1]](char what) { (void)!write(out, &what, 1); };
     fw::TerminationSignals::Hold();
-    static std::atomic<bool> received = false;
+    static std::atomic<bool> received = false, asked = false;
     if (main != MainThread::Starting)
       fw::TerminationSignals::Watch(
           [] { received = true; }, patience,
           [tell, mayEnd] {
             tell('a');
+            asked = true;
             return mayEnd;
           },
           [tell, keeping] {
@@ -58,10 +61,10 @@ public:
             tell('k');
           });
     tell('w');
-    if (main == MainThread::TakesTheEnd) {
-      while (!received) std::this_thread::sleep_for(1ms);
-      fw::TerminationSignals::Taken();
-      _exit(3);
+    if (main == MainThread::TakesTheEnd || main == MainThread::TakesTheEndLate) {
+      while (!(main == MainThread::TakesTheEnd ? received : asked)) std::this_thread::sleep_for(1ms);
+      if (fw::TerminationSignals::Taken()) _exit(3);
+      for (;;) pause();
     }
     char byte = 0;
     (void)!read(release[0], &byte, 1);
@@ -147,6 +150,25 @@ TEST(TerminationSignals, LeaveTheEndToAMainThreadThatTakesIt) {
   ASSERT_EQ(child.Told(), 'w');
   ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
   EXPECT_EQ(child.End(), std::optional<int>(3));
+}
+
+// A main thread that takes the end only after the signals' thread ran out of
+// patience leaves the end to that thread, which has begun it: never two ends
+// at once. The twin: where that thread may not end the program (a save
+// runs), the late main thread still ends it its own way.
+TEST(TerminationSignals, LeaveTheEndToTheSignalsThreadOnceItBeganIt) {
+  for (const bool mayEnd : {true, false}) {
+    SCOPED_TRACE(mayEnd ? "the end may come" : "a save runs");
+    Child child(MainThread::TakesTheEndLate, 100ms, mayEnd);
+    ASSERT_GT(child.Pid(), 0);
+    ASSERT_EQ(child.Told(), 'w');
+    ASSERT_EQ(kill(child.Pid(), SIGTERM), 0);
+    ASSERT_EQ(child.Told(), 'a');
+    if (mayEnd) {
+      EXPECT_EQ(child.Told(), 'k');
+    }
+    EXPECT_EQ(child.End(), std::optional<int>(mayEnd ? 0 : 3));
+  }
 }
 
 // While something may be being written (a save on a worker), the program is
