@@ -8,7 +8,7 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
-#include "app/tests/ForgetWindowManager.h"
+#include "app/tests/WindowManagerEnd.h"
 #include "gui/tests/Bells.h"
 #include "settings/tests/LoopbackHTTPServer.h"
 #include "settings/tests/StoredDomainForms.h"
@@ -193,6 +193,7 @@ public:
     return check && Property(*check, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW) == check;
   }
 
+  void EndManager(pid_t manager) { app_testing::EndWindowManager(mDisplay, manager); }
   void ForgetManager() { app_testing::ForgetWindowManager(mDisplay); }
 
   // What the server was sent is taken, and a moment passes.
@@ -275,11 +276,19 @@ public:
   // the button pressed and released, each a moment after the one before, as
   // a hand does it.
   void Click(Window window, int x, int y) {
+    Point(window, x, y);
+    ClickHere();
+  }
+  // The pointer moved to a point of the window.
+  void Point(Window window, int x, int y) {
     Window child = 0;
     int left = 0, top = 0;
     XTranslateCoordinates(mDisplay, window, DefaultRootWindow(mDisplay), x, y, &left, &top, &child);
     XTestFakeMotionEvent(mDisplay, -1, left, top, CurrentTime);
     Moment();
+  }
+  // The button pressed and released where the pointer is.
+  void ClickHere() {
     XTestFakeButtonEvent(mDisplay, 1, True, CurrentTime);
     Moment();
     XTestFakeButtonEvent(mDisplay, 1, False, CurrentTime);
@@ -315,6 +324,22 @@ public:
       for (int column = 0; column < width; ++column) pixels.push_back(XGetPixel(image, column, row));
     XDestroyImage(image);
     return pixels;
+  }
+
+  // Whether the open menu `menu` draws the item at a point of `window` (which
+  // the menu covers there) chosen: GNUstep paints the chosen item's row
+  // white, and no other row of a menu.
+  bool DrawsChosen(Window menu, Window window, int x, int y) const {
+    Window child = 0;
+    int left = 0, top = 0;
+    XWindowAttributes attributes;
+    if (!XTranslateCoordinates(mDisplay, window, menu, x, y, &left, &top, &child) ||
+        !XGetWindowAttributes(mDisplay, menu, &attributes) || top < 0 || top >= attributes.height)
+      return false;
+    const auto row = Pixels(menu, 0, top, attributes.width, 1);
+    const auto white =
+        std::count_if(row.begin(), row.end(), [](unsigned long pixel) { return (pixel & 0xffffff) == 0xffffff; });
+    return 2 * size_t(white) > row.size();
   }
 
   // The windows of lorewright's on the screen (menus among them).
@@ -584,7 +609,7 @@ protected:
 
   void TearDown() override {
     if (mManager) {
-      kill(mManager->Pid(), SIGTERM);
+      mDisplay.EndManager(mManager->Pid());
       mManager->WaitForEnd();
       WaitFor([this] { return !mDisplay.ManagerRunning(); });
       mDisplay.ForgetManager();
@@ -774,29 +799,40 @@ protected:
   // An item of a menu of the bar chosen by a click, as a hand does: the
   // menu opened first by a click on its title, `titleLeft` points across the
   // bar, then the item at `left`, `top` of the content once the menu shows.
-  // GNUstep loses a click that comes within a few milliseconds of the one
-  // that opened the menu.
   void ClickMenuItem(int titleLeft, int left, int top) { ClickMenuItemOf(mWindow, titleLeft, left, top); }
   void ClickFileMenuItem(int top) { ClickMenuItem(17, 34, top); }
   // The same in the menu bar GNUstep draws in `window` (as high as the main window's).
   void ClickMenuItemOf(Window window, int titleLeft, int left, int top) {
-    ASSERT_NE(OpenMenuOf(window, titleLeft), 0u) << "the menu did not open";
-    mDisplay.Click(window, left, ContentTop() + top);
+    const Window menu = OpenMenuOf(window, titleLeft);
+    ASSERT_NE(menu, 0u) << "the menu did not open";
+    ASSERT_NO_FATAL_FAILURE(ClickInMenu(menu, window, left, ContentTop() + top));
   }
   // Opens the menu whose title lies `titleLeft` points across the bar in
-  // `window`, and answers the menu's own window once it shows, ready for a
-  // click; 0 when no menu opened.
+  // `window`, and answers the menu's own window once it shows its items;
+  // 0 when no menu opened.
   Window OpenMenuOf(Window window, int titleLeft) {
     const auto before = mDisplay.ShownWindows();
     mDisplay.Click(window, titleLeft, ContentTop() / 2);
     Window menu = 0;
     WaitFor([&] {
       for (const Window shown : mDisplay.ShownWindows())
-        if (std::find(before.begin(), before.end(), shown) == before.end()) menu = shown;
+        if (std::find(before.begin(), before.end(), shown) == before.end() && mDisplay.ShowsBlack(shown, 0, 0, -1, -1))
+          menu = shown;
       return menu != 0;
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
     return menu;
+  }
+  // A click on the open menu `menu` at a point of `window` (which the menu
+  // covers there): the pointer there first, and the button once the menu
+  // has drawn the item under it chosen. GNUstep's menu looks where the
+  // pointer is now and then as it tracks, not at a click: a click that came
+  // before it had looked was lost, or chose the item seen last. (A change
+  // of the menu's pixels is no sign: it draws its items one by one.)
+  void ClickInMenu(Window menu, Window window, int x, int y) {
+    mDisplay.Point(window, x, y);
+    ASSERT_TRUE(WaitFor([&] { return mDisplay.DrawsChosen(menu, window, x, y); }))
+        << "the menu did not choose the item under the pointer";
+    mDisplay.ClickHere();
   }
   // Help > About, Help > Preferences, Help > Check for Updates.
   void ClickHelpMenuItem(Window window, int top) { ClickMenuItemOf(window, 173, 200, top); }
@@ -1060,7 +1096,8 @@ TEST_P(LorewrightBinary, ReturnInTheLogBreaksTheLineAndElsewherePressesLoad) {
   mDisplay.Key(XK_Escape);
   ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(panel) && mDisplay.HasFocus(mWindow); }))
       << "the Load panel stayed";
-  EXPECT_EQ(LogTextLines(), 2);
+  // The part of the log the panel covered is drawn again once it has gone.
+  EXPECT_TRUE(LogShowsLines(2));
   mDisplay.Key(XK_q, true);
   EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
 }
@@ -1445,7 +1482,8 @@ protected:
     ASSERT_TRUE(WaitFor([&] {
       window = mDisplay.Find(title);
       return window != 0 && mDisplay.HasFocus(window);
-    })) << "no " << title << " window; the output:\n" << ReadFile(Output());
+    })) << "no " << title << " window" << (window ? " with the keyboard" : "") << "; the output:\n"
+        << ReadFile(Output());
     ASSERT_NO_FATAL_FAILURE(Settled(window));
   }
 
@@ -1972,10 +2010,10 @@ protected:
   void ChooseEntry(int index, int entries, int entry) {
     const Window menu = OpenMenuOf(mWindow, kWindowMenuTitle);
     ASSERT_NE(menu, 0u) << "the Window menu did not open";
-    ClickEntry(menu, index, entries, entry);
+    ASSERT_NO_FATAL_FAILURE(ClickEntry(menu, index, entries, entry));
   }
   void ClickEntry(Window menu, int index, int entries, int entry) {
-    mDisplay.Click(menu, 30, mDisplay.Height(menu) - (entries - index) * entry + entry / 2);
+    ASSERT_NO_FATAL_FAILURE(ClickInMenu(menu, menu, 30, mDisplay.Height(menu) - (entries - index) * entry + entry / 2));
   }
 };
 
@@ -1994,6 +2032,9 @@ TEST_F(LorewrightWindowMenu, ListsEachOpenWindowOnceAndNoEntryEndsTheProgram) {
   ASSERT_NO_FATAL_FAILURE(Open("Preferences", preferences));
   ClickContent(20, 380); // beside the controls: the main window in front of Preferences
   ASSERT_TRUE(WaitFor([&] { return mDisplay.HasFocus(mWindow); }));
+  // The click taken before the menu's: Preferences, no longer key, waits to
+  // be redrawn until then, and the menu leaves such a window for a later tracking.
+  ASSERT_NO_FATAL_FAILURE(Settled(mWindow));
   const int entry = WindowMenuHeight() - alone;
   ASSERT_GT(entry, 0) << "the open Preferences window is not listed";
   ASSERT_NO_FATAL_FAILURE(ChooseEntry(1, 2, entry));
@@ -2048,7 +2089,7 @@ TEST_F(LorewrightWindowMenu, TheMainWindowsEntryLeavesTheKeyboardWithTheReportWi
   };
   ASSERT_TRUE(WaitFor([&] { return entryDrawnOn(1); })) << "the report window's entry is not drawn on";
   EXPECT_FALSE(entryDrawnOn(0)) << "the main window's entry is drawn on";
-  ClickEntry(menu, 0, 2, entry);
+  ASSERT_NO_FATAL_FAILURE(ClickEntry(menu, 0, 2, entry));
   // An Escape while the menu is open would close the menu.
   ASSERT_TRUE(WaitFor([&] { return !mDisplay.Shown(menu); })) << "the menu stayed open";
   mDisplay.Key(XK_Escape);

@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-#include "app/tests/ForgetWindowManager.h"
+#include "app/tests/WindowManagerEnd.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -52,11 +52,13 @@ bool StartWindowManager() {
 
 void StopWindowManager() {
   if (gWindowManager <= 0) return;
-  kill(gWindowManager, SIGTERM);
+  Display* display = XOpenDisplay(nullptr);
+  if (display) EndWindowManager(display, gWindowManager);
+  else kill(gWindowManager, SIGTERM);
   waitpid(gWindowManager, nullptr, 0);
   gWindowManager = 0;
   // The display is left as it was found, for the tests run on it next.
-  if (Display* display = XOpenDisplay(nullptr)) {
+  if (display) {
     ForgetWindowManager(display);
     XCloseDisplay(display);
   }

@@ -80,11 +80,23 @@ protected:
     mWindow = fw::Window::Create<wndMain>();
     mMain = XClient::WindowOf(mWindow->Handle());
     ASSERT_TRUE(TurnUntil([&] { return mDisplay.Managed(mMain) && mDisplay.WmState(mMain) == 1; }));
+    // What the window manager sent as it showed the window (its place, the
+    // offer of the keyboard) read now: read after what a test does, it
+    // would undo that (a frame, a minimised window).
+    ASSERT_NO_FATAL_FAILURE(CatchUp());
   }
   void TearDown() override {
     mWindow->Close();
     mWindow.reset();
     PooledTest::TearDown();
+  }
+
+  // Returns once the window manager has handled all it was asked and the
+  // application has read all it was sent since: a frame it read late would
+  // replace one set after it.
+  void CatchUp() {
+    mDisplay.Settle();
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
   }
 
   // The user clicks the main window's title bar where `dialog` leaves it
@@ -174,6 +186,20 @@ TEST_F(WindowManagerTest, ModalDialogsStayAboveTheWindowTheyBelongTo) {
 // either window); the modal window's own entry stays on. The twin: with no
 // session the same entry gives the main window the keyboard.
 TEST_F(WindowManagerTest, AWindowMenuEntryTakesNoKeyboardFromAModalWindow) {
+  // What the user does comes after input the application has read: a hand
+  // moves the pointer over the main window before it opens About or
+  // chooses an entry. The kit stamps its requests for the keyboard with
+  // the time of the last input it read, or with the server's time while it
+  // has read none; without input, a request stamped with the window
+  // manager's offer of the keyboard, read after a request of the kit's own
+  // that the server stamped later, was refused (About never had the
+  // keyboard, or the main window's entry left it with About).
+  const auto handMoves = [&] {
+    const auto frame = mDisplay.Frame(mMain);
+    for (const int step : {0, 1}) mDisplay.MovePointer(frame.Left + 40 + step, frame.Top + frame.Height - 40);
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+  };
+  ASSERT_NO_FATAL_FAILURE(handMoves());
   auto about = fw::Window::Create<wndAbout>();
   const unsigned long other = XClient::WindowOf(about->Handle());
   ASSERT_TRUE(TurnUntil([&] { return mDisplay.WmState(other) == 1; }));
@@ -201,6 +227,7 @@ TEST_F(WindowManagerTest, AWindowMenuEntryTakesNoKeyboardFromAModalWindow) {
     void* session = modal ? Cocoa::Send<void*>(application, "beginModalSessionForWindow:", about->Handle()) : nullptr;
     EXPECT_EQ(enabled(mWindow->Handle()), !modal);
     EXPECT_TRUE(enabled(about->Handle()));
+    ASSERT_NO_FATAL_FAILURE(handMoves());
     Cocoa::Send<void>(windowMenu, "performActionForItemAtIndex:", entryOf(mWindow->Handle()));
     if (modal) {
       mDisplay.Settle();
@@ -247,9 +274,11 @@ TEST_F(WindowManagerTest, ZoomMaximisesAndZoomAgainGoesBack) {
   // Window > Zoom.
   Cocoa::Send<void>(window, "performZoom:", nullptr);
   EXPECT_TRUE(TurnUntil([&] { return mDisplay.Frame(mMain).Width == int(screen.size.width); }));
+  ASSERT_NO_FATAL_FAILURE(CatchUp());
   EXPECT_TRUE(Cocoa::Send<bool>(window, "isZoomed"));
   Cocoa::Send<void>(window, "performZoom:", nullptr);
   EXPECT_TRUE(TurnUntil([&] { return mDisplay.Frame(mMain).Width == placed.Width; }));
+  ASSERT_NO_FATAL_FAILURE(CatchUp());
   EXPECT_FALSE(Cocoa::Send<bool>(window, "isZoomed"));
   EXPECT_EQ(Edges(Cocoa::Send<NSRect>(window, "frame")), Edges(before));
   EXPECT_EQ(Edges(mDisplay.Frame(mMain)), Edges(placed));
@@ -257,13 +286,6 @@ TEST_F(WindowManagerTest, ZoomMaximisesAndZoomAgainGoesBack) {
 
 TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWindowBack) {
   id window = mWindow->Handle();
-  // The window manager offers a window it has just mapped the focus
-  // (WM_TAKE_FOCUS): read after the window asked to be minimised, that
-  // would bring it back. Whether the window takes the focus or not, the
-  // window manager is waited for to have sent all it sends, and the window
-  // to have read it.
-  mDisplay.Settle();
-  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
   // Window > Minimize and Ctrl+M.
   Cocoa::Send<void>(window, "performMiniaturize:", nullptr);
   // The window manager iconifies first; the window learns of it from the
@@ -288,8 +310,6 @@ TEST_F(WindowManagerTest, MinimiseIconifiesAndTheWindowManagersListBringsTheWind
 // manager's list brings the window back with the keyboard.
 TEST_F(WindowManagerTest, AnOfferOfTheKeyboardReadAfterTheWindowWasIconifiedLeavesItIconified) {
   id window = mWindow->Handle();
-  mDisplay.Settle();
-  ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
   // Both reach the application's connection before it reads either.
   mDisplay.Minimise(mMain);
   ASSERT_TRUE(WaitFor(mDisplay, [&] { return mDisplay.WmState(mMain) == 3; }));
