@@ -2107,7 +2107,10 @@ TEST_F(LorewrightWindowMenu, TheMainWindowsEntryLeavesTheKeyboardWithTheReportWi
 // write a huge one. What they read whole, whatever its size, is theirs.
 struct StoredDomain {
   const char* name;
-  std::string contents;
+  // Made as its test runs: gtest copies every row's parameter again and
+  // again as the binary starts, also to run another test, and a copy of
+  // the 64 MB domain in each cost seconds at every start.
+  std::string (*contents)();
   bool readable;    // else it is kept aside whole
   bool whole = false; // GNUstep reads it whole: it is left as it is, no copy kept
 };
@@ -2119,37 +2122,52 @@ constexpr auto kWindowWithin = std::chrono::seconds(6);
 
 const std::string kDomainHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
                                 "    <key>Other User Setting</key>\n    <string>keep me</string>\n";
+const std::string kDomainTail = "</dict>\n</plist>\n";
 const std::string kFrame = "    <key>NSWindow Frame wndMain</key>\n    <string>400 300 700 400 0 0 1280 1024 </string>\n";
 
 std::vector<StoredDomain> StoredDomains() {
-  const std::string tail = "</dict>\n</plist>\n";
   return {
-      {"NotUTF8", kDomainHead + "    <key>Bad</key>\n    <string>\xFF\xFE\xC3\x28</string>\n" + tail, true},
+      {"NotUTF8",
+       [] { return kDomainHead + "    <key>Bad</key>\n    <string>\xFF\xFE\xC3\x28</string>\n" + kDomainTail; }, true},
       {"Deep",
-       "{\n    \"Other User Setting\" = \"keep me\";\n    Deep = " + std::string(100000, '(') +
-           std::string(100000, ')') + ";\n}\n",
+       [] {
+         return "{\n    \"Other User Setting\" = \"keep me\";\n    Deep = " + std::string(100000, '(') +
+                std::string(100000, ')') + ";\n}\n";
+       },
        true},
-      {"Huge", kDomainHead + "    <key>Huge</key>\n    <string>" + std::string(64 << 20, 'x') + "</string>\n" + tail,
+      {"Huge",
+       [] {
+         return kDomainHead + "    <key>Huge</key>\n    <string>" + std::string(64 << 20, 'x') + "</string>\n" +
+                kDomainTail;
+       },
        true},
-      {"CutShort", kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF", true},
-      {"ByteOrderMark", "\xEF\xBB\xBF" + kDomainHead + tail, true},
-      {"SecondEmptyPlist", kDomainHead + tail + "<plist><dict/></plist>\n", true},
-      {"StringsFile", "\"Other User Setting\" = \"keep me\";\n", true},
-      {"HexInteger", kDomainHead + "    <key>Number</key>\n    <integer>0x10</integer>\n" + tail, true, true},
-      {"ManySmallEntries", DomainOfSmallEntries(60000), true, true},
+      {"CutShort", [] { return kDomainHead + "    <key>Cut</key>\n    <data>\x01\x00\xFF"; }, true},
+      {"ByteOrderMark", [] { return "\xEF\xBB\xBF" + kDomainHead + kDomainTail; }, true},
+      {"SecondEmptyPlist", [] { return kDomainHead + kDomainTail + "<plist><dict/></plist>\n"; }, true},
+      {"StringsFile", [] { return std::string("\"Other User Setting\" = \"keep me\";\n"); }, true},
+      {"HexInteger", [] { return kDomainHead + "    <key>Number</key>\n    <integer>0x10</integer>\n" + kDomainTail; },
+       true, true},
+      {"ManySmallEntries", [] { return DomainOfSmallEntries(60000); }, true, true},
       {"CommentBetweenEntries",
-       kDomainHead + "<!--" + std::string(2 << 20, ' ') + "-->\n    <key>Other</key>\n    <string>v</string>\n" + tail,
+       [] {
+         return kDomainHead + "<!--" + std::string(2 << 20, ' ') +
+                "-->\n    <key>Other</key>\n    <string>v</string>\n" + kDomainTail;
+       },
        true, true},
       // GNUstep reads it, but cannot write it at the end: mended.
-      {"BinaryIntegerKey", BinaryDomainWithAnIntegerKey(), true},
-      {"BinaryUID", BinaryDomainWithAUID(), true, true},
-      {"GNUstepSerialized", SerializedDomain(), true, true},
-      {"NotADictionary", "<plist version=\"1.0\"><array><string>keep me</string></array></plist>\n", false},
+      {"BinaryIntegerKey", &BinaryDomainWithAnIntegerKey, true},
+      {"BinaryUID", &BinaryDomainWithAUID, true, true},
+      {"GNUstepSerialized", &SerializedDomain, true, true},
+      {"NotADictionary",
+       [] { return std::string("<plist version=\"1.0\"><array><string>keep me</string></array></plist>\n"); }, false},
       // Damage as people make it: a merge's conflict block, an editor that
       // stopped writing after a "<" (GNUstep's reader says memory ran out).
       {"MergeConflict",
-       kDomainHead + "<<<<<<< HEAD\n" + kFrame + "=======\n" + kFrame + ">>>>>>> dotfiles\n" + tail, true},
-      {"CutAfterALessThan", kDomainHead + kFrame + "    <", true},
+       [] {
+         return kDomainHead + "<<<<<<< HEAD\n" + kFrame + "=======\n" + kFrame + ">>>>>>> dotfiles\n" + kDomainTail;
+       },
+       true},
+      {"CutAfterALessThan", [] { return kDomainHead + kFrame + "    <"; }, true},
   };
 }
 
@@ -2225,6 +2243,7 @@ class LorewrightStoredSettings : public LorewrightSettings, public ::testing::Wi
 // settings stay on disk, and the file as it was is kept aside beside it.
 TEST_P(LorewrightStoredSettings, ItStartsEndsAndKeepsTheOtherSettings) {
   const StoredDomain& domain = GetParam();
+  const std::string contents = domain.contents();
   const std::vector<std::pair<std::string, std::function<void()>>> waysOut = {
       {"SIGTERM", [this] { kill(mApplication->Pid(), SIGTERM); }},
       {"Ctrl+Q", [this] { mDisplay.Key(XK_q, true); }},
@@ -2233,12 +2252,12 @@ TEST_P(LorewrightStoredSettings, ItStartsEndsAndKeepsTheOtherSettings) {
     SCOPED_TRACE(name);
     std::error_code ignored;
     fs::remove(KeptAside(), ignored);
-    std::ofstream(Preferences(), std::ios::binary) << domain.contents;
+    std::ofstream(Preferences(), std::ios::binary) << contents;
     ASSERT_NO_FATAL_FAILURE(Launch());
     leave();
     EXPECT_EQ(mApplication->WaitForEnd(), std::optional<int>(0)) << ReadFile(Output());
     if (domain.whole) EXPECT_FALSE(fs::exists(KeptAside())) << "a domain GNUstep reads whole was kept aside";
-    else EXPECT_TRUE(ReadFile(KeptAside()) == domain.contents) << "the domain was not kept aside as it was";
+    else EXPECT_TRUE(ReadFile(KeptAside()) == contents) << "the domain was not kept aside as it was";
     const std::string stored = ReadFile(Preferences());
     EXPECT_EQ(stored.find("keep me") != std::string::npos, domain.readable) << stored.substr(0, 1000);
     EXPECT_NE(stored.find("NSWindow Frame wndMain"), std::string::npos) << stored.substr(0, 1000);
@@ -2254,7 +2273,7 @@ TEST_P(LorewrightStoredSettings, TheWindowAppearsAndTheUsersSettingIsReadAtTheNe
   const fs::path outside = mFolder / "outside";
   fs::create_directories(outside);
   std::ofstream(outside / "other.plist") << "{ Other = program; }";
-  std::ofstream(Preferences(), std::ios::binary) << domain.contents;
+  std::ofstream(Preferences(), std::ios::binary) << domain.contents();
   const auto started = Clock::now();
   ASSERT_NO_FATAL_FAILURE(Launch());
   EXPECT_LT(Clock::now() - started, kWindowWithin) << "the start was held";
@@ -2279,15 +2298,15 @@ INSTANTIATE_TEST_SUITE_P(Domains, LorewrightStoredSettings, ::testing::ValuesIn(
 // kept aside) leaves the domain in its place: it is only ever replaced by
 // one atomic write.
 TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
-  const StoredDomain huge = StoredDomains().at(2);
-  std::ofstream(Preferences(), std::ios::binary) << huge.contents;
+  const std::string huge = StoredDomains().at(2).contents();
+  std::ofstream(Preferences(), std::ios::binary) << huge;
   mApplication.emplace(std::vector<std::string>{LOREWRIGHT_BINARY}, Environment(), Output());
   ASSERT_TRUE(mApplication->Started());
   ASSERT_TRUE(WaitFor([&] { return fs::exists(KeptAside()); })) << ReadFile(Output());
   kill(mApplication->Pid(), SIGTERM);
   mApplication->WaitForEnd();
   EXPECT_NE(ReadFile(Preferences()).find("keep me"), std::string::npos) << "no domain was left";
-  EXPECT_TRUE(ReadFile(KeptAside()) == huge.contents);
+  EXPECT_TRUE(ReadFile(KeptAside()) == huge);
 }
 
 // The domain is a link to the user's own file in a folder of dotfiles: every
@@ -2298,7 +2317,7 @@ TEST_F(LorewrightSettings, ASignalDuringAMendLeavesTheDomainInPlace) {
 // bytes copied under the first free name beside it (beside an earlier mend's
 // copy too); one read whole is left as it is, with no copy.
 TEST_F(LorewrightSettings, ALinkedDomainStaysALinkThroughEveryWriteAndItsBytesAreKept) {
-  const StoredDomain notUTF8 = StoredDomains().at(0);
+  const std::string notUTF8 = StoredDomains().at(0).contents();
   const struct {
     const char* name;
     std::string contents, earlier;
@@ -2306,10 +2325,10 @@ TEST_F(LorewrightSettings, ALinkedDomainStaysALinkThroughEveryWriteAndItsBytesAr
     std::string folder;
   } cases[] = {
       {"read whole", kDomainHead + "</dict>\n</plist>\n", "", "", "mine"},
-      {"mended", notUTF8.contents, "", KeptAside(), "mine"},
-      {"mended beside an earlier copy", notUTF8.contents, "an earlier mend's", KeptAside().string() + "-1", "mine"},
+      {"mended", notUTF8, "", KeptAside(), "mine"},
+      {"mended beside an earlier copy", notUTF8, "an earlier mend's", KeptAside().string() + "-1", "mine"},
       {"read whole, in a folder whose name is no UTF-8", kDomainHead + "</dict>\n</plist>\n", "", "", "caf\xE9"},
-      {"mended, in a folder whose name is no UTF-8", notUTF8.contents, "", KeptAside(), "caf\xE9"},
+      {"mended, in a folder whose name is no UTF-8", notUTF8, "", KeptAside(), "caf\xE9"},
   };
   constexpr auto kUsersMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
                               fs::perms::others_read;
