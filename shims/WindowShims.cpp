@@ -89,9 +89,10 @@
 // never offered it, and Ctrl+W, meant for the panel, closed the main window
 // and ended the program. The window that had the keyboard has it back,
 // however the application comes back (the other application's window
-// closing, the window manager's window switcher or list); a click on
-// another of its windows comes after and makes that one key, as the user
-// chose. GNUstep sets the X keyboard once the window shown again is mapped.
+// closing, the window manager's window switcher or list), in front of the
+// others; a click on another of its windows makes that one key, as the user
+// chose, whether GNUstep reads the click before the activation or after.
+// GNUstep sets the X keyboard once the window shown again is mapped.
 //
 // The window manager offers a window the keyboard as it shows it
 // (WM_TAKE_FOCUS). Read only after the window was minimised (the user quick
