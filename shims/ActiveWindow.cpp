@@ -46,6 +46,12 @@ bool HoldsTheKeyboard(void* display, unsigned long window) {
   return window && KeyboardHolder(static_cast<Display*>(display)) == window;
 }
 
+void TakeTheKeyboard(void* display, unsigned long window) {
+  auto* server = static_cast<Display*>(display);
+  XSetInputFocus(server, window, RevertToParent, CurrentTime);
+  XFlush(server);
+}
+
 bool KeyboardWithNoClient(void* display) {
   auto* server = static_cast<Display*>(display);
   const Window focus = KeyboardHolder(server);

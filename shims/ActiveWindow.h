@@ -17,6 +17,8 @@ bool Unmapped(void* display, unsigned long window);
 
 // True while the X window has the keyboard.
 bool HoldsTheKeyboard(void* display, unsigned long window);
+// Gives the X window the keyboard, whatever the connection last heard of it.
+void TakeTheKeyboard(void* display, unsigned long window);
 
 // True while the keyboard is with no client: in the window manager's own
 // window (EWMH's _NET_SUPPORTING_WM_CHECK), where it parks it between two

@@ -103,11 +103,14 @@
 // No window off the screen becomes key, whichever road asks: GNUstep's
 // becomeKeyWindow, called straight, made an ordered-out window key and
 // asked the X server to give it the keyboard, which went nowhere. A click
-// on the key window gives it the keyboard where the keyboard is elsewhere:
-// GNUstep asks the X server for the keyboard only as it makes a window
-// key, and the window it counted key while the window manager had parked
-// the keyboard (its offer dropped or ignored) took no key, however often
-// clicked.
+// on a window that is key, or that the click makes key, gives it the
+// keyboard where the keyboard is elsewhere: GNUstep asks the X server for
+// the keyboard only as it makes a window key, and the window it counted
+// key while the window manager had parked the keyboard took no key,
+// however often clicked; and a click on the main window that brought the
+// application back, read just after the find panel was given the keyboard
+// back, left the keyboard with the panel (about one run in three under
+// load), whatever GNUstep asked for the main window.
 //
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
@@ -435,6 +438,17 @@ std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
   return linked ? links : std::vector<std::pair<id, id>>{};
 }
 
+// A press of a mouse button on the key window, or on the window it made
+// key, gives it the keyboard where the keyboard is elsewhere: where the
+// window manager parked it (its offer dropped or ignored), or with a
+// window given the keyboard back as the application came back, just
+// before the press was read.
+void GiveTheKeyboardForAPress(id window, id event) {
+  if (!IsMousePress(event) || Send<id>(event, "window") != window || !Send<bool>(window, "isKeyWindow")) return;
+  if (const auto [display, x] = XWindowOf(window); display && !HoldsTheKeyboard(display, x))
+    TakeTheKeyboard(display, x);
+}
+
 // The door every road to a key window passes: GNUstep's makeKeyWindow
 // passes over a window off the screen, but its becomeKeyWindow, called
 // straight, made one key all the same.
@@ -447,6 +461,7 @@ void BecomeKeyWindow(id self, SEL selector) {
   AsFunction<void(id, SEL)>(gBecomeKeyWindow)(self, selector);
   Guarded<void>([&] {
     for (const auto& [view, next] : links) Send<void>(view, "setNextKeyView:", next);
+    GiveTheKeyboardForAPress(self, Send<id>(Application(), "currentEvent"));
   });
 }
 
@@ -540,23 +555,9 @@ bool StaleKeyboardOffer(id window, id event) {
   return display && Unmapped(display, x);
 }
 
-// A press of a mouse button on the key window while the keyboard is
-// elsewhere (where the window manager parked it, its offer of the keyboard
-// dropped or ignored).
-bool PressedWithoutTheKeyboard(id window, id event) {
-  if (!IsMousePress(event) || !Send<bool>(window, "isKeyWindow")) return false;
-  const auto [display, x] = XWindowOf(window);
-  return display && !HoldsTheKeyboard(display, x);
-}
-
 void SendEvent(id self, SEL selector, id event) {
   if (Guarded<bool>([&] { return StaleKeyboardOffer(self, event); })) return;
-  // GNUstep gives the keyboard to a window it makes key at a click, and
-  // asks nothing for the one that is key already.
-  Guarded<void>([&] {
-    if (PressedWithoutTheKeyboard(self, event))
-      Send<void>(ServerOf(self), "setinputfocus:", int32_t(Send<int64_t>(self, "windowNumber")));
-  });
+  Guarded<void>([&] { GiveTheKeyboardForAPress(self, event); });
   AsFunction<void(id, SEL, id)>(gSendEvent)(self, selector, event);
 }
 
