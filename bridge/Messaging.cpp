@@ -458,6 +458,20 @@ void StoreResult(const ResultSlot& slot, const NativeType& type, const void* val
   }
 }
 
+// GNUstep turns its locks on as a second thread first messages it, on that
+// thread, with no guard against the first thread working meanwhile (the
+// signals' thread messaged it first as the main thread turned its event
+// loop). A thread started from here, which does nothing, turns them on
+// first, on the thread that sends first.
+void TurnOnTheKitsLocks() {
+  Class threadClass = objc_getClass("NSThread");
+  if (!threadClass || CallMethod<bool>(reinterpret_cast<id>(threadClass), sel_registerName("isMultiThreaded"))) return;
+  id thread = CallMethod<id>(CallMethod<id>(reinterpret_cast<id>(threadClass), sel_registerName("alloc")),
+                             sel_registerName("init"));
+  CallMethod<void>(thread, sel_registerName("start"));
+  CallMethod<void>(thread, sel_registerName("release"));
+}
+
 } // namespace
 
 void PrepareForSends() {
@@ -470,6 +484,7 @@ void PrepareForSends() {
   } done;
   // The first send may be the one that makes the caller's pool.
   AutoreleasePool pool;
+  CallNative([] { TurnOnTheKitsLocks(); });
   if (void (*prepare)() = gPreparation.load()) prepare();
   gPrepared.store(true, std::memory_order_release);
 }

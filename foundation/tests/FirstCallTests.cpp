@@ -1,8 +1,9 @@
 // A program's first call: whichever road it takes into the send layer, or
 // into our CoreFoundation layer beside it, the send layer is ready before it
 // looks at its own sends or GNUstep is messaged, the platform's shims are
-// in, and the calls after it answer. Each row is the first call of a fresh
-// process of its own.
+// in, GNUstep's locks are on before a second thread can message it, and
+// the calls after it answer. Each row is the first call of a fresh process
+// of its own.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -56,6 +57,10 @@ struct FirstCall {
     }
     if (!ShimsInstalled()) {
       std::fprintf(stderr, "the shims are not installed\n");
+      std::exit(1);
+    }
+    if (!Send<bool>(objc_getClass("NSThread"), "isMultiThreaded")) {
+      std::fprintf(stderr, "GNUstep's locks are off\n");
       std::exit(1);
     }
     AutoreleasePool pool;
