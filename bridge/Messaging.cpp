@@ -484,7 +484,12 @@ void PrepareForSends() {
   } done;
   // The first send may be the one that makes the caller's pool.
   AutoreleasePool pool;
-  CallNative([] { TurnOnTheKitsLocks(); });
+  // A process that can start no thread more goes on without: the kit turns
+  // its locks on later, as a second thread first messages it.
+  try {
+    CallNative([] { TurnOnTheKitsLocks(); });
+  } catch (const NativeException&) {
+  }
   if (void (*prepare)() = gPreparation.load()) prepare();
   gPrepared.store(true, std::memory_order_release);
 }

@@ -27,6 +27,7 @@
 #include "corefoundation/CFPreferences.h"
 #include "corefoundation/CFString.h"
 #include "foundation/NSString.h"
+#include "framework/tests/ProcessLimits.h"
 
 namespace Cocoa {
 namespace {
@@ -154,6 +155,23 @@ TEST(FirstCallTest, AnyRoadIntoTheSendLayerWorksAsTheFirstCallOfAProcess) {
     SCOPED_TRACE(row.name);
     EXPECT_EXIT(RunAsFirstCall(row), ::testing::ExitedWithCode(0), "");
   }
+}
+
+// A process that can start no thread more (a container's pids limit) has
+// its first call answer all the same, and the calls after it: readying the
+// layer starts a thread, and its failure ended the first call.
+TEST(FirstCallTest, AFirstCallWhereNoThreadCanStartAnswers) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        fw::testing_support::WithThreadsLeft(0, [] {
+          EXPECT_EQ(NSString::CreateWithString("first")->StringValue(), "first");
+          EXPECT_TRUE(ShimsInstalled());
+          EXPECT_EQ(NSString::CreateWithString("second")->StringValue(), "second");
+        });
+        std::exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 } // namespace
