@@ -46,9 +46,12 @@ bool HoldsTheKeyboard(void* display, unsigned long window) {
   return window && KeyboardHolder(static_cast<Display*>(display)) == window;
 }
 
-void TakeTheKeyboard(void* display, unsigned long window) {
+void TakeTheKeyboard(void* display, unsigned long window, unsigned long time) {
   auto* server = static_cast<Display*>(display);
-  XSetInputFocus(server, window, RevertToParent, CurrentTime);
+  XSetInputFocus(server, window, RevertToParent, time);
+  // Refused where a change came later than the application's last event (the
+  // window manager's, as it activated a window for us): then as of now.
+  if (KeyboardHolder(server) != window) XSetInputFocus(server, window, RevertToParent, CurrentTime);
   XFlush(server);
 }
 

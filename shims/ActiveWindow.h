@@ -17,8 +17,12 @@ bool Unmapped(void* display, unsigned long window);
 
 // True while the X window has the keyboard.
 bool HoldsTheKeyboard(void* display, unsigned long window);
-// Gives the X window the keyboard, whatever the connection last heard of it.
-void TakeTheKeyboard(void* display, unsigned long window);
+// Gives the X window the keyboard, whatever the connection last heard of it,
+// as of the X time given where the server takes it: the time of the last
+// event the application read, which its own later requests for the keyboard
+// carry too. A request of "now" alone would put the server's last change of
+// the keyboard ahead of them, and the server would refuse them.
+void TakeTheKeyboard(void* display, unsigned long window, unsigned long time);
 
 // True while the keyboard is with no client: in the window manager's own
 // window (EWMH's _NET_SUPPORTING_WM_CHECK), where it parks it between two

@@ -446,7 +446,7 @@ std::vector<std::pair<id, id>> CallersKeyViewLinks(id window) {
 void GiveTheKeyboardForAPress(id window, id event) {
   if (!IsMousePress(event) || Send<id>(event, "window") != window || !Send<bool>(window, "isKeyWindow")) return;
   if (const auto [display, x] = XWindowOf(window); display && !HoldsTheKeyboard(display, x))
-    TakeTheKeyboard(display, x);
+    TakeTheKeyboard(display, x, Send<unsigned long>(ServerOf(window), "lastTime"));
 }
 
 // The door every road to a key window passes: GNUstep's makeKeyWindow
