@@ -207,4 +207,21 @@ void XClient::Click(int x, int y) {
   SetLeftButton(false);
 }
 
+// The server stamps the notice of a changed property with its clock.
+void XClient::LetTheServerClockMoveOn() {
+  const Window window = XCreateSimpleWindow(mDisplay, DefaultRootWindow(mDisplay), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(mDisplay, window, PropertyChangeMask);
+  const auto stamp = [&] {
+    const unsigned char none = 0;
+    XChangeProperty(mDisplay, window, XA_WM_NAME, XA_STRING, 8, PropModeReplace, &none, 0);
+    XEvent notice;
+    XWindowEvent(mDisplay, window, PropertyChangeMask, &notice);
+    return notice.xproperty.time;
+  };
+  for (const Time start = stamp(); stamp() == start;) {
+  }
+  XDestroyWindow(mDisplay, window);
+  XSync(mDisplay, False);
+}
+
 } // namespace appkit_testing

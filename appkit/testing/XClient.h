@@ -80,6 +80,10 @@ public:
   void SetLeftButton(bool pressed);
   // A left click at the point of the screen.
   void Click(int x, int y);
+  // Returns once the server's clock has moved on from the moment of the
+  // call, so that a request stamped "now" after it is later than any event
+  // before it.
+  void LetTheServerClockMoveOn();
 
 private:
   unsigned long AtomNamed(const std::string& name);

@@ -207,14 +207,17 @@ TEST_F(NSApplicationTest, NoWindowOffTheScreenBecomesKey) {
 // elsewhere, in no client's window (where a window manager parks it), and
 // no window manager offered it: GNUstep asked nothing for a window that was
 // key already, and keys went nowhere. The twin: a click on a window that is
-// not key makes it key with the keyboard.
+// not key makes it key with the keyboard. After either, the kit's own
+// request for the keyboard still holds: a click's request stamped later
+// than the kit's made the server refuse it.
 TEST_F(NSApplicationTest, AClickGivesTheWindowClickedTheKeyboard) {
   appkit_testing::XClient display;
   const auto window = [](double left) {
     return fw::New<NSWindow>(NSRect{{left, 100}, {90, 60}}, 0x1u, NSWindow::NSBackingStoreType::Buffered, false);
   };
   auto other = window(100), clicked = window(300);
-  const unsigned long clickedX = appkit_testing::XClient::WindowOf(clicked->Id());
+  const unsigned long clickedX = appkit_testing::XClient::WindowOf(clicked->Id()),
+                      otherX = appkit_testing::XClient::WindowOf(other->Id());
   for (auto* shown : {&other, &clicked}) (*shown)->MakeKeyAndOrderFront();
   for (const bool key : {true, false}) {
     SCOPED_TRACE(key ? "the key window" : "a window not key");
@@ -226,9 +229,15 @@ TEST_F(NSApplicationTest, AClickGivesTheWindowClickedTheKeyboard) {
     ASSERT_NE(display.KeyboardHolder(), clickedX);
     const auto place = display.Frame(clickedX);
     display.Click(place.Left + place.Width / 2, place.Top + place.Height / 2);
+    // The click read only once the server's clock is past it, as under load.
+    display.LetTheServerClockMoveOn();
     ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
     EXPECT_EQ(display.KeyboardHolder(), clickedX);
     EXPECT_TRUE(clicked->IsKeyWindow());
+    // The kit's own request for the keyboard after the click's holds.
+    other->MakeKeyWindow();
+    ASSERT_TRUE(fw::testing::HandleEventsUntilQuiet());
+    EXPECT_EQ(display.KeyboardHolder(), otherX);
   }
   for (auto* shown : {&other, &clicked}) (*shown)->OrderOut();
 }
