@@ -109,8 +109,8 @@
 // key while the window manager had parked the keyboard took no key,
 // however often clicked; and a click on the main window that brought the
 // application back, read just after the find panel was given the keyboard
-// back, left the keyboard with the panel (about one run in three under
-// load), whatever GNUstep asked for the main window.
+// back, left the keyboard with the panel, whatever GNUstep asked for the
+// main window.
 //
 // GNUstep's window steps to the next or previous key view from its first
 // responder, which while a text field is edited is the field editor: the
